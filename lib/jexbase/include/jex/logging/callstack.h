@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class QTextStream;
+
+namespace jex {
+
+// Native call stacks: capture as return addresses (innermost first) and symbolised
+// printing between "Stack Trace :" and "Stack Trace End". Only static members.
+struct CppCallStack {
+    // At most 256 return addresses of the calling thread, without the `skip` innermost.
+    static std::vector<void*> getStackTrace(std::size_t skip = 0);
+
+    // The stack at a processor context, as a signal handler receives it (`context` is a
+    // ucontext_t*). Only the calling thread's stack can be walked, so `thread` is not used.
+    static std::vector<void*> getStackTraceSEH(void* thread, void* context);
+
+    // Prints at most `max` frames, skipping the plumbing of std, Qt and the logging facility.
+    static void printStackTrace(QTextStream& s, const std::vector<void*>& stack, std::size_t max);
+
+    // Records a local of the caller's frame as the calling thread's stack bottom.
+    static void setStackBottom() noexcept;
+
+    // Bytes of stack between the calling frame and the recorded bottom; 0 without a bottom.
+    static std::size_t getStackSize() noexcept;
+
+    // Drops the symbol tables read so far, so that modules loaded or replaced since then
+    // are read afresh on the next printing.
+    static void updateDebugSymbols();
+};
+
+} // namespace jex

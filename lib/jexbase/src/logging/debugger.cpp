@@ -1,0 +1,27 @@
+#include "logging/debugger.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace jex::detail {
+
+bool debuggerAttached() noexcept {
+    // Plain stdio: this runs on the fatal path, where as little as possible should be involved.
+    std::FILE* f = std::fopen("/proc/self/status", "re");
+    if (!f)
+        return false;
+    bool attached = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "TracerPid:", 10) == 0) {
+            long pid = 0;
+            std::sscanf(line + 10, "%ld", &pid);
+            attached = pid != 0;
+            break;
+        }
+    }
+    std::fclose(f);
+    return attached;
+}
+
+} // namespace jex::detail

@@ -1,0 +1,195 @@
+#include <jex/logging/log.h>
+
+#include <jex/logging/callstack.h>
+#include <jex/types/assert.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <exception>
+#include <mutex>
+
+namespace jex {
+
+namespace {
+
+constexpr int kTypeCount = int(LogType::_LogTypeLast) + 1;
+constexpr int kUnset = INT_MIN;
+
+// Minimum level per category. Reads are lock-free, so a message filtered out by its
+// level costs two relaxed loads; only changes are serialised.
+std::atomic<int> gLevels[kTypeCount] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset,
+                                        kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
+std::mutex gLevelChangeMutex;
+
+// Serialises all output and guards the sink list. Recursive, so that a sink or writer
+// that logs again on the same thread does not deadlock.
+std::recursive_mutex gLoggerMutex;
+std::vector<ILogger*> gLoggers;
+
+// Indexes rather than iterators: a sink may add or remove sinks from inside its own
+// write on this thread.
+template <class F>
+void forEachLogger(F&& f) {
+    for (std::size_t i = 0; i < gLoggers.size(); ++i)
+        f(gLoggers[i]);
+}
+
+void writeText(LogLevel level, LogType type, const QString& text, bool critical) {
+    if (level < Log::getLogLevel(type))
+        return;
+    Log::write(level, type, [&text](QTextStream& s) { s << text; }, nullptr, critical);
+}
+
+void writeText(LogLevel level, LogType type, const char16_t* text, bool critical) {
+    if (level < Log::getLogLevel(type) || !text)
+        return;
+    Log::write(level, type, [text](QTextStream& s) { s << QStringView(text); }, nullptr, critical);
+}
+
+} // namespace
+
+#define JEX_LOG_LEVEL_FORMS(fn, level)                                                                       \
+    void Log::fn(LogType type, const Writer& writer, bool critical) {                                      \
+        write(level, type, writer, nullptr, critical);                                                       \
+    }                                                                                                        \
+    void Log::fn(LogType type, const string_t& text, bool critical) { writeText(level, type, text, critical); } \
+    void Log::fn(LogType type, const char16_t* text, bool critical) { writeText(level, type, text, critical); }
+JEX_LOG_LEVEL_FORMS(v, LogLevel::Verbose)
+JEX_LOG_LEVEL_FORMS(d, LogLevel::Debug)
+JEX_LOG_LEVEL_FORMS(i, LogLevel::Info)
+JEX_LOG_LEVEL_FORMS(w, LogLevel::Warning)
+JEX_LOG_LEVEL_FORMS(e, LogLevel::Error)
+#undef JEX_LOG_LEVEL_FORMS
+
+void Log::f(LogType type, const Writer& writer, const Stack* stack) {
+    write(LogLevel::Fatal, type, writer, stack, true);
+    // The level or the lack of sinks may have let write return: the process ends anyway.
+    std::terminate();
+}
+
+void Log::f(LogType type, const string_t& text, const Stack* stack) {
+    f(type, [&text](QTextStream& s) { s << text.q_str(); }, stack);
+}
+
+void Log::f(LogType type, const char16_t* text, const Stack* stack) {
+    f(type, [text](QTextStream& s) { if (text) s << QStringView(text); }, stack);
+}
+
+void Log::write(LogLevel level, LogType type, const Writer& writer, const Stack* stack, bool critical) noexcept {
+    if (level < getLogLevel(type))
+        return;
+
+    // Never released on the fatal path: the process ends holding it, so no other thread
+    // can write after the final flush.
+    std::unique_lock<std::recursive_mutex> lock(gLoggerMutex);
+    const bool wanted = std::any_of(gLoggers.begin(), gLoggers.end(),
+                                    [&](const ILogger* l) { return l->isWritable(level, type); });
+    if (!wanted)
+        return;
+
+    const TimePoint now = std::chrono::steady_clock::now();
+    const bool fatal = level >= LogLevel::Fatal;
+    QString text;
+    Stack captured;
+    {
+        QTextStream s(&text);
+        if (writer)
+            writer(s);
+        if (fatal) {
+            ends(s);
+            if (!stack) {
+                captured = CppCallStack::getStackTrace(0);
+                stack = &captured;
+            }
+        }
+    }
+
+    forEachLogger([&](ILogger* l) {
+        if (!l->isWritable(level, type) || (critical && !l->canOutputCriticalLog()))
+            return;
+        l->write(now, level, type, text, stack);
+        if (level >= LogLevel::Info)
+            l->flush();
+    });
+
+    if (fatal) {
+        forEachLogger([](ILogger* l) {
+            if (l->canOutputCriticalLog())
+                l->flush();
+        });
+        gLoggers.clear();
+        std::terminate();
+    }
+}
+
+void Log::flush() {
+    std::lock_guard<std::recursive_mutex> lock(gLoggerMutex);
+    forEachLogger([](ILogger* l) { l->flush(); });
+}
+
+void Log::addLogger(ILogger* logger) {
+    if (!logger)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(gLoggerMutex);
+    if (std::find(gLoggers.begin(), gLoggers.end(), logger) == gLoggers.end())
+        gLoggers.push_back(logger);
+}
+
+void Log::removeLogger(ILogger* logger) {
+    std::lock_guard<std::recursive_mutex> lock(gLoggerMutex);
+    gLoggers.erase(std::remove(gLoggers.begin(), gLoggers.end(), logger), gLoggers.end());
+}
+
+void Log::setLogLevel(LogLevel level) {
+    setLogLevel(LogType::General, level);
+}
+
+void Log::setLogLevel(LogType type, LogLevel level) {
+    JEX_ASSERT(type >= LogType::_LogTypeFirst && type <= LogType::_LogTypeLast);
+    std::lock_guard<std::mutex> lock(gLevelChangeMutex);
+    gLevels[int(type)].store(int(level), std::memory_order_relaxed);
+    if (type == LogType::General) {
+        // General first, then the categories: a lock-free reader meanwhile sees either a
+        // category's old level or the new General one, never a transient Silent.
+        for (int t = int(LogType::General) + 1; t < kTypeCount; ++t)
+            gLevels[t].store(kUnset, std::memory_order_relaxed);
+    }
+}
+
+LogLevel Log::getLogLevel() {
+    return getLogLevel(LogType::General);
+}
+
+LogLevel Log::getLogLevel(LogType type) {
+    JEX_ASSERT(type >= LogType::_LogTypeFirst && type <= LogType::_LogTypeLast);
+    const int own = gLevels[int(type)].load(std::memory_order_relaxed);
+    if (own != kUnset)
+        return LogLevel(own);
+    const int general = gLevels[int(LogType::General)].load(std::memory_order_relaxed);
+    return general != kUnset ? LogLevel(general) : LogLevel::Silent;
+}
+
+bool Log::isLogLevelSet(LogType type) {
+    JEX_ASSERT(type >= LogType::_LogTypeFirst && type <= LogType::_LogTypeLast);
+    return gLevels[int(type)].load(std::memory_order_relaxed) != kUnset;
+}
+
+Log::Stack Log::getStackTrace(std::size_t skip) {
+    return CppCallStack::getStackTrace(skip);
+}
+
+void Log::printStackTrace(QTextStream& s, const Stack& stack, std::size_t max) {
+    CppCallStack::printStackTrace(s, stack, max);
+}
+
+string_t Log::printStackTrace(const Stack& stack, std::size_t max) {
+    QString text;
+    {
+        QTextStream s(&text);
+        CppCallStack::printStackTrace(s, stack, max);
+    }
+    return text;
+}
+
+} // namespace jex

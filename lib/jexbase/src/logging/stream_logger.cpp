@@ -1,0 +1,57 @@
+#include <jex/logging/loggers.h>
+
+#include <jex/logging/callstack.h>
+
+#include "logging/debugger.h"
+
+#include <limits>
+
+namespace jex {
+
+StreamLogger::StreamLogger(QIODevice& device, bool format, LogFilter filter)
+    : stream(&device), format(format), filter(std::move(filter)) {}
+
+StreamLogger::StreamLogger(const QString& path, bool format, LogFilter filter)
+    : file(std::make_unique<QFile>(path)), format(format), filter(std::move(filter)) {
+    file->open(QIODevice::WriteOnly);
+    stream.setDevice(file.get());
+}
+
+StreamLogger::~StreamLogger() = default;
+
+bool StreamLogger::valid() const {
+    return file && file->isWritable();
+}
+
+bool StreamLogger::isWritable(LogLevel level, LogType type) const {
+    return !filter || filter(level, type);
+}
+
+bool StreamLogger::canOutputCriticalLog() const {
+    return true;
+}
+
+void StreamLogger::flush() {
+    // Every write flushes already.
+}
+
+void StreamLogger::write(std::chrono::steady_clock::time_point time, LogLevel level, LogType type,
+                         const QString& text, const std::vector<void*>* stack) {
+    // A device that is not open would make Qt warn on every line; a sink that routes Qt
+    // messages into the log would then feed on itself.
+    const QIODevice* device = stream.device();
+    if (!device || !device->isWritable())
+        return;
+    if (format) {
+        Log::format_default(stream, time, level, type, text, stack, false);
+        ends(stream);
+    } else {
+        stream << text;
+        ends(stream);
+        if (stack && !detail::debuggerAttached())
+            CppCallStack::printStackTrace(stream, *stack, std::numeric_limits<std::size_t>::max());
+    }
+    stream.flush();
+}
+
+} // namespace jex

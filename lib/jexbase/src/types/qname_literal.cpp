@@ -1,0 +1,39 @@
+#include <jex/types/qname.h>
+
+#include "qname_parse.h"
+#include "symbol_literal_key.h"
+
+namespace jex {
+namespace {
+
+// The parts of a literal name are literal symbols at their own addresses, so they
+// share the thread's interned records.
+std::vector<symbol_t> literalParts(const char16_t* text, std::size_t length) {
+    std::vector<symbol_t> parts;
+    detail::forEachNamePart(text, length, [&parts](const char16_t* part, std::size_t partLength) {
+        parts.push_back(symbol_t::fromStringLiteral(part, partLength));
+    });
+    return parts;
+}
+
+} // namespace
+
+const namespace_t& namespace_t::fromStringLiteral(const char16_t* text, std::size_t length) {
+    if (text == nullptr || length == 0) {
+        static const namespace_t empty;
+        return empty;
+    }
+    thread_local detail::owned_literal_cache<namespace_t> cache;
+    return cache.get(text, length, [&] { return fromSymbols(literalParts(text, length)); });
+}
+
+const qname_t& qname_t::fromStringLiteral(const char16_t* text, std::size_t length) {
+    if (text == nullptr || length == 0) {
+        static const qname_t empty;
+        return empty;
+    }
+    thread_local detail::owned_literal_cache<qname_t> cache;
+    return cache.get(text, length, [&] { return fromSymbols(literalParts(text, length)); });
+}
+
+} // namespace jex

@@ -1,0 +1,142 @@
+#include <jex/logging/dll_load_log.h>
+#include <jex/logging/heap_observer.h>
+#include <jex/logging/loggers.h>
+
+#include "log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <cstdio>
+
+#include <link.h>
+
+using namespace jex;
+using jex::test::CaptureSink;
+using jex::test::ScopedSink;
+
+namespace {
+
+struct Module {
+    QString path;
+    std::int64_t size;
+};
+
+// The file-backed modules of the process with the span of their loadable segments.
+std::vector<Module> fileModules() {
+    std::vector<Module> out;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            ElfW(Addr) low = ~ElfW(Addr)(0), high = 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+                    low = std::min(low, info->dlpi_phdr[i].p_vaddr);
+                    high = std::max(high, info->dlpi_phdr[i].p_vaddr + info->dlpi_phdr[i].p_memsz);
+                }
+            QString path = *info->dlpi_name ? QFile::decodeName(info->dlpi_name)
+                                            : QFileInfo("/proc/self/exe").symLinkTarget();
+            if (path.startsWith('/') && low < high)
+                static_cast<std::vector<Module>*>(data)->push_back({path, std::int64_t(high - low)});
+            return 0;
+        },
+        &out);
+    return out;
+}
+
+class DllLoadLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::setLogLevel(LogLevel::Verbose); }
+};
+
+TEST_F(DllLoadLogTest, ListsEveryModuleWithRunningTotals) {
+    CaptureSink critical(true), plain(false);
+    ScopedSink rc(&critical), rp(&plain);
+    const std::vector<Module> modules = fileModules();
+    Win32DllLoaderLogger logger(LogLevel::Info, LogType::App, true);
+
+    ASSERT_EQ(critical.entries.size(), modules.size());
+    EXPECT_TRUE(plain.entries.empty());  // the lines are critical
+    std::int64_t total = 0;
+    for (size_t i = 0; i < modules.size(); ++i) {
+        const Module& m = modules[i];
+        total += m.size;
+        const QString name = QFileInfo(m.path).fileName();
+        const QString folder = m.path.left(m.path.size() - name.size() - 1);
+        const QString expected = QStringLiteral("dll *** %1(%2) imgsize:%3kB, total:%4MB, %5DLLs")
+                                     .arg(name, folder)
+                                     .arg(m.size / 1000)
+                                     .arg(total / 1000000)
+                                     .arg(i + 1);
+        EXPECT_EQ(critical.entries[i].text, expected);
+        EXPECT_EQ(critical.entries[i].level, LogLevel::Info);
+        EXPECT_EQ(critical.entries[i].type, LogType::App);
+        EXPECT_FALSE(critical.entries[i].hasStack);
+    }
+    EXPECT_EQ(logger.moduleCount(), std::int64_t(modules.size()));
+    EXPECT_EQ(logger.totalImageSize(), total);
+    // The library itself is among them.
+    EXPECT_TRUE(std::any_of(critical.entries.begin(), critical.entries.end(), [](const jex::test::LogEntry& e) {
+        return e.text.startsWith("dll *** libjexbase.so(");
+    }));
+}
+
+TEST_F(DllLoadLogTest, LinesFollowTheLoggersLevelAndCategory) {
+    CaptureSink sink;
+    ScopedSink reg(&sink);
+    Log::setLogLevel(LogType::Ref, LogLevel::Error);
+    Win32DllLoaderLogger filtered(LogLevel::Warning, LogType::Ref, true);
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_GT(filtered.moduleCount(), 0);
+}
+
+TEST_F(DllLoadLogTest, DisabledLoggerNeverLogs) {
+    CaptureSink sink;
+    ScopedSink reg(&sink);
+    Win32DllLoaderLogger logger(LogLevel::Error, LogType::App, false);
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_EQ(logger.moduleCount(), 0);
+    EXPECT_EQ(logger.totalImageSize(), 0);
+}
+
+// ---------------------------------------------------------------- heap observer
+
+TEST(HeapObserverDeathTest, EndsTheProcessAtTheLimit) {
+    EXPECT_EXIT(
+        {
+            Log::setLogLevel(LogLevel::Verbose);
+            QFile err;
+            err.open(stderr, QIODevice::WriteOnly);
+            static StreamLogger logger(err, true);
+            Log::addLogger(&logger);
+            HeapObserverThread observer(1, string_t(u"working set limit reached"));
+            observer.wait(10000);  // the observer ends the process long before
+        },
+        ::testing::KilledBySignal(SIGABRT), "^[0-9:.']+ F App  [0-9a-f]{4} working set limit reached\n");
+}
+
+TEST(HeapObserver, StaysQuietBelowTheLimitAndDisposes) {
+    CaptureSink sink;
+    ScopedSink reg(&sink);
+    Log::setLogLevel(LogLevel::Verbose);
+    HeapObserverThread observer(std::size_t(1) << 60, string_t(u"never"));
+    EXPECT_TRUE(observer.isRunning() || observer.isFinished());
+    EXPECT_FALSE(observer.wait(50));  // still watching
+    observer.dispose();
+    EXPECT_TRUE(observer.isFinished());
+    observer.dispose();  // a second dispose returns at once
+    EXPECT_TRUE(sink.entries.empty());
+}
+
+TEST(HeapObserver, DisposeRightAfterStartDoesNotHang) {
+    for (int i = 0; i < 20; ++i) {
+        HeapObserverThread observer(std::size_t(1) << 60, string_t(u"never"));
+        observer.dispose();
+        EXPECT_TRUE(observer.isFinished());
+    }
+}
+
+} // namespace

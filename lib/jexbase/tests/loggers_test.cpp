@@ -1,0 +1,212 @@
+#include <jex/logging/loggers.h>
+
+#include "log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <limits>
+
+using namespace jex;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Collects what reaches Qt's message handler while it lives.
+class QtMessages {
+public:
+    QtMessages() {
+        sCurrent = this;
+        _previous = qInstallMessageHandler(&QtMessages::handle);
+    }
+    ~QtMessages() {
+        qInstallMessageHandler(_previous);
+        sCurrent = nullptr;
+    }
+    std::vector<std::pair<QtMsgType, QString>> messages;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        EXPECT_EQ(context.file, nullptr);
+        EXPECT_EQ(context.line, 0);
+        sCurrent->messages.emplace_back(type, text);
+    }
+    static inline QtMessages* sCurrent = nullptr;
+    QtMessageHandler _previous;
+};
+
+const auto kNow = std::chrono::steady_clock::now();
+
+class LoggersTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::setLogLevel(LogLevel::Verbose); }
+};
+
+// ---------------------------------------------------------------- QDebugLogger
+
+TEST_F(LoggersTest, QDebugLoggerSplitsLinesKeepingEmptyOnes) {
+    QDebugLogger logger(false);
+    QtMessages qt;
+    logger.write(kNow, LogLevel::Warning, LogType::App, "first\n\nthird", nullptr);
+    ASSERT_EQ(qt.messages.size(), 3u);
+    EXPECT_EQ(qt.messages[0], std::make_pair(QtWarningMsg, QString("first")));
+    EXPECT_EQ(qt.messages[1], std::make_pair(QtWarningMsg, QString()));
+    EXPECT_EQ(qt.messages[2], std::make_pair(QtWarningMsg, QString("third")));
+}
+
+TEST_F(LoggersTest, QDebugLoggerMapsLevelsToQtSeverities) {
+    const std::pair<LogLevel, int> cases[] = {
+        {LogLevel::Verbose, QtDebugMsg},   {LogLevel::Debug, QtDebugMsg},   {LogLevel::Info, QtInfoMsg},
+        {LogLevel::Warning, QtWarningMsg}, {LogLevel::Error, QtCriticalMsg}, {LogLevel::Fatal, QtCriticalMsg},
+        {LogLevel::Silent, -1},            {static_cast<LogLevel>(0), -1},  {static_cast<LogLevel>(9), -1},
+    };
+    QDebugLogger logger(false);
+    for (const auto& [level, type] : cases) {
+        QtMessages qt;
+        logger.write(kNow, level, LogType::App, "m", nullptr);
+        if (type < 0) {
+            EXPECT_TRUE(qt.messages.empty()) << int(level);
+        } else {
+            ASSERT_EQ(qt.messages.size(), 1u) << int(level);
+            EXPECT_EQ(qt.messages[0].first, type) << int(level);
+            EXPECT_EQ(qt.messages[0].second, "m");
+        }
+    }
+}
+
+TEST_F(LoggersTest, QDebugLoggerFormatsWithColoursAndKeepsUtf8) {
+    QDebugLogger logger;  // format on by default
+    QtMessages qt;
+    logger.write(Log::startTime() + 61s, LogLevel::Info, LogType::Ide, QString::fromUtf8("gr\xc3\xbc\xc3\x9f"), nullptr);
+    ASSERT_EQ(qt.messages.size(), 1u);
+    EXPECT_EQ(qt.messages[0].second, "\x1b[32m01:01.000'000 I Ide  " + jex::test::threadHashText() + " " +
+                                         QString::fromUtf8("gr\xc3\xbc\xc3\x9f") + "\x1b[39m\x1b[49m\x1b[0m");
+}
+
+TEST_F(LoggersTest, QDebugLoggerPrintsStackAfterBareText) {
+    QDebugLogger logger(false);
+    QtMessages qt;
+    const std::vector<void*> stack;
+    logger.write(kNow, LogLevel::Error, LogType::App, "oops\n", &stack);
+    std::vector<QString> texts;
+    for (const auto& m : qt.messages)
+        texts.push_back(m.second);
+    EXPECT_EQ(texts, (std::vector<QString>{"oops", "Stack Trace :", "Stack Trace End", ""}));
+}
+
+TEST_F(LoggersTest, QDebugLoggerRegistersItselfWhenAsked) {
+    QtMessages qt;
+    {
+        QDebugLogger logger(false, {}, true);
+        Log::i(LogType::App, u"seen");
+    }
+    Log::i(LogType::App, u"after destruction");
+    {
+        QDebugLogger unregistered(false);
+        Log::i(LogType::App, u"nobody listens");
+    }
+    ASSERT_EQ(qt.messages.size(), 1u);
+    EXPECT_EQ(qt.messages[0].second, "seen");
+}
+
+TEST_F(LoggersTest, FiltersDecidePerLevelAndCategory) {
+    const LogFilter errorsUp = [](LogLevel l, LogType) { return l >= LogLevel::Error; };
+    QDebugLogger q(false, errorsUp);
+    QBuffer buffer;
+    StreamLogger s(buffer, false, errorsUp);
+    for (int t = 0; t <= 11; ++t) {
+        const auto type = static_cast<LogType>(t);
+        EXPECT_FALSE(q.isWritable(LogLevel::Warning, type));
+        EXPECT_FALSE(s.isWritable(LogLevel::Warning, type));
+        EXPECT_TRUE(q.isWritable(LogLevel::Error, type));
+        EXPECT_TRUE(s.isWritable(LogLevel::Fatal, type));
+    }
+    QDebugLogger all(false);
+    StreamLogger allStream(buffer, false);
+    EXPECT_TRUE(all.isWritable(LogLevel::Verbose, LogType::Other));
+    EXPECT_TRUE(allStream.isWritable(LogLevel::Verbose, LogType::Other));
+    EXPECT_TRUE(all.canOutputCriticalLog());
+    EXPECT_TRUE(allStream.canOutputCriticalLog());
+}
+
+// ---------------------------------------------------------------- StreamLogger
+
+QString written(QBuffer& buffer) {
+    return QString::fromUtf8(buffer.data());
+}
+
+TEST_F(LoggersTest, StreamLoggerOnDevice) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        StreamLogger bare(buffer, false);
+        EXPECT_FALSE(bare.valid());
+        bare.write(kNow, LogLevel::Info, LogType::App, "one", nullptr);
+        EXPECT_EQ(written(buffer), "one\n");  // flushed at once
+        const std::vector<void*> stack;
+        bare.write(kNow, LogLevel::Error, LogType::App, "two", &stack);
+        EXPECT_EQ(written(buffer), "one\ntwo\nStack Trace :\nStack Trace End\n");
+    }
+    buffer.buffer().clear();
+    buffer.seek(0);
+    StreamLogger formatted(buffer, true);
+    formatted.write(Log::startTime() + 2ms, LogLevel::Debug, LogType::Event, "three", nullptr);
+    EXPECT_EQ(written(buffer), "00:00.002'000 D Evt  " + jex::test::threadHashText() + " three\n");
+}
+
+TEST_F(LoggersTest, StreamLoggerThroughLog) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    StreamLogger logger(buffer, false);
+    jex::test::ScopedSink reg(&logger);
+    Log::w(LogType::App, u"a");
+    Log::e(LogType::Ref, u"b", true);
+    EXPECT_EQ(written(buffer), "a\nb\n");
+}
+
+TEST_F(LoggersTest, StreamLoggerOnClosedDeviceWritesNothingAndStaysQuiet) {
+    QBuffer buffer;
+    StreamLogger logger(buffer, true);
+    QtMessages qt;
+    logger.write(kNow, LogLevel::Error, LogType::App, "lost", nullptr);
+    EXPECT_TRUE(buffer.data().isEmpty());
+    EXPECT_TRUE(qt.messages.empty());
+}
+
+TEST_F(LoggersTest, StreamLoggerFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("app.log");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents that must go\n");
+    }
+    {
+        StreamLogger logger(path, false);
+        EXPECT_TRUE(logger.valid());
+        // Emptied on opening, before anything is written.
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+        logger.write(kNow, LogLevel::Info, LogType::App, QString::fromUtf8("caf\xc3\xa9"), nullptr);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), QString::fromUtf8("caf\xc3\xa9\n"));
+}
+
+TEST_F(LoggersTest, StreamLoggerInMissingFolderIsInvalidAndHarmless) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("no/such/folder/app.log");
+    StreamLogger logger(path, true);
+    EXPECT_FALSE(logger.valid());
+    QtMessages qt;
+    logger.write(kNow, LogLevel::Error, LogType::App, "nowhere", nullptr);
+    logger.flush();
+    EXPECT_TRUE(qt.messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+} // namespace
