@@ -1,8 +1,7 @@
 #include <jex/types/binary.h>
 #include <jex/types/strings.h>
 
-#include <jex/logging/log.h>
-#include <jex/logging/loggers.h>
+#include "support/fatal_log.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +22,6 @@ binary_t bytes(std::initializer_list<unsigned char> list) {
 }
 
 constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
-
-// The fatal line only shows when a sink takes it; this one prints to stderr.
-template <typename F>
-void fail(F&& misuse) {
-    jex::Log::setLogLevel(jex::LogType::Assertion, jex::LogLevel::Fatal);
-    jex::QDebugLogger logger(false, {}, true);
-    misuse();
-}
 
 } // namespace
 
@@ -174,21 +165,24 @@ TEST(Binary, SubRanges) {
     EXPECT_TRUE(binary_t::fromBytes(nullptr, 4).empty());
 }
 
-using BinaryDeathTest = testing::Test;
+class BinaryDeathTest : public testing::Test {
+protected:
+    void SetUp() override { jex::test::routeFatalLogToStderr(); }
+};
 
 TEST_F(BinaryDeathTest, BrokenInvariantsAreFatal) {
-    EXPECT_DEATH(fail([] { (void)bytes({1, 2}).at(2); }), "binary\\.h:[0-9]+ - assert\\(pos < size\\(\\)\\) failed\\.");
-    EXPECT_DEATH(fail([] {
-                     const binary_t b;
-                     (void)b.at(0);
-                 }),
-                 "assert\\(pos < size\\(\\)\\) failed\\.");
-    EXPECT_DEATH(fail([] { binary_t::fromBytes(std::vector<unsigned char>(10), 10, 1); }),
+    EXPECT_DEATH((void)bytes({1, 2}).at(2), "binary\\.h:[0-9]+ - assert\\(pos < size\\(\\)\\) failed\\.");
+    EXPECT_DEATH(
+        {
+            const binary_t b;
+            (void)b.at(0);
+        },
+        "assert\\(pos < size\\(\\)\\) failed\\.");
+    EXPECT_DEATH(binary_t::fromBytes(std::vector<unsigned char>(10), 10, 1),
                  "binary\\.cpp:[0-9]+ - assert\\(pos < bytes\\.size\\(\\)\\) failed\\.");
-    EXPECT_DEATH(fail([] { binary_t::fromBytes(QByteArray(), 0, 1); }), "assert\\(pos < bytes\\.size\\(\\)\\)");
-    EXPECT_DEATH(fail([] { (void)binary_t(QByteArray("abcde")).toString(3, 3); }),
+    EXPECT_DEATH(binary_t::fromBytes(QByteArray(), 0, 1), "assert\\(pos < bytes\\.size\\(\\)\\)");
+    EXPECT_DEATH((void)binary_t(QByteArray("abcde")).toString(3, 3),
                  "binary\\.cpp:[0-9]+ - assert\\(offset \\+ len <= size\\(\\)\\) failed\\.");
     // A sum that would wrap around to a small value is still out of range.
-    EXPECT_DEATH(fail([] { (void)binary_t(QByteArray("abcde")).toString(all, 2); }),
-                 "assert\\(offset \\+ len <= size\\(\\)\\)");
+    EXPECT_DEATH((void)binary_t(QByteArray("abcde")).toString(all, 2), "assert\\(offset \\+ len <= size\\(\\)\\)");
 }

@@ -1,7 +1,8 @@
 #include <jex/types/date.h>
 
-#include <jex/logging/loggers.h>
 #include <jex/types/conversion_mode.h>
+
+#include "support/fatal_log.h"
 
 #include <gtest/gtest.h>
 
@@ -197,9 +198,7 @@ TEST(DateTextDeathTest, AnUnknownConversionModeIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(
         {
-            // Qt's message handler writes the fatal line to stderr.
-            jex::Log::setLogLevel(jex::LogLevel::Fatal);
-            jex::QDebugLogger sink(false, {}, true);
+            jex::test::routeFatalLogToStderr();
             jex::setThreadLocalConvertionMode(static_cast<ConversionMode>(2));
             (void)date_t(local(2024, 1, 2)).toString();
         },

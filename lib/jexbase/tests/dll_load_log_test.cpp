@@ -1,8 +1,8 @@
 #include <jex/logging/dll_load_log.h>
 #include <jex/logging/heap_observer.h>
-#include <jex/logging/loggers.h>
 
-#include "log_capture.h"
+#include "support/fatal_log.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 
 #include <csignal>
-#include <cstdio>
 
 #include <link.h>
 
@@ -58,8 +57,9 @@ TEST_F(DllLoadLogTest, ListsEveryModuleWithRunningTotals) {
     const std::vector<Module> modules = fileModules();
     Win32DllLoaderLogger logger(LogLevel::Info, LogType::App, true);
 
-    ASSERT_EQ(critical.entries.size(), modules.size());
-    EXPECT_TRUE(plain.entries.empty());  // the lines are critical
+    const std::vector<jex::test::LogEntry> entries = critical.entries();
+    ASSERT_EQ(entries.size(), modules.size());
+    EXPECT_TRUE(plain.entries().empty());  // the lines are critical
     std::int64_t total = 0;
     for (size_t i = 0; i < modules.size(); ++i) {
         const Module& m = modules[i];
@@ -71,15 +71,15 @@ TEST_F(DllLoadLogTest, ListsEveryModuleWithRunningTotals) {
                                      .arg(m.size / 1000)
                                      .arg(total / 1000000)
                                      .arg(i + 1);
-        EXPECT_EQ(critical.entries[i].text, expected);
-        EXPECT_EQ(critical.entries[i].level, LogLevel::Info);
-        EXPECT_EQ(critical.entries[i].type, LogType::App);
-        EXPECT_FALSE(critical.entries[i].hasStack);
+        EXPECT_EQ(entries[i].text, expected);
+        EXPECT_EQ(entries[i].level, LogLevel::Info);
+        EXPECT_EQ(entries[i].type, LogType::App);
+        EXPECT_FALSE(entries[i].hasStack);
     }
     EXPECT_EQ(logger.moduleCount(), std::int64_t(modules.size()));
     EXPECT_EQ(logger.totalImageSize(), total);
     // The library itself is among them.
-    EXPECT_TRUE(std::any_of(critical.entries.begin(), critical.entries.end(), [](const jex::test::LogEntry& e) {
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const jex::test::LogEntry& e) {
         return e.text.startsWith("dll *** libjexbase.so(");
     }));
 }
@@ -89,7 +89,7 @@ TEST_F(DllLoadLogTest, LinesFollowTheLoggersLevelAndCategory) {
     ScopedSink reg(&sink);
     Log::setLogLevel(LogType::Ref, LogLevel::Error);
     Win32DllLoaderLogger filtered(LogLevel::Warning, LogType::Ref, true);
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entries().empty());
     EXPECT_GT(filtered.moduleCount(), 0);
 }
 
@@ -97,7 +97,7 @@ TEST_F(DllLoadLogTest, DisabledLoggerNeverLogs) {
     CaptureSink sink;
     ScopedSink reg(&sink);
     Win32DllLoaderLogger logger(LogLevel::Error, LogType::App, false);
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entries().empty());
     EXPECT_EQ(logger.moduleCount(), 0);
     EXPECT_EQ(logger.totalImageSize(), 0);
 }
@@ -107,11 +107,7 @@ TEST_F(DllLoadLogTest, DisabledLoggerNeverLogs) {
 TEST(HeapObserverDeathTest, EndsTheProcessAtTheLimit) {
     EXPECT_EXIT(
         {
-            Log::setLogLevel(LogLevel::Verbose);
-            QFile err;
-            err.open(stderr, QIODevice::WriteOnly);
-            static StreamLogger logger(err, true);
-            Log::addLogger(&logger);
+            jex::test::routeLogLinesToStderr();
             HeapObserverThread observer(1, string_t(u"working set limit reached"));
             observer.wait(10000);  // the observer ends the process long before
         },
@@ -128,7 +124,7 @@ TEST(HeapObserver, StaysQuietBelowTheLimitAndDisposes) {
     observer.dispose();
     EXPECT_TRUE(observer.isFinished());
     observer.dispose();  // a second dispose returns at once
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entries().empty());
 }
 
 TEST(HeapObserver, DisposeRightAfterStartDoesNotHang) {

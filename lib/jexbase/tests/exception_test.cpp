@@ -1,7 +1,7 @@
-#include <jex/logging/log.h>
-#include <jex/logging/loggers.h>
 #include <jex/types/exception.h>
 #include <jex/types/sys_errors.h>
+
+#include "support/fatal_log.h"
 
 #include <gtest/gtest.h>
 
@@ -285,8 +285,7 @@ TEST(ExceptionHook, MayBeInstalledRemovedAndInstalledAgain) {
 TEST(ExceptionHookDeathTest, ReplacingAnInstalledHookIsFatal) {
     EXPECT_DEATH(
         {
-            jex::Log::setLogLevel(jex::LogType::Assertion, jex::LogLevel::Fatal);
-            jex::QDebugLogger logger(false, {}, true);
+            jex::test::routeFatalLogToStderr();
             jex_exception_info::set_hook_proc([](auto, auto&) {});
             jex_exception_info::set_hook_proc([](auto, auto&) {});
         },

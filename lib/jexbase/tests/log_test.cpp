@@ -2,16 +2,19 @@
 #include <jex/logging/loggers.h>
 #include <jex/types/assert.h>
 
-#include "log_capture.h"
+#include "support/fatal_log.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <future>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace jex;
 using namespace std::chrono_literals;
@@ -36,12 +39,6 @@ QString formatted(Log::TimePoint time, LogLevel level, LogType type, const QStri
     Log::format_default(s, time, level, type, text, stack, colours);
     s.flush();
     return out;
-}
-
-// In a death-test child: plain message text to stderr through Qt's message handler.
-void logToStderr() {
-    Log::setLogLevel(LogLevel::Verbose);
-    static QDebugLogger logger(false, {}, true);
 }
 
 // The checks of the assertion tests, with their lines known to the test.
@@ -89,9 +86,9 @@ TEST_F(LogTest, LevelFiltersMessagesWithoutCallingTheWriter) {
     Log::w(LogType::App, writer);
     Log::d(LogType::Runtime, writer);
     EXPECT_EQ(calls, 2);
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[0].level, LogLevel::Warning);
-    EXPECT_EQ(sink.entries[1].level, LogLevel::Debug);
+    ASSERT_EQ(sink.entries().size(), 2u);
+    EXPECT_EQ(sink.entries()[0].level, LogLevel::Warning);
+    EXPECT_EQ(sink.entries()[1].level, LogLevel::Debug);
 }
 
 TEST_F(LogTest, EachShortcutWritesItsLevelWithTextForms) {
@@ -107,12 +104,13 @@ TEST_F(LogTest, EachShortcutWritesItsLevelWithTextForms) {
                                                                 {LogLevel::Info, "info 3"},
                                                                 {LogLevel::Warning, "warning"},
                                                                 {LogLevel::Error, "error"}};
-    ASSERT_EQ(sink.entries.size(), expected.size());
+    const std::vector<jex::test::LogEntry> entries = sink.entries();
+    ASSERT_EQ(entries.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(sink.entries[i].level, expected[i].first);
-        EXPECT_EQ(sink.entries[i].type, LogType::App);
-        EXPECT_EQ(sink.entries[i].text, expected[i].second);
-        EXPECT_FALSE(sink.entries[i].hasStack);
+        EXPECT_EQ(entries[i].level, expected[i].first);
+        EXPECT_EQ(entries[i].type, LogType::App);
+        EXPECT_EQ(entries[i].text, expected[i].second);
+        EXPECT_FALSE(entries[i].hasStack);
     }
 }
 
@@ -121,11 +119,11 @@ TEST_F(LogTest, SilentLetsNothingBelowFatalThrough) {
     ScopedSink reg(&sink);
     Log::setLogLevel(LogLevel::Silent);
     Log::e(LogType::App, u"dropped");
-    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_TRUE(sink.entries().empty());
 }
 
 TEST_F(LogTest, OutOfRangeCategoryIsFatal) {
-    EXPECT_DEATH((logToStderr(), Log::getLogLevel(static_cast<LogType>(12))),
+    EXPECT_DEATH((jex::test::routeFatalLogToStderr(), Log::getLogLevel(static_cast<LogType>(12))),
                  "assert\\(type >= LogType::_LogTypeFirst && type <= LogType::_LogTypeLast\\) failed\\.");
     EXPECT_DEATH(Log::setLogLevel(static_cast<LogType>(-1), LogLevel::Info), "");
     EXPECT_DEATH(Log::isLogLevelSet(static_cast<LogType>(99)), "");
@@ -154,11 +152,11 @@ TEST_F(LogTest, AllSinksShareOneTimeAndText) {
         s << "once";
     });
     EXPECT_EQ(calls, 1);
-    ASSERT_EQ(a.entries.size(), 1u);
-    ASSERT_EQ(b.entries.size(), 1u);
-    EXPECT_EQ(a.entries[0].time, b.entries[0].time);
-    EXPECT_EQ(a.entries[0].text, "once");
-    EXPECT_EQ(b.entries[0].text, "once");
+    ASSERT_EQ(a.entries().size(), 1u);
+    ASSERT_EQ(b.entries().size(), 1u);
+    EXPECT_EQ(a.entries()[0].time, b.entries()[0].time);
+    EXPECT_EQ(a.entries()[0].text, "once");
+    EXPECT_EQ(b.entries()[0].text, "once");
 }
 
 TEST_F(LogTest, SinksAreFlushedAfterInfoAndAbove) {
@@ -169,9 +167,12 @@ TEST_F(LogTest, SinksAreFlushedAfterInfoAndAbove) {
     Log::i(LogType::App, u"i");
     Log::w(LogType::App, u"w");
     Log::e(LogType::App, u"e");
-    EXPECT_EQ(sink.flushedAfter, (std::vector<bool>{false, false, true, true, true}));
+    std::vector<bool> flushedAfter;
+    for (const jex::test::LogEntry& e : sink.entries())
+        flushedAfter.push_back(e.flushedAfter);
+    EXPECT_EQ(flushedAfter, (std::vector<bool>{false, false, true, true, true}));
     Log::flush();
-    EXPECT_EQ(sink.flushes, 4);
+    EXPECT_EQ(sink.flushes(), 4);
 }
 
 TEST_F(LogTest, CriticalMessagesReachOnlyCriticalSinks) {
@@ -179,9 +180,9 @@ TEST_F(LogTest, CriticalMessagesReachOnlyCriticalSinks) {
     ScopedSink rc(&critical), rp(&plain);
     Log::w(LogType::App, u"critical", true);
     Log::w(LogType::App, u"ordinary");
-    ASSERT_EQ(critical.entries.size(), 2u);
-    ASSERT_EQ(plain.entries.size(), 1u);
-    EXPECT_EQ(plain.entries[0].text, "ordinary");
+    ASSERT_EQ(critical.entries().size(), 2u);
+    ASSERT_EQ(plain.entries().size(), 1u);
+    EXPECT_EQ(plain.entries()[0].text, "ordinary");
 }
 
 TEST_F(LogTest, AddingTwiceRegistersOnceAndRemovedSinksGetNothing) {
@@ -192,8 +193,8 @@ TEST_F(LogTest, AddingTwiceRegistersOnceAndRemovedSinksGetNothing) {
     Log::i(LogType::App, u"one");
     Log::removeLogger(&sink);
     Log::i(LogType::App, u"two");
-    ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, "one");
+    ASSERT_EQ(sink.entries().size(), 1u);
+    EXPECT_EQ(sink.entries()[0].text, "one");
 }
 
 TEST_F(LogTest, SinkThatLogsFromItsOwnWriteDoesNotDeadlock) {
@@ -220,9 +221,9 @@ TEST_F(LogTest, SinkThatLogsFromItsOwnWriteDoesNotDeadlock) {
     }
     t.join();
     Log::removeLogger(&late);
-    ASSERT_EQ(sink.entries.size(), 2u);
-    EXPECT_EQ(sink.entries[0].text, "outer");
-    EXPECT_EQ(sink.entries[1].text, "from inside");
+    ASSERT_EQ(sink.entries().size(), 2u);
+    EXPECT_EQ(sink.entries()[0].text, "outer");
+    EXPECT_EQ(sink.entries()[1].text, "from inside");
 }
 
 TEST_F(LogTest, ThreadsLogConcurrently) {
@@ -236,7 +237,7 @@ TEST_F(LogTest, ThreadsLogConcurrently) {
         });
     for (auto& t : threads)
         t.join();
-    EXPECT_EQ(sink.entries.size(), 800u);
+    EXPECT_EQ(sink.entries().size(), 800u);
 }
 
 // ---------------------------------------------------------------- per-thread UUID
@@ -253,7 +254,7 @@ TEST_F(LogTest, CurrentUuidIsPerThreadAndNullAtStart) {
 // ---------------------------------------------------------------- line format
 
 TEST_F(LogTest, DefaultLineFormat) {
-    const QString hash = jex::test::threadHashText();
+    const QString hash = jex::test::threadTagText();
     const Log::TimePoint start = Log::startTime();
     struct Case {
         std::chrono::nanoseconds elapsed;
@@ -299,18 +300,30 @@ TEST_F(LogTest, TagsOfAllCategoriesAreFourCharacters) {
 TEST_F(LogTest, LineShowsFirstSixDigitsOfCurrentUuid) {
     Log::setCurrentUuid(QUuid(QStringLiteral("{1b4e9c2d-0000-4000-8000-000000000001}")));
     EXPECT_EQ(formatted(Log::startTime(), LogLevel::Info, LogType::App, "t", false),
-              "00:00.000'000 I App  " + jex::test::threadHashText() + " [1b4e9c] t");
+              "00:00.000'000 I App  " + jex::test::threadTagText() + " [1b4e9c] t");
     Log::setCurrentUuid(QUuid(QStringLiteral("{000abc00-0000-4000-8000-000000000001}")));
     EXPECT_TRUE(formatted(Log::startTime(), LogLevel::Info, LogType::App, "t", false).endsWith("[000abc] t"));
 }
 
-TEST_F(LogTest, ThreadHashDiffersPerThreadAndMatchesItsId) {
-    const QString mine = formatted(Log::startTime(), LogLevel::Info, LogType::App, "", false).mid(21, 4);
-    EXPECT_EQ(mine, jex::test::threadHashText());
+TEST(LogThreadTag, IsTheLow16BitsOfFnv1aOverTheOsThreadId) {
+    // FNV-1a (64 bits) over the id's four bytes, least significant first.
+    const std::pair<std::uint32_t, std::uint16_t> cases[] = {
+        {0, 0x13f5}, {1, 0x5764}, {4242, 0xb3f7}, {0x12345678, 0x3365}, {0xffffffff, 0x3951}};
+    for (const auto& [id, tag] : cases)
+        EXPECT_EQ(Log::threadTag(id), tag) << id;
+}
+
+TEST_F(LogTest, LinesCarryTheTagOfTheirThread) {
+    const auto lineTag = [] { return formatted(Log::startTime(), LogLevel::Info, LogType::App, "", false).mid(21, 4); };
+    const auto idTag = [] {
+        const std::uint16_t tag = Log::threadTag(static_cast<std::uint32_t>(::gettid()));
+        return QStringLiteral("%1").arg(unsigned(tag), 4, 16, QLatin1Char('0'));
+    };
+    EXPECT_EQ(lineTag(), idTag());
     QString other, expectedOther;
     std::thread([&] {
-        other = formatted(Log::startTime(), LogLevel::Info, LogType::App, "", false).mid(21, 4);
-        expectedOther = jex::test::threadHashText();
+        other = lineTag();
+        expectedOther = idTag();
     }).join();
     EXPECT_EQ(other, expectedOther);
 }
@@ -326,13 +339,13 @@ TEST_F(LogTest, FormatterResetsStreamStateAndIgnoresCallersWidth) {
     EXPECT_EQ(s.fieldWidth(), 0);
     EXPECT_EQ(s.padChar(), QLatin1Char(' '));
     s.flush();
-    EXPECT_EQ(out, "00:01.000'000 I App  " + jex::test::threadHashText() + " m");
+    EXPECT_EQ(out, "00:01.000'000 I App  " + jex::test::threadTagText() + " m");
 }
 
 TEST_F(LogTest, FormatterAppendsPrintedStackOnTheSameLine) {
     const Log::Stack stack{nullptr};  // one frame in no module: dropped
     EXPECT_EQ(formatted(Log::startTime(), LogLevel::Fatal, LogType::App, "boom", false, &stack),
-              "00:00.000'000 F App  " + jex::test::threadHashText() + " boomStack Trace :\nStack Trace End\n");
+              "00:00.000'000 F App  " + jex::test::threadTagText() + " boomStack Trace :\nStack Trace End\n");
 }
 
 TEST_F(LogTest, PrintStackTraceIntoString) {
@@ -396,11 +409,7 @@ TEST(LogDeathTest, FatalEndsTheProcessEvenWhenNothingIsWritten) {
 TEST(LogDeathTest, FatalLineCarriesTextAndStack) {
     EXPECT_DEATH(
         {
-            Log::setLogLevel(LogLevel::Verbose);
-            QFile err;
-            err.open(stderr, QIODevice::WriteOnly);
-            static StreamLogger logger(err, true);
-            Log::addLogger(&logger);
+            jex::test::routeLogLinesToStderr();
             Log::f(LogType::Runtime, [](QTextStream& s) { s << "it broke"; });
         },
         "^[0-9]{2}:[0-9]{2}\\.[0-9]{3}'[0-9]{3} F Rtm  [0-9a-f]{4} it broke\nStack Trace :\n"
@@ -437,11 +446,7 @@ TEST(AssertDeathTest, AssertionLineThroughStreamLogger) {
         "Stack Trace :\n[0-9]+ : " + jex::test::regexQuote("(anonymous namespace)::simpleCheck() -- jexbase_log_test\n");
     EXPECT_DEATH(
         {
-            Log::setLogLevel(LogLevel::Verbose);
-            QFile err;
-            err.open(stderr, QIODevice::WriteOnly);
-            static StreamLogger logger(err, true);
-            Log::addLogger(&logger);
+            jex::test::routeLogLinesToStderr();
             simpleCheck();
         },
         expected);
@@ -452,16 +457,21 @@ TEST(AssertDeathTest, AssertionWithExplanationThroughQDebugLogger) {
         "^" + jex::test::regexQuote("log_test.cpp:" + std::to_string(kExplainedCheckLine) +
                                     " - assert(items.empty()) failed [St\xc3\xbc" "ck \xe2\x84\x96 7 left].\n") +
         "Stack Trace :\n";
-    EXPECT_DEATH((logToStderr(), explainedCheck()), expected);
+    EXPECT_DEATH(
+        {
+            // Plain message text to stderr through Qt's message handler.
+            Log::setLogLevel(LogLevel::Verbose);
+            static QDebugLogger logger(false, {}, true);
+            explainedCheck();
+        },
+        expected);
 }
 
 TEST(AssertDeathTest, AssertionFileNameIsLastPathPart) {
-    EXPECT_DEATH(
-        (logToStderr(), assertion_failed("C:\\src\\jex\\win.cpp", 12, "x")),
-        "^win\\.cpp:12 - assert\\(x\\) failed\\.\n");
-    EXPECT_DEATH(
-        (logToStderr(), assertion_failed("/a/b/mixed\\dir/unix.h", 3, "p != nullptr")),
-        "^unix\\.h:3 - assert\\(p != nullptr\\) failed\\.\n");
+    jex::test::routeFatalLogToStderr();
+    EXPECT_DEATH(assertion_failed("C:\\src\\jex\\win.cpp", 12, "x"), "^win\\.cpp:12 - assert\\(x\\) failed\\.\n");
+    EXPECT_DEATH(assertion_failed("/a/b/mixed\\dir/unix.h", 3, "p != nullptr"),
+                 "^unix\\.h:3 - assert\\(p != nullptr\\) failed\\.\n");
 }
 
 TEST(AssertDeathTest, PassingAssertionsDoNothing) {

@@ -1,6 +1,6 @@
 #include <jex/logging/loggers.h>
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST_F(LoggersTest, QDebugLoggerFormatsWithColoursAndKeepsUtf8) {
     QtMessages qt;
     logger.write(Log::startTime() + 61s, LogLevel::Info, LogType::Ide, QString::fromUtf8("gr\xc3\xbc\xc3\x9f"), nullptr);
     ASSERT_EQ(qt.messages.size(), 1u);
-    EXPECT_EQ(qt.messages[0].second, "\x1b[32m01:01.000'000 I Ide  " + jex::test::threadHashText() + " " +
+    EXPECT_EQ(qt.messages[0].second, "\x1b[32m01:01.000'000 I Ide  " + jex::test::threadTagText() + " " +
                                          QString::fromUtf8("gr\xc3\xbc\xc3\x9f") + "\x1b[39m\x1b[49m\x1b[0m");
 }
 
@@ -154,7 +154,7 @@ TEST_F(LoggersTest, StreamLoggerOnDevice) {
     buffer.seek(0);
     StreamLogger formatted(buffer, true);
     formatted.write(Log::startTime() + 2ms, LogLevel::Debug, LogType::Event, "three", nullptr);
-    EXPECT_EQ(written(buffer), "00:00.002'000 D Evt  " + jex::test::threadHashText() + " three\n");
+    EXPECT_EQ(written(buffer), "00:00.002'000 D Evt  " + jex::test::threadTagText() + " three\n");
 }
 
 TEST_F(LoggersTest, StreamLoggerThroughLog) {

@@ -1,4 +1,4 @@
-#include "threading_test_support.h"
+#include "support/threading.h"
 
 #include <jex/threading/attached_looper.h>
 #include <jex/threading/event_signal.h>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using namespace threading_test;
+using namespace jex::test;
 using jex::AttachedLooper;
 using jex::EventSignal;
 using jex::Looper;
@@ -27,10 +27,7 @@ using jex::ThreadLooper;
 
 const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
-class LooperTest : public ::testing::Test {
-protected:
-    CaptureSink mLog;
-};
+using LooperTest = RecordedLogTest;
 
 using LooperDeathTest = LooperTest;
 
@@ -92,7 +89,7 @@ TEST_F(LooperTest, DestroyingAReferencedLooperWarns) {
     looper->aquire();
     looper.reset();
     const auto expected = QString("Looper[%1] : is still referenced (2 ref)").arg(id);
-    EXPECT_EQ(mLog.find(LogLevel::Warning, expected).size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Warning, expected).size(), 1u);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,11 +123,11 @@ TEST_F(LooperTest, ThreadLooperRunsWorkOnItsOwnThread) {
     EXPECT_EQ(qthread, looper.thread());
 
     const auto ctor = QString("Looper[%1] <ctor> (Thread:").arg(looper.id().id());
-    const auto logged = mLog.find(LogLevel::Debug, ctor);
-    ASSERT_EQ(logged.size(), 1u);
+    const auto ctorLines = logged(LogLevel::Debug, ctor);
+    ASSERT_EQ(ctorLines.size(), 1u);
     const QRegularExpression form("^" + QRegularExpression::escape(ctor) + "([0-9a-f]{4})\\)$");
-    const auto match = form.match(logged.front());
-    ASSERT_TRUE(match.hasMatch()) << logged.front().toStdString();
+    const auto match = form.match(ctorLines.front());
+    ASSERT_TRUE(match.hasMatch()) << ctorLines.front().toStdString();
 
     // The tag is the one that the looper thread's own log lines carry.
     QString line;
@@ -201,7 +198,7 @@ TEST_F(LooperTest, ExceptionsReachSenders) {
         }
     });
     EXPECT_TRUE(caught);
-    EXPECT_TRUE(mLog.find(LogLevel::Error, "threw").empty()) << "delivered exceptions are not logged";
+    EXPECT_TRUE(logged(LogLevel::Error, "threw").empty()) << "delivered exceptions are not logged";
 }
 
 TEST_F(LooperTest, ExceptionOfPostedWorkIsLoggedAndTheLoopGoesOn) {
@@ -213,8 +210,8 @@ TEST_F(LooperTest, ExceptionOfPostedWorkIsLoggedAndTheLoopGoesOn) {
     looper.send([] {});
     EXPECT_TRUE(after);
     EXPECT_FALSE(looper.isFinished());
-    EXPECT_EQ(mLog.find(LogLevel::Error, "posted work threw: broken work").size(), 1u);
-    EXPECT_EQ(mLog.find(LogLevel::Error, "posted work threw an unknown exception").size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Error, "posted work threw: broken work").size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Error, "posted work threw an unknown exception").size(), 1u);
 }
 
 TEST_F(LooperTest, EmptyWorkIsANoOp) {
@@ -242,7 +239,7 @@ TEST_F(LooperTest, AfterQuitWorkIsDroppedUnrun) {
     EXPECT_EQ(async.wait_for(0s), std::future_status::ready) << "nobody may poll a dropped future forever";
     EXPECT_NO_THROW(async.get());
     EXPECT_EQ(runs.load(), 0);
-    EXPECT_TRUE(mLog.find(LogLevel::Error, "").empty());
+    EXPECT_TRUE(logged(LogLevel::Error, "").empty());
 }
 
 TEST_F(LooperTest, WorkLeftInTheQueueAtQuitBreaksItsPromise) {
@@ -301,7 +298,7 @@ TEST_F(LooperTest, QuitWaitsAtMostTheJoinTimeout) {
         EXPECT_FALSE(looper.isFinished());
         const auto expected =
             QString("Looper[%1] : thread did not stop within %2").arg(looper.id().id()).arg(c.logged);
-        EXPECT_EQ(mLog.find(LogLevel::Error, expected).size(), 1u);
+        EXPECT_EQ(logged(LogLevel::Error, expected).size(), 1u);
 
         release.set();
         EXPECT_TRUE(spinUntil([&] { return looper.isFinished(); }));
@@ -316,16 +313,16 @@ TEST_F(LooperTest, DestroyingARunningLooperStopsAndJoinsIt) {
     looper->aquire();
     looper.reset();
     EXPECT_TRUE(thread.isNull());
-    EXPECT_EQ(mLog.find(LogLevel::Warning, "Looper : stopping before join").size(), 1u);
-    EXPECT_EQ(mLog.find(LogLevel::Warning, QString("Looper[%1] : is still referenced (1 ref)").arg(id)).size(), 1u);
-    EXPECT_EQ(mLog.find(LogLevel::Debug, QString("Looper[%1] <dtor>").arg(id)).size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Warning, "Looper : stopping before join").size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Warning, QString("Looper[%1] : is still referenced (1 ref)").arg(id)).size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Debug, QString("Looper[%1] <dtor>").arg(id)).size(), 1u);
 }
 
 TEST_F(LooperTest, DestroyingAQuitLooperDoesNotWarn) {
     auto looper = std::make_unique<ThreadLooper>();
     ASSERT_TRUE(looper->quit());
     looper.reset();
-    EXPECT_TRUE(mLog.find(LogLevel::Warning, "").empty());
+    EXPECT_TRUE(logged(LogLevel::Warning, "").empty());
 }
 
 // Counts destructions of the state that queued work holds.
@@ -353,7 +350,7 @@ TEST_F(LooperTest, DestroyingAStuckLooperDoesNotHang) {
     const auto start = std::chrono::steady_clock::now();
     looper.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, kLong / 2);
-    EXPECT_EQ(mLog.find(LogLevel::Error, QString("Looper[%1] : thread left running").arg(id)).size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Error, QString("Looper[%1] : thread left running").arg(id)).size(), 1u);
     EXPECT_FALSE(thread.isNull()) << "a running QThread must not be deleted";
 
     // Once its work returns, the thread ends, drops what was left and its object goes.
@@ -374,7 +371,7 @@ TEST_F(LooperTest, LooperDeletedByItsOwnWork) {
         done.set();
     });
     ASSERT_TRUE(done.wait_for(kLong));
-    EXPECT_EQ(mLog.find(LogLevel::Error, "cannot wait for its own thread").size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Error, "cannot wait for its own thread").size(), 1u);
     EXPECT_TRUE(spinUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return thread.isNull();

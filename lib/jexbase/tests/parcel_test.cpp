@@ -1,7 +1,7 @@
-#include <jex/logging/log.h>
-#include <jex/logging/loggers.h>
 #include <jex/types/parcel.h>
 #include <jex/types/string.h>
+
+#include "support/fatal_log.h"
 
 #include <gtest/gtest.h>
 
@@ -239,69 +239,69 @@ TEST(Parcel, ReadingReleasesTheValueAtOnce) {
 
 class ParcelDeathTest : public ::testing::Test {
 protected:
-    // The fatal line is only visible when a sink takes it; this one prints to stderr.
-    template <typename F>
-    static void fail(F&& misuse) {
-        jex::Log::setLogLevel(jex::LogType::Assertion, jex::LogLevel::Fatal);
-        jex::QDebugLogger logger(false, {}, true);
-        misuse();
-    }
+    void SetUp() override { jex::test::routeFatalLogToStderr(); }
 };
 
 TEST_F(ParcelDeathTest, ReadingAnEmptyParcel) {
-    EXPECT_DEATH(fail([] { Parcel().readAny(); }),
+    EXPECT_DEATH(Parcel().readAny(),
                  "parcel\\.cpp:[0-9]+ - assert\\(!mBody\\.empty\\(\\)\\) failed \\[Parcel : cannot read parcel\\. "
                  "parcel is empty\\.\\]\\.");
-    EXPECT_DEATH(fail([] {
-                     Parcel p;
-                     p.writeAny(1);
-                     p.read<int>();
-                     p.read<int>();
-                 }),
-                 "parcel is empty");
-    EXPECT_DEATH(fail([] { Parcel().readCheckPoint(); }), "parcel is empty");
+    EXPECT_DEATH(
+        {
+            Parcel p;
+            p.writeAny(1);
+            p.read<int>();
+            p.read<int>();
+        },
+        "parcel is empty");
+    EXPECT_DEATH(Parcel().readCheckPoint(), "parcel is empty");
 }
 
 TEST_F(ParcelDeathTest, ReadingAValueAsAnotherType) {
-    EXPECT_DEATH(fail([] {
-                     Parcel p;
-                     p.writeAny(1.5);
-                     p.read<int>();
-                 }),
-                 "parcel\\.cpp:[0-9]+ - assert\\(false\\) failed \\[Parcel : bad any cast 'double' \\(expected "
-                 "'int'\\)\\]\\.");
-    EXPECT_DEATH(fail([] {
-                     Parcel p;
-                     p.writeAny(std::any());
-                     p.read<int>();
-                 }),
-                 "bad any cast 'void' \\(expected 'int'\\)");
-    EXPECT_DEATH(fail([] {
-                     Parcel p;
-                     p.writeAny(Parcel());
-                     p.read<string_t>();
-                 }),
-                 "bad any cast 'jex::Parcel' \\(expected 'jex::string_t'\\)");
+    EXPECT_DEATH(
+        {
+            Parcel p;
+            p.writeAny(1.5);
+            p.read<int>();
+        },
+        "parcel\\.cpp:[0-9]+ - assert\\(false\\) failed \\[Parcel : bad any cast 'double' \\(expected "
+        "'int'\\)\\]\\.");
+    EXPECT_DEATH(
+        {
+            Parcel p;
+            p.writeAny(std::any());
+            p.read<int>();
+        },
+        "bad any cast 'void' \\(expected 'int'\\)");
+    EXPECT_DEATH(
+        {
+            Parcel p;
+            p.writeAny(Parcel());
+            p.read<string_t>();
+        },
+        "bad any cast 'jex::Parcel' \\(expected 'jex::string_t'\\)");
 }
 
 TEST_F(ParcelDeathTest, CheckPointOutOfStep) {
     // The reader meets a value where the writer put a check point.
-    EXPECT_DEATH(fail([] {
-                     Parcel p;
-                     p.writeAny(1).writeAny(2).writeCheckPoint();
-                     p.resetCheckPoint();
-                     p.read<int>();
-                     p.readCheckPoint();
-                 }),
-                 "bad any cast 'int' \\(expected 'jex::id_base_t<jex::Parcel::_check_point_id_tag");
+    EXPECT_DEATH(
+        {
+            Parcel p;
+            p.writeAny(1).writeAny(2).writeCheckPoint();
+            p.resetCheckPoint();
+            p.read<int>();
+            p.readCheckPoint();
+        },
+        "bad any cast 'int' \\(expected 'jex::id_base_t<jex::Parcel::_check_point_id_tag");
     // The reader forgot resetCheckPoint: the counter still holds the writer's count.
-    EXPECT_DEATH(fail([] {
-                     Parcel p;
-                     p.writeCheckPoint().writeCheckPoint();
-                     p.readCheckPoint();
-                 }),
-                 "parcel\\.cpp:[0-9]+ - assert\\(cp == mNextCheckPointId\\) failed \\[Parcel : Illegal checkpoint "
-                 "'0' \\(expected '2'\\)\\]\\.");
+    EXPECT_DEATH(
+        {
+            Parcel p;
+            p.writeCheckPoint().writeCheckPoint();
+            p.readCheckPoint();
+        },
+        "parcel\\.cpp:[0-9]+ - assert\\(cp == mNextCheckPointId\\) failed \\[Parcel : Illegal checkpoint "
+        "'0' \\(expected '2'\\)\\]\\.");
 }
 
 } // namespace

@@ -185,7 +185,7 @@ TEST(Namespace, PopRemovesAndRehashes) {
 
 TEST(NamespaceDeathTest, BrokenInvariantsAreFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    jex::testing::routeFatalLogToStderr();
+    jex::test::routeFatalLogToStderr();
     EXPECT_DEATH((void)namespace_t().last(), "assert\\(!mNS\\.empty\\(\\)\\) failed\\.");
     namespace_t abc = ns({u"a", u"b", u"c"});
     EXPECT_DEATH(abc.pop(3), "assert\\(index < mNS\\.size\\(\\)\\) failed\\.");

@@ -225,7 +225,7 @@ TEST(StringStreams, TextStream) {
 
 TEST(StringChecksDeathTest, FailedChecksEndTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    jex::testing::routeFatalLogToStderr();
+    jex::test::routeFatalLogToStderr();
     string_t s(u"ab");
     EXPECT_DEATH(s.at(2), "assert\\(pos < size\\(\\)\\) failed\\.");
     EXPECT_DEATH(string_t().front(), "assert\\(!empty\\(\\)\\) failed\\.");

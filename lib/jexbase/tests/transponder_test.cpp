@@ -1,4 +1,4 @@
-#include "threading_test_support.h"
+#include "support/threading.h"
 
 #include <jex/threading/transponder.h>
 
@@ -13,16 +13,13 @@
 
 namespace {
 
-using namespace threading_test;
+using namespace jex::test;
 using jex::LogLevel;
 using jex::Transponder;
 
 const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApplication);
 
-class TransponderTest : public ::testing::Test {
-protected:
-    CaptureSink mLog;
-};
+using TransponderTest = RecordedLogTest;
 
 using TransponderDeathTest = TransponderTest;
 
@@ -64,7 +61,7 @@ TEST_F(TransponderTest, ExecSkipsEmptyWork) {
     for (const auto& pred : cases)
         EXPECT_TRUE(QMetaObject::invokeMethod(&transponder, "exec", Qt::DirectConnection,
                                               Q_ARG(jex::Transponder::PredRef, pred)));
-    EXPECT_TRUE(mLog.find(LogLevel::Error, "").empty());
+    EXPECT_TRUE(logged(LogLevel::Error, "").empty());
 }
 
 TEST_F(TransponderDeathTest, ExecOnAForeignThreadIsFatal) {
@@ -96,8 +93,8 @@ TEST_F(TransponderDeathTest, WithoutAnApplicationWorkIsDroppedWithAnError) {
             } catch (const std::future_error& e) {
                 broken = e.code() == std::future_errc::broken_promise;
             }
-            const auto logged = mLog.find(LogLevel::Error, "no QCoreApplication exists; work dropped").size();
-            std::exit(broken && logged == 2 ? 0 : 1);
+            const auto dropped = logged(LogLevel::Error, "no QCoreApplication exists; work dropped").size();
+            std::exit(broken && dropped == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -116,7 +113,7 @@ TEST_F(TransponderTest, PostedExceptionIsLoggedNotPropagated) {
     transponder.post([] { throw std::runtime_error("boom"); });
     transponder.post([&] { after = true; });
     ASSERT_TRUE(spinUntil([&] { return after; }));
-    EXPECT_EQ(mLog.find(LogLevel::Error, "Transponder : posted work threw: boom").size(), 1u);
+    EXPECT_EQ(logged(LogLevel::Error, "Transponder : posted work threw: boom").size(), 1u);
 }
 
 TEST_F(TransponderTest, SendOnTheOwnThreadRunsAtOnceAndRethrows) {

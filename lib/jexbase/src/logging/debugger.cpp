@@ -1,7 +1,10 @@
 #include "logging/debugger.h"
 
+#include <jex/logging/callstack.h>
+
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace jex::detail {
 
@@ -22,6 +25,11 @@ bool debuggerAttached() noexcept {
     }
     std::fclose(f);
     return attached;
+}
+
+void printLogStack(QTextStream& s, const std::vector<void*>* stack) {
+    if (stack && !debuggerAttached())
+        CppCallStack::printStackTrace(s, *stack, std::numeric_limits<std::size_t>::max());
 }
 
 } // namespace jex::detail

@@ -1,13 +1,10 @@
 #include <jex/logging/log.h>
 
-#include <jex/logging/callstack.h>
-
 #include "logging/debugger.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 
 #include <unistd.h>
 
@@ -37,23 +34,21 @@ constexpr const char* kColourReset = "\x1b[39m\x1b[49m\x1b[0m";
 constexpr const char* kTypeTags[] = {"####", "App ", "Rtm ", "Cls ", "Comp", "Arc ",
                                      "Ref ", "Evt ", "DbgL", "!!! ", "Ide ", "*** "};
 
-// Low 16 bits of the 64-bit FNV-1a hash of the thread's 32-bit OS id, least
-// significant byte first: short, but tells the threads of one log apart.
-std::uint16_t hashThreadId(std::uint32_t id) noexcept {
+} // namespace
+
+std::uint16_t Log::threadTag(std::uint32_t osThreadId) noexcept {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (int i = 0; i < 4; ++i) {
-        h ^= (id >> (8 * i)) & 0xffu;
+        h ^= (osThreadId >> (8 * i)) & 0xffu;
         h *= 0x100000001b3ULL;
     }
     return static_cast<std::uint16_t>(h);
 }
 
-std::uint16_t currentThreadHash() noexcept {
-    thread_local const std::uint16_t hash = hashThreadId(static_cast<std::uint32_t>(::gettid()));
-    return hash;
+std::uint16_t Log::threadTag() noexcept {
+    thread_local const std::uint16_t tag = threadTag(static_cast<std::uint32_t>(::gettid()));
+    return tag;
 }
-
-} // namespace
 
 Log::TimePoint Log::startTime() noexcept {
     return gStartTime;
@@ -92,7 +87,7 @@ QTextStream& Log::format_default(QTextStream& s, TimePoint time, LogLevel level,
     s << ' ';
     if (knownType)
         s << kTypeTags[ty];
-    n = std::snprintf(buf, sizeof buf, " %04x ", unsigned(currentThreadHash()));
+    n = std::snprintf(buf, sizeof buf, " %04x ", unsigned(threadTag()));
     s << QLatin1String(buf, n);
 
     const QUuid& uuid = tCurrentUuid;
@@ -103,8 +98,7 @@ QTextStream& Log::format_default(QTextStream& s, TimePoint time, LogLevel level,
     }
 
     s << text;
-    if (stack && !detail::debuggerAttached())
-        CppCallStack::printStackTrace(s, *stack, std::numeric_limits<std::size_t>::max());
+    detail::printLogStack(s, stack);
     if (colours)
         s << kColourReset;
 

@@ -1,13 +1,9 @@
 #include <jex/logging/loggers.h>
 
-#include <jex/logging/callstack.h>
-
 #include "logging/debugger.h"
 
 #include <QMessageLogger>
 #include <QVector>
-
-#include <limits>
 
 namespace jex {
 
@@ -64,8 +60,7 @@ void QDebugLogger::write(std::chrono::steady_clock::time_point time, LogLevel le
             Log::format_default(s, time, level, type, text, stack, true);
         } else {
             s << text;
-            if (stack && !detail::debuggerAttached())
-                CppCallStack::printStackTrace(s, *stack, std::numeric_limits<std::size_t>::max());
+            detail::printLogStack(s, stack);
         }
     }
 

@@ -1,10 +1,6 @@
 #include <jex/logging/loggers.h>
 
-#include <jex/logging/callstack.h>
-
 #include "logging/debugger.h"
-
-#include <limits>
 
 namespace jex {
 
@@ -48,8 +44,7 @@ void StreamLogger::write(std::chrono::steady_clock::time_point time, LogLevel le
     } else {
         stream << text;
         ends(stream);
-        if (stack && !detail::debuggerAttached())
-            CppCallStack::printStackTrace(stream, *stack, std::numeric_limits<std::size_t>::max());
+        detail::printLogStack(stream, stack);
     }
     stream.flush();
 }

@@ -12,8 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
-
-#include <unistd.h>
+#include <cstdint>
 
 namespace jex {
 
@@ -50,13 +49,14 @@ public:
 
     Transponder& transponder() noexcept { return mTransponder; }
     std::thread::id threadId() const noexcept { return mThreadId; }
-    quint32 osThreadId() const noexcept { return mOsThreadId; }
+    // The tag that the thread's own log lines carry.
+    std::uint16_t logTag() const noexcept { return mLogTag; }
 
 protected:
     void run() override {
         CppCallStack::setStackBottom();
         mThreadId = std::this_thread::get_id();
-        mOsThreadId = static_cast<quint32>(::gettid());
+        mLogTag = Log::threadTag();
         mStarted.set();
         exec();
         close();
@@ -77,32 +77,17 @@ private:
     EventSignal mStarted;
     Transponder mTransponder;
     std::thread::id mThreadId;
-    quint32 mOsThreadId = 0;
+    std::uint16_t mLogTag = 0;
     // The closed flag in the top bit, the number of callers handing work over below.
     std::atomic<std::uint64_t> mGate{0};
 };
-
-namespace {
-
-// The same short thread tag that log lines carry: the low 16 bits of the 64-bit
-// FNV-1a hash of the 32-bit thread id, least significant byte first.
-quint16 threadTag(quint32 osThreadId) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (int i = 0; i < 4; ++i) {
-        hash ^= (osThreadId >> (8 * i)) & 0xffu;
-        hash *= 0x100000001b3ULL;
-    }
-    return static_cast<quint16>(hash);
-}
-
-} // namespace
 
 ThreadLooper::ThreadLooper(QThread::Priority priority, std::chrono::milliseconds joinTimeout)
     : mThread(std::make_unique<Thread>()), mJoinTimeout(std::max(joinTimeout, std::chrono::milliseconds::zero())) {
     mThread->launch(priority);
     Log::d(LogType::Runtime, [this](QTextStream& ts) {
         ts << "Looper[" << id().id() << "] <ctor> (Thread:"
-           << QString::number(threadTag(mThread->osThreadId()), 16).rightJustified(4, QLatin1Char('0')) << ")";
+           << QString::number(mThread->logTag(), 16).rightJustified(4, QLatin1Char('0')) << ")";
     }, false);
 }
 

@@ -1,11 +1,14 @@
 #include <jex/types/binary.h>
+#include <jex/types/primitive.h>
 #include <jex/types/strings.h>
 
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace jex {
 
@@ -122,6 +125,22 @@ binary_t binary_t::fromBytes(const std::vector<unsigned char>& bytes, std::size_
 
 binary_t binary_t::fromBytes(const QByteArray& bytes, std::size_t pos, std::size_t len) {
     return subRange({bytes.constData(), static_cast<std::size_t>(bytes.size())}, pos, len);
+}
+
+binary_t binary_t::fromByteArrayConstructorParam(Primitive&& value) {
+    std::uint64_t n;
+    if (value.isInteger()) {
+        n = static_cast<std::uint64_t>(value.getInteger());
+    } else if (value.isNumber() && value.getNumber() >= 0.0 && value.getNumber() <= 18446744073709549568.0) {
+        n = static_cast<std::uint64_t>(value.getNumber()); // NaN and infinities fail the test above
+    } else {
+        return std::move(value).toBinary();
+    }
+    const int width = n < 0x100u ? 1 : n < 0x10000u ? 2 : n < 0x100000000u ? 4 : 8;
+    QByteArray bytes(width, Qt::Uninitialized);
+    for (int i = 0; i < width; ++i)
+        bytes[i] = static_cast<char>(n >> (8 * i));
+    return binary_t(std::move(bytes));
 }
 
 } // namespace jex

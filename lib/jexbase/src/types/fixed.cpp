@@ -1,29 +1,12 @@
 #include <jex/types/fixed.h>
 
-#include <jex/types/qname.h>
-#include <jex/types/sys_errors.h>
+#include "arithmetic_error.h"
 
-#include <any>
 #include <cmath>
-#include <iterator>
-#include <utility>
 
 namespace jex {
 
-namespace {
-
-// The spreadsheet library's error number for division by zero, attached so that a
-// cell formula shows its own division error.
-constexpr std::int64_t SPREAD_ERRNO_DIV0 = 4;
-
-[[noreturn]] __attribute__((cold, noinline)) void raiseDividedByZero() {
-    static constexpr char16_t KEY[] = u"spread.errno";
-    jex_exception::extra_info_t info;
-    info.emplace(qname_t::fromStringLiteral(KEY, std::size(KEY) - 1), std::any(SPREAD_ERRNO_DIV0));
-    throw exceptions::SYS::Arithmetic_DividedByZero(std::move(info));
-}
-
-} // namespace
+using detail::raiseDividedByZero;
 
 fixed_t fixed_t::fromNumber(double value) noexcept {
     const double scaled = std::round(value * 10000.0);

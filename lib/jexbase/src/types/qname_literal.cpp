@@ -16,24 +16,25 @@ std::vector<symbol_t> literalParts(const char16_t* text, std::size_t length) {
     return parts;
 }
 
+// The calling thread's cached name of a literal text.
+template <class Name>
+const Name& cachedLiteral(const char16_t* text, std::size_t length) {
+    if (text == nullptr || length == 0) {
+        static const Name empty;
+        return empty;
+    }
+    thread_local detail::owned_literal_cache<Name> cache;
+    return cache.get(text, length, [&] { return Name::fromSymbols(literalParts(text, length)); });
+}
+
 } // namespace
 
 const namespace_t& namespace_t::fromStringLiteral(const char16_t* text, std::size_t length) {
-    if (text == nullptr || length == 0) {
-        static const namespace_t empty;
-        return empty;
-    }
-    thread_local detail::owned_literal_cache<namespace_t> cache;
-    return cache.get(text, length, [&] { return fromSymbols(literalParts(text, length)); });
+    return cachedLiteral<namespace_t>(text, length);
 }
 
 const qname_t& qname_t::fromStringLiteral(const char16_t* text, std::size_t length) {
-    if (text == nullptr || length == 0) {
-        static const qname_t empty;
-        return empty;
-    }
-    thread_local detail::owned_literal_cache<qname_t> cache;
-    return cache.get(text, length, [&] { return fromSymbols(literalParts(text, length)); });
+    return cachedLiteral<qname_t>(text, length);
 }
 
 } // namespace jex

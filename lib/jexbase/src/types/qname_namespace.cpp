@@ -1,6 +1,7 @@
 #include <jex/types/qname.h>
 
 #include "qname_parse.h"
+#include "symbol_sequence.h"
 
 #include <QTextStream>
 
@@ -138,16 +139,7 @@ qname_t namespace_t::to_qname() && {
 }
 
 int namespace_t::compare(const namespace_t& other) const noexcept {
-    if (&other == this)
-        return 0;
-    const std::size_t common = mNS.size() < other.mNS.size() ? mNS.size() : other.mNS.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        if (const int c = mNS[i].compare(other.mNS[i]))
-            return c;
-    }
-    if (mNS.size() < other.mNS.size())
-        return -1;
-    return mNS.size() > other.mNS.size() ? 1 : 0;
+    return detail::compareSymbolSequences(mNS, other.mNS);
 }
 
 bool namespace_t::operator==(const namespace_t& other) const noexcept {

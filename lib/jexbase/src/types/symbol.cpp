@@ -27,11 +27,7 @@ record_ptr makeRecord(string_t&& text, std::uint64_t hash) {
 using intern_table = std::unordered_multimap<std::uint64_t, std::weak_ptr<const symbol_t::element_type>>;
 
 intern_table& internTable() {
-    thread_local intern_table table = [] {
-        intern_table t(8);
-        t.max_load_factor(1.0f);
-        return t;
-    }();
+    thread_local intern_table table(8);
     return table;
 }
 

@@ -25,11 +25,7 @@ literal_symbol_list& literalSymbols() {
 using literal_symbol_cache = std::unordered_map<detail::literal_key, const symbol_t*, detail::literal_key_hash>;
 
 literal_symbol_cache& literalCache() {
-    thread_local literal_symbol_cache cache = [] {
-        literal_symbol_cache c(8);
-        c.max_load_factor(1.0f);
-        return c;
-    }();
+    thread_local literal_symbol_cache cache(8);
     return cache;
 }
 
@@ -52,8 +48,7 @@ const symbol_t& symbol_t::fromStringLiteral(const char16_t* text, std::size_t le
 
     // A miss, or a different text now at this address: make a fresh symbol. An older
     // symbol of this address stays in the list, so references to it remain valid.
-    symbol_t made(intern(pointer(std::make_shared<const element_type>(
-        element_type{string_t(text, length), calcHash(text, length)}))));
+    symbol_t made = intern(symbol_t(string_t(text, length), calcHash(text, length)));
     const symbol_t* object;
     {
         literal_symbol_list& list = literalSymbols();

@@ -40,7 +40,7 @@ inline bool same_units(const string_t& cached, const char16_t* text, std::size_t
 template <class T>
 class owned_literal_cache {
 public:
-    owned_literal_cache() : mEntries(8) { mEntries.max_load_factor(1.0f); }
+    owned_literal_cache() : mEntries(8) {}
 
     template <class Make>
     const T& get(const char16_t* text, std::size_t length, Make&& make) {

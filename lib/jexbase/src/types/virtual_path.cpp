@@ -1,5 +1,7 @@
 #include <jex/types/virtual_path.h>
 
+#include "symbol_sequence.h"
+
 namespace jex {
 namespace {
 
@@ -82,16 +84,7 @@ string_t VirtualPath::toString(std::size_t start, std::size_t count) const {
 }
 
 int VirtualPath::compare(const VirtualPath& other) const noexcept {
-    if (&other == this)
-        return 0;
-    const std::size_t common = components.size() < other.components.size() ? components.size() : other.components.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        if (const int c = components[i].compare(other.components[i]))
-            return c;
-    }
-    if (components.size() == other.components.size())
-        return 0;
-    return components.size() < other.components.size() ? -1 : 1;
+    return detail::compareSymbolSequences(components, other.components);
 }
 
 bool VirtualPath::operator==(const VirtualPath& other) const noexcept { return components == other.components; }

@@ -1,14 +1,16 @@
 #pragma once
 
-// Death tests match the assertion line on stderr, but the log has no sinks until someone
-// registers one. Call routeFatalLogToStderr() inside the death-test statement (or in SetUp)
-// so assertion lines reach stderr as plain text.
+// Death tests match what reaches stderr, but the log has no sinks until someone registers
+// one. Call one of these inside the death-test statement (or in SetUp).
 
 #include <jex/logging/log.h>
+#include <jex/logging/loggers.h>
+
+#include <QFile>
 
 #include <cstdio>
 
-namespace jex::testing {
+namespace jex::test {
 
 class StderrFatalSink final : public ILogger {
 public:
@@ -22,11 +24,22 @@ public:
     bool canOutputCriticalLog() const override { return true; }
 };
 
+// Fatal lines (failed assertions among them) go to stderr as plain text.
 inline void routeFatalLogToStderr() {
     static StderrFatalSink sink;
     Log::addLogger(&sink);
-    // Levels start unset (Silent), which would filter the fatal line out before any sink.
-    Log::setLogLevel(LogType::Assertion, LogLevel::Fatal);
+    // Levels start unset (Silent), which would filter the assertion line out before any sink.
+    if (Log::getLogLevel(LogType::Assertion) > LogLevel::Fatal)
+        Log::setLogLevel(LogType::Assertion, LogLevel::Fatal);
 }
 
-} // namespace jex::testing
+// Every message goes to stderr as a whole log line, for tests that match the line format.
+inline void routeLogLinesToStderr() {
+    Log::setLogLevel(LogLevel::Verbose);
+    static QFile err;
+    err.open(stderr, QIODevice::WriteOnly);
+    static StreamLogger logger(err, true);
+    Log::addLogger(&logger);
+}
+
+} // namespace jex::test

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -116,6 +117,13 @@ public:
                                        const QString& text, const Stack* stack, bool colours) noexcept;
     // The time the library was loaded; log lines count their elapsed time from it.
     static TimePoint startTime() noexcept;
+
+    // The short tag that tells the threads of one log apart: the low 16 bits of the 64-bit
+    // FNV-1a hash of the 32-bit OS thread id, least significant byte first. Log lines show
+    // it as four lower-case hex digits.
+    static std::uint16_t threadTag(std::uint32_t osThreadId) noexcept;
+    // The calling thread's tag.
+    static std::uint16_t threadTag() noexcept;
 
     // The calling thread's current UUID (null unless set), shown in its log lines.
     static void setCurrentUuid(const QUuid& uuid) noexcept;

@@ -107,8 +107,10 @@ public:
     static binary_t fromBytes(const std::vector<unsigned char>& bytes, std::size_t pos, std::size_t len);
     static binary_t fromBytes(const QByteArray& bytes, std::size_t pos, std::size_t len);
 
-    // The bytes the script's byte-array constructor makes of its argument; lives with the
-    // primitive values, whose conversions it reads.
+    // The bytes the script's byte-array constructor makes of its one argument: an integer,
+    // or a number from 0 to the largest double below 2^64, as the fewest little-endian bytes
+    // of 1, 2, 4 or 8 that hold it (a negative integer as its two's complement); any other
+    // value as its conversion to bytes.
     static binary_t fromByteArrayConstructorParam(Primitive&& value);
 
 private:

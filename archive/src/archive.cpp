@@ -1,0 +1,99 @@
+#include <jex/archive/archive.h>
+
+#include "arc_extractor.h"
+#include "arc_packer.h"
+
+#include <jex/logging/log.h>
+
+#include <utility>
+
+namespace jex::archive {
+
+std::shared_ptr<Archive> Archive::create(const string_t& password) {
+    // The constructor is protected, so make_shared cannot reach it.
+    return std::shared_ptr<Archive>(new Archive(password));
+}
+
+std::shared_ptr<Archive> Archive::loadFromBinary(const binary_t& bytes) {
+    CArcExtractor reader(bytes, maxExtractedBytes());
+    if (!reader.open(passwordBlockKey()))
+        return create(string_t());
+
+    std::shared_ptr<Archive> archive = create(reader.password());
+    for (std::size_t i = 0; i < reader.entryCount(); ++i) {
+        const QString name = reader.entryName(i);
+        binary_t body;
+        date_t lastModified;
+        if (!reader.extract(i, body, lastModified)) {
+            Log::e(LogType::Archive, [&name](QTextStream& s) { s << "Archive : load '" << name << "' failed"; });
+            continue;
+        }
+        std::shared_ptr<Entry> entry = Entry::create(VirtualPath(string_t(name)), std::move(body));
+        entry->setLastModified(lastModified);
+        archive->addEntry(entry);
+    }
+    return archive;
+}
+
+binary_t Archive::saveToBinary() const {
+    CArcPacker writer(mPassword, mEntries.size());
+    bool ok = writer.start(passwordBlockKey());
+    const std::int64_t now = date_t::now().toTimeT();
+    for (auto it = mEntries.begin(); ok && it != mEntries.end(); ++it) {
+        const Entry& entry = *it->second;
+        const date_t modified = entry.lastModified();
+        const std::int64_t seconds = modified.valid() ? modified.toTimeT() : now;
+        // The stored entry's own path is written, not the key's letter case.
+        const string_t path = entry.entryName().toString();
+        ok = writer.addFile(path.substr(1), seconds, entry.body());
+    }
+    binary_t bytes;
+    if (ok && writer.finish(bytes))
+        return bytes;
+    Log::e(LogType::Archive, u"Archive : save failed");
+    return binary_t();
+}
+
+void Archive::addEntry(const EntryPtr& entry) {
+    if (!entry)
+        return;
+    // An existing key keeps the letter case it was first added with.
+    const auto it = mEntries.find(entry->entryName());
+    if (it != mEntries.end())
+        it->second = entry;
+    else
+        mEntries.emplace(entry->entryName(), entry);
+}
+
+void Archive::removeEntry(const VirtualPath& path) { mEntries.erase(path); }
+
+Archive::EntryPtr Archive::findEntry(const VirtualPath& path) const {
+    const auto it = mEntries.find(path);
+    return it == mEntries.end() ? EntryPtr() : it->second;
+}
+
+Archive::EntryList Archive::getEntryList() const {
+    EntryList list;
+    list.reserve(mEntries.size());
+    for (const auto& item : mEntries)
+        list.push_back(item.second);
+    return list;
+}
+
+QDomDocument Archive::queryProjectXml() const {
+    const EntryPtr entry = findEntry(VirtualPath(string_t(u"/project.xml")));
+    if (!entry)
+        return QDomDocument();
+    QDomDocument document;
+    QString message;
+    int line = 0, column = 0;
+    if (!document.setContent(*entry->body(), false, &message, &line, &column)) {
+        Log::w(LogType::Runtime, [&](QTextStream& s) {
+            s << "Archive : parsing '/project.xml' failed [" << message << "] @" << line << "," << column;
+        });
+        return QDomDocument();
+    }
+    return document;
+}
+
+} // namespace jex::archive

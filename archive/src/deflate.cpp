@@ -1,0 +1,73 @@
+#include "deflate.h"
+
+#include <climits>
+
+namespace jex::archive {
+
+namespace {
+constexpr int kLevel = 9;
+constexpr int kRawWindowBits = -15;
+constexpr int kMemLevel = 8;
+// zlib counts in unsigned int, a byte array in int.
+constexpr std::size_t kMaxBuffer = INT_MAX - 64;
+} // namespace
+
+Deflater::~Deflater() {
+    if (mReady)
+        ::deflateEnd(&mStream);
+}
+
+bool Deflater::compress(const binary_t& body, binary_t& out) {
+    const std::size_t n = body.size();
+    // Room for incompressible data; level 9 never needs more in one call.
+    const std::size_t capacity = n + n / 20 + 256;
+    if (capacity > kMaxBuffer)
+        return false;
+    if (!mReady) {
+        if (::deflateInit2(&mStream, kLevel, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+            return false;
+        mReady = true;
+    } else if (::deflateReset(&mStream) != Z_OK) {
+        return false;
+    }
+    out.resize(capacity);
+    mStream.next_in = const_cast<Bytef*>(body.data());
+    mStream.avail_in = static_cast<uInt>(n);
+    mStream.next_out = out.data();
+    mStream.avail_out = static_cast<uInt>(capacity);
+    if (::deflate(&mStream, Z_FINISH) != Z_STREAM_END)
+        return false;
+    out.resize(static_cast<std::size_t>(mStream.total_out));
+    return true;
+}
+
+Inflater::~Inflater() {
+    if (mReady)
+        ::inflateEnd(&mStream);
+}
+
+bool Inflater::decompress(const unsigned char* data, std::size_t length, std::size_t limit, binary_t& out) {
+    if (length > kMaxBuffer || limit > kMaxBuffer)
+        return false;
+    if (!mReady) {
+        if (::inflateInit2(&mStream, kRawWindowBits) != Z_OK)
+            return false;
+        mReady = true;
+    } else if (::inflateReset(&mStream) != Z_OK) {
+        return false;
+    }
+    out.resize(limit);
+    mStream.next_in = const_cast<Bytef*>(data);
+    mStream.avail_in = static_cast<uInt>(length);
+    mStream.next_out = out.data();
+    mStream.avail_out = static_cast<uInt>(limit);
+    // A stream that stops short or overruns the limit still returns Z_OK; the caller's length
+    // check catches it.
+    const int result = ::inflate(&mStream, Z_NO_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END)
+        return false;
+    out.resize(static_cast<std::size_t>(mStream.total_out));
+    return true;
+}
+
+} // namespace jex::archive

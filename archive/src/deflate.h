@@ -1,0 +1,42 @@
+#pragma once
+
+#include <jex/types/binary.h>
+#include <jex/types/non_copy_move.h>
+
+#include <zlib.h>
+
+#include <cstddef>
+
+namespace jex::archive {
+
+// Raw deflate (no zlib header) at level 9, one call per body. The stream is reset between
+// bodies rather than rebuilt, which saves its window and hash allocations on many small files.
+class Deflater : public non_copy_move {
+public:
+    Deflater() = default;
+    ~Deflater();
+
+    // False when the stream cannot be set up or does not end in the one call.
+    bool compress(const binary_t& body, binary_t& out);
+
+private:
+    z_stream mStream{};
+    bool mReady = false;
+};
+
+// Raw inflate, one call per body into a buffer that the caller bounds.
+class Inflater : public non_copy_move {
+public:
+    Inflater() = default;
+    ~Inflater();
+
+    // Inflates `length` bytes into `out`, which gets at most `limit` bytes; `out` is resized to
+    // what the stream produced. False on a stream error or when the stream cannot be set up.
+    bool decompress(const unsigned char* data, std::size_t length, std::size_t limit, binary_t& out);
+
+private:
+    z_stream mStream{};
+    bool mReady = false;
+};
+
+} // namespace jex::archive

@@ -1,0 +1,158 @@
+// Archives without password are standard ZIP files: other tools (Python's zipfile, Info-ZIP's
+// unzip) read and verify what this library writes, and this library reads what they write.
+
+#include "archive_support.h"
+#include "log_capture.h"
+
+#include <jex/archive/archive.h>
+#include <jex/archive/archive_file.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace jex;
+using namespace jex::archive;
+using namespace jex::archive::testing;
+
+namespace {
+
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output;
+};
+
+ToolRun runTool(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    ToolRun result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        result.output = "timed out";
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAll());
+    return result;
+}
+
+// The files of the sample archive, also written as plain files for the checker to compare.
+std::vector<std::pair<QString, QByteArray>> sampleFiles() {
+    QRandomGenerator random(42);
+    QByteArray noise(70000, 0);
+    for (char& c : noise)
+        c = static_cast<char>(random.bounded(256));
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i)
+        text += "line " + QByteArray::number(i) + " of a compressible text\n";
+    return {
+        {"project.xml", "<project/>"},      {"main.jex", "main() { print(\"hi\"); }"},
+        {"empty.txt", QByteArray()},        {"img/noise.bin", noise},
+        {"lib/deep/er/text.txt", text},     {"one.byte", "x"},
+    };
+}
+
+class ArchiveInterop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (!QFileInfo::exists(kPython))
+            GTEST_SKIP() << "no " << kPython.toStdString();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ArchiveInterop, PythonZipfileReadsAndVerifiesEveryFieldAndByte) {
+    auto archive = Archive::create(string_t());
+    QDir(dir.path()).mkpath("expected");
+    for (const auto& [name, body] : sampleFiles()) {
+        archive->addEntry(makeEntry(string_t("/" + name), body, localDate(2023, 7, 8, 9, 10, 11)));
+        QDir(dir.path()).mkpath(QFileInfo(path("expected/" + name)).path());
+        ASSERT_EQ(writeFileAtomically(path("expected/" + name), binary_t(body)), FileWriteStatus::Ok);
+    }
+    ASSERT_EQ(writeFileAtomically(path("a.vesk"), archive->saveToBinary()), FileWriteStatus::Ok);
+
+    const char* script = R"PY(
+import os, sys, zipfile
+archive, expected = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(archive) as z:
+    bad = z.testzip()
+    assert bad is None, "bad CRC in " + bad
+    names = z.namelist()
+    want = sorted(os.path.relpath(os.path.join(r, f), expected)
+                  for r, _, fs in os.walk(expected) for f in fs)
+    assert sorted(names) == want, (names, want)
+    for info in z.infolist():
+        assert info.create_system == 11 and info.create_version == 0x17, (info.create_system, info.create_version)
+        assert info.extract_version == 20 and info.flag_bits == 0 and info.compress_type == 8
+        assert info.extra == b"" and info.comment == b"" and info.external_attr == 0
+        assert info.date_time == (2023, 7, 8, 9, 10, 12), info.date_time
+        with open(os.path.join(expected, info.filename), "rb") as f:
+            assert z.read(info) == f.read(), info.filename
+print("ok", len(names))
+)PY";
+    const ToolRun result = runTool(kPython, {"-c", script, path("a.vesk"), path("expected")});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(result.output.trimmed(), QString("ok %1").arg(sampleFiles().size()));
+}
+
+TEST_F(ArchiveInterop, UnzipTestsTheArchiveClean) {
+    if (!QFileInfo::exists("/usr/bin/unzip"))
+        GTEST_SKIP() << "no unzip";
+    auto archive = Archive::create(string_t());
+    for (const auto& [name, body] : sampleFiles())
+        archive->addEntry(makeEntry(string_t("/" + name), body));
+    ASSERT_EQ(writeFileAtomically(path("a.vesk"), archive->saveToBinary()), FileWriteStatus::Ok);
+    const ToolRun result = runTool("/usr/bin/unzip", {"-t", path("a.vesk")});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("No errors detected")) << result.output.toStdString();
+}
+
+TEST_F(ArchiveInterop, ReadsZipFilesThatPythonWrites) {
+    // Deflated entries, once seekable and once streamed (with data descriptors).
+    const char* script = R"PY(
+import sys, zipfile
+class Stream:
+    def __init__(self, f): self.f = f
+    def write(self, b): return self.f.write(b)
+    def flush(self): self.f.flush()
+    def tell(self): raise OSError("not seekable")
+    def seek(self, *a): raise OSError("not seekable")
+for target, streamed in ((sys.argv[1], False), (sys.argv[2], True)):
+    with open(target, "wb") as raw:
+        z = zipfile.ZipFile(Stream(raw) if streamed else raw, "w", zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("dir/a.txt", (2001, 2, 3, 4, 5, 6)), b"alpha" * 1000, zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("b.txt", (2001, 2, 3, 4, 5, 6)), b"", zipfile.ZIP_DEFLATED)
+        z.close()
+)PY";
+    const ToolRun result = runTool(kPython, {"-c", script, path("seek.zip"), path("stream.zip")});
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+
+    for (const char* name : {"seek.zip", "stream.zip"}) {
+        SCOPED_TRACE(name);
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        LogCapture log;
+        auto archive = Archive::loadFromBinary(binary_t(file.readAll()));
+        EXPECT_TRUE(log.lines.empty()) << log.texts().join("\n").toStdString();
+        ASSERT_EQ(archive->getEntryList().size(), 2u);
+        auto a = archive->findEntry(vp(u"/dir/a.txt"));
+        ASSERT_TRUE(a);
+        EXPECT_EQ(*a->body(), QByteArray("alpha").repeated(1000));
+        EXPECT_EQ(a->lastModified(), localDate(2001, 2, 3, 4, 5, 6));
+        EXPECT_TRUE(archive->findEntry(vp(u"/b.txt"))->body().empty());
+    }
+}
+
+} // namespace

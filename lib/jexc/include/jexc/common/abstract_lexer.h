@@ -1,0 +1,86 @@
+#pragma once
+
+#include <jexc/common/source_holder.h>
+#include <jexc/common/source_location.h>
+#include <jexc/common/token.h>
+#include <jexc/common/token_type.h>
+#include <jexc/common/tokenizer.h>
+
+#include <jex/types/id_base.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace jex::compiler::common {
+
+// Index of a token in a lexer's list; the default value, all bits set, means "none".
+using token_pos_t = jex::id_base_t<Token, std::uint64_t, ~std::uint64_t(0)>;
+
+// The token cursor a grammar parser reads from. Tokenizes its source once, on first use,
+// then steps forward and back over the list; one synthetic zero-length token (a semicolon
+// the text left out, say) can be pushed in front of the next read. Language lexers derive
+// from it to pick their tokenizer options and to give words their kinds from context.
+// The holder must outlive the lexer and every token it hands out.
+class AbstractLexer {
+public:
+    AbstractLexer(const SourceHolder& source, Tokenizer::Option option);
+    virtual ~AbstractLexer();
+
+    AbstractLexer(const AbstractLexer&) = delete;
+    AbstractLexer& operator=(const AbstractLexer&) = delete;
+
+    // Comments and line breaks carry no meaning for a parser.
+    virtual bool isMeaningfulToken(TokenType type) const;
+
+    const std::vector<Token>& tokens();
+    Token firstToken();
+    Token firstMeaningfulToken();
+    // The waiting inserted token if there is one, else the token at the position, which
+    // then advances; past the end every call answers the final Eof.
+    Token nextToken();
+    // The token nextToken handed out last from the list (the first before any read).
+    Token curToken();
+    void ungetToken();
+    // Makes the zero-length token the next one read. A parser that inserts in front of the
+    // current token follows this with ungetToken. Only one token can wait at a time.
+    void insertToken(Token newToken);
+
+    // The token holding the location (notInToken false), or the token after which the
+    // location lies in a gap (notInToken true); none before the first token.
+    token_pos_t findTokenPos(SourceLocation location, bool& notInToken);
+    // The token before the gap that holds the location; none when it lies inside a token.
+    token_pos_t findTokenPos(SourceLocation location);
+
+    const SourceHolder& sourceHolder() const noexcept { return mSource; }
+    const char16_t* src() const noexcept { return mCode.c_str(); }
+
+    static bool isWhitespace(char16_t c) noexcept { return Tokenizer::isWhitespace(c); }
+    static bool isNamedTokenFirstChar(char16_t c) noexcept { return Tokenizer::isNamedTokenFirstChar(c); }
+    static bool isNamedTokenSecondChar(char16_t c) noexcept { return Tokenizer::isNamedTokenSecondChar(c); }
+
+protected:
+    // Rewrites token kinds that depend on their neighbours; runs once, right after
+    // tokenizing. The base lexer has none.
+    virtual void resolvContextDependentToken(std::vector<Token>& tokens) const;
+
+    void tokenize();
+
+    const char16_t* findNamedTokenEndPosition(const char16_t* p) const noexcept {
+        return Tokenizer::findNamedTokenEndPosition(p);
+    }
+
+private:
+    void ensureTokens() {
+        if (mTokens.empty())
+            tokenize();
+    }
+
+    const SourceHolder& mSource;
+    const string_t& mCode;
+    Tokenizer::Option mOption;
+    std::vector<Token> mTokens;
+    Token mInsertedToken;
+    std::uint64_t mPosition = 0;
+};
+
+} // namespace jex::compiler::common

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+
+namespace jex::compiler::common {
+
+// Kinds of tokens. The numbers are the terminal numbers of every grammar parser of the
+// compiler, so they must never change.
+enum class TokenType : std::int32_t {
+    Bof = -2,
+    Unknown = -1,
+    Eof = 0,
+    Reserved = 2,
+    EventKeyword = 3,
+    Comment = 11,
+    NewLine = 12,
+
+    String = 101,
+    Integer = 102,
+    Number = 103,
+    Fixed = 104,
+    Boolean = 105,
+    Null = 106,
+    Void = 107,
+
+    If = 200,
+    Else = 201,
+    Do = 202,
+    While = 203,
+    For = 204,
+    In = 205,
+    Continue = 206,
+    Break = 207,
+    Switch = 208,
+    Case = 209,
+    Default = 210,
+    Return = 211,
+    Try = 212,
+    Catch = 213,
+    Finally = 214,
+    Throw = 215,
+    Namespace = 216,
+    Using = 217,
+
+    Var = 300,
+    Function = 301,
+    SlashSlash = 302,
+    Caret = 303,
+    This = 304,
+    Import = 305,
+    Package = 306,
+    Class = 307,
+    Extends = 308,
+    Lambda = 310,
+    Property = 311,
+    Const = 312,
+    Static = 313,
+    Public = 314,
+    Protected = 315,
+    Private = 316,
+    Mixin = 317,
+
+    DollarName = 400,
+    DollarDollarName = 401,
+
+    Super = 500,
+    PlusPlus = 501,
+    MinusMinus = 502,
+    Plus = 503,
+    Minus = 504,
+    Exclamation = 505,
+    InstanceOf = 506,
+    Asterisk = 507,
+    Slash = 508,
+    Percent = 509,
+    Greater = 510,
+    GreaterEqual = 511,
+    Less = 512,
+    LessEqual = 513,
+    ExclamationEqual = 514,
+    ExclamationEqualAmpersand = 515,
+    EqualEqual = 516,
+    EqualEqualAmpersand = 517,
+    Ampersand = 518,
+    Bar = 519,
+    Question = 520,
+    Equal = 521,
+    AmpersandEqual = 522,
+    PlusEqual = 523,
+    MinusEqual = 524,
+    AsteriskEqual = 525,
+    SlashEqual = 526,
+    PercentEqual = 527,
+    LessLess = 528,
+    GreaterGreater = 529,
+    QuestionQuestion = 530,
+    AmpersandAmpersand = 531,
+    BarBar = 532,
+
+    LeftParen = 600,
+    RightParen = 601,
+    LeftBracket = 602,
+    RightBracket = 603,
+    Comma = 604,
+    Dot = 605,
+    Colon = 606,
+    New = 607,
+    Semicolon = 608,
+    LeftBrace = 609,
+    RightBrace = 610,
+    ColonColon = 611,
+    Ellipsis = 612,
+
+    AnnotationEncoding = 650,
+    AnnotationResource = 651,
+    AnnotationExport = 652,
+    AnnotationInclude = 653,
+    Annotation = 670,
+
+    Symbol = 690,
+
+    LiteralName = 700,
+    LiteralOpen = 701,
+    LiteralBody = 702,
+    LiteralClose = 703,
+};
+
+// The smallest and largest kind numbers, for tables indexed by kind.
+constexpr std::int32_t kMinTokenType = static_cast<std::int32_t>(TokenType::Bof);
+constexpr std::int32_t kMaxTokenType = static_cast<std::int32_t>(TokenType::LiteralClose);
+
+} // namespace jex::compiler::common

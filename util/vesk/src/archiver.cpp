@@ -1,0 +1,94 @@
+#include "archiver.h"
+
+#include "archiver_modes.h"
+#include "command_line.h"
+#include "file_io.h"
+#include "output_path.h"
+#include "project_gatherer.h"
+
+#include <jex/archive/archive.h>
+#include <jex/logging/log.h>
+
+namespace jex::vesk {
+namespace {
+
+void info(const char16_t* text) { Log::i(LogType::App, text); }
+void error(const char16_t* text) { Log::e(LogType::App, text); }
+
+int runArchive(const ArchiverParams& params) {
+    info(u"収集中...");
+    const GatheredProject project = gatherFiles(params);
+    info(u"アーカイブ中...");
+    if (!archiveFiles(params, project.files)) {
+        error(u"Error : アーカイブに失敗しました");
+        return ExitArchiveFailed;
+    }
+    info(u"アーカイブが完了しました");
+    return ExitSuccess;
+}
+
+int runExtract(const ArchiverParams& params) {
+    info(u"読み取り中...");
+    const QFileInfo source(params.targetPath);
+    if (params.isVerboseMode)
+        Log::i(LogType::App, [&](QTextStream& s) { s << u"import : from=" << source.filePath(); });
+    binary_t bytes;
+    if (!readFile(source, bytes)) {
+        error(u"Error : 読み取りに失敗しました");
+        return ExitReadFailed;
+    }
+    const auto archive = archive::Archive::loadFromBinary(bytes);
+    bytes.clear();  // the entries hold their own bodies now
+    info(u"解凍中...");
+    if (!extractArchive(params, *archive)) {
+        error(u"Error : 解凍に失敗しました");
+        return ExitExtractFailed;
+    }
+    info(u"解凍が完了しました");
+    return ExitSuccess;
+}
+
+int runExport(const ArchiverParams& params) {
+    info(u"収集中...");
+    const GatheredProject project = gatherFiles(params);
+    info(u"エクスポート中...");
+    if (!exportFiles(params, project)) {
+        error(u"Error : エクスポートに失敗しました");
+        return ExitExportFailed;
+    }
+    info(u"エクスポートが完了しました");
+    return ExitSuccess;
+}
+
+int runMode(const ArchiverParams& params) {
+    // The old output goes first, before anything is gathered, so an archive written into
+    // the project folder never contains its predecessor.
+    info(u"出力準備中...");
+    if (!clearOutput(params.outputPath)) {
+        error(u"Error : 出力先ディレクトリを削除出来ませんでした");
+        return ExitOutputInUse;
+    }
+    switch (params.mode) {
+    case ArchiverMode::Archive:
+        return runArchive(params);
+    case ArchiverMode::Extract:
+        return runExtract(params);
+    case ArchiverMode::Export:
+        return runExport(params);
+    }
+    return ExitCommandLine;
+}
+
+} // namespace
+
+int runArchiver(const QStringList& arguments) {
+    Log::d(LogType::App, u">>> start <<<");
+    const ArchiverParams params = parseArguments(arguments);
+    if (params.helpShown)
+        return ExitSuccess;
+    const int code = params.failed ? int(ExitCommandLine) : runMode(params);
+    Log::d(LogType::App, code == ExitSuccess ? u">>> end <<<" : u">>> stop <<<");
+    return code;
+}
+
+} // namespace jex::vesk

@@ -1,0 +1,82 @@
+#include "project_gatherer.h"
+
+#include <jex/logging/log.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace jex::vesk {
+namespace {
+
+class Gatherer {
+public:
+    Gatherer(const ArchiverParams& params, GatheredProject& project)
+        : params(params), project(project), root(QFileInfo(params.targetPath).absoluteFilePath()) {}
+
+    void visit(const QDir& dir) {
+        // A folder that no longer resolves (removed meanwhile) has nothing to list.
+        const QString canonical = dir.canonicalPath();
+        if (!canonical.isEmpty() && visited.contains(canonical))
+            return;
+        visited.insert(canonical);
+
+        verbose([&](QTextStream& s) { s << u"gather : found dir  = " << dir.path(); });
+        project.folders.push_back(relative(dir.absolutePath()));
+
+        const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QFileInfo& file : files) {
+            if (isIgnored(file.suffix())) {
+                verbose([&](QTextStream& s) { s << u"gather : ignored file=" << file.filePath(); });
+                continue;
+            }
+            verbose([&](QTextStream& s) { s << u"gather : found file = " << file.filePath(); });
+            project.files.push_back(relative(file.absoluteFilePath()));
+        }
+
+        const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+        for (const QFileInfo& sub : dirs)
+            visit(QDir(sub.filePath()));
+    }
+
+private:
+    // The target folder itself is the empty path.
+    QString relative(const QString& absolutePath) const {
+        const QString path = root.relativeFilePath(absolutePath);
+        return path == QLatin1String(".") ? QString() : path;
+    }
+
+    bool isIgnored(const QString& suffix) const {
+        for (const string_t& ignored : params.ignoreFileExtensions) {
+            if (string_t::equals_nocase(ignored.q_str(), suffix))
+                return true;
+        }
+        return false;
+    }
+
+    void verbose(const Log::Writer& writer) const {
+        if (params.isVerboseMode)
+            Log::i(LogType::App, writer);
+    }
+
+    const ArchiverParams& params;
+    GatheredProject& project;
+    const QDir root;
+    QSet<QString> visited;
+};
+
+} // namespace
+
+GatheredProject gatherFiles(const ArchiverParams& params) {
+    GatheredProject project;
+    Gatherer gatherer(params, project);
+    if (params.isVerboseMode) {
+        Log::i(LogType::App, [&](QTextStream& s) {
+            s << u"gather : from = " << QDir(params.targetPath).path();
+        });
+    }
+    gatherer.visit(QDir(params.targetPath));
+    return project;
+}
+
+} // namespace jex::vesk

@@ -1,0 +1,426 @@
+// Runs the built archiver on temporary folders and checks its files, output and exit codes.
+
+#include "archiver_params.h"
+#include "command_line.h"
+#include "vesk_test_support.h"
+
+#include <jex/archive/archive.h>
+#include <jex/crypto/cipher.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace jex::vesk {
+namespace {
+
+using testing::readBytes;
+using testing::readTree;
+using testing::Tree;
+using testing::writeTree;
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new testing::ApplicationEnvironment);
+
+struct ProgramRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+const Tree kProject = {
+    {QStringLiteral("project.xml"), QByteArray("<project/>")},
+    {QStringLiteral("main.jex"), QByteArray("var a = \"#x\" # note\n/* block\n */b\n")},
+    {QStringLiteral("img/logo.png"), QByteArray("\x89PNG # not a comment", 20)},
+    {QStringLiteral("img/deep/style.css"), QByteArray("a { } /* keep */\n")},
+    {QStringLiteral("lib/util.jex60"), QByteArray("x # drop\n")},
+    {QStringLiteral(".hidden"), QByteArray("secret")},
+    {QStringLiteral(".git/config"), QByteArray("[core]")},
+    {QStringLiteral("notes.bak"), QByteArray("old")},
+    {QStringLiteral("README"), QByteArray("no suffix")},
+    {QStringLiteral("x.bak.old"), QByteArray("kept")},
+};
+
+class VeskProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp.isValid());
+        work = temp.filePath(QStringLiteral("work"));
+        project = temp.filePath(QStringLiteral("project"));
+        ASSERT_TRUE(QDir().mkpath(work));
+        writeTree(project, kProject);
+    }
+
+    // The archiver in the work folder, with a known locale and no password from outside.
+    ProgramRun vesk(const QStringList& args, const QProcessEnvironment& extra = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QString::fromLatin1(kPasswordVariable));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("LC_ALL"));
+        for (const QString& key : extra.keys())
+            env.insert(key, extra.value(key));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(work);
+        process.start(QStringLiteral(VESK_PROGRAM), args);
+        ProgramRun run;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            ADD_FAILURE() << "vesk did not finish: " << args.join(' ').toStdString();
+            return run;
+        }
+        run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromUtf8(process.readAllStandardOutput());
+        run.err = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    QString inWork(const char* name) const { return QDir(work).filePath(QString::fromUtf8(name)); }
+
+    // The project as archive and export modes see it: no hidden files.
+    static Tree visibleProject() {
+        Tree tree = kProject;
+        tree.erase(QStringLiteral(".hidden"));
+        tree.erase(QStringLiteral(".git/config"));
+        return tree;
+    }
+
+    QTemporaryDir temp;
+    QString work;
+    QString project;
+};
+
+QString lines(const ProgramRun& run) { return run.out + run.err; }
+
+// ----- command line refusals -----
+
+TEST_F(VeskProgramTest, HelpPrintsOptionsAndSucceeds) {
+    for (const char* option : {"-h", "--help"}) {
+        const ProgramRun run = vesk({QString::fromLatin1(option)});
+        EXPECT_EQ(run.code, ExitSuccess) << option;
+        for (const char* part : {"-k <key>", "--key-file <path>", "-o <out_file>", "-i <ignore_extentions>", "-c", "-e",
+                                 "-x", "-v", "dir", "対象フォルダ", "指定フォルダ以下をアーカイブしVESKファイルを作成します"})
+            EXPECT_TRUE(run.out.contains(QString::fromUtf8(part))) << option << " lacks " << part;
+    }
+    EXPECT_TRUE(QDir(work).isEmpty());
+}
+
+TEST_F(VeskProgramTest, CommandLineRefusalsExitWithOne) {
+    const QString badTarget = QString::fromUtf8("Error : 対象ディレクトリが不正です");
+    const struct {
+        QStringList args;
+        QString expected;
+    } cases[] = {
+        {{}, badTarget},
+        {{project, project}, badTarget},
+        {{QString()}, badTarget},
+        {{QStringLiteral("-z"), project}, QStringLiteral("Unknown option 'z'")},
+        {{project, QStringLiteral("-k")}, QStringLiteral("Missing value after '-k'")},
+        {{project, QStringLiteral("-i")}, QStringLiteral("Missing value after '-i'")},
+        {{QStringLiteral("-e"), project}, QString::fromUtf8("Error : オプションe指定時はoも併せて指定して下さい")},
+        {{QStringLiteral("-e"), QStringLiteral("-o"), project + QStringLiteral("/OUT"), project},
+         QString::fromUtf8("Error : 対象フォルダまたはその階層下を出力フォルダに指定することはできません")},
+        {{QStringLiteral("-k"), QStringLiteral("a"), QStringLiteral("--key-file"), QStringLiteral("k.txt"), project},
+         QString::fromUtf8("は同時に指定できません")},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = vesk(c.args);
+        EXPECT_EQ(run.code, ExitCommandLine) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(lines(run).contains(c.expected)) << lines(run).toStdString();
+        // Debug entries never reach the console.
+        EXPECT_FALSE(run.out.contains(QStringLiteral(">>>"))) << run.out.toStdString();
+    }
+    EXPECT_TRUE(QDir(work).isEmpty());
+    EXPECT_EQ(readTree(project), kProject);
+}
+
+TEST_F(VeskProgramTest, ExportBesideTargetWithSharedPrefixIsAccepted) {
+    ASSERT_TRUE(QDir(project).mkpath(QStringLiteral("empty/inner")));
+    const QString sibling = temp.filePath(QStringLiteral("project2"));
+    const ProgramRun run = vesk({QStringLiteral("-e"), QStringLiteral("-o"), sibling, project});
+    EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("エクスポートが完了しました")));
+    EXPECT_EQ(readTree(sibling), visibleProject());
+    // Export copies folders as such, empty ones included; hidden ones stay behind.
+    EXPECT_TRUE(QFileInfo(QDir(sibling).filePath(QStringLiteral("empty/inner"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(sibling).filePath(QStringLiteral(".git"))));
+}
+
+// ----- archive and extract -----
+
+TEST_F(VeskProgramTest, ArchiveAndExtractRoundTrip) {
+    ProgramRun run = vesk({project});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("アーカイブが完了しました")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("gather :")));  // detail lines need -v
+    ASSERT_TRUE(QFileInfo(inWork("project.vesk")).isFile());
+
+    const auto archive = archive::Archive::loadFromBinary(readBytes(inWork("project.vesk")));
+    EXPECT_FALSE(archive->hasPassword());
+    EXPECT_EQ(archive->getEntryList().size(), visibleProject().size());
+    const auto main = archive->findEntry(VirtualPath(string_t(u"/main.jex")));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(*main->body(), kProject.at(QStringLiteral("main.jex")));  // no -c: unchanged
+
+    run = vesk({QStringLiteral("-x"), QStringLiteral("project.vesk")});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("解凍が完了しました")));
+    EXPECT_EQ(readTree(inWork("project.vesk.vesk")), visibleProject());
+}
+
+TEST_F(VeskProgramTest, VerboseWritesDetailLines) {
+    const ProgramRun run = vesk({QStringLiteral("-v"), project});
+    ASSERT_EQ(run.code, ExitSuccess);
+    for (const char* part : {"info : outputPath => project.vesk", "gather : from = ", "gather : found dir  = ",
+                             "gather : found file = ", "archive : out=project.vesk", "archive : file=img/logo.png",
+                             "archive : saving"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(part))) << part;
+    EXPECT_FALSE(run.out.contains(QStringLiteral(".hidden")));
+    EXPECT_FALSE(run.out.contains(QStringLiteral("param :")));
+}
+
+TEST_F(VeskProgramTest, DefaultOutputNames) {
+    ASSERT_EQ(vesk({project + QLatin1Char('/')}).code, ExitSuccess);
+    EXPECT_TRUE(QFileInfo(inWork("new.vesk")).isFile());
+    ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("new.vesk")}).code, ExitSuccess);
+    EXPECT_TRUE(QFileInfo(inWork("new.vesk.vesk/main.jex")).isFile());
+}
+
+TEST_F(VeskProgramTest, IgnoredSuffixes) {
+    const struct {
+        const char* value;
+        std::vector<const char*> ignored;
+    } cases[] = {
+        {"bak,,tmp", {"notes.bak", "README"}},
+        {"BAK", {"notes.bak"}},
+        {"PNG,css", {"img/logo.png", "img/deep/style.css"}},
+    };
+    for (const auto& c : cases) {
+        const QString out = inWork("ignored.vesk");
+        const ProgramRun run = vesk({QStringLiteral("-i"), QString::fromUtf8(c.value), QStringLiteral("-o"), out, project});
+        ASSERT_EQ(run.code, ExitSuccess) << c.value;
+        const auto archive = archive::Archive::loadFromBinary(readBytes(out));
+        Tree expected = visibleProject();
+        for (const char* name : c.ignored)
+            expected.erase(QString::fromUtf8(name));
+        std::vector<QString> names;
+        for (const auto& entry : archive->getEntryList())
+            names.push_back(entry->entryName().toString().q_str().mid(1));
+        std::vector<QString> wanted;
+        for (const auto& item : expected)
+            wanted.push_back(item.first);
+        std::sort(names.begin(), names.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(names, wanted) << c.value;
+    }
+}
+
+TEST_F(VeskProgramTest, RemoveCommentsOnlyFromScriptSources) {
+    Tree expected = visibleProject();
+    expected[QStringLiteral("main.jex")] = QByteArray("var a = \"#x\" \nb\n");
+    expected[QStringLiteral("lib/util.jex60")] = QByteArray("x \n");
+
+    ASSERT_EQ(vesk({QStringLiteral("-c"), project}).code, ExitSuccess);
+    ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("unpacked"), QStringLiteral("project.vesk")}).code,
+              ExitSuccess);
+    EXPECT_EQ(readTree(inWork("unpacked")), expected);
+
+    ASSERT_EQ(vesk({QStringLiteral("-c"), QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("exported"), project}).code,
+              ExitSuccess);
+    EXPECT_EQ(readTree(inWork("exported")), expected);
+    EXPECT_EQ(readTree(project), kProject);  // the sources stay as they were
+}
+
+TEST_F(VeskProgramTest, ExtractWinsOverExport) {
+    ASSERT_EQ(vesk({project}).code, ExitSuccess);
+    const ProgramRun run = vesk({QStringLiteral("-e"), QStringLiteral("-x"), QStringLiteral("project.vesk")});
+    EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_EQ(readTree(inWork("project.vesk.vesk")), visibleProject());
+}
+
+TEST_F(VeskProgramTest, ArchiveIntoTargetLeavesOldArchiveOut) {
+    const QString out = QDir(project).filePath(QStringLiteral("self.vesk"));
+    ASSERT_EQ(vesk({QStringLiteral("-o"), out, project}).code, ExitSuccess);
+    const QByteArray first = readBytes(out);
+    ASSERT_EQ(vesk({QStringLiteral("-o"), out, project}).code, ExitSuccess);
+    const auto archive = archive::Archive::loadFromBinary(readBytes(out));
+    EXPECT_FALSE(archive->findEntry(VirtualPath(string_t(u"/self.vesk"))));
+    EXPECT_EQ(archive->getEntryList().size(), visibleProject().size());
+    EXPECT_EQ(readBytes(out).size(), first.size());
+}
+
+TEST_F(VeskProgramTest, ExtractOfForeignBytesWritesNothing) {
+    writeTree(work, {{QStringLiteral("junk.vesk"), QByteArray("not an archive at all")}});
+    const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("junk.vesk")});
+    EXPECT_EQ(run.code, ExitSuccess);
+    EXPECT_FALSE(QFileInfo::exists(inWork("junk.vesk.vesk")));
+}
+
+// ----- passwords -----
+
+// Deciphers the stored data of the first entry under the password.
+bool firstEntryOpensWith(const QByteArray& bytes, const char* password) {
+    if (bytes.size() < 30)
+        return false;
+    const auto* header = reinterpret_cast<const uchar*>(bytes.constData());
+    if ((qFromLittleEndian<quint16>(header + 6) & 1) == 0)
+        return false;
+    const quint32 stored = qFromLittleEndian<quint32>(header + 18);
+    const quint16 nameLength = qFromLittleEndian<quint16>(header + 26);
+    const binary_t data = bytes.mid(30 + nameLength, static_cast<int>(stored));
+    binary_t plain;
+    return crypto::Cipher::decryptData(data, plain, string_t(QString::fromUtf8(password)), crypto::CryptType::Blowfish,
+                                       crypto::CryptPaddingType::DataHeader,
+                                       crypto::CryptMode::ECB) == crypto::DecryptStatus::Success;
+}
+
+TEST_F(VeskProgramTest, PasswordFromOptionFileOrEnvironment) {
+    writeTree(work, {{QStringLiteral("key.txt"), QByteArray("s3cret\n")}});
+    QProcessEnvironment withVariable;
+    withVariable.insert(QString::fromLatin1(kPasswordVariable), QStringLiteral("s3cret"));
+
+    const struct {
+        const char* name;
+        QStringList args;
+        QProcessEnvironment env;
+    } cases[] = {
+        {"option", {QStringLiteral("-k"), QStringLiteral("s3cret")}, {}},
+        {"file", {QStringLiteral("--key-file"), QStringLiteral("key.txt")}, {}},
+        {"variable", {}, withVariable},
+    };
+    for (const auto& c : cases) {
+        const QString out = inWork(c.name) + QStringLiteral(".vesk");
+        const ProgramRun run = vesk(c.args + QStringList{QStringLiteral("-o"), out, project}, c.env);
+        ASSERT_EQ(run.code, ExitSuccess) << c.name << lines(run).toStdString();
+        const QByteArray bytes = readBytes(out);
+        EXPECT_TRUE(firstEntryOpensWith(bytes, "s3cret")) << c.name;
+        EXPECT_FALSE(firstEntryOpensWith(bytes, "other")) << c.name;
+        const auto archive = archive::Archive::loadFromBinary(bytes);
+        EXPECT_TRUE(archive->hasPassword()) << c.name;
+        EXPECT_EQ(archive->getEntryList().size(), visibleProject().size()) << c.name;
+
+        // Extracting needs no key: the archive carries it.
+        const QString folder = inWork(c.name) + QStringLiteral("-x");
+        ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), folder, out}).code, ExitSuccess);
+        EXPECT_EQ(readTree(folder), visibleProject()) << c.name;
+    }
+
+    // Without any of them the archive has no password.
+    ASSERT_EQ(vesk({QStringLiteral("-o"), QStringLiteral("plain.vesk"), project}).code, ExitSuccess);
+    EXPECT_FALSE(archive::Archive::loadFromBinary(readBytes(inWork("plain.vesk")))->hasPassword());
+}
+
+TEST_F(VeskProgramTest, KeyHasNoEffectOnExport) {
+    const ProgramRun run = vesk({QStringLiteral("-k"), QStringLiteral("pw"), QStringLiteral("-e"), QStringLiteral("-o"),
+                          QStringLiteral("out"), project});
+    ASSERT_EQ(run.code, ExitSuccess);
+    EXPECT_EQ(readTree(inWork("out")), visibleProject());
+}
+
+// ----- the output path -----
+
+TEST_F(VeskProgramTest, ExistingFileAtOutputIsReplaced) {
+    writeTree(work, {{QStringLiteral("project.vesk"), QByteArray("old")}});
+    ASSERT_EQ(vesk({project}).code, ExitSuccess);
+    EXPECT_EQ(archive::Archive::loadFromBinary(readBytes(inWork("project.vesk")))->getEntryList().size(),
+              visibleProject().size());
+}
+
+TEST_F(VeskProgramTest, NeverRemovesAFolderAtTheOutput) {
+    const Tree precious = {{QStringLiteral("keep.txt"), QByteArray("data")}, {QStringLiteral("a/b.txt"), QByteArray("b")}};
+    const QString folder = inWork("precious");
+    writeTree(folder, precious);
+    const QString target = inWork("file.txt");
+    writeTree(work, {{QStringLiteral("file.txt"), QByteArray("t")}});
+    ASSERT_TRUE(QFile::link(target, inWork("link.vesk")));
+
+    const QStringList cases[] = {
+        {QStringLiteral("-o"), folder, project},
+        {QStringLiteral("-o"), project, project},
+        {QStringLiteral("-o"), temp.path(), project},
+        {QStringLiteral("-o"), QStringLiteral("."), project},
+        {QStringLiteral("-o"), QStringLiteral("link.vesk"), project},
+        {QStringLiteral("-x"), QStringLiteral("-o"), folder, QStringLiteral("file.txt")},
+        {QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("file.txt"), QStringLiteral("file.txt")},
+        {QStringLiteral("-e"), QStringLiteral("-o"), folder, project},
+        {QStringLiteral("-e"), QStringLiteral("-o"), temp.path(), project},
+    };
+    for (const QStringList& args : cases) {
+        const ProgramRun run = vesk(args);
+        EXPECT_EQ(run.code, ExitCommandLine) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.out.contains(QString::fromUtf8("出力準備中"))) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(readTree(folder), precious);
+    EXPECT_EQ(readTree(project), kProject);
+    EXPECT_EQ(readBytes(target), QByteArray("t"));
+    EXPECT_TRUE(QFileInfo(inWork("link.vesk")).isSymLink());
+}
+
+TEST_F(VeskProgramTest, OutputThatCannotBeRemovedExitsWithTwo) {
+    // A regular file that nobody, not even the super-user, can remove.
+    const QString fixed = QStringLiteral("/proc/version");
+    const QFileInfo info(fixed);
+    if (!info.isFile() || info.isSymLink())
+        GTEST_SKIP() << "no /proc/version on this system";
+    const ProgramRun run = vesk({QStringLiteral("-o"), fixed, project});
+    EXPECT_EQ(run.code, ExitOutputInUse);
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : 出力先ディレクトリを削除出来ませんでした")));
+    EXPECT_FALSE(run.out.contains(QString::fromUtf8("収集中")));
+}
+
+// ----- failures of the modes -----
+
+TEST_F(VeskProgramTest, ArchiveIntoMissingFolderExitsWithFour) {
+    const ProgramRun run = vesk({QStringLiteral("-o"), QStringLiteral("missing/out.vesk"), project});
+    EXPECT_EQ(run.code, ExitArchiveFailed);
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : アーカイブに失敗しました")));
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("を書き込みモードで開けませんでした")));
+    EXPECT_FALSE(QFileInfo::exists(inWork("missing")));
+}
+
+TEST_F(VeskProgramTest, UnreadableArchiveExitsWithFive) {
+    const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("absent.vesk")});
+    EXPECT_EQ(run.code, ExitReadFailed);
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : ファイルabsent.veskを読み取りモードで開けませんでした")));
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : 読み取りに失敗しました")));
+}
+
+TEST_F(VeskProgramTest, ExtractBelowAFileExitsWithSix) {
+    ASSERT_EQ(vesk({project}).code, ExitSuccess);
+    writeTree(work, {{QStringLiteral("blocker"), QByteArray("file")}});
+    const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("blocker/out"), QStringLiteral("project.vesk")});
+    EXPECT_EQ(run.code, ExitExtractFailed);
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("を作成出来ませんでした")));
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : 解凍に失敗しました")));
+}
+
+TEST_F(VeskProgramTest, ExportBelowAFileExitsWithThree) {
+    writeTree(work, {{QStringLiteral("blocker"), QByteArray("file")}});
+    const ProgramRun run = vesk({QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("blocker/out"), project});
+    EXPECT_EQ(run.code, ExitExportFailed);
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : ディレクトリ")));
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : エクスポートに失敗しました")));
+}
+
+// ----- gathering -----
+
+TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
+    ASSERT_TRUE(QFile::link(project, QDir(project).filePath(QStringLiteral("img/loop"))));
+    const ProgramRun run = vesk({project});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_EQ(archive::Archive::loadFromBinary(readBytes(inWork("project.vesk")))->getEntryList().size(),
+              visibleProject().size());
+}
+
+TEST_F(VeskProgramTest, MissingTargetGivesEmptyArchive) {
+    const ProgramRun run = vesk({temp.filePath(QStringLiteral("nothing"))});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_TRUE(archive::Archive::loadFromBinary(readBytes(inWork("nothing.vesk")))->getEntryList().empty());
+}
+
+} // namespace
+} // namespace jex::vesk
