@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 2; i + 1 < size; i += 2)
         text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
 
-    const SourceHolder holder(QUrl(), jex::string_t(text));
+    const SourceHolder holder{QUrl(), jex::string_t(text)};
     const std::vector<Token> tokens = Tokenizer::tokenize(holder, option, leftOut);
     const auto length = static_cast<std::int64_t>(text.size());
 

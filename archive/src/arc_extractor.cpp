@@ -110,16 +110,7 @@ bool CArcExtractor::readCentralDirectory() {
             return false;
         CArcCentralDir record;
         record.versionMadeBy = read16(r + 4);
-        record.versionNeeded = read16(r + 6);
-        record.flags = read16(r + 8);
-        record.method = read16(r + 10);
-        record.modTime = read16(r + 12);
-        record.modDate = read16(r + 14);
-        record.crc32 = read32(r + 16);
-        record.compressedSize = read32(r + 20);
-        record.uncompressedSize = read32(r + 24);
-        record.nameLength = read16(r + 28);
-        record.extraLength = read16(r + 30);
+        record.readFields(r + 6);
         record.commentLength = read16(r + 32);
         record.diskNumberStart = read16(r + 34);
         record.internalAttributes = read16(r + 36);
@@ -151,16 +142,7 @@ bool CArcExtractor::readLocalHeader(const CArcCentralDir& record, CArcLocalHeade
     const unsigned char* h = mBytes.data() + pos;
     if (read32(h) != kLocalHeaderSignature)
         return false;
-    header.versionNeeded = read16(h + 4);
-    header.flags = read16(h + 6);
-    header.method = read16(h + 8);
-    header.modTime = read16(h + 10);
-    header.modDate = read16(h + 12);
-    header.crc32 = read32(h + 14);
-    header.compressedSize = read32(h + 18);
-    header.uncompressedSize = read32(h + 22);
-    header.nameLength = read16(h + 26);
-    header.extraLength = read16(h + 28);
+    header.readFields(h + 4);
     const std::size_t variable = std::size_t(header.nameLength) + header.extraLength;
     if (size - pos - kLocalHeaderSize < variable)
         return false;

@@ -166,16 +166,7 @@ bool CArcPacker::finish(binary_t& out) {
     for (CArcCentralDir& record : mEntries) {
         record.localHeaderOffset = static_cast<std::uint32_t>(p - begin);
         p = put32(p, kLocalHeaderSignature);
-        p = put16(p, record.versionNeeded);
-        p = put16(p, record.flags);
-        p = put16(p, record.method);
-        p = put16(p, record.modTime);
-        p = put16(p, record.modDate);
-        p = put32(p, record.crc32);
-        p = put32(p, record.compressedSize);
-        p = put32(p, record.uncompressedSize);
-        p = put16(p, record.nameLength);
-        p = put16(p, 0);
+        p = record.writeFields(p); // no extra field: its length is 0
         std::memcpy(p, record.nameBytes.data(), record.nameLength);
         p += record.nameLength;
         if (record.compressedSize)
@@ -189,16 +180,7 @@ bool CArcPacker::finish(binary_t& out) {
     for (const CArcCentralDir& record : mEntries) {
         p = put32(p, kCentralDirSignature);
         p = put16(p, record.versionMadeBy);
-        p = put16(p, record.versionNeeded);
-        p = put16(p, record.flags);
-        p = put16(p, record.method);
-        p = put16(p, record.modTime);
-        p = put16(p, record.modDate);
-        p = put32(p, record.crc32);
-        p = put32(p, record.compressedSize);
-        p = put32(p, record.uncompressedSize);
-        p = put16(p, record.nameLength);
-        p = put16(p, 0); // extra field
+        p = record.writeFields(p);
         p = put16(p, 0); // comment
         p = put16(p, 0); // disk number start
         p = put16(p, 0); // internal attributes

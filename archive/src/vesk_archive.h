@@ -13,15 +13,21 @@
 
 namespace jex::archive {
 
-// The fields of one local header and where its name, extra field and data lie.
-class CArcLocalHeader {
+// The fields a local header and a central directory record both carry, stored in the same
+// order in each, and where the name and extra field lie.
+class CArcEntryFields {
 public:
-    CArcLocalHeader() = default;
-    CArcLocalHeader(const CArcLocalHeader&) = default;
-    CArcLocalHeader(CArcLocalHeader&&) noexcept = default;
-    CArcLocalHeader& operator=(const CArcLocalHeader&) = default;
-    CArcLocalHeader& operator=(CArcLocalHeader&&) noexcept = default;
-    virtual ~CArcLocalHeader() = default;
+    CArcEntryFields() = default;
+    CArcEntryFields(const CArcEntryFields&) = default;
+    CArcEntryFields(CArcEntryFields&&) noexcept = default;
+    CArcEntryFields& operator=(const CArcEntryFields&) = default;
+    CArcEntryFields& operator=(CArcEntryFields&&) noexcept = default;
+    virtual ~CArcEntryFields() = default;
+
+    // From "version needed" to "extra field length": zip::kEntryFieldsSize bytes at `p`.
+    void readFields(const unsigned char* p);
+    // Returns the position after them.
+    unsigned char* writeFields(unsigned char* p) const;
 
     std::uint16_t versionNeeded = 0;
     std::uint16_t flags = 0;
@@ -35,40 +41,26 @@ public:
     std::uint16_t extraLength = 0;
     const unsigned char* name = nullptr;
     const unsigned char* extra = nullptr;
+};
+
+// One local header and where its data lies.
+class CArcLocalHeader : public CArcEntryFields {
+public:
     const unsigned char* data = nullptr;
 };
 
-// The fields of one central directory record. Reading points into the archive bytes;
-// writing keeps the entry's name bytes and its stored (compressed, maybe enciphered) data.
-class CArcCentralDir {
+// One central directory record. Reading points into the archive bytes; writing keeps the
+// entry's name bytes and its stored (compressed, maybe enciphered) data.
+class CArcCentralDir : public CArcEntryFields {
 public:
-    CArcCentralDir() = default;
-    CArcCentralDir(const CArcCentralDir&) = default;
-    CArcCentralDir(CArcCentralDir&&) noexcept = default;
-    CArcCentralDir& operator=(const CArcCentralDir&) = default;
-    CArcCentralDir& operator=(CArcCentralDir&&) noexcept = default;
-    virtual ~CArcCentralDir() = default;
-
     std::uint16_t versionMadeBy = 0;
-    std::uint16_t versionNeeded = 0;
-    std::uint16_t flags = 0;
-    std::uint16_t method = 0;
-    std::uint16_t modTime = 0;
-    std::uint16_t modDate = 0;
-    std::uint32_t crc32 = 0;
-    std::uint32_t compressedSize = 0;
-    std::uint32_t uncompressedSize = 0;
-    std::uint16_t nameLength = 0;
-    std::uint16_t extraLength = 0;
     std::uint16_t commentLength = 0;
     std::uint16_t diskNumberStart = 0;
     std::uint16_t internalAttributes = 0;
     std::uint32_t externalAttributes = 0;
     std::uint32_t localHeaderOffset = 0;
 
-    // Reading: views into the archive bytes.
-    const unsigned char* name = nullptr;
-    const unsigned char* extra = nullptr;
+    // Reading: a view into the archive bytes.
     const unsigned char* comment = nullptr;
 
     // Writing: the name in the local 8-bit encoding and the stored data.

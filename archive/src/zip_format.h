@@ -20,6 +20,8 @@ constexpr std::uint32_t kRefusalMarker = 0x73934573;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kCentralDirSize = 46;
 constexpr std::size_t kEndRecordSize = 22;
+// The fields local headers and central records share (see CArcEntryFields).
+constexpr std::size_t kEntryFieldsSize = 26;
 constexpr std::size_t kPasswordBlockHeaderSize = 12;
 // How far in front of the end record the password block is looked for.
 constexpr std::size_t kPasswordSearchWindow = 1024;

@@ -2,6 +2,8 @@
 
 #include <jex/archive/archive_file.h>
 
+#include "support/files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -14,13 +16,9 @@
 
 using namespace jex;
 using namespace jex::archive;
+using jex::test::readBytes;
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ArchiveFile : public ::testing::Test {
 protected:
@@ -33,9 +31,9 @@ protected:
 
 TEST_F(ArchiveFile, WritesNewAndReplacesExistingFilesWithoutLeftovers) {
     EXPECT_EQ(writeFileAtomically(path("a.vesk"), binary_t(QByteArray("first"))), FileWriteStatus::Ok);
-    EXPECT_EQ(readAll(path("a.vesk")), "first");
+    EXPECT_EQ(readBytes(path("a.vesk")), "first");
     EXPECT_EQ(writeFileAtomically(path("a.vesk"), binary_t(QByteArray(100000, 'x'))), FileWriteStatus::Ok);
-    EXPECT_EQ(readAll(path("a.vesk")), QByteArray(100000, 'x'));
+    EXPECT_EQ(readBytes(path("a.vesk")), QByteArray(100000, 'x'));
     EXPECT_EQ(writeFileAtomically(path("empty.vesk"), binary_t()), FileWriteStatus::Ok);
     EXPECT_TRUE(QFile::exists(path("empty.vesk")));
     EXPECT_EQ(folderContents(), (QStringList{"a.vesk", "empty.vesk"}));
@@ -74,7 +72,7 @@ TEST_F(ArchiveFile, WriteFailingMidwayLeavesTheOldFileWholeAndNoTemporaryFile) {
         FileSizeLimit limit(4096);
         EXPECT_EQ(writeFileAtomically(target, binary_t(QByteArray(1 << 20, 'n'))), FileWriteStatus::WriteFailed);
     }
-    EXPECT_EQ(readAll(target), "good archive");
+    EXPECT_EQ(readBytes(target), "good archive");
     EXPECT_EQ(folderContents(), QStringList{"a.vesk"});
 }
 

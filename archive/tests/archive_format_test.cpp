@@ -1,7 +1,7 @@
 // The container's byte layout: what the writer produces and which of its rules the reader holds.
 
 #include "archive_support.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <jex/archive/archive.h>
 #include <jex/crypto/cipher.h>
@@ -13,6 +13,7 @@
 using namespace jex;
 using namespace jex::archive;
 using namespace jex::archive::testing;
+using jex::test::LogRecorder;
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(ArchivePassword, RoundTripsUpToTheLongestPasswordAndRefusesLonger) {
         SCOPED_TRACE(c.password.size());
         auto archive = Archive::create(string_t(c.password));
         archive->addEntry(makeEntry(u"/a.txt", "abc"));
-        LogCapture log;
+        LogRecorder log;
         const binary_t bytes = archive->saveToBinary();
         if (!c.saves) {
             EXPECT_TRUE(bytes.empty());
@@ -200,7 +201,7 @@ TEST(ArchivePassword, RoundTripsUpToTheLongestPasswordAndRefusesLonger) {
         auto again = Archive::loadFromBinary(loaded->saveToBinary());
         EXPECT_TRUE(again->hasPassword());
         EXPECT_EQ(*again->findEntry(vp(u"/a.txt"))->body(), "abc");
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.entries().empty());
     }
 }
 
@@ -212,7 +213,7 @@ TEST(ArchivePassword, BlockKeyIsASettingWithTheDocumentedDefault) {
     Archive::setPasswordBlockKey(string_t(Archive::kDefaultPasswordBlockKey));
 
     // Under another key the block does not decode: no password, so no enciphered entry reads.
-    LogCapture log;
+    LogRecorder log;
     auto loaded = Archive::loadFromBinary(bytes);
     EXPECT_FALSE(loaded->hasPassword());
     EXPECT_TRUE(loaded->getEntryList().empty());
@@ -224,12 +225,12 @@ TEST(ArchivePassword, CuttingTheBlockOutLeavesNoPasswordAndNoEntries) {
     const int end = endRecordAt(bytes);
     const int block = static_cast<int>(le32(bytes, end + 16) + le32(bytes, end + 12));
     bytes.remove(block, end - block);
-    LogCapture log;
+    LogRecorder log;
     auto loaded = Archive::loadFromBinary(binary_t(bytes));
     EXPECT_FALSE(loaded->hasPassword());
     EXPECT_TRUE(loaded->getEntryList().empty());
-    EXPECT_EQ(log.lines.size(), 2u);
-    for (const auto& line : log.lines) {
+    EXPECT_EQ(log.entries().size(), 2u);
+    for (const auto& line : log.entries()) {
         EXPECT_EQ(line.level, LogLevel::Error);
         EXPECT_EQ(line.type, LogType::Archive);
     }
@@ -244,7 +245,7 @@ TEST(ArchivePassword, DamagedBlockLeavesNoPasswordButKeepsReading) {
         QByteArray broken = bytes;
         // A flag word without sign bit, or a length that does not reach the end record.
         broken[block + damage + (damage == 4 ? 3 : 0)] = damage == 4 ? 0x7F : broken[block + damage] + 1;
-        LogCapture log;
+        LogRecorder log;
         auto loaded = Archive::loadFromBinary(binary_t(broken));
         EXPECT_FALSE(loaded->hasPassword());
         EXPECT_EQ(log.texts(), QStringList{"Archive : load 'a.txt' failed"});
@@ -257,10 +258,10 @@ TEST(ArchiveReader, RefusalMarkerInFrontOfTheEndRecordRefusesEverything) {
     const QByteArray good = *save(string_t(), {{u"/a.txt", "abc"}, {u"/mark.txt", "x"}});
     const QByteArray marked = renamed(good, "mark", QByteArray::fromHex("73459373"));
     ASSERT_NE(marked, good);
-    LogCapture log;
+    LogRecorder log;
     auto loaded = Archive::loadFromBinary(binary_t(marked));
     EXPECT_TRUE(loaded->getEntryList().empty());
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.entries().empty());
     EXPECT_EQ(Archive::loadFromBinary(binary_t(good))->getEntryList().size(), 2u);
 }
 
@@ -312,7 +313,7 @@ TEST(ArchiveReader, StoredEntriesWithVersionTenAreRead) {
         QByteArray other = method == 0 ? rebuilt : bytes;
         const int at = centralDirAt(other);
         put16(other, at + 6, static_cast<std::uint16_t>(version));
-        LogCapture log;
+        LogRecorder log;
         EXPECT_TRUE(Archive::loadFromBinary(binary_t(other))->getEntryList().empty());
         EXPECT_EQ(log.texts(), QStringList{"Archive : load 's.txt' failed"});
     }
@@ -325,7 +326,7 @@ TEST(ArchiveReader, WrongCrcOrLengthFailsOnlyThatEntry) {
         SCOPED_TRACE(field);
         QByteArray broken = bytes;
         put32(broken, cd + field, le32(broken, cd + field) + 1);
-        LogCapture log;
+        LogRecorder log;
         auto entries = Archive::loadFromBinary(binary_t(broken))->getEntryList();
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0]->entryName().toString(), string_t(u"/b.txt"));

@@ -2,7 +2,7 @@
 // entries or an empty archive, never a crash, a hang or an allocation the data cannot justify.
 
 #include "archive_support.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <jex/archive/archive.h>
 
@@ -15,6 +15,7 @@
 using namespace jex;
 using namespace jex::archive;
 using namespace jex::archive::testing;
+using jex::test::LogRecorder;
 
 namespace {
 
@@ -43,7 +44,7 @@ std::vector<int> records(const QByteArray& bytes) {
 
 TEST(ArchiveHostile, EveryTruncationAndEveryFlippedByteLoadsWithoutCrashing) {
     for (const QByteArray& good : {twoEntries(), twoEntries(string_t(u"pw"))}) {
-        LogCapture log; // keeps the expected error lines off the console
+        LogRecorder log; // keeps the expected error lines off the console
         for (int n = 0; n < good.size(); ++n)
             Archive::loadFromBinary(binary_t(good.left(n)));
         for (int i = 0; i < good.size(); ++i) {
@@ -81,7 +82,7 @@ TEST_P(ArchiveHostileField, LyingFieldFailsOnlyThatEntry) {
         put32(bytes, record + c.field, value);
     else
         put16(bytes, record + c.field, static_cast<std::uint16_t>(value));
-    LogCapture log;
+    LogRecorder log;
     const auto start = std::chrono::steady_clock::now();
     auto entries = Archive::loadFromBinary(binary_t(bytes))->getEntryList();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArchiveHostile, LocalHeaderNameRunningPastTheEndFailsTheEntry) {
     QByteArray bytes = twoEntries();
     put16(bytes, 26, 0xFFFF); // a.txt's local name length
-    LogCapture log;
+    LogRecorder log;
     auto entries = Archive::loadFromBinary(binary_t(bytes))->getEntryList();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0]->entryName().toString(), string_t(u"/b.txt"));
@@ -138,10 +139,10 @@ TEST(ArchiveHostile, DamagedDirectoryMeansNotAnArchive) {
             put32(bytes, c.at, c.value);
         else
             put16(bytes, c.at, static_cast<std::uint16_t>(c.value));
-        LogCapture log;
+        LogRecorder log;
         auto archive = Archive::loadFromBinary(binary_t(bytes));
         EXPECT_TRUE(archive->getEntryList().empty());
-        EXPECT_TRUE(log.lines.empty());
+        EXPECT_TRUE(log.entries().empty());
     }
 }
 
@@ -153,7 +154,7 @@ TEST(ArchiveHostile, EntriesSharingStoredBytesAreRefused) {
     put32(bytes, at[1] + 16, le32(bytes, at[0] + 16));
     put32(bytes, at[1] + 20, le32(bytes, at[0] + 20));
     put32(bytes, at[1] + 24, le32(bytes, at[0] + 24));
-    LogCapture log;
+    LogRecorder log;
     auto entries = Archive::loadFromBinary(binary_t(bytes))->getEntryList();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0]->entryName().toString(), string_t(u"/a.txt"));
@@ -167,7 +168,7 @@ TEST(ArchiveHostile, ExtractionStopsAtTheBudget) {
     ASSERT_LT(bytes.size(), 64u << 10);
     {
         BudgetGuard budget(10u << 20);
-        LogCapture log;
+        LogRecorder log;
         auto entries = Archive::loadFromBinary(bytes)->getEntryList();
         EXPECT_EQ(entries.size(), 2u);
         EXPECT_EQ(log.texts(), QStringList{"Archive : load '3.bin' failed"});
@@ -180,7 +181,7 @@ TEST(ArchiveHostile, BodyLongerThanDeclaredIsCutAtTheBoundAndRefused) {
     QByteArray bytes = *save(string_t(), {{u"/a.txt", QByteArray(5000, 'q')}});
     put32(bytes, 22, 3);
     put32(bytes, records(bytes)[0] + 24, 3);
-    LogCapture log;
+    LogRecorder log;
     EXPECT_TRUE(Archive::loadFromBinary(binary_t(bytes))->getEntryList().empty());
     EXPECT_EQ(log.texts(), QStringList{"Archive : load 'a.txt' failed"});
 }
@@ -193,18 +194,18 @@ TEST(ArchiveHostile, PasswordBlockWithoutNulOrWithGarbageLeavesNoPassword) {
         QByteArray bytes = good;
         for (int i = block + 12; i < end; ++i)
             bytes[i] = fill;
-        LogCapture log;
+        LogRecorder log;
         auto archive = Archive::loadFromBinary(binary_t(bytes));
         EXPECT_FALSE(archive->hasPassword());
         EXPECT_TRUE(archive->getEntryList().empty());
-        EXPECT_EQ(log.lines.size(), 2u);
+        EXPECT_EQ(log.entries().size(), 2u);
     }
 }
 
 TEST(ArchiveHostile, EnciphericFlagOnAStoredEntryOrWithoutPasswordFails) {
     QByteArray bytes = twoEntries();
     put16(bytes, records(bytes)[0] + 8, 1);
-    LogCapture log;
+    LogRecorder log;
     auto entries = Archive::loadFromBinary(binary_t(bytes))->getEntryList();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(log.texts(), QStringList{"Archive : load 'a.txt' failed"});
@@ -219,7 +220,7 @@ TEST(ArchiveHostile, EntryCountLimitOfTheFormat) {
     EXPECT_EQ(Archive::loadFromBinary(full)->getEntryList().size(), 65535u);
 
     archive->addEntry(Entry::create(vp(u"/one-too-many"), binary_t()));
-    LogCapture log;
+    LogRecorder log;
     EXPECT_TRUE(archive->saveToBinary().empty());
     EXPECT_EQ(log.texts(), QStringList{"Archive : save failed"});
 }

@@ -2,7 +2,9 @@
 // unzip) read and verify what this library writes, and this library reads what they write.
 
 #include "archive_support.h"
-#include "log_capture.h"
+#include "support/files.h"
+#include "support/log_capture.h"
+#include "support/process.h"
 
 #include <jex/archive/archive.h>
 #include <jex/archive/archive_file.h>
@@ -10,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -19,40 +20,31 @@
 using namespace jex;
 using namespace jex::archive;
 using namespace jex::archive::testing;
+using jex::test::LogRecorder;
+using jex::test::ProgramRun;
+using jex::test::readBytes;
+using jex::test::runProgram;
 
 namespace {
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
-struct ToolRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ToolRun runTool(const QString& program, const QStringList& args) {
+// The tool's output and errors in one text.
+ProgramRun runTool(const QString& program, const QStringList& args) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    ToolRun result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        result.output = "timed out";
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromUtf8(process.readAll());
-    return result;
+    return runProgram(process, program, args);
 }
 
 // The files of the sample archive, also written as plain files for the checker to compare.
+// Over 1 MB in all, so the writer spreads compression over threads.
 std::vector<std::pair<QString, QByteArray>> sampleFiles() {
     QRandomGenerator random(42);
     QByteArray noise(70000, 0);
     for (char& c : noise)
         c = static_cast<char>(random.bounded(256));
     QByteArray text;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 40000; ++i)
         text += "line " + QByteArray::number(i) + " of a compressible text\n";
     return {
         {"project.xml", "<project/>"},      {"main.jex", "main() { print(\"hi\"); }"},
@@ -102,9 +94,9 @@ with zipfile.ZipFile(archive) as z:
             assert z.read(info) == f.read(), info.filename
 print("ok", len(names))
 )PY";
-    const ToolRun result = runTool(kPython, {"-c", script, path("a.vesk"), path("expected")});
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    EXPECT_EQ(result.output.trimmed(), QString("ok %1").arg(sampleFiles().size()));
+    const ProgramRun result = runTool(kPython, {"-c", script, path("a.vesk"), path("expected")});
+    EXPECT_EQ(result.code, 0) << result.out.toStdString();
+    EXPECT_EQ(result.out.trimmed(), QString("ok %1").arg(sampleFiles().size()));
 }
 
 TEST_F(ArchiveInterop, UnzipTestsTheArchiveClean) {
@@ -114,9 +106,9 @@ TEST_F(ArchiveInterop, UnzipTestsTheArchiveClean) {
     for (const auto& [name, body] : sampleFiles())
         archive->addEntry(makeEntry(string_t("/" + name), body));
     ASSERT_EQ(writeFileAtomically(path("a.vesk"), archive->saveToBinary()), FileWriteStatus::Ok);
-    const ToolRun result = runTool("/usr/bin/unzip", {"-t", path("a.vesk")});
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    EXPECT_TRUE(result.output.contains("No errors detected")) << result.output.toStdString();
+    const ProgramRun result = runTool("/usr/bin/unzip", {"-t", path("a.vesk")});
+    EXPECT_EQ(result.code, 0) << result.out.toStdString();
+    EXPECT_TRUE(result.out.contains("No errors detected")) << result.out.toStdString();
 }
 
 TEST_F(ArchiveInterop, ReadsZipFilesThatPythonWrites) {
@@ -136,16 +128,16 @@ for target, streamed in ((sys.argv[1], False), (sys.argv[2], True)):
         z.writestr(zipfile.ZipInfo("b.txt", (2001, 2, 3, 4, 5, 6)), b"", zipfile.ZIP_DEFLATED)
         z.close()
 )PY";
-    const ToolRun result = runTool(kPython, {"-c", script, path("seek.zip"), path("stream.zip")});
-    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    const ProgramRun result = runTool(kPython, {"-c", script, path("seek.zip"), path("stream.zip")});
+    ASSERT_EQ(result.code, 0) << result.out.toStdString();
 
     for (const char* name : {"seek.zip", "stream.zip"}) {
         SCOPED_TRACE(name);
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        LogCapture log;
-        auto archive = Archive::loadFromBinary(binary_t(file.readAll()));
-        EXPECT_TRUE(log.lines.empty()) << log.texts().join("\n").toStdString();
+        const QByteArray bytes = readBytes(path(name));
+        ASSERT_FALSE(bytes.isEmpty());
+        LogRecorder log;
+        auto archive = Archive::loadFromBinary(binary_t(bytes));
+        EXPECT_TRUE(log.entries().empty()) << log.texts().join("\n").toStdString();
         ASSERT_EQ(archive->getEntryList().size(), 2u);
         auto a = archive->findEntry(vp(u"/dir/a.txt"));
         ASSERT_TRUE(a);

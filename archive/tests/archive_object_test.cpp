@@ -1,7 +1,7 @@
 // Archive and Entry as callers use them: keys, order, replacement, the project file query.
 
 #include "archive_support.h"
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <jex/archive/archive.h>
 
@@ -12,6 +12,7 @@
 using namespace jex;
 using namespace jex::archive;
 using namespace jex::archive::testing;
+using jex::test::LogRecorder;
 
 namespace {
 
@@ -110,15 +111,29 @@ TEST(ArchiveObject, RoundTripKeepsPathsBodiesAndDates) {
     EXPECT_EQ(loaded->findEntry(vp(u"/img/logo.png"))->lastModified(), localDate(2019, 12, 31, 23, 59, 42));
 }
 
+TEST(ArchiveObject, SavingIsDeterministicWhateverTheThreadsDo) {
+    // Enough bytes for the writer to compress on several threads; the layout must not change.
+    auto archive = Archive::create(string_t(u"pw"));
+    for (int i = 0; i < 300; ++i)
+        archive->addEntry(makeEntry(string_t(QString("/f%1.txt").arg(i)), QByteArray(i * 50, char('a' + i % 26))));
+    archive->addEntry(makeEntry(u"/big.bin", QByteArray(3 << 20, 'b')));
+    const binary_t first = archive->saveToBinary();
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(archive->saveToBinary(), first);
+    auto loaded = Archive::loadFromBinary(first);
+    ASSERT_EQ(loaded->getEntryList().size(), 301u);
+    EXPECT_EQ(*loaded->findEntry(vp(u"/f299.txt"))->body(), QByteArray(299 * 50, char('a' + 299 % 26)));
+}
+
 TEST(ArchiveObject, ForeignBytesGiveAnEmptyArchiveWithoutLogLines) {
-    LogCapture log;
+    LogRecorder log;
     for (const char* text : {"", "PK", "not an archive at all, just text", "PK\x05\x06"}) {
         auto archive = Archive::loadFromBinary(bytesOf(text));
         ASSERT_NE(archive, nullptr);
         EXPECT_FALSE(archive->hasPassword());
         EXPECT_TRUE(archive->getEntryList().empty());
     }
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.entries().empty());
 }
 
 // --- project file ---
@@ -126,31 +141,32 @@ TEST(ArchiveObject, ForeignBytesGiveAnEmptyArchiveWithoutLogLines) {
 TEST(ArchiveProjectXml, ParsesTheProjectFileWhateverItsLetterCase) {
     auto archive = Archive::create(string_t());
     archive->addEntry(makeEntry(u"/Project.XML", "<project name=\"demo\"><start>main.jex</start></project>"));
-    LogCapture log;
+    LogRecorder log;
     const QDomDocument document = archive->queryProjectXml();
     EXPECT_EQ(document.documentElement().tagName(), "project");
     EXPECT_EQ(document.documentElement().attribute("name"), "demo");
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(ArchiveProjectXml, MissingFileGivesAnEmptyDocumentSilently) {
     auto archive = Archive::create(string_t());
     archive->addEntry(makeEntry(u"/sub/project.xml", "<p/>"));
-    LogCapture log;
+    LogRecorder log;
     EXPECT_TRUE(archive->queryProjectXml().isNull());
-    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(ArchiveProjectXml, MalformedFileGivesAnEmptyDocumentAndAWarning) {
     auto archive = Archive::create(string_t());
     archive->addEntry(makeEntry(u"/project.xml", "<project>\n  <open>\n</project>"));
-    LogCapture log;
+    LogRecorder log;
     EXPECT_TRUE(archive->queryProjectXml().isNull());
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
-    EXPECT_EQ(log.lines[0].type, LogType::Runtime);
-    EXPECT_TRUE(log.lines[0].text.startsWith("Archive : parsing '/project.xml' failed ["));
-    EXPECT_TRUE(log.lines[0].text.contains(QRegularExpression("\\] @3,\\d+$"))) << log.lines[0].text.toStdString();
+    const auto entries = log.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].level, LogLevel::Warning);
+    EXPECT_EQ(entries[0].type, LogType::Runtime);
+    EXPECT_TRUE(entries[0].text.startsWith("Archive : parsing '/project.xml' failed ["));
+    EXPECT_TRUE(entries[0].text.contains(QRegularExpression("\\] @3,\\d+$"))) << entries[0].text.toStdString();
 }
 
 } // namespace

@@ -43,8 +43,14 @@ inline binary_t save(const string_t& password,
 
 inline std::uint16_t le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 inline std::uint32_t le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-inline void put16(QByteArray& b, int at, std::uint16_t v) { qToLittleEndian<quint16>(v, b.data() + at); }
-inline void put32(QByteArray& b, int at, std::uint32_t v) { qToLittleEndian<quint32>(v, b.data() + at); }
+template <typename T>
+void putLittleEndian(QByteArray& b, int at, T v) {
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(v, bytes);
+    b.replace(at, static_cast<int>(sizeof bytes), bytes, static_cast<int>(sizeof bytes));
+}
+inline void put16(QByteArray& b, int at, std::uint16_t v) { putLittleEndian<quint16>(b, at, v); }
+inline void put32(QByteArray& b, int at, std::uint32_t v) { putLittleEndian<quint32>(b, at, v); }
 
 // Field offsets of the one-entry layout: local header at 0, central record after the data.
 inline int endRecordAt(const QByteArray& b) { return b.size() - 22; }

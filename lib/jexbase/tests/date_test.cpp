@@ -3,6 +3,7 @@
 #include <jex/types/conversion_mode.h>
 
 #include "support/fatal_log.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,12 @@
 #include <thread>
 #include <vector>
 
-namespace jex {
-void PrintTo(const date_t& v, std::ostream* os) {
-    *os << (v.empty() ? std::string("<null date>") : v->toString(Qt::ISODateWithMs).toStdString());
-}
-} // namespace jex
-
 namespace {
 
 using jex::ConversionMode;
 using jex::date_t;
 using jex::string_t;
+using jex::test::ModeScope;
 
 QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
@@ -36,18 +32,6 @@ QDateTime local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms =
 QDateTime utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
 }
-
-// Sets the calling thread's conversion mode for one scope.
-class ModeScope {
-public:
-    explicit ModeScope(ConversionMode mode) : mSaved(jex::getThreadLocalConvertionMode()) {
-        jex::setThreadLocalConvertionMode(mode);
-    }
-    ~ModeScope() { jex::setThreadLocalConvertionMode(mSaved); }
-
-private:
-    ConversionMode mSaved;
-};
 
 TEST(DateValue, DefaultIsTheNullDate) {
     const date_t d;

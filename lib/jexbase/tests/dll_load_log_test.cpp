@@ -15,8 +15,7 @@
 #include <link.h>
 
 using namespace jex;
-using jex::test::CaptureSink;
-using jex::test::ScopedSink;
+using jex::test::LogRecorder;
 
 namespace {
 
@@ -52,8 +51,7 @@ protected:
 };
 
 TEST_F(DllLoadLogTest, ListsEveryModuleWithRunningTotals) {
-    CaptureSink critical(true), plain(false);
-    ScopedSink rc(&critical), rp(&plain);
+    LogRecorder critical(true), plain(false);
     const std::vector<Module> modules = fileModules();
     Win32DllLoaderLogger logger(LogLevel::Info, LogType::App, true);
 
@@ -85,8 +83,7 @@ TEST_F(DllLoadLogTest, ListsEveryModuleWithRunningTotals) {
 }
 
 TEST_F(DllLoadLogTest, LinesFollowTheLoggersLevelAndCategory) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     Log::setLogLevel(LogType::Ref, LogLevel::Error);
     Win32DllLoaderLogger filtered(LogLevel::Warning, LogType::Ref, true);
     EXPECT_TRUE(sink.entries().empty());
@@ -94,8 +91,7 @@ TEST_F(DllLoadLogTest, LinesFollowTheLoggersLevelAndCategory) {
 }
 
 TEST_F(DllLoadLogTest, DisabledLoggerNeverLogs) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     Win32DllLoaderLogger logger(LogLevel::Error, LogType::App, false);
     EXPECT_TRUE(sink.entries().empty());
     EXPECT_EQ(logger.moduleCount(), 0);
@@ -115,9 +111,7 @@ TEST(HeapObserverDeathTest, EndsTheProcessAtTheLimit) {
 }
 
 TEST(HeapObserver, StaysQuietBelowTheLimitAndDisposes) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
-    Log::setLogLevel(LogLevel::Verbose);
+    LogRecorder sink;
     HeapObserverThread observer(std::size_t(1) << 60, string_t(u"never"));
     EXPECT_TRUE(observer.isRunning() || observer.isFinished());
     EXPECT_FALSE(observer.wait(50));  // still watching

@@ -272,12 +272,12 @@ TEST(ExceptionHook, MayBeInstalledRemovedAndInstalledAgain) {
     int second = 0;
     jex_exception_info::set_hook_proc({});  // removing with none installed is harmless
     jex_exception_info::set_hook_proc([&](auto, auto&) { ++first; });
-    SYS::General_MockError();
+    static_cast<void>(SYS::General_MockError());
     jex_exception_info::set_hook_proc({});
     jex_exception_info::set_hook_proc([&](auto, auto&) { ++second; });
-    SYS::General_MockError();
+    static_cast<void>(SYS::General_MockError());
     jex_exception_info::set_hook_proc({});
-    SYS::General_MockError();
+    static_cast<void>(SYS::General_MockError());
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
 }

@@ -3,6 +3,8 @@
 #include <jex/types/qname.h>
 #include <jex/types/sys_errors.h>
 
+#include "support/values.h"
+
 #include <gtest/gtest.h>
 
 #include <any>
@@ -12,13 +14,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace jex {
-// Readable failure output: the text form and the raw count.
-void PrintTo(const fixed_t& v, std::ostream* os) {
-    *os << v.toString().toUtf8() << " (raw " << v.internalValue() << ")";
-}
-} // namespace jex
 
 namespace {
 

@@ -19,7 +19,7 @@
 using namespace jex;
 using namespace std::chrono_literals;
 using jex::test::CaptureSink;
-using jex::test::ScopedSink;
+using jex::test::LogRecorder;
 
 namespace {
 
@@ -70,8 +70,7 @@ TEST_F(LogTest, CategoryWithoutOwnLevelFollowsGeneral) {
 }
 
 TEST_F(LogTest, LevelFiltersMessagesWithoutCallingTheWriter) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     Log::setLogLevel(LogLevel::Warning);
     Log::setLogLevel(LogType::Runtime, LogLevel::Debug);
 
@@ -92,8 +91,7 @@ TEST_F(LogTest, LevelFiltersMessagesWithoutCallingTheWriter) {
 }
 
 TEST_F(LogTest, EachShortcutWritesItsLevelWithTextForms) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     Log::v(LogType::App, u"verbose");
     Log::d(LogType::App, string_t(u"debug"));
     Log::i(LogType::App, [](QTextStream& s) { s << "info " << 3; });
@@ -115,8 +113,7 @@ TEST_F(LogTest, EachShortcutWritesItsLevelWithTextForms) {
 }
 
 TEST_F(LogTest, SilentLetsNothingBelowFatalThrough) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     Log::setLogLevel(LogLevel::Silent);
     Log::e(LogType::App, u"dropped");
     EXPECT_TRUE(sink.entries().empty());
@@ -129,14 +126,38 @@ TEST_F(LogTest, OutOfRangeCategoryIsFatal) {
     EXPECT_DEATH(Log::isLogLevelSet(static_cast<LogType>(99)), "");
 }
 
+// The recorder every test suite uses: it must see everything and leave the levels as it
+// found them, or tests would depend on their order.
+TEST_F(LogTest, RecorderOpensEveryLevelThenPutsBackWhatItFound) {
+    Log::setLogLevel(LogLevel::Warning);
+    Log::setLogLevel(LogType::Compiler, LogLevel::Error);
+    {
+        LogRecorder log;
+        EXPECT_EQ(Log::getLogLevel(LogType::Compiler), LogLevel::Verbose);
+        Log::v(LogType::Compiler, u"first line");
+        Log::e(LogType::Ref, u"second");
+        Log::setLogLevel(LogType::Event, LogLevel::Silent); // a test may narrow them
+        EXPECT_EQ(log.texts(), (QStringList{"first line", "second"}));
+        EXPECT_TRUE(log.has(LogLevel::Verbose, "first line"));
+        EXPECT_FALSE(log.has(LogLevel::Error, "first line"));
+        EXPECT_FALSE(log.has(LogLevel::Verbose, "first"));
+        EXPECT_TRUE(log.mentions("st li"));
+        EXPECT_EQ(log.find(LogLevel::Error, LogType::Ref, "sec"), std::vector<QString>{"second"});
+        EXPECT_TRUE(log.find(LogLevel::Error, LogType::App, "sec").empty());
+    }
+    EXPECT_EQ(Log::getLogLevel(), LogLevel::Warning);
+    EXPECT_EQ(Log::getLogLevel(LogType::Compiler), LogLevel::Error);
+    EXPECT_FALSE(Log::isLogLevelSet(LogType::Event));
+    EXPECT_FALSE(Log::isLogLevelSet(LogType::Ref));
+}
+
 // ---------------------------------------------------------------- routing
 
 TEST_F(LogTest, WriterRunsOnlyWhenSomeSinkWantsTheMessage) {
     int calls = 0;
     auto writer = [&](QTextStream&) { ++calls; };
     Log::e(LogType::App, writer);  // no sink at all
-    CaptureSink errorsOnly(true, [](LogLevel l, LogType) { return l >= LogLevel::Error; });
-    ScopedSink reg(&errorsOnly);
+    LogRecorder errorsOnly(true, [](LogLevel l, LogType) { return l >= LogLevel::Error; });
     Log::w(LogType::App, writer);
     EXPECT_EQ(calls, 0);
     Log::e(LogType::App, writer);
@@ -144,8 +165,7 @@ TEST_F(LogTest, WriterRunsOnlyWhenSomeSinkWantsTheMessage) {
 }
 
 TEST_F(LogTest, AllSinksShareOneTimeAndText) {
-    CaptureSink a, b;
-    ScopedSink ra(&a), rb(&b);
+    LogRecorder a, b;
     int calls = 0;
     Log::i(LogType::Event, [&](QTextStream& s) {
         ++calls;
@@ -160,8 +180,7 @@ TEST_F(LogTest, AllSinksShareOneTimeAndText) {
 }
 
 TEST_F(LogTest, SinksAreFlushedAfterInfoAndAbove) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     Log::v(LogType::App, u"v");
     Log::d(LogType::App, u"d");
     Log::i(LogType::App, u"i");
@@ -176,8 +195,7 @@ TEST_F(LogTest, SinksAreFlushedAfterInfoAndAbove) {
 }
 
 TEST_F(LogTest, CriticalMessagesReachOnlyCriticalSinks) {
-    CaptureSink critical(true), plain(false);
-    ScopedSink rc(&critical), rp(&plain);
+    LogRecorder critical(true), plain(false);
     Log::w(LogType::App, u"critical", true);
     Log::w(LogType::App, u"ordinary");
     ASSERT_EQ(critical.entries().size(), 2u);
@@ -198,8 +216,7 @@ TEST_F(LogTest, AddingTwiceRegistersOnceAndRemovedSinksGetNothing) {
 }
 
 TEST_F(LogTest, SinkThatLogsFromItsOwnWriteDoesNotDeadlock) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     CaptureSink late;
     bool nested = false;
     sink.onWrite = [&](const QString&) {
@@ -227,8 +244,7 @@ TEST_F(LogTest, SinkThatLogsFromItsOwnWriteDoesNotDeadlock) {
 }
 
 TEST_F(LogTest, ThreadsLogConcurrently) {
-    CaptureSink sink;
-    ScopedSink reg(&sink);
+    LogRecorder sink;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {

@@ -4,6 +4,7 @@
 #include <jex/types/sys_errors.h>
 
 #include "support/fatal_log.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,6 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-namespace jex {
-void PrintTo(const Primitive& v, std::ostream* os) {
-    *os << v.toHRString().toUtf8();
-}
-} // namespace jex
-
 namespace {
 
 using jex::binary_t;
@@ -52,6 +47,7 @@ using jex::fixed_t;
 using jex::Primitive;
 using jex::string_t;
 using Type = Primitive::Type;
+using jex::test::sameValue;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
@@ -66,15 +62,6 @@ Primitive bytesOf(const char* s) {
 
 bool isVoidOrNull(const Primitive& p) {
     return p.isVoid() || p.isNull();
-}
-
-// Same type and same value; two NaN numbers count as the same here.
-bool sameValue(const Primitive& a, const Primitive& b) {
-    if (a.type() != b.type())
-        return false;
-    if (a.isNumber() && std::isnan(a.getNumber()))
-        return std::isnan(b.getNumber());
-    return a == b;
 }
 
 int sign(int v) {

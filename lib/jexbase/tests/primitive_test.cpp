@@ -3,6 +3,7 @@
 #include <jex/types/codepage.h>
 
 #include "support/fatal_log.h"
+#include "support/values.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,6 @@
 #include <unordered_set>
 #include <vector>
 
-namespace jex {
-void PrintTo(const Primitive& v, std::ostream* os) {
-    *os << v.toHRString().toUtf8();
-}
-} // namespace jex
-
 namespace {
 
 using jex::binary_t;
@@ -37,19 +32,10 @@ using jex::Primitive;
 using jex::string_t;
 using Type = Primitive::Type;
 using Mode = Primitive::ConversionMode;
+using jex::test::ModeScope;
+using jex::test::sameValue;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-class ModeScope {
-public:
-    explicit ModeScope(Mode mode) : mSaved(Primitive::getThreadLocalConvertionMode()) {
-        Primitive::setThreadLocalConvertionMode(mode);
-    }
-    ~ModeScope() { Primitive::setThreadLocalConvertionMode(mSaved); }
-
-private:
-    Mode mSaved;
-};
 
 binary_t bytes(const char* s, int n = -1) {
     return binary_t(QByteArray(s, n));
@@ -65,10 +51,6 @@ QByteArray streamed(const Primitive& p) {
     QDataStream s(&out, QIODevice::WriteOnly);
     s << p;
     return out;
-}
-
-bool sameValue(const Primitive& a, const Primitive& b) {
-    return a.type() == b.type() && a == b;
 }
 
 std::uint64_t fnv1a(const void* data, std::size_t n) {

@@ -1,5 +1,6 @@
 #include <jexc/jex5/qname_id.h>
 #include <jexc/jex5/symbol_table.h>
+#include <jexc/jex5/type_info.h>
 
 #include "support/fatal_log.h"
 
@@ -116,6 +117,66 @@ TEST(SymbolTable, MovingLeavesTheSourceUsable) {
     // The source still holds id 0 and answers lookups.
     EXPECT_TRUE(source[symbol_id_t(5)].empty()); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(source.add(sym(u"b")).id(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// SymbolTable: adding moved symbols and qualified names
+
+TEST(SymbolTable, MovedSymbolIsStoredAsGiven) {
+    SymbolTable table;
+    const symbol_t interned = symbol_t::intern(sym(u"Own"));
+    symbol_t own = sym(u"Own");
+    const symbol_t keep = own;
+    EXPECT_EQ(table.add(std::move(own)).id(), 1u);
+    // Not interned: the entry is the very record that was handed in.
+    EXPECT_EQ(&table[symbol_id_t(1)].str(), &keep.str());
+    EXPECT_NE(&table[symbol_id_t(1)].str(), &interned.str());
+    EXPECT_EQ(table.add(sym(u"OWN")).id(), 1u);
+    EXPECT_EQ(table.add(symbol_t()).id(), 2u);
+    EXPECT_EQ(table.count(), 3u);
+}
+
+TEST(SymbolTable, AddingAQualifiedNameAddsItsParts) {
+    SymbolTable table;
+    const qname_id_t name = table.add(jex::qname_t::fromString(string_t(u"A::B::A")));
+    EXPECT_EQ(table.count(), 3u);
+    EXPECT_FALSE(name.isAmbiguous());
+    EXPECT_EQ(texts(name), (std::vector<string_t>{u"A", u"B", u"A"}));
+    EXPECT_EQ(table.add(sym(u"b")).id(), 2u);
+}
+
+// ---------------------------------------------------------------------------
+// TypeInfo
+
+TEST(TypeInfo, KindsAndTextForms) {
+    using jex::compiler::jex5::TypeInfo;
+    using jex::compiler::jex5::varargs_type_info_tag;
+
+    const TypeInfo none;
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(none.isArray());
+    EXPECT_FALSE(none.isVarArgs());
+    EXPECT_EQ(none.str(), string_t());
+
+    const TypeInfo varargs{varargs_type_info_tag()};
+    EXPECT_TRUE(varargs.isVarArgs());
+    EXPECT_FALSE(varargs.isArray());
+    EXPECT_TRUE(varargs.empty());
+    EXPECT_EQ(varargs.str(), string_t(u"..."));
+
+    const TypeInfo array(ambiguous({u"Array"}), true);
+    EXPECT_TRUE(array.isArray());
+    EXPECT_FALSE(array.empty());
+    EXPECT_EQ(array.str(), string_t(u"Array[]"));
+
+    const TypeInfo absoluteName(absolute({u"App", u"Button"}), false);
+    EXPECT_EQ(absoluteName.str(), string_t(u"::App::Button"));
+    EXPECT_EQ(texts(absoluteName.name()), (std::vector<string_t>{u"App", u"Button"}));
+
+    TypeInfo copy = array;
+    EXPECT_EQ(copy.str(), string_t(u"Array[]"));
+    copy = TypeInfo(varargs_type_info_tag());
+    EXPECT_EQ(copy.str(), string_t(u"..."));
 }
 
 // ---------------------------------------------------------------------------

@@ -454,12 +454,12 @@ TEST(Tokenizer, ConcurrentCallsAgree) {
         text += u"if (x == 1.5f) { y = XML <<- a ->>; } // c\n";
     const std::vector<TokenType> expected = Scan(text).kinds();
     std::vector<std::thread> threads;
-    std::vector<bool> same(4, false);
+    int same[4] = {};
     for (int i = 0; i < 4; ++i)
         threads.emplace_back([&, i] { same[i] = Scan(text).kinds() == expected; });
     for (auto& t : threads)
         t.join();
-    for (bool b : same)
+    for (int b : same)
         EXPECT_TRUE(b);
 }
 

@@ -1,6 +1,8 @@
 #include "command_line.h"
 
-#include "vesk_test_support.h"
+#include "support/files.h"
+#include "support/log_capture.h"
+#include "support/qt_app.h"
 
 #include <QTemporaryDir>
 
@@ -11,9 +13,9 @@
 namespace jex::vesk {
 namespace {
 
-using testing::LogRecorder;
+using jex::test::LogRecorder;
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new testing::ApplicationEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new jex::test::QtApplication);
 
 class ParseArgumentsTest : public ::testing::Test {
 protected:
@@ -32,8 +34,8 @@ protected:
 
     // A regular file and a folder holding a file, in the current folder.
     void writeTreeHere() {
-        testing::writeTree(temp.path(), {{QStringLiteral("file.vesk"), QByteArray("old")},
-                                         {QStringLiteral("folder/keep.txt"), QByteArray("keep")}});
+        jex::test::writeTree(temp.path(), {{QStringLiteral("file.vesk"), QByteArray("old")},
+                                           {QStringLiteral("folder/keep.txt"), QByteArray("keep")}});
     }
 
     ArchiverParams parse(QStringList args) {
@@ -230,10 +232,7 @@ TEST_F(ParseArgumentsTest, ExtractOutputMustNotBeTheArchive) {
 }
 
 TEST_F(ParseArgumentsTest, KeySources) {
-    QFile keyFile(temp.filePath(QStringLiteral("key.txt")));
-    ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
-    keyFile.write("s\xC3\xA9" "cret pw\r\n\n");
-    keyFile.close();
+    jex::test::writeTree(temp.path(), {{QStringLiteral("key.txt"), QByteArray("s\xC3\xA9" "cret pw\r\n\n")}});
 
     qputenv(kPasswordVariable, "from-env");
     EXPECT_EQ(parse({QStringLiteral("project")}).cryptoKey.q_str(), QStringLiteral("from-env"));
@@ -250,14 +249,8 @@ TEST_F(ParseArgumentsTest, KeySources) {
 }
 
 TEST_F(ParseArgumentsTest, KeyRefusals) {
-    QFile empty(temp.filePath(QStringLiteral("empty.txt")));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-    empty.write("\r\n");
-    empty.close();
-    QFile huge(temp.filePath(QStringLiteral("huge.txt")));
-    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    huge.write(QByteArray(10000, 'k'));
-    huge.close();
+    jex::test::writeTree(temp.path(), {{QStringLiteral("empty.txt"), QByteArray("\r\n")},
+                                       {QStringLiteral("huge.txt"), QByteArray(10000, 'k')}});
 
     const QStringList cases[] = {
         {QStringLiteral("-k"), QStringLiteral("pw"), QStringLiteral("--key-file"), QStringLiteral("empty.txt"),

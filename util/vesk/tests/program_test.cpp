@@ -2,7 +2,10 @@
 
 #include "archiver_params.h"
 #include "command_line.h"
-#include "vesk_test_support.h"
+
+#include "support/files.h"
+#include "support/process.h"
+#include "support/qt_app.h"
 
 #include <jex/archive/archive.h>
 #include <jex/crypto/cipher.h>
@@ -18,18 +21,13 @@
 namespace jex::vesk {
 namespace {
 
-using testing::readBytes;
-using testing::readTree;
-using testing::Tree;
-using testing::writeTree;
+using jex::test::ProgramRun;
+using jex::test::readBytes;
+using jex::test::readTree;
+using jex::test::Tree;
+using jex::test::writeTree;
 
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new testing::ApplicationEnvironment);
-
-struct ProgramRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new jex::test::QtApplication);
 
 const Tree kProject = {
     {QStringLiteral("project.xml"), QByteArray("<project/>")},
@@ -65,18 +63,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(work);
-        process.start(QStringLiteral(VESK_PROGRAM), args);
-        ProgramRun run;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(5000);
-            ADD_FAILURE() << "vesk did not finish: " << args.join(' ').toStdString();
-            return run;
-        }
-        run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return jex::test::runProgram(process, QStringLiteral(VESK_PROGRAM), args);
     }
 
     QString inWork(const char* name) const { return QDir(work).filePath(QString::fromUtf8(name)); }

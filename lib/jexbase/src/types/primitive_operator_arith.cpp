@@ -11,7 +11,6 @@
 namespace jex {
 
 namespace {
-constexpr Primitive::Type V_ = Primitive::Type::Void;
 constexpr Primitive::Type NL = Primitive::Type::Null;
 constexpr Primitive::Type BO = Primitive::Type::Boolean;
 constexpr Primitive::Type IN = Primitive::Type::Integer;

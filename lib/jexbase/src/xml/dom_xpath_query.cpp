@@ -6,6 +6,7 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
@@ -194,52 +195,39 @@ QDomNode QDomXPathQuery::nextNode() {
     return _nodes[_cursor];
 }
 
-bool QDomXPathQuery::selectValue(const QString& op, const QString& value) {
+template <typename Matches>
+bool QDomXPathQuery::keepMatching(const QString& op, const QString& value, Matches matches) {
     const ExprType type = exprtype(op);
     if (type == Invalid)
         return false;
-    std::vector<QDomNode> kept;
-    for (const QDomNode& node : _nodes) {
-        if (exprexec(node.toElement().text(), type, value))
-            kept.push_back(node);
-    }
-    _nodes.swap(kept);
+    const auto compare = [&](const QString& text) { return exprexec(text, type, value); };
+    _nodes.erase(std::remove_if(_nodes.begin(), _nodes.end(),
+                                [&](const QDomNode& node) { return !matches(node, compare); }),
+                 _nodes.end());
     resetCursor();
     return true;
+}
+
+bool QDomXPathQuery::selectValue(const QString& op, const QString& value) {
+    return keepMatching(op, value,
+                        [](const QDomNode& node, const auto& compare) { return compare(node.toElement().text()); });
 }
 
 bool QDomXPathQuery::selectAttrValue(const QString& name, const QString& op, const QString& value) {
-    const ExprType type = exprtype(op);
-    if (type == Invalid)
-        return false;
-    std::vector<QDomNode> kept;
-    for (const QDomNode& node : _nodes) {
+    return keepMatching(op, value, [&](const QDomNode& node, const auto& compare) {
         // Attribute names are unique per element, so the named lookup is the only candidate.
         const QDomNode attribute = node.attributes().namedItem(name);
-        if (!attribute.isNull() && exprexec(attribute.nodeValue(), type, value))
-            kept.push_back(node);
-    }
-    _nodes.swap(kept);
-    resetCursor();
-    return true;
+        return !attribute.isNull() && compare(attribute.nodeValue());
+    });
 }
 
 bool QDomXPathQuery::selectChildValue(const QString& name, const QString& op, const QString& value) {
-    const ExprType type = exprtype(op);
-    if (type == Invalid)
+    return keepMatching(op, value, [&](const QDomNode& node, const auto& compare) {
+        for (QDomNode c = node.firstChild(); !c.isNull(); c = c.nextSibling())
+            if (c.isElement() && c.nodeName() == name && compare(c.toElement().text()))
+                return true;
         return false;
-    std::vector<QDomNode> kept;
-    for (const QDomNode& node : _nodes) {
-        for (QDomNode c = node.firstChild(); !c.isNull(); c = c.nextSibling()) {
-            if (c.isElement() && c.nodeName() == name && exprexec(c.toElement().text(), type, value)) {
-                kept.push_back(node);
-                break;
-            }
-        }
-    }
-    _nodes.swap(kept);
-    resetCursor();
-    return true;
+    });
 }
 
 bool QDomXPathQuery::selectIndex(int index) {

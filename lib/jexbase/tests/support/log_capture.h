@@ -1,14 +1,18 @@
 #pragma once
 
-// A recording sink for tests that check what the log received, and helpers around it.
+// Recording what the log receives, for tests that check it, and helpers around it.
 
 #include <jex/logging/log.h>
 
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,21 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mFlushes;
     }
+    QStringList texts() const {
+        std::lock_guard<std::mutex> lock(mMutex);
+        QStringList out;
+        for (const LogEntry& e : mEntries)
+            out << e.text;
+        return out;
+    }
+    // Whether an entry of that level reads exactly `text`.
+    bool has(LogLevel level, const QString& text) const {
+        return any([&](const LogEntry& e) { return e.level == level && e.text == text; });
+    }
+    // Whether any entry, of any level, contains `part`.
+    bool mentions(const QString& part) const {
+        return any([&](const LogEntry& e) { return e.text.contains(part); });
+    }
     // The texts of the entries of that level and category that contain `part`.
     std::vector<QString> find(LogLevel level, LogType type, const QString& part) const {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -69,6 +88,11 @@ public:
     std::function<void(const QString&)> onWrite;
 
 private:
+    bool any(const std::function<bool(const LogEntry&)>& match) const {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return std::any_of(mEntries.begin(), mEntries.end(), match);
+    }
+
     const bool mCritical;
     const std::function<bool(LogLevel, LogType)> mFilter;
     mutable std::mutex mMutex;
@@ -86,6 +110,43 @@ public:
 
 private:
     ILogger* mSink;
+};
+
+// Puts back, when it goes, the log levels it found. An unset General level comes back as
+// Silent, which lets the same messages through.
+class SavedLogLevels {
+public:
+    SavedLogLevels() {
+        for (int t = int(LogType::_LogTypeFirst); t <= int(LogType::_LogTypeLast); ++t)
+            if (Log::isLogLevelSet(LogType(t)))
+                mLevels[t] = Log::getLogLevel(LogType(t));
+    }
+    ~SavedLogLevels() {
+        Log::setLogLevel(mLevels[int(LogType::General)].value_or(LogLevel::Silent)); // clears the categories
+        for (int t = int(LogType::General) + 1; t <= int(LogType::_LogTypeLast); ++t)
+            if (mLevels[t])
+                Log::setLogLevel(LogType(t), *mLevels[t]);
+    }
+    SavedLogLevels(const SavedLogLevels&) = delete;
+    SavedLogLevels& operator=(const SavedLogLevels&) = delete;
+
+private:
+    std::array<std::optional<LogLevel>, int(LogType::_LogTypeLast) + 1> mLevels;
+};
+
+// Records everything logged while it lives: it registers itself and opens every level of
+// every category; on leaving it unregisters and puts the previous levels back. A test may
+// narrow the levels after creating it.
+class LogRecorder : public CaptureSink {
+public:
+    explicit LogRecorder(bool critical = true, std::function<bool(LogLevel, LogType)> filter = {})
+        : CaptureSink(critical, std::move(filter)) {
+        Log::setLogLevel(LogLevel::Verbose);
+    }
+
+private:
+    SavedLogLevels mSavedLevels;
+    ScopedSink mRegistration{this};
 };
 
 // The four hex digits that the calling thread's log lines carry.

@@ -5,10 +5,10 @@
 
 #include "fatal_log.h"
 #include "log_capture.h"
+#include "qt_app.h"
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <chrono>
@@ -22,35 +22,17 @@ using namespace std::chrono_literals;
 // Only reached when something is broken; waits that are meant to succeed finish far earlier.
 constexpr std::chrono::milliseconds kLong = 10s;
 
-class QtApplication : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "threading_test";
-        static char* argv[] = {name, nullptr};
-        mApp = new QCoreApplication(argc, argv);
-    }
-    void TearDown() override { delete mApp; }
-
-private:
-    QCoreApplication* mApp = nullptr;
-};
-
 // Every message is recorded; fatal lines also reach stderr for the death tests.
 class RecordedLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::setLogLevel(LogLevel::Verbose);
-        routeFatalLogToStderr();
-    }
+    void SetUp() override { routeFatalLogToStderr(); }
 
     // The texts of the runtime entries of that level that contain `part`.
     std::vector<QString> logged(LogLevel level, const QString& part) const {
         return mLog.find(level, LogType::Runtime, part);
     }
 
-    CaptureSink mLog;
-    ScopedSink mRegistration{&mLog};
+    LogRecorder mLog;
 };
 
 // Runs the calling thread's event loop until `done` holds or the time is up.

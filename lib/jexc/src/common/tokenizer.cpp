@@ -568,11 +568,11 @@ std::vector<Token> Tokenizer::tokenize(const SourceHolder& source, Option option
     Scanner scanner(source, option, tables);
     const char16_t* src = scanner.src();
 
-    // Room for one token per code unit and one line break per line: nearly every token takes
-    // at least one unit, so the list is written into one buffer that never moves. Untouched
-    // room costs only address space.
+    // Room for one token per two code units plus a line break per line, more than scripts
+    // need, so the list is written into one buffer that does not move; untouched room costs
+    // only address space. Denser texts simply grow the vector.
     std::vector<Token> tokens;
-    reserveTokens(tokens, static_cast<std::size_t>(source.code().size() + source.totalLines() + 1));
+    reserveTokens(tokens, static_cast<std::size_t>(source.code().size() / 2 + source.totalLines() + 1));
 
     // A line break lies between two tokens when a line feed stands between their begins.
     // Begins only grow, so each unit is looked at once.

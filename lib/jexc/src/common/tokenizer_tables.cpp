@@ -15,6 +15,7 @@ void WordTable<V>::add(const symbol_t& key, const V& value) {
     for (std::size_t i = key.hash() & kMask;; i = (i + 1) & kMask) {
         Slot& slot = mSlots[i];
         if (!slot.used) {
+            slot.hash = key.hash();
             slot.key = key;
             slot.value = value;
             slot.used = true;

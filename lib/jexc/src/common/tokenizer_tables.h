@@ -33,7 +33,7 @@ public:
             const Slot& slot = mSlots[i];
             if (!slot.used)
                 return nullptr;
-            if (slot.key.hash() == hash &&
+            if (slot.hash == hash &&
                 string_t::equals_nocase(slot.key.str().c_str(), slot.key.size(), units, length))
                 return &slot.value;
         }
@@ -45,6 +45,7 @@ private:
     static constexpr std::size_t kMask = kSize - 1;
 
     struct Slot {
+        std::size_t hash = 0; // the key's hash, kept here so a miss costs no indirection
         symbol_t key;
         V value{};
         bool used = false;

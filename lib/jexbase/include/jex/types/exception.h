@@ -19,6 +19,8 @@ namespace jex {
 // other layers attach (the runtime adds the actor, for instance).
 struct jex_exception_info {
     using extra_info_t = std::unordered_map<qname_t, std::any>;
+    // The name generated error catalogues use.
+    using extra_info = extra_info_t;
 
     enum class hook_reason {
         constructing = 0,  // a record is being built; the hook may add extra info
@@ -70,7 +72,7 @@ public:
 
     explicit jex_exception(std::shared_ptr<jex_exception_info> info);
     jex_exception(namespace_t category, std::int64_t code, std::int64_t subCode, string_t message,
-                  string_t messageSource, extra_info_t&& extraInfo);
+                  string_t messageSource, extra_info_t&& extraInfo = {});
     // No move operations on purpose: a moved-from handle would have no record, and
     // `what` must always answer.
     jex_exception(const jex_exception&) noexcept = default;

@@ -62,6 +62,10 @@ protected:
 private:
     bool childStep(const QString& name);
     bool predicate(std::size_t& pos);
+    // The comparing filters: keeps the nodes for which `matches(node, compare)` holds, where
+    // `compare(text)` compares a text of the node with `value` by `op`.
+    template <typename Matches>
+    bool keepMatching(const QString& op, const QString& value, Matches matches);
     void resetCursor() { _cursor = _nodes.size(); }
 
     std::vector<QDomNode> _nodes;

@@ -5,7 +5,6 @@
 #include <jexc/common/token_type.h>
 
 #include <cstdint>
-#include <functional>
 #include <unordered_set>
 #include <vector>
 

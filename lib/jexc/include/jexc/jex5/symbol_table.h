@@ -1,6 +1,9 @@
 #pragma once
 
+#include <jexc/jex5/qname_id.h>
+
 #include <jex/types/id_base.h>
+#include <jex/types/qname.h>
 #include <jex/types/symbol.h>
 
 #include <cstdint>
@@ -31,6 +34,11 @@ public:
     // The id of the symbol, adding an interned copy when the table does not hold it.
     // The empty symbol is never found (its id is 0), so each add of it appends anew.
     symbol_id_t add(const symbol_t& symbol);
+    // The same, keeping the given symbol as it is: callers that already hold an interned
+    // symbol (the lexer's) save the second lookup in the intern cache.
+    symbol_id_t add(symbol_t&& symbol);
+    // Adds every part of the name (interned) and returns its parts as an absolute name.
+    qname_id_t add(const qname_t& name);
 
     // The symbol of an id below count(); the empty symbol for any other id.
     const symbol_t& operator[](symbol_id_t id) const noexcept;
@@ -40,8 +48,12 @@ public:
 protected:
     // The id the index holds for the symbol, or 0.
     symbol_id_t find(const symbol_t& symbol) const;
+    // The parts of the name as an absolute name; the table is neither read nor changed.
+    qname_id_t find(const qname_t& name) const;
 
 private:
+    symbol_id_t append(symbol_t&& symbol);
+
     std::deque<symbol_t> mSymbols;
     std::unordered_map<symbol_t, symbol_id_t> mIndex;
 };

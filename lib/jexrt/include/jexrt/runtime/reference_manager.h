@@ -1,0 +1,134 @@
+#pragma once
+
+#include <jexrt/runtime/handle.h>
+#include <jexrt/runtime/handleable.h>
+#include <jexrt/runtime/strong_ref_map.h>
+
+#include <jex/types/non_copy_move.h>
+#include <jex/types/symbol.h>
+
+#include <any>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+
+namespace jex {
+
+namespace Reference {
+template <typename T>
+class Local;
+template <typename T>
+class Strong;
+template <typename T>
+class Weak;
+} // namespace Reference
+
+// Strong and weak counts of one handle, made on the first strong or weak reference.
+struct _strong_weak_info {
+    // Strong reference id -> serial of the reference's holder.
+    StrongRefMap strongRefMap;
+    std::uint64_t weakRefCount = 0;
+};
+
+// The manager's entry for one live handle. Its address is stable from registration
+// until the manager frees it, so local references keep a pointer to it.
+struct _ref_info {
+    // May be null: a handle registered without an object.
+    IHandleable* _handleable = nullptr;
+    // Live local references, plus the creation hold until the creator drops it.
+    std::uint64_t _localRefCount = 0;
+    std::unique_ptr<_strong_weak_info> _sw;
+    std::unique_ptr<std::unordered_map<symbol_t, std::any>> _data;
+
+    std::uint64_t strongCount() const noexcept { return _sw ? _sw->strongRefMap.size() : 0; }
+    std::uint64_t weakCount() const noexcept { return _sw ? _sw->weakRefCount : 0; }
+    // Kept by the reference-count pass: some local or strong reference points here.
+    bool retained() const noexcept { return _localRefCount > 0 || strongCount() > 0; }
+};
+
+// Owner of the script objects of one actor: registers them under handles, counts their
+// local, strong and weak references, collects garbage and deletes objects. Used only on
+// the owning actor's thread; only the id counters and the registry of live managers are
+// shared between threads.
+class ReferenceManager : public non_copy_move {
+public:
+    class Impl;
+
+    enum GarbageCollectionResult : int {
+        NotCollected = 0,
+        Collected = 1,
+        TimedOut = 2,
+        Skipped = 3,
+    };
+    // The maximum time point means "no deadline".
+    using Deadline = std::chrono::steady_clock::time_point;
+
+    ReferenceManager();
+    virtual ~ReferenceManager();
+
+    ReferenceManagerId id() const noexcept { return mId; }
+    // True while a manager with that number exists; safe from any thread.
+    static bool isValidReferenceManagerId(ReferenceManagerId id);
+
+    // A handle without an entry whose strong references are roots of tracing.
+    Handle::Id getPermanentHandle() const;
+    Handle::Id createHandle(IHandleable* object);
+    void destroyHandle(Handle::Id id);
+    bool isValidHandle(Handle::Id id) const;
+    bool isRetainedHandle(Handle::Id id) const;
+
+    // Keeps the first item given for a key.
+    void appendHandleData(Handle::Id id, const symbol_t& key, std::any&& value);
+    // The item, or one static empty value.
+    const std::any& getHandleData(Handle::Id id, const symbol_t& key) const;
+    void removeHandleData(Handle::Id id, const symbol_t& key);
+
+    std::uint64_t getHandleCount() const;
+    std::uint64_t getDisposalQueueCount() const;
+    std::uint64_t getLocalReferencedCount(Handle::Id id) const;
+    std::uint64_t getStrongReferencedCount(Handle::Id id) const;
+    std::uint64_t getWeakReferencedCount(Handle::Id id) const;
+
+    // Reference counting only, optionally over recently created objects; deletion stops
+    // at the deadline.
+    GarbageCollectionResult fastGC(bool recentOnly, Deadline deadline = Deadline::max());
+    // Both passes until nothing more is found; never TimedOut.
+    GarbageCollectionResult fullGC(bool leaveOutPermanentRoot);
+    // Tracing in slices that survive between calls while nothing changes.
+    GarbageCollectionResult intermittentGC(Deadline deadline);
+
+    void dispose();
+
+protected:
+    // For subclasses that install their own implementation.
+    explicit ReferenceManager(std::shared_ptr<Impl> impl);
+
+    Impl& impl() const noexcept { return *mImpl; }
+
+    IHandleable* getHandleable(Handle::Id id) const;
+    _ref_info* getHandleableData(Handle::Id id) const;
+
+    Reference::Id createLocalReference(_ref_info* info);
+    std::pair<Reference::Id, _ref_info*> createLocalReference(Handle::Id target);
+    void destroyLocalReference(Reference::Id id, _ref_info* info);
+    void destroyLocalReference(Reference::Id id, Handle::Id target);
+    Reference::Id createStrongReference(Handle::Id self, Handle::Id target);
+    void destroyStrongReference(Reference::Id id, Handle::Id target);
+    Reference::Id createWeakReference(Handle::Id target);
+    void destroyWeakReference(Reference::Id id, Handle::Id target);
+
+private:
+    template <typename T>
+    friend class Reference::Local;
+    template <typename T>
+    friend class Reference::Strong;
+    template <typename T>
+    friend class Reference::Weak;
+
+    std::shared_ptr<Impl> mImpl;
+    ReferenceManagerId mId;
+};
+
+} // namespace jex

@@ -1,0 +1,220 @@
+#pragma once
+
+// The implementation behind ReferenceManager, for subclasses that install their own
+// (the object manager of an actor) and for the manager's own sources.
+
+#include <jexrt/runtime/reference_manager.h>
+
+#include <jex/types/non_copy_move.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace jex {
+
+class IJEXArrayHolder;
+
+class ReferenceManager::Impl : public non_copy_move {
+public:
+    // Differential records kept for the recent-only fast collection (a push that reaches
+    // this count drops the oldest).
+    static constexpr std::size_t MAX_DIFFERENTIAL_GC_COUNT = 3;
+    // Objects deleted per batch between deadline checks.
+    static constexpr std::uint64_t DELETION_BATCH = 10;
+    // Queue size above which a collection gives spare queue storage back.
+    static constexpr std::size_t SHRINK_THRESHOLD = 65536;
+
+    // Ascending serial is creation order.
+    using HandleTable = std::map<std::uint64_t, _ref_info>;
+    // Entries leave the table as whole nodes, so their addresses stay valid until deletion.
+    using DisposalQueue = std::deque<HandleTable::node_type>;
+
+    struct DifferentialGCRecord {
+        Handle::Id lastHandle;
+        std::uint64_t changeSerial = 0;
+    };
+    // First-in first-out queue of the records, never longer than MAX_DIFFERENTIAL_GC_COUNT:
+    // it changes on every fast collection, so it lives in place instead of in a deque.
+    class DifferentialGCHistory {
+    public:
+        bool empty() const noexcept { return mSize == 0; }
+        std::size_t size() const noexcept { return mSize; }
+        const DifferentialGCRecord& front() const noexcept { return mRecords[0]; }
+        const DifferentialGCRecord& back() const noexcept { return mRecords[mSize - 1]; }
+        void push_back(const DifferentialGCRecord& record) noexcept { mRecords[mSize++] = record; }
+        void pop_front() noexcept {
+            for (std::size_t i = 1; i < mSize; ++i)
+                mRecords[i - 1] = mRecords[i];
+            --mSize;
+        }
+
+    private:
+        std::array<DifferentialGCRecord, MAX_DIFFERENTIAL_GC_COUNT> mRecords{};
+        std::size_t mSize = 0;
+    };
+
+    // Working state of tri-colour tracing over a snapshot of the table. Entries are
+    // numbered by their position in ascending serial; the permanent handle, which has no
+    // entry, takes the number after the last. Black (reached and scanned), gray (reached,
+    // waiting) and white (unreached) are one colour per number; the gray ones also wait on
+    // a stack; edges (holder -> target, one per strong reference) are kept per holder.
+    struct TriColorParams {
+        enum Colour : std::uint8_t { White, Gray, Black };
+        std::vector<std::uint64_t> serials;
+        std::vector<Colour> colour;
+        std::vector<std::uint32_t> gray;
+        std::vector<std::uint32_t> edgeBegin;  // edges of n: edgeTargets[edgeBegin[n] .. edgeBegin[n + 1])
+        std::vector<std::uint32_t> edgeTargets;
+        std::size_t whiteCount = 0;
+        // Scratch of the build: (holder, target) pairs before they are grouped by holder.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    };
+
+    explicit Impl(ReferenceManager& owner);
+    virtual ~Impl();
+
+    virtual void dispose();
+    virtual std::uint64_t getHandleCount() const;
+    virtual std::uint64_t getDisposalQueueCount() const;
+
+    ReferenceManagerId id() const noexcept { return mId; }
+    Handle::Id getPermanentHandle() const noexcept { return mPermanentHandle; }
+    Handle::Id makeHandleId(std::uint64_t serial) const noexcept { return Handle::Id(serial, mId); }
+
+    // --- handles ---
+    Handle::Id createHandle(IHandleable* object);
+    void destroyHandle(Handle::Id id);
+    bool isValidHandle(Handle::Id id) const { return isValidHandle(id.id()); }
+    bool isValidHandle(std::uint64_t serial) const { return mHandles.count(serial) != 0; }
+    bool isRetainedHandle(Handle::Id id) const { return isRetainedHandle(id.id()); }
+    bool isRetainedHandle(std::uint64_t serial) const { return isRetainedHandle(mHandles.find(serial)); }
+    bool isRetainedHandle(HandleTable::const_iterator it) const {
+        return it != mHandles.end() && it->second.retained();
+    }
+    std::uint64_t getLocalReferencedCount(Handle::Id id) const { return getLocalReferencedCount(id.id()); }
+    std::uint64_t getLocalReferencedCount(std::uint64_t serial) const;
+    std::uint64_t getStrongReferencedCount(Handle::Id id) const { return getStrongReferencedCount(id.id()); }
+    std::uint64_t getStrongReferencedCount(std::uint64_t serial) const;
+    std::uint64_t getWeakReferencedCount(Handle::Id id) const { return getWeakReferencedCount(id.id()); }
+    std::uint64_t getWeakReferencedCount(std::uint64_t serial) const;
+    IHandleable* getHandleable(Handle::Id id) const;
+    _ref_info* getHandleableData(Handle::Id id) const;
+
+    void appendHandleData(Handle::Id id, const symbol_t& key, std::any&& value);
+    const std::any& getHandleData(Handle::Id id, const symbol_t& key) const;
+    void removeHandleData(Handle::Id id, const symbol_t& key);
+
+    // --- references (the hot path of the whole runtime: no lookups, no locks) ---
+    Reference::Id createLocalReference(_ref_info* info) noexcept {
+        const Reference::Id id = Reference::issueId();
+        if (info) {
+            ++info->_localRefCount;
+            ++mChangeSerial;
+        }
+        return id;
+    }
+    std::pair<Reference::Id, _ref_info*> createLocalReference(Handle::Id target);
+    void destroyLocalReference(Reference::Id id, _ref_info* info) noexcept {
+        (void)id;
+        if (!info)
+            return;
+        if (info->_localRefCount == 0)
+            localCountUnderflow();
+        --info->_localRefCount;
+        ++mChangeSerial;
+    }
+    void destroyLocalReference(Reference::Id id, Handle::Id target);
+    Reference::Id createStrongReference(Handle::Id self, Handle::Id target);
+    void destroyStrongReference(Reference::Id id, Handle::Id target);
+    Reference::Id createWeakReference(Handle::Id target);
+    void destroyWeakReference(Reference::Id id, Handle::Id target);
+
+    // --- disposal ---
+    // Runs the object's destroy hook, then moves its entry to the disposal queue.
+    bool markAsDisposalHandle(std::uint64_t serial);
+    bool markAsDisposalHandle(Handle::Id id);
+    // Deletes up to `count` queued objects in marking order; returns how many were taken.
+    std::uint64_t destroyDisposalHandle(std::uint64_t count = std::numeric_limits<std::uint64_t>::max());
+    void invalidateSerial() noexcept { ++mChangeSerial; }
+    void shrinkContainers();
+    std::uint64_t changeSerial() const noexcept { return mChangeSerial; }
+
+    // --- garbage collection ---
+    GarbageCollectionResult fastGC(bool recentOnly, Deadline deadline);
+    GarbageCollectionResult fullGC(bool leaveOutPermanentRoot);
+    GarbageCollectionResult intermittentGC(Deadline deadline);
+
+    bool markIfNotRetained(bool recentOnly);
+    bool markIfNotRetainedArray(IJEXArrayHolder* holder, const _ref_info& entry);
+    // The object as an array holder, or null.
+    IJEXArrayHolder* asArrayHolder(IHandleable* object);
+    // The array-group rule on ids: the holder, its prototype and its elements hold only
+    // each other. Marks the whole group when it applies.
+    bool markArrayGroupIfUnheld(std::uint64_t holderSerial, const _ref_info& holderEntry,
+                                Handle::Id prototype, const std::vector<Handle::Id>& elements);
+    bool markIfUnreached(bool leaveOutPermanentRoot);
+    std::unique_ptr<TriColorParams> initTriColor(bool leaveOutPermanentRoot) const;
+    // initTriColor into an existing state, reusing its storage.
+    void buildTriColor(TriColorParams& state, bool leaveOutPermanentRoot) const;
+    GarbageCollectionResult markWithTriColor(TriColorParams& state, Deadline deadline) const;
+    GarbageCollectionResult sweepWithTriColor(TriColorParams& state);
+    bool updateDifferentialGCHistory();
+    static bool isTimeout(Deadline deadline);
+    bool isValidIntermittentGCState() const noexcept { return mTriColorSerial == mChangeSerial; }
+
+protected:
+    void checkTag(const Handle::Id& id) const noexcept {
+        if (!(id.tag().empty() || id.tag() == mId))
+            foreignHandle("id.tag().empty() || id.tag() == mId");
+    }
+    [[noreturn]] static void foreignHandle(const char* text) noexcept;
+    [[noreturn]] static void localCountUnderflow() noexcept;
+
+    // The last step of dispose: everything still in the table goes, held or not.
+    void forceDestroyAll();
+    _ref_info* find(std::uint64_t serial) const;
+    HandleTable::iterator findEntry(std::uint64_t serial);
+    // markAsDisposalHandle on an entry already found.
+    bool markEntry(HandleTable::iterator it);
+    // Marks only an entry that no local reference holds: a destroy hook run earlier in the
+    // same sweep may have taken a local reference to it.
+    bool markIfNoLocal(std::uint64_t serial);
+    // Drops a suspended tracing state that did not complete; the next intermittent call
+    // then starts a new cycle instead of taking the old one for finished.
+    void discardTriColor() noexcept;
+    // Whether collections write their verbose lines (asked once per collection).
+    static bool logsCollections();
+    void logFinish(const char16_t* what, const char16_t* mode, GarbageCollectionResult result,
+                   std::size_t handlesBefore, std::size_t queueBefore) const;
+    // Where the recent-only pass starts: the first entry not older than the oldest record.
+    HandleTable::iterator recentStart();
+
+    ReferenceManagerId mId;
+    bool mCollecting = false;
+    std::uint64_t mChangeSerial = 0;
+    Handle::Id mPermanentHandle;
+    HandleTable mHandles;
+    DisposalQueue mDisposalQueue;
+    Handle::Id mLastHandle;
+    DifferentialGCHistory mHistory;
+    std::uint64_t mTriColorSerial = 0;
+    std::unique_ptr<TriColorParams> mTriColor;
+    // Classes known not to be array holders, by the address of their type information
+    // (direct-mapped): the counting pass asks this of every held object, and a dynamic cast
+    // costs more than the rest of the pass. A stale slot can only skip an array group that
+    // tracing then collects.
+    std::array<const std::type_info*, 64> mPlainTypes{};
+    // The serial whose object destroyDisposalHandle is deleting: that object's destructor
+    // releases its handle, which is known to be gone already.
+    std::uint64_t mDeletingSerial = 0;
+};
+
+} // namespace jex

@@ -1,0 +1,258 @@
+#pragma once
+
+// The value of every script expression, argument, property and result: a scalar
+// (jex::Primitive) or a local reference to a script object. Scalars live inline and never
+// allocate; copying an object value takes one local reference on the same handle and
+// moving it touches no count at all, so argument vectors and results are moved.
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/reference.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/primitive.h>
+
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+class QTextStream;
+
+namespace jex {
+
+class Variant {
+public:
+    enum class Type : std::int32_t {
+        Primitive = 0,
+        Reference = 1,
+    };
+    using LocalReference = Reference::Local<IJEXObject>;
+
+    // --- construction, assignment, destruction ---
+    Variant() noexcept : mType(Type::Primitive), mPrimitive() {}
+    Variant(const jex::Primitive& value) : mType(Type::Primitive), mPrimitive(value) {}
+    Variant(jex::Primitive&& value) noexcept : mType(Type::Primitive), mPrimitive(std::move(value)) {}
+    Variant(const LocalReference& value) : mType(Type::Reference), mReference(value) {}
+    Variant(LocalReference&& value) noexcept : mType(Type::Reference), mReference(std::move(value)) {}
+    // References to concrete object classes.
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, IJEXObject*> &&
+                                                      !std::is_same_v<U, IJEXObject>>>
+    Variant(const Reference::Local<U>& value) : mType(Type::Reference), mReference(value) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, IJEXObject*> &&
+                                                      !std::is_same_v<U, IJEXObject>>>
+    Variant(Reference::Local<U>&& value) noexcept : mType(Type::Reference), mReference(std::move(value)) {}
+    Variant(const Variant& other) : mType(other.mType) { assign(other); }
+    // The source keeps its kind and is left void or empty.
+    Variant(Variant&& other) noexcept : mType(other.mType) { assign(std::move(other)); }
+    ~Variant() { release(); }
+
+    Variant& operator=(const Variant& other) {
+        if (this != &other) {
+            if (mType == Type::Primitive && other.mType == Type::Primitive)
+                mPrimitive = other.mPrimitive;
+            else
+                *this = Variant(other);  // a failed copy leaves this value as it was
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept {
+        if (this != &other) {
+            release();
+            mType = other.mType;
+            assign(std::move(other));
+        }
+        return *this;
+    }
+    // The argument may be this value's own payload: it is taken before the payload goes.
+    Variant& operator=(const jex::Primitive& value) { return *this = jex::Primitive(value); }
+    Variant& operator=(jex::Primitive&& value) noexcept {
+        jex::Primitive taken(std::move(value));
+        release();
+        mType = Type::Primitive;
+        assign(std::move(taken));
+        return *this;
+    }
+    Variant& operator=(const LocalReference& value) { return *this = LocalReference(value); }
+    Variant& operator=(LocalReference&& value) noexcept {
+        LocalReference taken(std::move(value));
+        release();
+        mType = Type::Reference;
+        assign(std::move(taken));
+        return *this;
+    }
+
+    // Void for a primitive, an empty reference for a reference: the kind stays, so a reset
+    // reference is a null reference, not void.
+    void reset() noexcept {
+        if (mType == Type::Primitive)
+            mPrimitive.reset();
+        else
+            resetReference();
+    }
+
+    // --- queries that never convert and never call into an object ---
+    Type type() const noexcept { return mType; }
+    bool isPrimitive() const noexcept { return mType == Type::Primitive; }
+    bool isReference() const noexcept { return mType == Type::Reference; }
+    bool isVoid() const noexcept { return isPrimitive() && mPrimitive.isVoid(); }
+    bool isNull() const noexcept { return isPrimitive() && mPrimitive.isNull(); }
+    bool isBoolean() const noexcept { return isPrimitive() && mPrimitive.isBoolean(); }
+    bool isInteger() const noexcept { return isPrimitive() && mPrimitive.isInteger(); }
+    bool isNumber() const noexcept { return isPrimitive() && mPrimitive.isNumber(); }
+    bool isFixed() const noexcept { return isPrimitive() && mPrimitive.isFixed(); }
+    bool isDate() const noexcept { return isPrimitive() && mPrimitive.isDate(); }
+    bool isString() const noexcept { return isPrimitive() && mPrimitive.isString(); }
+    bool isNativeString() const noexcept { return isPrimitive() && mPrimitive.isNativeString(); }
+    bool isBinary() const noexcept { return isPrimitive() && mPrimitive.isBinary(); }
+    // Null, void, or a reference without a live object.
+    bool isNullReference() const noexcept {
+        if (mType == Type::Primitive)
+            return mPrimitive.isVoid() || mPrimitive.isNull();
+        if (mType == Type::Reference)
+            return !mReference;
+        unknownTypeOfNullTest();
+    }
+    // The reference's live object; null for a primitive and for a null reference.
+    IJEXObject* object() const noexcept { return isReference() ? mReference.get() : nullptr; }
+
+    // --- accessors that never convert; the kind must be right ---
+    jex::Primitive& getPrimitive() & {
+        JEX_ASSERT(isPrimitive());
+        return mPrimitive;
+    }
+    const jex::Primitive& getPrimitive() const& {
+        JEX_ASSERT(isPrimitive());
+        return mPrimitive;
+    }
+    jex::Primitive getPrimitive() && {
+        JEX_ASSERT(isPrimitive());
+        return std::move(mPrimitive);
+    }
+    bool getBoolean() const { return getPrimitive().getBoolean(); }
+    long long getInteger() const { return getPrimitive().getInteger(); }
+    double getNumber() const { return getPrimitive().getNumber(); }
+    fixed_t getFixed() const { return getPrimitive().getFixed(); }
+    const date_t& getDate() const& { return getPrimitive().getDate(); }
+    date_t getDate() && { return std::move(mutablePrimitive()).getDate(); }
+    const string_t& getString() const& { return getPrimitive().getString(); }
+    string_t getString() && { return std::move(mutablePrimitive()).getString(); }
+    const QString& getQString() const& { return getPrimitive().getQString(); }
+    const binary_t& getBinary() const& { return getPrimitive().getBinary(); }
+    binary_t getBinary() && { return std::move(mutablePrimitive()).getBinary(); }
+    LocalReference& getReference() & {
+        JEX_ASSERT(isReference());
+        return mReference;
+    }
+    const LocalReference& getReference() const& {
+        JEX_ASSERT(isReference());
+        return mReference;
+    }
+    LocalReference getReference() && {
+        JEX_ASSERT(isReference());
+        return std::move(mReference);
+    }
+
+    // --- conversions; an object is first unboxed through its default property ---
+    jex::Primitive toPrimitive() const& { return isPrimitive() ? mPrimitive : unboxed(); }
+    jex::Primitive toPrimitive() && { return isPrimitive() ? std::move(mPrimitive) : unboxed(); }
+    bool toBoolean() const { return isPrimitive() ? mPrimitive.toBoolean() : unboxed().toBoolean(); }
+    long long toInteger() const { return isPrimitive() ? mPrimitive.toInteger() : unboxed().toInteger(); }
+    double toNumber() const { return isPrimitive() ? mPrimitive.toNumber() : unboxed().toNumber(); }
+    fixed_t toFixed() const { return isPrimitive() ? mPrimitive.toFixed() : unboxed().toFixed(); }
+    date_t toDate() const& { return isPrimitive() ? mPrimitive.toDate() : unboxed().toDate(); }
+    date_t toDate() && { return std::move(*this).toPrimitive().toDate(); }
+    string_t toString() const& { return isPrimitive() ? mPrimitive.toString() : unboxed().toString(); }
+    string_t toString() && { return std::move(*this).toPrimitive().toString(); }
+    QString toQString() const& { return isPrimitive() ? mPrimitive.toQString() : unboxed().toQString(); }
+    QString toQString() && { return std::move(*this).toPrimitive().toQString(); }
+    std::string toNativeString() const& {
+        return isPrimitive() ? mPrimitive.toNativeString() : unboxed().toNativeString();
+    }
+    std::string toNativeString() && { return std::move(*this).toPrimitive().toNativeString(); }
+    binary_t toBinary() const& { return isPrimitive() ? mPrimitive.toBinary() : unboxed().toBinary(); }
+    binary_t toBinary() && { return std::move(*this).toPrimitive().toBinary(); }
+
+    // "(integer)'5'", "(void)", the object's own text, or "(empty reference)".
+    string_t toHRString() const;
+    // A copy of a primitive; a new object (the object's own clone) for a live reference;
+    // an empty reference for a null one.
+    Variant clone() const;
+
+    // --- comparison and equality (seven forms, see variant_compare.cpp) ---
+    // Loose order: objects stand for their default values, other kinds are converted.
+    int compareSlack(const Variant& other) const;
+    // The previous generation's loose order; no result when the two are not comparable.
+    std::optional<int> compareSlack_compatNorvaneV(const Variant& other) const;
+    bool equalsSlack(const Variant& other) const;
+    bool equalsSlack_compatNorvaneV(const Variant& other) const;
+    // A total order of all values without any conversion of kinds.
+    int compareStrict(const Variant& other) const;
+    bool equalsStrict(const Variant& other) const;
+    // Content equivalence: value-like objects compare through IJEXComparableObject.
+    bool equalsEquivalent(const Variant& other) const;
+
+    // What an absent object value converts like: null, or the empty string under the
+    // previous generation's rules (the calling thread's conversion mode).
+    static jex::Primitive emptyValue();
+
+protected:
+    // Constructs the payload of the kind in mType into storage that holds nothing; the
+    // forms that take a Variant expect it to be of that kind.
+    void assign(const Variant& other) {
+        if (mType == Type::Primitive)
+            new (&mPrimitive) jex::Primitive(other.mPrimitive);
+        else
+            copyReference(other);
+    }
+    // The source is left void or empty.
+    void assign(Variant&& other) noexcept {
+        if (mType == Type::Primitive)
+            new (&mPrimitive) jex::Primitive(std::move(other.mPrimitive));
+        else if (mType == Type::Reference)
+            new (&mReference) LocalReference(std::move(other.mReference));
+        else
+            unknownType();
+    }
+    void assign(jex::Primitive&& value) noexcept { new (&mPrimitive) jex::Primitive(std::move(value)); }
+    void assign(LocalReference&& value) noexcept { new (&mReference) LocalReference(std::move(value)); }
+    // Destroys the payload; the storage then holds nothing until the next assign.
+    void release() noexcept {
+        if (mType == Type::Primitive)
+            mPrimitive.~Primitive();
+        else if (mType == Type::Reference)
+            mReference.~LocalReference();
+        else
+            unknownType();
+    }
+
+    // The unboxed value of one object: its default property followed through further
+    // objects until a scalar results; the empty value when there is no object, no default
+    // property, or a chain that never ends.
+    static jex::Primitive toPrimitive(const LocalReference& reference);
+
+private:
+    jex::Primitive& mutablePrimitive() {
+        JEX_ASSERT(isPrimitive());
+        return mPrimitive;
+    }
+    // The reference kind's slow paths, out of line so that scalars stay small and fast.
+    jex::Primitive unboxed() const;
+    void resetReference() noexcept;
+    void copyReference(const Variant& other);
+    [[noreturn]] void unknownType() const noexcept;
+    [[noreturn]] void unknownTypeOfNullTest() const noexcept;
+
+    Type mType;
+    union {
+        jex::Primitive mPrimitive;
+        LocalReference mReference;
+    };
+};
+
+} // namespace jex
+
+// Debug text ("_varExport"): a primitive as its human-readable text; a reference as
+// "[<reference id>] - [<serial>] (Local)'<object class>'".
+QTextStream& operator<<(QTextStream& s, const jex::Variant& v);

@@ -1,0 +1,37 @@
+#include <jexrt/runtime/handle.h>
+
+#include <atomic>
+
+namespace jex {
+
+namespace {
+
+// Every copy of a local reference takes an id. Taking each from the shared counter made
+// the actors' threads fight over one cache line, so each thread takes a block of ids at
+// once and hands them out alone. Ids stay unique and start at 1; only their order across
+// threads is no longer the order of issue, which nothing relies on.
+constexpr std::uint64_t kBlockSize = 1024;
+
+std::atomic<std::uint64_t> gIssued{0};
+
+struct IdBlock {
+    std::uint64_t next = 0;
+    std::uint64_t end = 0;
+};
+
+// jexrt is loaded with the program, so its thread-locals can live in the static block.
+thread_local IdBlock tBlock __attribute__((tls_model("initial-exec")));
+
+} // namespace
+
+Reference::Id Reference::issueId() noexcept {
+    IdBlock& block = tBlock;
+    if (block.next == block.end) {
+        const std::uint64_t first = gIssued.fetch_add(kBlockSize, std::memory_order_relaxed) + 1;
+        block.next = first;
+        block.end = first + kBlockSize;
+    }
+    return Id(block.next++);
+}
+
+} // namespace jex

@@ -1,0 +1,305 @@
+#include <jexrt/runtime/reference_manager_impl.h>
+
+#include "collecting_scope.h"
+#include "manager_registry.h"
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <QTextStream>
+
+#include <typeinfo>
+
+namespace jex {
+
+ReferenceManager::Impl::Impl(ReferenceManager& owner)
+    : mId(ReferenceManagerId::issue(&owner)), mPermanentHandle(Handle::Id::issue(mId)) {
+    Log::v(LogType::Ref, u"RefMan : <ctor>");
+    manager_registry::insert(mId.id());
+}
+
+ReferenceManager::Impl::~Impl() {
+    Log::v(LogType::Ref, u"RefMan : <dtor>");
+    Impl::dispose();
+    manager_registry::erase(mId.id());
+    Log::v(LogType::Ref, u"RefMan : <dtor> OK");
+}
+
+void ReferenceManager::Impl::foreignHandle(const char* text) noexcept {
+    assertion_failed(__FILE__, __LINE__, text);
+}
+
+void ReferenceManager::Impl::localCountUnderflow() noexcept {
+    assertion_failed(__FILE__, __LINE__, "_localRefCount>0");
+}
+
+ReferenceManager::Impl::HandleTable::iterator ReferenceManager::Impl::findEntry(std::uint64_t serial) {
+    // Most lookups are for the newest object (its creator taking the first reference) or
+    // for serials past the end of the table; both are answered without a search.
+    if (mHandles.empty())
+        return mHandles.end();
+    const auto last = std::prev(mHandles.end());
+    if (last->first == serial)
+        return last;
+    if (serial > last->first)
+        return mHandles.end();
+    return mHandles.find(serial);
+}
+
+_ref_info* ReferenceManager::Impl::find(std::uint64_t serial) const {
+    const auto it = const_cast<Impl*>(this)->findEntry(serial);
+    return it == mHandles.end() ? nullptr : &it->second;
+}
+
+// --- handles ---
+
+Handle::Id ReferenceManager::Impl::createHandle(IHandleable* object) {
+    const Handle::Id id = Handle::Id::issue(mId);
+    mLastHandle = id;
+    // Serials only grow, so the new entry belongs at the end of the table.
+    const std::size_t before = mHandles.size();
+    const auto it = mHandles.try_emplace(mHandles.end(), id.id());
+    if (mHandles.size() != before)
+        it->second._handleable = object;
+    ++it->second._localRefCount;  // the creation hold
+    ++mChangeSerial;
+    return id;
+}
+
+void ReferenceManager::Impl::destroyHandle(Handle::Id id) {
+    checkTag(id);
+    if (id.id() == mDeletingSerial)
+        return;
+    const auto it = findEntry(id.id());
+    if (it == mHandles.end())
+        return;
+    mHandles.erase(it);
+    ++mChangeSerial;
+}
+
+std::uint64_t ReferenceManager::Impl::getHandleCount() const { return mHandles.size(); }
+std::uint64_t ReferenceManager::Impl::getDisposalQueueCount() const { return mDisposalQueue.size(); }
+
+std::uint64_t ReferenceManager::Impl::getLocalReferencedCount(std::uint64_t serial) const {
+    const _ref_info* info = find(serial);
+    return info ? info->_localRefCount : 0;
+}
+
+std::uint64_t ReferenceManager::Impl::getStrongReferencedCount(std::uint64_t serial) const {
+    const _ref_info* info = find(serial);
+    return info ? info->strongCount() : 0;
+}
+
+std::uint64_t ReferenceManager::Impl::getWeakReferencedCount(std::uint64_t serial) const {
+    const _ref_info* info = find(serial);
+    return info ? info->weakCount() : 0;
+}
+
+IHandleable* ReferenceManager::Impl::getHandleable(Handle::Id id) const {
+    checkTag(id);
+    const _ref_info* info = find(id.id());
+    return info ? info->_handleable : nullptr;
+}
+
+_ref_info* ReferenceManager::Impl::getHandleableData(Handle::Id id) const {
+    checkTag(id);
+    return find(id.id());
+}
+
+// --- handle data ---
+
+void ReferenceManager::Impl::appendHandleData(Handle::Id id, const symbol_t& key, std::any&& value) {
+    checkTag(id);
+    _ref_info* info = find(id.id());
+    if (!info)
+        return;
+    if (!info->_data)
+        info->_data = std::make_unique<std::unordered_map<symbol_t, std::any>>();
+    info->_data->try_emplace(key, std::move(value));
+}
+
+const std::any& ReferenceManager::Impl::getHandleData(Handle::Id id, const symbol_t& key) const {
+    static const std::any empty;
+    checkTag(id);
+    const _ref_info* info = find(id.id());
+    if (!info || !info->_data)
+        return empty;
+    const auto it = info->_data->find(key);
+    return it == info->_data->end() ? empty : it->second;
+}
+
+void ReferenceManager::Impl::removeHandleData(Handle::Id id, const symbol_t& key) {
+    checkTag(id);
+    _ref_info* info = find(id.id());
+    if (info && info->_data)
+        info->_data->erase(key);
+}
+
+// --- references ---
+
+std::pair<Reference::Id, _ref_info*> ReferenceManager::Impl::createLocalReference(Handle::Id target) {
+    checkTag(target);
+    _ref_info* info = find(target.id());
+    return {createLocalReference(info), info};
+}
+
+void ReferenceManager::Impl::destroyLocalReference(Reference::Id id, Handle::Id target) {
+    checkTag(target);
+    destroyLocalReference(id, find(target.id()));
+}
+
+Reference::Id ReferenceManager::Impl::createStrongReference(Handle::Id self, Handle::Id target) {
+    if (!(self.tag().empty() || self.tag() == mId))
+        foreignHandle("self.tag().empty() || self.tag() == mId");
+    if (!(target.tag().empty() || target.tag() == mId))
+        foreignHandle("target.tag().empty() || target.tag() == mId");
+    JEX_ASSERT(!self.empty());
+    const Reference::Id id = Reference::issueId();
+    if (_ref_info* info = find(target.id())) {
+        if (!info->_sw)
+            info->_sw = std::make_unique<_strong_weak_info>();
+        info->_sw->strongRefMap.try_emplace(id.id(), self.id());
+        ++mChangeSerial;
+    }
+    return id;
+}
+
+void ReferenceManager::Impl::destroyStrongReference(Reference::Id id, Handle::Id target) {
+    // The target may have been collected or force-destroyed meanwhile.
+    _ref_info* info = find(target.id());
+    if (!info)
+        return;
+    if (!info->_sw)
+        assertion_failed(__FILE__, __LINE__, "_sw");
+    if (info->_sw->strongRefMap.erase(id.id()) != 1)
+        assertion_failed(__FILE__, __LINE__, "_sw->strongRefMap.erase(id.id()) == 1");
+    ++mChangeSerial;
+}
+
+Reference::Id ReferenceManager::Impl::createWeakReference(Handle::Id target) {
+    if (!(target.tag().empty() || target.tag() == mId))
+        foreignHandle("target.tag().empty() || target.tag() == mId");
+    const Reference::Id id = Reference::issueId();
+    if (_ref_info* info = find(target.id())) {
+        if (!info->_sw)
+            info->_sw = std::make_unique<_strong_weak_info>();
+        ++info->_sw->weakRefCount;
+        ++mChangeSerial;
+    }
+    return id;
+}
+
+void ReferenceManager::Impl::destroyWeakReference(Reference::Id, Handle::Id target) {
+    if (!(target.tag().empty() || target.tag() == mId))
+        foreignHandle("target.tag().empty() || target.tag() == mId");
+    _ref_info* info = find(target.id());
+    if (!info)
+        return;
+    if (!info->_sw)
+        assertion_failed(__FILE__, __LINE__, "_sw");
+    if (info->_sw->weakRefCount == 0)
+        assertion_failed(__FILE__, __LINE__, "_sw->weakRefCount > 0");
+    --info->_sw->weakRefCount;
+    ++mChangeSerial;
+}
+
+// --- disposal ---
+
+bool ReferenceManager::Impl::markAsDisposalHandle(std::uint64_t serial) {
+    const auto it = findEntry(serial);
+    return it != mHandles.end() && markEntry(it);
+}
+
+bool ReferenceManager::Impl::markEntry(HandleTable::iterator it) {
+    if (IHandleable* object = it->second._handleable) {
+        // The hook runs while the entry is still valid; it may release references and so
+        // change the table, after which the entry is looked up again.
+        const std::uint64_t serial = it->first;
+        const std::uint64_t before = mChangeSerial;
+        object->destroy();
+        if (mChangeSerial != before) {
+            it = findEntry(serial);
+            if (it == mHandles.end())
+                return false;
+        }
+    }
+    mDisposalQueue.push_back(mHandles.extract(it));
+    ++mChangeSerial;
+    return true;
+}
+
+bool ReferenceManager::Impl::markAsDisposalHandle(Handle::Id id) {
+    checkTag(id);
+    return markAsDisposalHandle(id.id());
+}
+
+bool ReferenceManager::Impl::markIfNoLocal(std::uint64_t serial) {
+    const auto it = findEntry(serial);
+    return it != mHandles.end() && it->second._localRefCount == 0 && markEntry(it);
+}
+
+std::uint64_t ReferenceManager::Impl::destroyDisposalHandle(std::uint64_t count) {
+    const std::uint64_t taken = std::min<std::uint64_t>(count, mDisposalQueue.size());
+    // The objects are deleted while their entries are still queued, and the entries are
+    // freed after the whole batch: a deleted object may still release a local reference
+    // to another object of the batch. Nothing run by a destructor takes from the queue
+    // (collections started there are skipped).
+    for (std::uint64_t i = 0; i < taken; ++i) {
+        HandleTable::node_type& node = mDisposalQueue[i];
+        mDeletingSerial = node.key();
+        delete std::exchange(node.mapped()._handleable, nullptr);
+    }
+    mDeletingSerial = 0;
+    for (std::uint64_t i = 0; i < taken; ++i)
+        mDisposalQueue.pop_front();
+    ++mChangeSerial;
+    return taken;
+}
+
+void ReferenceManager::Impl::shrinkContainers() { mDisposalQueue.shrink_to_fit(); }
+
+void ReferenceManager::Impl::dispose() {
+    if (mCollecting)
+        return;  // called from a hook while a collection or disposal runs
+    if (!mHandles.empty())
+        fullGC(true);
+    // Hooks and destructors run below too.
+    const CollectingScope collecting(mCollecting);
+    if (!mHandles.empty())
+        forceDestroyAll();
+    // Also with an empty table: objects may still wait in the queue from an earlier
+    // collection that stopped at its deadline, and nothing else would ever delete them.
+    if (!mDisposalQueue.empty())
+        destroyDisposalHandle();
+}
+
+void ReferenceManager::Impl::forceDestroyAll() {
+    Log::w(LogType::Ref,
+           [this](QTextStream& s) { s << "RefMan : force destroying " << mHandles.size() << " object(s)"; });
+    for (const auto& entry : mHandles) {
+        if (!entry.second._sw)
+            continue;
+        for (const auto& strong : entry.second._sw->strongRefMap) {
+            Log::d(LogType::Ref, [&](QTextStream& s) {
+                s << strong.first << " : " << entry.first << " <= " << strong.second << " ("
+                  << Reference::Type::Strong << ')';
+            });
+        }
+    }
+    while (!mHandles.empty()) {
+        const auto first = mHandles.begin();
+        const std::uint64_t serial = first->first;
+        const IHandleable* object = first->second._handleable;
+        Log::w(LogType::Ref, [&](QTextStream& s) {
+            s << '[' << serial << "] ";
+            if (object)
+                s << QString::fromStdString(demangle(typeid(*object)));
+            else
+                s << "nullptr";
+        });
+        markAsDisposalHandle(serial);
+    }
+}
+
+} // namespace jex

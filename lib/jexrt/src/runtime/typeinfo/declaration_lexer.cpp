@@ -1,0 +1,7 @@
+#include <jexrt/runtime/declaration_lexer.h>
+
+namespace jex::compiler::spec_signature {
+
+Lexer::~Lexer() = default;
+
+} // namespace jex::compiler::spec_signature

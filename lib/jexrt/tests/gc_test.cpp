@@ -1,0 +1,353 @@
+#include "reference_support.h"
+
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+using namespace jex;
+using namespace jex::test;
+
+namespace {
+
+using Result = ReferenceManager::GarbageCollectionResult;
+constexpr auto NoDeadline = ReferenceManager::Deadline::max();
+
+class GcTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fake::sLive = 0; }
+
+    Local<Fake> make() { return Local<Fake>::make(manager); }
+    // An object with no reference at all: garbage for the next collection.
+    Handle::Id makeGarbage() { return make().handleId(); }
+    // Two objects holding each other, no local reference left.
+    std::pair<Handle::Id, Handle::Id> makeCycle() {
+        auto a = make();
+        auto b = make();
+        a->hold(b);
+        b->hold(a);
+        return {a.handleId(), b.handleId()};
+    }
+
+    TestManager manager;
+};
+
+} // namespace
+
+TEST_F(GcTest, FastCollectionFreesUnreferencedObjects) {
+    auto kept = make();
+    const Handle::Id a = makeGarbage();
+    const Handle::Id b = makeGarbage();
+    auto child = make();
+    kept->hold(child);
+    child.reset();  // held strongly: not garbage
+    EXPECT_EQ(Fake::sLive, 4);
+    EXPECT_EQ(manager.fastGC(false), Result::Collected);
+    EXPECT_FALSE(manager.isValidHandle(a));
+    EXPECT_FALSE(manager.isValidHandle(b));
+    EXPECT_EQ(Fake::sLive, 2);
+    EXPECT_EQ(manager.fastGC(false), Result::NotCollected);
+}
+
+TEST_F(GcTest, RecentOnlyFastCollectionDoesNothingWhenNothingChanged) {
+    auto kept = make();
+    makeGarbage();
+    EXPECT_EQ(manager.fastGC(true), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+    // The collection itself changed the graph once; after that nothing more to see.
+    EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+    const std::uint64_t serial = manager.impl().changeSerial();
+    EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+    EXPECT_EQ(manager.impl().changeSerial(), serial);
+
+    // Recent objects are found again after a change.
+    makeGarbage();
+    EXPECT_EQ(manager.fastGC(true), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+}
+
+TEST_F(GcTest, CyclesSurviveCountingAndFallToTracing) {
+    const auto [a, b] = makeCycle();
+    Handle::Id self;
+    {
+        auto c = make();
+        c->hold(c);
+        self = c.handleId();
+    }
+    EXPECT_EQ(manager.fastGC(false), Result::NotCollected);
+    EXPECT_EQ(Fake::sLive, 3);
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 0);
+    EXPECT_FALSE(manager.isValidHandle(a));
+    EXPECT_FALSE(manager.isValidHandle(b));
+    EXPECT_FALSE(manager.isValidHandle(self));
+    EXPECT_EQ(manager.fullGC(false), Result::NotCollected);
+}
+
+TEST_F(GcTest, TracingKeepsWhatRootsReach) {
+    auto root = make();
+    auto mid = make();
+    auto leaf = make();
+    root->hold(mid);
+    mid->hold(leaf);
+    leaf->hold(root);  // a cycle through a root stays
+    mid.reset();
+    leaf.reset();
+    makeCycle();
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 3);
+    EXPECT_EQ(manager.getHandleCount(), 3u);
+}
+
+// Holders are found by serial while tracing; serials of one manager have gaps wherever
+// other managers (other actors) took serials, or objects were collected.
+TEST_F(GcTest, TracingFindsHoldersAcrossUnevenSerials) {
+    ReferenceManager other;
+    std::vector<Local<Fake>> elsewhere;
+    auto root = make();
+    std::vector<Handle::Id> chain{root.handleId()};
+    Local<Fake> previous = root;
+    unsigned gap = 1;
+    for (int i = 0; i < 300; ++i) {
+        gap = (gap * 37 + 11) % 97;  // uneven runs of foreign serials
+        for (unsigned g = 0; g < gap; ++g)
+            elsewhere.push_back(Local<Fake>::make(other));
+        if (i % 3 == 0)
+            makeGarbage();
+        auto next = make();
+        previous->hold(next);
+        chain.push_back(next.handleId());
+        previous = next;
+    }
+    previous.reset();
+    for (int i = 0; i < 20; ++i)
+        makeCycle();
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    EXPECT_EQ(manager.getHandleCount(), chain.size());
+    for (const Handle::Id& id : chain)
+        EXPECT_TRUE(manager.isValidHandle(id));
+    elsewhere.clear();
+}
+
+TEST_F(GcTest, FullCollectionHonoursThePermanentHandle) {
+    Strong<Fake> permanent;
+    {
+        auto object = make();
+        auto child = make();
+        object->hold(child);
+        permanent.assign(manager.getPermanentHandle(), object.handleId());
+    }
+    EXPECT_EQ(manager.fullGC(false), Result::NotCollected);
+    EXPECT_EQ(Fake::sLive, 2);
+    EXPECT_EQ(manager.fullGC(true), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 0);
+    permanent.reset();  // the target is gone: releasing finds nothing
+}
+
+TEST_F(GcTest, FinishLinesTellWhatHappened) {
+    auto kept = make();
+    makeGarbage();
+    LogRecorder log;
+    const auto lines = [&] {
+        std::vector<std::string> out;
+        for (const LogEntry& e : log.entries())
+            if (e.type == LogType::Ref && e.level == LogLevel::Verbose)
+                out.push_back(e.text.toStdString());
+        return out;
+    };
+    manager.fastGC(true);
+    manager.fastGC(false);
+    manager.fullGC(false);
+    manager.intermittentGC(NoDeadline);
+    manager.intermittentGC(NoDeadline);
+    const std::string arrow = "\u2192";
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "GC(fast) - start",
+                           "GC(fast) - finished (recent) r:1 (h:2" + arrow + "1 d:0" + arrow + "0)",
+                           "GC(fast) - start",
+                           "GC(fast) - finished ",
+                           "GC(full) - start",
+                           "GC(full) - finished",
+                           "GC(intermittent) - start",
+                           "GC(intermittent) - finished",
+                           "GC(intermittent) - start",
+                           "GC(intermittent) - finished r:3 (h:1" + arrow + "1 d:0" + arrow + "0)",
+                       }));
+}
+
+TEST_F(GcTest, FullCollectionReportsCountingFinds) {
+    makeGarbage();
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+}
+
+TEST_F(GcTest, WeakReferencesToCollectedObjectsConvertToFalse) {
+    Weak<Fake> toGarbage;
+    Weak<Fake> toCycle;
+    {
+        auto object = make();
+        toGarbage.assign(object);
+        const auto cycle = makeCycle();
+        toCycle.assign(cycle.first);
+    }
+    EXPECT_TRUE(toGarbage.toLocal());
+    EXPECT_TRUE(toCycle.toLocal());
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    EXPECT_FALSE(toGarbage.toLocal());
+    EXPECT_FALSE(toCycle.toLocal());
+    EXPECT_FALSE(toCycle.toLocal().empty());
+}
+
+TEST_F(GcTest, CollectionStartedFromADestroyHookIsSkipped) {
+    std::vector<Result> nested;
+    {
+        auto object = make();
+        object->onDestroy = [&](Fake&) {
+            nested.push_back(manager.fastGC(false));
+            nested.push_back(manager.fullGC(false));
+            nested.push_back(manager.intermittentGC(NoDeadline));
+        };
+    }
+    LogRecorder log;
+    EXPECT_EQ(manager.fastGC(false), Result::Collected);
+    EXPECT_EQ(nested, (std::vector<Result>{Result::Skipped, Result::Skipped, Result::Skipped}));
+    // The skipped calls wrote nothing: one start and one finish line in all.
+    EXPECT_EQ(log.find(LogLevel::Verbose, LogType::Ref, "GC(").size(), 2u);
+}
+
+TEST_F(GcTest, DeletionStopsAtTheDeadlineAfterOneBatch) {
+    for (int i = 0; i < 25; ++i)
+        manager.impl().markAsDisposalHandle(makeGarbage());
+    ASSERT_EQ(manager.getDisposalQueueCount(), 25u);
+    EXPECT_EQ(manager.fastGC(true, passedDeadline()), Result::TimedOut);
+    EXPECT_EQ(manager.getDisposalQueueCount(), 15u);
+    // Without a deadline the rest goes.
+    EXPECT_EQ(manager.fastGC(true), Result::Collected);
+    EXPECT_EQ(manager.getDisposalQueueCount(), 0u);
+    EXPECT_EQ(Fake::sLive, 0);
+}
+
+TEST_F(GcTest, MarkedGarbageUnderADeadlineTimesOut) {
+    for (int i = 0; i < 30; ++i)
+        makeGarbage();
+    EXPECT_EQ(manager.fastGC(false, passedDeadline()), Result::TimedOut);
+    EXPECT_EQ(manager.getHandleCount(), 0u);
+    EXPECT_EQ(manager.getDisposalQueueCount(), 30u);
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 0);
+}
+
+TEST_F(GcTest, IntermittentCollectionRunsInSlices) {
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Skipped);  // nothing ever changed
+    auto root = make();
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::NotCollected);
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Skipped);  // nothing changed since
+
+    makeCycle();
+    // The state is built, then the passed deadline stops the call.
+    EXPECT_EQ(manager.intermittentGC(passedDeadline()), Result::TimedOut);
+    // Nothing changed: the next call continues from that state and completes the cycle.
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+}
+
+TEST_F(GcTest, AnyChangeBetweenSlicesMakesTheStateStale) {
+    auto root = make();
+    makeCycle();
+    EXPECT_EQ(manager.intermittentGC(passedDeadline()), Result::TimedOut);
+    { Local<Fake> copy = root; }  // one local reference taken and released
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Skipped);
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+}
+
+TEST_F(GcTest, FastCollectionBetweenSlicesDoesNotEndTheCycleUnfinished) {
+    auto root = make();
+    makeCycle();
+    manager.fastGC(true);
+    manager.fastGC(true);
+    EXPECT_EQ(manager.intermittentGC(passedDeadline()), Result::TimedOut);
+    // A fast collection with nothing to do drops the suspended state; the cycles must
+    // still be found by the next intermittent call.
+    EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+    EXPECT_EQ(manager.intermittentGC(NoDeadline), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+}
+
+TEST_F(GcTest, SweepSparesObjectsThatAHookTookALocalReferenceTo) {
+    std::vector<Local<Fake>> rescued;
+    Handle::Id second;
+    {
+        auto a = make();
+        auto b = make();
+        a->hold(b);
+        b->hold(a);
+        second = b.handleId();
+        // While being destroyed, a reaches its partner through a weak reference and
+        // keeps it: the partner is not garbage any more.
+        auto weak = std::make_shared<Weak<Fake>>(b);
+        a->onDestroy = [&rescued, weak](Fake&) { rescued.push_back(weak->toLocal()); };
+    }
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    ASSERT_EQ(rescued.size(), 1u);
+    ASSERT_TRUE(rescued.front());
+    EXPECT_TRUE(manager.isValidHandle(second));
+    EXPECT_EQ(rescued.front()->destroyCalls, 0);
+    rescued.clear();
+    EXPECT_EQ(manager.fullGC(false), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 0);
+}
+
+// An array holder keeps its prototype and elements, and each of them keeps the holder:
+// a cycle that the counting pass frees as a whole when nothing else holds any of them.
+TEST_F(GcTest, ArrayGroupsHoldingOnlyEachOtherFallToCounting) {
+    struct Group {
+        Handle::Id holder, prototype;
+        std::vector<Handle::Id> elements;
+    };
+    const auto makeGroup = [&](Local<Fake>* keepSecondElement) {
+        auto holder = make();
+        auto prototype = make();
+        holder->hold(prototype);
+        prototype->hold(holder);
+        Group g{holder.handleId(), prototype.handleId(), {}};
+        for (int i = 0; i < 3; ++i) {
+            auto element = make();
+            holder->hold(element);
+            element->hold(holder);
+            g.elements.push_back(element.handleId());
+            if (i == 1 && keepSecondElement)
+                *keepSecondElement = element;
+        }
+        return g;
+    };
+    const auto markGroup = [&](const Group& g) {
+        ReferenceManager::Impl& impl = manager.impl();
+        return impl.markArrayGroupIfUnheld(g.holder.id(), *impl.getHandleableData(g.holder), g.prototype, g.elements);
+    };
+
+    const Group free = makeGroup(nullptr);
+    Local<Fake> extra;
+    const Group held = makeGroup(&extra);
+    EXPECT_EQ(Fake::sLive, 10);
+    EXPECT_FALSE(markGroup(held));
+    EXPECT_EQ(manager.getDisposalQueueCount(), 0u);
+    EXPECT_TRUE(markGroup(free));
+    EXPECT_EQ(manager.getDisposalQueueCount(), 5u);
+    EXPECT_FALSE(manager.isValidHandle(free.prototype));
+    for (const Handle::Id& e : free.elements)
+        EXPECT_FALSE(manager.isValidHandle(e));
+    EXPECT_EQ(manager.fastGC(true), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 5);
+
+    // A second strong holder of an element breaks the group too.
+    auto other = make();
+    other->hold(extra);
+    extra.reset();
+    EXPECT_FALSE(markGroup(held));
+    other->links.clear();
+    EXPECT_TRUE(markGroup(held));
+}

@@ -1,0 +1,512 @@
+#include "reference_support.h"
+
+#include "support/fatal_log.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTextStream>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+#include <string>
+
+using namespace jex;
+using namespace jex::test;
+
+namespace {
+
+QString text(const Handle::Id& id) {
+    QString out;
+    QTextStream s(&out);
+    s << id;
+    s.flush();
+    return out;
+}
+
+QString text(Reference::Type type) {
+    QString out;
+    QTextStream s(&out);
+    s << type;
+    s.flush();
+    return out;
+}
+
+class ReferenceTest : public ::testing::Test {
+protected:
+    void SetUp() override { Fake::sLive = 0; }
+    TestManager manager;
+};
+
+} // namespace
+
+// The counters are per process, so the check runs in a freshly started one (the
+// "threadsafe" style re-executes the test program for the statement).
+TEST(ReferenceIdsDeathTest, FirstNumbersOfTheProcessAreOneAndPermanentHandleTakesASerial) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ReferenceManager manager;
+            auto object = Local<Fake>::make(manager);
+            const bool ok = manager.id().id() == 1 && manager.getPermanentHandle().id() == 1 &&
+                            manager.getPermanentHandle().tag() == manager.id() &&
+                            manager.getPermanentHandle().tag().tag() == &manager && object.handleId().id() == 2 &&
+                            object.referenceId().id() == 1;
+            std::fprintf(stderr, "manager %llu, permanent %llu, object %llu, reference %llu\n",
+                         static_cast<unsigned long long>(manager.id().id()),
+                         static_cast<unsigned long long>(manager.getPermanentHandle().id()),
+                         static_cast<unsigned long long>(object.handleId().id()),
+                         static_cast<unsigned long long>(object.referenceId().id()));
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "manager 1, permanent 1, object 2, reference 1");
+}
+
+TEST(ReferenceIds, TextForms) {
+    EXPECT_EQ(text(Handle::Id(42, ReferenceManagerId())), "h[42]");
+    EXPECT_EQ(text(Reference::Type::Local), "Local");
+    EXPECT_EQ(text(Reference::Type::Strong), "Strong");
+    EXPECT_EQ(text(Reference::Type::Weak), "Weak");
+    EXPECT_EQ(text(static_cast<Reference::Type>(7)), "");
+}
+
+TEST_F(ReferenceTest, CreationHoldLastsUntilTheCreatorDropsIt) {
+    Fake* raw = new Fake(manager);
+    const Handle::Id id = raw->handleId();
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+    EXPECT_TRUE(manager.isRetainedHandle(id));
+    // The hold keeps it from the collector while it is being built.
+    EXPECT_EQ(manager.fullGC(false), ReferenceManager::NotCollected);
+    EXPECT_EQ(Fake::sLive, 1);
+    delete raw;  // an object deleted by its owner takes its entry with it
+    EXPECT_FALSE(manager.isValidHandle(id));
+
+    auto made = Local<Fake>::make(manager);
+    EXPECT_EQ(manager.getLocalReferencedCount(made.handleId()), 1u);
+    EXPECT_EQ(made->instancedCalls, 1);
+    made.reset();
+    EXPECT_EQ(manager.getLocalReferencedCount(made.handleId()), 0u);
+}
+
+TEST_F(ReferenceTest, CopiesCountAndCarryTheirOwnIds) {
+    auto a = Local<Fake>::make(manager);
+    const Handle::Id id = a.handleId();
+    {
+        Local<Fake> b(a);
+        Local<Fake> c;
+        c = a;
+        EXPECT_EQ(manager.getLocalReferencedCount(id), 3u);
+        EXPECT_NE(b.referenceId(), a.referenceId());
+        EXPECT_NE(c.referenceId(), b.referenceId());
+        EXPECT_EQ(b.get(), a.get());
+    }
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+}
+
+TEST_F(ReferenceTest, MovedFromReferencesAreEmptyAndCountNothing) {
+    auto a = Local<Fake>::make(manager);
+    const Handle::Id id = a.handleId();
+    const Reference::Id refId = a.referenceId();
+    Local<Fake> b(std::move(a));
+    EXPECT_TRUE(a.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is the subject
+    EXPECT_FALSE(a);
+    EXPECT_EQ(b.referenceId(), refId);
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+
+    Local<Fake> c = Local<Fake>::make(manager);
+    const Handle::Id other = c.handleId();
+    c = std::move(b);  // releases what c held
+    EXPECT_EQ(manager.getLocalReferencedCount(other), 0u);
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+    a.reset();
+    b.reset();
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+
+    Local<IHandleable> base(std::move(c));
+    EXPECT_TRUE(c.empty());
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+}
+
+TEST_F(ReferenceTest, SelfAssignmentKeepsTheReference) {
+    auto a = Local<Fake>::make(manager);
+    const Handle::Id id = a.handleId();
+    Local<Fake>& alias = a;
+    a = alias;
+    EXPECT_TRUE(a);
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+    a = std::move(alias);
+    EXPECT_TRUE(a);
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+
+    Strong<Fake> strong(a.handleId(), a.handleId());
+    Strong<Fake>& strongAlias = strong;
+    strong = std::move(strongAlias);
+    EXPECT_EQ(manager.getStrongReferencedCount(id), 1u);
+}
+
+TEST_F(ReferenceTest, TypedConversionsFollowTheDynamicType) {
+    auto special = Local<SpecialFake>::make(manager);
+    Local<Fake> asFake(special);
+    EXPECT_EQ(asFake.get(), special.get());
+    Local<IHandleable> asBase = asFake;
+    EXPECT_EQ(manager.getLocalReferencedCount(special.handleId()), 3u);
+
+    EXPECT_EQ(asBase.cast<SpecialFake>().get(), special.get());
+    auto plain = Local<Fake>::make(manager);
+    const Local<SpecialFake> none = plain.cast<SpecialFake>();
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(manager.getLocalReferencedCount(plain.handleId()), 1u);
+}
+
+TEST_F(ReferenceTest, LocalFromPermanentHandleIsDead) {
+    const Local<Fake> dead(manager.getPermanentHandle());
+    EXPECT_FALSE(dead.empty());
+    EXPECT_FALSE(dead);
+    EXPECT_EQ(dead.get(), nullptr);
+    Local<Fake> copy = dead;
+    EXPECT_FALSE(copy.empty());
+    EXPECT_NE(copy.referenceId(), dead.referenceId());
+    EXPECT_FALSE(manager.isValidHandle(manager.getPermanentHandle()));
+}
+
+TEST_F(ReferenceTest, HandleOfDestroyedManagerGivesEmptyReferenceWithWarning) {
+    LogRecorder log;
+    Handle::Id stale;
+    Handle::Id permanent;
+    ReferenceManagerId staleManager;
+    Weak<Fake> weak;
+    {
+        ReferenceManager gone;
+        auto object = Local<Fake>::make(gone);
+        stale = object.handleId();
+        permanent = gone.getPermanentHandle();
+        staleManager = gone.id();
+        weak.assign(object.handleId());
+        EXPECT_TRUE(ReferenceManager::isValidReferenceManagerId(staleManager));
+    }
+    EXPECT_FALSE(ReferenceManager::isValidReferenceManagerId(staleManager));
+    const Local<Fake> a(stale);
+    const Local<Fake> b(permanent);
+    EXPECT_TRUE(a.empty());
+    EXPECT_TRUE(b.empty());
+    const QString warning = text(stale) + " : 解放済のReferenceManagerに所属するハンドルです。 空参照と見なします。";
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ref, warning).size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ref, "解放済").size(), 2u);
+
+    // The weak reference outlived its manager: resolving and releasing it touch nothing.
+    EXPECT_TRUE(weak.toLocal().empty());
+    weak.reset();
+    EXPECT_TRUE(weak.empty());
+}
+
+TEST_F(ReferenceTest, StrongReferencesRecordTheirHolder) {
+    auto holder = Local<Fake>::make(manager);
+    auto target = Local<Fake>::make(manager);
+    EXPECT_EQ(manager.getStrongReferencedCount(target.handleId()), 0u);  // no record made yet
+    EXPECT_EQ(manager.getWeakReferencedCount(target.handleId()), 0u);
+    {
+        Strong<Fake> strong(holder.handleId(), target.handleId());
+        EXPECT_EQ(strong.self(), holder.handleId());
+        EXPECT_EQ(manager.getStrongReferencedCount(target.handleId()), 1u);
+        EXPECT_EQ(strong.toLocal().get(), target.get());
+        Strong<Fake> moved(std::move(strong));
+        EXPECT_TRUE(strong.empty());
+        EXPECT_EQ(manager.getStrongReferencedCount(target.handleId()), 1u);
+    }
+    EXPECT_EQ(manager.getStrongReferencedCount(target.handleId()), 0u);
+
+    // A target without an entry still gets a fresh reference id and counts nothing.
+    Strong<Fake> toPermanent(holder.handleId(), manager.getPermanentHandle());
+    Weak<Fake> weakToPermanent(manager.getPermanentHandle());
+    EXPECT_FALSE(toPermanent.referenceId().empty());
+    EXPECT_FALSE(weakToPermanent.referenceId().empty());
+    EXPECT_NE(toPermanent.referenceId(), weakToPermanent.referenceId());
+    EXPECT_FALSE(toPermanent.toLocal());
+}
+
+TEST(StrongRefMapTest, KeepsItemsThroughGrowthAndRemovalInAnyOrder) {
+    // Enough items to pass the point where a hash index is built, and back below it.
+    for (const bool reverse : {false, true}) {
+        StrongRefMap map;
+        std::map<std::uint64_t, std::uint64_t> expected;
+        for (std::uint64_t id = 1; id <= 40; ++id) {
+            EXPECT_TRUE(map.try_emplace(id * 7, id));
+            expected.emplace(id * 7, id);
+        }
+        EXPECT_FALSE(map.try_emplace(7, 99));  // an existing key stays as it is
+        const auto contents = [&] { return std::map<std::uint64_t, std::uint64_t>(map.begin(), map.end()); };
+        EXPECT_EQ(contents(), expected);
+        for (std::uint64_t n = 1; n <= 40; ++n) {
+            const std::uint64_t id = (reverse ? 41 - n : (n * 17) % 41) * 7;
+            EXPECT_EQ(map.erase(id), 1u);
+            EXPECT_EQ(map.erase(id), 0u);
+            expected.erase(id);
+            ASSERT_EQ(contents(), expected);
+        }
+        EXPECT_TRUE(map.empty());
+    }
+}
+
+TEST_F(ReferenceTest, ManyHoldersOfOneObject) {
+    auto target = Local<Fake>::make(manager);
+    std::vector<Local<Fake>> holders;
+    for (int i = 0; i < 50; ++i) {
+        holders.push_back(Local<Fake>::make(manager));
+        holders.back()->hold(target);
+    }
+    EXPECT_EQ(manager.getStrongReferencedCount(target.handleId()), 50u);
+    const Handle::Id id = target.handleId();
+    target.reset();
+    for (std::size_t i = 0; i < holders.size(); i += 2)
+        holders[i]->links.clear();
+    EXPECT_EQ(manager.getStrongReferencedCount(id), 25u);
+    EXPECT_EQ(manager.fullGC(false), ReferenceManager::NotCollected);
+    holders.clear();
+    EXPECT_EQ(manager.fullGC(false), ReferenceManager::Collected);
+    EXPECT_EQ(Fake::sLive, 0);
+}
+
+TEST_F(ReferenceTest, MakeReleasesWhatAThrowingConstructorRegistered) {
+    struct Throwing : Fake {
+        explicit Throwing(ReferenceManager& m) : Fake(m) { throw std::runtime_error("no"); }
+    };
+    EXPECT_THROW(Local<Throwing>::make(manager), std::runtime_error);
+    EXPECT_EQ(manager.getHandleCount(), 0u);
+    EXPECT_EQ(Fake::sLive, 0);
+}
+
+TEST_F(ReferenceTest, ReassigningReleasesTheOldTarget) {
+    auto a = Local<Fake>::make(manager);
+    auto b = Local<Fake>::make(manager);
+    Local<Fake> local(a);
+    local.assign(b.handleId(), nullptr);
+    EXPECT_EQ(manager.getLocalReferencedCount(a.handleId()), 1u);
+    EXPECT_EQ(manager.getLocalReferencedCount(b.handleId()), 2u);
+    local.assign(Handle::Id(), nullptr);
+    EXPECT_TRUE(local.empty());
+
+    Strong<Fake> strong(a.handleId(), b.handleId());
+    strong.assign(b.handleId(), a.handleId());
+    EXPECT_EQ(manager.getStrongReferencedCount(b.handleId()), 0u);
+    EXPECT_EQ(manager.getStrongReferencedCount(a.handleId()), 1u);
+    strong.assign(b.handleId(), Handle::Id());
+    EXPECT_TRUE(strong.empty());
+    EXPECT_EQ(manager.getStrongReferencedCount(a.handleId()), 0u);
+
+    Weak<Fake> weak(a);
+    weak.assign(b);
+    EXPECT_EQ(manager.getWeakReferencedCount(a.handleId()), 0u);
+    EXPECT_EQ(manager.getWeakReferencedCount(b.handleId()), 1u);
+    Weak<Fake> moved(std::move(weak));
+    EXPECT_TRUE(weak.empty());
+    EXPECT_EQ(manager.getWeakReferencedCount(b.handleId()), 1u);
+}
+
+TEST_F(ReferenceTest, WeakReferencesCountAndResolve) {
+    auto target = Local<Fake>::make(manager);
+    const Handle::Id id = target.handleId();
+    Weak<Fake> weak(target);
+    EXPECT_EQ(manager.getWeakReferencedCount(id), 1u);
+    EXPECT_EQ(manager.getLocalReferencedCount(id), 1u);
+    weak.assign(target);  // same target: nothing more is counted
+    EXPECT_EQ(manager.getWeakReferencedCount(id), 1u);
+    {
+        const Local<Fake> resolved = weak.toLocal();
+        EXPECT_EQ(resolved.get(), target.get());
+        EXPECT_EQ(manager.getLocalReferencedCount(id), 2u);
+    }
+    target.reset();
+    EXPECT_EQ(manager.fastGC(false), ReferenceManager::Collected);
+    const Local<Fake> dead = weak.toLocal();
+    EXPECT_FALSE(dead);
+    EXPECT_EQ(dead.handleId(), id);
+    weak.assign(Local<Fake>());
+    EXPECT_TRUE(weak.empty());
+}
+
+TEST_F(ReferenceTest, HandleDataKeepsTheFirstItemPerKey) {
+    auto object = Local<Fake>::make(manager);
+    const Handle::Id id = object.handleId();
+    const symbol_t key = symbol_t::fromStringLiteral(u"resourceId", 10);
+    const symbol_t upper = symbol_t::fromStringLiteral(u"RESOURCEID", 10);
+    EXPECT_FALSE(manager.getHandleData(id, key).has_value());
+    manager.appendHandleData(id, key, std::any(1));
+    manager.appendHandleData(id, upper, std::any(2));  // symbols ignore ASCII case
+    EXPECT_EQ(std::any_cast<int>(manager.getHandleData(id, key)), 1);
+    manager.removeHandleData(id, key);
+    EXPECT_FALSE(manager.getHandleData(id, key).has_value());
+    manager.removeHandleData(id, key);
+
+    // Serials never issued, or gone: nothing changes, nothing is found.
+    const Handle::Id unknown(999999, manager.id());
+    manager.appendHandleData(unknown, key, std::any(3));
+    EXPECT_FALSE(manager.getHandleData(unknown, key).has_value());
+    manager.removeHandleData(unknown, key);
+    manager.destroyHandle(unknown);
+    EXPECT_EQ(manager.getLocalReferencedCount(unknown), 0u);
+    EXPECT_EQ(manager.getStrongReferencedCount(unknown), 0u);
+    EXPECT_EQ(manager.getWeakReferencedCount(unknown), 0u);
+    EXPECT_FALSE(manager.isValidHandle(unknown));
+    EXPECT_FALSE(manager.isRetainedHandle(unknown));
+    EXPECT_EQ(manager.getHandleCount(), 1u);
+}
+
+TEST_F(ReferenceTest, MarkingRunsTheHookWhileTheHandleIsStillValid) {
+    auto object = Local<Fake>::make(manager);
+    const Handle::Id id = object.handleId();
+    bool validDuringHook = false;
+    object->onDestroy = [&](Fake& self) { validDuringHook = manager.isValidHandle(self.handleId()); };
+    object.reset();
+    ReferenceManager::Impl& impl = manager.impl();
+    EXPECT_TRUE(impl.markAsDisposalHandle(id));
+    EXPECT_TRUE(validDuringHook);
+    EXPECT_FALSE(manager.isValidHandle(id));
+    EXPECT_EQ(manager.getDisposalQueueCount(), 1u);
+    EXPECT_FALSE(impl.markAsDisposalHandle(id));
+
+    const std::uint64_t serial = impl.changeSerial();
+    EXPECT_EQ(impl.destroyDisposalHandle(0), 0u);
+    EXPECT_EQ(impl.changeSerial(), serial + 1);
+    EXPECT_EQ(Fake::sLive, 1);
+    EXPECT_EQ(impl.destroyDisposalHandle(), 1u);
+    EXPECT_EQ(Fake::sLive, 0);
+}
+
+TEST_F(ReferenceTest, DisposeDeletesQueuedObjectsEvenWithAnEmptyTable) {
+    LogRecorder log;
+    auto object = Local<Fake>::make(manager);
+    const Handle::Id id = object.handleId();
+    object.reset();
+    manager.impl().markAsDisposalHandle(id);
+    ASSERT_EQ(manager.getHandleCount(), 0u);
+    ASSERT_EQ(manager.getDisposalQueueCount(), 1u);
+    manager.dispose();
+    EXPECT_EQ(manager.getDisposalQueueCount(), 0u);
+    EXPECT_EQ(Fake::sLive, 0);
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::Ref, "RefMan").empty());
+}
+
+TEST_F(ReferenceTest, DisposeForceDestroysWhatIsStillHeld) {
+    LogRecorder log;
+    auto a = Local<Fake>::make(manager);
+    auto b = Local<Fake>::make(manager);
+    a->hold(b);
+    // Objects that keep local references to each other are never garbage; disposal
+    // destroys them by force, and each releases its local reference to the other from
+    // its destructor, while the other's entry still exists.
+    a->locals.push_back(b);
+    b->locals.push_back(a);
+    const std::uint64_t sa = a.handleId().id();
+    const std::uint64_t sb = b.handleId().id();
+    const Reference::Id strongId = a->links.front().referenceId();
+    a.reset();
+    b.reset();
+
+    manager.dispose();
+    EXPECT_EQ(Fake::sLive, 0);
+    EXPECT_EQ(manager.getHandleCount(), 0u);
+    EXPECT_EQ(manager.getDisposalQueueCount(), 0u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ref, "RefMan : force destroying 2 object(s)").size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Debug, LogType::Ref, QString("%1 : %2 <= %3 (Strong)").arg(strongId.id()).arg(sb).arg(sa))
+                  .size(),
+              1u);
+    EXPECT_TRUE(log.has(LogLevel::Warning, QString("[%1] jex::test::Fake").arg(sa)));
+    EXPECT_TRUE(log.has(LogLevel::Warning, QString("[%1] jex::test::Fake").arg(sb)));
+
+    // Disposing again finds nothing and says nothing.
+    const std::size_t lines = log.entries().size();
+    manager.dispose();
+    EXPECT_EQ(log.entries().size(), lines);
+}
+
+TEST_F(ReferenceTest, DestroyingTheManagerDeletesEverythingThroughCallbacks) {
+    LogRecorder log;
+    auto manager2 = std::make_unique<ReferenceManager>();
+    {
+        auto a = Local<Fake>::make(*manager2);
+        auto b = Local<Fake>::make(*manager2);
+        a->hold(b);
+        b->hold(a);  // a cycle: only tracing finds it
+        auto c = Local<Fake>::make(*manager2);
+        c->hold(c);
+    }
+    const ReferenceManagerId id = manager2->id();
+    EXPECT_EQ(Fake::sLive, 3);
+    manager2.reset();
+    EXPECT_EQ(Fake::sLive, 0);
+    EXPECT_FALSE(ReferenceManager::isValidReferenceManagerId(id));
+    EXPECT_TRUE(log.has(LogLevel::Verbose, "RefMan : <ctor>"));
+    EXPECT_TRUE(log.has(LogLevel::Verbose, "RefMan : <dtor>"));
+    EXPECT_TRUE(log.has(LogLevel::Verbose, "RefMan : <dtor> OK"));
+}
+
+using ReferenceDeathTest = ReferenceTest;
+
+TEST_F(ReferenceDeathTest, MisuseIsFatal) {
+    auto object = Local<Fake>::make(manager);
+    const Handle::Id id = object.handleId();
+    ReferenceManager other;
+    auto foreign = Local<Fake>::make(other);
+
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            Local<Fake> empty;
+            empty->destroyCalls = 1;
+        },
+        "reference.h:[0-9]+ - assert\\(ptr\\(\\)\\) failed \\[dereferencing nullptr : h\\[0\\]");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            Strong<Fake> s(Handle::Id(), id);
+        },
+        "assert\\(!self.empty\\(\\)\\) failed\\.");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            Strong<Fake> s(foreign.handleId(), id);
+        },
+        "assert\\(self.tag\\(\\) == target.tag\\(\\)\\) failed "
+        "\\[異なるReferenceManagerに所属するオブジェクト間で強参照を作成しようとしました\\]\\.");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            manager.getHandleData(foreign.handleId(), symbol_t());
+        },
+        "assert\\(id.tag\\(\\).empty\\(\\) \\|\\| id.tag\\(\\) == mId\\) failed\\.");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            Local<Fake> copy = object;
+            object.reset();
+            copy.reset();
+            manager.impl().destroyLocalReference(Reference::Id(), manager.impl().getHandleableData(id));
+        },
+        "assert\\(_localRefCount>0\\) failed\\.");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            manager.impl().destroyWeakReference(Reference::Id(), id);
+        },
+        "assert\\(_sw\\) failed\\.");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            Strong<Fake> s(id, id);
+            manager.impl().destroyStrongReference(Reference::Id(12345678), id);
+        },
+        "assert\\(_sw->strongRefMap.erase\\(id.id\\(\\)\\) == 1\\) failed\\.");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            Weak<Fake> w(id);
+            w.reset();
+            manager.impl().destroyWeakReference(Reference::Id(), id);
+        },
+        "assert\\(_sw->weakRefCount > 0\\) failed\\.");
+}
