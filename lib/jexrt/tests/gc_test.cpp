@@ -1,5 +1,8 @@
 #include "reference_support.h"
 
+#include <jexrt/interfaces/array_interface.h>
+#include <jexrt/runtime/variant.h>
+
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
@@ -350,4 +353,69 @@ TEST_F(GcTest, ArrayGroupsHoldingOnlyEachOtherFallToCounting) {
     EXPECT_FALSE(markGroup(held));
     other->links.clear();
     EXPECT_TRUE(markGroup(held));
+}
+
+namespace {
+
+// The smallest array holder: it keeps its prototype and elements strongly, and each of
+// them keeps it (as the element objects of a real array do through their parent link).
+class FakeArrayHolder : public IJEXArrayHolder {
+public:
+    explicit FakeArrayHolder(ReferenceManager& manager) : IJEXArrayHolder(manager) {}
+
+    void adopt(Local<Fake>& member, bool isPrototype) {
+        mMembers.emplace_back(handleId(), member.handleId());
+        member->links.emplace_back(member.handleId(), handleId());
+        (isPrototype ? mPrototype : mElements.emplace_back()) = member.handleId();
+    }
+
+    Handle::Id getArrayPrototypeId() override { return mPrototype; }
+    std::vector<Handle::Id> getArrayElementIdList() override { return mElements; }
+    void destroy() override { mMembers.clear(); }
+
+    string_t toHRString() override { return string_t(u"(array)"); }
+    Local<IJEXObject> clone() override { return Local<IJEXObject>(); }
+    string_t makePathName(bool) const override { return string_t(); }
+    qname_t className() const override { return qname_t::fromString(string_t(u"Test::Array")); }
+    bool hasDefaultProperty() const override { return false; }
+    Variant defaultValue() override { return Variant(); }
+
+private:
+    std::vector<Strong<IHandleable>> mMembers;
+    Handle::Id mPrototype;
+    std::vector<Handle::Id> mElements;
+};
+
+} // namespace
+
+TEST_F(GcTest, CountingPassFreesAnUnheldArrayAndKeepsAHeldOne) {
+    const auto makeArray = [&](Local<Fake>* keepElement) {
+        auto holder = Local<FakeArrayHolder>::make(manager);
+        auto prototype = make();
+        holder->adopt(prototype, true);
+        for (int i = 0; i < 3; ++i) {
+            auto element = make();
+            holder->adopt(element, false);
+            if (keepElement && i == 2)
+                *keepElement = element;
+        }
+        return holder.handleId();
+    };
+    // Plain objects first, so the pass has already seen (and remembered) their class.
+    auto plain = make();
+    const Handle::Id unheld = makeArray(nullptr);
+    Local<Fake> kept;
+    const Handle::Id held = makeArray(&kept);
+    EXPECT_EQ(Fake::sLive, 9);
+
+    EXPECT_EQ(manager.fastGC(false), Result::Collected);
+    EXPECT_FALSE(manager.isValidHandle(unheld));
+    EXPECT_TRUE(manager.isValidHandle(held));
+    EXPECT_EQ(Fake::sLive, 5);
+    EXPECT_EQ(manager.fastGC(false), Result::NotCollected);
+
+    kept.reset();
+    EXPECT_EQ(manager.fastGC(false), Result::Collected);
+    EXPECT_FALSE(manager.isValidHandle(held));
+    EXPECT_EQ(Fake::sLive, 1);
 }

@@ -204,6 +204,18 @@ TEST_F(ReferenceTest, HandleOfDestroyedManagerGivesEmptyReferenceWithWarning) {
     EXPECT_TRUE(weak.empty());
 }
 
+TEST_F(ReferenceTest, DeadLocalReferencesMayOutliveTheirManager) {
+    std::unique_ptr<Local<Fake>> dead;
+    {
+        ReferenceManager gone;
+        dead = std::make_unique<Local<Fake>>(gone.getPermanentHandle());
+    }
+    Local<Fake> copy = *dead;  // holds no count, so nothing asks the manager
+    EXPECT_FALSE(copy);
+    copy.reset();
+    dead.reset();
+}
+
 TEST_F(ReferenceTest, StrongReferencesRecordTheirHolder) {
     auto holder = Local<Fake>::make(manager);
     auto target = Local<Fake>::make(manager);
@@ -418,10 +430,37 @@ TEST_F(ReferenceTest, DisposeForceDestroysWhatIsStillHeld) {
     EXPECT_TRUE(log.has(LogLevel::Warning, QString("[%1] jex::test::Fake").arg(sa)));
     EXPECT_TRUE(log.has(LogLevel::Warning, QString("[%1] jex::test::Fake").arg(sb)));
 
+    // Collections started by destructors during disposal are skipped, not re-entered.
+    EXPECT_EQ(Fake::sLive, 0);
+    std::vector<ReferenceManager::GarbageCollectionResult> nested;
+    {
+        auto c = Local<Fake>::make(manager);
+        c->locals.push_back(c);  // only disposal ends it
+        c->onDeleted = [&] { nested.push_back(manager.fullGC(false)); };
+    }
+    manager.dispose();
+    EXPECT_EQ(nested, std::vector<ReferenceManager::GarbageCollectionResult>{ReferenceManager::Skipped});
+    EXPECT_EQ(Fake::sLive, 0);
+
     // Disposing again finds nothing and says nothing.
     const std::size_t lines = log.entries().size();
     manager.dispose();
     EXPECT_EQ(log.entries().size(), lines);
+}
+
+TEST_F(ReferenceTest, HandlesWithoutObjectAreTolerated) {
+    LogRecorder log;
+    const Handle::Id bare = manager.createHandle(nullptr);
+    EXPECT_TRUE(manager.isValidHandle(bare));
+    EXPECT_EQ(manager.getLocalReferencedCount(bare), 1u);  // the creation hold, never dropped
+    Local<Fake> local(bare);
+    EXPECT_FALSE(local.empty());
+    EXPECT_FALSE(local);
+    EXPECT_EQ(manager.getLocalReferencedCount(bare), 2u);
+    local.reset();
+    manager.dispose();  // still held: destroyed by force
+    EXPECT_FALSE(manager.isValidHandle(bare));
+    EXPECT_TRUE(log.has(LogLevel::Warning, QString("[%1] nullptr").arg(bare.id())));
 }
 
 TEST_F(ReferenceTest, DestroyingTheManagerDeletesEverythingThroughCallbacks) {
@@ -443,6 +482,34 @@ TEST_F(ReferenceTest, DestroyingTheManagerDeletesEverythingThroughCallbacks) {
     EXPECT_TRUE(log.has(LogLevel::Verbose, "RefMan : <ctor>"));
     EXPECT_TRUE(log.has(LogLevel::Verbose, "RefMan : <dtor>"));
     EXPECT_TRUE(log.has(LogLevel::Verbose, "RefMan : <dtor> OK"));
+}
+
+TEST(ReferenceManagerSubclass, InstallsItsOwnImplementation) {
+    // The way an actor's object manager brings its own implementation.
+    struct CountingImpl : ReferenceManager::Impl {
+        using Impl::Impl;
+        void dispose() override {
+            ++disposals;
+            invalidateSerial();
+            Impl::dispose();
+        }
+        int disposals = 0;
+    };
+    struct Manager : ReferenceManager {
+        Manager() : Manager(nullptr) {}
+        CountingImpl& counting() { return static_cast<CountingImpl&>(impl()); }
+
+    private:
+        explicit Manager(std::nullptr_t) : ReferenceManager(std::make_shared<CountingImpl>(*this)) {}
+    };
+    Fake::sLive = 0;
+    Manager manager;
+    EXPECT_EQ(manager.getPermanentHandle().tag().tag(), &manager);
+    auto object = Local<Fake>::make(manager);
+    object.reset();
+    manager.dispose();
+    EXPECT_EQ(manager.counting().disposals, 1);
+    EXPECT_EQ(Fake::sLive, 0);
 }
 
 using ReferenceDeathTest = ReferenceTest;

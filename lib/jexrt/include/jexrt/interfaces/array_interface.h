@@ -15,6 +15,10 @@ public:
     virtual Handle::Id getArrayPrototypeId() = 0;
     // The elements' handles in index order.
     virtual std::vector<Handle::Id> getArrayElementIdList() = 0;
+
+protected:
+    // A holder of a bare reference manager, as IJEXObject offers one.
+    explicit IJEXArrayHolder(ReferenceManager& manager) : IJEXObject(manager) {}
 };
 
 } // namespace jex
