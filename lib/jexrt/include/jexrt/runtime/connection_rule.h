@@ -4,10 +4,13 @@
 // A rule names a class (resolved per actor when the class is made) and says how a
 // candidate's class must relate to it.
 
+#include <jexrt/runtime/class_feature.h>
+
 #include <jex/types/qname.h>
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace jex {
 
@@ -40,6 +43,69 @@ struct Rule {
 
     Type type = Type::Allow;
     qname_t cls;
+};
+
+// Decides whether a rule set applies to a class (its features) and object (its node type).
+class Condition {
+public:
+    // Applies always.
+    Condition() = default;
+    // Applies when the class has any bit of feature (present) or none of them (!present).
+    Condition(ClassFeature feature_, bool present)
+        : feature(feature_), byFeature(true), featurePresent(present) {}
+
+    // Applies to array nodes (any node type but Normal).
+    static Condition isArray() { return Condition(true); }
+    // Applies to Normal nodes.
+    static Condition isNotArray() { return Condition(false); }
+
+    bool check(ClassFeature features, NodeType nodeType) const noexcept {
+        if (byFeature)
+            return flagged(features & feature) == featurePresent;
+        if (byNodeType)
+            return (nodeType != NodeType::Normal) == arrayExpected;
+        return true;
+    }
+
+    ClassFeature feature = ClassFeature::None;
+    bool byFeature = false;
+    bool arrayExpected = false;
+    bool byNodeType = false;
+    bool featurePresent = false;
+
+private:
+    explicit Condition(bool array) : arrayExpected(array), byNodeType(true) {}
+};
+
+// Which children an object accepts while the condition holds, with an optional limit.
+struct ChildrenRuleSet {
+    static constexpr std::uint64_t kNoLimit = ~std::uint64_t(0);
+
+    ChildrenRuleSet() = default;
+    explicit ChildrenRuleSet(Condition condition_) : condition(std::move(condition_)) {}
+    ChildrenRuleSet(Condition condition_, Rule rule) : condition(std::move(condition_)), rules{std::move(rule)} {}
+    ChildrenRuleSet(Condition condition_, std::vector<Rule> rules_)
+        : condition(std::move(condition_)), rules(std::move(rules_)) {}
+    ChildrenRuleSet(Condition condition_, std::uint64_t maxCount_, Rule rule)
+        : condition(std::move(condition_)), rules{std::move(rule)}, maxCount(maxCount_) {}
+    ChildrenRuleSet(Condition condition_, std::uint64_t maxCount_, std::vector<Rule> rules_)
+        : condition(std::move(condition_)), rules(std::move(rules_)), maxCount(maxCount_) {}
+
+    Condition condition;
+    std::vector<Rule> rules;
+    std::uint64_t maxCount = kNoLimit;
+};
+
+// Under which parents an object may be placed while the condition holds.
+struct ParentRuleSet {
+    ParentRuleSet() = default;
+    explicit ParentRuleSet(Condition condition_) : condition(std::move(condition_)) {}
+    ParentRuleSet(Condition condition_, Rule rule) : condition(std::move(condition_)), rules{std::move(rule)} {}
+    ParentRuleSet(Condition condition_, std::vector<Rule> rules_)
+        : condition(std::move(condition_)), rules(std::move(rules_)) {}
+
+    Condition condition;
+    std::vector<Rule> rules;
 };
 
 } // namespace ConnectionRule
