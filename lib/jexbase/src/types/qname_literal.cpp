@@ -1,7 +1,7 @@
 #include <jex/types/qname.h>
 
 #include "qname_parse.h"
-#include "symbol_literal_key.h"
+#include <jex/types/literal_cache.h>
 
 namespace jex {
 namespace {
@@ -24,7 +24,7 @@ const Name& cachedLiteral(const char16_t* text, std::size_t length) {
         return empty;
     }
     thread_local detail::owned_literal_cache<Name> cache;
-    return cache.get(text, length, [&] { return Name::fromSymbols(literalParts(text, length)); });
+    return cache.get(text, length, [&](const string_t&) { return Name::fromSymbols(literalParts(text, length)); });
 }
 
 } // namespace

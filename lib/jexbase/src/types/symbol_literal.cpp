@@ -1,6 +1,6 @@
 #include <jex/types/symbol.h>
 
-#include "symbol_literal_key.h"
+#include <jex/types/literal_cache.h>
 
 #include <forward_list>
 #include <mutex>

@@ -11,6 +11,7 @@
 #include <jexc/common/token.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/literal_cache.h>
 #include <jex/types/string.h>
 
 #include <QUrl>
@@ -59,49 +60,22 @@ std::optional<T> parseDeclaration(const string_t& text, Stage&& stage, Declarati
 template <class T>
 class DeclarationLiteralCache {
 public:
-    DeclarationLiteralCache() : mEntries(16) {}
-
     // The value of the literal; on the first call for it the grammar runs over the whole
     // text, and a malformed text ends the process.
     template <class Stage>
     const T& get(const char16_t* text, std::size_t length, Stage&& stage) {
         JEX_ASSERT(text != nullptr || length == 0);
-        const key k{text, length};
-        const auto range = mEntries.equal_range(k);
-        for (auto it = range.first; it != range.second; ++it) {
-            if (it->second->holds(text, length))
-                return it->second->value;
-        }
-        string_t copy(text, length);
-        DeclarationTextError error;
-        std::optional<T> parsed = parseDeclaration<T>(copy, std::forward<Stage>(stage), &error);
-        if (!parsed)
-            reportInvalidDeclaration(copy, error);
-        auto added = std::make_unique<entry>(entry{std::move(copy), std::move(*parsed)});
-        return mEntries.emplace(k, std::move(added))->second->value;
+        return mCache.get(text, length, [&](const string_t& copy) {
+            DeclarationTextError error;
+            std::optional<T> parsed = parseDeclaration<T>(copy, std::forward<Stage>(stage), &error);
+            if (!parsed)
+                reportInvalidDeclaration(copy, error);
+            return std::move(*parsed);
+        });
     }
 
 private:
-    struct key {
-        const char16_t* text;
-        std::size_t length;
-        bool operator==(const key& other) const noexcept { return text == other.text && length == other.length; }
-    };
-    struct key_hash {
-        std::size_t operator()(const key& k) const noexcept {
-            const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.text));
-            return static_cast<std::size_t>((address ^ (std::uint64_t(k.length) << 40)) * 0x9E3779B97F4A7C15ull >> 7);
-        }
-    };
-    struct entry {
-        string_t text;
-        T value;
-        bool holds(const char16_t* units, std::size_t length) const noexcept {
-            return text.size() == length && (length == 0 || std::memcmp(text.c_str(), units, length * sizeof(char16_t)) == 0);
-        }
-    };
-
-    std::unordered_multimap<key, std::unique_ptr<entry>, key_hash> mEntries;
+    owned_literal_cache<T> mCache;
 };
 
 } // namespace jex::detail

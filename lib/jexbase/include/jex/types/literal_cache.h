@@ -31,10 +31,12 @@ struct literal_key_hash {
 };
 
 inline bool same_units(const string_t& cached, const char16_t* text, std::size_t length) noexcept {
-    return cached.size() == length && std::memcmp(cached.c_str(), text, length * sizeof(char16_t)) == 0;
+    return cached.size() == length &&
+           (length == 0 || std::memcmp(cached.c_str(), text, length * sizeof(char16_t)) == 0);
 }
 
-// A per-thread cache that owns its values. Entries are never replaced: when an address
+// A per-thread cache that owns its values. `make` is called with a copy of the literal's
+// text the first time an entry is needed. Entries are never replaced: when an address
 // is reused by a different text a second entry is added beside the first, so a
 // reference handed out earlier on this thread stays valid.
 template <class T>
@@ -50,7 +52,9 @@ public:
             if (same_units(it->second->text, text, length))
                 return it->second->value;
         }
-        auto added = std::make_unique<entry>(entry{string_t(text, length), make()});
+        string_t copy(text, length);
+        T value = make(static_cast<const string_t&>(copy));
+        auto added = std::make_unique<entry>(entry{std::move(copy), std::move(value)});
         return mEntries.emplace(key, std::move(added))->second->value;
     }
 
