@@ -1,6 +1,8 @@
 // Escapes in string literals: resolving them for the literal's value and writing them for
 // messages and dumps.
 
+#include "hex_digit.h"
+
 #include <jexc/common/token.h>
 
 #include <QString>
@@ -10,16 +12,6 @@
 namespace jex::compiler::common {
 
 namespace {
-
-int hexValue(char16_t c) noexcept {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 // Exactly `digits` hex digits at p, all before end; -1 when they are not there.
 std::int32_t readFixedHex(const char16_t* p, const char16_t* end, int digits) noexcept {

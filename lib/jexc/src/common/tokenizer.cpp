@@ -1,3 +1,5 @@
+#include "hex_digit.h"
+
 #include <jexc/common/tokenizer.h>
 
 #include "token_reserve.h"
@@ -50,16 +52,6 @@ inline bool isDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 
 inline SourceRange span(std::int64_t begin, std::int64_t end) noexcept {
     return SourceRange(SourceLocation(begin), SourceLocation(end));
-}
-
-inline int hexValue(char16_t c) noexcept {
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 // The caller's left-out kinds as bits over the kind numbers: one test per token instead of a
