@@ -1,7 +1,6 @@
-#include "hex_digit.h"
-
 #include <jexc/common/tokenizer.h>
 
+#include "hex_digit.h"
 #include "token_reserve.h"
 #include "tokenizer_tables.h"
 
