@@ -46,6 +46,7 @@ const std::vector<Error>& catalogue() {
         ERROR_ROW(Semantics_IllegalMethodDeclaration, 30, 11),
         ERROR_ROW(Semantics_IllegalConstantDeclaration, 30, 12),
         ERROR_ROW(Semantics_IllegalThrowStatement, 30, 13),
+        ERROR_ROW(Semantics_DuplicatedClassDeclaration, 30, 14),
         ERROR_ROW(Semantics_IllegalDefaultModifier, 30, 20),
         ERROR_ROW(Semantics_IllegalStaticModifier, 30, 21),
         ERROR_ROW(Semantics_IllegalAccessModifier, 30, 22),
@@ -78,7 +79,7 @@ const namespace_t& compilerCategory() {
 }
 
 TEST(CompilerErrors, EveryErrorHasItsIdentityAndMessage) {
-    ASSERT_EQ(catalogue().size(), 31u);
+    ASSERT_EQ(catalogue().size(), 32u);
     for (const Error& row : catalogue()) {
         SCOPED_TRACE(row.name);
         const jex_exception e = row.make(u"file:///a/s.jex", 3, 14, u"near 'x'");

@@ -1,0 +1,275 @@
+#pragma once
+
+// Declaration nodes of the jex5 syntax tree: the translation unit at the root, namespaces
+// and packages, constants, classes with their properties and methods, functions and
+// lambdas, variables and the declared objects of the object tree. Declarations that own
+// code build their code sections when constructed; their fold checks annotations,
+// completes full names, turns a method named like its class into the constructor
+// "<init>" (with an implicit super constructor call when its body makes none) and writes
+// the code-completion records.
+
+#include <jexc/common/source_location.h>
+#include <jexc/jex5/ast/expr.h>
+#include <jexc/jex5/ast/node.h>
+#include <jexc/jex5/ast/types.h>
+#include <jexc/jex5/bytecode.h>
+#include <jexc/jex5/ids.h>
+#include <jexc/jex5/qname_id.h>
+#include <jexc/jex5/type_info.h>
+
+#include <jex/types/symbol.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QTextStream;
+
+namespace jex::compiler::jex5::ast {
+
+class SourceMetaInfo;
+
+// A variable as the grammar hands it over, for a variable declaration or a property's own
+// variables.
+struct VariablePart {
+    annotation_ids_t annotations;
+    common::SourceRange range; // the declarator
+    symbol_with_loc_t name;
+    TypeInfo type;   // empty when none is declared
+    ExprPtr initValue; // may be empty
+};
+
+// The root of one source: the main code section.
+class TranslationUnit final : public Decl {
+public:
+    std::shared_ptr<CodeSection> section;
+
+    // The range is the whole source.
+    TranslationUnit(Context& context, stmt_list_t stmts);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold();
+};
+
+class NamespaceConstantDecl;
+class ClassDecl;
+
+class NamespaceDecl final : public Decl {
+public:
+    struct DeclParts {
+        std::vector<std::shared_ptr<NamespaceDecl>> namespaces;
+        std::vector<std::shared_ptr<NamespaceConstantDecl>> constants;
+        std::vector<std::shared_ptr<ClassDecl>> classes;
+        stmt_list_t stmts;
+    };
+
+    annotation_ids_t annotations;
+    qname_id_t name; // as written
+    bool isPackage;
+    std::vector<std::shared_ptr<NamespaceDecl>> namespaces;
+    std::vector<std::shared_ptr<NamespaceConstantDecl>> constants;
+    std::vector<std::shared_ptr<ClassDecl>> classes;
+    std::shared_ptr<CodeSection> section;
+    qname_id_t fullName; // absolute; set by fold
+
+    NamespaceDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, qname_id_t name,
+                  bool isPackage, DeclParts parts);
+
+    void dump(QTextStream& s, int level) const override;
+    // `enclosing` is the enclosing namespace's full name, empty at the top.
+    void fold(const qname_id_t& enclosing);
+};
+
+class NamespaceConstantDecl final : public Decl {
+public:
+    annotation_ids_t annotations;
+    symbol_t name; // a leading "$" included
+    std::shared_ptr<CodeSection> section; // returns the value
+    NamespaceDecl* ownerNamespace = nullptr;
+
+    NamespaceConstantDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations,
+                          symbol_t name, ExprPtr value);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold();
+};
+
+class ClassConstantDecl;
+class PropertyDecl;
+class MethodDecl;
+
+class ClassDecl final : public Decl {
+public:
+    struct DeclParts {
+        std::vector<std::shared_ptr<ClassConstantDecl>> constants;
+        std::vector<std::shared_ptr<PropertyDecl>> properties;
+        std::vector<std::shared_ptr<MethodDecl>> methods;
+        stmt_list_t stmts;
+    };
+
+    annotation_ids_t annotations;
+    Bytecode::ClassType classType;
+    symbol_t name;
+    qname_id_t superName;  // empty when none
+    symbol_t superSubtype; // after ":" in the extends clause
+    std::vector<qname_id_t> mixins;
+    std::vector<std::shared_ptr<ClassConstantDecl>> constants;
+    std::vector<std::shared_ptr<PropertyDecl>> properties;
+    std::vector<std::shared_ptr<MethodDecl>> methods;
+    std::shared_ptr<CodeSection> section; // the class body
+    qname_id_t fullName;                  // set by fold
+
+    ClassDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations,
+              Bytecode::ClassType classType, symbol_t name, qname_id_t superName, symbol_t superSubtype,
+              std::vector<qname_id_t> mixins, DeclParts parts);
+
+    void dump(QTextStream& s, int level) const override;
+    // `ns` is the namespace's full name. A second class of the same full name in the source
+    // is a compile error at its begin.
+    void fold(const qname_id_t& ns);
+};
+
+class ClassConstantDecl final : public Decl {
+public:
+    annotation_ids_t annotations;
+    symbol_t name;
+    std::shared_ptr<CodeSection> section; // returns the value
+    ClassDecl* ownerClass = nullptr;
+
+    ClassConstantDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations,
+                      symbol_t name, ExprPtr value);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold();
+};
+
+class PropertyDecl final : public Decl {
+public:
+    struct Part {
+        std::shared_ptr<BlockStmt> getter; // required
+        std::shared_ptr<BlockStmt> setter; // may be empty
+        std::pair<symbol_t, common::SourceRange> setterValue; // the setter's parameter
+        std::vector<VariablePart> variables;
+    };
+
+    annotation_ids_t annotations;
+    symbol_t name;
+    Bytecode::NodeType nodeType;
+    Modifiers modifiers;
+    TypeInfo type; // empty when none is declared
+    // Captured by both accessors; their initial values belong to the class body.
+    std::vector<VariablePart> variables;
+    std::shared_ptr<CodeSection> getter;
+    std::shared_ptr<CodeSection> setter; // empty without a setter
+    ClassDecl* ownerClass = nullptr;
+
+    PropertyDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, symbol_t name,
+                 Bytecode::NodeType nodeType, Modifiers modifiers, TypeInfo type, Part part);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold();
+};
+
+class MethodDecl final : public Decl {
+public:
+    annotation_ids_t annotations;
+    symbol_t name; // "<init>" for the constructor once folded
+    Bytecode::NodeType nodeType;
+    Modifiers modifiers;
+    std::shared_ptr<CodeSection> section;
+    ClassDecl* ownerClass = nullptr;
+    bool superInitCalled = false; // a bare super is called in the method's own section
+
+    MethodDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, symbol_t name,
+               Bytecode::NodeType nodeType, Modifiers modifiers, TypeInfo returnType, const params_t& params,
+               const std::shared_ptr<BlockStmt>& body);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold();
+};
+
+// A named function or a lambda ("<lambda>").
+class FunctionDecl final : public Decl, public IDirectNodePart {
+public:
+    // A captured variable with the value it is initialised with where the function is made.
+    using Capture = std::pair<param_t, ExprPtr>;
+
+    annotation_ids_t annotations;
+    symbol_t name;
+    std::vector<ExprPtr> captureInits; // in capture order; an entry may be empty
+    bool isConst;
+    std::shared_ptr<CodeSection> section;
+    bool direct = false; // set by fold
+
+    FunctionDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, symbol_t name,
+                 bool isConst, TypeInfo returnType, std::vector<Capture> captures, const params_t& params,
+                 const std::shared_ptr<BlockStmt>& body);
+
+    void dump(QTextStream& s, int level) const override;
+    // `section` is the section the declaration stands in.
+    void fold(CodeSection& section);
+};
+
+class VariableDecl final : public Decl {
+public:
+    annotation_ids_t annotations;
+    symbol_with_loc_t name;
+    TypeInfo type;
+    ExprPtr initValue; // may be empty
+    variable_id_t varId; // set by fold
+
+    // The range is the part's.
+    VariableDecl(Context& context, VariablePart part);
+
+    void dump(QTextStream& s, int level) const override;
+    // Registers the variable after folding its initial value; `record` is the "var"
+    // code-completion record, or null.
+    void fold(CodeSection& section, SourceMetaInfo* record);
+};
+
+class AbstractObjectDecl : public Decl {
+public:
+    qname_id_t className;
+    symbol_t subtype; // after ":" in the class reference
+    symbol_t mode;    // in parentheses after "new"
+    symbol_t name;    // empty for an object made by "new"
+
+    // `record` is the "object" code-completion record, or null.
+    virtual void fold(CodeSection& section, SourceMetaInfo* record) = 0;
+
+protected:
+    AbstractObjectDecl(Context& context, const common::SourceRange& range, qname_id_t className, symbol_t subtype,
+                       symbol_t mode, symbol_t name);
+
+    // The "object" record's class, subtype and name.
+    void describe(SourceMetaInfo& record) const;
+    void dumpType(QTextStream& s, int level) const;
+    void dumpName(QTextStream& s, int level) const;
+};
+
+class ObjectDecl final : public AbstractObjectDecl, public IDirectNodePart {
+public:
+    ArgumentList args;
+    common::SourceRange argRange; // with the parentheses; unset when none were written
+    bool direct = false;          // set by fold
+
+    ObjectDecl(Context& context, const common::SourceRange& range, qname_id_t className, symbol_t subtype,
+               symbol_t mode, ArgumentList args, const common::SourceRange& argRange, symbol_t name);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section, SourceMetaInfo* record) override;
+};
+
+class ArrayObjectDecl final : public AbstractObjectDecl, public IDirectNodePart {
+public:
+    ExprPtr count; // may be empty
+    bool direct = false; // set by fold
+
+    ArrayObjectDecl(Context& context, const common::SourceRange& range, qname_id_t className, symbol_t subtype,
+                    symbol_t mode, ExprPtr count, symbol_t name);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section, SourceMetaInfo* record) override;
+};
+
+} // namespace jex::compiler::jex5::ast

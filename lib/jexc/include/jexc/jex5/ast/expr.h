@@ -1,0 +1,343 @@
+#pragma once
+
+// Expression nodes of the jex5 syntax tree: literals, constants, references, operators,
+// calls, object and lambda creation and the scope expression. The grammar builds them in
+// the parse context's arena; `fold` is the semantic pass that classifies each value
+// (ResultInfo), resolves local variables and rejects what may not stand on the right-hand
+// side of a reflect binding "&=".
+
+#include <jexc/jex5/ast/node.h>
+#include <jexc/jex5/ids.h>
+#include <jexc/jex5/qname_id.h>
+
+#include <jex/types/primitive.h>
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QTextStream;
+
+namespace jex::compiler::jex5::ast {
+
+class CodeSection;
+class BlockStmt;
+class VariableDecl;
+class FunctionDecl;
+class AbstractObjectDecl;
+
+// How code generation may treat the value of an expression.
+enum class ValueKind : std::int32_t {
+    Literal = 0,       // a literal primitive
+    Constant = 1,      // a named or literal constant, read-only
+    LocalVariable = 2, // a local variable of the section; ResultInfo::varId names it
+    ObjectRef = 3,     // an object or member resolved at run time
+    Computed = 4,      // a value computed at run time
+};
+
+struct ResultInfo {
+    ValueKind kind = ValueKind::Computed;
+    variable_id_t varId; // set only with LocalVariable
+};
+
+enum class BinaryOperatorType : std::int32_t {
+    None = 0,
+    Add = 1,
+    Subtract = 2,
+    Multiply = 3,
+    Divide = 4,
+    Remainder = 5,
+    Greater = 6,
+    GreaterEqual = 7,
+    Less = 8,
+    LessEqual = 9,
+    Equal = 10,
+    NotEqual = 11,
+    StrictEqual = 12,
+    StrictNotEqual = 13,
+    And = 14,
+    Or = 15,
+    LogicalAnd = 16,
+    LogicalOr = 17,
+    AddAssign = 18,
+    SubtractAssign = 19,
+    MultiplyAssign = 20,
+    DivideAssign = 21,
+    RemainderAssign = 22,
+    Member = 23,
+    InstanceOf = 24,
+    Assign = 25,
+    Reflect = 26,
+    StreamLeft = 27,
+    StreamRight = 28,
+    Subscript = 29,
+    NullCoalescing = 30,
+};
+
+enum class UnaryOperatorType : std::int32_t {
+    None = 0,
+    PostIncrement = 1,
+    PreIncrement = 2,
+    PostDecrement = 3,
+    PreDecrement = 4,
+    Plus = 5,
+    Negate = 6,
+    Not = 7,
+};
+
+// Dump texts of the operators; unknown values give "?binary operator?" / "?unary operator?".
+const char16_t* binOp2string(BinaryOperatorType type) noexcept;
+const char16_t* unOp2string(UnaryOperatorType type) noexcept;
+
+class Expr : public ASTNode {
+public:
+    // Every expression starts as a run-time computed value until its fold says otherwise.
+    ResultInfo resultInfo;
+
+    virtual void fold(CodeSection& section) = 0;
+
+protected:
+    Expr(Context& context, const common::SourceRange& range);
+};
+
+using ExprPtr = std::shared_ptr<Expr>;
+// Call and constructor arguments: the expression and whether it is spread ("...").
+using ArgumentList = std::vector<std::pair<ExprPtr, bool>>;
+
+class Immediate final : public Expr {
+public:
+    Primitive value;
+
+    Immediate(Context& context, const common::SourceRange& range, Primitive value);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+    // A literal needs no section to be classified.
+    void fold();
+};
+
+class DollarConstant final : public Expr {
+public:
+    symbol_t symbol; // the name with its leading "$"
+
+    DollarConstant(Context& context, const common::SourceRange& range, symbol_t symbol);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ExtResConstant final : public Expr {
+public:
+    symbol_t symbol; // the name with its leading "$$"
+
+    ExtResConstant(Context& context, const common::SourceRange& range, symbol_t symbol);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// A literal handed to a named literal parser ("CSV", "XML", "JSON").
+class CustomConstant final : public Expr {
+public:
+    symbol_t name;
+    // The literal's parameters, each a dotted path; a leading empty symbol marks a relative one.
+    std::vector<std::vector<symbol_t>> spec;
+    string_t body;
+
+    CustomConstant(Context& context, const common::SourceRange& range, symbol_t name,
+                   std::vector<std::vector<symbol_t>> spec, string_t body);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ArrayLiteral final : public Expr {
+public:
+    std::vector<ExprPtr> elements;
+
+    ArrayLiteral(Context& context, const common::SourceRange& range, std::vector<ExprPtr> elements);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class MapLiteral final : public Expr {
+public:
+    using Entry = std::pair<Primitive, ExprPtr>;
+    std::vector<Entry> entries;
+
+    MapLiteral(Context& context, const common::SourceRange& range, std::vector<Entry> entries);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class BinaryOperator final : public Expr {
+public:
+    BinaryOperatorType type;
+    common::SourceRange opRange; // the operator token
+    ExprPtr lhs;
+    ExprPtr rhs;
+
+    BinaryOperator(Context& context, const common::SourceRange& range, BinaryOperatorType type,
+                   const common::SourceRange& opRange, ExprPtr lhs, ExprPtr rhs);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class UnaryOperator final : public Expr {
+public:
+    UnaryOperatorType type;
+    common::SourceRange opRange;
+    ExprPtr operand;
+
+    UnaryOperator(Context& context, const common::SourceRange& range, UnaryOperatorType type,
+                  const common::SourceRange& opRange, ExprPtr operand);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ConditionalOperator final : public Expr {
+public:
+    ExprPtr condExpr;
+    ExprPtr thenExpr;
+    ExprPtr elseExpr;
+
+    ConditionalOperator(Context& context, const common::SourceRange& range, ExprPtr condExpr, ExprPtr thenExpr,
+                        ExprPtr elseExpr);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// The head of an if, while, for or switch statement: an expression or a variable declaration.
+class ConditionalVariableExpr final : public Expr {
+public:
+    std::shared_ptr<VariableDecl> decl;
+    ExprPtr cond;
+
+    ConditionalVariableExpr(Context& context, const common::SourceRange& range, ExprPtr cond);
+    ConditionalVariableExpr(Context& context, const common::SourceRange& range, std::shared_ptr<VariableDecl> decl);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+
+    // The variable the head declares or names; empty for any other expression.
+    variable_id_t getVarId() const;
+};
+
+class CallFunction final : public Expr {
+public:
+    ExprPtr target;
+    ArgumentList args;
+
+    CallFunction(Context& context, const common::SourceRange& range, ExprPtr target, ArgumentList args);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class NewObject final : public Expr {
+public:
+    std::shared_ptr<AbstractObjectDecl> decl;
+
+    NewObject(Context& context, const common::SourceRange& range, std::shared_ptr<AbstractObjectDecl> decl);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class NewLambda final : public Expr {
+public:
+    std::shared_ptr<FunctionDecl> decl;
+
+    NewLambda(Context& context, const common::SourceRange& range, std::shared_ptr<FunctionDecl> decl);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// An expression followed by a block that runs with the expression's value as "this".
+class ScopeExpr final : public Expr, public IDirectNodePart {
+public:
+    ExprPtr ref;
+    std::shared_ptr<BlockStmt> body;
+    visible_variable_set_id_t visibleVarSetId;
+
+    ScopeExpr(Context& context, const common::SourceRange& range, ExprPtr ref, std::shared_ptr<BlockStmt> body);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class Reference : public Expr {
+protected:
+    using Expr::Expr;
+};
+
+class NamedReference final : public Reference {
+public:
+    qname_id_t name;
+    bool folded = false;
+    variable_id_t varId;
+
+    NamedReference(Context& context, const common::SourceRange& range, qname_id_t name);
+    // A plain identifier: a relative one-part name.
+    NamedReference(Context& context, const common::SourceRange& range, const symbol_t& symbol);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ClassReference final : public Reference {
+public:
+    qname_id_t name;
+
+    ClassReference(Context& context, const common::SourceRange& range, qname_id_t name);
+    ClassReference(Context& context, const common::SourceRange& range, const symbol_t& symbol);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class RootReference final : public Reference {
+public:
+    RootReference(Context& context, const common::SourceRange& range);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ThisReference final : public Reference {
+public:
+    ThisReference(Context& context, const common::SourceRange& range);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ParentReference final : public Reference {
+public:
+    ParentReference(Context& context, const common::SourceRange& range);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class SuperReference final : public Reference {
+public:
+    symbol_t sym;         // the member after "super"; completed by fold for a bare "super"
+    qname_id_t ownerName; // the owning class; empty until folded (and for functions)
+
+    SuperReference(Context& context, const common::SourceRange& range, symbol_t sym);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+} // namespace jex::compiler::jex5::ast

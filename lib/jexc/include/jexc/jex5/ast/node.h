@@ -1,0 +1,148 @@
+#pragma once
+
+#include <jexc/common/line_position.h>
+#include <jexc/common/source_location.h>
+#include <jexc/jex5/ast/meta_info.h>
+#include <jexc/jex5/ast/types.h>
+#include <jexc/jex5/ids.h>
+#include <jexc/jex5/qname_id.h>
+
+#include <jex/types/non_copy_move.h>
+#include <jex/types/string.h>
+
+#include <memory>
+#include <vector>
+
+class QTextStream;
+
+namespace jex::compiler::jex5 {
+class Annotation;
+}
+
+namespace jex::compiler::jex5::ast {
+
+class Context;
+class CodeSection;
+
+// Statements.
+class Stmt;
+class NullStmt;
+class BlockStmt;
+class IfStmt;
+class WhileStmt;
+class DoStmt;
+class For3ExprStmt;
+class ForInStmt;
+class SwitchStmt;
+class SwitchLabel;
+class CaseLabel;
+class DefaultLabel;
+class ThrowStmt;
+class ReturnStmt;
+class BreakStmt;
+class ContinueStmt;
+class ImportStmt;
+class UsingNamespaceStmt;
+class UsingClassStmt;
+class UsingFunctionStmt;
+class UsingConstantStmt;
+class VariableDeclStmt;
+class ExprStmt;
+class TryStmt;
+class NamespaceDeclStmt;
+class PropertyInitStmt;
+class FunctionDeclStmt;
+class ObjectDeclStmt;
+
+// Expressions.
+class Expr;
+class Immediate;
+class DollarConstant;
+class ExtResConstant;
+class CustomConstant;
+class Reference;
+class NamedReference;
+class RootReference;
+class ThisReference;
+class ParentReference;
+class SuperReference;
+class ClassReference;
+class UnaryOperator;
+class BinaryOperator;
+class ConditionalOperator;
+class ConditionalVariableExpr;
+class NewLambda;
+class NewObject;
+class ArrayLiteral;
+class MapLiteral;
+class CallFunction;
+class ScopeExpr;
+
+// Declarations.
+class Decl;
+class TranslationUnit;
+class NamespaceDecl;
+class NamespaceConstantDecl;
+class ClassDecl;
+class ClassConstantDecl;
+class PropertyDecl;
+class MethodDecl;
+class FunctionDecl;
+class VariableDecl;
+class AbstractObjectDecl;
+class ObjectDecl;
+class ArrayObjectDecl;
+
+using stmt_list_t = std::vector<std::shared_ptr<Stmt>>;
+using annotation_ids_t = std::vector<annotation_id_t>;
+
+// The base of every syntax-tree node: the parse context that made it and the stretch of
+// source it stands for. Nodes live in the context's arena (Context::make) and are never
+// copied or moved; a node must not outlive its context.
+class ASTNode : public jex::non_copy_move {
+public:
+    // The range is trimmed to its meaningful tokens (Context::adjustRange).
+    ASTNode(Context& context, const common::SourceRange& range);
+    virtual ~ASTNode();
+
+    virtual void dump(QTextStream& s, int level) const = 0;
+
+    Context& context() const noexcept { return mContext; }
+    const common::SourceRange& range() const noexcept { return mRange; }
+    void setRange(const common::SourceRange& range);
+    common::SourceLocation position() const noexcept { return mRange.begin(); }
+    common::LinePosition location() const;
+
+    string_t combine(const qname_id_t& name) const;
+
+    // The line prefix of the tree dump: "llll:ccc , llll:ccc | " and the level's indentation.
+    QTextStream& indent(QTextStream& s, int level) const;
+    // One line per annotation, each ended with a flush.
+    QTextStream& dumpAnnotation(QTextStream& s, int level, const annotation_ids_t& ids) const;
+    QTextStream& dumpAnnotation(QTextStream& s, int level, const Annotation& annotation) const;
+
+private:
+    Context& mContext;
+    common::SourceRange mRange;
+};
+
+// Marks the node kinds that may form a direct chain from their section (FoldStack).
+class IDirectNodePart {
+public:
+    virtual ~IDirectNodePart();
+    virtual bool isDirectNodePart() const { return true; }
+};
+
+class Stmt : public ASTNode {
+public:
+    using ASTNode::ASTNode;
+    virtual void fold(CodeSection& section) = 0;
+};
+
+// Each declaration kind folds through its own non-virtual fold.
+class Decl : public ASTNode {
+public:
+    using ASTNode::ASTNode;
+};
+
+} // namespace jex::compiler::jex5::ast

@@ -1,0 +1,371 @@
+#pragma once
+
+// Statement nodes of the jex5 syntax tree: blocks, expression statements, control
+// statements with their labels and catch clauses, imports and using declarations, variable
+// and object declaration statements, and the statements that carry a function, namespace
+// or property declaration into a statement list. `fold` records the variables visible at
+// each statement, opens the variable scopes of blocks and control statements and writes
+// the code-completion records of the statements that have one.
+
+#include <jexc/common/source_location.h>
+#include <jexc/jex5/ast/expr.h>
+#include <jexc/jex5/ast/node.h>
+#include <jexc/jex5/ast/types.h>
+#include <jexc/jex5/exception_info.h>
+#include <jexc/jex5/ids.h>
+#include <jexc/jex5/qname_id.h>
+
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+class QTextStream;
+
+namespace jex::compiler::jex5::ast {
+
+using StmtPtr = std::shared_ptr<Stmt>;
+
+class NullStmt final : public Stmt {
+public:
+    visible_variable_set_id_t visibleVarSetId;
+
+    NullStmt(Context& context, const common::SourceRange& range);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class BlockStmt final : public Stmt, public IDirectNodePart {
+public:
+    common::SourceLocation beginLoc; // the opening brace
+    common::SourceLocation endLoc;   // the closing brace
+    stmt_list_t stmts;
+    visible_variable_set_id_t endVisibleVarSetId; // the variables visible at the closing brace
+
+    BlockStmt(Context& context, const common::SourceRange& range, common::SourceLocation beginLoc,
+              common::SourceLocation endLoc, stmt_list_t stmts);
+
+    // Titled "block".
+    void dump(QTextStream& s, int level) const override;
+    // With an empty title the statements stand at `level` without a heading.
+    virtual void dump(QTextStream& s, int level, const string_t& title) const;
+    void fold(CodeSection& section) override;
+};
+
+class ExprStmt final : public Stmt {
+public:
+    ExprPtr expr;
+    visible_variable_set_id_t visibleVarSetId;
+
+    ExprStmt(Context& context, const common::SourceRange& range, ExprPtr expr);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class IfStmt final : public Stmt {
+public:
+    std::shared_ptr<ConditionalVariableExpr> cond;
+    StmtPtr thenStmt;
+    StmtPtr elseStmt; // may be empty
+    visible_variable_set_id_t visibleVarSetId;
+
+    IfStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
+           StmtPtr thenStmt, StmtPtr elseStmt);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class WhileStmt final : public Stmt {
+public:
+    std::shared_ptr<ConditionalVariableExpr> cond;
+    StmtPtr body;
+    visible_variable_set_id_t visibleVarSetId;
+
+    WhileStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
+              StmtPtr body);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class DoStmt final : public Stmt {
+public:
+    StmtPtr body;
+    ExprPtr cond;
+    visible_variable_set_id_t visibleVarSetId;
+
+    DoStmt(Context& context, const common::SourceRange& range, StmtPtr body, ExprPtr cond);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// for (init; cond; step) body: the initialiser is a condition head or an object declaration.
+class For3ExprStmt final : public Stmt {
+public:
+    std::shared_ptr<ConditionalVariableExpr> initCond; // may be empty
+    std::shared_ptr<ObjectDeclStmt> initDecl;          // may be empty
+    ExprPtr cond;                                      // may be empty
+    ExprPtr step;                                      // may be empty
+    StmtPtr body;
+    visible_variable_set_id_t visibleVarSetId;
+
+    For3ExprStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> init,
+                 ExprPtr cond, ExprPtr step, StmtPtr body);
+    For3ExprStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ObjectDeclStmt> init,
+                 ExprPtr cond, ExprPtr step, StmtPtr body);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ForInStmt final : public Stmt {
+public:
+    std::shared_ptr<ConditionalVariableExpr> loopVar; // declares or names the loop variable
+    ExprPtr collection;
+    StmtPtr body;
+    visible_variable_set_id_t visibleVarSetId;
+
+    ForInStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> loopVar,
+              ExprPtr collection, StmtPtr body);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class SwitchLabel : public Stmt {
+protected:
+    using Stmt::Stmt;
+};
+
+class CaseLabel final : public SwitchLabel {
+public:
+    ExprPtr value;
+    visible_variable_set_id_t visibleVarSetId;
+
+    CaseLabel(Context& context, const common::SourceRange& range, ExprPtr value);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class DefaultLabel final : public SwitchLabel {
+public:
+    visible_variable_set_id_t visibleVarSetId;
+
+    DefaultLabel(Context& context, const common::SourceRange& range);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// The body's labels and statements form one flat list; only the labels at its top level
+// are the switch's own (a later default label replaces an earlier one).
+class SwitchStmt final : public Stmt {
+public:
+    std::shared_ptr<ConditionalVariableExpr> cond;
+    stmt_list_t stmts;
+    std::vector<std::shared_ptr<CaseLabel>> cases;
+    std::shared_ptr<DefaultLabel> defaultLabel; // may be empty
+    visible_variable_set_id_t visibleVarSetId;
+
+    // Takes the block's statements over; the block node itself is not kept.
+    SwitchStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
+               const std::shared_ptr<BlockStmt>& body);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class TryStmt final : public Stmt {
+public:
+    struct CatchInfo {
+        std::shared_ptr<BlockStmt> body;
+        symbol_with_loc_t expSym;           // "<exp>" when the clause names no variable
+        variable_id_t expVarId;             // set by fold
+        std::vector<ExceptionInfo> filters; // empty: every exception
+    };
+
+    std::shared_ptr<BlockStmt> tryBlock;
+    std::vector<CatchInfo> catches;
+    std::shared_ptr<BlockStmt> finallyBlock; // may be empty
+    variable_id_t finallyExpVarId;           // set by fold
+    visible_variable_set_id_t visibleVarSetId;
+
+    TryStmt(Context& context, const common::SourceRange& range, std::shared_ptr<BlockStmt> tryBlock,
+            std::vector<CatchInfo> catches, std::shared_ptr<BlockStmt> finallyBlock);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ThrowStmt final : public Stmt {
+public:
+    ExprPtr value;          // empty for a rethrow
+    variable_id_t expVarId; // the exception variable a rethrow throws again; set by fold
+    visible_variable_set_id_t visibleVarSetId;
+
+    ThrowStmt(Context& context, const common::SourceRange& range, ExprPtr value);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ReturnStmt final : public Stmt {
+public:
+    ExprPtr value; // may be empty
+    visible_variable_set_id_t visibleVarSetId;
+
+    ReturnStmt(Context& context, const common::SourceRange& range, ExprPtr value);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class BreakStmt final : public Stmt {
+public:
+    visible_variable_set_id_t visibleVarSetId;
+
+    BreakStmt(Context& context, const common::SourceRange& range);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ContinueStmt final : public Stmt {
+public:
+    visible_variable_set_id_t visibleVarSetId;
+
+    ContinueStmt(Context& context, const common::SourceRange& range);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class ImportStmt final : public Stmt {
+public:
+    string_t url;
+    string_t version; // empty when none was given
+    visible_variable_set_id_t visibleVarSetId;
+
+    ImportStmt(Context& context, const common::SourceRange& range, string_t url, string_t version);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class UsingNamespaceStmt final : public Stmt {
+public:
+    qname_id_t name;
+    visible_variable_set_id_t visibleVarSetId;
+
+    UsingNamespaceStmt(Context& context, const common::SourceRange& range, qname_id_t name);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class UsingClassStmt final : public Stmt {
+public:
+    qname_id_t name;
+    symbol_with_loc_t alias; // empty symbol when none
+    visible_variable_set_id_t visibleVarSetId;
+
+    UsingClassStmt(Context& context, const common::SourceRange& range, qname_id_t name, symbol_with_loc_t alias);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class UsingFunctionStmt final : public Stmt {
+public:
+    qname_id_t name; // the namespace
+    symbol_t member; // the function, "*" for all
+    visible_variable_set_id_t visibleVarSetId;
+
+    UsingFunctionStmt(Context& context, const common::SourceRange& range, qname_id_t name, symbol_t member);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class UsingConstantStmt final : public Stmt {
+public:
+    qname_id_t name; // the namespace
+    symbol_t member; // the constant, "*" for all
+    visible_variable_set_id_t visibleVarSetId;
+
+    UsingConstantStmt(Context& context, const common::SourceRange& range, qname_id_t name, symbol_t member);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class VariableDeclStmt final : public Stmt {
+public:
+    std::vector<std::shared_ptr<VariableDecl>> decls;
+    visible_variable_set_id_t visibleVarSetId;
+
+    VariableDeclStmt(Context& context, const common::SourceRange& range,
+                     std::vector<std::shared_ptr<VariableDecl>> decls);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// One or more declared objects of one class, each with an optional initialiser ("=", "&="
+// or "<<" and a value) or a body block.
+class ObjectDeclStmt final : public Stmt, public IDirectNodePart {
+public:
+    // The object, the initialiser operator (None, Assign, Reflect or StreamLeft), the value
+    // (may be empty) and the body block (may be empty).
+    using Part = std::tuple<std::shared_ptr<AbstractObjectDecl>, BinaryOperatorType, ExprPtr,
+                            std::shared_ptr<BlockStmt>>;
+
+    std::vector<Part> objs; // never empty
+    visible_variable_set_id_t visibleVarSetId;
+
+    ObjectDeclStmt(Context& context, const common::SourceRange& range, std::vector<Part> objs);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// The range of the three declaration-carrying statements is their declaration's.
+class FunctionDeclStmt final : public Stmt, public IDirectNodePart {
+public:
+    std::shared_ptr<FunctionDecl> decl;
+
+    FunctionDeclStmt(Context& context, std::shared_ptr<FunctionDecl> decl);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+class NamespaceDeclStmt final : public Stmt {
+public:
+    std::shared_ptr<NamespaceDecl> decl;
+
+    NamespaceDeclStmt(Context& context, std::shared_ptr<NamespaceDecl> decl);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+// Evaluates the initial values of a property's variables in the class body.
+class PropertyInitStmt final : public Stmt {
+public:
+    std::shared_ptr<PropertyDecl> decl;
+
+    PropertyInitStmt(Context& context, std::shared_ptr<PropertyDecl> decl);
+
+    void dump(QTextStream& s, int level) const override;
+    void fold(CodeSection& section) override;
+};
+
+} // namespace jex::compiler::jex5::ast

@@ -1,0 +1,48 @@
+#include "jex5/grammar_support.h"
+
+#include <jexc/jex5/ast/context.h>
+#include <jexc/jex5/ast/expr.h>
+
+#include <jex/types/qname.h>
+
+#include <utility>
+
+namespace jex::compiler::jex5::grammar {
+
+bool endsInBlock(const ast::Expr& expr) noexcept {
+    // A loop, not recursion: a long chain of assignments nests as deep as it is long.
+    const ast::Expr* e = &expr;
+    while (e) {
+        if (dynamic_cast<const ast::ScopeExpr*>(e))
+            return true;
+        if (const auto* unary = dynamic_cast<const ast::UnaryOperator*>(e))
+            e = unary->operand.get();
+        else if (const auto* binary = dynamic_cast<const ast::BinaryOperator*>(e))
+            e = binary->rhs.get();
+        else
+            return false;
+    }
+    return false;
+}
+
+bool isScopeExpr(const ast::Expr& expr) noexcept { return dynamic_cast<const ast::ScopeExpr*>(&expr) != nullptr; }
+
+symbol_t joinSymbols(const symbol_t& head, char16_t separator, const symbol_t& tail) {
+    string_t text = head.str();
+    text.append(1, separator);
+    text += tail.str();
+    return symbol_t::intern(symbol_t(std::move(text)));
+}
+
+string_t scriptUrl(const symbol_t& name) {
+    string_t url = name.str();
+    url.append(u".jex");
+    return url;
+}
+
+ExceptionInfo exceptionFilter(const ast::Context& context, const qname_id_t& category, std::int64_t code,
+                              std::int64_t subCode) {
+    return ExceptionInfo(namespace_t::fromString(context.combine(category)), code, subCode);
+}
+
+} // namespace jex::compiler::jex5::grammar

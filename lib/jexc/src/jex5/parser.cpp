@@ -1,0 +1,129 @@
+#include <jexc/jex5/parser.h>
+
+#include <jexc/common/compiler_errors.h>
+#include <jexc/jex5/ast/context.h>
+#include <jexc/jex5/ast/decl.h>
+#include <jexc/jex5/lexer.h>
+
+#include <jex/types/assert.h>
+
+#include <cstddef>
+#include <utility>
+
+namespace jex::compiler::jex5 {
+
+using common::SourceLocation;
+using common::Token;
+using common::TokenType;
+
+Parser::Parser(ast::Context& context, ParserOption options)
+    : mContext(context),
+      mLexer(context.lexer()),
+      mOptions(options),
+      mCurToken(nullptr, TokenType::Bof, SourceLocation(-1), 0) {}
+
+Parser::~Parser() = default;
+
+bool Parser::parse() {
+    // The lexer's cursor only moves forward: a second run would read an empty text.
+    JEX_ASSERT_X(mCurToken.type == TokenType::Bof, "a parser reads its text once");
+    {
+        BisonParser parser(*this);
+        if (parser.parse() != 0)
+            return false;
+    }
+    if (const auto& root = mContext.rootNode())
+        root->fold();
+    if (mContext.isGenerateMetaInfoEnabled())
+        mContext.implementCommentInfo(mLexer.tokens());
+    return true;
+}
+
+int Parser::yylex(BisonParser::value_type* value, common::SourceRange* range) {
+    Token token;
+    do
+        token = mLexer.nextToken();
+    while (!mLexer.isMeaningfulToken(token.type));
+    mPrevToken = mCurToken;
+    mCurToken = token;
+
+    switch (token.type) {
+    case TokenType::Reserved:
+    case TokenType::EventKeyword:
+    case TokenType::DollarName:
+    case TokenType::DollarDollarName:
+    case TokenType::Annotation:
+    case TokenType::Symbol:
+    case TokenType::LiteralName:
+        value->emplace<symbol_t>(token.toSymbol());
+        break;
+    case TokenType::String:
+        value->emplace<Primitive>(Primitive::String(token.toString()));
+        break;
+    case TokenType::Integer:
+        value->emplace<Primitive>(Primitive::Integer(token.getInteger()));
+        break;
+    case TokenType::Number:
+        value->emplace<Primitive>(Primitive::Number(token.getNumber()));
+        break;
+    case TokenType::Fixed:
+        value->emplace<Primitive>(Primitive::Fixed(token.getFixed()));
+        break;
+    case TokenType::Boolean:
+        value->emplace<Primitive>(Primitive::Boolean(token.getBoolean()));
+        break;
+    case TokenType::LiteralBody:
+        value->emplace<string_t>(token.getTokenString());
+        break;
+    default:
+        break;
+    }
+    *range = token.range;
+    return static_cast<int>(token.type);
+}
+
+string_t Parser::errorDetail(const Token& token, const Token& previous) const {
+    const common::LinePosition at = mContext.location(token.range.begin());
+    string_t detail(u"不正な");
+    detail += token.toHRString();
+    detail.append(u"です。 (");
+    detail += previous.toHRString();
+    detail.append(u"を処理中)[");
+    detail += at.toString();
+    detail.append(u"]");
+    return detail;
+}
+
+void Parser::yyerror(const BisonParser&, const common::SourceRange&, const std::string&) {
+    throw exceptions::Compiler::Syntax_SyntaxError(
+        mContext.exp_msg(mCurToken.range.begin(), errorDetail(mCurToken, mPrevToken)));
+}
+
+SourceLocation Parser::firstMeaningfulLocation() const { return mLexer.firstMeaningfulToken().range.begin(); }
+
+void Parser::supplySemicolon(SourceLocation at) {
+    mLexer.insertToken(Token(mLexer.src(), TokenType::Semicolon, at, 0));
+    // The look-ahead is read again after the ";".
+    mLexer.ungetToken();
+}
+
+void Parser::reject(ErrorFactory factory, SourceLocation at) const {
+    // The construct's first meaningful token, and the meaningful token before it.
+    const std::vector<Token>& tokens = mLexer.tokens();
+    bool between = false;
+    const common::token_pos_t pos = mLexer.findTokenPos(at, between);
+    std::size_t index = pos.empty() ? 0 : static_cast<std::size_t>(pos.id()) + (between ? 1 : 0);
+    while (index + 1 < tokens.size() && !mLexer.isMeaningfulToken(tokens[index].type))
+        ++index;
+    const Token& token = tokens[index];
+    Token previous(nullptr, TokenType::Bof, SourceLocation(-1), 0);
+    for (std::size_t i = index; i > 0;) {
+        if (mLexer.isMeaningfulToken(tokens[--i].type)) {
+            previous = tokens[i];
+            break;
+        }
+    }
+    throw factory(mContext.exp_msg(token.range.begin(), errorDetail(token, previous)));
+}
+
+} // namespace jex::compiler::jex5
