@@ -379,6 +379,13 @@ public:
     qname_t className() const override { return qname_t::fromString(string_t(u"Test::Array")); }
     bool hasDefaultProperty() const override { return false; }
     Variant defaultValue() override { return Variant(); }
+    // An object of a bare manager has no class and no members.
+    const Class& cls() const override { jex::assertion_failed(__FILE__, __LINE__, "false", "no class"); }
+    NodeType nodeType() const override { return NodeType::ArrayHolder; }
+    bool isMonitorable() const override { return false; }
+    Property::Accessor property(const symbol_t&, std::int64_t) override { return {}; }
+    Method::Accessor method(const symbol_t&, std::int64_t) override { return {}; }
+    void _setName(const symbol_t&) override {}
 
 private:
     std::vector<Strong<IHandleable>> mMembers;

@@ -52,6 +52,13 @@ public:
     }
     // Lets go of what it holds while its entry is still in the manager's table.
     void destroy() override { mDefault.reset(); }
+    // An object of a bare manager has no class and no members.
+    const Class& cls() const override { jex::assertion_failed(__FILE__, __LINE__, "false", "no class"); }
+    NodeType nodeType() const override { return NodeType::Normal; }
+    bool isMonitorable() const override { return false; }
+    Property::Accessor property(const symbol_t&, std::int64_t) override { return {}; }
+    Method::Accessor method(const symbol_t&, std::int64_t) override { return {}; }
+    void _setName(const symbol_t&) override {}
 
     int defaultReads = 0;
     bool throwOnRead = false;

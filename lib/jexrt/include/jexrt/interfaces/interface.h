@@ -1,16 +1,26 @@
 #pragma once
 
+#include <jexrt/runtime/connection_rule.h>
 #include <jexrt/runtime/handleable.h>
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/property.h>
 #include <jexrt/runtime/reference.h>
 
 #include <jex/types/assert.h>
 #include <jex/types/non_copy_move.h>
 #include <jex/types/qname.h>
 #include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <cstdint>
+#include <list>
 
 namespace jex {
 
 class ActorContext;
+class Class;
+class ClassSpec;
+class IJEXMixinObject;
 class StrongVariant;
 class Variant;
 
@@ -49,6 +59,36 @@ public:
     // That property's value read through its getter, one level deep (it may be another
     // object); exceptions of the getter propagate.
     virtual Variant defaultValue() = 0;
+
+    // The object's runtime class and its kind of node in the object tree.
+    virtual const Class& cls() const = 0;
+    virtual NodeType nodeType() const = 0;
+    // True only for the object that stands for a script class.
+    virtual bool isClassInstance() const { return false; }
+    // Whether property changes of the object are reported to the property-value observer.
+    virtual bool isMonitorable() const = 0;
+
+    // Member lookup through the class chain; a depth other than -1 only finds members
+    // implemented at a smaller depth. "<default>" stands for the default property. An
+    // accessor that converts to false means there is no such member.
+    virtual Property::Accessor property(const symbol_t& name, std::int64_t depth) = 0;
+    virtual Method::Accessor method(const symbol_t& name, std::int64_t depth) = 0;
+
+    // The object's part for one of its class's mixins; objects without mixins have none
+    // (a broken invariant).
+    virtual IJEXMixinObject& mixinedObject(const ClassSpec& mixinSpec) const;
+
+    // Objects to which a call or a write on this object is carried over (the elements of an
+    // array for its prototype). Objects outside every script array have none; the objects
+    // of the tree that take part in arrays answer for themselves.
+    virtual bool isPropagateTargetEnumeable() const { return false; }
+    virtual bool enumPropagateTarget(std::list<Reference::Local<IJEXObject>>& /*targets*/,
+                                     bool /*firstElementOnly*/) const {
+        return false;
+    }
+
+    // Gives a new object its name (only while it has no parent).
+    virtual void _setName(const symbol_t& name) = 0;
 
     // A value kept alive on behalf of this object.
     StrongVariant makeStrong(Variant&& value) const;

@@ -20,6 +20,9 @@
 
 namespace jex {
 
+class ActorContext;
+class Variant;
+
 enum class MethodModifier : std::uint32_t {
     None = 0,
     Constant = 0x1,
@@ -89,6 +92,10 @@ public:
     // Every parameter name once, in order of first appearance; hidden only when every
     // overload that has it is hidden.
     std::vector<std::pair<ParamSignature, bool>> enumParams() const;
+
+    // A call's result fitted to the return types in declaration order: the first that
+    // accepts it wins, only the last converts; none throws Type_InvalidCast.
+    Variant estimate(ActorContext& context, Variant&& value) const;
 
 private:
     symbol_t mName;

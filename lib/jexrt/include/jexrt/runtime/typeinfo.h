@@ -18,7 +18,13 @@ namespace compiler::spec_signature {
 class Lexer;
 }
 
+class IJEXObject;
 class MethodSignature;
+class Variant;
+namespace Reference {
+template <class T>
+class Local;
+}
 
 // The declared type of a property, a parameter, a result or a typed script variable.
 // A plain value: five fields, copied freely, no behaviour beyond tests and text forms.
@@ -77,6 +83,10 @@ public:
     static TypeInfo Gradient(bool nullable = false);
 
     static TypeInfo fromPrimitiveType(PrimitiveType type) { return TypeInfo(type, false); }
+    // The type of what a value holds: the class of a live object (as an array for an array
+    // holder), the primitive null for an empty reference, a primitive's own type.
+    static TypeInfo fromReference(const Reference::Local<IJEXObject>& reference);
+    static TypeInfo fromVariant(const Variant& value);
 
     // The type written in a class library's declaration literal. Parsed once per thread
     // and literal; a malformed text is a defect of the class library and ends the process.

@@ -8,6 +8,7 @@
 // between copies.
 
 #include <jex/types/primitive.h>
+#include <jex/types/qname.h>
 #include <jex/types/string.h>
 
 #include <cstdint>
@@ -69,6 +70,9 @@ public:
     static Validator Select(const std::vector<std::int64_t>& values);
     // The value is a primitive of exactly this type (an object never passes).
     static Validator TypeOf(Primitive::Type type);
+
+    // The value is a live object whose class is or inherits the named class.
+    static Validator InstanceOf(const qname_t& cls);
 
     // Every sub-check passes (an empty vector passes everything).
     static Validator And(std::vector<Validator>&& validators);

@@ -22,6 +22,9 @@ class QTextStream;
 
 namespace jex {
 
+class ClassSpec;
+class TypeInfo;
+
 class Variant {
 public:
     enum class Type : std::int32_t {
@@ -116,6 +119,9 @@ public:
     }
     // The reference's live object; null for a primitive and for a null reference.
     IJEXObject* object() const noexcept { return isReference() ? mReference.get() : nullptr; }
+    // True only for a live object whose class is or inherits the class, mixins included.
+    bool inheritsFrom(const ClassSpec& cls) const;
+    bool inheritsFrom(const qname_t& cls) const;
 
     // --- accessors that never convert; the kind must be right ---
     jex::Primitive& getPrimitive() & {
@@ -173,6 +179,14 @@ public:
     std::string toNativeString() && { return std::move(*this).toPrimitive().toNativeString(); }
     binary_t toBinary() const& { return isPrimitive() ? mPrimitive.toBinary() : unboxed().toBinary(); }
     binary_t toBinary() && { return std::move(*this).toPrimitive().toBinary(); }
+
+    // The value as an object of the declared type. A primitive is boxed into a new object of
+    // the core library (as the declared value class when the type names one, else by its
+    // own kind); void and null give an empty reference. An object of another value class than
+    // the declared one is unboxed and boxed again; any other reference is the result itself.
+    LocalReference toReference(ActorContext& context, const TypeInfo& declared) const&;
+    // May take this value's reference over, leaving an empty reference.
+    LocalReference toReference(ActorContext& context, const TypeInfo& declared) &&;
 
     // "(integer)'5'", "(void)", the object's own text, or "(empty reference)".
     string_t toHRString() const;

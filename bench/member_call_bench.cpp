@@ -1,0 +1,188 @@
+// Trivial script member calls through a frozen class's accessors: the cost of the road from
+// lookup to the registered function, which must not allocate per call.
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/threading/attached_looper.h>
+#include <jex/types/parcel.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace jex;
+
+constexpr std::int64_t kCalls = 10'000'000;
+
+// An actor that only owns its context.
+class BenchActor : public Actor {
+public:
+    BenchActor(AppContext& app, Looper& looper)
+        : Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
+          mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), ContextMode::Console,
+                                                  ContextOptions::None, std::vector<string_t>{})) {}
+    ~BenchActor() override { mContext.reset(); }
+
+    ActorState state() const override { return ActorState::Running; }
+    const ActorContext& context() const override { return *mContext; }
+    ActorContext& context() override { return *mContext; }
+    const Shell& shell() const override { std::abort(); }
+    Shell& shell() override { std::abort(); }
+    void post(const ActorAddress&, Parcel&&, std::int32_t) override {}
+    bool isFinishing() const override { return false; }
+    FinishFlag finishFlag() const override { return mFinish; }
+    void start() override {}
+    void stop() override {}
+    void dispatch(const ActorAddress&, Parcel&&) override {}
+
+private:
+    std::shared_ptr<std::atomic<bool>> mFinish = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<ActorContext> mContext;
+};
+
+// An object whose members come from its class.
+class Counter : public IJEXObject {
+public:
+    Counter(ActorContext& context, const Class& cls) : IJEXObject(context), mClass(cls) {}
+
+    const Class& cls() const override { return mClass; }
+    NodeType nodeType() const override { return NodeType::Normal; }
+    bool isMonitorable() const override { return false; }
+    Property::Accessor property(const symbol_t& name, std::int64_t depth) override {
+        return mClass.findMemberProperty(this, name, depth);
+    }
+    Method::Accessor method(const symbol_t& name, std::int64_t depth) override {
+        return mClass.findMemberMethod(this, name, depth);
+    }
+    void _setName(const symbol_t&) override {}
+    string_t toHRString() override { return string_t(u"(counter)"); }
+    Reference::Local<IJEXObject> clone() override { return {}; }
+    string_t makePathName(bool) const override { return {}; }
+    qname_t className() const override { return mClass.name(); }
+    bool hasDefaultProperty() const override { return false; }
+    Variant defaultValue() override { return {}; }
+
+    long long count = 0;
+
+private:
+    const Class& mClass;
+};
+
+// One booted actor with a class "Bench::Counter" (method "tick", property "count") and one
+// object of it; made on first use and kept for the process.
+struct World {
+    World() {
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
+        ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
+        static int argc = 1;
+        static char name[] = "jexbench";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        if (!AppInfo::isInitialized()) {
+            static const QByteArray exe = QFile::encodeName(root.filePath(QStringLiteral("norvane")));
+            const char* args[] = {exe.constData()};
+            AppInfo::initialize(1, args, false, QUuid::createUuid(), {u"Bench", u"Bench", u"Bench", u"Bench"},
+                                u"1.0", u"", 0x01000000, 1, {u"Bench", u"Bench", u"Bench", u"Bench"},
+                                u"bench.example", ApiSet::Desktop, 1, 8, 0x200000);
+        }
+        app = std::make_unique<AppContext>();
+        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper());
+        scope = std::make_unique<ActorContextScope>(actor->context().enter());
+        ActorContext& context = actor->context();
+        context.setup();
+
+        std::unique_ptr<Class> made = Class::make(
+            context, spec,
+            [](ActorContext& c, const Class& k, const symbol_t&) {
+                return Reference::Local<IJEXObject>(Reference::Local<Counter>::make(c, k));
+            },
+            {});
+        made->registerMemberMethod(symbol_t(u"tick"), ApiVersion::undefined,
+                                   [](IJEXObject* target, std::vector<Variant>&&) {
+                                       ++static_cast<Counter*>(target)->count;
+                                       return Variant();
+                                   },
+                                   NodeType::Normal);
+        made->registerMemberProperty(
+            symbol_t(u"count"), ApiVersion::undefined,
+            [](IJEXObject* target) { return Variant(Primitive::Integer(static_cast<Counter*>(target)->count)); },
+            {}, TypeInfo::Integer(), NodeType::Normal);
+        cls = &context.classManager().registerClass(std::move(made), false);
+        object = Reference::Local<IJEXObject>(Reference::Local<Counter>::make(context, *cls));
+    }
+
+    QTemporaryDir root;
+    ClassSpec spec{ApiInfo(1),
+                   qname_t::fromString(string_t(u"Bench::Counter")),
+                   qname_t(),
+                   {},
+                   ClassFeature::None,
+                   {},
+                   {},
+                   {},
+                   {PropertySpec(ApiInfo(1), symbol_t(u"count"), PropertyModifier::Readable, TypeInfo::Integer(),
+                                 Validator(), {})},
+                   {MethodSpec(ApiInfo(1), symbol_t(u"tick"), MethodModifier::None, TypeInfo::Void(), 0, 0, {})},
+                   {},
+                   symbol_t(),
+                   {}};
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<BenchActor> actor;
+    std::unique_ptr<ActorContextScope> scope;
+    const Class* cls = nullptr;
+    Reference::Local<IJEXObject> object;
+};
+
+// Lives until the process ends: the benchmark library gives no hook for an orderly teardown.
+World& world() {
+    static World* instance = new World();
+    return *instance;
+}
+
+// Found once, called many times: the accessor road alone.
+void BM_InvokeThroughAccessor(benchmark::State& state) {
+    World& w = world();
+    const Method::Accessor tick = w.object->method(symbol_t(u"tick"), -1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tick.invoke({}, false));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InvokeThroughAccessor)->Iterations(kCalls);
+
+// Lookup and call, as the interpreter does per call instruction.
+void BM_LookupAndInvoke(benchmark::State& state) {
+    World& w = world();
+    const symbol_t name(u"tick");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.cls->findMemberMethod(w.object.get(), name).invoke({}, false));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LookupAndInvoke)->Iterations(kCalls);
+
+void BM_PropertyGet(benchmark::State& state) {
+    World& w = world();
+    const Property::Accessor count = w.object->property(symbol_t(u"count"), -1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count.get());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PropertyGet)->Iterations(kCalls);
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <jexrt/runtime/actor_address.h>
+
+#include <jex/types/non_copy_move.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace jex {
+
+class ActorContext;
+class AppContext;
+class Looper;
+class Parcel;
+class Shell;
+
+// The life state of an actor.
+enum class ActorState : std::int32_t {
+    Initializing = 0,
+    Starting = 1,
+    Running = 2,
+    Finishing = 3,
+};
+
+// An application running on one looper thread with its own actor context. Actors share
+// no objects; they talk only through parcels routed by the actor manager. This is the
+// identity and interface every actor has; concrete actors provide the mailbox and life cycle.
+class Actor : public non_copy_move {
+public:
+    // Built-in message headers, one numbering for every actor kind.
+    static constexpr std::uint32_t PH_Actor_Fin = 0xFFFFFFFF;
+    static constexpr std::uint32_t PH_Actor_Stop = 0xFFFFFFFE;
+    static constexpr std::uint32_t PH_Actor_Init = 0xFFFFFF80;
+    static constexpr std::uint32_t PH_Actor_Ping = 0xFFFFFF00;
+    static constexpr std::uint32_t PH_Actor_Pong = 0xFFFFFF01;
+    static constexpr std::uint32_t PH_RT_Awaken = 0xFFFF0000;
+    static constexpr std::uint32_t PH_RT_EventPosted = 0xFFFF0001;
+    static constexpr std::uint32_t PH_RT_ReserveGC = 0xFFFF0002;
+    static constexpr std::uint32_t PH_RT_ReserveReflect = 0xFFFF0005;
+    static constexpr std::uint32_t PH_RT_ReserveSync = 0xFFFF0006;
+    static constexpr std::uint32_t PH_RT_WindowStateChanged = 0xFFFF0010;
+    static constexpr std::uint32_t PH_RT_OnContextMessage = 0xFFFF0011;
+    static constexpr std::uint32_t PH_RT_OnDesignerUpStreamMessage = 0xFFFF0012;
+    static constexpr std::uint32_t PH_RT_OnDesignerDownStreamMessage = 0xFFFF0013;
+    static constexpr std::uint32_t PH_RT_MenuSelected = 0xFFFF0014;
+    static constexpr std::uint32_t PH_RT_Invoke = 0xFFFF0020;
+    static constexpr std::uint32_t PH_RT_TaskProgress = 0xFFFF0021;
+    static constexpr std::uint32_t PH_RT_TaskResult = 0xFFFF0022;
+
+    using FinishFlag = std::shared_ptr<const std::atomic<bool>>;
+
+    // `looper` must already be acquired for this actor; the destructor gives that use back.
+    // A null group makes the actor the head of its own group.
+    Actor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address);
+    virtual ~Actor();
+
+    AppContext& appContext() const noexcept { return mAppContext; }
+    ActorAddress address() const noexcept { return mAddress; }
+    ActorAddress group() const noexcept { return mGroup; }
+    Looper& looper() const noexcept { return mLooper; }
+
+    virtual ActorState state() const = 0;
+    virtual const ActorContext& context() const = 0;
+    virtual ActorContext& context() = 0;
+    virtual const Shell& shell() const = 0;
+    virtual Shell& shell() = 0;
+    virtual void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) = 0;
+    virtual bool isFinishing() const = 0;
+    virtual FinishFlag finishFlag() const = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual void dispatch(const ActorAddress& sender, Parcel&& parcel) = 0;
+
+private:
+    AppContext& mAppContext;
+    Looper& mLooper;
+    const ActorAddress mGroup;
+    const ActorAddress mAddress;
+};
+
+} // namespace jex

@@ -1,0 +1,213 @@
+#pragma once
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_address.h>
+#include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/reference.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/binary.h>
+#include <jex/types/conversion_mode.h>
+#include <jex/types/date.h>
+#include <jex/types/exception.h>
+#include <jex/types/fixed.h>
+#include <jex/types/non_copy_move.h>
+#include <jex/types/qname.h>
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QUrl>
+#include <QVersionNumber>
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class QTextCodec;
+
+namespace jex {
+
+class ActorContextProperty;
+class AppContext;
+class ClassManager;
+class IJEXObject;
+class ObjectManager;
+class ReferenceManager;
+
+class ActorContext;
+
+// Makes an actor context current on the calling thread for its lifetime: the thread's
+// log lines carry the actor's short id, value conversions follow the actor's
+// compatibility mode, and the thread's stack of current actors has the actor on top.
+// Scopes nest; leaving one restores what was active before it.
+class ActorContextScope {
+public:
+    ActorContextScope(ActorContextScope&& other) noexcept;
+    ActorContextScope& operator=(ActorContextScope&&) = delete;
+    ActorContextScope(const ActorContextScope&) = delete;
+    ActorContextScope& operator=(const ActorContextScope&) = delete;
+    ~ActorContextScope() { reset(); }
+
+    // Leaves the scope now; later calls and the destructor do nothing.
+    void reset() noexcept;
+
+    // Whether the scope is still entered, its actor runs on the calling thread and the
+    // actor is not finishing.
+    explicit operator bool() const;
+
+private:
+    friend class ActorContext;
+    friend class AppContext;
+    // Also used by the actor classes, which enter their context without the held-exception
+    // check of `ActorContext::enter`.
+    explicit ActorContextScope(ActorContext& context);
+
+    ActorContext* mContext;
+    ActorAddress mAddress;
+    ActorAddress mPrevious;
+    ConversionMode mSavedConversionMode;
+    bool mReleased;
+};
+
+// The context of one actor: its services, settings and state. Created by the actor, booted
+// by `setup` on the actor's thread with the context current, shut down by `dispose`.
+class ActorContext : public non_copy_move {
+public:
+    using IdeProperties = std::unordered_map<qname_t, std::any>;
+
+    ActorContext(AppContext& appContext, Actor& actor, ApiVersion apiVersion, ContextMode mode,
+                 ContextOptions options, const std::vector<string_t>& classLibraries);
+    virtual ~ActorContext();
+
+    // Boots the context: creates and sets up the services, then fills the settings. Once only.
+    void setup();
+    // Disposes the services in reverse order and destroys them; nothing when not booted.
+    void dispose();
+
+    AppContext& appContext() const noexcept { return mAppContext; }
+    Actor& actor() const noexcept { return mActor; }
+    ActorAddress address() const noexcept { return mActor.address(); }
+    Shell& shell() const { return mActor.shell(); }
+    ApiVersion apiVersion() const noexcept { return mApiVersion; }
+    ApiSet apiSet() const;
+    ContextMode mode() const noexcept { return mMode; }
+    ContextOptions options() const noexcept { return mOptions; }
+    bool options(ContextOptions bits) const noexcept { return any(mOptions, bits); }
+    bool isCompatMode() const noexcept { return any(mOptions, ContextOptions::CompatMode); }
+    const std::vector<string_t>& classLibraries() const noexcept { return mClassLibraries; }
+
+    // Safe from any thread.
+    bool isActorThread() const;
+    bool isFinishing() const { return mActor.isFinishing(); }
+    Actor::FinishFlag finishFlag() const { return mActor.finishFlag(); }
+
+    ActorContextProperty& property() noexcept { return *mProperty; }
+    const ActorContextProperty& property() const noexcept { return *mProperty; }
+    IdeProperties& ideProperty() noexcept { return mIdeProperties; }
+    const IdeProperties& ideProperty() const noexcept { return mIdeProperties; }
+
+    const QUrl& getInitialLoginURL() const noexcept { return mInitialLoginURL; }
+    void setInitialLoginURL(const QUrl& url) { mInitialLoginURL = url; }
+    // An empty version until one is set.
+    QVersionNumber getCompatProfileVersion() const { return mCompatProfileVersion.value_or(QVersionNumber()); }
+    void setCompatProfileVersion(const QVersionNumber& version) { mCompatProfileVersion = version; }
+
+    // The URL of the script source being executed: the engine's, empty without an engine.
+    // No engine service exists yet, so no script source is ever executing.
+    QUrl getSourceURL() const { return QUrl(); }
+    // Whether the actor's tab shows the IDE's design surface (the shell's base widget). No
+    // shell with a base widget exists yet, so never.
+    bool isIdeDesignMode() const noexcept { return false; }
+
+    const qname_t& defaultExceptionClass() const noexcept { return mDefaultExceptionClass; }
+    // Text of native strings: the locale's 8-bit code page in compatibility mode, else UTF-8.
+    QTextCodec* getNativeStringCodec() const;
+
+    // Throws Script_StackOverFlow when the native stack is nearly used up.
+    void throwCppStackOverflowIfNeeded() const;
+
+    // Services. Without services (before boot-up, after shut-down) every accessor is fatal.
+    bool hasServices() const noexcept { return mServices != nullptr; }
+    template <typename Service>
+    Service& service() const {
+        JEX_ASSERT(mServices);
+        ActorService* service = mServices->get(Service::kServiceKind);
+        JEX_ASSERT(service);
+        return static_cast<Service&>(*service);
+    }
+    ClassManager& classManager() const;
+    ObjectManager& objectManager() const;
+    ReferenceManager& referenceManager() const;
+
+    // Boxed value factories: new objects of the core class library made from native values,
+    // of the class that the actor's compatibility mode (and, for 8-bit texts, its API
+    // version) selects; each value class receives the value as its one constructor argument.
+    // A class that is not registered throws ClassAccess_ClassNotFound; instantiation errors
+    // and the constructor's exceptions propagate.
+    Reference::Local<IJEXObject> makeNumberObject(double value);
+    Reference::Local<IJEXObject> makeFixedObject(fixed_t value);
+    Reference::Local<IJEXObject> makeDateObject(const date_t& value);
+    Reference::Local<IJEXObject> makeDateObject(date_t&& value);
+    Reference::Local<IJEXObject> makeStringObject(const string_t& value);
+    Reference::Local<IJEXObject> makeStringObject(string_t&& value);
+    Reference::Local<IJEXObject> makeNativeStringObject(const std::string& value);
+    Reference::Local<IJEXObject> makeNativeStringObject(std::string&& value);
+    Reference::Local<IJEXObject> makeBinaryObject(const binary_t& value);
+    Reference::Local<IJEXObject> makeBinaryObject(binary_t&& value);
+    // Empty containers, the same class in every mode.
+    Reference::Local<IJEXObject> makeArrayObject();
+    Reference::Local<IJEXObject> makeMapObject();
+    Reference::Local<IJEXObject> makeRecordObject();
+    // A "JEX::Common::Core::Event" named by the event, raised by source.
+    Reference::Local<IJEXObject> makeEventObject(const symbol_t& eventName,
+                                                 const Reference::Local<IJEXObject>& source);
+    // An object of the default exception class carrying the record; no constructor runs.
+    Reference::Local<IJEXObject> makeExceptionObject(const std::shared_ptr<jex_exception_info>& info);
+
+    // Held exceptions: a failure raised under Qt's event dispatch waits here until the
+    // actor's own code runs again on this thread.
+    void holdException(const jex_exception& e);
+    void checkAndRethrowException();
+    bool isExceptionHolded() const noexcept { return mHeldException != nullptr; }
+
+    // Rethrows a held exception, then makes the context current until the scope ends.
+    [[nodiscard]] ActorContextScope enter();
+
+    // Lets pending events run, at most every 50 ms; true when it did.
+    bool processEventIfNecessary();
+
+    // Nesting count of stack-digest work; safe from any thread.
+    void enterStackDigestMode() const;
+    void leaveStackDigestMode() const;
+    bool isStackDigestMode() const;
+
+    // The class of the root object for an actor of that mode and options.
+    static qname_t rootClassName(ContextMode mode, ContextOptions options);
+
+private:
+    AppContext& mAppContext;
+    Actor& mActor;
+    const ApiVersion mApiVersion;
+    const ContextMode mMode;
+    const ContextOptions mOptions;
+    const std::vector<string_t> mClassLibraries;
+    std::unique_ptr<ActorContextProperty> mProperty;
+    QUrl mInitialLoginURL;
+    std::optional<QVersionNumber> mCompatProfileVersion;
+    IdeProperties mIdeProperties;
+    std::int64_t mLastEventProcessingNs = 0;
+    std::unique_ptr<ActorServices> mServices;
+    std::shared_ptr<jex_exception_info> mHeldException;
+    qname_t mDefaultExceptionClass;
+    mutable std::mutex mMutex;
+    mutable std::uint64_t mStackDigestModeDepth = 0;
+};
+
+} // namespace jex

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <jexrt/runtime/actor_address.h>
+#include <jexrt/runtime/context_mode.h>
+
+#include <jex/types/exception.h>
+#include <jex/types/non_copy_move.h>
+#include <jex/types/string.h>
+
+#include <QLocale>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QThread;
+
+namespace jex {
+
+class ActorContext;
+class ActorContextScope;
+class AttachedLooper;
+
+namespace plugin {
+class Loader;
+}
+
+// What a start file runs as, decided by its suffix.
+enum class SourceFileType : std::int32_t {
+    Other = 0,          // no special handling: runs as an actor
+    Jex = 1,            // script, compiled script, archive or extension of this generation
+    JexCompat = 2,      // runs as an actor in compatibility mode
+    NorvaneV = 3,       // an application of the previous generation, run in its own runtime
+    DesignerProject = 4 // opened by the IDE, never run
+};
+
+// The one process-wide context: the class libraries offered to actors and their loaders,
+// the defaults of new actors, and the per-thread record of which actor contexts are current.
+class AppContext : public non_copy_move {
+public:
+    using LoaderList = std::vector<std::pair<string_t, std::shared_ptr<plugin::Loader>>>;
+
+    // On the main thread only.
+    AppContext();
+    ~AppContext();
+
+    // Sets the quit flag and asks Qt to leave the event loop.
+    void quit();
+    bool isQuitting() const noexcept { return mQuit; }
+    // Forgets the loaders (the libraries stay loaded); a second call does nothing more.
+    void dispose();
+
+    ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
+    void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }
+    void removeDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions &= ~bits; }
+    const QLocale& defaultLocale() const noexcept { return mDefaultLocale; }
+    void setDefaultLocale(const QLocale& locale) { mDefaultLocale = locale; }
+    bool isLocalDebugging() const noexcept { return mLocalDebugging; }
+    void setLocalDebugging(bool on) noexcept { mLocalDebugging = on; }
+    std::uint64_t maxStackDepth() const noexcept { return mMaxStackDepth; }
+    void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
+
+    const std::vector<string_t>& availablePlugins() const noexcept { return mAvailablePlugins; }
+    // The loader of the named class library, loading it on first use; an empty pointer (and
+    // an error entry) when it cannot be loaded. The caller decides what that means: a
+    // script's import fails with its error, while a library the application needs to start
+    // ends the process. Safe from any thread.
+    std::shared_ptr<plugin::Loader> loadPlugin(const string_t& name);
+    LoaderList getAllPluginLoaders() const;
+
+    // The looper of the main thread, made when the runtime library is loaded.
+    static AttachedLooper& mainLooper();
+    static QThread* mainThread();
+    static std::thread::id mainThreadId();
+    static bool isMainThread();
+
+    // The actor whose context is current on the calling thread; null when none.
+    static ActorAddress activeActorContext();
+    // How many times the actor's context is entered on the calling thread (0: not current here).
+    static std::uint64_t isCallingActorContextAvailable(const ActorAddress& address);
+
+    // Runs pending Qt events, user input excluded, inside the context of the thread's active
+    // actor, then rethrows an exception held for that actor. `waitForMore` blocks until an
+    // event arrives.
+    static void processEvents(int maxTimeMs, bool waitForMore);
+    static void processEvents(bool waitForMore);
+
+    // "<category>-<code>:<sub-code>", then a blank and the message when there is one.
+    static string_t formatExceptionString(const std::shared_ptr<jex_exception_info>& info);
+
+    static SourceFileType determinateFileType(const QString& suffix);
+    static SourceFileType determinateFileType(const QUrl& url);
+    // The start page of an application started without a URL.
+    static QUrl defaultLoginJEX();
+
+protected:
+    friend class ActorContextScope;
+    // The calling thread's stack of current actor contexts. Entering the top actor again
+    // only counts; leaving may remove an entry below the top.
+    static void pushCurrentActorContext(const ActorAddress& address, ActorContext* context);
+    static void popCurrentActorContext(const ActorAddress& address);
+    // The context of the thread's active actor, when that actor runs on this thread.
+    static ActorContext* findSameThreadActiveContext();
+
+private:
+    static void _processEvents(const std::function<void()>& run);
+
+    ContextOptions mDefaultOptions = ContextOptions::None;
+    std::uint64_t mMaxStackDepth = 0;
+    std::vector<string_t> mAvailablePlugins;
+    mutable std::mutex mMutex;
+    LoaderList mLoaders;
+    QLocale mDefaultLocale;
+    bool mQuit = false;
+    bool mLocalDebugging = false;
+};
+
+} // namespace jex

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <jexrt/runtime/context_property.h>
+
+namespace jex {
+
+// The process-wide settings levels: 0 (built-in defaults), 2 (the settings file beside the
+// executable), 3 (the user's stored settings) and 6 (system and product facts). Made on
+// first use; the product's identity must be known by then.
+class GlobalSettings {
+public:
+    class Impl;
+
+    GlobalSettings() = delete;
+
+    // Levels 6, 3, 2 and 0, in that order.
+    static Primitive get(const qname_t& key, Primitive&& defaultValue);
+    // Stores a value in the user's settings; false for a "system" key or a key the user's
+    // store does not know.
+    static bool setPerUserSettings(const qname_t& key, const Primitive& value);
+
+private:
+    friend class ActorContextProperty;
+    static Impl& impl();
+};
+
+} // namespace jex

@@ -1,0 +1,95 @@
+#pragma once
+
+// The binding between the runtime and a class library. A class library is a plug-in file
+// (lib<name>.so in the application's folder) that exports one plain function,
+// jexClassLibraryEntryPoint; the function appends the library's records, each a library
+// name with three callbacks. The runtime never links a class library for its classes.
+
+#include <jexrt/runtime/context_mode.h>
+
+#include <jex/types/qname.h>
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QtGlobal>
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace jex {
+
+class ActorContext;
+class ClassSpec;
+
+namespace plugin {
+
+// A class and the actor contexts it serves: the window mode serves window-mode contexts
+// only, any other mode every context.
+using SpecEntry = std::pair<const ClassSpec*, ContextMode>;
+using SpecList = std::vector<SpecEntry>;
+
+// The callbacks of one library record.
+struct Functions {
+    // Appends one entry per class the library offers; the declarations live for the process.
+    std::function<void(SpecList&)> specsProvider;
+    // Builds the named class in the context and registers it with the class manager.
+    std::function<void(ActorContext&, const qname_t&)> classLoader;
+    // Registers what is not a class (literal parsers, global objects); may be empty.
+    std::function<void(ActorContext&)> extrasLoader;
+};
+
+using Record = std::pair<symbol_t, Functions>;
+// In the order the entry point appended them.
+using RecordList = std::list<Record>;
+
+// The records of one opened class-library file. Immutable after load, so actor threads
+// share one loader without locks; the callbacks must be safe for that themselves.
+class Loader {
+public:
+    // Opens the library and calls its entry point. The name is a bare library name: the
+    // file is lib<name>.so in the application's own folder, opened by its absolute path, so
+    // neither the system's search path nor a path in the name (names come from scripts'
+    // imports) can bring in another file. A file that cannot be opened, and a name with
+    // folder parts, give no loader and, when asked, the error text; a file without the entry
+    // point gives no loader and leaves the error text alone. All are logged; none ends the
+    // process. An opened file stays loaded for the whole process. Exceptions of the entry
+    // point pass through.
+    static std::unique_ptr<Loader> load(const string_t& fileName, string_t* errorText);
+
+    // The absolute file that load opens for a library name; empty for a name with folder parts.
+    static string_t libraryPath(const string_t& fileName);
+
+    Loader(const Loader&) = default;
+    Loader(Loader&&) noexcept = default;
+    Loader& operator=(const Loader&) = default;
+    Loader& operator=(Loader&&) noexcept = default;
+
+    const string_t& fileName() const noexcept { return mFileName; }
+
+    // Every record's classes, records in list order.
+    SpecList getAllSpecs() const;
+    // The classes of the records that bear the name (compared as symbols).
+    SpecList getSpecs(const symbol_t& libraryName) const;
+    // Asks each record of that name to build and register the class; an empty class loader
+    // throws std::bad_function_call.
+    void loadClass(const symbol_t& libraryName, ActorContext& context, const qname_t& className) const;
+    // Asks each record of that name with an extras loader to register its extras.
+    void loadExtras(const symbol_t& libraryName, ActorContext& context) const;
+
+private:
+    Loader(string_t fileName, RecordList&& records) : mFileName(std::move(fileName)), mRecords(std::move(records)) {}
+
+    string_t mFileName;
+    RecordList mRecords;
+};
+
+} // namespace plugin
+} // namespace jex
+
+// What every class library exports under exactly this name: appends its records to the
+// empty list. Called on every load of the file, it must give a fresh, equal set each time.
+#define JEX_CLASS_LIBRARY_ENTRY_POINT extern "C" Q_DECL_EXPORT void jexClassLibraryEntryPoint
+extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_address.h>
+
+#include <jex/types/id_base.h>
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QResizeEvent;
+class QThread;
+class QWidget;
+
+namespace jex {
+
+class ActorContext;
+
+// What an actor is busy with; the highest pushed status is the one shown.
+enum class ContextStatus : std::int32_t {
+    Idle = 0,
+    Busy = 1,        // a script runs or objects synchronise
+    FileAccess = 2,  // a script file object reads or writes
+    NetworkUp = 3,   // a resource request is sent
+    NetworkDown = 4, // a response is awaited or a file resource is read
+    Paused = 5,      // at a breakpoint
+    Aborted = 6,     // the engine was aborted; final
+};
+
+// Where the status indicator shows (low 16 bits) and which statuses it shows (the bits above).
+enum IndicatorMode : std::uint32_t {
+    TabIcon = 0,
+    StatusBarIcon = 1,
+    LargeOverlay = 2,
+    ShowBusy = 0x10000,    // Busy and Paused
+    ShowFile = 0x20000,    // FileAccess
+    ShowNetwork = 0x40000, // NetworkUp and NetworkDown
+    DefaultIndicatorMode = 0xF0000,
+};
+
+// The actor's link to the window that shows it: its stack of activity statuses, and the
+// forced repaints that keep windows alive while a script runs long on the GUI thread.
+class Shell : public QObject {
+    Q_OBJECT
+
+public:
+    struct _status_id_tag;
+    struct _force_repaint_callback_id_tag;
+    using StatusId = issuable_id_base_t<_status_id_tag, std::uint64_t>;
+    using CallbackId = issuable_id_base_t<_force_repaint_callback_id_tag, std::uint64_t>;
+
+    // The tick of the repaint interval thread, in milliseconds.
+    static constexpr std::int64_t REPAINT_TIMER_INTERVAL = 50;
+
+    // Starts the repaint interval thread.
+    explicit Shell(const ActorAddress& address);
+    ~Shell() override;
+
+    void setup(ActorContext& context);
+    // Stops the repaint interval thread and forgets the context; a second call does nothing.
+    void dispose();
+
+    ActorContext* context() const noexcept { return mContext; }
+    const QString& title() const noexcept { return mTitle; }
+    const QIcon& icon() const noexcept { return mIcon; }
+    IndicatorMode indicatorMode() const noexcept { return mIndicatorMode; }
+    // The highest pushed status; Idle when none.
+    ContextStatus status() const;
+    // The status last chosen for display.
+    ContextStatus shownStatus() const noexcept { return mShownStatus; }
+
+    void setTitle(const QString& title) { mTitle = title; }
+    void setIcon(const QIcon& icon) { mIcon = icon; }
+    void setIndicatorMode(IndicatorMode mode);
+    void stopIndicator() { changeStatus(ContextStatus::Idle); }
+    // Shows Aborted for good.
+    void setAbortStatus();
+
+    // Forced repaints. A target is repainted through its window; callbacks run first.
+    void registerForceRepaintTarget(QWidget* widget);
+    void unregisterForceRepaintTarget(QWidget* widget);
+    CallbackId registerForceRepaintCalback(std::function<void()>&& callback);
+    void unregisterForceRepaintCallback(CallbackId id);
+    // On the GUI thread only; elsewhere nothing.
+    void forceRepaint();
+    // Called after every instruction with side effects: one atomic exchange when no repaint is due.
+    void repaintIfNecessary() {
+        if (mRepaintRequest.exchange(false))
+            forceRepaint();
+    }
+    std::int64_t repaintInterval() const noexcept { return mRepaintInterval.load(); }
+    // 15 times the last repaint's duration, kept between 50 ms and 300 s.
+    static std::int64_t repaintIntervalFor(std::int64_t elapsedMs) noexcept;
+
+signals:
+    void resized(QResizeEvent* event);
+
+protected:
+    friend class ActorStatusNotifier;
+    StatusId pushStatus(ContextStatus status);
+    void popStatus(StatusId id);
+    void changeStatus(ContextStatus status);
+    void updateStatus() { changeStatus(status()); }
+
+private:
+    void runRepaintIntervalTimer();
+
+    const ActorAddress mAddress;
+    ActorContext* mContext = nullptr;
+    IndicatorMode mIndicatorMode = DefaultIndicatorMode;
+    ContextStatus mShownStatus = ContextStatus::Idle;
+    std::unordered_map<StatusId, ContextStatus> mStatusStack;
+    QString mTitle;
+    QIcon mIcon;
+    QThread* mRepaintThread = nullptr;
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mRepaintRequest{false};
+    std::atomic<std::int64_t> mRepaintInterval{REPAINT_TIMER_INTERVAL};
+    std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> mRepaintTargets;
+    std::map<CallbackId, std::function<void()>> mRepaintCallbacks;
+};
+
+// Shows a status on the actor's shell for the life of the object (or until `dispose`).
+// A notifier that outlives its actor leaves the shell alone.
+class ActorStatusNotifier {
+public:
+    ActorStatusNotifier() noexcept = default;
+    ActorStatusNotifier(ActorContext& context, ContextStatus status);
+    ActorStatusNotifier(Shell& shell, Actor::FinishFlag finishFlag, ContextStatus status);
+    ActorStatusNotifier(ActorStatusNotifier&& other) noexcept;
+    ActorStatusNotifier& operator=(ActorStatusNotifier&& other);
+    ActorStatusNotifier(const ActorStatusNotifier&) = delete;
+    ActorStatusNotifier& operator=(const ActorStatusNotifier&) = delete;
+    ~ActorStatusNotifier() { dispose(); }
+
+    void dispose();
+
+private:
+    Shell* mShell = nullptr;
+    Actor::FinishFlag mFinishFlag;
+    bool mDisposed = true;
+    Shell::StatusId mId;
+};
+
+} // namespace jex

@@ -1,0 +1,124 @@
+// Binding declared members to the functions of a class library, before the class is frozen.
+
+#include <jexrt/runtime/class.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/logging/log.h>
+
+#include <QTextStream>
+
+namespace jex {
+
+namespace {
+
+[[noreturn]] void memberFatal(const char* before, const Class& cls, const symbol_t& name, const char* after) {
+    Log::f(LogType::ClsLib, [&](QTextStream& s) {
+        s << before << cls.name().str() << '.' << name.str() << after;
+    });
+}
+
+// Registration is skipped for members newer than the actor's API (first test) or not
+// available at the version the library names (second test).
+bool tooNew(const ActorContext& context, ApiVersion since) {
+    return since != ApiVersion::undefined && context.apiVersion() < since;
+}
+bool notReadyAt(const SpecBase& spec, ApiVersion since) {
+    return since != ApiVersion::undefined && !spec.apiInfo().isReady(ApiSet::All, since, PlatformInfo::platform());
+}
+
+} // namespace
+
+void Class::registerMethod(Table<std::unique_ptr<Method>>& own, const Table<const MethodSpec*>& specs,
+                           const symbol_t& name, ApiVersion since, Method::Invoker&& invoker, std::int64_t depth) {
+    JEX_ASSERT(!mFreezed);
+    if (tooNew(*mContext, since))
+        return;
+    const auto found = specs.find(name);
+    if (found == specs.end())
+        memberFatal("Object : method '", *this, name, "' is not found");
+    const MethodSpec& spec = *found->second;
+    if (notReadyAt(spec, since))
+        return;
+    std::unique_ptr<Method> method = Method::Make(*this, spec, depth == -1 ? mDepth : depth, std::move(invoker));
+    if (!own.emplace(spec.name(), std::move(method)).second)
+        memberFatal("Object : duplicated method definition '", *this, spec.name(), "'.");
+}
+
+void Class::registerProperty(Table<std::unique_ptr<Property>>& own, const Table<const PropertySpec*>& specs,
+                             const symbol_t& name, ApiVersion since, Property::Getter&& getter,
+                             Property::Setter&& setter, const TypeInfo* type, std::int64_t depth) {
+    JEX_ASSERT(!mFreezed);
+    if (tooNew(*mContext, since))
+        return;
+    const auto found = specs.find(name);
+    if (found == specs.end())
+        memberFatal("Object : property '", *this, name, "' is not found");
+    const PropertySpec& spec = *found->second;
+    if (notReadyAt(spec, since))
+        return;
+    if (type && !type->isUnspecified() && *type != spec.type()) {
+        Log::f(LogType::ClsLib, [&](QTextStream& s) {
+            s << QStringLiteral("メンバプロパティ 型情報不一致 : ") << QStringLiteral("名前='") << this->name().str()
+              << '.' << spec.name().str() << QStringLiteral("'', 要求='") << spec.type().toSignature()
+              << QStringLiteral("', 実体='") << type->toSignature() << '\'';
+        });
+    }
+    std::unique_ptr<Property> property =
+        Property::Make(*this, spec, depth == -1 ? mDepth : depth, std::move(getter), std::move(setter));
+    if (!own.emplace(spec.name(), std::move(property)).second)
+        memberFatal("Object : duplicated property definition '", *this, spec.name(), "'.");
+}
+
+void Class::registerMemberMethod(const symbol_t& name, ApiVersion since, Method::Invoker invoker, NodeType nodeType,
+                                 std::int64_t depth) {
+    const std::size_t variant = variantOf(nodeType);
+    registerMethod(mOwn.memberMethods[variant], mSpecTables.memberMethods[variant], name, since, std::move(invoker),
+                   depth);
+}
+
+void Class::registerMemberProperty(const symbol_t& name, ApiVersion since, Property::Getter getter,
+                                   Property::Setter setter, const TypeInfo& type, NodeType nodeType,
+                                   std::int64_t depth) {
+    const std::size_t variant = variantOf(nodeType);
+    registerProperty(mOwn.memberProperties[variant], mSpecTables.memberProperties[variant], name, since,
+                     std::move(getter), std::move(setter), &type, depth);
+}
+
+// Static members are called through the same member form; their wrappers hand over the
+// class's actor context instead of an object.
+void Class::registerStaticMethod(const symbol_t& name, ApiVersion since, StaticInvoker invoker, std::int64_t depth) {
+    Method::Invoker wrapped;
+    if (invoker) {
+        wrapped = [invoker = std::move(invoker), context = mContext](IJEXObject* target,
+                                                                     std::vector<Variant>&& arguments) {
+            JEX_ASSERT(target == nullptr);
+            return invoker(*context, std::move(arguments));
+        };
+    }
+    registerMethod(mOwn.staticMethods, mSpecTables.staticMethods, name, since, std::move(wrapped), depth);
+}
+
+void Class::registerStaticProperty(const symbol_t& name, ApiVersion since, StaticGetter getter, StaticSetter setter,
+                                   std::int64_t depth) {
+    Property::Getter wrappedGetter;
+    Property::Setter wrappedSetter;
+    if (getter) {
+        wrappedGetter = [getter = std::move(getter), context = mContext](IJEXObject* target) {
+            JEX_ASSERT(target == nullptr);
+            return getter(*context);
+        };
+    }
+    if (setter) {
+        wrappedSetter = [setter = std::move(setter), context = mContext](IJEXObject* target, Variant&& value) {
+            JEX_ASSERT(target == nullptr);
+            setter(*context, std::move(value));
+        };
+    }
+    registerProperty(mOwn.staticProperties, mSpecTables.staticProperties, name, since, std::move(wrappedGetter),
+                     std::move(wrappedSetter), nullptr, depth);
+}
+
+} // namespace jex

@@ -1,0 +1,100 @@
+// Making the three member kinds; the checks here catch class-library defects at make time.
+
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/constant.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/property.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/logging/log.h>
+
+#include <QTextStream>
+
+namespace jex {
+
+namespace {
+
+[[noreturn]] void invalidAccessor(const char* which, const Class& cls, const PropertySpec& spec) {
+    Log::f(LogType::ClsLib, [&](QTextStream& s) {
+        s << "Property definition error : invalid " << which << " '" << cls.name().str() << '.' << spec.name().str()
+          << '\'';
+    });
+}
+
+} // namespace
+
+std::unique_ptr<Method> Method::Make(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker invoker) {
+    if (!invoker) {
+        Log::e(LogType::ClsLib, [&](QTextStream& s) {
+            s << "Method definition error : invalid invoker '" << spec.name().str() << '\'';
+        });
+        JEX_ASSERT_X(false, "# assertion failed");
+    }
+    return std::unique_ptr<Method>(new Method(cls, spec, depth, std::move(invoker)));
+}
+
+std::unique_ptr<Method> Method::Make(const Class& cls, const MethodSpec& spec, std::int64_t depth,
+                                     const Method& other) {
+    return Make(cls, spec, depth, Invoker(other.mInvoker));
+}
+
+std::unique_ptr<Method> Method::Make(const Class& cls, std::int64_t depth, const Method& other) {
+    return Make(cls, *other.mSpec, depth, Invoker(other.mInvoker));
+}
+
+std::unique_ptr<Method> Method::clone() const {
+    return Make(*mClass, *mSpec, mDepth, *this);
+}
+
+ActorContext& Method::context() const noexcept {
+    return mClass->context();
+}
+
+std::unique_ptr<Property> Property::Make(const Class& cls, const PropertySpec& spec, std::int64_t depth,
+                                         Getter getter, Setter setter) {
+    const bool overrideNoImpl = flagged(spec.modifiers() & PropertyModifier::OverrideNoImpl);
+    // An inherited implementation may offer more than the overriding declaration allows.
+    if (overrideNoImpl) {
+        if (!spec.isReadable())
+            getter = nullptr;
+        if (!spec.isWritable())
+            setter = nullptr;
+    }
+    if (spec.isReadable() != static_cast<bool>(getter))
+        invalidAccessor("getter", cls, spec);
+    if (spec.isWritable() ? !setter : (setter && !overrideNoImpl))
+        invalidAccessor("setter", cls, spec);
+    return std::unique_ptr<Property>(new Property(cls, spec, depth, std::move(getter), std::move(setter)));
+}
+
+std::unique_ptr<Property> Property::Make(const Class& cls, const PropertySpec& spec, std::int64_t depth,
+                                         const Property& other) {
+    return Make(cls, spec, depth, Getter(other.mGetter), Setter(other.mSetter));
+}
+
+std::unique_ptr<Property> Property::Make(const Class& cls, std::int64_t depth, const Property& other) {
+    return Make(cls, *other.mSpec, depth, Getter(other.mGetter), Setter(other.mSetter));
+}
+
+std::unique_ptr<Property> Property::clone() const {
+    return Make(*mClass, *mSpec, mDepth, *this);
+}
+
+ActorContext& Property::context() const noexcept {
+    return mClass->context();
+}
+
+std::unique_ptr<Constant> Constant::Make(const Class& cls, const ConstantSpec& spec, std::int64_t depth) {
+    return std::unique_ptr<Constant>(new Constant(cls, spec, depth));
+}
+
+std::unique_ptr<Constant> Constant::Make(const Class& cls, std::int64_t depth, const Constant& other) {
+    return Make(cls, *other.mSpec, depth);
+}
+
+ActorContext& Constant::context() const noexcept {
+    return mClass->context();
+}
+
+} // namespace jex

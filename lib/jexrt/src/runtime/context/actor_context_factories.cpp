@@ -1,0 +1,135 @@
+#include <jexrt/interfaces/event_interface.h>
+#include <jexrt/interfaces/exception_interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/variant.h>
+
+#include <string>
+
+namespace jex {
+
+namespace {
+
+// Core value classes: (current generation, previous generation's compatibility class).
+struct ValueClass {
+    qname_t current;
+    qname_t compat;
+};
+
+ValueClass valueClass(const char16_t* current, const char16_t* compat) {
+    return {qname_t::fromString(string_t(current)), qname_t::fromString(string_t(compat))};
+}
+
+const qname_t& select(const ActorContext& context, const ValueClass& names) {
+    return context.isCompatMode() ? names.compat : names.current;
+}
+
+// 8-bit texts have their own class from API version 4 on; before it they are Strings.
+const qname_t& nativeStringClass(const ActorContext& context) {
+    static const qname_t compat = qname_t::fromString(string_t(u"JEX::Compatible::V51::System::String"));
+    static const qname_t native = qname_t::fromString(string_t(u"JEX::Common::Core::NativeString"));
+    static const qname_t string = qname_t::fromString(string_t(u"JEX::Common::Core::String"));
+    if (context.isCompatMode())
+        return compat;
+    return context.apiVersion() >= 4 ? native : string;
+}
+
+// The class's own constructor stores the value given as its one argument.
+Reference::Local<IJEXObject> make(ActorContext& context, const qname_t& className, Primitive&& value) {
+    std::vector<Variant> arguments;
+    arguments.emplace_back(std::move(value));
+    return context.classManager().get(className).instantiation(std::move(arguments), symbol_t(), symbol_t(), false);
+}
+
+Reference::Local<IJEXObject> makeEmpty(ActorContext& context, const qname_t& className) {
+    return context.classManager().get(className).instantiation({}, symbol_t(), symbol_t(), false);
+}
+
+} // namespace
+
+Reference::Local<IJEXObject> ActorContext::makeNumberObject(double value) {
+    static const ValueClass names =
+        valueClass(u"JEX::Common::Core::Number", u"JEX::Compatible::V51::System::Number");
+    return make(*this, select(*this, names), Primitive::Number(value));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeFixedObject(fixed_t value) {
+    static const ValueClass names = valueClass(u"JEX::Common::Core::Fixed", u"JEX::Compatible::V51::System::Fixed");
+    return make(*this, select(*this, names), Primitive::Fixed(value));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeDateObject(const date_t& value) { return makeDateObject(date_t(value)); }
+
+Reference::Local<IJEXObject> ActorContext::makeDateObject(date_t&& value) {
+    static const ValueClass names = valueClass(u"JEX::Common::Core::Date", u"JEX::Compatible::V51::System::Date");
+    return make(*this, select(*this, names), Primitive::Date(std::move(value)));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeStringObject(const string_t& value) {
+    return makeStringObject(string_t(value));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeStringObject(string_t&& value) {
+    static const ValueClass names =
+        valueClass(u"JEX::Common::Core::String", u"JEX::Compatible::V51::System::UString");
+    return make(*this, select(*this, names), Primitive::String(std::move(value)));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeNativeStringObject(const std::string& value) {
+    return makeNativeStringObject(std::string(value));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeNativeStringObject(std::string&& value) {
+    return make(*this, nativeStringClass(*this), Primitive::NativeString(std::move(value)));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeBinaryObject(const binary_t& value) {
+    return makeBinaryObject(binary_t(value));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeBinaryObject(binary_t&& value) {
+    static const ValueClass names =
+        valueClass(u"JEX::Common::Core::ByteArray", u"JEX::Compatible::V51::System::ByteArray");
+    return make(*this, select(*this, names), Primitive::Binary(std::move(value)));
+}
+
+Reference::Local<IJEXObject> ActorContext::makeArrayObject() {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Array"));
+    return makeEmpty(*this, name);
+}
+
+Reference::Local<IJEXObject> ActorContext::makeMapObject() {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Map"));
+    return makeEmpty(*this, name);
+}
+
+Reference::Local<IJEXObject> ActorContext::makeRecordObject() {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Record"));
+    return makeEmpty(*this, name);
+}
+
+Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,
+                                                           const Reference::Local<IJEXObject>& source) {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Event"));
+    Reference::Local<IJEXObject> event = make(*this, name, Primitive::String(eventName.str()));
+    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    JEX_ASSERT(ev != nullptr);
+    ev->updateEventFrom(source);
+    return event;
+}
+
+Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared_ptr<jex_exception_info>& info) {
+    Reference::Local<IJEXObject> object =
+        classManager().get(defaultExceptionClass()).allocate(symbol_t(), symbol_t());
+    auto* e = dynamic_cast<IJEXExceptionObject*>(object.get());
+    if (e == nullptr) {
+        const std::string detail = "class '" + defaultExceptionClass().str().q_str().toStdString() +
+                                   "' は IJEXExceptionObject を継承していないため例外オブジェクトとして使用できません";
+        assertion_failed(__FILE__, __LINE__, "e != nullptr", detail.c_str());
+    }
+    e->setExceptionInfo(info);
+    return object;
+}
+
+} // namespace jex

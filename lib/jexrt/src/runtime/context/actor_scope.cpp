@@ -1,0 +1,203 @@
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+
+#include <jex/logging/log.h>
+
+#include "steady_ns.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <algorithm>
+
+namespace jex {
+
+namespace {
+
+// One entry per run of entries of the same actor on top of each other. The context pointer
+// is valid while the entry exists: only a live scope of that context keeps it there.
+struct CurrentActorEntry {
+    ActorAddress address;
+    ActorContext* context;
+    std::uint64_t count;
+};
+
+std::vector<CurrentActorEntry>& currentActors() {
+    thread_local std::vector<CurrentActorEntry> actors;
+    return actors;
+}
+
+constexpr std::int64_t kEventProcessingIntervalNs = 50'000'000;
+
+void logExceptionId(QTextStream& s, const jex_exception_info& info) {
+    s << info.category().str() << "-" << info.code() << ":" << info.subCode();
+}
+
+} // namespace
+
+// --- the per-thread stack -------------------------------------------------------------
+
+void AppContext::pushCurrentActorContext(const ActorAddress& address, ActorContext* context) {
+    auto& actors = currentActors();
+    if (!actors.empty() && actors.back().address == address)
+        ++actors.back().count;
+    else
+        actors.push_back({address, context, 1});
+}
+
+void AppContext::popCurrentActorContext(const ActorAddress& address) {
+    auto& actors = currentActors();
+    JEX_ASSERT(!actors.empty());
+    auto found = std::find_if(actors.rbegin(), actors.rend(),
+                              [&address](const CurrentActorEntry& e) { return e.address == address; });
+    if (found == actors.rend()) {
+        const QByteArray detail = ("inconsistency : addr=[" + address.shortString() + "]").toUtf8();
+        JEX_ASSERT_X(false, detail.constData());
+    }
+    auto& kvp = *found;
+    JEX_ASSERT(kvp.count > 0);
+    if (--kvp.count == 0)
+        actors.erase(std::next(found).base());
+}
+
+ActorAddress AppContext::activeActorContext() {
+    const auto& actors = currentActors();
+    return actors.empty() ? ActorAddress() : actors.back().address;
+}
+
+std::uint64_t AppContext::isCallingActorContextAvailable(const ActorAddress& address) {
+    std::uint64_t total = 0;
+    for (const auto& e : currentActors()) {
+        if (e.address == address)
+            total += e.count;
+    }
+    return total;
+}
+
+ActorContext* AppContext::findSameThreadActiveContext() {
+    const auto& actors = currentActors();
+    if (actors.empty())
+        return nullptr;
+    ActorContext* context = actors.back().context;
+    return context->isActorThread() ? context : nullptr;
+}
+
+// --- scopes ---------------------------------------------------------------------------
+
+ActorContextScope::ActorContextScope(ActorContext& context)
+    : mContext(&context), mAddress(context.address()), mPrevious(AppContext::activeActorContext()),
+      mSavedConversionMode(getThreadLocalConvertionMode()), mReleased(false) {
+    Log::setCurrentUuid(mAddress.uuid());
+    AppContext::pushCurrentActorContext(mAddress, &context);
+    setThreadLocalConvertionMode(context.isCompatMode() ? ConversionMode::CompatV : ConversionMode::Current);
+}
+
+ActorContextScope::ActorContextScope(ActorContextScope&& other) noexcept
+    : mContext(other.mContext), mAddress(other.mAddress), mPrevious(other.mPrevious),
+      mSavedConversionMode(other.mSavedConversionMode), mReleased(other.mReleased) {
+    other.mReleased = true;
+}
+
+void ActorContextScope::reset() noexcept {
+    if (mReleased)
+        return;
+    Log::setCurrentUuid(mPrevious.uuid());
+    AppContext::popCurrentActorContext(mAddress);
+    setThreadLocalConvertionMode(mSavedConversionMode);
+    mReleased = true;
+}
+
+ActorContextScope::operator bool() const {
+    return !mReleased && mContext->isActorThread() && !mContext->isFinishing();
+}
+
+ActorContextScope ActorContext::enter() {
+    checkAndRethrowException();
+    return ActorContextScope(*this);
+}
+
+// --- held exceptions ------------------------------------------------------------------
+
+void ActorContext::holdException(const jex_exception& e) {
+    std::shared_ptr<jex_exception_info> info = e.info();
+    Log::d(LogType::Runtime, [&info](QTextStream& s) {
+        s << "ActorContext : holdException ";
+        logExceptionId(s, *info);
+    });
+    mHeldException = std::move(info);
+}
+
+void ActorContext::checkAndRethrowException() {
+    if (!mHeldException)
+        return;
+    std::shared_ptr<jex_exception_info> info = std::move(mHeldException);
+    mHeldException = nullptr;
+    Log::d(LogType::Runtime, [&info](QTextStream& s) {
+        s << "ActorContext : rethrowException ";
+        logExceptionId(s, *info);
+    });
+    throw jex_exception(std::move(info));
+}
+
+// --- event processing -----------------------------------------------------------------
+
+bool ActorContext::processEventIfNecessary() {
+    if (context_detail::steadyNowNs() < mLastEventProcessingNs + kEventProcessingIntervalNs)
+        return false;
+    AppContext::processEvents(0, false);
+    checkAndRethrowException();
+    mLastEventProcessingNs = context_detail::steadyNowNs();
+    return true;
+}
+
+namespace {
+
+QEventLoop::ProcessEventsFlags processFlags(bool waitForMore) {
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
+    if (waitForMore)
+        flags |= QEventLoop::WaitForMoreEvents;
+    return flags;
+}
+
+} // namespace
+
+void AppContext::_processEvents(const std::function<void()>& run) {
+    if (ActorContext* context = findSameThreadActiveContext()) {
+        context->checkAndRethrowException();
+        ActorContextScope scope(*context);
+        run();
+    } else {
+        run();
+    }
+    // A failure held while the events ran comes back here.
+    if (ActorContext* context = findSameThreadActiveContext())
+        context->checkAndRethrowException();
+}
+
+void AppContext::processEvents(int maxTimeMs, bool waitForMore) {
+    _processEvents([&] { QCoreApplication::processEvents(processFlags(waitForMore), maxTimeMs); });
+}
+
+void AppContext::processEvents(bool waitForMore) {
+    _processEvents([&] { QCoreApplication::processEvents(processFlags(waitForMore)); });
+}
+
+// --- stack-digest mode ----------------------------------------------------------------
+
+void ActorContext::enterStackDigestMode() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    ++mStackDigestModeDepth;
+}
+
+void ActorContext::leaveStackDigestMode() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    JEX_ASSERT(mStackDigestModeDepth > 0);
+    --mStackDigestModeDepth;
+}
+
+bool ActorContext::isStackDigestMode() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mStackDigestModeDepth > 0;
+}
+
+} // namespace jex

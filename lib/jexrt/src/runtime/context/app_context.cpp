@@ -1,0 +1,86 @@
+#include <jexrt/runtime/app_context.h>
+
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <jex/logging/callstack.h>
+#include <jex/logging/log.h>
+#include <jex/threading/attached_looper.h>
+
+#include <QCoreApplication>
+
+namespace jex {
+
+namespace {
+
+// The thread that loads the runtime library is the main thread: its looper is made now.
+const AttachedLooper& kMainLooperAtLoad = AppContext::mainLooper();
+
+} // namespace
+
+AttachedLooper& AppContext::mainLooper() {
+    static AttachedLooper looper;
+    return looper;
+}
+
+QThread* AppContext::mainThread() {
+    return mainLooper().thread();
+}
+
+std::thread::id AppContext::mainThreadId() {
+    return mainLooper().thread_id();
+}
+
+bool AppContext::isMainThread() {
+    return std::this_thread::get_id() == mainThreadId();
+}
+
+AppContext::AppContext()
+    : mAvailablePlugins{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread"),
+                        string_t(u"jex_ui_extra"), string_t(u"jex_ide"), string_t(u"jex_windows"),
+                        string_t(u"jex_compat")} {
+    JEX_ASSERT(isMainThread());
+}
+
+AppContext::~AppContext() {
+    JEX_ASSERT(isMainThread());
+    dispose();
+}
+
+void AppContext::quit() {
+    mQuit = true;
+    QCoreApplication::quit();
+}
+
+void AppContext::dispose() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mLoaders.clear();
+}
+
+std::shared_ptr<plugin::Loader> AppContext::loadPlugin(const string_t& name) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    for (const auto& [loaded, loader] : mLoaders) {
+        if (loaded == name)
+            return loader;
+    }
+    Log::d(LogType::Runtime, [&name](QTextStream& s) { s << "loading module: " << name; });
+    string_t error;
+    std::shared_ptr<plugin::Loader> loader = plugin::Loader::load(name, &error);
+    if (!loader) {
+        // Scripts import class libraries by name: a missing one fails that import, not the
+        // process. Nothing is cached, so the list holds only loaders that exist.
+        Log::e(LogType::Runtime,
+               [&](QTextStream& s) { s << "loading module '" << name << "' failed. " << error; });
+        return nullptr;
+    }
+    mLoaders.emplace_back(name, loader);
+    // Fatal logs name the new library's functions from now on.
+    CppCallStack::updateDebugSymbols();
+    return loader;
+}
+
+AppContext::LoaderList AppContext::getAllPluginLoaders() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLoaders;
+}
+
+} // namespace jex

@@ -1,0 +1,124 @@
+#include "global_settings_impl.h"
+#include "setting_keys.h"
+
+#include <jexrt/runtime/app_info.h>
+
+#include <jex/logging/log.h>
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTextStream>
+
+namespace jex {
+
+namespace {
+
+template <std::size_t N>
+const qname_t& key(const char16_t (&text)[N]) {
+    return qname_t::fromStringLiteral(text, N - 1);
+}
+
+Primitive text(const QString& value) { return Primitive::String(string_t(value)); }
+
+} // namespace
+
+GlobalSettings::Impl::Impl()
+    : mBuiltIn(std::make_unique<InMemoryElement>()),
+      mSettingsFile(std::make_unique<InMemoryElement>()),
+      mSystem(std::make_unique<InMemoryElement>()) {
+    initialize();
+    // The settings file may move the user's folder; the user's own store cannot.
+    const QDir dir(get(key(u"app.path.per_user_directory"), Primitive()).toQString());
+    if (!dir.exists())
+        dir.mkpath(QStringLiteral("ProfileStore"));
+    const QString file = QStringLiteral("ProfileStore/") + AppInfo::appName().longId.q_str() + QStringLiteral(".ini");
+    mPerUser = std::make_unique<QSettingsElement>(dir.absoluteFilePath(file));
+}
+
+GlobalSettings::Impl::~Impl() = default;
+
+ContextProperty::Element* GlobalSettings::Impl::element(Level level) const {
+    switch (level) {
+    case Level::BuiltIn:
+        return mBuiltIn.get();
+    case Level::SettingsFile:
+        return mSettingsFile.get();
+    case Level::PerUser:
+        return mPerUser.get();
+    case Level::System:
+        return mSystem.get();
+    default:
+        return nullptr;
+    }
+}
+
+void GlobalSettings::Impl::initialize() {
+    const string_t& exePath = AppInfo::appExecutablePath();
+    const string_t& exeDir = AppInfo::appExecutableDir();
+    // The per-user configuration folders of this platform, the user's own first.
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation);
+
+    InMemoryElement& sys = *mSystem;
+    sys.set(key(u"system.platform"), text(QSysInfo::productType()));
+    sys.set(key(u"system.os.name"), Primitive::String(PlatformInfo::os()));
+    sys.set(key(u"system.os.version"), text(QSysInfo::productVersion()));
+    sys.set(key(u"system.os.kernel_version"), text(QSysInfo::kernelVersion()));
+    sys.set(key(u"app.info.name"), Primitive::String(AppInfo::appName().longName));
+    sys.set(key(u"app.info.version"), Primitive::String(AppInfo::appVersion()));
+    sys.set(key(u"app.info.private_build_no"), Primitive::Integer(AppInfo::privateBuild()));
+    sys.set(key(u"app.info.executable_path"), Primitive::String(exePath));
+    sys.set(key(u"app.library.qt.version"), text(QStringLiteral(QT_VERSION_STR)));
+
+    const QString perUser = locations.value(0);
+    const QString allUser = locations.size() > 1 ? locations.at(1) : perUser;
+    Log::d(LogType::App, [&](QTextStream& s) { s << "    per user data location : " << perUser; });
+    Log::d(LogType::App, [&](QTextStream& s) { s << "    all user data location : " << allUser; });
+
+    InMemoryElement& def = *mBuiltIn;
+    def.set(key(u"app.path.per_user_directory"), text(perUser));
+    def.set(key(u"app.path.all_user_directory"), text(allUser));
+    def.set(key(u"app.settings.cache_size"), Primitive::Integer(0));
+    def.set(key(u"app.settings.cache_enabled"), Primitive::True());
+    def.set(key(u"security.disk.level"), Primitive::Integer(1));
+    def.set(key(u"security.file.level"), Primitive::Integer(1));
+    def.set(key(u"security.external_execution"), Primitive::True());
+    def.set(key(u"security.class.object.eval"), Primitive::True());
+    def.set(key(u"security.network.self_signed_certificate"), Primitive::False());
+    def.set(key(u"security.netwowk.self_signed_certificate"), Primitive::False());
+    def.set(key(u"app.settings.debug_enabled"), Primitive::False());
+    def.set(key(u"app.settings.debug_port"), Primitive::Integer(18888));
+    def.set(key(u"app.login.startup_url"), Primitive::String(string_t(u"")));
+    def.set(key(u"app.http.autoload_system_client_certificate"), Primitive::True());
+    def.set(key(u"app.settings.graphics_driver"), Primitive::Integer(1));
+    def.set(key(u"app.settings.alpha_buffer_size"), Primitive::False());
+    def.set(key(u"app.local_debugger.enabled"), Primitive::False());
+    def.set(key(u"app.settings.style"), Primitive::String(string_t(u"default")));
+    def.set(key(u"app.settings.browser.script_enabled"), Primitive::True());
+    def.set(key(u"app.settings.browser.popup_enabled"), Primitive::True());
+    def.set(key(u"app.settings.browser.cookie_policy"), Primitive::Integer(1));
+    def.set(key(u"app.settings.browser.http_cache_type"), Primitive::Integer(1));
+    def.set(key(u"app.settings.browser.plugin_enabled"), Primitive::True());
+    def.set(key(u"app.settings.browser.image_autoload"), Primitive::True());
+    def.set(key(u"app.settings.browser.toolbar_visible"), Primitive::True());
+
+    // A missing file leaves the level empty; that is the usual case.
+    mSettingsFile->loadFile(exeDir.q_str() + QStringLiteral("/settings.jexconf"));
+}
+
+GlobalSettings::Impl& GlobalSettings::impl() {
+    static Impl instance;
+    return instance;
+}
+
+Primitive GlobalSettings::get(const qname_t& key, Primitive&& defaultValue) {
+    return impl().get(key, std::move(defaultValue));
+}
+
+bool GlobalSettings::setPerUserSettings(const qname_t& key, const Primitive& value) {
+    if (settings::isInFamily(key, settings::systemFamily()))
+        return false;
+    return impl().element(ContextProperty::Level::PerUser)->set(key, value);
+}
+
+} // namespace jex

@@ -1,0 +1,97 @@
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <jex/logging/log.h>
+
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace jex::plugin {
+
+namespace {
+
+using EntryPoint = void (*)(RecordList&);
+
+// The folder of the running executable; class libraries are looked for only there.
+const QString& applicationFolder() {
+    static const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
+    return folder;
+}
+
+} // namespace
+
+string_t Loader::libraryPath(const string_t& fileName) {
+    const QString& name = fileName.q_str();
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/')) ||
+        name.contains(QLatin1Char('\\')) || name.contains(QChar()))
+        return string_t();
+    return string_t(applicationFolder() + QStringLiteral("/lib") + name + QStringLiteral(".so"));
+}
+
+std::unique_ptr<Loader> Loader::load(const string_t& fileName, string_t* errorText) {
+    RecordList records;
+    const QString path = libraryPath(fileName).q_str();
+    if (path.isEmpty()) {
+        const QString reason = QStringLiteral("invalid class library name '%1'").arg(fileName.q_str());
+        Log::e(LogType::Runtime, [&](QTextStream& s) { s << "Loader : " << reason; });
+        if (errorText)
+            *errorText = string_t(reason);
+        return nullptr;
+    }
+
+    // An absolute path: the platform loader searches no other folder.
+    QLibrary library(path);
+    // Unresolved symbols fail the load here instead of ending the process at the first call.
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load()) {
+        const QString reason = library.errorString();
+        Log::e(LogType::Runtime, [&](QTextStream& s) {
+            s << "Loader : cannot load class library '" << fileName << "'. " << reason;
+        });
+        if (errorText)
+            *errorText = string_t(reason);
+        return nullptr;
+    }
+    // The library is never unloaded, also when it has no entry point: its code may already
+    // have registered static state that outlives this call.
+    const auto entryPoint = reinterpret_cast<EntryPoint>(library.resolve("jexClassLibraryEntryPoint"));
+    if (!entryPoint) {
+        Log::e(LogType::Runtime, [&](QTextStream& s) {
+            s << "Loader : class library '" << fileName << "' has no entry point jexClassLibraryEntryPoint";
+        });
+        return nullptr;
+    }
+    entryPoint(records);
+    return std::unique_ptr<Loader>(new Loader(fileName, std::move(records)));
+}
+
+SpecList Loader::getAllSpecs() const {
+    SpecList specs;
+    for (const Record& record : mRecords)
+        record.second.specsProvider(specs);
+    return specs;
+}
+
+SpecList Loader::getSpecs(const symbol_t& libraryName) const {
+    SpecList specs;
+    for (const Record& record : mRecords) {
+        if (record.first == libraryName)
+            record.second.specsProvider(specs);
+    }
+    return specs;
+}
+
+void Loader::loadClass(const symbol_t& libraryName, ActorContext& context, const qname_t& className) const {
+    for (const Record& record : mRecords) {
+        if (record.first == libraryName)
+            record.second.classLoader(context, className);
+    }
+}
+
+void Loader::loadExtras(const symbol_t& libraryName, ActorContext& context) const {
+    for (const Record& record : mRecords) {
+        if (record.first == libraryName && record.second.extrasLoader)
+            record.second.extrasLoader(context);
+    }
+}
+
+} // namespace jex::plugin

@@ -1,0 +1,74 @@
+#include <jexrt/runtime/shell.h>
+
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/logging/log.h>
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace jex {
+
+Shell::Shell(const ActorAddress& address) : mAddress(address) {
+    mRepaintThread = QThread::create([this] { runRepaintIntervalTimer(); });
+    mRepaintThread->setObjectName(QStringLiteral("Shell::RepaintIntervalTimerThread[") +
+                                  address.toString().mid(1, 6) + QLatin1Char(']'));
+    mRepaintThread->start(QThread::LowestPriority);
+}
+
+Shell::~Shell() { dispose(); }
+
+void Shell::setup(ActorContext& context) { mContext = &context; }
+
+void Shell::dispose() {
+    if (mRepaintThread != nullptr) {
+        mStop = true;
+        mRepaintThread->wait();
+        delete mRepaintThread;
+        mRepaintThread = nullptr;
+    }
+    mContext = nullptr;
+}
+
+ContextStatus Shell::status() const {
+    ContextStatus highest = ContextStatus::Idle;
+    for (const auto& entry : mStatusStack)
+        highest = std::max(highest, entry.second);
+    return highest;
+}
+
+Shell::StatusId Shell::pushStatus(ContextStatus status) {
+    const StatusId id = StatusId::issue();
+    mStatusStack.emplace(id, status);
+    updateStatus();
+    return id;
+}
+
+void Shell::popStatus(StatusId id) {
+    mStatusStack.erase(id);
+    updateStatus();
+}
+
+void Shell::setAbortStatus() {
+    mStatusStack.emplace(StatusId::issue(), ContextStatus::Aborted);
+    updateStatus();
+    forceRepaint();
+}
+
+void Shell::setIndicatorMode(IndicatorMode mode) {
+    const ContextStatus shown = mShownStatus;
+    changeStatus(ContextStatus::Idle); // clears the indicator in the old placement
+    mIndicatorMode = mode;
+    changeStatus(shown);
+}
+
+void Shell::changeStatus(ContextStatus status) {
+    if (mShownStatus == ContextStatus::Aborted) {
+        Log::d(LogType::Runtime, u"ActorContext : status is already aborted. cannot change status.");
+        return;
+    }
+    mShownStatus = status;
+}
+
+} // namespace jex

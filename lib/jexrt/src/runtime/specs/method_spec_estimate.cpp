@@ -1,0 +1,23 @@
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/type_estimator.h>
+
+namespace jex {
+
+Variant MethodSpec::estimate(ActorContext& context, Variant&& value) const {
+    using Config = TypeEstimator::Config;
+    Variant result;
+    const TypeEstimator::Receiver receive = [&result](Variant&& fitted) { result = std::move(fitted); };
+    // A strict attempt leaves the value as it was, so each signature sees the original; the
+    // last attempt converts and throws Type_InvalidCast when even that does not fit.
+    const std::size_t last = mSignatures.size() - 1;
+    for (std::size_t i = 0; i < last; ++i) {
+        if (TypeEstimator::Estimate(context, std::move(value), mSignatures[i].returnType(), receive,
+                                    Config::FreezeArray) == 0)
+            return result;
+    }
+    TypeEstimator::Estimate(context, std::move(value), mSignatures[last].returnType(), receive,
+                            Config::FreezeArray | Config::Cast);
+    return result;
+}
+
+} // namespace jex

@@ -1,0 +1,66 @@
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/variant.h>
+
+namespace jex {
+
+namespace {
+
+using PrimitiveType = Primitive::Type;
+
+// One of the core value classes (Number, String, Date, Fixed, ByteArray) as a single object.
+bool namesBoxingClass(const TypeInfo& declared) {
+    return declared.isReference() && !declared.isArray() && declared.unboxablePrimitiveType() != PrimitiveType::Void;
+}
+
+// A new object of the core library for the primitive; void and null are never boxed.
+Variant::LocalReference box(ActorContext& context, Primitive&& value, const TypeInfo& declared) {
+    if (value.isVoid() || value.isNull())
+        return {};
+    const PrimitiveType kind = namesBoxingClass(declared) ? declared.unboxablePrimitiveType() : value.type();
+    switch (kind) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Integer:
+    case PrimitiveType::Number:
+        return context.makeNumberObject(value.toNumber());
+    case PrimitiveType::Fixed:
+        return context.makeFixedObject(value.toFixed());
+    case PrimitiveType::Date:
+        return context.makeDateObject(std::move(value).toDate());
+    case PrimitiveType::String:
+        return context.makeStringObject(std::move(value).toString());
+    case PrimitiveType::NativeString:
+        return context.makeNativeStringObject(std::move(value).toNativeString());
+    case PrimitiveType::Binary:
+        return context.makeBinaryObject(std::move(value).toBinary());
+    default:
+        return {};
+    }
+}
+
+// An object of another value class than the declared one is converted through its value.
+bool needsReboxing(const Variant::LocalReference& reference, const TypeInfo& declared) {
+    const IJEXObject* object = reference.get();
+    return object && namesBoxingClass(declared) && !object->cls().inheritsFrom(declared.referenceType());
+}
+
+} // namespace
+
+Variant::LocalReference Variant::toReference(ActorContext& context, const TypeInfo& declared) const& {
+    if (isPrimitive())
+        return box(context, Primitive(mPrimitive), declared);
+    if (needsReboxing(mReference, declared))
+        return box(context, toPrimitive(mReference), declared);
+    return mReference;
+}
+
+Variant::LocalReference Variant::toReference(ActorContext& context, const TypeInfo& declared) && {
+    if (isPrimitive())
+        return box(context, std::move(mPrimitive), declared);
+    if (needsReboxing(mReference, declared))
+        return box(context, toPrimitive(mReference), declared);
+    return std::move(mReference);
+}
+
+} // namespace jex

@@ -1,0 +1,333 @@
+// Calls and property access through the member accessors: counts, conversions, validators,
+// IDE suppression, notices and propagation to array elements.
+
+#include "class_support.h"
+#include "support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+// Allocations of the calling thread are counted while a test asks for it, to show that a
+// call through an accessor allocates nothing.
+namespace {
+thread_local bool tCounting = false;
+thread_local long tAllocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (tCounting)
+        ++tAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace jex;
+using namespace jex::test;
+
+namespace {
+
+const PropertyModifier kReadWrite = PropertyModifier::Readable | PropertyModifier::Writable;
+
+Variant integer(long long v) {
+    return Variant(Primitive::Integer(v));
+}
+Variant text(const char16_t* v) {
+    return Variant(Primitive::String(string_t(v)));
+}
+
+// The catalogue test that an exception passes, by running the statement.
+template <typename Statement, typename Test>
+std::string thrownBy(Statement&& statement, Test&& is) {
+    try {
+        statement();
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(is(e)) << str(e.message());
+        return str(e.message());
+    }
+    ADD_FAILURE() << "nothing thrown";
+    return {};
+}
+
+class AccessorTest : public ClassModelTest {
+protected:
+    using ClassModelTest::ClassModelTest;
+
+    // An object of cls that is an array prototype whose propagation targets are the given
+    // objects.
+    Reference::Local<IJEXObject> prototypeWith(const Class& cls, std::vector<Reference::Local<IJEXObject>> targets) {
+        Reference::Local<IJEXObject> prototype = object(cls);
+        as(prototype).node = NodeType::ArrayPrototype;
+        as(prototype).propagates = true;
+        as(prototype).targets = std::move(targets);
+        return prototype;
+    }
+};
+
+TEST_F(AccessorTest, ArgumentCountsAreChecked) {
+    const Class& cls = define(SpecDraft(u"T::C").method(u"m", MethodModifier::None, 1, 2));
+    Reference::Local<IJEXObject> o = object(cls);
+    const Method::Accessor m = o->method(sym(u"m"), -1);
+
+    EXPECT_EQ(thrownBy([&] { m.invoke({}, false); }, exceptions::SYS::is_MethodAccess_TooFewArgs),
+              "MethodAccess_TooFewArgs(T::C, m)");
+    EXPECT_EQ(thrownBy([&] { m.invoke({integer(1), integer(2), integer(3)}, false); },
+                       exceptions::SYS::is_MethodAccess_TooManyArgs),
+              "MethodAccess_TooManyArgs(T::C, m)");
+    EXPECT_TRUE(as(o).calls.empty());
+    m.invoke({integer(1)}, false);
+    m.invoke({integer(1), integer(2)}, false);
+    EXPECT_EQ(as(o).calls, (std::vector<std::string>{"C.m", "C.m"}));
+}
+
+TEST_F(AccessorTest, AccessorsWithoutMember) {
+    const Class& cls = define(SpecDraft(u"T::C"));
+    Reference::Local<IJEXObject> o = object(cls);
+    const Method::Accessor unfoundMethod = o->method(sym(u"nope"), -1);
+    const Property::Accessor unfoundProperty = o->property(sym(u"nope"), -1);
+
+    EXPECT_EQ(thrownBy([&] { unfoundMethod.invoke({}, false); }, exceptions::SYS::is_MethodAccess_MethodNotFound),
+              "MethodAccess_MethodNotFound(T::C, nope)");
+    thrownBy([&] { Method::Accessor().invoke({}, false); }, exceptions::SYS::is_MethodAccess_InvalidAccessor);
+    EXPECT_TRUE(unfoundProperty.get().isVoid());
+    EXPECT_EQ(thrownBy([&] { unfoundProperty.set(integer(1), false); },
+                       exceptions::SYS::is_PropertyAccess_PropertyNotFound),
+              "PropertyAccess_PropertyNotFound(T::C, nope)");
+    thrownBy([&] { Property::Accessor().set(integer(1), false); }, exceptions::SYS::is_PropertyAccess_InvalidAccessor);
+    EXPECT_EQ(Property::Accessor().depth(), -1);
+
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            unfoundMethod.spec();
+        },
+        "assert\\(mImpl != nullptr\\) failed");
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            unfoundProperty.validate(integer(1));
+        },
+        "assert\\(mImpl != nullptr\\) failed");
+}
+
+TEST_F(AccessorTest, ReadAndWriteAccess) {
+    const Class& cls = define(SpecDraft(u"T::C")
+                                  .property(u"ro", TypeInfo::Any(), PropertyModifier::Readable)
+                                  .property(u"wo", TypeInfo::Any(), PropertyModifier::Writable));
+    Reference::Local<IJEXObject> o = object(cls);
+    EXPECT_EQ(thrownBy([&] { o->property(sym(u"wo"), -1).get(); },
+                       exceptions::SYS::is_PropertyAccess_NonReadableProperty),
+              "PropertyAccess_NonReadableProperty(T::C, wo)");
+    EXPECT_EQ(thrownBy([&] { o->property(sym(u"ro"), -1).set(integer(1), false); },
+                       exceptions::SYS::is_PropertyAccess_NonWritableProperty),
+              "PropertyAccess_NonWritableProperty(T::C, ro)");
+    o->property(sym(u"wo"), -1).set(integer(4), false);
+    EXPECT_EQ(o->property(sym(u"ro"), -1).get().getInteger(), 4);
+}
+
+TEST_F(AccessorTest, ValuesAreFittedToDeclaredTypesAndValidated) {
+    const Class& cls =
+        define(SpecDraft(u"T::C")
+                   .property(u"count", TypeInfo::Integer(), kReadWrite, Validator::Range(std::int64_t(0), 10))
+                   .property(u"raw", TypeInfo::Integer(), kReadWrite | PropertyModifier::DisableSetterTypeCast,
+                             Validator::TypeOf(Primitive::Type::String))
+                   .method(u"answer", MethodModifier::None, 0, -1, TypeInfo::Integer()));
+    Reference::Local<IJEXObject> o = object(cls);
+    const Property::Accessor count = o->property(sym(u"count"), -1);
+
+    count.set(text(u"7"), false);
+    ASSERT_TRUE(as(o).stored.isInteger());
+    EXPECT_EQ(as(o).stored.getInteger(), 7);
+    EXPECT_EQ(thrownBy([&] { count.set(integer(11), false); }, exceptions::SYS::is_PropertyAccess_OutOfRange),
+              "PropertyAccess_OutOfRange(T::C, count)");
+    EXPECT_EQ(as(o).stored.getInteger(), 7);
+
+    // The getter's value is fitted as well.
+    as(o).stored = text(u"3");
+    EXPECT_TRUE(count.get().isInteger());
+
+    bool valid = true;
+    EXPECT_EQ(count.estimate(text(u"12"), &valid).getInteger(), 12);
+    EXPECT_FALSE(valid);
+    EXPECT_TRUE(count.validate(integer(10)));
+
+    // Without the cast the setter and the validator see the text itself.
+    o->property(sym(u"raw"), -1).set(text(u"abc"), false);
+    EXPECT_TRUE(as(o).stored.isString());
+    thrownBy([&] { o->property(sym(u"raw"), -1).set(integer(1), false); },
+             exceptions::SYS::is_PropertyAccess_OutOfRange);
+
+    // A method's result is fitted to its return type.
+    EXPECT_TRUE(o->method(sym(u"answer"), -1).invoke({}, false).isInteger());
+}
+
+TEST_F(AccessorTest, NoLongerEffectiveMembersAreLoggedAndReported) {
+    const Class& cls = define(SpecDraft(u"T::C")
+                                  .method(u"old", MethodModifier::NoLongerEffective)
+                                  .property(u"gone", TypeInfo::Any(), kReadWrite | PropertyModifier::NoLongerEffective));
+    Reference::Local<IJEXObject> o = object(cls);
+    LogRecorder log;
+    o->method(sym(u"old"), -1).invoke({}, false);
+    o->property(sym(u"gone"), -1).set(integer(1), false);
+
+    const QString method = QStringLiteral("\"T::C.old\" is overridden and invalidated by the inherited class");
+    const QString property = QStringLiteral("\"T::C.gone\" is overridden and invalidated by the inherited class");
+    EXPECT_EQ(log.find(LogLevel::Debug, LogType::ClsLib, method), std::vector<QString>{method});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, method), std::vector<QString>{method + QStringLiteral(" @")});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, property),
+              std::vector<QString>{property + QStringLiteral(" @")});
+    // The calls went on.
+    EXPECT_EQ(as(o).calls, std::vector<std::string>{"C.old"});
+    EXPECT_EQ(as(o).stored.getInteger(), 1);
+}
+
+TEST_F(AccessorTest, PropagationOverArrayElements) {
+    const Class& cls = define(SpecDraft(u"T::C")
+                                  .method(u"m")
+                                  .method(u"quiet", MethodModifier::DisablePropagation)
+                                  .property(u"p"));
+    const Class& other = define(SpecDraft(u"T::Other").method(u"m"));
+    Reference::Local<IJEXObject> e1 = object(cls);
+    Reference::Local<IJEXObject> e2 = object(cls);
+    Reference::Local<IJEXObject> stranger = object(other);
+    Reference::Local<IJEXObject> prototype = prototypeWith(cls, {e1, stranger, e2});
+
+    prototype->method(sym(u"m"), -1).invoke({}, false);
+    EXPECT_EQ(as(prototype).calls.size(), 1u);
+    EXPECT_EQ(as(e1).calls.size(), 1u);
+    EXPECT_EQ(as(e2).calls.size(), 1u);
+    EXPECT_TRUE(as(stranger).calls.empty()); // not of the method's class
+
+    prototype->method(sym(u"m"), -1).invoke({}, true);
+    prototype->method(sym(u"quiet"), -1).invoke({}, false);
+    EXPECT_EQ(as(prototype).calls.size(), 3u);
+    EXPECT_EQ(as(e1).calls.size(), 1u);
+
+    prototype->property(sym(u"p"), -1).set(integer(9), false);
+    EXPECT_EQ(as(e1).stored.getInteger(), 9);
+    EXPECT_EQ(as(e2).stored.getInteger(), 9);
+    prototype->property(sym(u"p"), -1).set(integer(3), true);
+    EXPECT_EQ(as(prototype).stored.getInteger(), 3);
+    EXPECT_EQ(as(e1).stored.getInteger(), 9);
+}
+
+TEST_F(AccessorTest, PropagationFindsNoDeeperImplementation) {
+    define(SpecDraft(u"T::Base").method(u"m"));
+    const Class& derived = define(SpecDraft(u"T::Derived").base(u"T::Base").method(u"m"));
+    const Class& base = manager().get(qn(u"T::Base"));
+    Reference::Local<IJEXObject> element = object(derived);
+    Reference::Local<IJEXObject> prototype = prototypeWith(derived, {element});
+
+    // The base's implementation, invoked on the prototype, runs the base's on the element.
+    base.findMemberMethod(prototype.get(), sym(u"m")).invoke({}, false);
+    EXPECT_EQ(as(element).calls, std::vector<std::string>{"Base.m"});
+}
+
+TEST_F(AccessorTest, CallableObjectQuestions) {
+    // Script-declared, so validation does not ask for "<is_static_invoker>" as well.
+    SpecDraft draft(u"T::Callable");
+    draft.with(ClassFeature::ScriptDefined).method(u"<invoke>").staticMethod(u"s", MethodModifier::Constant);
+    draft.property(u"<is_const_invoker>", TypeInfo::Any(), PropertyModifier::Readable);
+    const Class& callable = define(draft);
+    const Class& plain = define(SpecDraft(u"T::Plain").method(u"m"));
+
+    Reference::Local<IJEXObject> c = object(callable);
+    as(c).stored = Variant(Primitive::True());
+    EXPECT_TRUE(c->method(sym(u"<invoke>"), -1).isConstant());
+    EXPECT_FALSE(c->method(sym(u"<invoke>"), -1).isStatic());
+    Reference::Local<IJEXObject> p = object(plain);
+    EXPECT_FALSE(p->method(sym(u"m"), -1).isConstant());
+    EXPECT_TRUE(callable.findStaticMethod(sym(u"s")).isStatic());
+    EXPECT_TRUE(callable.findStaticMethod(sym(u"s")).isConstant());
+}
+
+TEST_F(AccessorTest, TrivialCallsAndReadsDoNotAllocate) {
+    const Class& cls = define(SpecDraft(u"T::C")
+                                  .method(u"tick", MethodModifier::None, 0, 0, TypeInfo::Void())
+                                  .property(u"p", TypeInfo::Integer()));
+    Reference::Local<IJEXObject> o = object(cls);
+    as(o).stored = integer(3);
+    as(o).calls.reserve(200);
+    const Method::Accessor tick = o->method(sym(u"tick"), -1);
+    const Property::Accessor p = o->property(sym(u"p"), -1);
+    const symbol_t name = sym(u"tick");
+
+    tAllocations = 0;
+    tCounting = true;
+    for (int i = 0; i < 50; ++i) {
+        tick.invoke({}, false);
+        cls.findMemberMethod(o.get(), name).invoke({}, false);
+        p.get();
+    }
+    tCounting = false;
+    // (The recorded "C.tick" texts are short enough to live inside their strings.)
+    EXPECT_EQ(tAllocations, 0);
+    EXPECT_EQ(as(o).calls.size(), 100u);
+}
+
+class IdeAccessorTest : public AccessorTest {
+protected:
+    IdeAccessorTest() : AccessorTest(ContextOptions::IdeMode) {}
+};
+
+TEST_F(IdeAccessorTest, SuppressedClassesNeitherRunNorChange) {
+    const Class& cls = define(SpecDraft(u"T::S")
+                                  .with(ClassFeature::SuppressedOnIde)
+                                  .method(u"m")
+                                  .property(u"p", TypeInfo::Integer(), kReadWrite, Validator::Range(std::int64_t(0), 5)));
+    Reference::Local<IJEXObject> o = object(cls);
+    LogRecorder log;
+
+    EXPECT_TRUE(o->method(sym(u"m"), -1).invoke({}, false).isVoid());
+    EXPECT_TRUE(as(o).calls.empty());
+    const auto invoking = log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Invoking"));
+    ASSERT_EQ(invoking.size(), 1u);
+    EXPECT_EQ(invoking[0], QStringLiteral("Invoking \"T::S.m\" are suppressed on IDE @"));
+
+    // The validator still runs before the change is suppressed.
+    thrownBy([&] { o->property(sym(u"p"), -1).set(integer(6), false); },
+             exceptions::SYS::is_PropertyAccess_OutOfRange);
+    o->property(sym(u"p"), -1).set(integer(2), false);
+    EXPECT_TRUE(as(o).stored.isVoid());
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("Changes to")),
+              std::vector<QString>{QStringLiteral("Changes to \"T::S.p\" are suppressed on IDE @")});
+}
+
+TEST_F(IdeAccessorTest, PreviewOnlyMethodsHaveNoEffectOutsideDesignMode) {
+    const Class& cls = define(SpecDraft(u"T::C")
+                                  .method(u"preview", MethodModifier::NoEffectInPreviewMode, 0, -1, TypeInfo::Void())
+                                  .method(u"design", MethodModifier::NoEffectInDesignMode, 0, -1, TypeInfo::Void()));
+    Reference::Local<IJEXObject> o = object(cls);
+    LogRecorder log;
+    EXPECT_TRUE(o->method(sym(u"preview"), -1).invoke({}, false).isVoid());
+    // No design surface exists here, so design-only suppression never applies.
+    EXPECT_TRUE(o->method(sym(u"design"), -1).invoke({}, false).isVoid());
+    EXPECT_EQ(as(o).calls, std::vector<std::string>{"C.design"});
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ide, QStringLiteral("no effect")),
+              std::vector<QString>{QStringLiteral("\"T::C.preview\" invocation has no effect in preview mode @")});
+}
+
+class CompatAccessorTest : public AccessorTest {
+protected:
+    CompatAccessorTest() : AccessorTest(ContextOptions::CompatMode) {}
+};
+
+TEST_F(CompatAccessorTest, CallsDoNotPropagateButWritesDo) {
+    const Class& cls = define(SpecDraft(u"T::C").method(u"m").property(u"p"));
+    Reference::Local<IJEXObject> element = object(cls);
+    Reference::Local<IJEXObject> prototype = prototypeWith(cls, {element});
+    prototype->method(sym(u"m"), -1).invoke({}, false);
+    EXPECT_TRUE(as(element).calls.empty());
+    prototype->property(sym(u"p"), -1).set(integer(1), false);
+    EXPECT_EQ(as(element).stored.getInteger(), 1);
+}
+
+} // namespace
