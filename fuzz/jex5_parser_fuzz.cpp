@@ -18,9 +18,9 @@
 using namespace jex::compiler;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Scripts nest as deep as they are long; the bound keeps the tree within what the
-    // recursive fold and release of one thread's stack can take.
-    if (size < 1 || size > 8192)
+    // The parser bounds the tree's depth, so a long script is as safe as a short one; the
+    // cap only keeps a run within its time.
+    if (size < 1 || size > (1u << 20))
         return 0;
     // First byte: bit 0 encoding fixed, bit 1 compatibility mode, bit 2 meta information.
     // The rest is the text in UTF-8.

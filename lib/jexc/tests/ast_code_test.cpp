@@ -73,6 +73,8 @@ public:
         if (mAction)
             mAction(section);
     }
+    // These stand-ins only fold.
+    void assemble(jex::compiler::jex5::assemble::Assembler&) const override {}
 
 private:
     QString mName;
@@ -85,6 +87,7 @@ public:
     using Stmt::Stmt;
     void dump(QTextStream&, int) const override {}
     void fold(CodeSection&) override {}
+    void assemble(jex::compiler::jex5::assemble::Assembler&) const override {}
 };
 
 std::vector<std::int64_t> ids(const std::vector<variable_id_t>& v) {

@@ -79,6 +79,7 @@ public:
     }
     void dump(QTextStream& s, int level) const override { indent(s, level) << mName << ends; }
     void fold(CodeSection&) override {}
+    void assemble(jex::compiler::jex5::assemble::Assembler&) const override {}
 
 private:
     QString mName;
@@ -509,6 +510,44 @@ TEST(AstCodeCompletion, DocumentReproducesTheSourceWithCommentsInTheInnermostRec
     EXPECT_EQ(serialise(ctx.exportCodeCompletionInfo()), serialise(doc));
 }
 
+TEST(AstCodeCompletion, TextWritesAttributesInTheRecordsOrder) {
+    const QString text = QStringLiteral("namespace n {\n  class B extends A { }\n}\n");
+    Compilation comp(text);
+    Context& ctx = comp.context;
+    SourceMetaInfo* root = makeRoot(ctx);
+    SourceMetaInfo* ns = ctx.makeMetaInfo(root, R(0, text.lastIndexOf("}") + 1), sym(u"namespace"));
+    ns->set(sym(u"name"), S(u"n")).set(sym(u"full_name"), S(u"n"));
+    const std::int64_t classBegin = text.indexOf("class");
+    SourceMetaInfo* cls = ctx.makeMetaInfo(ns, R(classBegin, text.indexOf("{ }") + 3), sym(u"class"));
+    // Set in an order unlike the records' own, with a value that needs every escape.
+    cls->set(sym(u"super_name"), S(u"A"))
+        .set(sym(u"name"), S(u"B"))
+        .set(sym(u"full_name"), S(u"n::B"))
+        .set(sym(u"Value"), S(u"<\"&'\t\n\r]]>"));
+
+    const std::string expected =
+        "<?xml version='1.0'?>\n"
+        "<jex><namespace full_name=\"n\" name=\"n\">namespace n {\n  "
+        "<class full_name=\"n::B\" name=\"B\" super_name=\"A\" "
+        "Value=\"&lt;&quot;&amp;'&#x9;&#xa;&#xd;]]&gt;\">class B extends A { }</class>\n}</namespace>\n</jex>";
+    EXPECT_EQ(ctx.exportCodeCompletionText().toStdString(), expected);
+    // The same every time.
+    EXPECT_EQ(ctx.exportCodeCompletionText().toStdString(), expected);
+}
+
+TEST(AstCodeCompletion, TextIsWhatTheDomWritesForSingleAttributes) {
+    // Text escapes differ from attribute escapes: quotes, tabs and line feeds stay.
+    const QString text = QStringLiteral("a = \"<&>\";\r\n\tb = ']]>';\n# \U0001F600\n{ }");
+    Compilation comp(text);
+    Context& ctx = comp.context;
+    SourceMetaInfo* root = makeRoot(ctx);
+    ctx.makeMetaInfo(root, R(0, 11), sym(u"setprop"))->set(sym(u"value"), S(u"\"<&>\"\r\n"));
+    ctx.makeMetaInfo(root, R(13, 23), sym(u"setprop"));
+    ctx.makeMetaInfo(root, R(text.size() - 3, text.size()), sym(u"scope"));
+    ctx.implementCommentInfo(allTokens(comp));
+    EXPECT_EQ(ctx.exportCodeCompletionText().toStdString(), serialise(ctx.exportCodeCompletionInfo()));
+}
+
 TEST(AstCodeCompletion, CommentRightAfterARecordIsDroppedWithTheWarning) {
     const QString text = QStringLiteral("a = 1;# note\nb");
     Compilation comp(text);
@@ -528,6 +567,7 @@ TEST(AstCodeCompletion, WithoutMetaInfoThereIsNoDocument) {
     comp.context.implementCommentInfo(allTokens(comp));
     EXPECT_TRUE(comp.context.metaInfoList().empty());
     EXPECT_TRUE(comp.context.exportCodeCompletionInfo().isNull());
+    EXPECT_TRUE(comp.context.exportCodeCompletionText().isNull());
 }
 
 TEST(AstCodeCompletionDeathTest, OverlappingSiblingsAreABrokenInvariant) {

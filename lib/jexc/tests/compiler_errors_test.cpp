@@ -36,6 +36,7 @@ struct Error {
 const std::vector<Error>& catalogue() {
     static const std::vector<Error> rows = {
         ERROR_ROW(Syntax_SyntaxError, 20, 1),
+        ERROR_ROW(Syntax_NestingTooDeep, 20, 2),
         ERROR_ROW(Semantics_DuplecatedDefaultLabel, 30, 1),
         ERROR_ROW(Semantics_UnhandleableDollarConstantType, 30, 2),
         ERROR_ROW(Semantics_IllegalBreakStatement, 30, 3),
@@ -79,7 +80,7 @@ const namespace_t& compilerCategory() {
 }
 
 TEST(CompilerErrors, EveryErrorHasItsIdentityAndMessage) {
-    ASSERT_EQ(catalogue().size(), 32u);
+    ASSERT_EQ(catalogue().size(), 33u);
     for (const Error& row : catalogue()) {
         SCOPED_TRACE(row.name);
         const jex_exception e = row.make(u"file:///a/s.jex", 3, 14, u"near 'x'");

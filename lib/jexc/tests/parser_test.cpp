@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
+
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -630,5 +633,126 @@ INSTANTIATE_TEST_SUITE_P(
                   &Compiler::is_Semantics_IllegalPropertyDeclaration, 2, 16},
         Rejection{u"namespace n { class A {\n  property p { get { } put(v) { } } } }",
                   &Compiler::is_Semantics_IllegalPropertyDeclaration, 2, 24}));
+
+// ---------------------------------------------------------------------------------------
+// Nesting depth: a script nests as deep as it is long, and folding, dumping and releasing
+// the tree recurse along it.
+
+constexpr int kMegabyte = 1 << 20;
+// Far past the bound, yet quick to parse in a debug build: what the parser must shift before
+// its first reduction is the whole text.
+constexpr int kLong = 1 << 17;
+
+// `unit` repeated until the text reaches `size`, between `head` and `tail`.
+QString repeated(const QString& head, const QString& unit, const QString& tail, int size) {
+    return head + unit.repeated(size / unit.size()) + tail;
+}
+
+struct DeepCase {
+    const char* name;
+    QString text;
+};
+
+std::vector<DeepCase> deepCases() {
+    return {
+        {"left-associative chain", repeated(q(u"x = "), q(u"a+"), q(u"a;"), kMegabyte)},
+        {"member chain", repeated(q(u"x = a"), q(u".b"), q(u";"), kMegabyte)},
+        {"call chain", repeated(q(u"x = f"), q(u"()"), q(u";"), kMegabyte)},
+        {"subscript chain", repeated(q(u"x = a"), q(u"[0]"), q(u";"), kMegabyte)},
+        {"right-associative chain", repeated(QString(), q(u"a="), q(u"1;"), kLong)},
+        {"unary chain", repeated(q(u"x = "), q(u"!"), q(u"a;"), kLong)},
+        {"nested blocks", QString(kLong / 2, u'{') + QString(kLong / 2, u'}')},
+        {"nested ifs", repeated(QString(), q(u"if(a)"), q(u"x;"), kLong)},
+        {"else-if chain", repeated(QString(), q(u"if(a)x;else "), q(u"x;"), kLong)},
+        {"nested lambdas", repeated(q(u"f = "), q(u"lambda(){return "), q(u"1"), kLong) +
+                               q(u";}").repeated(kLong / 16) + u';'},
+        {"bracketed operators", repeated(q(u"x = "), q(u"(a+"), q(u"a"), kLong) + QString(kLong / 3, u')') + u';'},
+    };
+}
+
+TEST(ScriptParserNesting, DeepInputsAreRejectedWithTheCataloguedError) {
+    for (const DeepCase& c : deepCases()) {
+        SCOPED_TRACE(c.name);
+        const auto e = parseError(c.text);
+        ASSERT_TRUE(e) << "accepted";
+        EXPECT_TRUE(Compiler::is_Syntax_NestingTooDeep(*e)) << e->what();
+    }
+}
+
+TEST(ScriptParserNesting, LongFlatInputsAreNotDeep) {
+    const struct {
+        QString text;
+        std::size_t statements;
+    } cases[] = {
+        {repeated(QString(), q(u"a;"), QString(), kLong), kLong / 2},
+        // Brackets alone make no node.
+        {q(u"x = ") + QString(kLong / 2, u'(') + u'1' + QString(kLong / 2, u')') + u';', 1},
+        {repeated(q(u"x = f("), q(u"a,"), q(u"a);"), kLong), 1},
+    };
+    for (const auto& c : cases) {
+        Script script(c.text);
+        ASSERT_TRUE(script.parse()) << c.text.left(20).toStdString();
+        EXPECT_EQ(script.statements().size(), c.statements);
+    }
+}
+
+// "a+a+...+a;" with k operands: k-1 operators over the first name, the statement and the unit.
+QString chain(int operands) {
+    return q(u"\n\nx = ") + q(u"a+").repeated(operands - 1) + q(u"a;");
+}
+
+TEST(ScriptParserNesting, TheDeepestAllowedTreeFoldsDumpsAndIsReleased) {
+    // Depth operands + 3: the assignment, the statement and the unit above the operators.
+    const int operands = static_cast<int>(jex5::Parser::MaxNestingDepth) - 3;
+    {
+        Script script(chain(operands));
+        ASSERT_TRUE(script.parse());
+        // Per operator its line and its operator line, then x, a, the statement and the unit.
+        EXPECT_EQ(script.dump().count(u'\n'), (operands - 1) * 2 + 6);
+    }
+    const auto e = parseError(chain(operands + 1));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(Compiler::is_Syntax_NestingTooDeep(*e)) << e->what();
+}
+
+TEST(ScriptParserNesting, TheErrorStandsAtTheConstructThatGrewTooDeep) {
+    // The operator chain itself passes the bound: it begins at its first operand.
+    const auto e = parseError(chain(static_cast<int>(jex5::Parser::MaxNestingDepth) * 2));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->message().q_str().toStdString(),
+              errorText("Syntax_NestingTooDeep", 3, 5, q(u"入れ子が深すぎます。(上限 2000)")).toStdString());
+}
+
+TEST(ScriptParserNesting, DeepTreesAreReleasedWhenALaterErrorStopsTheParse) {
+    const QString text = chain(static_cast<int>(jex5::Parser::MaxNestingDepth) - 3) + q(u"\n}");
+    const auto e = parseError(text);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(Compiler::is_Syntax_SyntaxError(*e)) << e->what();
+}
+
+// ---------------------------------------------------------------------------------------
+// Comments in the code-completion document
+
+TEST(ScriptParserComments, ReachTheCodeCompletionDocument) {
+    const QString text = q(u"# head\nvar v = 1; /* after v */\nf(v); # call\n/* tail */");
+    Script script(text, ParserOption::None, true);
+    ASSERT_TRUE(script.parse());
+    EXPECT_EQ(script.context().exportCodeCompletionText().toStdString(),
+              std::string("<?xml version='1.0'?>\n"
+                          "<jex><comment># head</comment>\n"
+                          "var <var name=\"v\">v = 1</var>; <comment>/* after v */</comment>\n"
+                          "f(v); <comment># call</comment>\n"
+                          "<comment>/* tail */</comment></jex>"));
+    const QDomDocument doc = script.context().exportCodeCompletionInfo();
+    EXPECT_EQ(doc.elementsByTagName(QStringLiteral("comment")).size(), 4);
+    EXPECT_EQ(doc.documentElement().text(), text);
+}
+
+TEST(ScriptParserComments, AreNotCollectedWithoutMetaInformation) {
+    Script script(q(u"# c\nx = 1; /* d */"));
+    ASSERT_TRUE(script.parse());
+    EXPECT_TRUE(script.context().metaInfoList().empty());
+    EXPECT_TRUE(script.context().exportCodeCompletionText().isNull());
+}
 
 } // namespace

@@ -1,12 +1,15 @@
 #include <jexc/jex5/parser.h>
 
 #include <jexc/common/compiler_errors.h>
+#include <jexc/common/tokenizer.h>
 #include <jexc/jex5/ast/context.h>
 #include <jexc/jex5/ast/decl.h>
 #include <jexc/jex5/lexer.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/strings.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -29,14 +32,38 @@ bool Parser::parse() {
     JEX_ASSERT_X(mCurToken.type == TokenType::Bof, "a parser reads its text once");
     {
         BisonParser parser(*this);
-        if (parser.parse() != 0)
+        const int result = parser.parse();
+        std::vector<PendingNode>().swap(mPendingNodes);
+        if (result != 0)
             return false;
     }
     if (const auto& root = mContext.rootNode())
         root->fold();
-    if (mContext.isGenerateMetaInfoEnabled())
-        mContext.implementCommentInfo(mLexer.tokens());
+    if (mContext.isGenerateMetaInfoEnabled()) {
+        // The lexer's list leaves comments out: tokenize again, as the lexer does, keeping them.
+        mContext.implementCommentInfo(
+            common::Tokenizer::tokenize(mLexer.sourceHolder(), common::Tokenizer::Option{}, {TokenType::NewLine}));
+    }
     return true;
+}
+
+void Parser::checkNesting(const common::SourceRange& range) {
+    std::uint32_t depth = 1;
+    while (!mPendingNodes.empty()) {
+        const common::SourceRange& inner = mPendingNodes.back().range;
+        if (inner.begin() < range.begin() || range.end() < inner.end())
+            break;
+        depth = std::max(depth, mPendingNodes.back().depth + 1);
+        mPendingNodes.pop_back();
+    }
+    if (depth > MaxNestingDepth) {
+        const SourceLocation at = range.begin().empty() ? mCurToken.range.begin() : range.begin();
+        string_t detail(u"入れ子が深すぎます。(上限 ");
+        detail += strings::from(MaxNestingDepth);
+        detail.append(u")");
+        throw exceptions::Compiler::Syntax_NestingTooDeep(mContext.exp_msg(at, detail));
+    }
+    mPendingNodes.push_back(PendingNode{range, depth});
 }
 
 int Parser::yylex(BisonParser::value_type* value, common::SourceRange* range) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace jex::compiler::jex5 {
 
@@ -82,6 +83,14 @@ public:
     using ErrorFactory = jex_exception (*)(exceptions::Compiler::error_args_t&&);
     [[noreturn]] void reject(ErrorFactory factory, common::SourceLocation at) const;
 
+    // How deep the tree may nest. Folding, dumping, code generation and releasing a tree all
+    // recurse along its depth, and a script nests as deep as it is long (a+a+a+..., an
+    // "else if" chain, nested blocks); beyond this a thread's stack would run out.
+    static constexpr std::uint32_t MaxNestingDepth = 2000;
+    // Told of every node the grammar builds, in building order: raises Syntax_NestingTooDeep
+    // at the node when it would make the tree deeper than MaxNestingDepth.
+    void checkNesting(const common::SourceRange& range);
+
 private:
     // "不正な<token>です。 (<previous token>を処理中)[line, column]"
     string_t errorDetail(const common::Token& token, const common::Token& previous) const;
@@ -92,6 +101,15 @@ private:
     string_t mDetectedEncoding;
     common::Token mPrevToken;
     common::Token mCurToken;
+
+    // The nodes built so far that no later node contains yet, in source order, with the depth
+    // of the tree under each. A parser builds bottom-up, so a new node's children are the
+    // trailing entries that its range holds.
+    struct PendingNode {
+        common::SourceRange range;
+        std::uint32_t depth;
+    };
+    std::vector<PendingNode> mPendingNodes;
 };
 
 } // namespace jex::compiler::jex5

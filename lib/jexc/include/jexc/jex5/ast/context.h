@@ -19,6 +19,7 @@
 #include <jex/types/symbol.h>
 
 #include <QDomDocument>
+#include <QString>
 
 #include <memory>
 #include <memory_resource>
@@ -135,6 +136,10 @@ public:
     void implementCommentInfo(const std::vector<common::Token>& tokens);
     // The code-completion document; a null document without meta-info generation.
     QDomDocument exportCodeCompletionInfo() const;
+    // The same document as text, the same on every run: what QDomDocument::toString(-1)
+    // writes, but with each element's attributes in its record's order (the DOM writes them in
+    // hash order). A null text without meta-info generation.
+    QString exportCodeCompletionText() const;
 
 private:
     Lexer& mLexer;

@@ -49,6 +49,8 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold();
+    // Compiles the main section, which must become section 0.
+    void assemble(assemble::Context& ctx) const;
 };
 
 class NamespaceConstantDecl;
@@ -78,6 +80,9 @@ public:
     void dump(QTextStream& s, int level) const override;
     // `enclosing` is the enclosing namespace's full name, empty at the top.
     void fold(const qname_id_t& enclosing);
+    // Creates the namespace record, appends its PREP_NS to `as` and compiles its sections;
+    // nested namespaces append theirs to the same assembler.
+    void decl(assemble::Assembler& as) const;
 };
 
 class NamespaceConstantDecl final : public Decl {
@@ -92,6 +97,8 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold();
+    // The record, with the value section compiled now.
+    Bytecode::ConstantInfo decl(assemble::Context& ctx) const;
 };
 
 class ClassConstantDecl;
@@ -127,6 +134,9 @@ public:
     // `ns` is the namespace's full name. A second class of the same full name in the source
     // is a compile error at its begin.
     void fold(const qname_id_t& ns);
+    // Creates the class record of namespace record `ns` and compiles its sections: constant
+    // values, accessors, methods, then the body.
+    void decl(assemble::Context& ctx, ns_section_id_t ns) const;
 };
 
 class ClassConstantDecl final : public Decl {
@@ -141,6 +151,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold();
+    Bytecode::ConstantInfo decl(assemble::Context& ctx) const;
 };
 
 class PropertyDecl final : public Decl {
@@ -168,6 +179,8 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold();
+    // The record and whether the property is its class's default property.
+    std::pair<Bytecode::PropertyInfo, bool> decl(assemble::Context& ctx) const;
 };
 
 class MethodDecl final : public Decl {
@@ -186,6 +199,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold();
+    Bytecode::MethodInfo decl(assemble::Context& ctx) const;
 };
 
 // A named function or a lambda ("<lambda>").
@@ -208,6 +222,9 @@ public:
     void dump(QTextStream& s, int level) const override;
     // `section` is the section the declaration stands in.
     void fold(CodeSection& section);
+    // Compiles the body, pushes the captured values and appends NEW_FUNC; `statement` tells
+    // a declaration statement from a lambda. Returns the body's section id.
+    code_section_id_t define(assemble::Assembler& as, bool statement) const;
 };
 
 class VariableDecl final : public Decl {
@@ -225,6 +242,8 @@ public:
     // Registers the variable after folding its initial value; `record` is the "var"
     // code-completion record, or null.
     void fold(CodeSection& section, SourceMetaInfo* record);
+    // Stores the initial value (null without one); returns the variable.
+    variable_id_t define(assemble::Assembler& as) const;
 };
 
 class AbstractObjectDecl : public Decl {
@@ -236,6 +255,9 @@ public:
 
     // `record` is the "object" code-completion record, or null.
     virtual void fold(CodeSection& section, SourceMetaInfo* record) = 0;
+    // Pushes the new object; `statement` tells a declaration statement (which also stores
+    // the object into the current object under its name) from a new-expression.
+    virtual void define(assemble::Assembler& as, bool statement) const = 0;
 
 protected:
     AbstractObjectDecl(Context& context, const common::SourceRange& range, qname_id_t className, symbol_t subtype,
@@ -258,6 +280,14 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section, SourceMetaInfo* record) override;
+    void define(assemble::Assembler& as, bool statement) const override;
+
+    // NEW_OBJ after the constructor's argument groups.
+    static void define(assemble::Assembler& as, common::SourceLocation loc, const symbol_t& name,
+                       const qname_id_t& type, const symbol_t& subtype, const symbol_t& mode, const ArgumentList& args,
+                       bool direct, bool statement);
+    // An unnamed object of the type without arguments, as a literal makes it.
+    static void define(assemble::Assembler& as, common::SourceLocation loc, const qname_id_t& type);
 };
 
 class ArrayObjectDecl final : public AbstractObjectDecl, public IDirectNodePart {
@@ -270,6 +300,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section, SourceMetaInfo* record) override;
+    void define(assemble::Assembler& as, bool statement) const override;
 };
 
 } // namespace jex::compiler::jex5::ast

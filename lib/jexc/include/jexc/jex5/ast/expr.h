@@ -15,6 +15,7 @@
 #include <jex/types/symbol.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -98,6 +99,8 @@ public:
     ResultInfo resultInfo;
 
     virtual void fold(CodeSection& section) = 0;
+    // Appends the code that pushes the expression's value (exactly one value, net).
+    virtual void assemble(assemble::Assembler& as) const = 0;
 
 protected:
     Expr(Context& context, const common::SourceRange& range);
@@ -115,6 +118,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
     // A literal needs no section to be classified.
     void fold();
 };
@@ -127,6 +131,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ExtResConstant final : public Expr {
@@ -137,6 +142,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 // A literal handed to a named literal parser ("CSV", "XML", "JSON").
@@ -152,6 +158,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ArrayLiteral final : public Expr {
@@ -162,6 +169,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class MapLiteral final : public Expr {
@@ -173,6 +181,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class BinaryOperator final : public Expr {
@@ -187,6 +196,16 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
+
+    // Compiles a reflect binding's right-hand side into its "ref_init" and "ref_eval"
+    // sections and appends REFLECT, which consumes the target object.
+    static void assembleReflectRhs(assemble::Assembler& as, const ExprPtr& rhs);
+
+private:
+    void assembleAssign(assemble::Assembler& as) const;
+    void assembleCompound(assemble::Assembler& as) const;
+    void assembleMember(assemble::Assembler& as) const;
 };
 
 class UnaryOperator final : public Expr {
@@ -200,6 +219,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ConditionalOperator final : public Expr {
@@ -213,6 +233,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 // The head of an if, while, for or switch statement: an expression or a variable declaration.
@@ -226,6 +247,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 
     // The variable the head declares or names; empty for any other expression.
     variable_id_t getVarId() const;
@@ -240,6 +262,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class NewObject final : public Expr {
@@ -250,6 +273,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class NewLambda final : public Expr {
@@ -260,6 +284,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 // An expression followed by a block that runs with the expression's value as "this".
@@ -273,6 +298,15 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
+
+    using ScopeHook = std::function<void(assemble::Assembler&)>;
+    // Runs the block with the object on the stack as "this" and leaves the object on the
+    // stack; `before` and `after` (either may be empty) run inside the scope.
+    static void assembleScope(assemble::Assembler& as, const common::SourceRange& range,
+                              const std::shared_ptr<BlockStmt>& body, const ScopeHook& before, const ScopeHook& after);
+    static void assembleScope(assemble::Assembler& as, const common::SourceRange& range,
+                              const std::shared_ptr<BlockStmt>& body);
 };
 
 class Reference : public Expr {
@@ -292,6 +326,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ClassReference final : public Reference {
@@ -303,6 +338,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class RootReference final : public Reference {
@@ -311,6 +347,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ThisReference final : public Reference {
@@ -319,6 +356,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ParentReference final : public Reference {
@@ -327,6 +365,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class SuperReference final : public Reference {
@@ -338,6 +377,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 } // namespace jex::compiler::jex5::ast

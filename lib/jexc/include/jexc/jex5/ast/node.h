@@ -19,6 +19,11 @@ namespace jex::compiler::jex5 {
 class Annotation;
 }
 
+namespace jex::compiler::jex5::assemble {
+class Assembler;
+class Context;
+} // namespace jex::compiler::jex5::assemble
+
 namespace jex::compiler::jex5::ast {
 
 class Context;
@@ -137,6 +142,8 @@ class Stmt : public ASTNode {
 public:
     using ASTNode::ASTNode;
     virtual void fold(CodeSection& section) = 0;
+    // Appends the statement's code; leaves the value stack as it found it.
+    virtual void assemble(assemble::Assembler& as) const = 0;
 };
 
 // Each declaration kind folds through its own non-virtual fold.

@@ -8,6 +8,7 @@
 // the code-completion records of the statements that have one.
 
 #include <jexc/common/source_location.h>
+#include <jexc/jex5/asm/labels.h>
 #include <jexc/jex5/ast/expr.h>
 #include <jexc/jex5/ast/node.h>
 #include <jexc/jex5/ast/types.h>
@@ -18,6 +19,7 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -36,6 +38,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class BlockStmt final : public Stmt, public IDirectNodePart {
@@ -53,6 +56,7 @@ public:
     // With an empty title the statements stand at `level` without a heading.
     virtual void dump(QTextStream& s, int level, const string_t& title) const;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ExprStmt final : public Stmt {
@@ -64,6 +68,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class IfStmt final : public Stmt {
@@ -78,6 +83,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class WhileStmt final : public Stmt {
@@ -91,6 +97,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class DoStmt final : public Stmt {
@@ -103,6 +110,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 // for (init; cond; step) body: the initialiser is a condition head or an object declaration.
@@ -122,6 +130,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ForInStmt final : public Stmt {
@@ -136,11 +145,22 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class SwitchLabel : public Stmt {
+public:
+    // Met in the statement list: the label's stop point and its place.
+    void assemble(assemble::Assembler& as) const final;
+    // With `dispatch` set the switch prepares the label (draws it and, for a case, appends
+    // its value); otherwise the label is placed. Returns the label.
+    virtual jump_label_t assemble(assemble::Assembler& as, bool dispatch) const = 0;
+
 protected:
     using Stmt::Stmt;
+
+    // Drawn while the enclosing switch prepares its dispatch; empty outside a switch.
+    mutable jump_label_t mLabel;
 };
 
 class CaseLabel final : public SwitchLabel {
@@ -152,6 +172,8 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    using SwitchLabel::assemble;
+    jump_label_t assemble(assemble::Assembler& as, bool dispatch) const override;
 };
 
 class DefaultLabel final : public SwitchLabel {
@@ -162,6 +184,8 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    using SwitchLabel::assemble;
+    jump_label_t assemble(assemble::Assembler& as, bool dispatch) const override;
 };
 
 // The body's labels and statements form one flat list; only the labels at its top level
@@ -180,6 +204,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class TryStmt final : public Stmt {
@@ -202,6 +227,16 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
+
+    using Part = std::function<void(assemble::Assembler&)>;
+    // The protected statement with its handlers (a try without finally).
+    static void assembleCatch(assemble::Assembler& as, const std::shared_ptr<BlockStmt>& stmt,
+                              const std::vector<CatchInfo>& catches);
+    // The finally block as one subroutine that the normal path, the exception path and every
+    // jump out of `try_` call; `expVarId` holds the exception on the exception path.
+    static void assembleFinaly(assemble::Assembler& as, variable_id_t expVarId, const Part& try_,
+                               const Part& finally_);
 };
 
 class ThrowStmt final : public Stmt {
@@ -214,6 +249,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ReturnStmt final : public Stmt {
@@ -225,6 +261,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class BreakStmt final : public Stmt {
@@ -235,6 +272,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ContinueStmt final : public Stmt {
@@ -245,6 +283,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class ImportStmt final : public Stmt {
@@ -257,6 +296,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class UsingNamespaceStmt final : public Stmt {
@@ -268,6 +308,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class UsingClassStmt final : public Stmt {
@@ -280,6 +321,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class UsingFunctionStmt final : public Stmt {
@@ -292,6 +334,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class UsingConstantStmt final : public Stmt {
@@ -304,6 +347,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class VariableDeclStmt final : public Stmt {
@@ -316,6 +360,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 // One or more declared objects of one class, each with an optional initialiser ("=", "&="
@@ -334,6 +379,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 // The range of the three declaration-carrying statements is their declaration's.
@@ -345,6 +391,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 class NamespaceDeclStmt final : public Stmt {
@@ -355,6 +402,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 // Evaluates the initial values of a property's variables in the class body.
@@ -366,6 +414,7 @@ public:
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
+    void assemble(assemble::Assembler& as) const override;
 };
 
 } // namespace jex::compiler::jex5::ast

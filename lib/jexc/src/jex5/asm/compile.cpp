@@ -1,0 +1,233 @@
+#include <jexc/jex5/asm/context.h>
+
+#include <jexc/common/compiler_errors.h>
+#include <jexc/jex5/asm/optimize.h>
+#include <jexc/jex5/ast/code.h>
+#include <jexc/jex5/ast/context.h>
+#include <jexc/jex5/ast/decl.h>
+
+#include <jex/types/assert.h>
+
+#include <unordered_map>
+
+namespace jex::compiler::jex5::assemble {
+
+namespace {
+
+struct LabelEntry {
+    LabelType type;
+    std::uint32_t index; // of the first instruction after the label
+};
+using label_table_t = std::unordered_map<std::uint64_t, LabelEntry>;
+
+string_t labelText(long long type) { return string_t(labelType2str(static_cast<LabelType>(type))); }
+
+// Builds one code section of the unit from its assembled form.
+class SectionBuilder {
+public:
+    SectionBuilder(const ast::Context& astCtx, SectionInfo& info, Bytecode::CodeSection& code)
+        : mAstCtx(astCtx), mInfo(info), c(code) {}
+
+    void build() {
+        c.range = mInfo.range();
+        c.returnType = mInfo.returnType();
+        c.type = mInfo.type();
+        c.name = mInfo.caption();
+        layOutVariables();
+        bindLabels();
+        resolveJumps();
+        moveCode();
+        fitHitLines();
+        buildTryFrames();
+    }
+
+private:
+    void layOutVariables() {
+        const ast::VariableResolver& resolver = mInfo.variableResolver();
+        const auto& captured = resolver.capturedList();
+        const auto& params = resolver.paramList();
+        const auto& locals = resolver.variableList();
+        c.all_vars.reserve(captured.size() + params.size() + locals.size());
+        c.all_vars.insert(c.all_vars.end(), captured.begin(), captured.end());
+        c.all_vars.insert(c.all_vars.end(), params.begin(), params.end());
+        c.all_vars.insert(c.all_vars.end(), locals.begin(), locals.end());
+        c.captured_start = 0;
+        c.captured_num = static_cast<std::uint32_t>(captured.size());
+        c.param_start = c.captured_start + c.captured_num;
+        c.param_num = static_cast<std::uint32_t>(params.size());
+        c.variable_start = c.param_start + c.param_num;
+        c.variable_num = static_cast<std::uint32_t>(locals.size());
+        for (std::size_t i = 0; i < c.all_vars.size(); ++i)
+            JEX_ASSERT(c.all_vars[i].varId == variable_id_t(static_cast<std::int64_t>(i)));
+        JEX_ASSERT(c.captured_num + c.param_num + c.variable_num == c.all_vars.size());
+        c.visibleVarSets = resolver.getVisibleVariableSet();
+    }
+
+    // Removes the label instructions, binding each label to the index its successor gets.
+    void bindLabels() {
+        inst_list_t& insts = mInfo.insts();
+        std::uint32_t index = 0;
+        for (auto it = insts.begin(); it != insts.end();) {
+            if (it->opc() != OpCode::LABEL) {
+                ++it;
+                ++index;
+                continue;
+            }
+            const long long id = it->opr(0).getInteger();
+            const long long type = it->opr(1).getInteger();
+            const bool added =
+                mLabels.try_emplace(static_cast<std::uint64_t>(id), LabelEntry{static_cast<LabelType>(type), index})
+                    .second;
+            if (!added)
+                throw exceptions::Compiler::InternalError_DuplecatedLabel(
+                    mAstCtx.exp_msg(it->position(), labelText(type)));
+            it = insts.erase(it);
+        }
+    }
+
+    // Replaces the (label id, label type) pair at `k` by the offset relative to the next instruction.
+    void resolvePair(Instruction& in, std::size_t k, std::uint32_t index) {
+        const long long id = in.opr(k).getInteger();
+        const auto found = mLabels.find(static_cast<std::uint64_t>(id));
+        if (found == mLabels.end())
+            throw exceptions::Compiler::InternalError_UnknownLabel(
+                mAstCtx.exp_msg(in.position(), labelText(in.opr(k + 1).getInteger())));
+        in.opr(k) = Primitive::Integer(static_cast<long long>(found->second.index) - static_cast<long long>(index) - 1);
+        in.remove(k + 1);
+    }
+
+    void resolveJumps() {
+        std::uint32_t index = 0;
+        for (Instruction& in : mInfo.insts()) {
+            const OpCode opc = in.opc();
+            if (opc >= OpCode::JUMP && opc <= OpCode::JSR) {
+                resolvePair(in, 0, index);
+            } else if (opc == OpCode::SWITCH) {
+                JEX_ASSERT(in.operands().size() % 2 == 0);
+                const std::size_t pairs = in.size() / 2;
+                for (std::size_t k = 0; k < pairs; ++k)
+                    resolvePair(in, k, index);
+            }
+            ++index;
+        }
+    }
+
+    // Moves the instructions into the code vector, numbering the breakable points.
+    void moveCode() {
+        inst_list_t& insts = mInfo.insts();
+        const common::SourceHolder& src = mAstCtx.src();
+        c.instructions.reserve(insts.size());
+        bool pure = true;
+        for (Instruction& in : insts) {
+            if (in.sideEffect() != OpSideEffect::None)
+                pure = false;
+            if (in.opc() == OpCode::D_BP) {
+                const common::SourceLocation b(in.opr(0).getInteger());
+                const common::SourceLocation e(in.opr(1).getInteger());
+                const std::int64_t level = in.opr(2).getInteger();
+                const std::int64_t lb = src.location(b).line();
+                const std::int64_t le = src.location(e).line();
+                const auto pc = static_cast<std::uint32_t>(c.instructions.size());
+                c.breakablePoints.emplace_back(pc, common::SourceRange(b, e), lb, std::make_pair(lb, le), level);
+                in.operands().assign(1, Primitive::Integer(static_cast<long long>(c.breakablePoints.size() - 1)));
+            }
+            c.instructions.push_back(std::move(in));
+        }
+        insts.clear();
+        c.pure = mInfo.isConst() || pure;
+    }
+
+    // Makes the points' hit lines cover the section's lines without gaps or overlaps.
+    void fitHitLines() {
+        auto& p = c.breakablePoints;
+        if (p.empty())
+            return;
+        const common::SourceHolder& src = mAstCtx.src();
+        const std::size_t n = p.size();
+        p[n - 1].hitLines.second = src.location(c.range.end()).line() + 1;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            auto& h = p[i].hitLines;
+            if (h.second > p[i + 1].hitLines.first)
+                h.second = p[i + 1].hitLines.first;
+            if (h.first >= h.second)
+                h.second = h.first + 1;
+        }
+        p[0].hitLines.first = src.location(c.range.begin()).line();
+        for (std::size_t j = 1; j < n; ++j) {
+            auto& h = p[j].hitLines;
+            if (h.first > p[j - 1].hitLines.second)
+                h.first = p[j - 1].hitLines.second;
+            if (h.first >= h.second)
+                h.second = h.first + 1;
+        }
+    }
+
+    std::uint32_t labelIndex(const jump_label_t& lbl, const char16_t* what) const {
+        const auto found = mLabels.find(lbl.id());
+        if (found == mLabels.end())
+            throw exceptions::Compiler::InternalError_UnknownLabel(
+                mAstCtx.exp_msg(common::SourceLocation(), string_t(what)));
+        return found->second.index;
+    }
+
+    void buildTryFrames() {
+        for (const TryScope& scope : mInfo.tryScopeList()) {
+            TryFrame tf;
+            tf.tryBegin = labelIndex(scope.tryBeginLabel, u"try-begin");
+            tf.tryEnd = labelIndex(scope.tryEndLabel, u"try-end");
+            JEX_ASSERT(tf.tryBegin <= tf.tryEnd);
+            for (const TryScope::CatchEntry& entry : scope.catches) {
+                const std::uint32_t handler = labelIndex(entry.catchBeginLabel, u"catch-begin");
+                if (entry.exceptions.empty()) {
+                    tf.catches.emplace_back(ExceptionInfo(), handler, entry.varId, entry.stackDepth, entry.thisDepth);
+                    continue;
+                }
+                for (const ExceptionInfo& info : entry.exceptions)
+                    tf.catches.emplace_back(info, handler, entry.varId, entry.stackDepth, entry.thisDepth);
+            }
+            c.tryFrames.push_back(std::move(tf));
+        }
+    }
+
+    const ast::Context& mAstCtx;
+    SectionInfo& mInfo;
+    Bytecode::CodeSection& c;
+    label_table_t mLabels;
+};
+
+} // namespace
+
+bytecode_ptr_t Context::compile() {
+    mAstCtx.rootNode()->assemble(*this);
+    if (mOptimizeLevel > OptimizeLevel::None)
+        optimize(*this);
+    return toBytecode();
+}
+
+std::shared_ptr<Bytecode> Context::toBytecode() {
+    auto bc = std::make_shared<Bytecode>();
+    bc->src.setSource(mAstCtx.src());
+    bc->src.resourceId = mResourceId;
+    bc->src.extResPath = mAstCtx.externalResourcePath();
+    bc->src.symbols = mSymbolTable;
+    bc->src.constants = std::move(mConsts);
+    mConsts.clear();
+    bc->encrypted = mEncrypted;
+    bc->annotations = mAstCtx.annotations();
+    bc->namespaces.reserve(mNamespaceSections.size());
+    for (auto& ns : mNamespaceSections)
+        bc->namespaces.push_back(std::move(*ns));
+    mNamespaceSections.clear();
+    bc->classes.reserve(mClassSections.size());
+    for (auto& cls : mClassSections)
+        bc->classes.push_back(std::move(*cls));
+    mClassSections.clear();
+    bc->codes.resize(mSections.size());
+    for (std::size_t i = 0; i < mSections.size(); ++i) {
+        JEX_ASSERT(mSections[i] != nullptr);
+        SectionBuilder(mAstCtx, *mSections[i], bc->codes[i]).build();
+    }
+    return bc;
+}
+
+} // namespace jex::compiler::jex5::assemble

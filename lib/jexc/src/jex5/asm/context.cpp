@@ -1,0 +1,164 @@
+#include <jexc/jex5/asm/context.h>
+
+#include <jexc/jex5/ast/code.h>
+#include <jexc/jex5/ast/context.h>
+#include <jexc/jex5/ast/decl.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/strings.h>
+
+namespace jex::compiler::jex5::assemble {
+
+namespace {
+
+constexpr std::size_t kInitialConstCapacity = 64;
+
+// Names a section after its owning declaration, as debuggers and dumps show it.
+string_t sectionName(const ast::Context& ctx, const ast::CodeSection& section) {
+    using Type = Bytecode::SectionType;
+    const ast::Decl& owner = section.owner();
+    auto quoted = [](const char16_t* kind, const string_t& name) { return string_t(kind) + name + string_t(u"'"); };
+    auto member = [&](const char16_t* kind, const ast::ClassDecl* cls, const symbol_t& name) {
+        JEX_ASSERT(cls != nullptr);
+        return quoted(kind, cls->name.str() + string_t(u"::") + name.str());
+    };
+    switch (section.sectionType()) {
+    case Type::Main:
+        return string_t(u"main");
+    case Type::Namespace:
+        return quoted(u"ns'", ctx.combine(dynamic_cast<const ast::NamespaceDecl&>(owner).fullName));
+    case Type::Class:
+        return quoted(u"class'", dynamic_cast<const ast::ClassDecl&>(owner).name.str());
+    case Type::Method: {
+        const auto& method = dynamic_cast<const ast::MethodDecl&>(owner);
+        return member(u"mtd'", method.ownerClass, method.name);
+    }
+    case Type::PropertyInit:
+    case Type::Getter:
+    case Type::Setter: {
+        const auto& prop = dynamic_cast<const ast::PropertyDecl&>(owner);
+        const char16_t* kind = section.sectionType() == Type::PropertyInit ? u"propInit'"
+                               : section.sectionType() == Type::Getter     ? u"getter'"
+                                                                           : u"setter'";
+        return member(kind, prop.ownerClass, prop.name);
+    }
+    case Type::Function:
+        return quoted(u"func'", dynamic_cast<const ast::FunctionDecl&>(owner).name.str());
+    case Type::Lambda:
+        return string_t(u"lambda");
+    case Type::Constant:
+        if (const auto* c = dynamic_cast<const ast::ClassConstantDecl*>(&owner)) {
+            JEX_ASSERT(c->ownerClass != nullptr);
+            return quoted(u"const'", c->ownerClass->name.str() + string_t(u".") + c->name.str());
+        }
+        if (const auto* c = dynamic_cast<const ast::NamespaceConstantDecl*>(&owner))
+            return quoted(u"const'", c->name.str());
+        JEX_ASSERT(false);
+        break;
+    case Type::RefInit:
+        return string_t(u"ref_init");
+    case Type::RefEval:
+        return string_t(u"ref_eval");
+    }
+    JEX_ASSERT(false);
+    return string_t();
+}
+
+} // namespace
+
+// --- SectionInfo ---
+
+SectionInfo::SectionInfo(Context& asmCtx, code_section_id_t id, string_t caption, Bytecode::SectionType type,
+                         const common::SourceRange& range, bool isConst, TypeInfo returnType,
+                         std::shared_ptr<ast::VariableResolver> resolver)
+    : mAsmCtx(asmCtx), mId(id), mCaption(std::move(caption)), mType(type), mRange(range), mIsConst(isConst),
+      mReturnType(std::move(returnType)), mVariableResolver(std::move(resolver)), mInsts(asmCtx.asmMem()) {
+    JEX_ASSERT(mVariableResolver != nullptr);
+}
+
+SectionInfo::~SectionInfo() = default;
+
+void SectionInfo::setTryScopeList(try_scope_list_t&& list) {
+    if (&list == &mTryScopeList)
+        return;
+    mTryScopeList.clear();
+    mTryScopeList.splice(mTryScopeList.end(), list);
+}
+
+ast::VariableResolver& SectionInfo::variableResolver() {
+    JEX_ASSERT(mVariableResolver != nullptr);
+    return *mVariableResolver;
+}
+
+const ast::VariableResolver& SectionInfo::variableResolver() const {
+    JEX_ASSERT(mVariableResolver != nullptr);
+    return *mVariableResolver;
+}
+
+// --- Context ---
+
+Context::Context(const ast::Context& astCtx, AssembleMode mode) : mAstCtx(astCtx), mAssembleMode(mode) {
+    mConsts.reserve(kInitialConstCapacity);
+    regConst(Primitive::Void());
+    mSections.emplace_back();
+}
+
+Context::~Context() = default;
+
+constant_id_t Context::regConst(const Primitive& value) {
+    auto [it, inserted] = mConstIndex.try_emplace(value, constant_id_t(static_cast<std::int64_t>(mConsts.size())));
+    if (inserted)
+        mConsts.push_back(value);
+    return it->second;
+}
+
+Bytecode::NamespaceSection& Context::new_namespace(ns_section_id_t* id) {
+    if (id != nullptr)
+        *id = ns_section_id_t(static_cast<std::uint32_t>(mNamespaceSections.size()));
+    return *mNamespaceSections.emplace_back(std::make_unique<Bytecode::NamespaceSection>());
+}
+
+Bytecode::ClassSection& Context::new_class() {
+    return *mClassSections.emplace_back(std::make_unique<Bytecode::ClassSection>());
+}
+
+std::tuple<const Bytecode::PropertyInfo*, std::size_t, std::size_t>
+Context::findPropertyInfo(const qname_id_t& className, const symbol_t& propertyName) const {
+    const qname_t name = mAstCtx.to_qname(className);
+    for (std::size_t ci = 0; ci < mClassSections.size(); ++ci) {
+        const Bytecode::ClassSection& cls = *mClassSections[ci];
+        if (!(cls.name == name))
+            continue;
+        for (std::size_t pi = 0; pi < cls.properties.size(); ++pi) {
+            if (cls.properties[pi].name == propertyName)
+                return {&cls.properties[pi], ci, pi};
+        }
+        break;
+    }
+    return {nullptr, 0, 0};
+}
+
+SectionInfo& Context::new_section(const ast::CodeSection& section) {
+    return new_section(section.sectionType(), section.range(), sectionName(mAstCtx, section), section.isConstant(),
+                       section.resultType(), section.resolver());
+}
+
+SectionInfo& Context::new_section(Bytecode::SectionType type, const common::SourceRange& range, const string_t& name,
+                                  bool isConst, const TypeInfo& returnType,
+                                  std::shared_ptr<ast::VariableResolver> resolver) {
+    const common::LinePosition at = mAstCtx.location(range.begin());
+    string_t caption = name + string_t(u" @") + strings::from(static_cast<long long>(at.line())) + string_t(u", ") +
+                       strings::from(static_cast<long long>(at.col()));
+    if (type != Bytecode::SectionType::Main) {
+        const code_section_id_t id(static_cast<std::uint32_t>(mSections.size()));
+        return *mSections.emplace_back(std::make_unique<SectionInfo>(*this, id, std::move(caption), type, range,
+                                                                     isConst, returnType, std::move(resolver)));
+    }
+    JEX_ASSERT(!mSections.empty());
+    JEX_ASSERT(mSections[0] == nullptr);
+    mSections[0] = std::make_unique<SectionInfo>(*this, code_section_id_t(0), std::move(caption), type, range, isConst,
+                                                 returnType, std::move(resolver));
+    return *mSections[0];
+}
+
+} // namespace jex::compiler::jex5::assemble
