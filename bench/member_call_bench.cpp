@@ -71,6 +71,7 @@ public:
         return mClass.findMemberMethod(this, name, depth);
     }
     void _setName(const symbol_t&) override {}
+    void coreDump(Dump&) const override {}
     string_t toHRString() override { return string_t(u"(counter)"); }
     Reference::Local<IJEXObject> clone() override { return {}; }
     string_t makePathName(bool) const override { return {}; }

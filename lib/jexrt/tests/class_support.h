@@ -149,6 +149,12 @@ public:
         return mClass.findMemberMethod(this, name, depth);
     }
     void _setName(const symbol_t& name_) override { name = name_; }
+    // Counts its dumps; a test may act in the middle of one.
+    void coreDump(Dump&) const override {
+        ++dumped;
+        if (onDump)
+            onDump();
+    }
     bool isPropagateTargetEnumeable() const override { return propagates; }
     bool enumPropagateTarget(std::list<Reference::Local<IJEXObject>>& list, bool) const override {
         if (!propagates)
@@ -172,6 +178,8 @@ public:
     // Whatever a test's member functions record.
     std::vector<std::string> calls;
     Variant stored;
+    mutable int dumped = 0;
+    std::function<void()> onDump;
 
 private:
     const Class& mClass;

@@ -386,6 +386,7 @@ public:
     Property::Accessor property(const symbol_t&, std::int64_t) override { return {}; }
     Method::Accessor method(const symbol_t&, std::int64_t) override { return {}; }
     void _setName(const symbol_t&) override {}
+    void coreDump(Dump&) const override {}
 
 private:
     std::vector<Strong<IHandleable>> mMembers;

@@ -59,6 +59,8 @@ public:
     Property::Accessor property(const symbol_t&, std::int64_t) override { return {}; }
     Method::Accessor method(const symbol_t&, std::int64_t) override { return {}; }
     void _setName(const symbol_t&) override {}
+    // A fake has nothing to record in a dump.
+    void coreDump(Dump&) const override {}
 
     int defaultReads = 0;
     bool throwOnRead = false;

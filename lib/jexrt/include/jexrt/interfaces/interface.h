@@ -20,6 +20,7 @@ namespace jex {
 class ActorContext;
 class Class;
 class ClassSpec;
+class Dump;
 class IJEXMixinObject;
 class StrongVariant;
 class Variant;
@@ -86,6 +87,9 @@ public:
                                      bool /*firstElementOnly*/) const {
         return false;
     }
+
+    // Writes the object's own section into an actor's core dump.
+    virtual void coreDump(Dump& dump) const = 0;
 
     // Gives a new object its name (only while it has no parent).
     virtual void _setName(const symbol_t& name) = 0;

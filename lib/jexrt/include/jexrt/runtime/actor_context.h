@@ -22,6 +22,7 @@
 #include <QVersionNumber>
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -188,6 +189,19 @@ public:
     void leaveStackDigestMode() const;
     bool isStackDigestMode() const;
 
+    // Writes the actor's core dump into "<directory>/<run-together product name>.core" (the
+    // directory is the file-system manager's core-dump folder; the engine passes it): the
+    // general and environment sections, then with services the class and object sections.
+    // At most once per context; never throws. The command line in the dump has its secrets
+    // masked (see maskCommandLineSecrets).
+    void coreDump(const jex_exception* exception, const string_t& directory) const;
+    bool isCoreDumping() const noexcept { return mCoreDumping.load(); }
+
+    // The arguments with every secret replaced by a mask: the value of an option whose name
+    // speaks of a password, key, secret, token or credential, the user information of a URL
+    // and of a proxy given as "user:password@host".
+    static std::vector<string_t> maskCommandLineSecrets(const std::vector<string_t>& arguments);
+
     // The class of the root object for an actor of that mode and options.
     static qname_t rootClassName(ContextMode mode, ContextOptions options);
 
@@ -208,6 +222,7 @@ private:
     qname_t mDefaultExceptionClass;
     mutable std::mutex mMutex;
     mutable std::uint64_t mStackDigestModeDepth = 0;
+    mutable std::atomic<bool> mCoreDumping{false};
 };
 
 } // namespace jex

@@ -15,6 +15,7 @@ namespace jex {
 
 class Class;
 class ClassSpec;
+class Dump;
 
 class ClassManager final : public ActorService {
 public:
@@ -38,6 +39,10 @@ public:
     // The same, but ClassAccess_ClassNotFound when there is none.
     const Class& get(const qname_t& name) const;
     const Class& get(const ClassSpec& spec) const;
+
+    // The class section of a core dump: every registered class gets a class number, then
+    // one section each (number, name, base class number or -1, defining source URL).
+    void coreDump(Dump& dump) const;
 
 private:
     std::unordered_map<qname_t, std::unique_ptr<const Class>> mClassMaster;

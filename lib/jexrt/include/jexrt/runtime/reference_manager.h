@@ -5,6 +5,7 @@
 #include <jexrt/runtime/strong_ref_map.h>
 
 #include <jex/types/non_copy_move.h>
+#include <jex/types/qname.h>
 #include <jex/types/symbol.h>
 
 #include <any>
@@ -13,8 +14,12 @@
 #include <memory>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace jex {
+
+class Class;
+class Dump;
 
 namespace Reference {
 template <typename T>
@@ -90,6 +95,18 @@ public:
     std::uint64_t getLocalReferencedCount(Handle::Id id) const;
     std::uint64_t getStrongReferencedCount(Handle::Id id) const;
     std::uint64_t getWeakReferencedCount(Handle::Id id) const;
+
+    // Statistics for diagnostics and the application class's hidden counters.
+    // Entries held by a local or a strong reference.
+    std::uint64_t getRetainedHandleCount() const;
+    // Retained script objects of cls or of a class derived from it.
+    std::uint64_t calcObjectCount(const Class& cls) const;
+    // Entries per class name (the empty name for entries that are no script object),
+    // largest count first.
+    using InstanceCountList = std::vector<std::pair<qname_t, std::uint64_t>>;
+    InstanceCountList getSortedInstanceCountByClassName();
+    // The object section of a core dump: every script object in the table writes itself.
+    void coreDump(Dump& dump) const;
 
     // Reference counting only, optionally over recently created objects; deletion stops
     // at the deadline.

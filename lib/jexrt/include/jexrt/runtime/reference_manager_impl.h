@@ -84,6 +84,10 @@ public:
     virtual void dispose();
     virtual std::uint64_t getHandleCount() const;
     virtual std::uint64_t getDisposalQueueCount() const;
+    virtual std::uint64_t getRetainedHandleCount() const;
+    virtual InstanceCountList getSortedInstanceCountByClassName() const;
+    virtual void coreDump(Dump& dump) const;
+    std::uint64_t calcObjectCount(const Class& cls) const;
 
     ReferenceManagerId id() const noexcept { return mId; }
     Handle::Id getPermanentHandle() const noexcept { return mPermanentHandle; }

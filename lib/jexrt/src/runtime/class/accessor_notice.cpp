@@ -18,4 +18,13 @@ void writeNotice(NoticeForm form, ActorContext& context, const char* source, con
     Log::w(LogType::Ide, string_t(text + QStringLiteral(" @") + context.getSourceURL().toString()));
 }
 
+bool suppressedOnIde(ActorContext& context, IJEXObject* target, const Class& owner, const symbol_t& member,
+                     const char* notice) {
+    const Class& targetClass = target ? target->cls() : owner;
+    if (!flagged(targetClass.features() & ClassFeature::SuppressedOnIde))
+        return false;
+    writeNotice(NoticeForm::Report, context, notice, targetClass, member);
+    return true;
+}
+
 } // namespace jex

@@ -38,7 +38,7 @@ void inheritImplementations(const Class& cls, const char16_t* kind, const Class:
     for (const auto& [name, spec] : specs) {
         if (!overrideNoImpl(*spec))
             continue;
-        const auto fatal = [&](const char* what) {
+        const auto fatal = [&, &name = name](const char* what) { // C++17 cannot capture a structured binding itself
             Log::f(LogType::ClsLib, [&](QTextStream& s) {
                 s << "Object : " << QString::fromUtf16(kind) << " '" << cls.name().str() << '.' << name.str() << "' "
                   << what;

@@ -1,4 +1,5 @@
-// Making the three member kinds; the checks here catch class-library defects at make time.
+// Making the three member kinds (and the part they share); the checks here catch class-library
+// defects at make time.
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/constant.h>
@@ -24,6 +25,15 @@ namespace {
 
 } // namespace
 
+template <class Spec>
+ActorContext& ClassMember<Spec>::context() const noexcept {
+    return mClass->context();
+}
+
+template class ClassMember<MethodSpec>;
+template class ClassMember<PropertySpec>;
+template class ClassMember<ConstantSpec>;
+
 std::unique_ptr<Method> Method::Make(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker invoker) {
     if (!invoker) {
         Log::e(LogType::ClsLib, [&](QTextStream& s) {
@@ -45,10 +55,6 @@ std::unique_ptr<Method> Method::Make(const Class& cls, std::int64_t depth, const
 
 std::unique_ptr<Method> Method::clone() const {
     return Make(*mClass, *mSpec, mDepth, *this);
-}
-
-ActorContext& Method::context() const noexcept {
-    return mClass->context();
 }
 
 std::unique_ptr<Property> Property::Make(const Class& cls, const PropertySpec& spec, std::int64_t depth,
@@ -81,20 +87,12 @@ std::unique_ptr<Property> Property::clone() const {
     return Make(*mClass, *mSpec, mDepth, *this);
 }
 
-ActorContext& Property::context() const noexcept {
-    return mClass->context();
-}
-
 std::unique_ptr<Constant> Constant::Make(const Class& cls, const ConstantSpec& spec, std::int64_t depth) {
     return std::unique_ptr<Constant>(new Constant(cls, spec, depth));
 }
 
 std::unique_ptr<Constant> Constant::Make(const Class& cls, std::int64_t depth, const Constant& other) {
     return Make(cls, *other.mSpec, depth);
-}
-
-ActorContext& Constant::context() const noexcept {
-    return mClass->context();
 }
 
 } // namespace jex

@@ -3,14 +3,12 @@
 #include <jexrt/runtime/method.h>
 
 #include "accessor_notice.h"
+#include "member_accessor_impl.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/variant.h>
-
-#include <list>
 
 namespace jex {
 
@@ -37,46 +35,20 @@ bool askObject(IJEXObject& object, const symbol_t& property) {
 
 } // namespace
 
-Method::Accessor Method::Accessor::fromMember(IJEXObject* object, const Method* member) noexcept {
-    return Accessor(object, member, member->depth());
+using MethodAccessorBase = MemberAccessor<Method::Accessor, Method, MethodSpec>;
+
+template <>
+Method::Accessor MethodAccessorBase::findIn(const Class& cls, IJEXObject* target, const symbol_t& name,
+                                            std::int64_t depthLimit) {
+    return target ? cls.findMemberMethod(target, name, depthLimit) : cls.findStaticMethod(name, depthLimit);
 }
 
-Method::Accessor Method::Accessor::fromStatic(const Method* member) noexcept {
-    return Accessor(nullptr, member, member->depth());
+template <>
+Method::Accessor MethodAccessorBase::findOn(IJEXObject& object, const symbol_t& name, std::int64_t depthLimit) {
+    return object.method(name, depthLimit);
 }
 
-Method::Accessor Method::Accessor::fromUnfound(const Class* cls, const symbol_t& name, std::int64_t depth) {
-    Accessor accessor(nullptr, nullptr, depth);
-    accessor.mUnfoundClass = cls;
-    accessor.mUnfoundName = name;
-    return accessor;
-}
-
-const Method& Method::Accessor::impl() const {
-    JEX_ASSERT(mImpl != nullptr);
-    return *mImpl;
-}
-
-const Class& Method::Accessor::cls() const {
-    return impl().cls();
-}
-
-const MethodSpec& Method::Accessor::spec() const {
-    return impl().spec();
-}
-
-ActorContext& Method::Accessor::context() const {
-    return impl().context();
-}
-
-Method::Accessor Method::Accessor::super(std::int64_t depthLimit) const {
-    if (!mImpl)
-        return Accessor();
-    const std::int64_t limit = depthLimit < 0 ? mDepth : depthLimit;
-    const Class& owner = mImpl->cls();
-    return mTarget ? owner.findMemberMethod(mTarget, mImpl->spec().name(), limit)
-                   : owner.findStaticMethod(mImpl->spec().name(), limit);
-}
+template class MemberAccessor<Method::Accessor, Method, MethodSpec>;
 
 bool Method::Accessor::isConstant() const {
     const Method& method = impl();
@@ -106,17 +78,11 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
     if (arguments.size() > spec.maxArgs())
         throw exceptions::SYS::MethodAccess_TooManyArgs(owner.name(), spec.name());
 
-    if (spec.isNoLongerEffective())
-        writeNotice(NoticeForm::LogAndReport, context, "\"%1\" is overridden and invalidated by the inherited class",
-                    owner, spec.name());
+    noticeIfNoLongerEffective(context, owner, spec);
 
     if (context.options(ContextOptions::IdeMode)) {
-        const Class& targetClass = mTarget ? mTarget->cls() : owner;
-        if (flagged(targetClass.features() & ClassFeature::SuppressedOnIde)) {
-            writeNotice(NoticeForm::Report, context, "Invoking \"%1\" are suppressed on IDE", targetClass,
-                        spec.name());
+        if (suppressedOnIde(context, mTarget, owner, spec.name(), "Invoking \"%1\" are suppressed on IDE"))
             return Variant();
-        }
         const bool designMode = context.isIdeDesignMode();
         const char* noEffect = nullptr;
         if (flaggedBy(spec, MethodModifier::NoEffectInDesignMode) && designMode)
@@ -136,22 +102,9 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
                                : mImpl->invoker()(mTarget, std::move(arguments));
     result = spec.estimate(context, std::move(result));
 
-    if (propagate) {
-        std::list<Reference::Local<IJEXObject>> targets;
-        if (mTarget->enumPropagateTarget(targets, false)) {
-            for (const Reference::Local<IJEXObject>& target : targets) {
-                IJEXObject* object = target.get();
-                if (!object)
-                    continue;
-                // Only implementations no deeper than the one invoked, of a class that has
-                // this method's class in its hierarchy, with the same declaration shape.
-                const Accessor found = object->method(spec.name(), mDepth + 1);
-                if (found && object->cls().findInheritedClass(owner.spec()) && found.spec().name() == spec.name() &&
-                    found.spec().modifiers() == spec.modifiers())
-                    found.invoke(std::vector<Variant>(arguments), false);
-            }
-        }
-    }
+    if (propagate)
+        forEachPropagationPeer(
+            [&arguments](const Accessor& peer) { peer.invoke(std::vector<Variant>(arguments), false); });
     return result;
 }
 

@@ -3,58 +3,30 @@
 #include <jexrt/runtime/property.h>
 
 #include "accessor_notice.h"
+#include "member_accessor_impl.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/type_estimator.h>
 #include <jexrt/runtime/variant.h>
 
-#include <list>
-
 namespace jex {
 
-Property::Accessor Property::Accessor::fromMember(IJEXObject* object, const Property* member) noexcept {
-    return Accessor(object, member, member->depth());
+using PropertyAccessorBase = MemberAccessor<Property::Accessor, Property, PropertySpec>;
+
+template <>
+Property::Accessor PropertyAccessorBase::findIn(const Class& cls, IJEXObject* target, const symbol_t& name,
+                                                std::int64_t depthLimit) {
+    return target ? cls.findMemberProperty(target, name, depthLimit) : cls.findStaticProperty(name, depthLimit);
 }
 
-Property::Accessor Property::Accessor::fromStatic(const Property* member) noexcept {
-    return Accessor(nullptr, member, member->depth());
+template <>
+Property::Accessor PropertyAccessorBase::findOn(IJEXObject& object, const symbol_t& name, std::int64_t depthLimit) {
+    return object.property(name, depthLimit);
 }
 
-Property::Accessor Property::Accessor::fromUnfound(const Class* cls, const symbol_t& name, std::int64_t depth) {
-    Accessor accessor(nullptr, nullptr, depth);
-    accessor.mUnfoundClass = cls;
-    accessor.mUnfoundName = name;
-    return accessor;
-}
-
-const Property& Property::Accessor::impl() const {
-    JEX_ASSERT(mImpl != nullptr);
-    return *mImpl;
-}
-
-const Class& Property::Accessor::cls() const {
-    return impl().cls();
-}
-
-const PropertySpec& Property::Accessor::spec() const {
-    return impl().spec();
-}
-
-ActorContext& Property::Accessor::context() const {
-    return impl().context();
-}
-
-Property::Accessor Property::Accessor::super(std::int64_t depthLimit) const {
-    if (!mImpl)
-        return Accessor();
-    const std::int64_t limit = depthLimit < 0 ? mDepth : depthLimit;
-    const Class& owner = mImpl->cls();
-    return mTarget ? owner.findMemberProperty(mTarget, mImpl->spec().name(), limit)
-                   : owner.findStaticProperty(mImpl->spec().name(), limit);
-}
+template class MemberAccessor<Property::Accessor, Property, PropertySpec>;
 
 Variant Property::Accessor::get() const {
     if (!mImpl)
@@ -90,18 +62,11 @@ void Property::Accessor::set(Variant&& value, bool suppressPropagation) const {
     if (!spec.validator().isValidValue(context, fitted))
         throw exceptions::SYS::PropertyAccess_OutOfRange(owner.name(), spec.name());
 
-    if (spec.isNoLongerEffective())
-        writeNotice(NoticeForm::LogAndReport, context, "\"%1\" is overridden and invalidated by the inherited class",
-                    owner, spec.name());
+    noticeIfNoLongerEffective(context, owner, spec);
 
-    if (context.options(ContextOptions::IdeMode)) {
-        const Class& targetClass = mTarget ? mTarget->cls() : owner;
-        if (flagged(targetClass.features() & ClassFeature::SuppressedOnIde)) {
-            writeNotice(NoticeForm::Report, context, "Changes to \"%1\" are suppressed on IDE", targetClass,
-                        spec.name());
-            return;
-        }
-    }
+    if (context.options(ContextOptions::IdeMode) &&
+        suppressedOnIde(context, mTarget, owner, spec.name(), "Changes to \"%1\" are suppressed on IDE"))
+        return;
 
     context.throwCppStackOverflowIfNeeded();
 
@@ -110,18 +75,7 @@ void Property::Accessor::set(Variant&& value, bool suppressPropagation) const {
         return;
     }
     mImpl->setter()(mTarget, Variant(fitted));
-    std::list<Reference::Local<IJEXObject>> targets;
-    if (!mTarget->enumPropagateTarget(targets, false))
-        return;
-    for (const Reference::Local<IJEXObject>& target : targets) {
-        IJEXObject* object = target.get();
-        if (!object)
-            continue;
-        const Accessor found = object->property(spec.name(), mDepth + 1);
-        if (found && object->cls().findInheritedClass(owner.spec()) && found.spec().name() == spec.name() &&
-            found.spec().modifiers() == spec.modifiers())
-            found.set(Variant(fitted), false);
-    }
+    forEachPropagationPeer([&fitted](const Accessor& peer) { peer.set(Variant(fitted), false); });
 }
 
 Variant Property::Accessor::estimate(Variant&& value, bool* valid) const {

@@ -1,0 +1,117 @@
+#include <jexrt/runtime/actor_context.h>
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/core_dump.h>
+#include <jexrt/runtime/object_manager.h>
+
+#include <jex/logging/log.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QStringList>
+#include <QSysInfo>
+
+#include <chrono>
+#include <exception>
+
+namespace jex {
+
+namespace {
+
+void writeGeneralSection(Dump& dump, const QString& path, const jex_exception* exception) {
+    GeneralDumpSection section(dump);
+    // The time field is written by hand: tag, size code 8, the 64-bit seconds.
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    std::uint8_t bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(now) >> (8 * i));
+    section.writeByte(1);
+    const std::uint8_t sizeCode = 8;
+    dump.write(&sizeCode, 1, true, false);
+    dump.write(bytes, sizeof bytes, true, false);
+    section.writeTaggedString(2, string_t(path));
+    section.writeTaggedString(3, exception ? exception->message() : string_t());
+    // Secrets given on the command line (passwords, keys, proxy credentials) never reach the file.
+    std::vector<string_t> arguments;
+    for (const QString& argument : QCoreApplication::arguments())
+        arguments.emplace_back(argument);
+    QStringList masked;
+    for (const string_t& argument : ActorContext::maskCommandLineSecrets(arguments))
+        masked << argument.q_str();
+    section.writeTaggedString(4, string_t(masked.join(QLatin1Char(' '))));
+}
+
+void writeEnvironmentSection(Dump& dump) {
+    EnvironmentDumpSection section(dump);
+    section.writeTaggedString(1, PlatformInfo::os());
+    section.writeTaggedString(13, PlatformInfo::os_version());
+    section.writeTaggedString(8, AppInfo::appName().longName);
+    section.writeTaggedString(14, AppInfo::appVersion());
+    section.writeTaggedString(7, string_t(QSysInfo::machineHostName()));
+    section.writeTaggedString(33, string_t(QSysInfo::currentCpuArchitecture()));
+    // The actor's locale comes from its locale manager, which does not exist yet.
+    section.writeTaggedString(6, string_t());
+    section.writeTaggedString(11, string_t(QString::number(AppInfo::privateBuild())));
+}
+
+} // namespace
+
+void ActorContext::coreDump(const jex_exception* exception, const string_t& directory) const {
+    if (mCoreDumping.exchange(true))
+        return;
+    const auto start = std::chrono::steady_clock::now();
+    const QString path = directory.q_str() + QLatin1Char('/') + AppInfo::appName().shortId.q_str() +
+                         QStringLiteral(".core");
+    Log::i(LogType::Runtime, [&](QTextStream& s) { s << "Dump : coreDump start @" << path; });
+    if (exception) {
+        Log::d(LogType::Runtime, [&](QTextStream& s) {
+            s << "Dump : exception => " << AppContext::formatExceptionString(exception->info());
+        });
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::d(LogType::Runtime, u"Dump : coreDump failed - cannot open file");
+        return;
+    }
+    enterStackDigestMode();
+    struct LeaveDigestMode {
+        const ActorContext& context;
+        ~LeaveDigestMode() { context.leaveStackDigestMode(); }
+    } leaveDigestMode{*this};
+
+    std::unique_ptr<Dump> dump;
+    try {
+        dump = std::make_unique<Dump>(*this, file);
+        Log::d(LogType::Runtime, u"Dump : processing - General Section");
+        writeGeneralSection(*dump, path, exception);
+        Log::d(LogType::Runtime, u"Dump : processing - Environment Section");
+        writeEnvironmentSection(*dump);
+        if (hasServices()) {
+            classManager().coreDump(*dump);
+            referenceManager().coreDump(*dump);
+            // The engine's section follows once the virtual machine exists.
+        }
+        dump->close();
+    } catch (const std::exception&) {
+        Log::e(LogType::Runtime, u"Dump : failed.");
+        if (dump) {
+            static const char kAborted[] = "!!! aborted !!!";
+            try {
+                dump->write(kAborted, sizeof kAborted - 1, false, false);
+                dump->close();
+            } catch (const std::exception&) {
+                // The stream is broken; the file keeps what reached it.
+            }
+        }
+        return;
+    }
+    dump.reset();
+    file.close();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Log::d(LogType::Runtime, [&](QTextStream& s) { s << "Dump : succeeded. @" << elapsed.count() << "[msec]"; });
+}
+
+} // namespace jex

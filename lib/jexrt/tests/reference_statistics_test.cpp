@@ -1,0 +1,145 @@
+#include "class_support.h"
+#include "support/log_capture.h"
+
+#include <jexrt/runtime/core_dump.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/reference_manager.h>
+
+#include <QBuffer>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using namespace jex;
+using namespace jex::test;
+
+namespace {
+
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+class ReferenceStatistics : public ClassModelTest {
+protected:
+    ReferenceStatistics() {
+        mBase = &define(SpecDraft(u"Test::Base"));
+        mDerived = &define(SpecDraft(u"Test::Derived").base(u"Test::Base"));
+        mOther = &define(SpecDraft(u"Test::Other"));
+    }
+    ReferenceManager& refs() { return context().referenceManager(); }
+
+    const Class* mBase = nullptr;
+    const Class* mDerived = nullptr;
+    const Class* mOther = nullptr;
+};
+
+// An entry of the manager that is no script object.
+struct Plain : IHandleable {
+    explicit Plain(ReferenceManager& m) : id(m.createHandle(this)) {}
+    Handle::Id handleId() const override { return id; }
+    Handle::Id id;
+};
+
+TEST(ReferenceStatisticsBare, NewManagerAndDroppedCreationHold) {
+    ReferenceManager manager;
+    EXPECT_EQ(manager.getHandleCount(), 0u);
+    EXPECT_EQ(manager.getDisposalQueueCount(), 0u);
+    EXPECT_EQ(manager.getRetainedHandleCount(), 0u);
+    EXPECT_TRUE(manager.getSortedInstanceCountByClassName().empty());
+
+    { auto object = Reference::Local<Plain>::make(manager); }
+    EXPECT_EQ(manager.getHandleCount(), 1u);
+    EXPECT_EQ(manager.getRetainedHandleCount(), 0u);
+}
+
+TEST_F(ReferenceStatistics, RetainedCountsAndClassCounts) {
+    const std::uint64_t handlesBefore = refs().getHandleCount();
+    const std::uint64_t retainedBefore = refs().getRetainedHandleCount();
+    auto base = object(*mBase);
+    auto derived1 = object(*mDerived);
+    auto derived2 = object(*mDerived);
+    auto other = object(*mOther);
+    Reference::Weak<IJEXObject> weakOnly(object(*mDerived));
+
+    // The weakly held object is in the table but not retained.
+    EXPECT_EQ(refs().getHandleCount(), handlesBefore + 5);
+    EXPECT_EQ(refs().getRetainedHandleCount(), retainedBefore + 4);
+    // A base class counts its derived classes' objects; the weak one is left out.
+    EXPECT_EQ(refs().calcObjectCount(*mBase), 3u);
+    EXPECT_EQ(refs().calcObjectCount(*mDerived), 2u);
+    EXPECT_EQ(refs().calcObjectCount(*mOther), 1u);
+
+    const auto counts = refs().getSortedInstanceCountByClassName();
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front().first, qn(u"Test::Derived"));
+    EXPECT_EQ(counts.front().second, 3u);  // the weak one too
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        EXPECT_GE(counts[i - 1].second, counts[i].second);
+    std::uint64_t total = 0;
+    for (const auto& [name, count] : counts)
+        total += count;
+    EXPECT_EQ(total, refs().getHandleCount());
+}
+
+TEST(ReferenceStatisticsBare, EntriesWithoutScriptObjectCountUnderTheEmptyName) {
+    ReferenceManager manager;
+    auto plain = Reference::Local<Plain>::make(manager);
+    const auto counts = manager.getSortedInstanceCountByClassName();
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_TRUE(counts.front().first.empty());
+    EXPECT_EQ(counts.front().second, 1u);
+}
+
+class ObjectSection : public ReferenceStatistics {
+protected:
+    // A writer over memory; the section writes nothing itself.
+    void dumpObjects() {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        Dump dump(context(), buffer);
+        refs().coreDump(dump);
+    }
+};
+
+TEST_F(ObjectSection, EveryScriptObjectDumpsOnceAndLogsItsCount) {
+    auto a = object(*mBase);
+    auto b = object(*mOther);
+    Reference::Weak<IJEXObject> weakOnly(object(*mDerived));
+    LogRecorder log;
+    dumpObjects();
+    EXPECT_EQ(as(a).dumped, 1);
+    EXPECT_EQ(as(b).dumped, 1);
+    EXPECT_EQ(static_cast<ProbeObject*>(weakOnly.toLocal().get())->dumped, 1);
+    const QStringList lines = log.texts().filter(QStringLiteral("Object Section"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Dump : processing - Object Section")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Dump : processing - Object Section - gathering")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Dump : processing - Object Section - dumping 3 objects")));
+}
+
+TEST_F(ObjectSection, ObjectRemovedByAnEarlierObjectsDumpIsSkipped) {
+    auto first = object(*mBase);
+    // Only the table keeps the second object; the first one's dump deletes it.
+    ProbeObject* second = &as(object(*mBase));
+    bool secondDumped = false;
+    second->onDump = [&] { secondDumped = true; };
+    as(first).onDump = [&] { delete second; };
+    const std::uint64_t handles = refs().getHandleCount();
+    dumpObjects();
+    EXPECT_EQ(as(first).dumped, 1);
+    EXPECT_FALSE(secondDumped);
+    EXPECT_EQ(refs().getHandleCount(), handles - 1);
+    // The dump's own hold on the first object is gone again.
+    EXPECT_EQ(refs().getLocalReferencedCount(first.handleId()), 1u);
+}
+
+TEST_F(ObjectSection, WithoutScriptObjectsNothingIsDumped) {
+    ASSERT_EQ(refs().calcObjectCount(*mBase) + refs().calcObjectCount(*mOther), 0u);
+    const auto counts = refs().getSortedInstanceCountByClassName();
+    const bool onlyPlainEntries = std::all_of(counts.begin(), counts.end(), [](const auto& c) { return c.first.empty(); });
+    ASSERT_TRUE(onlyPlainEntries) << "the booted actor already holds script objects";
+    LogRecorder log;
+    dumpObjects();
+    EXPECT_FALSE(log.texts().filter(QStringLiteral("Dump : processing - Object Section - dumping 0 objects")).isEmpty());
+}
+
+} // namespace
