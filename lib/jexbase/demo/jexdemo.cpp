@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     try {
         (void)(price / fixed_t());
     } catch (const jex_exception& e) {
-        line(u"fixed division by zero", string_t(QString::fromLocal8Bit(e.what())));
+        line(u"fixed division by zero", string_t(QString::fromUtf8(e.what())));
     }
 
     const date_t d = date_t::fromString(string_t(u"2026/12/16 20:30:00"));

@@ -33,7 +33,8 @@ std::string whatText(const namespace_t& category, std::int64_t code, std::int64_
     text += QLatin1Char('[');
     text += message.q_str();
     text += QLatin1Char(']');
-    return string_t(std::move(text)).toStdString();
+    // UTF-8 whatever the locale: the local code page would turn most messages into '?'.
+    return string_t(std::move(text)).toUtf8();
 }
 
 } // namespace
