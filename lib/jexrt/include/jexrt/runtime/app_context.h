@@ -20,12 +20,23 @@
 #include <vector>
 
 class QThread;
+class QXmlStreamWriter;
 
 namespace jex {
 
 class ActorContext;
 class ActorContextScope;
 class AttachedLooper;
+class ApiInfo;
+class CandidateInfo;
+class ClassSpec;
+class ConstantSpec;
+class EnumSpec;
+class EventSpec;
+class MethodSpec;
+class ParamSignature;
+class PropertySpec;
+class TypeInfo;
 
 namespace plugin {
 class Loader;
@@ -74,6 +85,11 @@ public:
     std::shared_ptr<plugin::Loader> loadPlugin(const string_t& name);
     LoaderList getAllPluginLoaders() const;
 
+    // Writes the declarations of every class this runtime knows into one XML file, in the
+    // full form or the shorter digest form. Loads every available class library first; those
+    // stay loaded. A file that cannot be written leaves an error entry and no content.
+    void dumpSpecs(const string_t& path, bool digest);
+
     // The looper of the main thread, made when the runtime library is loaded.
     static AttachedLooper& mainLooper();
     static QThread* mainThread();
@@ -107,6 +123,32 @@ protected:
     static void popCurrentActorContext(const ActorAddress& address);
     // The context of the thread's active actor, when that actor runs on this thread.
     static ActorContext* findSameThreadActiveContext();
+
+    // The declaration dump. writeSpecDump sorts the classes by name and writes the whole
+    // file; each dump… writer adds one element (or a run of them, or attributes of the open
+    // one) at the writer's position. Declarations announced only for a later API version than
+    // this runtime supports are left out.
+    static void writeSpecDump(const string_t& path, bool digest, std::vector<const ClassSpec*>& specs);
+    static void dumpClassSpec(QXmlStreamWriter& writer, const ClassSpec& spec,
+                              const std::vector<const ClassSpec*>& allSpecs, bool digest);
+    static void dumpPropertySpec(QXmlStreamWriter& writer, const ClassSpec& cls, const PropertySpec& spec,
+                                 bool digest);
+    static void dumpMethodSpec(QXmlStreamWriter& writer, const ClassSpec& cls,
+                               const std::vector<const MethodSpec*>& specs, bool digest);
+    static void dumpMethodSpecDigest(QXmlStreamWriter& writer, const ClassSpec& cls,
+                                     const std::vector<const MethodSpec*>& specs);
+    static void dumpMethodSpecFull(QXmlStreamWriter& writer, const ClassSpec& cls,
+                                   const std::vector<const MethodSpec*>& specs);
+    static void dumpEventSpec(QXmlStreamWriter& writer, const EventSpec& spec, bool digest);
+    static void dumpEnumSpec(QXmlStreamWriter& writer, const EnumSpec& spec, bool digest);
+    static void dumpConstantSpec(QXmlStreamWriter& writer, const ConstantSpec& spec, bool digest);
+    static void dumpApiInfo(QXmlStreamWriter& writer, const ApiInfo& info, bool digest);
+    static void dumpTypeAttribute(QXmlStreamWriter& writer, const TypeInfo& type, bool digest);
+    static void dumpTypeInfo(QXmlStreamWriter& writer, const QString& element, const TypeInfo& type,
+                             const std::vector<CandidateInfo>* candidates, bool digest);
+    static void dumpTypeInfo(QXmlStreamWriter& writer, const QString& element, const ParamSignature& param,
+                             bool hidden, const std::vector<CandidateInfo>* candidates, bool digest);
+    static void dumpCandidateInfo(QXmlStreamWriter& writer, const CandidateInfo& candidate);
 
 private:
     static void _processEvents(const std::function<void()>& run);

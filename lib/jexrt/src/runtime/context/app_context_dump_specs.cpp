@@ -1,0 +1,69 @@
+// The class-declaration dump of the application context: collects the classes of every
+// loaded class library and writes them as one XML document.
+
+#include <jexrt/runtime/app_context.h>
+
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <jex/logging/log.h>
+
+#include <QFile>
+#include <QXmlStreamWriter>
+
+#include <algorithm>
+
+namespace jex {
+
+void AppContext::dumpSpecs(const string_t& path, bool digest) {
+    // A library that cannot be loaded has its error entry from loadPlugin; the dump lists
+    // what did load.
+    for (const string_t& name : mAvailablePlugins)
+        loadPlugin(name);
+
+    std::vector<const ClassSpec*> specs;
+    // Fresh loaders, so the shared ones stay untouched while their records are read.
+    for (const auto& [name, shared] : getAllPluginLoaders()) {
+        const std::unique_ptr<plugin::Loader> loader = plugin::Loader::load(name, nullptr);
+        if (!loader)
+            continue;
+        Log::d(LogType::Runtime, [&name = name](QTextStream& s) { s << "loading class library : " << name; });
+        for (const auto& [spec, mode] : loader->getAllSpecs())
+            specs.push_back(spec);
+    }
+    writeSpecDump(path, digest, specs);
+}
+
+void AppContext::writeSpecDump(const string_t& path, bool digest, std::vector<const ClassSpec*>& specs) {
+    std::stable_sort(specs.begin(), specs.end(),
+                     [](const ClassSpec* a, const ClassSpec* b) { return a->name() < b->name(); });
+
+    QFile file(path.q_str());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Log::e(LogType::App, u"dump spec failed");
+        return;
+    }
+    QXmlStreamWriter writer(&file);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("specs"));
+    writer.writeStartElement(QStringLiteral("appInfo"));
+    writer.writeAttribute(QStringLiteral("long_name"), AppInfo::appName().longName.q_str());
+    writer.writeAttribute(QStringLiteral("short_name"), AppInfo::appName().shortName.q_str());
+    writer.writeAttribute(QStringLiteral("version"), AppInfo::appVersionPrefix().q_str());
+    writer.writeAttribute(QStringLiteral("private_build"), QString::number(AppInfo::privateBuild()));
+    writer.writeEndElement();
+    writer.writeStartElement(QStringLiteral("classes"));
+    for (const ClassSpec* spec : specs)
+        dumpClassSpec(writer, *spec, specs, digest);
+    writer.writeEndElement();
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    file.close();
+    // A write that failed on the way (a full disk) would otherwise leave a cut-off file unnoticed.
+    if (writer.hasError() || file.error() != QFileDevice::NoError)
+        Log::e(LogType::App, u"dump spec failed");
+}
+
+} // namespace jex
