@@ -119,6 +119,19 @@ enum class OpFlags : std::uint8_t {
     SpecialSymbolPath = 0x40, // "Sa" on SET: the target is named by a symbol-path operand
 };
 
+// The two-input operators: arithmetic, comparison and the logical AND/OR. Their first input is
+// operand 0 and their second operand 1, which the dump and the optimiser both rely on.
+constexpr bool isBinaryOperator(OpCode opc) noexcept {
+    switch (opc) {
+    case OpCode::ADD: case OpCode::SUB: case OpCode::MUL: case OpCode::DIV: case OpCode::MOD:
+    case OpCode::EQ: case OpCode::NEQ: case OpCode::LT: case OpCode::LTE: case OpCode::GT:
+    case OpCode::GTE: case OpCode::EQS: case OpCode::NEQS: case OpCode::AND: case OpCode::OR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr OpFlags operator|(OpFlags a, OpFlags b) noexcept {
     return static_cast<OpFlags>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }

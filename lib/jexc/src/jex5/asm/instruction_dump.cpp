@@ -46,6 +46,8 @@ Shown result(const Instruction& in) noexcept {
 }
 
 Shown shownAs(const Instruction& in, std::size_t idx) noexcept {
+    if (isBinaryOperator(in.opc()))
+        return idx == 0 ? firstInput(in) : idx == 1 ? secondInput(in) : Shown::Plain;
     switch (in.opc()) {
     case OpCode::PREP_NS:
         return idx == 0 ? Shown::Namespace : Shown::Plain;
@@ -69,22 +71,6 @@ Shown shownAs(const Instruction& in, std::size_t idx) noexcept {
         return idx == 0 ? firstInput(in) : Shown::Plain;
     case OpCode::STO:
         return idx == 0 ? Shown::Variable : idx == 1 ? firstInput(in) : Shown::Plain;
-    case OpCode::ADD:
-    case OpCode::SUB:
-    case OpCode::MUL:
-    case OpCode::DIV:
-    case OpCode::MOD:
-    case OpCode::EQ:
-    case OpCode::NEQ:
-    case OpCode::LT:
-    case OpCode::LTE:
-    case OpCode::GT:
-    case OpCode::GTE:
-    case OpCode::EQS:
-    case OpCode::NEQS:
-    case OpCode::AND:
-    case OpCode::OR:
-        return idx == 0 ? firstInput(in) : idx == 1 ? secondInput(in) : Shown::Plain;
     case OpCode::SUBSC:
         return idx == 0 ? firstInput(in) : idx == 1 ? secondInput(in) : idx == 2 ? result(in) : Shown::Plain;
     case OpCode::ISOF:

@@ -84,27 +84,7 @@ std::size_t firstInputSlot(const Instruction& in) noexcept {
 // The operand of the second input (the one below the top). Only two-input operations have
 // one; EXPAND takes a single input, so nothing is ever folded into it from below.
 std::size_t secondInputSlot(OpCode opc) noexcept {
-    switch (opc) {
-    case OpCode::ADD:
-    case OpCode::SUB:
-    case OpCode::MUL:
-    case OpCode::DIV:
-    case OpCode::MOD:
-    case OpCode::EQ:
-    case OpCode::NEQ:
-    case OpCode::LT:
-    case OpCode::LTE:
-    case OpCode::GT:
-    case OpCode::GTE:
-    case OpCode::EQS:
-    case OpCode::NEQS:
-    case OpCode::AND:
-    case OpCode::OR:
-    case OpCode::SUBSC:
-        return 1;
-    default:
-        return kNoSlot;
-    }
+    return isBinaryOperator(opc) || opc == OpCode::SUBSC ? 1 : kNoSlot;
 }
 
 } // namespace
