@@ -29,19 +29,29 @@ bool notReadyAt(const SpecBase& spec, ApiVersion since) {
     return since != ApiVersion::undefined && !spec.apiInfo().isReady(ApiSet::All, since, PlatformInfo::platform());
 }
 
+// The declaration a registration binds: null when the member is too new for the actor or not
+// ready at that version; an undeclared name is a defect of the class library.
+template <typename Spec>
+const Spec* registrableSpec(const Class& cls, const ActorContext& context,
+                            const std::unordered_map<symbol_t, const Spec*>& specs, const symbol_t& name,
+                            ApiVersion since, const char* kind) {
+    if (tooNew(context, since))
+        return nullptr;
+    const auto found = specs.find(name);
+    if (found == specs.end())
+        memberFatal(kind, cls, name, "' is not found");
+    return notReadyAt(*found->second, since) ? nullptr : found->second;
+}
+
 } // namespace
 
 void Class::registerMethod(Table<std::unique_ptr<Method>>& own, const Table<const MethodSpec*>& specs,
                            const symbol_t& name, ApiVersion since, Method::Invoker&& invoker, std::int64_t depth) {
     JEX_ASSERT(!mFreezed);
-    if (tooNew(*mContext, since))
+    const MethodSpec* const declared = registrableSpec(*this, *mContext, specs, name, since, "Object : method '");
+    if (!declared)
         return;
-    const auto found = specs.find(name);
-    if (found == specs.end())
-        memberFatal("Object : method '", *this, name, "' is not found");
-    const MethodSpec& spec = *found->second;
-    if (notReadyAt(spec, since))
-        return;
+    const MethodSpec& spec = *declared;
     std::unique_ptr<Method> method = Method::Make(*this, spec, depth == -1 ? mDepth : depth, std::move(invoker));
     if (!own.emplace(spec.name(), std::move(method)).second)
         memberFatal("Object : duplicated method definition '", *this, spec.name(), "'.");
@@ -51,14 +61,10 @@ void Class::registerProperty(Table<std::unique_ptr<Property>>& own, const Table<
                              const symbol_t& name, ApiVersion since, Property::Getter&& getter,
                              Property::Setter&& setter, const TypeInfo* type, std::int64_t depth) {
     JEX_ASSERT(!mFreezed);
-    if (tooNew(*mContext, since))
+    const PropertySpec* const declared = registrableSpec(*this, *mContext, specs, name, since, "Object : property '");
+    if (!declared)
         return;
-    const auto found = specs.find(name);
-    if (found == specs.end())
-        memberFatal("Object : property '", *this, name, "' is not found");
-    const PropertySpec& spec = *found->second;
-    if (notReadyAt(spec, since))
-        return;
+    const PropertySpec& spec = *declared;
     if (type && !type->isUnspecified() && *type != spec.type()) {
         Log::f(LogType::ClsLib, [&](QTextStream& s) {
             s << QStringLiteral("メンバプロパティ 型情報不一致 : ") << QStringLiteral("名前='") << this->name().str()
