@@ -23,7 +23,16 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
+// The library's temporary buffers come from the nothrow form: it must pair with the delete above.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (tCounting)
+        ++tAllocations;
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {

@@ -67,6 +67,8 @@ private:
 class ContextWorld : public ::testing::Environment {
 public:
     void SetUp() override {
+        // One application context per program: a second registration would leak the first.
+        ASSERT_EQ(sApp, nullptr) << "the context world is registered twice";
         mQt.SetUp();
         mSettings.SetUp();
         sApp = new AppContext();

@@ -22,7 +22,6 @@ using namespace jex::test;
 
 namespace {
 
-const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
 using Bytes = std::vector<std::uint8_t>;
 

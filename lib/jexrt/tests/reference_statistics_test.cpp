@@ -16,7 +16,6 @@ using namespace jex::test;
 
 namespace {
 
-const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
 class ReferenceStatistics : public ClassModelTest {
 protected:

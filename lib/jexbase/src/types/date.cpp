@@ -28,8 +28,10 @@ constexpr std::int64_t EPOCH_JULIAN_DAY = 2440588; // 1970-01-01
 constexpr std::int64_t MAX_EPOCH_YEARS = MAX_EPOCH_DAYS / 365 + 1971;
 
 bool dateInRange(const QDate& date) {
+    if (!date.isValid())
+        return false; // its Julian day is the lowest 64-bit value: no arithmetic on it
     const std::int64_t days = date.toJulianDay() - EPOCH_JULIAN_DAY;
-    return date.isValid() && days >= -MAX_EPOCH_DAYS && days <= MAX_EPOCH_DAYS;
+    return days >= -MAX_EPOCH_DAYS && days <= MAX_EPOCH_DAYS;
 }
 
 // The date `months` calendar months later, its day clamped to the target month's length
