@@ -103,33 +103,17 @@ Shown shownAs(const Instruction& in, std::size_t idx) noexcept {
     case OpCode::NEW_FUNC:
         return idx == 0 ? Shown::Symbol : idx == 1 ? Shown::Section : idx == 3 ? result(in) : Shown::Plain;
     case OpCode::NEW_OBJ:
-        switch (idx) {
-        case 0:
-        case 2:
-        case 3:
-            return Shown::Symbol;
-        case 1:
+    case OpCode::NEW_ARR: {
+        // Both start with name, class, sub type and mode; NEW_OBJ then has its argument groups.
+        const std::size_t resultSlot = in.opc() == OpCode::NEW_OBJ ? 5 : 4;
+        if (idx == 1)
             return Shown::QualifiedName;
-        case 4:
-            return Shown::ArgGroups;
-        case 5:
-            return result(in);
-        default:
-            return Shown::Plain;
-        }
-    case OpCode::NEW_ARR:
-        switch (idx) {
-        case 0:
-        case 2:
-        case 3:
+        if (idx == 0 || idx == 2 || idx == 3)
             return Shown::Symbol;
-        case 1:
-            return Shown::QualifiedName;
-        case 4:
+        if (idx == resultSlot)
             return result(in);
-        default:
-            return Shown::Plain;
-        }
+        return idx == 4 ? Shown::ArgGroups : Shown::Plain;
+    }
     case OpCode::SET:
         if (idx == 0)
             return firstInput(in);

@@ -276,45 +276,42 @@ void ImportStmt::assemble(Assembler& as) const {
 
 namespace {
 
-void appendParts(Assembler& as, Instruction::operands_t& operands, const qname_id_t& name) {
+// A using statement's operands: the optional alias, the parts of the name, the optional member.
+Instruction::operands_t usingOperands(Assembler& as, const qname_id_t& name, const symbol_t* alias,
+                                      const symbol_t* member) {
+    Instruction::operands_t operands;
+    if (alias)
+        operands.push_back(symbolOperand(as, *alias));
     for (const symbol_t& part : name.syms())
         operands.push_back(symbolOperand(as, part));
+    if (member)
+        operands.push_back(symbolOperand(as, *member));
+    return operands;
+}
+
+template <typename Using>
+void emitUsing(Assembler& as, const Using& stmt, OpCode opc, Instruction::operands_t&& operands) {
+    PositionAnchor anchor(as, stmt.position());
+    as.emitBreakPoint(stmt.range(), stmt.visibleVarSetId);
+    il(as, opc, std::move(operands));
 }
 
 } // namespace
 
 void UsingNamespaceStmt::assemble(Assembler& as) const {
-    PositionAnchor anchor(as, position());
-    as.emitBreakPoint(range(), visibleVarSetId);
-    Instruction::operands_t operands;
-    appendParts(as, operands, name);
-    il(as, OpCode::USING_NS, std::move(operands));
+    emitUsing(as, *this, OpCode::USING_NS, usingOperands(as, name, nullptr, nullptr));
 }
 
 void UsingClassStmt::assemble(Assembler& as) const {
-    PositionAnchor anchor(as, position());
-    as.emitBreakPoint(range(), visibleVarSetId);
-    Instruction::operands_t operands{symbolOperand(as, alias.sym)};
-    appendParts(as, operands, name);
-    il(as, OpCode::USING_CLS, std::move(operands));
+    emitUsing(as, *this, OpCode::USING_CLS, usingOperands(as, name, &alias.sym, nullptr));
 }
 
 void UsingFunctionStmt::assemble(Assembler& as) const {
-    PositionAnchor anchor(as, position());
-    as.emitBreakPoint(range(), visibleVarSetId);
-    Instruction::operands_t operands;
-    appendParts(as, operands, name);
-    operands.push_back(symbolOperand(as, member));
-    il(as, OpCode::USING_FUNC, std::move(operands));
+    emitUsing(as, *this, OpCode::USING_FUNC, usingOperands(as, name, nullptr, &member));
 }
 
 void UsingConstantStmt::assemble(Assembler& as) const {
-    PositionAnchor anchor(as, position());
-    as.emitBreakPoint(range(), visibleVarSetId);
-    Instruction::operands_t operands;
-    appendParts(as, operands, name);
-    operands.push_back(symbolOperand(as, member));
-    il(as, OpCode::USING_CONST, std::move(operands));
+    emitUsing(as, *this, OpCode::USING_CONST, usingOperands(as, name, nullptr, &member));
 }
 
 void VariableDeclStmt::assemble(Assembler& as) const {
