@@ -1,6 +1,8 @@
 // Trivial script member calls through a frozen class's accessors: the cost of the road from
 // lookup to the registered function, which must not allocate per call.
 
+#include "../lib/jexrt/tests/tree_object_support.h"
+
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
@@ -56,33 +58,12 @@ private:
     std::unique_ptr<ActorContext> mContext;
 };
 
-// An object whose members come from its class.
-class Counter : public IJEXObject {
+// An object whose members come from its class (the test tree's smallest object).
+class Counter : public jex::test::TreeObject {
 public:
-    Counter(ActorContext& context, const Class& cls) : IJEXObject(context), mClass(cls) {}
-
-    const Class& cls() const override { return mClass; }
-    NodeType nodeType() const override { return NodeType::Normal; }
-    bool isMonitorable() const override { return false; }
-    Property::Accessor property(const symbol_t& name, std::int64_t depth) override {
-        return mClass.findMemberProperty(this, name, depth);
-    }
-    Method::Accessor method(const symbol_t& name, std::int64_t depth) override {
-        return mClass.findMemberMethod(this, name, depth);
-    }
-    void _setName(const symbol_t&) override {}
-    void coreDump(Dump&) const override {}
-    string_t toHRString() override { return string_t(u"(counter)"); }
-    Reference::Local<IJEXObject> clone() override { return {}; }
-    string_t makePathName(bool) const override { return {}; }
-    qname_t className() const override { return mClass.name(); }
-    bool hasDefaultProperty() const override { return false; }
-    Variant defaultValue() override { return {}; }
+    Counter(ActorContext& context, const Class& cls) : jex::test::TreeObject(context, &cls) {}
 
     long long count = 0;
-
-private:
-    const Class& mClass;
 };
 
 // One booted actor with a class "Bench::Counter" (method "tick", property "count") and one

@@ -70,15 +70,19 @@ class AccessorTest : public ClassModelTest {
 protected:
     using ClassModelTest::ClassModelTest;
 
-    // An object of cls that is an array prototype whose propagation targets are the given
-    // objects.
-    Reference::Local<IJEXObject> prototypeWith(const Class& cls, std::vector<Reference::Local<IJEXObject>> targets) {
+    // An object of cls that is the prototype of an array whose elements are the given
+    // objects, in that order; the fixture keeps the array.
+    Reference::Local<IJEXObject> prototypeWith(const Class& cls, std::vector<Reference::Local<IJEXObject>> elements) {
         Reference::Local<IJEXObject> prototype = object(cls);
-        as(prototype).node = NodeType::ArrayPrototype;
-        as(prototype).propagates = true;
-        as(prototype).targets = std::move(targets);
+        auto holder = Reference::Local<test::TreeArrayHolder>::make(context(), nullptr);
+        holder->setPrototype(prototype.cast<test::TreeObject>());
+        for (auto& element : elements)
+            holder->appendArrayItem(std::move(element), ~std::uint64_t(0));
+        mArrays.push_back(std::move(holder));
         return prototype;
     }
+
+    std::vector<Reference::Local<test::TreeArrayHolder>> mArrays;
 };
 
 TEST_F(AccessorTest, ArgumentCountsAreChecked) {

@@ -154,7 +154,7 @@ public:
 class ExceptionProbe : public ProbeObject, public IJEXExceptionObject {
 public:
     using ProbeObject::ProbeObject;
-    std::shared_ptr<jex_exception_info> exceptionInfo() const override { return info; }
+    std::shared_ptr<jex_exception_info> exceptionInfo() override { return info; }
     void setExceptionInfo(const std::shared_ptr<jex_exception_info>& given) override { info = given; }
     std::shared_ptr<jex_exception_info> info;
 };

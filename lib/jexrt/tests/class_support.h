@@ -6,6 +6,7 @@
 
 #include "context_support.h"
 #include "support/fatal_log.h"
+#include "tree_object_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jex/types/sys_errors.h>
@@ -130,59 +131,26 @@ struct SpecDraft {
     symbol_t defaultPropertyName;
 };
 
-// An object that finds its members through its class, with a settable node kind and
-// propagation targets standing in for the object tree.
-class ProbeObject : public IJEXObject {
+// An object that finds its members through its class, standing in a test tree; its node
+// kind may be set directly.
+class ProbeObject : public TreeObject {
 public:
     ProbeObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-        : IJEXObject(context), mClass(cls) {
-        this->subType = subType;
-    }
+        : TreeObject(context, &cls, subType) {}
 
-    const Class& cls() const override { return mClass; }
-    NodeType nodeType() const override { return node; }
-    bool isMonitorable() const override { return false; }
-    Property::Accessor property(const symbol_t& name, std::int64_t depth) override {
-        return mClass.findMemberProperty(this, name, depth);
-    }
-    Method::Accessor method(const symbol_t& name, std::int64_t depth) override {
-        return mClass.findMemberMethod(this, name, depth);
-    }
-    void _setName(const symbol_t& name_) override { name = name_; }
     // Counts its dumps; a test may act in the middle of one.
     void coreDump(Dump&) const override {
         ++dumped;
         if (onDump)
             onDump();
     }
-    bool isPropagateTargetEnumeable() const override { return propagates; }
-    bool enumPropagateTarget(std::list<Reference::Local<IJEXObject>>& list, bool) const override {
-        if (!propagates)
-            return false;
-        list.insert(list.end(), targets.begin(), targets.end());
-        return true;
-    }
+    string_t toHRString() override { return string_t(u"(test)'") + name().str() + string_t(u"'"); }
 
-    string_t toHRString() override { return string_t(u"(test)'") + name.str() + string_t(u"'"); }
-    Reference::Local<IJEXObject> clone() override { return {}; }
-    string_t makePathName(bool) const override { return name.str(); }
-    qname_t className() const override { return mClass.name(); }
-    bool hasDefaultProperty() const override { return !mClass.getDefaultPropertyName().empty(); }
-    Variant defaultValue() override { return property(sym(u"<default>"), -1).get(); }
-
-    NodeType node = NodeType::Normal;
-    bool propagates = false;
-    std::vector<Reference::Local<IJEXObject>> targets;
-    symbol_t name;
-    symbol_t subType;
     // Whatever a test's member functions record.
     std::vector<std::string> calls;
     Variant stored;
     mutable int dumped = 0;
     std::function<void()> onDump;
-
-private:
-    const Class& mClass;
 };
 
 inline Class::Factory testFactory() {

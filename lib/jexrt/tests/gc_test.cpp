@@ -1,4 +1,5 @@
 #include "reference_support.h"
+#include "tree_object_support.h"
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/variant.h>
@@ -359,9 +360,9 @@ namespace {
 
 // The smallest array holder: it keeps its prototype and elements strongly, and each of
 // them keeps it (as the element objects of a real array do through their parent link).
-class FakeArrayHolder : public IJEXArrayHolder {
+class FakeArrayHolder : public test::TreeNode<IJEXArrayHolder> {
 public:
-    explicit FakeArrayHolder(ReferenceManager& manager) : IJEXArrayHolder(manager) {}
+    explicit FakeArrayHolder(ReferenceManager& manager) : TreeNode(manager) { node = NodeType::ArrayHolder; }
 
     void adopt(Local<Fake>& member, bool isPrototype) {
         mMembers.emplace_back(handleId(), member.handleId());
@@ -373,20 +374,14 @@ public:
     std::vector<Handle::Id> getArrayElementIdList() override { return mElements; }
     void destroy() override { mMembers.clear(); }
 
-    string_t toHRString() override { return string_t(u"(array)"); }
-    Local<IJEXObject> clone() override { return Local<IJEXObject>(); }
-    string_t makePathName(bool) const override { return string_t(); }
-    qname_t className() const override { return qname_t::fromString(string_t(u"Test::Array")); }
-    bool hasDefaultProperty() const override { return false; }
-    Variant defaultValue() override { return Variant(); }
-    // An object of a bare manager has no class and no members.
-    const Class& cls() const override { jex::assertion_failed(__FILE__, __LINE__, "false", "no class"); }
-    NodeType nodeType() const override { return NodeType::ArrayHolder; }
-    bool isMonitorable() const override { return false; }
-    Property::Accessor property(const symbol_t&, std::int64_t) override { return {}; }
-    Method::Accessor method(const symbol_t&, std::int64_t) override { return {}; }
-    void _setName(const symbol_t&) override {}
-    void coreDump(Dump&) const override {}
+    // The collector asks only for the two id lists above; the members are no script objects.
+    LocalReference getArrayPrototype() override { return {}; }
+    std::uint64_t getArraySize() const override { return mElements.size(); }
+    std::int64_t arrayElementIndexOf(Handle::Id) const override { return -1; }
+    LocalReference getArrayItemAt(std::uint64_t) override { return {}; }
+    void appendArrayItem(LocalReference&&, std::uint64_t) override {}
+    void removeArrayItem(std::uint64_t) override {}
+    void removeAllArrayItem() override {}
 
 private:
     std::vector<Strong<IHandleable>> mMembers;

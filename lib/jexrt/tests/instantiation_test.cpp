@@ -16,7 +16,7 @@ using namespace jex::test;
 
 namespace {
 
-std::string nameOf(IJEXObject* object) { return str(static_cast<ProbeObject*>(object)->name.str()); }
+std::string nameOf(IJEXObject* object) { return str(object->name().str()); }
 
 class Instantiation : public ClassModelTest {
 protected:
@@ -63,13 +63,13 @@ TEST_F(Instantiation, OrdinaryClassGetsNameFieldsAndConstructor) {
     EXPECT_EQ(&object->cls(), &cls);
     EXPECT_EQ(nameOf(object.get()), "first");
     // An empty sub type gives the factory the class's default one.
-    EXPECT_EQ(as(object).subType, sym(u"plain"));
+    EXPECT_EQ(object->rawSubType(), sym(u"plain"));
     EXPECT_EQ(mTrace, (std::vector<std::string>{"fields named first", "init(1) named first"}));
 
     mTrace.clear();
     const auto unnamed = cls.instantiation({}, symbol_t(), sym(u"special"), false);
-    EXPECT_TRUE(as(unnamed).name.empty());
-    EXPECT_EQ(as(unnamed).subType, sym(u"special"));
+    EXPECT_TRUE(unnamed->name().empty());
+    EXPECT_EQ(unnamed->rawSubType(), sym(u"special"));
     EXPECT_EQ(mTrace, (std::vector<std::string>{"fields named ", "init(0) named "}));
 }
 

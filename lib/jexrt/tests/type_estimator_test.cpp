@@ -293,6 +293,15 @@ TEST_F(TypeEstimatorObjects, ArrayHoldersFitByTheirClassAlone) {
 class TableObject : public ProbeObject, public IJEXTableObject {
 public:
     using ProbeObject::ProbeObject;
+    // An empty table: only its capability matters here.
+    void initialize(std::int64_t, std::int64_t) override {}
+    void setColumnName(std::int64_t, const string_t&) override {}
+    void setCell(std::int64_t, std::int64_t, const string_t&) override {}
+    std::int64_t appendRow() override { return 0; }
+    std::int64_t getRows() const override { return 0; }
+    std::int64_t getColumns() const override { return 0; }
+    string_t getColumnName(std::int64_t) override { return string_t(); }
+    bool getCell(std::int64_t, std::int64_t, string_t&) const override { return false; }
 };
 class ClassInstanceObject : public ProbeObject {
 public:

@@ -23,23 +23,15 @@ Variant text(const char16_t* v) { return Variant(Primitive::String(string_t(v)))
 
 std::string str(const string_t& s) { return s.q_str().toStdString(); }
 
-class ValidatorTest : public ::testing::Test {
+class ValidatorTest : public FakeObjectTest {
 protected:
     bool passes(const Validator& validator, const Variant& value) { return validator.isValidValue(context(), value); }
 
-    // The validators here never reach into the actor context; a stand-in address is enough.
-    ActorContext& context() { return *reinterpret_cast<ActorContext*>(&mContextStandIn); }
-
     Reference::Local<FakeObject> object(const Variant& defaultValue) {
-        auto o = Reference::Local<FakeObject>::make(manager);
+        auto o = fake();
         o->setDefault(defaultValue);
         return o;
     }
-
-    ReferenceManager manager;
-
-private:
-    alignas(std::max_align_t) unsigned char mContextStandIn[sizeof(void*)] = {};
 };
 
 struct CheckCase {

@@ -38,7 +38,7 @@ const char* name(K k) {
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-class VariantCompareTest : public ::testing::Test {
+class VariantCompareTest : public FakeObjectTest {
 protected:
     void SetUp() override {
         Log::setLogLevel(LogType::Runtime, LogLevel::Warning);
@@ -50,14 +50,14 @@ protected:
         d5b->setDefault(integer(5));
         chain = make();
         chain->setDefault(Variant(d5));
-        red1 = ObjectRef(Reference::Local<ColourObject>::make(manager, 0xff0000));
-        red2 = ObjectRef(Reference::Local<ColourObject>::make(manager, 0xff0000));
-        blue = ObjectRef(Reference::Local<ColourObject>::make(manager, 0x0000ff));
+        red1 = ObjectRef(Reference::Local<ColourObject>::make(manager, fakeClass(qn(u"Test::Colour")), 0xff0000));
+        red2 = ObjectRef(Reference::Local<ColourObject>::make(manager, fakeClass(qn(u"Test::Colour")), 0xff0000));
+        blue = ObjectRef(Reference::Local<ColourObject>::make(manager, fakeClass(qn(u"Test::Colour")), 0x0000ff));
         dead = make().handleId();
         manager.fullGC(false);
     }
 
-    ObjectRef make(const char16_t* path = u"") { return ObjectRef::make(manager, string_t(path)); }
+    ObjectRef make(const char16_t* path = u"") { return fake(path); }
 
     Variant value(K k) const {
         switch (k) {
@@ -90,7 +90,6 @@ protected:
         return sink.find(LogLevel::Warning, LogType::Runtime, part);
     }
 
-    ReferenceManager manager;
     CaptureSink sink;
     ScopedSink scoped{&sink};
     ObjectRef o1, o2, d5, d5b, chain, red1, red2, blue;

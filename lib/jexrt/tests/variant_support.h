@@ -5,6 +5,9 @@
 // name each other form a graph the collector can trace), and value-like objects that
 // compare by content.
 
+#include "class_support.h"
+#include "tree_object_support.h"
+
 #include <jexrt/interfaces/comparable_interface.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/strong_variant.h>
@@ -21,54 +24,50 @@
 
 namespace jex::test {
 
-class FakeObject : public IJEXObject {
+// An object of a bare reference manager (its name stands for its path) whose class comes
+// from a booted actor; its default property "value" exists only once setDefault has run.
+class FakeObject : public TreeObject {
 public:
-    explicit FakeObject(ReferenceManager& manager, string_t path = {},
-                        qname_t cls = qname_t::fromString(string_t(u"Test::Fake")))
-        : IJEXObject(manager), mManager(manager), mPath(std::move(path)), mClass(std::move(cls)) {}
+    FakeObject(ReferenceManager& manager, const Class& cls, const string_t& path = {})
+        : TreeObject(manager, &cls), mManager(manager) {
+        _setName(symbol_t::fromString(path));
+    }
 
     // Gives the object a default property holding `value`.
     void setDefault(const Variant& value) {
         mHasDefault = true;
         mDefault = makeStrong(value);
     }
-
-    string_t toHRString() override { return string_t(u"(fake)'") + mPath + string_t(u"'"); }
-    Reference::Local<IJEXObject> clone() override {
-        auto copy = Reference::Local<FakeObject>::make(mManager, mPath, mClass);
-        copy->mHasDefault = mHasDefault;
-        copy->mDefault = copy->makeStrong(mDefault.to_variant());
-        copy->throwOnRead = throwOnRead;
-        return copy;
-    }
-    string_t makePathName(bool) const override { return mPath; }
-    qname_t className() const override { return mClass; }
-    bool hasDefaultProperty() const override { return mHasDefault; }
-    Variant defaultValue() override {
+    // The getter of "value".
+    Variant readDefault() {
         ++defaultReads;
         if (throwOnRead)
             throw std::runtime_error("getter failed");
         return mDefault.to_variant();
     }
+
+    string_t toHRString() override { return string_t(u"(fake)'") + name().str() + string_t(u"'"); }
+    LocalReference clone() override {
+        auto copy = Reference::Local<FakeObject>::make(mManager, cls(), name().str());
+        copy->mHasDefault = mHasDefault;
+        copy->mDefault = copy->makeStrong(mDefault.to_variant());
+        copy->throwOnRead = throwOnRead;
+        return copy;
+    }
+    Property::Accessor property(const symbol_t& name, std::int64_t depth) override {
+        static const symbol_t defaultName = symbol_t::fromStringLiteral(u"<default>", 9);
+        if (!mHasDefault && name == defaultName)
+            return {};
+        return TreeObject::property(name, depth);
+    }
     // Lets go of what it holds while its entry is still in the manager's table.
     void destroy() override { mDefault.reset(); }
-    // An object of a bare manager has no class and no members.
-    const Class& cls() const override { jex::assertion_failed(__FILE__, __LINE__, "false", "no class"); }
-    NodeType nodeType() const override { return NodeType::Normal; }
-    bool isMonitorable() const override { return false; }
-    Property::Accessor property(const symbol_t&, std::int64_t) override { return {}; }
-    Method::Accessor method(const symbol_t&, std::int64_t) override { return {}; }
-    void _setName(const symbol_t&) override {}
-    // A fake has nothing to record in a dump.
-    void coreDump(Dump&) const override {}
 
     int defaultReads = 0;
     bool throwOnRead = false;
 
 private:
     ReferenceManager& mManager;
-    string_t mPath;
-    qname_t mClass;
     bool mHasDefault = false;
     StrongVariant mDefault;
 };
@@ -77,7 +76,7 @@ private:
 // content, whatever its identity.
 class ColourObject : public FakeObject, public IJEXComparableObject {
 public:
-    ColourObject(ReferenceManager& manager, int rgb) : FakeObject(manager), mRgb(rgb) {}
+    ColourObject(ReferenceManager& manager, const Class& cls, int rgb) : FakeObject(manager, cls), mRgb(rgb) {}
     bool equalsEquivalent(const IJEXComparableObject& other) const override {
         const auto* colour = dynamic_cast<const ColourObject*>(&other);
         return colour && colour->mRgb == mRgb;
@@ -99,6 +98,33 @@ public:
 
 private:
     ConversionMode mOld;
+};
+
+// A booted actor that gives fake objects their classes; the objects themselves live in the
+// bare reference manager `manager`.
+class FakeObjectTest : public ClassModelTest {
+protected:
+    // The class of that name, made on first use, with the default property "value".
+    const Class& fakeClass(const qname_t& name) {
+        if (const Class* known = context().classManager().find(name))
+            return *known;
+        SpecDraft draft(u"Test::Fake");
+        draft.name = name;
+        std::unique_ptr<Class> cls =
+            make(draft.property(u"value", TypeInfo::Any(), PropertyModifier::Readable).defaultProperty(u"value"));
+        cls->registerMemberProperty(
+            sym(u"value"), ApiVersion::undefined,
+            [](IJEXObject* target) { return static_cast<FakeObject*>(target)->readDefault(); }, Property::Setter(),
+            TypeInfo::Unspecified(), NodeType::Normal);
+        return context().classManager().registerClass(std::move(cls), false);
+    }
+
+    Reference::Local<FakeObject> fake(const char16_t* path = u"", const char16_t* cls = u"Test::Fake") {
+        return Reference::Local<FakeObject>::make(manager, fakeClass(qname_t::fromString(string_t(cls))),
+                                                  string_t(path));
+    }
+
+    ReferenceManager manager;
 };
 
 inline Variant integer(long long v) { return Variant(Primitive::Integer(v)); }

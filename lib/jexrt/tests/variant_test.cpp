@@ -57,12 +57,12 @@ QString debugText(const StrongVariant& v) {
     return out;
 }
 
-class VariantTest : public ::testing::Test {
+class VariantTest : public FakeObjectTest {
 protected:
     void SetUp() override { Log::setLogLevel(LogType::Runtime, LogLevel::Warning); }
 
     ObjectRef make(const char16_t* path = u"", const char16_t* cls = u"Test::Fake") {
-        return ObjectRef::make(manager, string_t(path), qname_t::fromString(string_t(cls)));
+        return fake(path, cls);
     }
     // A reference whose object has been collected: non-empty, but without object.
     Variant deadReference() {
@@ -77,7 +77,6 @@ protected:
         return sink.find(LogLevel::Warning, LogType::Runtime, part);
     }
 
-    ReferenceManager manager;
     CaptureSink sink;
     ScopedSink scoped{&sink};
 };
@@ -355,11 +354,12 @@ TEST_F(VariantTest, AnObjectWithoutDefaultPropertyIsTheEmptyValueWithAWarning) {
     EXPECT_EQ(warnings("has no default property").size(), 4u);
 }
 
-TEST_F(VariantTest, WarningLeavesOutAnEmptyPathName) {
-    (void)Variant(make()).toPrimitive();
+TEST_F(VariantTest, WarningNamesAnUnnamedObjectByClassAndSerial) {
+    auto unnamed = make();
+    (void)Variant(unnamed).toPrimitive();
     const auto texts = warnings("has no default property");
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0], QString("(Test::Fake) has no default property"));
+    EXPECT_EQ(texts[0], QString("'Test::Fake<%1>'(Test::Fake) has no default property").arg(unnamed.handleId().id()));
 }
 
 TEST_F(VariantTest, ReferencesWithoutObjectConvertLikeTheEmptyValueWithoutWarning) {
@@ -602,7 +602,7 @@ TEST_F(StrongVariantTest, MisuseIsFatal) {
         {
             routeFatalLogToStderr();
             ReferenceManager another;
-            auto stranger = ObjectRef::make(another);
+            auto stranger = ObjectRef::make(another, object->cls());
             StrongVariant sv = stranger->makeStrong(Variant(object));
         },
         "assert\\(self\\.tag\\(\\) == target\\.tag\\(\\)\\) failed");

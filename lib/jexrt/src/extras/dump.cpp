@@ -1,6 +1,8 @@
 #include <jexrt/runtime/core_dump.h>
 
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/vm/variant_digest.h>
 
 #include <jex/logging/log.h>
 
@@ -8,6 +10,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QUuid>
 
 #include <array>
 #include <stdexcept>
@@ -19,6 +22,11 @@ namespace {
 constexpr std::size_t kBufferSize = 65536;
 constexpr std::array<std::uint8_t, 4> kBeginMarker{0xCC, 0xCC, 0xCC, 0xCC};
 constexpr std::array<std::uint8_t, 4> kEndMarker{0xAA, 0xAA, 0xAA, 0xAA};
+// Nesting: the field that ends a parent's chunk before a child, the kind of a parent's
+// continuation chunk and its field with the number of children so far.
+constexpr std::uint8_t kChildIndexTag = 0xA0;
+constexpr std::uint8_t kContinuationKind = 0xA0;
+constexpr std::uint8_t kChildCountTag = 0xA1;
 
 template <typename T>
 std::array<std::uint8_t, sizeof(T)> littleEndian(T value) {
@@ -29,6 +37,12 @@ std::array<std::uint8_t, sizeof(T)> littleEndian(T value) {
         bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
     }
     return bytes;
+}
+
+// A child section first advances the counter once, then an id 0 takes the next value.
+std::int32_t childSectionId(Dump& dump, std::int32_t id) {
+    dump.takeSectionId();
+    return id != 0 ? id : dump.takeSectionId();
 }
 
 template <std::size_t N>
@@ -145,10 +159,13 @@ std::int32_t Dump::classNumber(const qname_t& name) const {
 
 DumpSection::DumpSection(Dump& dump, std::int32_t id, std::uint8_t kind)
     : mDump(dump), mId(id != 0 ? id : dump.takeSectionId()) {
-    mDump.write(kBeginMarker.data(), kBeginMarker.size(), false, false);
-    const auto idBytes = littleEndian(mId);
-    writeEscaped(idBytes.data(), idBytes.size());
-    writeByte(kind);
+    writeHeader(kind);
+}
+
+DumpSection::DumpSection(DumpSection& parent, std::int32_t id, std::uint8_t kind)
+    : mDump(parent.mDump), mId(childSectionId(parent.mDump, id)) {
+    parent.yieldToChild();
+    writeHeader(kind);
 }
 
 DumpSection::~DumpSection() {
@@ -161,10 +178,44 @@ DumpSection::~DumpSection() {
     }
 }
 
+void DumpSection::writeHeader(std::uint8_t kind) {
+    mDump.write(kBeginMarker.data(), kBeginMarker.size(), false, false);
+    const auto idBytes = littleEndian(mId);
+    writeEscaped(idBytes.data(), idBytes.size());
+    writeEscaped(&kind, 1);
+}
+
+void DumpSection::yieldToChild() {
+    if (mOpen && mChunkOpen) {
+        const std::array<std::uint8_t, 2> head{kChildIndexTag, 4};
+        const auto index = littleEndian(mChildren);
+        writeEscaped(head.data(), head.size());
+        writeEscaped(index.data(), index.size());
+        const std::uint8_t terminator = 0;
+        writeEscaped(&terminator, 1);
+        mDump.write(kEndMarker.data(), kEndMarker.size(), false, false);
+        mChunkOpen = false;
+    }
+    ++mChildren;
+}
+
+void DumpSection::begin() {
+    if (!mOpen || mChunkOpen)
+        return;
+    mChunkOpen = true;
+    writeHeader(kContinuationKind);
+    const std::array<std::uint8_t, 2> head{kChildCountTag, 4};
+    const auto count = littleEndian(mChildren);
+    writeEscaped(head.data(), head.size());
+    writeEscaped(count.data(), count.size());
+}
+
 void DumpSection::close() {
     if (!mOpen)
         return;
+    begin();
     mOpen = false;
+    mChunkOpen = false;
     const std::uint8_t terminator = 0;
     writeEscaped(&terminator, 1);
     mDump.write(kEndMarker.data(), kEndMarker.size(), false, false);
@@ -180,6 +231,7 @@ void DumpSection::writeByte(std::uint8_t value) {
 void DumpSection::writeTaggedByte(std::uint8_t tag, std::uint8_t value) {
     if (!mOpen)
         return;
+    begin();
     const std::array<std::uint8_t, 3> field{tag, 1, value};
     writeEscaped(field.data(), field.size());
 }
@@ -187,6 +239,7 @@ void DumpSection::writeTaggedByte(std::uint8_t tag, std::uint8_t value) {
 void DumpSection::writeTaggedInt(std::uint8_t tag, std::int32_t value) {
     if (!mOpen)
         return;
+    begin();
     const std::array<std::uint8_t, 2> head{tag, 4};
     const auto bytes = littleEndian(value);
     writeEscaped(head.data(), head.size());
@@ -196,6 +249,7 @@ void DumpSection::writeTaggedInt(std::uint8_t tag, std::int32_t value) {
 void DumpSection::writeTaggedInt64(std::uint8_t tag, std::int64_t value) {
     if (!mOpen)
         return;
+    begin();
     const std::array<std::uint8_t, 2> head{tag, 8};
     const auto bytes = littleEndian(value);
     writeEscaped(head.data(), head.size());
@@ -205,6 +259,7 @@ void DumpSection::writeTaggedInt64(std::uint8_t tag, std::int64_t value) {
 void DumpSection::writeTaggedBinary(std::uint8_t tag, const void* bytes, std::uint32_t length) {
     if (!mOpen)
         return;
+    begin();
     const std::array<std::uint8_t, 2> head{tag, 0};
     const auto size = littleEndian(length);
     writeEscaped(head.data(), head.size());
@@ -215,6 +270,30 @@ void DumpSection::writeTaggedBinary(std::uint8_t tag, const void* bytes, std::ui
 void DumpSection::writeTaggedString(std::uint8_t tag, const string_t& text) {
     const QByteArray utf8 = text.q_str().toUtf8();
     writeTaggedBinary(tag, utf8.constData(), static_cast<std::uint32_t>(utf8.size()));
+}
+
+void DumpSection::writeTaggedUuid(std::uint8_t tag, const QUuid& uuid) {
+    const QByteArray bytes = uuid.toRfc4122();
+    writeTaggedBinary(tag, bytes.constData(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+void DumpSection::writeProperty(const PropertySpec& spec, const vm::VariantDigest& digest) {
+    if (!mOpen)
+        return;
+    const QUuid record = QUuid::createUuid();
+    writeTag(0x40);
+    writeTaggedString(0x42, spec.name().str());
+    writeTaggedUuid(0x43, record);
+    writeTag(0x41);
+    VariantDumpFXSection value(*this);
+    value.writeValue(record, digest);
+    value.close();
+}
+
+void VariantDumpFXSection::writeValue(const QUuid& owner, const vm::VariantDigest& digest) {
+    writeTaggedUuid(1, owner);
+    writeTaggedString(2, digest.hr_str());
+    writeTaggedInt64(3, digest.isReference() ? static_cast<std::int64_t>(digest.getReference().id()) : 0);
 }
 
 } // namespace jex

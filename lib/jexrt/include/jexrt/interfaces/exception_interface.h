@@ -4,7 +4,7 @@
 
 namespace jex {
 
-class jex_exception_info;
+struct jex_exception_info;
 
 // Implemented beside IJEXObject by the script objects that stand for a native exception
 // record; found with a dynamic cast.
@@ -15,7 +15,8 @@ public:
     IJEXExceptionObject& operator=(const IJEXExceptionObject&) = default;
     virtual ~IJEXExceptionObject() = default;
 
-    virtual std::shared_ptr<jex_exception_info> exceptionInfo() const = 0;
+    // The record that the object carries.
+    virtual std::shared_ptr<jex_exception_info> exceptionInfo() = 0;
     virtual void setExceptionInfo(const std::shared_ptr<jex_exception_info>& info) = 0;
 };
 

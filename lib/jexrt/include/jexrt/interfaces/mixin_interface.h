@@ -1,5 +1,7 @@
 #pragma once
 
+#include <jexrt/runtime/handle.h>
+
 #include <jex/types/non_copy_move.h>
 
 namespace jex {
@@ -14,8 +16,15 @@ public:
     IJEXMixinObject(IJEXObject& host, const Class& mixinClass) : mHost(host), mMixinClass(mixinClass) {}
     virtual ~IJEXMixinObject() = default;
 
-    IJEXObject& host() const noexcept { return mHost; }
+    // Copies this part's state into the same mixin's part of a clone of the host.
+    virtual void onCloning(IJEXMixinObject* clone) const = 0;
+
+    // The host's handle.
+    Handle::Id handleId() const;
     const Class& mixinClass() const noexcept { return mMixinClass; }
+
+protected:
+    IJEXObject& host() const noexcept { return mHost; }
 
 private:
     IJEXObject& mHost;

@@ -38,9 +38,15 @@ namespace jex {
 class ActorContextProperty;
 class AppContext;
 class ClassManager;
+class Engine;
+class FileSystemManager;
+class IJEXArrayHolder;
 class IJEXObject;
+class LocaleManager;
+class LooperManager;
 class ObjectManager;
 class ReferenceManager;
+class ResourceLoader;
 
 class ActorContext;
 
@@ -144,8 +150,14 @@ public:
         return static_cast<Service&>(*service);
     }
     ClassManager& classManager() const;
+    Engine& engine() const;
     ObjectManager& objectManager() const;
     ReferenceManager& referenceManager() const;
+    LocaleManager& localeManager() const;
+    ResourceLoader& resourceLoader() const;
+    // The application context's process-wide services.
+    LooperManager& looperManager() const;
+    FileSystemManager& fileSystemManager() const;
 
     // Boxed value factories: new objects of the core class library made from native values,
     // of the class that the actor's compatibility mode (and, for 8-bit texts, its API
@@ -166,6 +178,12 @@ public:
     Reference::Local<IJEXObject> makeArrayObject();
     Reference::Local<IJEXObject> makeMapObject();
     Reference::Local<IJEXObject> makeRecordObject();
+    // Arrays of count new elements, the same class in every mode; native strings have their
+    // own class from API version 4 on.
+    Reference::Local<IJEXArrayHolder> makeStringArrayObject(std::uint64_t count);
+    Reference::Local<IJEXArrayHolder> makeNumberArrayObject(std::uint64_t count);
+    Reference::Local<IJEXArrayHolder> makeRecordArrayObject(std::uint64_t count);
+    Reference::Local<IJEXArrayHolder> makeNativeStringArrayObject(std::uint64_t count);
     // A "JEX::Common::Core::Event" named by the event, raised by source.
     Reference::Local<IJEXObject> makeEventObject(const symbol_t& eventName,
                                                  const Reference::Local<IJEXObject>& source);
@@ -205,6 +223,14 @@ public:
     // The class of the root object for an actor of that mode and options.
     static qname_t rootClassName(ContextMode mode, ContextOptions options);
 
+    // The root object of the object tree; fatal when there is none.
+    Reference::Local<IJEXObject> rootObject() const;
+    // Its handle; empty before the tree is built and after shut-down.
+    Handle::Id rootObjectId() const noexcept { return mRootObject.handleId(); }
+    // Makes the object the root, held by the reference manager's permanent handle. Once per
+    // context: the boot-up's minimal object tree (or a test standing in for it) calls it.
+    void _setRootObject(const Reference::Local<IJEXObject>& root);
+
 private:
     AppContext& mAppContext;
     Actor& mActor;
@@ -212,6 +238,7 @@ private:
     const ContextMode mMode;
     const ContextOptions mOptions;
     const std::vector<string_t> mClassLibraries;
+    Reference::Strong<IJEXObject> mRootObject;
     std::unique_ptr<ActorContextProperty> mProperty;
     QUrl mInitialLoginURL;
     std::optional<QVersionNumber> mCompatProfileVersion;

@@ -26,6 +26,7 @@ namespace jex {
 
 class ActorContext;
 class ActorContextScope;
+class AppServices;
 class AttachedLooper;
 class ApiInfo;
 class CandidateInfo;
@@ -33,6 +34,8 @@ class ClassSpec;
 class ConstantSpec;
 class EnumSpec;
 class EventSpec;
+class FileSystemManager;
+class LooperManager;
 class MethodSpec;
 class ParamSignature;
 class PropertySpec;
@@ -64,8 +67,13 @@ public:
     // Sets the quit flag and asks Qt to leave the event loop.
     void quit();
     bool isQuitting() const noexcept { return mQuit; }
-    // Forgets the loaders (the libraries stay loaded); a second call does nothing more.
+    // Ends the process-wide services and forgets the loaders (the libraries stay loaded); a
+    // second call does nothing more.
     void dispose();
+
+    // Process-wide services, made and set up by the constructor; fatal after `dispose`.
+    LooperManager& looperManager() const;
+    FileSystemManager& fileSystemManager() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }
@@ -159,6 +167,7 @@ private:
     mutable std::mutex mMutex;
     LoaderList mLoaders;
     QLocale mDefaultLocale;
+    std::unique_ptr<AppServices> mServices;
     bool mQuit = false;
     bool mLocalDebugging = false;
 };

@@ -15,7 +15,7 @@
 namespace jex {
 
 // The kind of node an object is in the object tree.
-enum class NodeType : std::int32_t {
+enum class NodeType : std::uint8_t {
     Normal = 0,
     ArrayHolder = 1,
     ArrayPrototype = 2,

@@ -17,11 +17,17 @@
 #include <vector>
 
 class QIODevice;
+class QUuid;
 struct z_stream_s;
 
 namespace jex {
 
 class ActorContext;
+class PropertySpec;
+
+namespace vm {
+class VariantDigest;
+}
 
 class Dump : public non_copy_move {
 public:
@@ -62,36 +68,56 @@ private:
     std::unique_ptr<z_stream_s> mStream;
 };
 
-// One top-level section: its chunk starts when it is made and ends when it is closed (or
-// destroyed). Writes after closing are ignored.
+// One section: its chunk starts when it is made and ends when it is closed (or destroyed).
+// Writes after closing are ignored. A section may open child sections: the child ends the
+// parent's current chunk (with a field 0xA0 holding the child's index among the parent's
+// children) and writes its own chunk; when the parent writes again, or closes, it first
+// opens a continuation chunk (kind 0xA0, field 0xA1 holding its number of children so far).
 class DumpSection : public non_copy_move {
 public:
     // id 0 takes the writer's next free id.
     DumpSection(Dump& dump, std::int32_t id, std::uint8_t kind);
+    // A child of parent; the writer's id counter advances once before an id 0 takes the next.
+    DumpSection(DumpSection& parent, std::int32_t id, std::uint8_t kind);
     virtual ~DumpSection();
 
     Dump& dump() const noexcept { return mDump; }
     std::int32_t id() const noexcept { return mId; }
     bool isOpen() const noexcept { return mOpen; }
 
-    // One escaped byte (a tag, or a size code of a field written by hand).
+    // Opens the continuation chunk when a child has ended the current one.
+    void begin();
+    // One escaped byte (a tag, or a size code of a field written by hand, after begin).
     void writeByte(std::uint8_t value);
+    // A byte field with the value 0: the start and end marks of a record.
+    void writeTag(std::uint8_t tag) { writeTaggedByte(tag, 0); }
     void writeTaggedByte(std::uint8_t tag, std::uint8_t value);
     void writeTaggedInt(std::uint8_t tag, std::int32_t value);
     void writeTaggedInt64(std::uint8_t tag, std::int64_t value);
     // Tag, size code 0, the 32-bit length and the UTF-8 bytes.
     void writeTaggedString(std::uint8_t tag, const string_t& text);
     void writeTaggedBinary(std::uint8_t tag, const void* bytes, std::uint32_t length);
+    // A UUID as a binary field of its 16 bytes in RFC 4122 order.
+    void writeTaggedUuid(std::uint8_t tag, const QUuid& uuid);
 
-    // Terminator and end marker; once.
+    // A property record (0x40, 0x42 name, 0x43 a new random UUID, 0x41) followed by the value's
+    // section (VariantDumpFXSection) tied to it by that UUID.
+    void writeProperty(const PropertySpec& spec, const vm::VariantDigest& digest);
+
+    // Terminator and end marker (of a continuation chunk when a child ended the first); once.
     void close();
 
 private:
     void writeEscaped(const void* bytes, std::size_t length);
+    void writeHeader(std::uint8_t kind);
+    // Ends the current chunk before a child's chunk starts.
+    void yieldToChild();
 
     Dump& mDump;
     std::int32_t mId;
     bool mOpen = true;
+    bool mChunkOpen = true;
+    std::int32_t mChildren = 0;
 };
 
 // The situation of the dump: time, file, exception message, command line.
@@ -113,6 +139,24 @@ class ClassDumpFXSection : public DumpSection {
 public:
     static constexpr std::uint8_t kKind = 0x23;
     explicit ClassDumpFXSection(Dump& dump, std::int32_t id = 0) : DumpSection(dump, id, kKind) {}
+};
+
+// One script object: identity, class, names, tree links and its property records.
+class ObjectDumpFXSection : public DumpSection {
+public:
+    static constexpr std::uint8_t kKind = 0x25;
+    explicit ObjectDumpFXSection(Dump& dump, std::int32_t id = 0) : DumpSection(dump, id, kKind) {}
+};
+
+// One value digest, as the child of the property or variable record whose UUID it carries.
+class VariantDumpFXSection : public DumpSection {
+public:
+    static constexpr std::uint8_t kKind = 0x2B;
+    explicit VariantDumpFXSection(DumpSection& parent, std::int32_t id = 0) : DumpSection(parent, id, kKind) {}
+
+    // 1 the owning record's UUID, 2 the value's human-readable text, 3 the serial of the object
+    // the value refers to (0 for a value that is no object).
+    void writeValue(const QUuid& owner, const vm::VariantDigest& digest);
 };
 
 } // namespace jex

@@ -1,4 +1,5 @@
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/objects/builtin_array_holder_object.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/variant.h>
 
@@ -56,6 +57,24 @@ Reference::Local<IJEXObject> Class::instantiation(std::vector<Variant>&& argumen
     Reference::Local<IJEXObject> object = allocate(name, subType);
     initialise(*this, object, std::move(arguments));
     return object;
+}
+
+Reference::Local<IJEXArrayHolder> Class::instantiationArray(std::uint64_t initialSize, const symbol_t& subType,
+                                                            bool allowIndirect) const {
+    static const symbol_t length(u"length");
+    checkInstantiable(*this, allowIndirect);
+    JEX_ASSERT(hasFactory());
+    // The holder's instancing makes its prototype; a class that cannot be an array element
+    // is refused there.
+    Reference::Local<IJEXArrayHolder> holder =
+        Reference::Local<objects::builtin::ArrayHolderObject>::make(*mContext, *this, subType);
+    constexpr std::uint64_t atEnd = ~std::uint64_t(0);
+    for (std::uint64_t i = 0; i < initialSize; ++i)
+        holder->appendArrayItem(instantiation({}, symbol_t(), subType, false), atEnd);
+    // The element class's array members must see exactly the elements just made.
+    const Property::Accessor count = holder->property(length, -1);
+    JEX_ASSERT(count && count.get().toInteger() == static_cast<long long>(initialSize));
+    return holder;
 }
 
 Reference::Local<IJEXObject> Class::instantiationAndAppend_compat_norvaneV(std::vector<Variant>&& arguments,

@@ -63,6 +63,7 @@ void ActorContext::dispose() {
     if (!mServices)
         return;
     mServices->disposeAll();
+    mRootObject.reset();
     mServices.reset();
     Log::i(LogType::Runtime, u"ActorContext : shutdown OK");
 }

@@ -1,3 +1,4 @@
+#include <jexrt/interfaces/array_interface.h>
 #include <jexrt/interfaces/event_interface.h>
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -40,6 +41,11 @@ Reference::Local<IJEXObject> make(ActorContext& context, const qname_t& classNam
     std::vector<Variant> arguments;
     arguments.emplace_back(std::move(value));
     return context.classManager().get(className).instantiation(std::move(arguments), symbol_t(), symbol_t(), false);
+}
+
+// Array elements are made without arguments and without names.
+Reference::Local<IJEXArrayHolder> makeArray(ActorContext& context, const qname_t& elementClass, std::uint64_t count) {
+    return context.classManager().get(elementClass).instantiationArray(count, symbol_t(), false);
 }
 
 Reference::Local<IJEXObject> makeEmpty(ActorContext& context, const qname_t& className) {
@@ -107,6 +113,27 @@ Reference::Local<IJEXObject> ActorContext::makeMapObject() {
 Reference::Local<IJEXObject> ActorContext::makeRecordObject() {
     static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Record"));
     return makeEmpty(*this, name);
+}
+
+Reference::Local<IJEXArrayHolder> ActorContext::makeStringArrayObject(std::uint64_t count) {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::String"));
+    return makeArray(*this, name, count);
+}
+
+Reference::Local<IJEXArrayHolder> ActorContext::makeNumberArrayObject(std::uint64_t count) {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Number"));
+    return makeArray(*this, name, count);
+}
+
+Reference::Local<IJEXArrayHolder> ActorContext::makeRecordArrayObject(std::uint64_t count) {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Core::Record"));
+    return makeArray(*this, name, count);
+}
+
+Reference::Local<IJEXArrayHolder> ActorContext::makeNativeStringArrayObject(std::uint64_t count) {
+    static const qname_t native = qname_t::fromString(string_t(u"JEX::Common::Core::NativeString"));
+    static const qname_t string = qname_t::fromString(string_t(u"JEX::Common::Core::String"));
+    return makeArray(*this, apiVersion() >= 4 ? native : string, count);
 }
 
 Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& eventName,

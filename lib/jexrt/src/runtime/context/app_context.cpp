@@ -2,6 +2,8 @@
 
 #include <jexrt/runtime/plugin_loader.h>
 
+#include "app_services.h"
+
 #include <jex/logging/callstack.h>
 #include <jex/logging/log.h>
 #include <jex/threading/attached_looper.h>
@@ -39,6 +41,8 @@ AppContext::AppContext()
                         string_t(u"jex_ui_extra"), string_t(u"jex_ide"), string_t(u"jex_windows"),
                         string_t(u"jex_compat")} {
     JEX_ASSERT(isMainThread());
+    mServices = std::make_unique<AppServices>(*this);
+    mServices->setupAll();
 }
 
 AppContext::~AppContext() {
@@ -52,6 +56,10 @@ void AppContext::quit() {
 }
 
 void AppContext::dispose() {
+    if (mServices) {
+        mServices->disposeAll();
+        mServices.reset();
+    }
     std::lock_guard<std::mutex> lock(mMutex);
     mLoaders.clear();
 }

@@ -7,6 +7,8 @@
 
 #include <jexrt/runtime/handle.h>
 
+#include <jex/types/symbol.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,6 +40,12 @@ private:
     std::array<std::uint64_t, kLimit> mSerials;
     std::size_t mCount = 0;
 };
+
+// "<default>": the member name under which a class answers with its default property.
+inline const symbol_t& defaultPropertyName() {
+    static const symbol_t name = symbol_t::fromStringLiteral(u"<default>", 9);
+    return name;
+}
 
 // Warnings of the Runtime category that name the object by its path and class.
 void warnNoDefaultProperty(const IJEXObject& object);

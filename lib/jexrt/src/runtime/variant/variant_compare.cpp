@@ -30,9 +30,9 @@ bool isDeadReference(const Variant& v) noexcept { return v.isReference() && !v.o
 bool lacksDefaultProperty(const Variant& v) {
     if (!v.isReference())
         return false;
-    const IJEXObject* object = v.object();
+    IJEXObject* object = v.object();
     JEX_ASSERT(object != nullptr);
-    return !object->hasDefaultProperty();
+    return !object->property(variant_detail::defaultPropertyName(), -1);
 }
 
 // Replaces a live object that has a default property by that property's value, as long
@@ -43,14 +43,17 @@ const Variant& followDefaults(const Variant& value, Variant& held) {
     variant_detail::DefaultChain chain;
     for (;;) {
         IJEXObject* object = current->object();
-        if (!object || !object->hasDefaultProperty())
+        if (!object)
+            return *current;
+        const Property::Accessor accessor = object->property(variant_detail::defaultPropertyName(), -1);
+        if (!accessor)
             return *current;
         if (!chain.enter(object->handleId())) {
             variant_detail::warnEndlessDefaultChain(*object);
             held = Variant::emptyValue();
             return held;
         }
-        held = object->defaultValue();
+        held = accessor.get();
         current = &held;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "default_chain.h"
 
+#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/variant.h>
 
 #include <jex/logging/log.h>
@@ -21,7 +22,7 @@ void writeObjectName(QTextStream& s, const IJEXObject& object) {
     const string_t path = object.makePathName(false);
     if (!path.empty())
         s << '\'' << path << '\'';
-    s << '(' << object.className().str() << ')';
+    s << '(' << object.cls().name().str() << ')';
 }
 
 } // namespace
@@ -69,11 +70,12 @@ Primitive Variant::toPrimitive(const LocalReference& reference) {
             variant_detail::warnEndlessDefaultChain(*object);
             return emptyValue();
         }
-        if (!object->hasDefaultProperty()) {
+        const Property::Accessor accessor = object->property(variant_detail::defaultPropertyName(), -1);
+        if (!accessor) {
             variant_detail::warnNoDefaultProperty(*object);
             return emptyValue();
         }
-        Variant value = object->defaultValue();
+        Variant value = accessor.get();
         if (value.isPrimitive())
             return std::move(value).getPrimitive();
         held = std::move(value).getReference();

@@ -1,0 +1,57 @@
+#pragma once
+
+// The implementation behind ObjectManager: the reference manager's, plus the sync queue and
+// the marshalling of object trees.
+
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/reference_manager_impl.h>
+
+#include <cstdint>
+#include <list>
+#include <unordered_set>
+
+namespace jex {
+
+class ObjectManager::Impl : public ReferenceManager::Impl {
+public:
+    // Closes the list of children in a marshalled object.
+    struct _marshaling_sentinel {};
+
+    Impl(ActorContext& context, ObjectManager& owner);
+    ~Impl() override;
+
+    // Invalidates the change serial and empties the sync queue before the base deletes
+    // what remains.
+    void dispose() override;
+
+    void regSync(const Handle::Id& id);
+    void regSync();
+    void syncObject(bool fromReservation);
+    std::uint64_t getSyncTargetObjectCount() const noexcept { return mSyncQueueCount; }
+    // Releases every queued entry; the weak references need their manager, so the owner calls
+    // this before it goes.
+    void clearSyncQueue() noexcept;
+
+    Parcel marshal(const Reference::Local<IJEXObject>& object);
+    Reference::Local<IJEXObject> unmarshal(Parcel&& parcel);
+
+private:
+    struct SyncEntry {
+        // The handle's serial, kept apart: the weak reference is empty when the handle's
+        // manager was gone at queueing.
+        std::uint64_t serial;
+        Reference::Weak<IJEXObject> object;
+    };
+    using SyncQueue = std::list<SyncEntry>;
+
+    void postSyncRequest();
+
+    ActorContext& mContext;
+    // Oldest first; an entry keeps nothing alive.
+    SyncQueue mSyncQueue;
+    std::uint64_t mSyncQueueCount = 0;
+    // Serials in the queue, so an object is queued at most once.
+    std::unordered_set<std::uint64_t> mSyncIndex;
+};
+
+} // namespace jex

@@ -1,0 +1,222 @@
+#pragma once
+
+// One activation of script code: one code section of a compiled unit run on one actor,
+// with its evaluation stack, its stack of target objects, its variables, program counter
+// and result. Whoever runs script code makes a frame as a local object, binds parameters
+// and caption, runs it, takes the result out and destroys it; a frame is never copied,
+// moved or shared. The interpreter reads and writes several members directly.
+
+#include <jexrt/vm/executable.h>
+#include <jexrt/vm/variable.h>
+
+#include <jexrt/runtime/handle.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/strong_variant.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jexc/common/source_location.h>
+#include <jexc/jex5/bytecode.h>
+#include <jexc/jex5/ids.h>
+#include <jexc/jex5/qname_id.h>
+#include <jexc/jex5/type_info.h>
+
+#include <jex/types/binary.h>
+#include <jex/types/id_base.h>
+#include <jex/types/non_copy_move.h>
+#include <jex/types/qname.h>
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QUrl>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace jex {
+class ActorContext;
+class Class;
+class IJEXObject;
+} // namespace jex
+
+namespace jex::vm {
+
+class Interpreter;
+
+class StackFrame : public non_copy_move {
+public:
+    // Why the frame exists.
+    enum class Mode : std::int32_t {
+        Normal = 0,
+        Login = 1,
+        Import = 2,
+        Get = 3,
+        Eval = 4,
+        Formula = 5,
+        AsyncTask = 6,
+        Event = 7,      // a marker frame while one event is dispatched
+        DebugBreak = 8, // a marker frame while the debugger pauses
+    };
+
+    using frame_id_t = issuable_id_base_t<StackFrame, std::uint64_t>;
+    using variable_id_t = compiler::jex5::variable_id_t;
+    using ObjectRef = Reference::Local<IJEXObject>;
+
+    // One variable. At most one binding is in force; without one the slot uses its own value.
+    struct VariableSlot {
+        bool typeResolved = false;
+        TypeInfo type; // unspecified until resolved, which accepts any value unchanged
+        Variant value;
+        Variant* boundVariant = nullptr;      // the slot stands for a value held elsewhere
+        Handle::Id strongOwner;               // with boundStrong: the object owning the value
+        StrongVariant* boundStrong = nullptr; // a strong value held by that object
+    };
+
+    // A null executable, and a login, import or get frame of a section other than the main
+    // one, are broken invariants.
+    StackFrame(ActorContext& context, Mode mode, std::shared_ptr<const Executable> executable,
+               compiler::jex5::code_section_id_t sectionId, const ObjectRef& target, const namespace_t& ns);
+    StackFrame(ActorContext& context, std::shared_ptr<const Executable> executable,
+               compiler::jex5::code_section_id_t sectionId, const ObjectRef& target, const namespace_t& ns);
+    ~StackFrame();
+
+    // --- evaluation and target stacks ---
+    void push(Variable&& cell) { calcStack.push_back(std::move(cell)); }
+    void push(Variant&& value) { calcStack.emplace_back(std::move(value)); }
+    // An empty evaluation stack is a broken invariant.
+    Variable pop() {
+        if (calcStack.empty())
+            emptyCalcStack(__FILE__, __LINE__);
+        Variable top(std::move(calcStack.back()));
+        calcStack.pop_back();
+        return top;
+    }
+    // The top target; an empty target stack is a broken invariant.
+    IJEXObject& targetObject() const;
+
+    // --- the code that runs ---
+    const compiler::jex5::Bytecode::CodeSection& code() const { return executable->bytecode->code(sectionId); }
+    const compiler::jex5::Bytecode::SourceSection& src() const { return executable->bytecode->src; }
+    const QUrl& url() const { return src().url(); }
+
+    // --- parameters and result ---
+    // Binds call arguments to the section's parameters; a variadic last parameter collects
+    // the rest in a new array. Surplus arguments are dropped, missing ones leave void.
+    void setParams(std::vector<Variant>&& args);
+    // Stores the result converted to the section's declared result type.
+    void setResult(Variant&& value);
+    const Variant& result() const noexcept { return resultValue; }
+    Variant detachResult() noexcept { return std::move(resultValue); }
+
+    // --- variables; an id outside the section's variables is a broken invariant ---
+    Variant loadVariable(variable_id_t id) const { return loadSlot(mVariableStack[checkedIndex(id, __LINE__)]); }
+    // Converts the value to the variable's declared type (Type_InvalidCast when it does not
+    // fit; nothing is written then) and writes it through the binding.
+    void storeVariable(variable_id_t id, Variant&& value) { storeSlot(checkedIndex(id, __LINE__), std::move(value)); }
+    void storeVariable(variable_id_t id, const Variant& value) { storeVariable(id, Variant(value)); }
+    // Rebinds the variable to a value held elsewhere, or to a strong value held by an
+    // object, then converts the bound value to the declared type and writes it back.
+    void storeVariableRef(variable_id_t id, Variant* bound);
+    void storeVariableRef(variable_id_t id, Handle::Id owner, StrongVariant* bound);
+    void prepareVariableType(variable_id_t id) { prepareSlot(checkedIndex(id, __LINE__)); }
+    // The unspecified type for an id beyond the variables.
+    TypeInfo getVariableType(variable_id_t id);
+    // The runtime type of a declared type: unspecified when none is written, else the
+    // nullable type (or array type) of the class it names.
+    TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared) const;
+    // The class a name operand names; ClassAccess_ClassNotFound when none is registered.
+    const Class& getClassFromOperand(const compiler::jex5::qname_id_t& name) const;
+    const Class& getClassFromOperand(const binary_t& name) const;
+    std::size_t variableCount() const noexcept { return mVariableStack.size(); }
+
+    // --- names ---
+    Variant* findSpecialConstant(const symbol_t& name);
+    std::optional<variable_id_t> findVisibleVariable(const symbol_t& name) const;
+    const std::unordered_set<std::int64_t>& getVisibleVariables() const noexcept { return visibleVariables; }
+    void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) { visibleVariables = std::move(ids); }
+
+    // Whether a variable or a target of the frame refers to the object (by handle id only;
+    // the evaluation stack is not examined).
+    bool isReferencedHandle(const Handle::Id& handle) const;
+
+    // --- debug stack marks ---
+    void markStackSizeForDebug(std::int64_t key);
+    // A key never marked is ignored; a size other than the marked one is a broken invariant.
+    void checkStackSizeForDebug(std::int64_t key) const;
+
+    // --- caption and text ---
+    // Setting a text drops a caption function and the other way round.
+    void setCaption(const string_t& text);
+    void setCaption(std::function<string_t()> function);
+    string_t makeCaption() const;
+    // "<caption> - <url> [<line>, <column>]", with "(Section=<id>, PC=<pc>)" when asked.
+    string_t toString(bool withSection) const;
+
+    // --- members, in order ---
+    std::unordered_map<symbol_t, Variant> specialConstants; // found before any other name
+    ActorContext& ctx;
+    const frame_id_t frameId;
+    const std::shared_ptr<const Executable> executable;
+    const Mode mode;
+    const compiler::jex5::code_section_id_t sectionId;
+    const namespace_t ns;
+    bool traced;
+    std::uint32_t pc = 0;
+    compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
+    ObjectRef handlingEventObject;
+    EventModel eventModel = EventModel::Send;
+    std::vector<Variable> calcStack;
+    std::vector<ObjectRef> targetStack;
+
+private:
+    friend class Interpreter;
+
+    // The checks that end the process with the frame's text.
+    std::size_t checkedIndex(variable_id_t id, int line) const {
+        const auto index = static_cast<std::uint64_t>(id.id());
+        if (index >= mVariableStack.size())
+            variableOutOfRange(line);
+        return static_cast<std::size_t>(index);
+    }
+    [[noreturn]] void variableOutOfRange(int line) const;
+    [[noreturn]] void emptyCalcStack(const char* file, int line) const;
+
+    static Variant loadSlot(const VariableSlot& slot) {
+        if (slot.boundVariant)
+            return *slot.boundVariant;
+        if (slot.boundStrong)
+            return slot.boundStrong->to_variant();
+        return slot.value;
+    }
+    void storeSlot(std::size_t index, Variant&& value) {
+        VariableSlot& slot = mVariableStack[index];
+        if (!slot.typeResolved)
+            prepareSlot(index);
+        if (slot.type.isUnspecified())
+            writeSlot(slot, std::move(value));
+        else
+            writeSlot(slot, coerce(std::move(value), slot.type));
+    }
+    void writeSlot(VariableSlot& slot, Variant&& value);
+    void prepareSlot(std::size_t index);
+    Variant coerce(Variant&& value, const TypeInfo& type) const;
+
+public:
+    std::vector<VariableSlot> mVariableStack; // indexed by variable id
+    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> debugStackMarks;
+    Variant resultValue;
+    TypeInfo resultType;
+    bool resultTypeResolved = false;
+    std::unordered_set<std::int64_t> visibleVariables;
+    std::optional<string_t> caption;
+    std::function<string_t()> captionFunction;
+};
+
+} // namespace jex::vm

@@ -1,0 +1,143 @@
+#pragma once
+
+// A cell of a frame's evaluation stack: the value of an evaluated expression and, where the
+// expression named a place, that place (a property, an array element, a method or a name
+// that no lookup resolved), so that assignments and calls act on it. Value cells, by far
+// the most frequent, carry no origin record and are moved without touching the heap.
+
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/property.h>
+#include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/primitive.h>
+#include <jex/types/string.h>
+
+#include <cstdint>
+#include <utility>
+
+namespace jex {
+class ActorContext;
+class IJEXObject;
+} // namespace jex
+
+namespace jex::vm {
+
+class StackFrame;
+
+class Variable {
+public:
+    enum class Type : std::int32_t {
+        Value = 0,
+        FromUnfound = 1,
+        FromProp = 2,
+        FromMethod = 3,
+        FromArray = 4,
+    };
+    using ObjectRef = Reference::Local<IJEXObject>;
+
+    struct from_unfound_item {
+        ObjectRef from; // where the name was looked up; may be empty
+        string_t name;  // as written
+    };
+    struct from_prop_item {
+        ObjectRef from;
+        Property::Accessor accr;
+    };
+    struct from_mtd_item {
+        ObjectRef from;
+        Method::Accessor accr;
+    };
+    struct from_array_item {
+        ObjectRef array;
+        Primitive index;
+    };
+
+    Variable() noexcept = default;
+    Variable(Variant&& value) noexcept : mValue(std::move(value)) {}
+    Variable(const Variant& value) : mValue(value) {}
+    Variable(Variable&& other) noexcept : mType(other.mType), mValue(std::move(other.mValue)), mItem(other.mItem) {
+        other.mItem.any = nullptr;
+    }
+    Variable& operator=(Variable&& other) noexcept {
+        if (this != &other) {
+            freeItem();
+            mType = other.mType;
+            mValue = std::move(other.mValue);
+            mItem = other.mItem;
+            other.mItem.any = nullptr;
+        }
+        return *this;
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+    ~Variable() { freeItem(); }
+
+    static Variable fromArrayElement(Variant&& value, const ObjectRef& array, const Primitive& index);
+    // An unbound accessor is a broken invariant.
+    static Variable fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr);
+    static Variable fromMethod(const ObjectRef& object, const Method::Accessor& accr);
+    static Variable fromUnfound(const string_t& name, const ObjectRef& object);
+
+    Type type() const noexcept { return mType; }
+    bool isFromArray() const noexcept { return mType == Type::FromArray; }
+    bool isFromMethod() const noexcept { return mType == Type::FromMethod; }
+    bool isFromProp() const noexcept { return mType == Type::FromProp; }
+    bool isFromUnfound() const noexcept { return mType == Type::FromUnfound; }
+
+    // Record accessors: a cell of another kind, or one moved from, is a broken invariant.
+    const ObjectRef& arrayFrom() const;
+    const Primitive& arrayIndex() const;
+    const ObjectRef& propFrom() const;
+    Property::Accessor& propAccr();
+    const Property::Accessor& propAccr() const;
+    const symbol_t& propName() const;
+    const ObjectRef& mtdFrom() const;
+    Method::Accessor& mtdAccr();
+    const Method::Accessor& mtdAccr() const;
+    const symbol_t& mtdName() const;
+    const string_t& unfoundName() const;
+
+    // Tests of the value; a method cell stands for an object (never null, never primitive).
+    bool isNullReference() const;
+    bool isPrimitive() const;
+    bool isReference() const;
+
+    // The value: copied, or moved out of a cell that is given up. A method cell yields a
+    // callable object bound to its object.
+    Variant to_variant() const;
+    Variant detach();
+
+    // An independent cell of the same kind, value and origin.
+    Variable clone() const;
+
+    // Writes the value to the place the cell stands for.
+    void assignValue(ActorContext& context, const StackFrame& frame, Variant&& value);
+
+private:
+    union Item {
+        void* any;
+        from_unfound_item* unfound;
+        from_prop_item* prop;
+        from_mtd_item* mtd;
+        from_array_item* array;
+    };
+
+    Variable(Type type, Variant&& value, void* item) noexcept : mType(type), mValue(std::move(value)) {
+        mItem.any = item;
+    }
+
+    void freeItem() noexcept {
+        if (mItem.any)
+            freeRecord();
+    }
+    void freeRecord() noexcept;
+    Variant methodReference() const;
+    void writeDefaultProperty(const StackFrame& frame, Variant&& value);
+
+    Type mType = Type::Value;
+    Variant mValue;
+    Item mItem{nullptr};
+};
+
+} // namespace jex::vm

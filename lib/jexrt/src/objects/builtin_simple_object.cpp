@@ -1,0 +1,239 @@
+// The generic script object: construction, life states and the per-object records.
+
+#include <jexrt/objects/builtin_simple_object.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/reference_manager.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <QCoreApplication>
+
+#include <string>
+
+namespace jex::objects::builtin {
+
+namespace {
+
+const symbol_t& emptySymbol() {
+    static const symbol_t empty;
+    return empty;
+}
+
+const namespace_t& emptyNamespace() {
+    static const namespace_t empty;
+    return empty;
+}
+
+} // namespace
+
+SimpleObject::SimpleObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : IJEXObject(context),
+      mClass(&cls),
+      mNodeType(static_cast<std::uint8_t>(NodeType::Normal)),
+      mState(static_cast<std::uint8_t>(ObjectState::Constructing)),
+      mStateFlags(static_cast<std::uint8_t>(ObjectStateFlags::None)),
+      mBeforeFirstSync(1),
+      mMonitorable(0),
+      mRootDirectNode(false),
+      mClassDirectNode(false) {
+    // The class model refuses abstract classes before a factory is reached.
+    const ClassFeature instantable = cls.features() & ClassFeature::KindMask;
+    JEX_ASSERT_X(instantable != ClassFeature::Abstract, "Instantiating abstract classes");
+
+    if (!subType.empty())
+        specialInfo().subType = subType;
+
+    // One mixin part per mixin class, from this class up through its bases.
+    for (const Class* level = &cls; level; level = level->hasSuper() ? &level->super() : nullptr) {
+        for (const Class* mixin : level->mixins()) {
+            SpecialInfo& info = specialInfo();
+            info.mixined.emplace_back(&mixin->spec(), mixin->mixinFactory()(*this));
+        }
+    }
+}
+
+SimpleObject::~SimpleObject() {
+    updateObjectState(ObjectState::Destructing);
+    mSpecialInfo.reset();
+    mChildrenInfo.reset();
+    mParentInfo.reset();
+    mName = symbol_t();
+}
+
+const symbol_t& SimpleObject::rawSubType() const {
+    return mSpecialInfo ? mSpecialInfo->subType : emptySymbol();
+}
+
+const char* SimpleObject::stateText(ObjectState state) noexcept {
+    switch (state) {
+    case ObjectState::Constructing:
+        return "<ctor>";
+    case ObjectState::Valid:
+        return "N";
+    case ObjectState::Destroyed:
+        return "#";
+    case ObjectState::Destructing:
+        return "<dtor>";
+    }
+    return "?";
+}
+
+void SimpleObject::onInstancing() {
+    IJEXObject::onInstancing();
+    updateObjectState(ObjectState::Valid);
+}
+
+void SimpleObject::destroy() {
+    if (internalState() == ObjectState::Destroyed)
+        return;
+    onDestroying();
+    removeAllChildren();
+    unlinkFromParent();
+    onDestroyed();
+    updateObjectState(ObjectState::Destroyed);
+}
+
+void SimpleObject::updateObjectState(ObjectState next) {
+    const ObjectState current = internalState();
+    bool allowed = false;
+    switch (current) {
+    case ObjectState::Constructing:
+        allowed = next != ObjectState::Constructing;
+        break;
+    case ObjectState::Valid:
+        allowed = next == ObjectState::Destroyed;
+        break;
+    case ObjectState::Destroyed:
+        allowed = next == ObjectState::Destructing;
+        break;
+    case ObjectState::Destructing:
+        break;
+    }
+    const auto describe = [&](const char* lead) {
+        return QString::fromUtf8(lead) + QString::fromUtf8(stateText(current)) + QStringLiteral("' -> '") +
+               QString::fromUtf8(stateText(next)) + QStringLiteral("' ") + makePathName(true).q_str() +
+               QStringLiteral(" : ") + cls().name().str().q_str();
+    };
+    if (!allowed)
+        assertion_failed(__FILE__, __LINE__, "false", describe("Object : invalid state '").toStdString().c_str());
+
+    // Freed while a living parent still lists it: the tree lost track of this object.
+    if (current == ObjectState::Destroyed && flagged(internalStateFlags() & ObjectStateFlags::HasParent) &&
+        mParentInfo && mParentInfo->parent.toLocal())
+        logObjectDiagnostic(LogLevel::Warning, describe("Object : invalid state(hasParent) '"));
+
+    mState = static_cast<std::uint8_t>(next);
+}
+
+void SimpleObject::setObjectStateFlag(ObjectStateFlags flag) {
+    const auto detail = [&] {
+        QString text = internalState() == ObjectState::Valid
+                           ? QStringLiteral("Object : invalid state flag  +'")
+                           : QStringLiteral("Object : invalid state flag (no valid state)  +'");
+        text += QLatin1Char('[');
+        if (flagged(flag & ObjectStateFlags::HasParent))
+            text += QLatin1Char('P');
+        if (flagged(flag & ObjectStateFlags::HasArrayHolder))
+            text += QLatin1Char('A');
+        text += QStringLiteral("]' ") + makePathName(true).q_str() + QStringLiteral(" : ") +
+                cls().name().str().q_str();
+        return text.toStdString();
+    };
+    const ObjectStateFlags flags = internalStateFlags();
+    if (internalState() != ObjectState::Valid)
+        assertion_failed(__FILE__, __LINE__, "mState == ObjectState::Valid", detail().c_str());
+    if (flagged(flag & ObjectStateFlags::HasParent) && flagged(flags & ObjectStateFlags::HasParent))
+        assertion_failed(__FILE__, __LINE__, "!flagged(mStateFlags&ObjectStateFlags::HasParent)", detail().c_str());
+    if (flagged(flag & ObjectStateFlags::HasArrayHolder) && flagged(flags & ObjectStateFlags::HasArrayHolder))
+        assertion_failed(__FILE__, __LINE__, "!flagged(mStateFlags&ObjectStateFlags::HasArrayHolder)",
+                         detail().c_str());
+    mStateFlags = static_cast<std::uint8_t>(flags | flag);
+}
+
+void SimpleObject::resetObjectStateFlag(ObjectStateFlags flag) noexcept {
+    mStateFlags = static_cast<std::uint8_t>(internalStateFlags() & ~flag);
+}
+
+SimpleObject::SpecialInfo& SimpleObject::specialInfo() {
+    if (!mSpecialInfo)
+        mSpecialInfo = std::make_unique<SpecialInfo>();
+    return *mSpecialInfo;
+}
+
+SimpleObject::ParentInfo& SimpleObject::parentInfo() {
+    if (!mParentInfo)
+        mParentInfo = std::make_unique<ParentInfo>();
+    return *mParentInfo;
+}
+
+bool SimpleObject::isNamespaceInstance() const {
+    return mSpecialInfo && !mSpecialInfo->instanceNamespace.empty();
+}
+
+const namespace_t& SimpleObject::_getInstanceNamespace() const {
+    return mSpecialInfo ? mSpecialInfo->instanceNamespace : emptyNamespace();
+}
+
+void SimpleObject::_setNamespaceInstance(const namespace_t& ns) {
+    specialInfo().instanceNamespace = ns;
+}
+
+bool SimpleObject::isTemporaryObject() const {
+    if (flagged(cls().features() & ClassFeature::AccessorClass))
+        return false;
+    // A child is held strongly by its parent, so it never counts as temporary. No script
+    // frame can hold the object while the actor runs no engine.
+    const ReferenceManager& manager = context().referenceManager();
+    return manager.getStrongReferencedCount(handleId()) == 0 && manager.getWeakReferencedCount(handleId()) == 0;
+}
+
+bool SimpleObject::isValidEventSender() const {
+    return isConnectedToRoot(context().isCompatMode());
+}
+
+bool SimpleObject::isSyncable() const {
+    return isConnectedToRoot(false);
+}
+
+bool SimpleObject::setMonitorable() {
+    if (flagged(cls().features() & ClassFeature::Volatile))
+        return mMonitorable;
+    mMonitorable = 1;
+    if (Reference::Local<IJEXArrayHolder> holder = getArrayHolder())
+        holder->setMonitorable();
+    return mMonitorable;
+}
+
+IJEXMixinObject& SimpleObject::mixinedObject(const ClassSpec& mixinSpec) const {
+    if (mSpecialInfo)
+        for (const auto& [spec, mixin] : mSpecialInfo->mixined)
+            if (spec == &mixinSpec)
+                return *mixin;
+    return IJEXObject::mixinedObject(mixinSpec);
+}
+
+void SimpleObject::logObjectDiagnostic(LogLevel clsLibLevel, const QString& text) const {
+    Log::write(clsLibLevel, LogType::ClsLib, [&](QTextStream& s) { s << text; }, nullptr, false);
+    const QString translated = tr(text.toUtf8().constData());
+    const QString url = context().getSourceURL().toString();
+    Log::w(LogType::Ide, [&](QTextStream& s) { s << translated << '@' << url; });
+}
+
+Reference::Local<SimpleObject> SimpleObject::self() const {
+    return Reference::Local<SimpleObject>(handleId());
+}
+
+QString SimpleObject::tr(const char* sourceText, const char* disambiguation, int n) {
+    static const std::string context = demangle(typeid(SimpleObject));
+    return QCoreApplication::translate(context.c_str(), sourceText, disambiguation, n);
+}
+
+void SimpleObject::_jex_class_definition_assert() const {
+    JEX_ASSERT_X(false, "# for compiler check");
+}
+
+} // namespace jex::objects::builtin

@@ -1,0 +1,198 @@
+// The generic script object: member lookup, special properties, hidden members and special
+// values.
+
+#include <jexrt/objects/builtin_simple_object.h>
+
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/candidate_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/validator.h>
+
+#include <jex/types/assert.h>
+
+#include <unordered_set>
+
+namespace jex::objects::builtin {
+
+namespace {
+
+// The class's members join the per-object ones under the names that are still free; hidden
+// names leave the result last, whoever provided them.
+template <class Map, class Table>
+void addMissing(Map& result, Table&& members) {
+    for (auto& [name, accessor] : members)
+        result.emplace(name, std::move(accessor));
+}
+
+template <class Map>
+void removeHidden(Map& result, const std::unordered_set<symbol_t>& hidden) {
+    for (const symbol_t& name : hidden)
+        result.erase(name);
+}
+
+} // namespace
+
+Property::Accessor SimpleObject::property(const symbol_t& name, std::int64_t depth) {
+    if (mSpecialInfo) {
+        const auto it = mSpecialInfo->props.find(name);
+        if (it != mSpecialInfo->props.end()) {
+            const Property* own = it->second.property.get();
+            if (!own)
+                return Property::Accessor();
+            if (depth == -1 || own->depth() < depth)
+                return Property::Accessor::fromMember(this, own);
+        }
+    }
+    return cls().findMemberProperty(this, name, depth);
+}
+
+Method::Accessor SimpleObject::method(const symbol_t& name, std::int64_t depth) {
+    if (mSpecialInfo) {
+        const auto it = mSpecialInfo->methods.find(name);
+        if (it != mSpecialInfo->methods.end()) {
+            const Method* own = it->second.get();
+            if (!own)
+                return Method::Accessor();
+            if (depth == -1 || own->depth() < depth)
+                return Method::Accessor::fromMember(this, own);
+        }
+    }
+    return cls().findMemberMethod(this, name, depth);
+}
+
+SimpleObject::PropertyMap SimpleObject::enumVisibleProperties() {
+    PropertyMap result;
+    std::unordered_set<symbol_t> hidden;
+    if (mSpecialInfo) {
+        for (const auto& [name, entry] : mSpecialInfo->props) {
+            if (entry.property)
+                result.emplace(name, Property::Accessor::fromMember(this, entry.property.get()));
+            else
+                hidden.insert(name);
+        }
+    }
+    addMissing(result, cls().enumMemberProperties(this));
+    addMissing(result, cls().enumStaticProperties(false));
+    removeHidden(result, hidden);
+    return result;
+}
+
+SimpleObject::MethodMap SimpleObject::enumVisibleMethods() {
+    MethodMap result;
+    std::unordered_set<symbol_t> hidden;
+    if (mSpecialInfo) {
+        for (const auto& [name, own] : mSpecialInfo->methods) {
+            if (own)
+                result.emplace(name, Method::Accessor::fromMember(this, own.get()));
+            else
+                hidden.insert(name);
+        }
+    }
+    addMissing(result, cls().enumMemberMethods(this));
+    addMissing(result, cls().enumStaticMethods(false));
+    removeHidden(result, hidden);
+    return result;
+}
+
+void SimpleObject::addSpecialProperty(const symbol_t& propName, SpecialPropertyType type, Variant&& initialValue,
+                                      bool writable) {
+    const PropertyModifier modifiers =
+        writable ? PropertyModifier::Readable | PropertyModifier::Writable : PropertyModifier::Readable;
+    auto spec = std::make_shared<const PropertySpec>(ApiInfo(ApiVersion(1)), propName, modifiers,
+                                                     TypeInfo::Unspecified(), Validator(),
+                                                     std::vector<CandidateInfo>());
+    // The functions reach the value through the object they are called on, so a clone's copy
+    // of the property reads the clone's value.
+    Property::Getter getter = [propName](IJEXObject* target) {
+        return static_cast<SimpleObject*>(target)->getSpecialValue(propName, Variant());
+    };
+    Property::Setter setter;
+    if (writable)
+        setter = [propName](IJEXObject* target, Variant&& value) {
+            static_cast<SimpleObject*>(target)->setSpecialValue(propName, std::move(value));
+        };
+    std::unique_ptr<Property> property =
+        Property::Make(cls(), *spec, cls().depth(), std::move(getter), std::move(setter));
+
+    specialInfo();
+    JEX_ASSERT(mSpecialInfo->props.find(propName) == mSpecialInfo->props.end());
+    mSpecialInfo->props.emplace(propName, SpecialProperty{std::move(spec), std::move(property), type});
+    setSpecialValue(propName, std::move(initialValue));
+}
+
+bool SimpleObject::hasSpecialProperty(const symbol_t& name) const {
+    return mSpecialInfo && mSpecialInfo->props.count(name) != 0;
+}
+
+SimpleObject::PropertyMap SimpleObject::getSpecialProperties(SpecialPropertyType type) {
+    PropertyMap result;
+    if (mSpecialInfo)
+        for (const auto& [name, entry] : mSpecialInfo->props)
+            if (entry.property && entry.type == type)
+                result.emplace(name, Property::Accessor::fromMember(this, entry.property.get()));
+    return result;
+}
+
+SimpleObject::PropertyMap SimpleObject::getAllSpecialProperties() {
+    PropertyMap result;
+    if (mSpecialInfo)
+        for (const auto& [name, entry] : mSpecialInfo->props)
+            if (entry.property)
+                result.emplace(name, Property::Accessor::fromMember(this, entry.property.get()));
+    return result;
+}
+
+void SimpleObject::hideProperty(const symbol_t& name) {
+    specialInfo().props.insert_or_assign(name, SpecialProperty{nullptr, nullptr, SpecialPropertyType::Hidden});
+}
+
+void SimpleObject::hideMethod(const symbol_t& name) {
+    specialInfo().methods.insert_or_assign(name, nullptr);
+}
+
+Variant SimpleObject::getSpecialValue(const symbol_t& name, Variant&& defaultValue) const {
+    if (mSpecialInfo) {
+        const auto it = mSpecialInfo->values.find(name);
+        if (it != mSpecialInfo->values.end())
+            return it->second.to_variant();
+    }
+    return std::move(defaultValue);
+}
+
+void SimpleObject::setSpecialValue(const symbol_t& name, Variant&& value) {
+    StrongVariant stored = makeStrong(std::move(value));
+    specialInfo().values.insert_or_assign(name, std::move(stored));
+}
+
+void SimpleObject::deleteSpecialValue(const symbol_t& name) {
+    if (mSpecialInfo)
+        mSpecialInfo->values.erase(name);
+}
+
+bool SimpleObject::hasSpecialValue(const symbol_t& name) const {
+    return mSpecialInfo && mSpecialInfo->values.count(name) != 0;
+}
+
+Handle::Id SimpleObject::getSpecialValueReferenceTarget(const symbol_t& name) const {
+    if (mSpecialInfo) {
+        const auto it = mSpecialInfo->values.find(name);
+        if (it != mSpecialInfo->values.end() && it->second.isReference())
+            return it->second.getReference().handleId();
+    }
+    return Handle::Id();
+}
+
+symbol_t SimpleObject::makeSpecialKeyForPropertyValue(const qname_t& className, const symbol_t& memberName,
+                                                      const symbol_t& propertyName) {
+    string_t key(u"__property:var:");
+    key += className.str();
+    key += u".";
+    key += memberName.str();
+    key += u".";
+    key += propertyName.str();
+    return symbol_t(std::move(key));
+}
+
+} // namespace jex::objects::builtin

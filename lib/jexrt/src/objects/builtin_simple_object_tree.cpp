@@ -1,0 +1,305 @@
+// The generic script object in the object tree: linking children (checks first, then a
+// same-named child is replaced), unlinking them, and the hooks of both.
+
+#include <jexrt/objects/builtin_simple_object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/compiled_connection_rule.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <algorithm>
+#include <list>
+#include <string>
+
+namespace jex::objects::builtin {
+
+namespace {
+
+std::string lifeDetail(const SimpleObject& object, const char* where) {
+    return (QStringLiteral("Object : invalid state '") + QString::fromUtf8(SimpleObject::stateText(object.internalState())) +
+            QStringLiteral("' ") + QString::fromUtf8(where) + QStringLiteral(" : ") +
+            object.cls().name().str().q_str())
+        .toStdString();
+}
+
+} // namespace
+
+void SimpleObject::validateLinkeableChild(const Reference::Local<IJEXObject>& newChild, const symbol_t& name) const {
+    JEX_ASSERT(newChild);
+    // Only a limited rule set counts the existing children.
+    bool counts = false;
+    for (const ConnectionRule::CompiledChildrenRuleSet& set : cls().childrenRuleSets())
+        counts = counts || set.maxCount != ConnectionRule::ChildrenRuleSet::kNoLimit;
+
+    // Existing children as a maximum count sees them: array holders stand for their
+    // elements, prototypes for nothing.
+    std::vector<Reference::Local<IJEXObject>> kept;
+    if (counts && mChildrenInfo) {
+        bool replacedSeen = name.empty();
+        for (const ChildEntry& entry : mChildrenInfo->entries) {
+            Reference::Local<IJEXObject> child = entry.child.toLocal();
+            if (!child)
+                continue;
+            // The link replaces the first child of its name: that one no longer counts.
+            if (!replacedSeen && child->name() == name) {
+                replacedSeen = true;
+                continue;
+            }
+            switch (child->nodeType()) {
+            case NodeType::ArrayHolder: {
+                auto* ah = dynamic_cast<IJEXArrayHolder*>(child.get());
+                JEX_ASSERT(ah);
+                for (std::uint64_t index = 0; index < ah->getArraySize(); ++index)
+                    if (Reference::Local<IJEXObject> element = ah->getArrayItemAt(index))
+                        kept.push_back(std::move(element));
+                break;
+            }
+            case NodeType::ArrayPrototype:
+                break;
+            default:
+                kept.push_back(std::move(child));
+                break;
+            }
+        }
+    }
+    std::vector<const IJEXObject*> counted;
+    counted.reserve(kept.size());
+    for (const Reference::Local<IJEXObject>& child : kept)
+        counted.push_back(child.get());
+    ConnectionRule::acceptChild(*this, *newChild, counted);
+}
+
+void SimpleObject::validateLinkeableParent(const Reference::Local<IJEXObject>& newParent) const {
+    if (internalState() != ObjectState::Valid)
+        assertion_failed(__FILE__, __LINE__, "mState == ObjectState::Valid", lifeDetail(*this, "@onLinking").c_str());
+    if (flagged(internalStateFlags() & ObjectStateFlags::HasParent))
+        assertion_failed(__FILE__, __LINE__, "!flagged(mStateFlags&ObjectStateFlags::HasParent)",
+                         lifeDetail(*this, "@onAfterLinking").c_str());
+    if (mParentInfo && !mParentInfo->parent.empty())
+        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target().empty()");
+    JEX_ASSERT(newParent);
+    ConnectionRule::acceptParent(*this, *newParent);
+}
+
+void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) {
+    if (!child)
+        return;
+    if (child->getParent())
+        throw exceptions::SYS::ObjectAccess_AlreadyAppendedChild();
+    const Reference::Local<IJEXObject> me = self();
+    // Every check runs before anything changes, so that a refused child leaves the tree
+    // (and a same-named child it would have replaced) as it was.
+    child->validateLinkeableParent(me);
+    validateLinkeableChild(child, name);
+
+    if (SimpleObject::removeChild(name)) {
+        const QString text = QStringLiteral("Object : duplicated child name '") + makePathName(false).q_str() +
+                             QLatin1Char('.') + name.str().q_str() + QLatin1Char('\'');
+        logObjectDiagnostic(context().options(ContextOptions::DebuggingEnabled) ? LogLevel::Debug : LogLevel::Verbose,
+                            text);
+    }
+
+    if (!name.empty())
+        child->_setName(name);
+    child->_setParent(me);
+
+    if (!mChildrenInfo)
+        mChildrenInfo = std::make_unique<ChildrenInfo>(*this);
+    ChildrenInfo& info = *mChildrenInfo;
+    auto at = info.entries.end();
+    if (!before.empty())
+        for (auto it = info.entries.begin(); it != info.entries.end(); ++it)
+            if (it->child.handleId() == before) {
+                at = it;
+                break;
+            }
+    if (at == info.entries.end()) {
+        info.entries.push_back(ChildEntry{&child->cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
+        if (!info.indexDirty && !child->name().empty())
+            info.nameIndex.emplace(child->name(), info.entries.size() - 1);
+    } else {
+        info.entries.insert(at, ChildEntry{&child->cls(), Reference::Strong<IJEXObject>(handleId(), child.handleId())});
+        info.nameIndex.clear();
+        info.indexDirty = true;
+    }
+
+    child->onLinked();
+
+    // A child appended to an array prototype (or inside one) is appended to every element.
+    std::list<Reference::Local<IJEXObject>> targets;
+    if (enumPropagateTarget(targets, false)) {
+        for (const Reference::Local<IJEXObject>& target : targets) {
+            Reference::Local<IJEXObject> copy = child->clone();
+            if (child->isRootDirectNode())
+                copy->_addRootDirectNodeFlag();
+            if (child->isClassDirectNode())
+                copy->_addClassDirectNodeFlag();
+            target->appendChild(copy, name, Handle::Id());
+        }
+    }
+}
+
+void SimpleObject::prepareForRemove(const Reference::Local<IJEXObject>& child) {
+    if (!child)
+        return;
+    try {
+        child->onUnlinking();
+    } catch (const jex_exception& e) {
+        const string_t text = AppContext::formatExceptionString(e.info());
+        Log::w(LogType::Runtime, [&](QTextStream& s) { s << "Object : Ignored exception " << text; });
+    }
+    child->_setParent(Reference::Local<IJEXObject>());
+}
+
+void SimpleObject::removeEntry(const Handle::Id& childId) {
+    ChildrenInfo& info = *mChildrenInfo;
+    for (auto it = info.entries.begin(); it != info.entries.end(); ++it) {
+        if (it->child.handleId() == childId) {
+            info.entries.erase(it);
+            info.nameIndex.clear();
+            info.indexDirty = true;
+            return;
+        }
+    }
+}
+
+bool SimpleObject::removeChild(const symbol_t& name) {
+    if (!mChildrenInfo || mChildrenInfo->entries.empty() || name.empty())
+        return false;
+    bool removed = false;
+    const std::int64_t position = findChildEntry(name);
+    if (position >= 0) {
+        const Reference::Local<IJEXObject> child = mChildrenInfo->entries[std::size_t(position)].child.toLocal();
+        if (child) {
+            prepareForRemove(child);
+            removeEntry(child.handleId());
+            removed = true;
+        }
+    }
+    std::list<Reference::Local<IJEXObject>> targets;
+    if (enumPropagateTarget(targets, false))
+        for (const Reference::Local<IJEXObject>& target : targets)
+            removed = target->removeChild(name) || removed;
+    return removed;
+}
+
+bool SimpleObject::removeChild(Handle::Id childId) {
+    if (!mChildrenInfo || childId.empty())
+        return false;
+    for (const ChildEntry& entry : mChildrenInfo->entries) {
+        if (entry.child.handleId() != childId)
+            continue;
+        const Reference::Local<IJEXObject> child = entry.child.toLocal();
+        if (!child)
+            return false;
+        prepareForRemove(child);
+        removeEntry(childId);
+        return true;
+    }
+    return false;
+}
+
+void SimpleObject::removeAllChildren() {
+    while (mChildrenInfo && !mChildrenInfo->entries.empty()) {
+        const ChildEntry& last = mChildrenInfo->entries.back();
+        const Handle::Id childId = last.child.handleId();
+        if (const Reference::Local<IJEXObject> child = last.child.toLocal())
+            prepareForRemove(child);
+        removeEntry(childId);
+    }
+}
+
+void SimpleObject::removeAllChildrenForJEXMethod() {
+    if (!mChildrenInfo)
+        return;
+    // From the last entry to the first; the entries behind a removed one were already seen
+    // and stay, so the scan goes on below it.
+    std::size_t end = mChildrenInfo->entries.size();
+    while (end > 0) {
+        const std::size_t i = --end;
+        if (i >= mChildrenInfo->entries.size())
+            continue;
+        const Reference::Local<IJEXObject> child = mChildrenInfo->entries[i].child.toLocal();
+        if (child && child->isDeleteChildrenMethodTarget()) {
+            prepareForRemove(child);
+            removeEntry(child.handleId());
+            end = std::min(end, mChildrenInfo->entries.size());
+        }
+    }
+}
+
+void SimpleObject::unlinkFromParent() {
+    if (const Reference::Local<IJEXObject> parent = getParent()) {
+        // A prototype stands in the tree through its array holder.
+        if (mParentInfo && !mParentInfo->ah.empty() && nodeType() == NodeType::ArrayPrototype)
+            parent->removeChild(mParentInfo->ah.handleId());
+        else
+            parent->removeChild(handleId());
+    }
+    const std::int64_t index = getArrayElementIndex();
+    if (index >= 0) {
+        const Reference::Local<IJEXArrayHolder> ah = getArrayHolder();
+        if (!ah)
+            assertion_failed(__FILE__, __LINE__, "ah.ptr() != nullptr");
+        ah->removeArrayItem(std::uint64_t(index));
+    }
+}
+
+void SimpleObject::_setName(const symbol_t& name) {
+    if (mParentInfo && !mParentInfo->parent.empty())
+        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target() == Handle::Id{}");
+    mName = name;
+}
+
+void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
+    if (!parent.empty()) {
+        ParentInfo& info = parentInfo();
+        info.parent.assign(parent);
+        if (info.latestParent.handleId() != parent.handleId())
+            info.latestParent.assign(parent);
+        setObjectStateFlag(ObjectStateFlags::HasParent);
+        return;
+    }
+    if (mParentInfo && !mParentInfo->parent.empty()) {
+        mParentInfo->parent.reset();
+        resetObjectStateFlag(ObjectStateFlags::HasParent);
+    }
+}
+
+void SimpleObject::onLinked() {
+    IJEXObject::onLinked();
+    if (internalState() != ObjectState::Valid)
+        assertion_failed(__FILE__, __LINE__, "mState == ObjectState::Valid", lifeDetail(*this, "@onLinked").c_str());
+    if (!flagged(internalStateFlags() & ObjectStateFlags::HasParent))
+        assertion_failed(__FILE__, __LINE__, "flagged(mStateFlags&ObjectStateFlags::HasParent)",
+                         lifeDetail(*this, "@onLinked").c_str());
+    if (!mParentInfo || mParentInfo->parent.empty())
+        assertion_failed(__FILE__, __LINE__, "mParentInfo && !mParentInfo->parent.target().empty()");
+}
+
+void SimpleObject::onUnlinking() {
+    IJEXObject::onUnlinking();
+    if (internalState() != ObjectState::Valid)
+        assertion_failed(__FILE__, __LINE__, "mState == ObjectState::Valid",
+                         lifeDetail(*this, "@onUnlinking").c_str());
+    if (!flagged(internalStateFlags() & ObjectStateFlags::HasParent)) {
+        const int flags = static_cast<int>(internalStateFlags());
+        Log::w(LogType::Runtime, [&](QTextStream& s) {
+            s << "Object : invalid state flag '" << flags << "' @onUnlinking : " << cls().name();
+        });
+    }
+    if (!getParent())
+        Log::w(LogType::Runtime, u"Object : invalid state : no parent");
+    // The object's own hook runs once directly and once as the walk's first visit.
+    onUnlinkingFromObjectTree();
+    enumDescendant([](const Reference::Local<IJEXObject>& object) { object->onUnlinkingFromObjectTree(); },
+                   EnumChildrenMode::WithArrayElements);
+}
+
+} // namespace jex::objects::builtin

@@ -1,0 +1,195 @@
+// The generic script object in the object tree: what it answers about its links (parent,
+// children, array membership), its node marks and its switch into an array node.
+
+#include <jexrt/objects/builtin_simple_object.h>
+
+#include <jexrt/runtime/class.h>
+
+#include <jex/types/assert.h>
+
+#include <list>
+
+namespace jex::objects::builtin {
+
+namespace {
+
+// A reference to a living object, or an empty one (never a dead one).
+template <class T>
+Reference::Local<T> living(Reference::Local<T>&& reference) {
+    if (!reference)
+        return {};
+    return std::move(reference);
+}
+
+bool isHiddenName(const symbol_t& name) {
+    return !name.empty() && name.str().q_str().startsWith(QLatin1Char('<'));
+}
+
+IJEXArrayHolder& asArrayHolder(IJEXObject& child) {
+    auto* ah = dynamic_cast<IJEXArrayHolder*>(&child);
+    JEX_ASSERT(ah);
+    return *ah;
+}
+
+} // namespace
+
+Reference::Local<IJEXObject> SimpleObject::getParent() const {
+    if (!mParentInfo)
+        return {};
+    return living(mParentInfo->parent.toLocal());
+}
+
+Reference::Local<IJEXObject> SimpleObject::getLatestParentIfAvailable() const {
+    if (!mParentInfo)
+        return {};
+    return living(mParentInfo->latestParent.toLocal());
+}
+
+std::int64_t SimpleObject::findChildEntry(const symbol_t& name) const {
+    if (!mChildrenInfo || name.empty())
+        return -1;
+    if (mChildrenInfo->indexDirty)
+        _rebuildChildrenMap();
+    const auto it = mChildrenInfo->nameIndex.find(name);
+    return it == mChildrenInfo->nameIndex.end() ? -1 : static_cast<std::int64_t>(it->second);
+}
+
+Reference::Local<IJEXObject> SimpleObject::getChild(const symbol_t& name) const {
+    const std::int64_t position = findChildEntry(name);
+    if (position < 0)
+        return {};
+    return living(mChildrenInfo->entries[std::size_t(position)].child.toLocal());
+}
+
+void SimpleObject::_rebuildChildrenMap() const {
+    if (!mChildrenInfo)
+        return;
+    ChildrenInfo& info = *mChildrenInfo;
+    info.nameIndex.clear();
+    for (std::size_t i = 0; i < info.entries.size(); ++i) {
+        const Reference::Local<IJEXObject> child = info.entries[i].child.toLocal();
+        if (child && !child->name().empty())
+            info.nameIndex.emplace(child->name(), i);
+    }
+    info.indexDirty = false;
+}
+
+void SimpleObject::enumChildren(const ChildVisitor& fn, EnumChildrenMode mode) const {
+    if (!mChildrenInfo || !fn)
+        return;
+    const bool skipHidden = has(mode, EnumChildrenMode::SkipHiddenNames);
+    const bool skipHolders = has(mode, EnumChildrenMode::SkipArrayHolders);
+    const bool withElements = has(mode, EnumChildrenMode::WithArrayElements);
+    // Indexed, because the function may change the children.
+    for (std::size_t i = 0; i < mChildrenInfo->entries.size(); ++i) {
+        Reference::Local<IJEXObject> child = mChildrenInfo->entries[i].child.toLocal();
+        if (!child)
+            continue;
+        if (skipHidden && isHiddenName(child->name()))
+            continue;
+        switch (child->nodeType()) {
+        case NodeType::ArrayHolder: {
+            IJEXArrayHolder& ah = asArrayHolder(*child);
+            if (!skipHolders)
+                fn(Reference::Local<IJEXObject>(child));
+            if (withElements)
+                for (std::uint64_t index = 0; index < ah.getArraySize(); ++index)
+                    if (Reference::Local<IJEXObject> element = ah.getArrayItemAt(index))
+                        fn(std::move(element));
+            break;
+        }
+        case NodeType::ArrayPrototype:
+            break;
+        default:
+            fn(std::move(child));
+            break;
+        }
+    }
+}
+
+std::uint64_t SimpleObject::countChildren(const ClassSpec& spec, EnumChildrenMode mode) const {
+    if (!mChildrenInfo)
+        return 0;
+    const bool skipHolders = has(mode, EnumChildrenMode::SkipArrayHolders);
+    const bool withElements = has(mode, EnumChildrenMode::WithArrayElements);
+    std::uint64_t count = 0;
+    for (const ChildEntry& entry : mChildrenInfo->entries) {
+        if (!entry.cls->inheritsFrom(spec))
+            continue;
+        const Reference::Local<IJEXObject> child = entry.child.toLocal();
+        if (!child)
+            continue;
+        switch (child->nodeType()) {
+        case NodeType::ArrayHolder: {
+            IJEXArrayHolder& ah = asArrayHolder(*child);
+            if (!skipHolders)
+                ++count;
+            if (withElements)
+                for (std::uint64_t index = 0; index < ah.getArraySize(); ++index)
+                    if (ah.getArrayItemAt(index))
+                        ++count;
+            break;
+        }
+        case NodeType::ArrayPrototype:
+            break;
+        default:
+            ++count;
+            break;
+        }
+    }
+    return count;
+}
+
+Reference::Local<IJEXArrayHolder> SimpleObject::getArrayHolder() const {
+    if (!mParentInfo)
+        return {};
+    return living(mParentInfo->ah.toLocal());
+}
+
+Handle::Id SimpleObject::getArrayHolderId() const {
+    return mParentInfo ? mParentInfo->ah.handleId() : Handle::Id();
+}
+
+std::int64_t SimpleObject::getArrayElementIndex() const {
+    if (!mParentInfo)
+        return -1;
+    const Reference::Local<IJEXArrayHolder> holder = mParentInfo->ah.toLocal();
+    return holder ? holder->arrayElementIndexOf(handleId()) : -1;
+}
+
+void SimpleObject::_addRootDirectNodeFlag() {
+    mRootDirectNode = true;
+    std::list<Reference::Local<IJEXObject>> targets;
+    if (enumPropagateTarget(targets, true))
+        for (const Reference::Local<IJEXObject>& target : targets)
+            target->_addRootDirectNodeFlag();
+}
+
+void SimpleObject::_addClassDirectNodeFlag() {
+    mClassDirectNode = true;
+    std::list<Reference::Local<IJEXObject>> targets;
+    if (enumPropagateTarget(targets, false))
+        for (const Reference::Local<IJEXObject>& target : targets)
+            target->_addClassDirectNodeFlag();
+}
+
+void SimpleObject::_switchToArrayPrototype(const Reference::Local<IJEXArrayHolder>& holder) {
+    switchToArrayNode(holder, NodeType::ArrayPrototype);
+}
+
+void SimpleObject::_switchToArrayElement(const Reference::Local<IJEXArrayHolder>& holder) {
+    switchToArrayNode(holder, NodeType::ArrayElement);
+}
+
+void SimpleObject::switchToArrayNode(const Reference::Local<IJEXArrayHolder>& newHolder, NodeType nodeType) {
+    JEX_ASSERT(newHolder);
+    if (mParentInfo && !mParentInfo->parent.empty())
+        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target().empty()");
+    if (mParentInfo && !mParentInfo->ah.empty())
+        assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->ah.target().empty()");
+    parentInfo().ah.assign(handleId(), newHolder.handleId());
+    mNodeType = static_cast<std::uint8_t>(nodeType);
+    setObjectStateFlag(ObjectStateFlags::HasArrayHolder);
+}
+
+} // namespace jex::objects::builtin

@@ -1,0 +1,30 @@
+#pragma once
+
+// The process-wide services of the application context, made with it and ended by its
+// `dispose`.
+
+#include <jexrt/runtime/file_system_manager.h>
+#include <jexrt/runtime/looper_manager.h>
+
+#include <jex/types/non_copy_move.h>
+
+namespace jex {
+
+class AppContext;
+
+// Members in construction order; they are destroyed in the reverse order.
+class AppServices : public non_copy_move {
+public:
+    explicit AppServices(AppContext& context);
+    // Disposes every service once more, then destroys them.
+    ~AppServices();
+
+    void setupAll();
+    // Callable twice.
+    void disposeAll();
+
+    LooperManager looperManager;
+    FileSystemManager fileSystemManager;
+};
+
+} // namespace jex

@@ -1,0 +1,93 @@
+#include <jexrt/runtime/file_system_manager.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/global_settings.h>
+
+#include <QFileInfo>
+
+#include <string>
+
+namespace jex {
+
+namespace {
+
+const QString kLastDialogPathKey = QStringLiteral("filesystem/last_dialog_path");
+
+const qname_t& settingKey(const char16_t* text) {
+    return qname_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text));
+}
+
+QDir directoryOfSetting(const qname_t& key, const QString& suffix) {
+    const string_t base = GlobalSettings::get(key, Primitive()).toString().expandEnvironmentVariable();
+    QDir dir(base.q_str() + suffix);
+    // One that cannot be made is handed out all the same: using it fails in the caller.
+    if (!dir.exists())
+        dir.mkpath(QStringLiteral("."));
+    return dir;
+}
+
+} // namespace
+
+FileSystemManager::FileSystemManager(AppContext& context) : mContext(context) {}
+
+FileSystemManager::~FileSystemManager() = default;
+
+void FileSystemManager::setup() {
+    AppSettings settings;
+    setLastDialogPath(settings.value(kLastDialogPathKey, queryPublicRootPath().q_str()).toString());
+}
+
+void FileSystemManager::dispose() {
+    AppSettings settings;
+    settings.setValue(kLastDialogPathKey, lastDialogPath().path());
+}
+
+QDir FileSystemManager::queryPerUserDirectory(const QString& suffix) const {
+    return directoryOfSetting(settingKey(u"app.path.per_user_directory"), suffix);
+}
+
+QDir FileSystemManager::queryAllUserDirectory(const QString& suffix) const {
+    return directoryOfSetting(settingKey(u"app.path.all_user_directory"), suffix);
+}
+
+string_t FileSystemManager::queryPublicRootPath() const {
+    return string_t(queryPerUserDirectory(QStringLiteral("/public_root")).path());
+}
+
+string_t FileSystemManager::queryPrivateRootPath(const HostLocator& locator) const {
+    return string_t(queryPerUserDirectory(QStringLiteral("/private_root/") + locator.toFilePathString().q_str()).path());
+}
+
+string_t FileSystemManager::queryCacheDirectoryPath() const {
+    return string_t(queryPerUserDirectory(QStringLiteral("/cache")).path());
+}
+
+string_t FileSystemManager::queryCoreDumpDirPath() const {
+    return string_t(queryPerUserDirectory(QStringLiteral("/coreDump")).path());
+}
+
+QDir FileSystemManager::lastDialogPath() const {
+    std::lock_guard<std::mutex> lock(mDialogMutex);
+    return mLastDialogDir;
+}
+
+void FileSystemManager::setLastDialogPath(const QDir& directory) {
+    std::lock_guard<std::mutex> lock(mDialogMutex);
+    mLastDialogDir = directory;
+}
+
+void FileSystemManager::setLastDialogPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        setLastDialogPath(QDir(path));
+    else if (info.isFile() || !info.exists())
+        setLastDialogPath(info.dir());
+}
+
+FileSystemManager& ActorContext::fileSystemManager() const {
+    return appContext().fileSystemManager();
+}
+
+} // namespace jex

@@ -1,0 +1,69 @@
+#include <jexrt/runtime/object_manager_impl.h>
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/shell.h>
+
+#include <jex/logging/log.h>
+
+#include <QTextStream>
+
+#include <chrono>
+
+namespace jex {
+
+void ObjectManager::Impl::regSync(const Handle::Id& id) {
+    const std::uint64_t serial = id.id();
+    if (serial == 0)
+        return;
+    if (mSyncIndex.insert(serial).second) {
+        Reference::Weak<IJEXObject> object;
+        if (ReferenceManager::isValidReferenceManagerId(id.tag()))
+            object.assign(id);
+        else
+            Reference::detail::warnReleasedManager(id);
+        mSyncQueue.push_back(SyncEntry{serial, std::move(object)});
+        ++mSyncQueueCount;
+    }
+    postSyncRequest();
+}
+
+void ObjectManager::Impl::regSync() { postSyncRequest(); }
+
+void ObjectManager::Impl::postSyncRequest() {
+    mContext.actor().post(mContext.address(), Parcel(Actor::PH_RT_ReserveSync), 0);
+}
+
+void ObjectManager::Impl::syncObject(bool /*fromReservation*/) {
+    if (mContext.engine().isAborted())
+        return;
+    const ActorStatusNotifier busy(mContext, ContextStatus::Busy);
+    const auto start = std::chrono::steady_clock::now();
+    Log::v(LogType::Runtime, u"sync : begin");
+    std::uint64_t synced = 0;
+    // Objects queued by an earlier object's sync join the same pass.
+    while (!mSyncQueue.empty()) {
+        SyncEntry entry = std::move(mSyncQueue.front());
+        mSyncQueue.pop_front();
+        --mSyncQueueCount;
+        mSyncIndex.erase(entry.serial);
+        if (const Reference::Local<IJEXObject> object = entry.object.toLocal()) {
+            object->sync(false);
+            ++synced;
+        }
+    }
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Log::v(LogType::Runtime, [&](QTextStream& s) {
+        s << "sync : end " << synced << "[object] " << elapsed.count() << "[msec]";
+    });
+}
+
+void ObjectManager::Impl::clearSyncQueue() noexcept {
+    mSyncIndex.clear();
+    mSyncQueue.clear();
+    mSyncQueueCount = 0;
+}
+
+} // namespace jex

@@ -1,0 +1,273 @@
+#include <jexrt/vm/stack_frame.h>
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/type_estimator.h>
+
+#include <jex/types/assert.h>
+
+#include <QByteArray>
+
+namespace jex::vm {
+
+namespace {
+
+using compiler::jex5::Bytecode;
+
+const symbol_t& assignElementMethod() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"[]=", 3);
+    return name;
+}
+
+const std::shared_ptr<const Executable>& checkedExecutable(const std::shared_ptr<const Executable>& executable) {
+    JEX_ASSERT(executable != nullptr);
+    return executable;
+}
+
+bool runsMainSection(StackFrame::Mode mode) {
+    return mode == StackFrame::Mode::Login || mode == StackFrame::Mode::Import || mode == StackFrame::Mode::Get;
+}
+
+// The handle id of the object a value refers to; empty for primitives.
+Handle::Id referencedHandle(const Variant& value) {
+    return value.isReference() ? value.getReference().handleId() : Handle::Id();
+}
+
+Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
+    if (slot.boundVariant)
+        return referencedHandle(*slot.boundVariant);
+    if (slot.boundStrong)
+        return slot.boundStrong->isReference() ? slot.boundStrong->getReference().handleId() : Handle::Id();
+    return referencedHandle(slot.value);
+}
+
+} // namespace
+
+StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
+                       compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
+    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(executable_)), mode(mode_),
+      sectionId(sectionId_), ns(ns_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak) {
+    JEX_ASSERT(!runsMainSection(mode) || sectionId.id() == 0);
+    mVariableStack.resize(code().all_vars.size());
+    calcStack.reserve(64);
+    if (target)
+        targetStack.push_back(target);
+}
+
+StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> executable_,
+                       compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
+    : StackFrame(context, Mode::Normal, std::move(executable_), sectionId_, target, ns_) {}
+
+StackFrame::~StackFrame() = default;
+
+IJEXObject& StackFrame::targetObject() const {
+    JEX_ASSERT(!targetStack.empty());
+    return *targetStack.back();
+}
+
+void StackFrame::variableOutOfRange(int line) const {
+    const QByteArray text = toString(true).q_str().toUtf8();
+    assertion_failed(__FILE__, line, "varId < mVariableStack.size()", text.constData());
+}
+
+void StackFrame::emptyCalcStack(const char* file, int line) const {
+    const QByteArray text = toString(true).q_str().toUtf8();
+    assertion_failed(file, line, "calcStack.size() > 0", text.constData());
+}
+
+void StackFrame::setParams(std::vector<Variant>&& args) {
+    const Bytecode::CodeSection& section = code();
+    const std::size_t count = section.param_num;
+    const std::size_t first = section.param_start;
+    const std::size_t given = args.size();
+    if (count != 0 && section.all_vars[first + count - 1].type.isVarArgs()) {
+        const std::size_t fixed = count - 1;
+        for (std::size_t i = 0; i < std::min(given, fixed); ++i)
+            storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), std::move(args[i]));
+        ObjectRef rest = ctx.makeArrayObject();
+        JEX_ASSERT(rest);
+        const Method::Accessor store = rest->method(assignElementMethod(), -1);
+        for (std::size_t i = fixed; i < given; ++i) {
+            std::vector<Variant> pair;
+            pair.reserve(2);
+            pair.emplace_back(Primitive::Integer(static_cast<long long>(i - fixed)));
+            pair.emplace_back(std::move(args[i]));
+            store.invoke(std::move(pair), false);
+        }
+        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + fixed)), __LINE__), Variant(std::move(rest)));
+        return;
+    }
+    for (std::size_t i = 0; i < std::min(given, count); ++i)
+        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), std::move(args[i]));
+}
+
+void StackFrame::setResult(Variant&& value) {
+    if (!resultTypeResolved) {
+        resultType = resolvVariableType(code().returnType);
+        resultTypeResolved = true;
+    }
+    resultValue = resultType.isUnspecified() ? std::move(value) : coerce(std::move(value), resultType);
+}
+
+Variant StackFrame::coerce(Variant&& value, const TypeInfo& type) const {
+    return TypeEstimator::Estimate(ctx, std::move(value), type, TypeEstimator::Config::None);
+}
+
+void StackFrame::writeSlot(VariableSlot& slot, Variant&& value) {
+    if (slot.boundVariant)
+        *slot.boundVariant = std::move(value);
+    else if (slot.boundStrong)
+        *slot.boundStrong = StrongVariant(slot.strongOwner, std::move(value));
+    else
+        slot.value = std::move(value);
+}
+
+void StackFrame::prepareSlot(std::size_t index) {
+    VariableSlot& slot = mVariableStack[index];
+    if (slot.typeResolved)
+        return;
+    slot.type = resolvVariableType(code().all_vars[index].type);
+    slot.typeResolved = true;
+}
+
+void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
+    const std::size_t index = checkedIndex(id, __LINE__);
+    prepareSlot(index);
+    VariableSlot& slot = mVariableStack[index];
+    slot.value = Variant();
+    slot.boundVariant = bound;
+    slot.strongOwner = Handle::Id();
+    slot.boundStrong = nullptr;
+    storeSlot(index, loadSlot(slot));
+}
+
+void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVariant* bound) {
+    const std::size_t index = checkedIndex(id, __LINE__);
+    prepareSlot(index);
+    VariableSlot& slot = mVariableStack[index];
+    slot.value = Variant();
+    slot.boundVariant = nullptr;
+    slot.strongOwner = owner;
+    slot.boundStrong = bound;
+    storeSlot(index, loadSlot(slot));
+}
+
+TypeInfo StackFrame::getVariableType(variable_id_t id) {
+    const auto index = static_cast<std::uint64_t>(id.id());
+    if (index >= mVariableStack.size())
+        return TypeInfo::Unspecified();
+    prepareSlot(static_cast<std::size_t>(index));
+    return mVariableStack[static_cast<std::size_t>(index)].type;
+}
+
+TypeInfo StackFrame::resolvVariableType(const compiler::jex5::TypeInfo& declared) const {
+    if (declared.empty())
+        return TypeInfo::Unspecified();
+    const qname_t& name = getClassFromOperand(declared.name()).name();
+    return declared.isArray() ? TypeInfo::NullableArray(name) : TypeInfo::Nullable(name);
+}
+
+// An ambiguous name is to be resolved from the frame's namespace and the using-declarations
+// in force; the class manager resolves absolute names only so far, so both go there.
+const Class& StackFrame::getClassFromOperand(const compiler::jex5::qname_id_t& name) const {
+    return ctx.classManager().get(name.to_qname());
+}
+
+const Class& StackFrame::getClassFromOperand(const binary_t& name) const {
+    return getClassFromOperand(compiler::jex5::qname_id_t::fromBinary(src().symbols, name));
+}
+
+Variant* StackFrame::findSpecialConstant(const symbol_t& name) {
+    const auto found = specialConstants.find(name);
+    return found == specialConstants.end() ? nullptr : &found->second;
+}
+
+std::optional<StackFrame::variable_id_t> StackFrame::findVisibleVariable(const symbol_t& name) const {
+    const auto& vars = code().all_vars;
+    for (std::int64_t id : visibleVariables) {
+        if (id >= 0 && static_cast<std::uint64_t>(id) < vars.size() && vars[static_cast<std::size_t>(id)].name == name)
+            return variable_id_t(id);
+    }
+    return std::nullopt;
+}
+
+bool StackFrame::isReferencedHandle(const Handle::Id& handle) const {
+    for (const VariableSlot& slot : mVariableStack) {
+        const Handle::Id held = referencedHandle(slot);
+        if (!held.empty() && held.id() == handle.id())
+            return true;
+    }
+    for (const ObjectRef& target : targetStack) {
+        if (!target.empty() && target.handleId().id() == handle.id())
+            return true;
+    }
+    return false;
+}
+
+void StackFrame::markStackSizeForDebug(std::int64_t key) {
+    const std::size_t curTargetStackSize = targetStack.size();
+    if (curTargetStackSize < 1) {
+        const QByteArray text = toString(true).q_str().toUtf8();
+        assertion_failed(__FILE__, __LINE__, "curTargetStackSize >= 1", text.constData());
+    }
+    debugStackMarks[key] = {calcStack.size(), curTargetStackSize};
+}
+
+void StackFrame::checkStackSizeForDebug(std::int64_t key) const {
+    const auto mark = debugStackMarks.find(key);
+    if (mark == debugStackMarks.end())
+        return;
+    auto check = [&](std::size_t current, std::size_t expected, const char* expr, int line) {
+        if (current == expected)
+            return;
+        const QByteArray text = (toString(true).q_str() + QStringLiteral(" Serial=%1 Size=%2 (expect %3)")
+                                                               .arg(key)
+                                                               .arg(current)
+                                                               .arg(expected))
+                                    .toUtf8();
+        assertion_failed(__FILE__, line, expr, text.constData());
+    };
+    check(calcStack.size(), mark->second.first, "curCalcStackSize == prevCalcStackSize", __LINE__);
+    check(targetStack.size(), mark->second.second, "curTargetStackSize == prevTargetStackSize", __LINE__);
+}
+
+void StackFrame::setCaption(const string_t& text) {
+    caption = text;
+    captionFunction = nullptr;
+}
+
+void StackFrame::setCaption(std::function<string_t()> function) {
+    caption.reset();
+    captionFunction = std::move(function);
+}
+
+string_t StackFrame::makeCaption() const {
+    if (caption)
+        return *caption;
+    if (captionFunction)
+        return captionFunction();
+    return string_t();
+}
+
+string_t StackFrame::toString(bool withSection) const {
+    const std::uint32_t shownPc = pc == 0 ? 0 : pc - 1;
+    compiler::common::SourceLocation location = sourceLocation;
+    const auto& instructions = code().instructions;
+    if (location.empty() && shownPc < instructions.size())
+        location = instructions[shownPc].position();
+    const compiler::common::LinePosition position =
+        location.empty() ? compiler::common::LinePosition() : src().location(location);
+    QString text;
+    const string_t title = makeCaption();
+    if (!title.empty())
+        text += title.q_str() + QStringLiteral(" - ");
+    text += url().toString();
+    text += QStringLiteral(" [%1, %2]").arg(position.line()).arg(position.col());
+    if (withSection)
+        text += QStringLiteral("(Section=%1, PC=%2)").arg(sectionId.id()).arg(shownPc);
+    return string_t(text);
+}
+
+} // namespace jex::vm

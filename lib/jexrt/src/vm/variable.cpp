@@ -1,0 +1,236 @@
+#include <jexrt/vm/variable.h>
+
+#include <jexrt/vm/stack_frame.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/context_mode.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/symbol.h>
+
+#include <QTextStream>
+
+#include <vector>
+
+namespace jex::vm {
+
+namespace {
+
+const symbol_t& assignElementMethod() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"[]=", 3);
+    return name;
+}
+
+const symbol_t& defaultPropertyName() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"<default>", 9);
+    return name;
+}
+
+// A write to an object that nothing keeps is lost when the statement ends: the script's
+// author hears of it in the runtime log and, as a warning, in the IDE. `what` is the text
+// after the class name ("'クラス)の'x'プロパティを…" or "'クラス)のデフォルトプロパティを…").
+void warnTemporaryWrite(const StackFrame& frame, IJEXObject& object, const QString& what) {
+    const QString where = frame.toString(false).q_str();
+    const QString cls = object.cls().name().str().q_str();
+    auto runtimeLine = [&](QTextStream& s) {
+        s << where << QStringLiteral(" - 一時オブジェクト('") << cls << what;
+    };
+    if (frame.ctx.options(ContextOptions::DebuggingEnabled))
+        Log::d(LogType::Runtime, runtimeLine);
+    else
+        Log::v(LogType::Runtime, runtimeLine);
+    Log::w(LogType::Ide, [&](QTextStream& s) {
+        s << QStringLiteral("一時オブジェクト('") << cls << what << QStringLiteral("@") << where;
+    });
+}
+
+} // namespace
+
+Variable Variable::fromArrayElement(Variant&& value, const ObjectRef& array, const Primitive& index) {
+    return Variable(Type::FromArray, std::move(value), new from_array_item{array, index});
+}
+
+Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr) {
+    JEX_ASSERT(accr);
+    return Variable(Type::FromProp, std::move(value), new from_prop_item{object, accr});
+}
+
+Variable Variable::fromMethod(const ObjectRef& object, const Method::Accessor& accr) {
+    JEX_ASSERT(accr);
+    return Variable(Type::FromMethod, Variant(), new from_mtd_item{object, accr});
+}
+
+Variable Variable::fromUnfound(const string_t& name, const ObjectRef& object) {
+    return Variable(Type::FromUnfound, Variant(ObjectRef()), new from_unfound_item{object, name});
+}
+
+void Variable::freeRecord() noexcept {
+    switch (mType) {
+    case Type::FromUnfound:
+        delete mItem.unfound;
+        break;
+    case Type::FromProp:
+        delete mItem.prop;
+        break;
+    case Type::FromMethod:
+        delete mItem.mtd;
+        break;
+    case Type::FromArray:
+        delete mItem.array;
+        break;
+    case Type::Value:
+        break;
+    }
+    mItem.any = nullptr;
+}
+
+const Variable::ObjectRef& Variable::arrayFrom() const {
+    JEX_ASSERT(isFromArray() && mItem.array);
+    return mItem.array->array;
+}
+
+const Primitive& Variable::arrayIndex() const {
+    JEX_ASSERT(isFromArray() && mItem.array);
+    return mItem.array->index;
+}
+
+const Variable::ObjectRef& Variable::propFrom() const {
+    JEX_ASSERT(isFromProp() && mItem.prop);
+    return mItem.prop->from;
+}
+
+Property::Accessor& Variable::propAccr() {
+    JEX_ASSERT(isFromProp() && mItem.prop);
+    return mItem.prop->accr;
+}
+
+const Property::Accessor& Variable::propAccr() const {
+    JEX_ASSERT(isFromProp() && mItem.prop);
+    return mItem.prop->accr;
+}
+
+const symbol_t& Variable::propName() const {
+    JEX_ASSERT(isFromProp() && mItem.prop);
+    return mItem.prop->accr.spec().name();
+}
+
+const Variable::ObjectRef& Variable::mtdFrom() const {
+    JEX_ASSERT(isFromMethod() && mItem.mtd);
+    return mItem.mtd->from;
+}
+
+Method::Accessor& Variable::mtdAccr() {
+    JEX_ASSERT(isFromMethod() && mItem.mtd);
+    return mItem.mtd->accr;
+}
+
+const Method::Accessor& Variable::mtdAccr() const {
+    JEX_ASSERT(isFromMethod() && mItem.mtd);
+    return mItem.mtd->accr;
+}
+
+const symbol_t& Variable::mtdName() const {
+    JEX_ASSERT(isFromMethod() && mItem.mtd);
+    return mItem.mtd->accr.spec().name();
+}
+
+const string_t& Variable::unfoundName() const {
+    JEX_ASSERT(isFromUnfound() && mItem.unfound);
+    return mItem.unfound->name;
+}
+
+bool Variable::isNullReference() const {
+    return mType == Type::FromMethod ? false : mValue.isNullReference();
+}
+
+bool Variable::isPrimitive() const {
+    return mType == Type::FromMethod ? false : mValue.isPrimitive();
+}
+
+bool Variable::isReference() const {
+    return mType == Type::FromMethod ? true : mValue.isReference();
+}
+
+// Reading a method as a value makes a callable object bound to the cell's object. The
+// builtin method-reference objects do not exist yet, so such a read is refused with the
+// error of a method that cannot be called as an object.
+Variant Variable::methodReference() const {
+    throw exceptions::SYS::MethodAccess_NonCallableObject(mtdName());
+}
+
+Variant Variable::to_variant() const {
+    return mType == Type::FromMethod ? methodReference() : mValue;
+}
+
+Variant Variable::detach() {
+    return mType == Type::FromMethod ? methodReference() : std::move(mValue);
+}
+
+Variable Variable::clone() const {
+    switch (mType) {
+    case Type::Value:
+        return Variable(mValue);
+    case Type::FromUnfound:
+        return fromUnfound(unfoundName(), mItem.unfound ? mItem.unfound->from : ObjectRef());
+    case Type::FromProp:
+        return fromProperty(Variant(mValue), propFrom(), propAccr());
+    case Type::FromMethod:
+        return fromMethod(mtdFrom(), mtdAccr());
+    case Type::FromArray:
+        return fromArrayElement(Variant(mValue), arrayFrom(), arrayIndex());
+    }
+    JEX_ASSERT(false);
+    return Variable();
+}
+
+void Variable::assignValue(ActorContext& /*context*/, const StackFrame& frame, Variant&& value) {
+    // No property value observer exists yet, so no reflect rule can be in force on the
+    // place written here and there is none to remove before the write.
+    if (mType == Type::FromProp) {
+        const Property::Accessor& accr = propAccr();
+        IJEXObject* object = propFrom().get();
+        if (object && object->isTemporaryObject())
+            warnTemporaryWrite(frame, *object,
+                               QStringLiteral("'クラス)の'") + accr.spec().name().str().q_str() +
+                                   QStringLiteral("'プロパティを変更しました。変更結果は反映されません。"));
+        accr.set(std::move(value), false);
+        return;
+    }
+    if (mType == Type::FromArray) {
+        IJEXObject* array = arrayFrom().get();
+        JEX_ASSERT(array != nullptr);
+        const Method::Accessor store = array->method(assignElementMethod(), -1);
+        if (store) {
+            std::vector<Variant> args;
+            args.reserve(2);
+            args.emplace_back(arrayIndex());
+            args.emplace_back(std::move(value));
+            store.invoke(std::move(args), false);
+            return;
+        }
+    }
+    if (isNullReference()) {
+        if (mType == Type::FromUnfound)
+            throw exceptions::SYS::Script_AssignToNullReference(unfoundName());
+        throw exceptions::SYS::Script_AssignToNullReference();
+    }
+    if (isPrimitive())
+        throw exceptions::SYS::Internal_IllegalAssignOperation(string_t(u"Set"));
+    writeDefaultProperty(frame, std::move(value));
+}
+
+void Variable::writeDefaultProperty(const StackFrame& frame, Variant&& value) {
+    const Variant target = to_variant();
+    IJEXObject* object = target.object();
+    JEX_ASSERT(object != nullptr);
+    if (object->isTemporaryObject())
+        warnTemporaryWrite(frame, *object,
+                           QStringLiteral("'クラス)のデフォルトプロパティを変更しました。変更結果は反映されません。"));
+    object->property(defaultPropertyName(), -1).set(std::move(value), false);
+}
+
+} // namespace jex::vm

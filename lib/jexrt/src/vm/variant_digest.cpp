@@ -1,0 +1,94 @@
+#include <jexrt/vm/variant_digest.h>
+
+#include <jexrt/runtime/app_context.h>
+
+#include <jex/types/exception.h>
+
+#include <utility>
+
+namespace jex::vm {
+
+namespace {
+
+// Reading or printing a value may run script code and fail in any way: the failure
+// becomes the digest instead of leaving the caller.
+template <typename Body>
+VariantDigest guarded(Body&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        return VariantDigest::fromException(std::current_exception());
+    }
+}
+
+} // namespace
+
+VariantDigest::VariantDigest() : VariantDigest(Primitive()) {}
+
+VariantDigest::VariantDigest(const Primitive& value) : VariantDigest(Primitive(value)) {}
+
+VariantDigest::VariantDigest(Primitive&& value)
+    : valueTypeInfo(TypeInfo::fromPrimitiveType(value.type())), text(value.toString()), hrText(value.toHRString()) {
+    primitive = std::move(value);
+}
+
+VariantDigest VariantDigest::fromVariant(const Variant& value) {
+    return guarded([&] {
+        if (value.isPrimitive())
+            return VariantDigest(value.getPrimitive());
+        return fromReference(value.getReference());
+    });
+}
+
+VariantDigest VariantDigest::fromVariant(Variant&& value) {
+    return guarded([&] {
+        if (value.isPrimitive())
+            return VariantDigest(std::move(value).getPrimitive());
+        return fromReference(value.getReference());
+    });
+}
+
+VariantDigest VariantDigest::fromReference(const Reference::Local<IJEXObject>& reference) {
+    return guarded([&] {
+        VariantDigest digest;
+        digest.valueType = Variant::Type::Reference;
+        digest.valueTypeInfo = TypeInfo::fromReference(reference);
+        digest.reference = reference.handleId();
+        const Variant value(reference);
+        digest.text = value.toString();
+        digest.hrText = value.toHRString();
+        return digest;
+    });
+}
+
+VariantDigest VariantDigest::fromProperty(const Property::Accessor& accessor) {
+    if (!accessor)
+        return VariantDigest();
+    return guarded([&] { return fromVariant(accessor.get()); });
+}
+
+VariantDigest VariantDigest::fromException(const jex_exception& error) {
+    VariantDigest digest;
+    digest.hrText = AppContext::formatExceptionString(error.info());
+    return digest;
+}
+
+VariantDigest VariantDigest::fromException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const jex_exception& e) {
+        return fromException(e);
+    } catch (...) {
+        VariantDigest digest;
+        digest.hrText = string_t(u"Unknown C++ Exception.");
+        return digest;
+    }
+}
+
+bool VariantDigest::isNullReference() const noexcept {
+    if (isPrimitive())
+        return primitive.isNull() || primitive.isVoid();
+    return reference.id() == 0;
+}
+
+} // namespace jex::vm

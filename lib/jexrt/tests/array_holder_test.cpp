@@ -1,0 +1,791 @@
+#include "core_classes_support.h"
+#include "support/log_capture.h"
+
+#include <jexrt/objects/builtin_array_holder_object.h>
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/runtime/core_dump.h>
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace jex;
+using namespace jex::test;
+using jex::objects::builtin::ArrayHolderObject;
+using jex::objects::builtin::SimpleObject;
+
+namespace {
+
+constexpr std::uint64_t kAtEnd = ~std::uint64_t(0);
+using Mode = IJEXObject::EnumChildrenMode;
+
+// What the elements' tree hooks saw, as "linked <index>" / "unlinking <index>". Shared with
+// the objects, since the actor's shut-down still runs their hooks after the fixture's end.
+struct Journal {
+    std::vector<std::string> calls;
+    bool failUnlinking = false;
+};
+
+// A generic object that reports its tree hooks.
+class Item : public SimpleObject {
+public:
+    Item(ActorContext& context, const Class& cls, const symbol_t& subType, std::shared_ptr<Journal> journal)
+        : SimpleObject(context, cls, subType), mJournal(std::move(journal)) {}
+
+protected:
+    void onLinked() override {
+        SimpleObject::onLinked();
+        record("linked");
+    }
+    void onUnlinking() override {
+        SimpleObject::onUnlinking();
+        record("unlinking");
+        if (mJournal && mJournal->failUnlinking)
+            throw exceptions::SYS::General_UnknownError();
+    }
+
+private:
+    void record(const char* what) {
+        if (mJournal)
+            mJournal->calls.push_back(std::string(what) + " " + std::to_string(getArrayElementIndex()));
+    }
+    std::shared_ptr<Journal> mJournal;
+};
+
+const ClassSpec& keepSpec(const SpecDraft& draft) {
+    static std::deque<ClassSpec> specs;
+    return specs.emplace_back(draft.build());
+}
+
+// A class whose prototypes answer "length" (the element count, or a fixed wrong count) and
+// whose objects have the method "ping", optionally only under parents of one class. Abstract
+// and mixin classes get no factory.
+const Class& registerElementClass(ActorContext& context, const char16_t* name,
+                                  ClassFeature features = ClassFeature::Cloneable,
+                                  const char16_t* base = u"__builtin::__Object",
+                                  std::shared_ptr<Journal> journal = nullptr,
+                                  long long wrongLength = -1, const char16_t* parentClass = nullptr) {
+    SpecDraft draft(name);
+    if (parentClass)
+        draft.parents(ConnectionRule::ParentRuleSet(ConnectionRule::Condition(), ConnectionRule::Rule(qn(parentClass))));
+    draft.with(features)
+        .property(u"length", TypeInfo::Integer(),
+                  PropertyModifier::Readable | PropertyModifier::EnableIfArrayPrototype)
+        .method(u"ping");
+    if (base)
+        draft.base(base);
+    const ClassSpec& spec = keepSpec(draft);
+    std::unique_ptr<Class> cls;
+    if (flagged(features & ClassFeature::Mixin)) {
+        cls = Class::makeMixin(context, spec, [](IJEXObject&) { return nullptr; }, {});
+    } else if (flagged(features & ClassFeature::Abstract)) {
+        cls = Class::make(context, spec, {}, {});
+    } else {
+        cls = Class::make(
+            context, spec,
+            [journal](ActorContext& c, const Class& k, const symbol_t& subType) {
+                return Reference::Local<IJEXObject>(Reference::Local<Item>::make(c, k, subType, journal));
+            },
+            {});
+    }
+    cls->registerMemberProperty(
+        sym(u"length"), ApiVersion(),
+        [wrongLength](IJEXObject* target) {
+            const auto size = static_cast<long long>(target->getArrayHolder()->getArraySize());
+            return Variant(Primitive::Integer(wrongLength < 0 ? size : wrongLength));
+        },
+        {}, TypeInfo::Unspecified(), NodeType::ArrayPrototype);
+    cls->registerMemberMethod(
+        sym(u"ping"), ApiVersion(), [](IJEXObject*, std::vector<Variant>&&) { return Variant(); }, NodeType::Normal);
+    return context.classManager().registerClass(std::move(cls), false);
+}
+
+void registerGenericObjectClass(ActorContext& context) {
+    context.classManager().registerClass(SimpleObject::makeClass(context), false);
+}
+
+SimpleObject& simple(const Reference::Local<IJEXObject>& object) { return dynamic_cast<SimpleObject&>(*object); }
+
+class ArrayHolder : public ClassModelTest {
+protected:
+    ArrayHolder() {
+        registerGenericObjectClass(context());
+        item = &registerElementClass(context(), u"Test::Item", ClassFeature::Cloneable, u"__builtin::__Object",
+                                     journalPtr);
+        other = &registerElementClass(context(), u"Test::Other");
+    }
+
+    Reference::Local<IJEXArrayHolder> array(std::uint64_t count, const symbol_t& subType = symbol_t()) {
+        return item->instantiationArray(count, subType, false);
+    }
+    Reference::Local<IJEXObject> newItem(const Class& cls, const symbol_t& subType = symbol_t()) {
+        return cls.instantiation({}, symbol_t(), subType, false);
+    }
+    // A parent of the array, with the array linked under "items".
+    Reference::Local<IJEXObject> linkUnderParent(const Reference::Local<IJEXArrayHolder>& holder) {
+        Reference::Local<IJEXObject> parent = newItem(*other);
+        parent->appendChild(holder, sym(u"items"), Handle::Id());
+        return parent;
+    }
+    static std::vector<Handle::Id> elementIds(IJEXArrayHolder& holder) {
+        std::vector<Handle::Id> ids;
+        for (std::uint64_t i = 0; i < holder.getArraySize(); ++i)
+            ids.push_back(holder.getArrayItemAt(i).handleId());
+        return ids;
+    }
+
+    std::shared_ptr<Journal> journalPtr = std::make_shared<Journal>();
+    Journal& journal = *journalPtr;
+    const Class* item = nullptr;
+    const Class* other = nullptr;
+};
+
+// --- making ---
+
+TEST_F(ArrayHolder, InstantiationBindsPrototypeAndElementsToTheHolder) {
+    const Reference::Local<IJEXArrayHolder> holder = array(3);
+    ASSERT_TRUE(holder);
+    EXPECT_NE(dynamic_cast<ArrayHolderObject*>(holder.get()), nullptr);
+    EXPECT_EQ(holder->nodeType(), NodeType::ArrayHolder);
+    EXPECT_EQ(&holder->cls(), item) << "a holder reports its elements' class";
+    ASSERT_EQ(holder->getArraySize(), 3u);
+
+    const Reference::Local<IJEXObject> prototype = holder->getArrayPrototype();
+    ASSERT_TRUE(prototype);
+    EXPECT_EQ(prototype->nodeType(), NodeType::ArrayPrototype);
+    EXPECT_EQ(prototype->getArrayHolderId(), holder.handleId());
+    EXPECT_EQ(holder->getArrayPrototypeId(), prototype.handleId());
+
+    const std::vector<Handle::Id> ids = holder->getArrayElementIdList();
+    ASSERT_EQ(ids.size(), 3u);
+    for (std::uint64_t i = 0; i < 3; ++i) {
+        const Reference::Local<IJEXObject> element = holder->getArrayItemAt(i);
+        ASSERT_TRUE(element);
+        EXPECT_EQ(element.handleId(), ids[i]);
+        EXPECT_EQ(&element->cls(), item);
+        EXPECT_EQ(element->nodeType(), NodeType::ArrayElement);
+        EXPECT_EQ(element->getArrayHolderId(), holder.handleId());
+        EXPECT_EQ(element->getArrayElementIndex(), std::int64_t(i));
+        EXPECT_EQ(holder->arrayElementIndexOf(element.handleId()), std::int64_t(i));
+        EXPECT_TRUE(element->name().empty());
+    }
+    EXPECT_EQ(holder->arrayElementIndexOf(prototype.handleId()), -1);
+    EXPECT_EQ(holder->arrayElementIndexOf(holder.handleId()), -1);
+    EXPECT_EQ(holder->arrayElementIndexOf(Handle::Id()), -1);
+
+    // A holder is never an element itself.
+    EXPECT_FALSE(holder->getArrayHolder());
+    EXPECT_TRUE(holder->getArrayHolderId().empty());
+    EXPECT_EQ(holder->getArrayElementIndex(), -1);
+    EXPECT_TRUE(holder->isDeleteChildrenMethodTarget());
+}
+
+TEST_F(ArrayHolder, InstantiationOfNothingGivesAnEmptyArrayWithAPrototype) {
+    const Reference::Local<IJEXArrayHolder> holder = array(0);
+    EXPECT_EQ(holder->getArraySize(), 0u);
+    EXPECT_TRUE(holder->getArrayElementIdList().empty());
+    EXPECT_TRUE(holder->getArrayPrototype());
+}
+
+TEST_F(ArrayHolder, ClassesThatCannotBeArraysAreRefused) {
+    registerElementClass(context(), u"Test::Abstract", ClassFeature::Cloneable | ClassFeature::Abstract);
+    registerElementClass(context(), u"Test::Indirect", ClassFeature::Cloneable | ClassFeature::Indirect);
+    registerElementClass(context(), u"Test::Plain", ClassFeature::None);
+    registerElementClass(context(), u"Test::Foreign", ClassFeature::Cloneable, nullptr);
+    struct Case {
+        const char16_t* cls;
+        bool allowIndirect;
+        bool (*expected)(const jex_exception&);
+    };
+    const Case cases[] = {
+        {u"Test::Abstract", false, exceptions::SYS::is_ClassAccess_AbstractClassInstanciation},
+        {u"Test::Indirect", false, exceptions::SYS::is_ClassAccess_IndirectClassInstanciation},
+        // The prototype itself is made without the indirect permission.
+        {u"Test::Indirect", true, exceptions::SYS::is_ClassAccess_IndirectClassInstanciation},
+        {u"Test::Plain", false, exceptions::SYS::is_ObjectAccess_NonArrayableObject},
+        {u"Test::Foreign", false, exceptions::SYS::is_ObjectAccess_NonArrayableObject},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.cls) + (c.allowIndirect ? " (indirect allowed)" : ""));
+        try {
+            (void)manager().get(qn(c.cls)).instantiationArray(2, symbol_t(), c.allowIndirect);
+            ADD_FAILURE() << "no exception";
+        } catch (const jex_exception& e) {
+            EXPECT_TRUE(c.expected(e)) << e.what();
+        }
+    }
+}
+
+TEST_F(ArrayHolder, TheSubTypeReachesPrototypeAndElements) {
+    const Reference::Local<IJEXArrayHolder> holder = array(1, sym(u"Number"));
+    EXPECT_EQ(str(holder->rawSubType().str()), "Number");
+    EXPECT_EQ(holder->subType(), Primitive::Type::Number);
+    EXPECT_EQ(str(holder->getArrayItemAt(0)->rawSubType().str()), "Number");
+}
+
+using ArrayHolderDeath = ArrayHolder;
+
+TEST_F(ArrayHolderDeath, ALengthThatDoesNotReadBackTheCountIsABrokenInvariant) {
+    const Class& liar = registerElementClass(context(), u"Test::Liar", ClassFeature::Cloneable,
+                                             u"__builtin::__Object", nullptr, 99);
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            (void)liar.instantiationArray(2, symbol_t(), false);
+        },
+        "assert\\(count &&");
+}
+
+TEST_F(ArrayHolderDeath, AHolderWithoutPrototypeCannotTakeElementsChildrenOrBeCloned) {
+    const Reference::Local<IJEXArrayHolder> holder = array(0);
+    holder->destroy();
+    const Reference::Local<IJEXObject> child = newItem(*other);
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            holder->appendArrayItem({}, kAtEnd);
+        },
+        "assert\\(p\\) failed");
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            holder->appendChild(child, sym(u"c"), Handle::Id());
+        },
+        "assert\\(p\\) failed");
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            (void)holder->clone();
+        },
+        "assert\\(p\\) failed");
+}
+
+// --- appending ---
+
+TEST_F(ArrayHolder, AppendingNothingAddsACloneOfThePrototype) {
+    const Reference::Local<IJEXArrayHolder> holder = array(0);
+    const Reference::Local<IJEXObject> prototype = holder->getArrayPrototype();
+    simple(prototype).setSpecialValue(sym(u"mark"), Variant(Primitive::Integer(7)));
+
+    holder->appendArrayItem({}, kAtEnd);
+    ASSERT_EQ(holder->getArraySize(), 1u);
+    const Reference::Local<IJEXObject> element = holder->getArrayItemAt(0);
+    EXPECT_NE(element.handleId(), prototype.handleId());
+    EXPECT_EQ(element->nodeType(), NodeType::ArrayElement);
+    EXPECT_EQ(element->getArrayElementIndex(), 0);
+    EXPECT_EQ(simple(element).getSpecialValue(sym(u"mark"), Variant()).toInteger(), 7);
+}
+
+TEST_F(ArrayHolder, AppendingPlacesTheItemAtTheIndex) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    std::vector<Handle::Id> ids = elementIds(*holder);
+
+    const Reference::Local<IJEXObject> middle = newItem(*item);
+    holder->appendArrayItem(Reference::Local<IJEXObject>(middle), 1);
+    ids.insert(ids.begin() + 1, middle.handleId());
+    EXPECT_EQ(elementIds(*holder), ids);
+
+    const Reference::Local<IJEXObject> last = newItem(*item);
+    holder->appendArrayItem(Reference::Local<IJEXObject>(last), 3);
+    ids.push_back(last.handleId());
+    EXPECT_EQ(elementIds(*holder), ids);
+    EXPECT_EQ(holder->getArrayElementIdList(), ids);
+    EXPECT_EQ(middle->getArrayElementIndex(), 1);
+    EXPECT_EQ(last->getArrayElementIndex(), 3);
+
+    try {
+        holder->appendArrayItem({}, 5);
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ArrayAccess_IndexOutOfBounds(e)) << e.what();
+    }
+    EXPECT_EQ(elementIds(*holder), ids);
+}
+
+TEST_F(ArrayHolder, OnlyAFreeOrdinaryObjectOfTheElementClassAndSubTypeMayJoin) {
+    const Reference::Local<IJEXArrayHolder> holder = array(1);
+    const Reference::Local<IJEXArrayHolder> otherHolder = array(1);
+    const Reference::Local<IJEXObject> parent = newItem(*other);
+    const Reference::Local<IJEXObject> child = newItem(*item);
+    parent->appendChild(child, sym(u"c"), Handle::Id());
+
+    struct Case {
+        const char* what;
+        Reference::Local<IJEXObject> object;
+    };
+    const std::vector<Case> cases = {
+        {"another class", newItem(*other)},
+        {"another sub type", newItem(*item, sym(u"Number"))},
+        {"an element of this array", holder->getArrayItemAt(0)},
+        {"an element of another array", otherHolder->getArrayItemAt(0)},
+        {"a prototype", otherHolder->getArrayPrototype()},
+        {"an array holder", otherHolder},
+        {"an object with a parent", child},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            holder->appendArrayItem(Reference::Local<IJEXObject>(c.object), kAtEnd);
+            ADD_FAILURE() << "no exception";
+        } catch (const jex_exception& e) {
+            EXPECT_TRUE(exceptions::SYS::is_ArrayAccess_InvalidAppendingElement(e)) << e.what();
+        }
+        EXPECT_EQ(holder->getArraySize(), 1u);
+    }
+    EXPECT_EQ(cases[0].object->nodeType(), NodeType::Normal) << "a refused object is left as it was";
+}
+
+TEST_F(ArrayHolder, AnObjectOfAnotherActorIsRefused) {
+    const Reference::Local<IJEXArrayHolder> holder = array(0);
+    BootedActor foreign;
+    registerGenericObjectClass(foreign.context());
+    const Class& foreignItem = registerElementClass(foreign.context(), u"Test::Item");
+    try {
+        holder->appendArrayItem(newItem(foreignItem), kAtEnd);
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ArrayAccess_InvalidAppendingElement(e)) << e.what();
+    }
+    EXPECT_EQ(holder->getArraySize(), 0u);
+}
+
+// --- the link of the array ---
+
+TEST_F(ArrayHolder, NameAndParentReachThePrototypeAndEveryElement) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+
+    EXPECT_EQ(str(holder->name().str()), "items");
+    EXPECT_EQ(holder->getParent().handleId(), parent.handleId());
+    EXPECT_EQ(parent->getChild(sym(u"items")).handleId(), holder.handleId());
+    const Reference::Local<IJEXObject> prototype = holder->getArrayPrototype();
+    EXPECT_EQ(str(prototype->name().str()), "items");
+    EXPECT_EQ(prototype->getParent().handleId(), parent.handleId());
+    for (std::uint64_t i = 0; i < 2; ++i) {
+        const Reference::Local<IJEXObject> element = holder->getArrayItemAt(i);
+        EXPECT_EQ(str(element->name().str()), "items");
+        EXPECT_EQ(element->getParent().handleId(), parent.handleId());
+    }
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"linked 0", "linked 1"})) << "the prototype is not told";
+
+    // An element appended later takes the prototype's parent.
+    journal.calls.clear();
+    holder->appendArrayItem({}, kAtEnd);
+    EXPECT_EQ(holder->getArrayItemAt(2)->getParent().handleId(), parent.handleId());
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"linked 2"});
+}
+
+TEST_F(ArrayHolder, TheParentRulesOfTheElementClassDecideTheArraysParent) {
+    const Class& picky = registerElementClass(context(), u"Test::Picky", ClassFeature::Cloneable,
+                                              u"__builtin::__Object", journalPtr, -1, u"Test::Item");
+    const Reference::Local<IJEXArrayHolder> holder = picky.instantiationArray(2, symbol_t(), false);
+    const Reference::Local<IJEXObject> refused = newItem(*other);
+    try {
+        refused->appendChild(holder, sym(u"p"), Handle::Id());
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ObjectAccess_UnsupportedChildType(e)) << e.what();
+    }
+    EXPECT_FALSE(holder->getParent());
+    EXPECT_FALSE(holder->getArrayItemAt(0)->getParent());
+    EXPECT_TRUE(journal.calls.empty());
+
+    const Reference::Local<IJEXObject> accepted = newItem(*item);
+    accepted->appendChild(holder, sym(u"p"), Handle::Id());
+    EXPECT_EQ(holder->getArrayItemAt(1)->getParent().handleId(), accepted.handleId());
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"linked 0", "linked 1"}));
+}
+
+TEST_F(ArrayHolder, RemovingUnlinksTheElementAndLeavesItsMode) {
+    const Reference::Local<IJEXArrayHolder> holder = array(3);
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    const Reference::Local<IJEXObject> removed = holder->getArrayItemAt(1);
+    journal.calls.clear();
+
+    holder->removeArrayItem(1);
+    EXPECT_EQ(journal.calls, std::vector<std::string>{"unlinking 1"});
+    EXPECT_EQ(holder->getArraySize(), 2u);
+    EXPECT_FALSE(removed->getParent());
+    EXPECT_EQ(removed->nodeType(), NodeType::ArrayElement);
+    EXPECT_EQ(removed->getArrayElementIndex(), -1);
+    EXPECT_EQ(holder->getArrayItemAt(1)->getArrayElementIndex(), 1);
+
+    try {
+        holder->removeArrayItem(2);
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ArrayAccess_IndexOutOfBounds(e)) << e.what();
+    }
+    EXPECT_EQ(holder->getArraySize(), 2u);
+}
+
+TEST_F(ArrayHolder, RemovingFromAnUnlinkedArrayCallsNoHook) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    holder->removeArrayItem(0);
+    EXPECT_EQ(holder->getArraySize(), 1u);
+    EXPECT_TRUE(journal.calls.empty());
+}
+
+TEST_F(ArrayHolder, RemoveAllGoesFromTheLastToTheFirst) {
+    const Reference::Local<IJEXArrayHolder> holder = array(3);
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    journal.calls.clear();
+    holder->removeAllArrayItem();
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"unlinking 2", "unlinking 1", "unlinking 0"}));
+    EXPECT_EQ(holder->getArraySize(), 0u);
+    EXPECT_TRUE(holder->getArrayPrototype()) << "the prototype stays";
+}
+
+TEST_F(ArrayHolder, AFailingUnlinkHookPropagatesAfterTheEntryIsGone) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    const Reference::Local<IJEXObject> removed = holder->getArrayItemAt(0);
+    journal.failUnlinking = true;
+    try {
+        holder->removeArrayItem(0);
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_General_UnknownError(e)) << e.what();
+    }
+    EXPECT_EQ(holder->getArraySize(), 1u);
+    EXPECT_FALSE(removed->getParent()) << "the parent is cleared all the same";
+}
+
+TEST_F(ArrayHolder, DestroyEmptiesTheArrayAndDropsThePrototype) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    journal.calls.clear();
+    journal.failUnlinking = true; // a failing hook does not break off the disposal
+
+    holder->destroy();
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"unlinking 1", "unlinking 0"}));
+    EXPECT_EQ(holder->getArraySize(), 0u);
+    EXPECT_FALSE(holder->getArrayPrototype());
+    EXPECT_TRUE(holder->getArrayPrototypeId().empty());
+    // Without a prototype every question has its empty answer.
+    EXPECT_TRUE(holder->name().empty());
+    EXPECT_TRUE(holder->rawSubType().empty());
+    EXPECT_FALSE(holder->getParent());
+    EXPECT_FALSE(holder->getChild(sym(u"x")));
+    EXPECT_FALSE(holder->property(sym(u"length"), -1));
+    EXPECT_FALSE(holder->method(sym(u"ping"), -1));
+    EXPECT_TRUE(holder->enumVisibleProperties().empty());
+    EXPECT_FALSE(holder->removeChild(sym(u"x")));
+    holder->_setName(sym(u"renamed")); // nothing to pass it to
+    EXPECT_TRUE(holder->name().empty());
+}
+
+// --- reading ---
+
+TEST_F(ArrayHolder, ReadingPastTheEndLogsAndGivesNull) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    CaptureSink sink;
+    Log::addLogger(&sink);
+    const LogLevel saved = Log::getLogLevel(LogType::Runtime);
+    Log::setLogLevel(LogType::Runtime, LogLevel::Debug);
+    const Reference::Local<IJEXObject> none = holder->getArrayItemAt(2);
+    const Reference::Local<IJEXObject> far = holder->getArrayItemAt(kAtEnd);
+    Log::setLogLevel(LogType::Runtime, saved);
+    Log::removeLogger(&sink);
+
+    EXPECT_FALSE(none);
+    EXPECT_FALSE(far);
+    std::vector<QString> lines;
+    for (const LogEntry& entry : sink.entries())
+        if (entry.type == LogType::Runtime && entry.level == LogLevel::Debug)
+            lines.push_back(entry.text);
+    ASSERT_EQ(lines.size(), 2u);
+    const QString path = holder->makePathName(false);
+    EXPECT_EQ(lines[0], QStringLiteral("ArrayHolder : '") + path + QStringLiteral("' - invalid position [2]"));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("' - invalid position [18446744073709551615]")))
+        << lines[1].toStdString();
+}
+
+// --- forwarding to the prototype ---
+
+TEST_F(ArrayHolder, MembersAreThePrototypes) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    const Reference::Local<IJEXObject> prototype = holder->getArrayPrototype();
+
+    const Property::Accessor length = holder->property(sym(u"length"), -1);
+    ASSERT_TRUE(length);
+    EXPECT_EQ(length.target(), prototype.get());
+    EXPECT_EQ(length.get().toInteger(), 2);
+    const Method::Accessor ping = holder->method(sym(u"ping"), -1);
+    ASSERT_TRUE(ping);
+    EXPECT_EQ(ping.target(), prototype.get());
+    EXPECT_FALSE(holder->property(sym(u"unknown"), -1));
+
+    const IJEXObject::PropertyMap properties = holder->enumVisibleProperties();
+    ASSERT_EQ(properties.count(sym(u"length")), 1u);
+    EXPECT_EQ(properties.at(sym(u"length")).target(), prototype.get());
+    EXPECT_EQ(holder->enumVisibleMethods().count(sym(u"ping")), 1u);
+
+    // "length" belongs to prototypes: an element does not have it.
+    EXPECT_FALSE(holder->getArrayItemAt(0)->property(sym(u"length"), -1));
+}
+
+TEST_F(ArrayHolder, ChildrenAreThePrototypes) {
+    const Reference::Local<IJEXArrayHolder> holder = array(0);
+    const Reference::Local<IJEXObject> prototype = holder->getArrayPrototype();
+    const Reference::Local<IJEXObject> child = newItem(*other);
+
+    holder->appendChild(child, sym(u"c"), Handle::Id());
+    EXPECT_EQ(holder->getChild(sym(u"c")).handleId(), child.handleId());
+    EXPECT_EQ(prototype->getChild(sym(u"c")).handleId(), child.handleId());
+    EXPECT_EQ(child->getParent().handleId(), prototype.handleId());
+
+    std::vector<Handle::Id> reported;
+    holder->enumChildren([&](Reference::Local<IJEXObject>&& c) { reported.push_back(c.handleId()); },
+                         Mode::WithArrayElements);
+    EXPECT_EQ(reported, std::vector<Handle::Id>{child.handleId()});
+
+    EXPECT_TRUE(holder->removeChild(sym(u"c")));
+    EXPECT_FALSE(prototype->getChild(sym(u"c")));
+    EXPECT_FALSE(holder->removeChild(child.handleId()));
+}
+
+TEST_F(ArrayHolder, AParentSeesTheArrayByMode) {
+    const Reference::Local<IJEXObject> parent = newItem(*other);
+    const Reference::Local<IJEXObject> a = newItem(*other);
+    const Reference::Local<IJEXObject> hidden = newItem(*other);
+    parent->appendChild(a, sym(u"a"), Handle::Id());
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    parent->appendChild(holder, sym(u"items"), Handle::Id());
+    parent->appendChild(hidden, sym(u"<h>"), Handle::Id());
+    const Handle::Id e0 = holder->getArrayItemAt(0).handleId(), e1 = holder->getArrayItemAt(1).handleId();
+
+    const auto ids = [&](Mode mode) {
+        std::vector<Handle::Id> out;
+        for (const auto& child : parent->getChildren(mode))
+            out.push_back(child.handleId());
+        return out;
+    };
+    const Handle::Id h = holder.handleId();
+    EXPECT_EQ(ids(Mode::None), (std::vector<Handle::Id>{a.handleId(), h, hidden.handleId()}));
+    EXPECT_EQ(ids(Mode::WithArrayElements), (std::vector<Handle::Id>{a.handleId(), h, e0, e1, hidden.handleId()}));
+    EXPECT_EQ(ids(Mode::WithArrayElements | Mode::SkipArrayHolders),
+              (std::vector<Handle::Id>{a.handleId(), e0, e1, hidden.handleId()}));
+    EXPECT_EQ(ids(Mode::SkipHiddenNames), (std::vector<Handle::Id>{a.handleId(), h}));
+}
+
+TEST_F(ArrayHolder, NodeFlags) {
+    const Reference::Local<IJEXArrayHolder> empty = array(0);
+    empty->_addRootDirectNodeFlag();
+    EXPECT_TRUE(empty->isRootDirectNode());
+    EXPECT_FALSE(empty->getArrayPrototype()->isRootDirectNode());
+
+    const Reference::Local<IJEXArrayHolder> holder = array(2);
+    holder->_addRootDirectNodeFlag();
+    EXPECT_TRUE(holder->isRootDirectNode());
+    EXPECT_FALSE(holder->getArrayPrototype()->isRootDirectNode());
+    EXPECT_TRUE(holder->getArrayItemAt(0)->isRootDirectNode()) << "the first element stands for the array";
+    EXPECT_FALSE(holder->getArrayItemAt(1)->isRootDirectNode());
+
+    EXPECT_FALSE(holder->isClassDirectNode());
+    holder->_addClassDirectNodeFlag();
+    EXPECT_TRUE(holder->isClassDirectNode());
+    EXPECT_TRUE(holder->getArrayPrototype()->isClassDirectNode());
+    EXPECT_TRUE(holder->getArrayItemAt(0)->isClassDirectNode());
+    EXPECT_TRUE(holder->getArrayItemAt(1)->isClassDirectNode());
+}
+
+TEST_F(ArrayHolder, MonitoringIsTheHoldersOwnAndArraysNeverTravel) {
+    const Reference::Local<IJEXArrayHolder> holder = array(1);
+    EXPECT_FALSE(holder->isMonitorable());
+    EXPECT_TRUE(holder->setMonitorable());
+    EXPECT_TRUE(holder->isMonitorable());
+
+    try {
+        (void)holder->marshal();
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ObjectAccess_NonMarshallableObject(e)) << e.what();
+    }
+    Parcel parcel;
+    try {
+        holder->unmarshal(parcel);
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ObjectAccess_NonMarshallableObject(e)) << e.what();
+    }
+}
+
+// --- cloning and the dump ---
+
+TEST_F(ArrayHolder, CloneCopiesThePrototypeAndTheElementsInOrder) {
+    const Reference::Local<IJEXArrayHolder> holder = array(3, sym(u"Number"));
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    simple(holder->getArrayPrototype()).setSpecialValue(sym(u"mark"), Variant(Primitive::Integer(-1)));
+    for (std::uint64_t i = 0; i < 3; ++i)
+        simple(holder->getArrayItemAt(i)).setSpecialValue(sym(u"mark"), Variant(Primitive::Integer(static_cast<long long>(i))));
+
+    const Reference::Local<IJEXObject> copyObject = holder->clone();
+    const Reference::Local<ArrayHolderObject> copy = copyObject.cast<ArrayHolderObject>();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.handleId(), holder.handleId());
+    EXPECT_EQ(&copy->cls(), item);
+    EXPECT_EQ(str(copy->rawSubType().str()), "Number");
+    EXPECT_FALSE(copy->getParent()) << "the copy is not linked";
+
+    const Reference::Local<IJEXObject> prototype = copy->getArrayPrototype();
+    ASSERT_TRUE(prototype);
+    EXPECT_NE(prototype.handleId(), holder->getArrayPrototypeId());
+    EXPECT_EQ(prototype->nodeType(), NodeType::ArrayPrototype);
+    EXPECT_EQ(prototype->getArrayHolderId(), copy.handleId());
+    EXPECT_EQ(simple(prototype).getSpecialValue(sym(u"mark"), Variant()).toInteger(), -1);
+
+    ASSERT_EQ(copy->getArraySize(), 3u);
+    for (std::uint64_t i = 0; i < 3; ++i) {
+        const Reference::Local<IJEXObject> element = copy->getArrayItemAt(i);
+        EXPECT_NE(element.handleId(), holder->getArrayItemAt(i).handleId());
+        EXPECT_EQ(element->nodeType(), NodeType::ArrayElement);
+        EXPECT_EQ(element->getArrayHolderId(), copy.handleId());
+        EXPECT_EQ(element->getArrayElementIndex(), std::int64_t(i));
+        EXPECT_EQ(simple(element).getSpecialValue(sym(u"mark"), Variant()).toInteger(), std::int64_t(i));
+    }
+    EXPECT_EQ(copy->property(sym(u"length"), -1).get().toInteger(), 3);
+}
+
+// Reads the one section a dump holds: its kind and its items in order.
+struct DumpedItem {
+    std::uint8_t tag;
+    std::vector<std::uint8_t> value;
+    std::uint64_t number() const {
+        std::uint64_t n = 0;
+        for (std::size_t i = 0; i < value.size(); ++i)
+            n |= std::uint64_t(value[i]) << (8 * i);
+        return n;
+    }
+    std::string text() const { return std::string(value.begin(), value.end()); }
+};
+
+std::vector<std::uint8_t> inflateAll(const QByteArray& compressed) {
+    z_stream stream{};
+    EXPECT_EQ(inflateInit(&stream), Z_OK);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    std::vector<std::uint8_t> out;
+    std::uint8_t chunk[4096];
+    int result = Z_OK;
+    while (result == Z_OK) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+    }
+    inflateEnd(&stream);
+    return out;
+}
+
+// The values written here hold no run of four 0xCC or 0xAA bytes, so nothing is escaped.
+std::vector<DumpedItem> readSection(const std::vector<std::uint8_t>& bytes, std::uint8_t& kind) {
+    std::size_t pos = 4 + 4; // begin marker, section id
+    kind = bytes.at(pos++);
+    const auto number = [&](int size) {
+        std::uint64_t n = 0;
+        for (int i = 0; i < size; ++i)
+            n |= std::uint64_t(bytes.at(pos++)) << (8 * i);
+        return n;
+    };
+    std::vector<DumpedItem> items;
+    for (std::uint8_t tag = bytes.at(pos++); tag != 0; tag = bytes.at(pos++)) {
+        DumpedItem item{tag, {}};
+        const std::uint8_t size = bytes.at(pos++);
+        const std::size_t length = size == 0 ? std::size_t(number(4)) : size;
+        for (std::size_t i = 0; i < length; ++i)
+            item.value.push_back(bytes.at(pos++));
+        items.push_back(item);
+    }
+    return items;
+}
+
+TEST_F(ArrayHolder, TheDumpSectionListsPrototypeAndElements) {
+    const Reference::Local<IJEXArrayHolder> holder = array(2, sym(u"Number"));
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    std::int32_t classNumber = 0;
+    {
+        Dump dump(context(), buffer);
+        dump.issueClassNumber(qn(u"Test::Other"));
+        classNumber = dump.issueClassNumber(item->name());
+        holder->coreDump(dump);
+    }
+    std::uint8_t kind = 0;
+    const std::vector<DumpedItem> items = readSection(inflateAll(buffer.data().mid(16)), kind);
+    EXPECT_EQ(kind, 37);
+
+    std::vector<int> tags;
+    for (const DumpedItem& i : items)
+        tags.push_back(i.tag);
+    ASSERT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 34, 35, 35}));
+    EXPECT_EQ(items[0].value.size(), 8u);
+    EXPECT_EQ(items[0].number(), holder.handleId().id());
+    EXPECT_EQ(items[1].value.size(), 4u);
+    EXPECT_EQ(items[1].number(), std::uint64_t(classNumber));
+    EXPECT_EQ(items[2].text(), "Number");
+    EXPECT_EQ(items[3].value.size(), 4u);
+    EXPECT_EQ(items[3].number(), 1u);
+    EXPECT_EQ(items[4].text(), "items");
+    EXPECT_EQ(items[5].number(), holder->getArrayPrototypeId().id());
+    EXPECT_EQ(items[6].number(), holder->getArrayItemAt(0).handleId().id());
+    EXPECT_EQ(items[7].number(), holder->getArrayItemAt(1).handleId().id());
+}
+
+// --- the actor context's array factories ---
+
+TEST(ArrayFactories, ElementClassesByApiVersion) {
+    struct Case {
+        ContextOptions options;
+        int version;
+        const char* nativeStringClass;
+    };
+    const Case cases[] = {
+        {ContextOptions::None, 3, "JEX::Common::Core::String"},
+        {ContextOptions::None, 4, "JEX::Common::Core::NativeString"},
+        {ContextOptions::CompatMode, 3, "JEX::Common::Core::String"},
+        {ContextOptions::CompatMode, 5, "JEX::Common::Core::NativeString"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("API version " + std::to_string(c.version) + (c.options == ContextOptions::None ? "" : " compat"));
+        BootedActor actor(c.options, ApiVersion(std::uint8_t(c.version)));
+        ActorContext& context = actor.context();
+        registerGenericObjectClass(context);
+        for (const char16_t* name : {u"JEX::Common::Core::String", u"JEX::Common::Core::Number",
+                                     u"JEX::Common::Core::Record", u"JEX::Common::Core::NativeString"})
+            registerElementClass(context, name);
+
+        const auto className = [](const Reference::Local<IJEXArrayHolder>& holder) {
+            return str(holder->cls().name().str());
+        };
+        const Reference::Local<IJEXArrayHolder> strings = context.makeStringArrayObject(2);
+        EXPECT_EQ(className(strings), "JEX::Common::Core::String");
+        EXPECT_EQ(strings->getArraySize(), 2u);
+        EXPECT_TRUE(strings->name().empty());
+        EXPECT_EQ(className(context.makeNumberArrayObject(0)), "JEX::Common::Core::Number");
+        EXPECT_EQ(className(context.makeRecordArrayObject(1)), "JEX::Common::Core::Record");
+        const Reference::Local<IJEXArrayHolder> natives = context.makeNativeStringArrayObject(3);
+        EXPECT_EQ(className(natives), c.nativeStringClass);
+        EXPECT_EQ(natives->getArraySize(), 3u);
+    }
+}
+
+TEST(ArrayFactories, AnUnregisteredElementClassIsNotFound) {
+    BootedActor actor;
+    try {
+        (void)actor.context().makeRecordArrayObject(1);
+        ADD_FAILURE() << "no exception";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ClassAccess_ClassNotFound(e)) << e.what();
+    }
+}
+
+} // namespace

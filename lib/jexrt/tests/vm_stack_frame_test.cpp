@@ -1,0 +1,249 @@
+// Stack frames: construction, parameters, typed variables and their bindings, captions,
+// debug stack marks and the references a frame holds.
+
+#include "vm_support.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/strong_variant.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace jex::test {
+namespace {
+
+using vm::StackFrame;
+using ObjectRef = Reference::Local<IJEXObject>;
+
+jex5::variable_id_t vid(long long id) {
+    return jex5::variable_id_t(static_cast<std::int64_t>(id));
+}
+
+std::string text(const Variant& v) {
+    return str(v.toHRString());
+}
+
+// A section with the parameters and locals given, parameters first.
+std::shared_ptr<const vm::Executable> sectionWith(int params, int locals, bool variadicLast = false,
+                                                  const char16_t* typedLocal = nullptr) {
+    auto unit = std::make_shared<jex5::Bytecode>();
+    auto& section = unit->codes[0];
+    for (int i = 0; i < params + locals; ++i) {
+        jex5::Bytecode::VariableInfo info;
+        info.varId = jex5::variable_id_t(i);
+        info.kind = i < params ? jex5::Bytecode::kParameter : jex5::Bytecode::kLocalVariable;
+        info.name = symbol_t(string_t(QStringLiteral("v%1").arg(i)));
+        if (variadicLast && i == params - 1)
+            info.type = jex5::TypeInfo(jex5::varargs_type_info_tag());
+        if (typedLocal && i == params)
+            info.type = jex5::TypeInfo(jex5::qname_id_t({symbol_t(string_t(u"Test")), symbol_t(string_t(typedLocal))},
+                                                        false),
+                                       false);
+        section.all_vars.push_back(std::move(info));
+    }
+    section.param_start = 0;
+    section.param_num = static_cast<std::uint32_t>(params);
+    section.variable_start = static_cast<std::uint32_t>(params);
+    section.variable_num = static_cast<std::uint32_t>(locals);
+    return std::make_shared<const vm::Executable>(unit);
+}
+
+class StackFrameTest : public VmTest {};
+
+TEST_F(StackFrameTest, Construction) {
+    const auto unit = sectionWith(1, 2);
+    StackFrame first(context(), unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    StackFrame second(context(), StackFrame::Mode::Event, unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    EXPECT_GT(first.frameId.id(), 0u);
+    EXPECT_EQ(second.frameId.id(), first.frameId.id() + 1);
+    EXPECT_EQ(first.mode, StackFrame::Mode::Normal);
+    EXPECT_TRUE(first.traced);
+    EXPECT_FALSE(second.traced);
+    EXPECT_EQ(first.variableCount(), 3u);
+    EXPECT_GE(first.calcStack.capacity(), 64u);
+    EXPECT_TRUE(first.targetStack.empty());
+
+    const Class& box = define(SpecDraft(u"Test::Box"));
+    ObjectRef target = object(box);
+    StackFrame withTarget(context(), unit, jex5::code_section_id_t(0), target, namespace_t());
+    ASSERT_EQ(withTarget.targetStack.size(), 1u);
+    EXPECT_EQ(&withTarget.targetObject(), target.get());
+}
+
+TEST_F(StackFrameTest, Parameters) {
+    struct Case {
+        int params;
+        int given;
+        const char* values; // the parameters after binding
+    };
+    const Case cases[] = {
+        {3, 1, "(integer)'0' (void) (void)"},
+        {2, 2, "(integer)'0' (integer)'1'"},
+        {2, 5, "(integer)'0' (integer)'1'"},
+        {0, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params * 10 + c.given);
+        StackFrame frame(context(), sectionWith(c.params, 1), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+        std::vector<Variant> args;
+        for (int i = 0; i < c.given; ++i)
+            args.emplace_back(Primitive::Integer(i));
+        frame.setParams(std::move(args));
+        std::string values;
+        for (int i = 0; i < c.params; ++i)
+            values += (values.empty() ? "" : " ") + text(frame.loadVariable(vid(i)));
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(text(frame.loadVariable(vid(c.params))), "(void)"); // the local stays void
+    }
+}
+
+TEST_F(StackFrameTest, TypedVariablesConvertOrRefuse) {
+    define(SpecDraft(u"Test::Box"));
+    StackFrame frame(context(), sectionWith(0, 2, false, u"Box"), jex5::code_section_id_t(0), ObjectRef(),
+                     namespace_t());
+    EXPECT_TRUE(frame.getVariableType(vid(1)).isUnspecified());
+    EXPECT_FALSE(frame.getVariableType(vid(0)).isUnspecified());
+    EXPECT_TRUE(frame.getVariableType(vid(7)).isUnspecified()); // beyond the slots: no failure
+
+    frame.storeVariable(vid(1), Variant(Primitive::Integer(3)));
+    EXPECT_EQ(text(frame.loadVariable(vid(1))), "(integer)'3'");
+    EXPECT_THROW(frame.storeVariable(vid(0), Variant(Primitive::String(u"no box"))), jex_exception);
+    EXPECT_EQ(text(frame.loadVariable(vid(0))), "(void)"); // nothing written
+    frame.storeVariable(vid(0), Variant(Primitive::Null()));
+}
+
+TEST_F(StackFrameTest, UnknownDeclaredClassFails) {
+    StackFrame frame(context(), sectionWith(0, 1, false, u"Missing"), jex5::code_section_id_t(0), ObjectRef(),
+                     namespace_t());
+    try {
+        frame.storeVariable(vid(0), Variant(Primitive::Integer(1)));
+        ADD_FAILURE();
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_ClassAccess_ClassNotFound(e));
+    }
+}
+
+TEST_F(StackFrameTest, BoundVariables) {
+    StackFrame frame(context(), sectionWith(0, 2), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    Variant outside(Primitive::Integer(10));
+    frame.storeVariable(vid(0), Variant(Primitive::Integer(1)));
+    frame.storeVariableRef(vid(0), &outside);
+    EXPECT_EQ(text(frame.loadVariable(vid(0))), "(integer)'10'"); // the own value is gone
+    frame.storeVariable(vid(0), Variant(Primitive::Integer(11)));
+    EXPECT_EQ(text(outside), "(integer)'11'");
+
+    const Class& box = define(SpecDraft(u"Test::Box"));
+    ObjectRef owner = object(box);
+    StrongVariant held(owner.handleId(), Variant(Primitive::String(u"held")));
+    frame.storeVariableRef(vid(1), owner.handleId(), &held);
+    EXPECT_EQ(text(frame.loadVariable(vid(1))), "(string)'held'");
+    frame.storeVariable(vid(1), Variant(owner));
+    EXPECT_TRUE(held.isReference());
+    // Rebinding to a plain value releases the strong binding.
+    frame.storeVariableRef(vid(1), &outside);
+    EXPECT_EQ(text(frame.loadVariable(vid(1))), "(integer)'11'");
+}
+
+TEST_F(StackFrameTest, ReferencedHandles) {
+    const Class& box = define(SpecDraft(u"Test::Box"));
+    ObjectRef inVariable = object(box);
+    ObjectRef asTarget = object(box);
+    ObjectRef onStackOnly = object(box);
+    StackFrame frame(context(), sectionWith(0, 1), jex5::code_section_id_t(0), asTarget, namespace_t());
+    frame.storeVariable(vid(0), Variant(inVariable));
+    frame.push(Variant(onStackOnly));
+    EXPECT_TRUE(frame.isReferencedHandle(inVariable.handleId()));
+    EXPECT_TRUE(frame.isReferencedHandle(asTarget.handleId()));
+    EXPECT_FALSE(frame.isReferencedHandle(onStackOnly.handleId()));
+}
+
+TEST_F(StackFrameTest, Captions) {
+    StackFrame frame(context(), sectionWith(0, 0), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    EXPECT_EQ(str(frame.makeCaption()), "");
+    frame.setCaption([] { return string_t(u"computed"); });
+    EXPECT_EQ(str(frame.makeCaption()), "computed");
+    frame.setCaption(string_t(u"<eval>"));
+    EXPECT_EQ(str(frame.makeCaption()), "<eval>");
+    EXPECT_FALSE(frame.captionFunction);
+    frame.setCaption([] { return string_t(u"again"); });
+    EXPECT_FALSE(frame.caption.has_value());
+    EXPECT_EQ(str(frame.toString(false)), "again -  [0, 0]");
+    EXPECT_EQ(str(frame.toString(true)), "again -  [0, 0](Section=0, PC=0)");
+}
+
+TEST_F(StackFrameTest, TextNamesThePlaceOfTheLastInstruction) {
+    auto frame = frameOf(compileScript(QStringLiteral("var a = 1;\nvar b = a;\n")));
+    frame->pc = 4; // just ran instruction 3, on the second line
+    EXPECT_EQ(str(frame->toString(true)), "file:///test/script.jex [2, 9](Section=0, PC=3)");
+}
+
+TEST_F(StackFrameTest, NamesAndSpecialConstants) {
+    StackFrame frame(context(), sectionWith(0, 3), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    EXPECT_EQ(frame.findSpecialConstant(sym(u"K")), nullptr);
+    frame.specialConstants.emplace(sym(u"K"), Variant(Primitive::Integer(5)));
+    ASSERT_NE(frame.findSpecialConstant(sym(u"k")), nullptr); // symbols compare without case
+    EXPECT_FALSE(frame.findVisibleVariable(sym(u"v1")).has_value());
+    frame.setVisibleVariables({0, 1});
+    ASSERT_TRUE(frame.findVisibleVariable(sym(u"v1")).has_value());
+    EXPECT_EQ(frame.findVisibleVariable(sym(u"v1"))->id(), 1);
+    EXPECT_FALSE(frame.findVisibleVariable(sym(u"v2")).has_value());
+}
+
+TEST_F(StackFrameTest, DebugStackMarks) {
+    const Class& box = define(SpecDraft(u"Test::Box"));
+    StackFrame frame(context(), sectionWith(0, 0), jex5::code_section_id_t(0), object(box), namespace_t());
+    frame.checkStackSizeForDebug(1); // never marked: ignored
+    frame.push(Variant());
+    frame.markStackSizeForDebug(1);
+    frame.push(Variant());
+    frame.markStackSizeForDebug(1); // the later mark counts
+    frame.checkStackSizeForDebug(1);
+    frame.pop();
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            frame.checkStackSizeForDebug(1);
+        },
+        "curCalcStackSize == prevCalcStackSize.* Serial=1 Size=1 \\(expect 2\\)");
+}
+
+using StackFrameDeathTest = StackFrameTest;
+
+TEST_F(StackFrameDeathTest, BrokenInvariants) {
+    auto unit = sectionWith(0, 1);
+    StackFrame frame(context(), unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            frame.loadVariable(vid(1));
+        },
+        "varId < mVariableStack.size\\(\\)");
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            frame.storeVariable(vid(-1), Variant());
+        },
+        "varId < mVariableStack.size\\(\\)");
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            frame.targetObject();
+        },
+        "!targetStack.empty\\(\\)");
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            frame.markStackSizeForDebug(1);
+        },
+        "curTargetStackSize >= 1");
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            StackFrame(context(), nullptr, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+        },
+        "executable != nullptr");
+}
+
+} // namespace
+} // namespace jex::test
