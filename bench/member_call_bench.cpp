@@ -3,26 +3,17 @@
 
 #include "../lib/jexrt/tests/tree_object_support.h"
 
-#include <jexrt/runtime/actor.h>
+#include "bench_actor.h"
+
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/variant.h>
 
-#include <jex/threading/attached_looper.h>
-#include <jex/types/parcel.h>
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -31,32 +22,6 @@ namespace {
 using namespace jex;
 
 constexpr std::int64_t kCalls = 10'000'000;
-
-// An actor that only owns its context.
-class BenchActor : public Actor {
-public:
-    BenchActor(AppContext& app, Looper& looper)
-        : Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
-          mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), ContextMode::Console,
-                                                  ContextOptions::None, std::vector<string_t>{})) {}
-    ~BenchActor() override { mContext.reset(); }
-
-    ActorState state() const override { return ActorState::Running; }
-    const ActorContext& context() const override { return *mContext; }
-    ActorContext& context() override { return *mContext; }
-    const Shell& shell() const override { std::abort(); }
-    Shell& shell() override { std::abort(); }
-    void post(const ActorAddress&, Parcel&&, std::int32_t) override {}
-    bool isFinishing() const override { return false; }
-    FinishFlag finishFlag() const override { return mFinish; }
-    void start() override {}
-    void stop() override {}
-    void dispatch(const ActorAddress&, Parcel&&) override {}
-
-private:
-    std::shared_ptr<std::atomic<bool>> mFinish = std::make_shared<std::atomic<bool>>(false);
-    std::unique_ptr<ActorContext> mContext;
-};
 
 // An object whose members come from its class (the test tree's smallest object).
 class Counter : public jex::test::TreeObject {
@@ -68,27 +33,9 @@ public:
 
 // One booted actor with a class "Bench::Counter" (method "tick", property "count") and one
 // object of it; made on first use and kept for the process.
-struct World {
+struct World : jex::bench::BenchWorld {
     World() {
-        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
-        ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
-        static int argc = 1;
-        static char name[] = "jexbench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        if (!AppInfo::isInitialized()) {
-            static const QByteArray exe = QFile::encodeName(root.filePath(QStringLiteral("norvane")));
-            const char* args[] = {exe.constData()};
-            AppInfo::initialize(1, args, false, QUuid::createUuid(), {u"Bench", u"Bench", u"Bench", u"Bench"},
-                                u"1.0", u"", 0x01000000, 1, {u"Bench", u"Bench", u"Bench", u"Bench"},
-                                u"bench.example", ApiSet::Desktop, 1, 8, 0x200000);
-        }
-        app = std::make_unique<AppContext>();
-        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper());
-        scope = std::make_unique<ActorContextScope>(actor->context().enter());
         ActorContext& context = actor->context();
-        context.setup();
 
         std::unique_ptr<Class> made = Class::make(
             context, spec,
@@ -110,7 +57,6 @@ struct World {
         object = Reference::Local<IJEXObject>(Reference::Local<Counter>::make(context, *cls));
     }
 
-    QTemporaryDir root;
     ClassSpec spec{ApiInfo(1),
                    qname_t::fromString(string_t(u"Bench::Counter")),
                    qname_t(),
@@ -125,9 +71,6 @@ struct World {
                    {},
                    symbol_t(),
                    {}};
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<BenchActor> actor;
-    std::unique_ptr<ActorContextScope> scope;
     const Class* cls = nullptr;
     Reference::Local<IJEXObject> object;
 };

@@ -1,27 +1,19 @@
 // The interpreter's dispatch step on a loop-free sequence of the stack and variable
 // instructions: the cost of one instruction from fetch to result, which must not allocate.
 
-#include <jexrt/runtime/actor.h>
+#include "bench_actor.h"
+
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/app_info.h>
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/interpreter.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include <jexc/jex5/bytecode.h>
 
-#include <jex/threading/attached_looper.h>
-#include <jex/types/parcel.h>
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -32,59 +24,7 @@ namespace jex5 = jex::compiler::jex5;
 using jex5::OpCode;
 using jex5::OpFlags;
 
-// An actor that only owns its context.
-class DispatchActor : public Actor {
-public:
-    DispatchActor(AppContext& app, Looper& looper)
-        : Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
-          mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), ContextMode::Console,
-                                                  ContextOptions::None, std::vector<string_t>{})) {}
-    ~DispatchActor() override { mContext.reset(); }
-
-    ActorState state() const override { return ActorState::Running; }
-    const ActorContext& context() const override { return *mContext; }
-    ActorContext& context() override { return *mContext; }
-    const Shell& shell() const override { std::abort(); }
-    Shell& shell() override { std::abort(); }
-    void post(const ActorAddress&, Parcel&&, std::int32_t) override {}
-    bool isFinishing() const override { return false; }
-    FinishFlag finishFlag() const override { return mFinish; }
-    void start() override {}
-    void stop() override {}
-    void dispatch(const ActorAddress&, Parcel&&) override {}
-
-private:
-    std::shared_ptr<std::atomic<bool>> mFinish = std::make_shared<std::atomic<bool>>(false);
-    std::unique_ptr<ActorContext> mContext;
-};
-
-struct World {
-    World() {
-        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
-        ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
-        static int argc = 1;
-        static char name[] = "jexbench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-        if (!AppInfo::isInitialized()) {
-            static const QByteArray exe = QFile::encodeName(root.filePath(QStringLiteral("norvane")));
-            const char* args[] = {exe.constData()};
-            AppInfo::initialize(1, args, false, QUuid::createUuid(), {u"Bench", u"Bench", u"Bench", u"Bench"},
-                                u"1.0", u"", 0x01000000, 1, {u"Bench", u"Bench", u"Bench", u"Bench"},
-                                u"bench.example", ApiSet::Desktop, 1, 8, 0x200000);
-        }
-        app = std::make_unique<AppContext>();
-        actor = std::make_unique<DispatchActor>(*app, AppContext::mainLooper());
-        scope = std::make_unique<ActorContextScope>(actor->context().enter());
-        actor->context().setup();
-    }
-
-    QTemporaryDir root;
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<DispatchActor> actor;
-    std::unique_ptr<ActorContextScope> scope;
-};
+using World = jex::bench::BenchWorld;
 
 World& world() {
     static World* instance = new World();

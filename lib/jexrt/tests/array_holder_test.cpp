@@ -1,4 +1,5 @@
 #include "core_classes_support.h"
+#include "dump_reader.h"
 #include "support/log_capture.h"
 
 #include <jexrt/objects/builtin_array_holder_object.h>
@@ -8,7 +9,6 @@
 #include <QBuffer>
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <deque>
 #include <functional>
@@ -654,90 +654,34 @@ TEST_F(ArrayHolder, CloneCopiesThePrototypeAndTheElementsInOrder) {
     EXPECT_EQ(copy->property(sym(u"length"), -1).get().toInteger(), 3);
 }
 
-// Reads the one section a dump holds: its kind and its items in order.
-struct DumpedItem {
-    std::uint8_t tag;
-    std::vector<std::uint8_t> value;
-    std::uint64_t number() const {
-        std::uint64_t n = 0;
-        for (std::size_t i = 0; i < value.size(); ++i)
-            n |= std::uint64_t(value[i]) << (8 * i);
-        return n;
-    }
-    std::string text() const { return std::string(value.begin(), value.end()); }
-};
-
-std::vector<std::uint8_t> inflateAll(const QByteArray& compressed) {
-    z_stream stream{};
-    EXPECT_EQ(inflateInit(&stream), Z_OK);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    std::vector<std::uint8_t> out;
-    std::uint8_t chunk[4096];
-    int result = Z_OK;
-    while (result == Z_OK) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
-    }
-    inflateEnd(&stream);
-    return out;
-}
-
-// The values written here hold no run of four 0xCC or 0xAA bytes, so nothing is escaped.
-std::vector<DumpedItem> readSection(const std::vector<std::uint8_t>& bytes, std::uint8_t& kind) {
-    std::size_t pos = 4 + 4; // begin marker, section id
-    kind = bytes.at(pos++);
-    const auto number = [&](int size) {
-        std::uint64_t n = 0;
-        for (int i = 0; i < size; ++i)
-            n |= std::uint64_t(bytes.at(pos++)) << (8 * i);
-        return n;
-    };
-    std::vector<DumpedItem> items;
-    for (std::uint8_t tag = bytes.at(pos++); tag != 0; tag = bytes.at(pos++)) {
-        DumpedItem item{tag, {}};
-        const std::uint8_t size = bytes.at(pos++);
-        const std::size_t length = size == 0 ? std::size_t(number(4)) : size;
-        for (std::size_t i = 0; i < length; ++i)
-            item.value.push_back(bytes.at(pos++));
-        items.push_back(item);
-    }
-    return items;
-}
-
 TEST_F(ArrayHolder, TheDumpSectionListsPrototypeAndElements) {
     const Reference::Local<IJEXArrayHolder> holder = array(2, sym(u"Number"));
     const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
     std::int32_t classNumber = 0;
-    {
-        Dump dump(context(), buffer);
+    const std::vector<Chunk> chunks = dumpChunks(context(), [&](Dump& dump) {
         dump.issueClassNumber(qn(u"Test::Other"));
         classNumber = dump.issueClassNumber(item->name());
         holder->coreDump(dump);
-    }
-    std::uint8_t kind = 0;
-    const std::vector<DumpedItem> items = readSection(inflateAll(buffer.data().mid(16)), kind);
-    EXPECT_EQ(kind, 37);
-
-    std::vector<int> tags;
-    for (const DumpedItem& i : items)
-        tags.push_back(i.tag);
-    ASSERT_EQ(tags, (std::vector<int>{1, 2, 3, 4, 5, 34, 35, 35}));
-    EXPECT_EQ(items[0].value.size(), 8u);
-    EXPECT_EQ(items[0].number(), holder.handleId().id());
-    EXPECT_EQ(items[1].value.size(), 4u);
-    EXPECT_EQ(items[1].number(), std::uint64_t(classNumber));
-    EXPECT_EQ(items[2].text(), "Number");
-    EXPECT_EQ(items[3].value.size(), 4u);
-    EXPECT_EQ(items[3].number(), 1u);
-    EXPECT_EQ(items[4].text(), "items");
-    EXPECT_EQ(items[5].number(), holder->getArrayPrototypeId().id());
-    EXPECT_EQ(items[6].number(), holder->getArrayItemAt(0).handleId().id());
-    EXPECT_EQ(items[7].number(), holder->getArrayItemAt(1).handleId().id());
+    });
+    ASSERT_EQ(chunks.size(), 1u);
+    const Chunk& section = chunks[0];
+    EXPECT_EQ(section.kind, 37);
+    ASSERT_EQ(section.tagOrder, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 34, 35, 35}));
+    EXPECT_EQ(section.field(1).value.size(), 8u);
+    EXPECT_EQ(std::uint64_t(fieldNumber(section.field(1))), holder.handleId().id());
+    EXPECT_EQ(section.field(2).value.size(), 4u);
+    EXPECT_EQ(fieldNumber(section.field(2)), classNumber);
+    EXPECT_EQ(section.field(3).text(), QStringLiteral("Number"));
+    EXPECT_EQ(section.field(4).value.size(), 4u);
+    EXPECT_EQ(fieldNumber(section.field(4)), 1);
+    EXPECT_EQ(section.field(5).text(), QStringLiteral("items"));
+    EXPECT_EQ(std::uint64_t(fieldNumber(section.field(34))), holder->getArrayPrototypeId().id());
+    const auto [first, last] = section.fields.equal_range(35);
+    std::vector<std::uint64_t> elements;
+    for (auto it = first; it != last; ++it)
+        elements.push_back(std::uint64_t(fieldNumber(it->second)));
+    EXPECT_EQ(elements, (std::vector<std::uint64_t>{holder->getArrayItemAt(0).handleId().id(),
+                                                     holder->getArrayItemAt(1).handleId().id()}));
 }
 
 // --- the actor context's array factories ---

@@ -6,6 +6,7 @@
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/objects/builtin_method_reference.h>
 
 #include <gtest/gtest.h>
 
@@ -146,17 +147,20 @@ TEST_F(VariableTest, DetachMovesTheValueOut) {
     EXPECT_EQ(moved.type(), Variable::Type::Value);
 }
 
-// Reading a method as a value needs the builtin method-reference objects.
-TEST_F(VariableTest, MethodCellValueIsRefused) {
+// Reading a method as a value gives a method reference bound to the object; calling it runs
+// the method on that object.
+TEST_F(VariableTest, MethodCellValueIsAMethodReference) {
+    manager().registerClass(objects::builtin::MethodReference::makeClass(context()), false);
     const ObjectRef arr = object(*mArr);
     Variable cell = Variable::fromMethod(arr, arr->method(sym(u"[]="), -1));
-    EXPECT_THROW(cell.to_variant(), jex_exception);
-    try {
-        cell.detach();
-        ADD_FAILURE();
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_MethodAccess_NonCallableObject(e));
-    }
+    const Reference::Local<IJEXObject> reference = cell.to_variant().toReference(context(), TypeInfo::Any());
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->cls().name().str().q_str(), QStringLiteral("__builtin::__MethodReference"));
+    const Method::Accessor invoke = reference->method(sym(u"<invoke>"), -1);
+    ASSERT_TRUE(invoke);
+    invoke.invoke({value(1), value(2)}, false);
+    EXPECT_EQ(as(arr).calls, (std::vector<std::string>{"(integer)'1'=(integer)'2'"}));
+    EXPECT_TRUE(cell.detach().toReference(context(), TypeInfo::Any()));
 }
 
 TEST_F(VariableTest, AssignThroughProperty) {

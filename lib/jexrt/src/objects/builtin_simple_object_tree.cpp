@@ -97,6 +97,10 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
     // (and a same-named child it would have replaced) as it was.
     child->validateLinkeableParent(me);
     validateLinkeableChild(child, name);
+    // The child may refuse the name too (a class object keeps its own), so it takes the name
+    // before a same-named child is removed.
+    if (!name.empty())
+        child->_setName(name);
 
     if (SimpleObject::removeChild(name)) {
         const QString text = QStringLiteral("Object : duplicated child name '") + makePathName(false).q_str() +
@@ -105,8 +109,6 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
                             text);
     }
 
-    if (!name.empty())
-        child->_setName(name);
     child->_setParent(me);
 
     if (!mChildrenInfo)

@@ -251,23 +251,47 @@ string_t StackFrame::makeCaption() const {
     return string_t();
 }
 
-string_t StackFrame::toString(bool withSection) const {
-    const std::uint32_t shownPc = pc == 0 ? 0 : pc - 1;
-    compiler::common::SourceLocation location = sourceLocation;
+StackDigest StackFrame::toDigest(StackDigestOption option) const {
+    StackDigest digest(executable);
+    digest.frameId = frameId.id();
+    digest.sectionId = sectionId.id();
+    digest.pc = pc == 0 ? 0 : pc - 1;
+    digest.caption = makeCaption();
+    // The text of a frame is part of broken-invariant messages; a frame without a target
+    // gives a zero handle rather than failing a second time while the first is reported.
+    if (!targetStack.empty())
+        digest.target = targetStack.back().handleId();
+    digest.sourceLocation = sourceLocation;
     const auto& instructions = code().instructions;
-    if (location.empty() && shownPc < instructions.size())
-        location = instructions[shownPc].position();
-    const compiler::common::LinePosition position =
-        location.empty() ? compiler::common::LinePosition() : src().location(location);
-    QString text;
-    const string_t title = makeCaption();
-    if (!title.empty())
-        text += title.q_str() + QStringLiteral(" - ");
-    text += url().toString();
-    text += QStringLiteral(" [%1, %2]").arg(position.line()).arg(position.col());
-    if (withSection)
-        text += QStringLiteral("(Section=%1, PC=%2)").arg(sectionId.id()).arg(shownPc);
-    return string_t(text);
+    if (digest.sourceLocation.empty() && digest.pc < instructions.size())
+        digest.sourceLocation = instructions[digest.pc].position();
+    if (!digest.sourceLocation.empty())
+        digest.position = src().location(digest.sourceLocation);
+
+    // Script code that runs while a value is printed may ask for digests itself; only the
+    // outermost digest collects variables, so the nesting stays shallow.
+    const bool nested = ctx.isStackDigestMode();
+    ctx.enterStackDigestMode();
+    struct Leave {
+        const ActorContext& context;
+        ~Leave() { context.leaveStackDigestMode(); }
+    } leave{ctx};
+    if ((static_cast<std::uint32_t>(option) & static_cast<std::uint32_t>(StackDigestOption::WithVariables)) != 0 &&
+        !nested) {
+        const auto& all_vars = code().all_vars;
+        JEX_ASSERT(all_vars.size() == mVariableStack.size());
+        digest.variables.reserve(all_vars.size());
+        for (std::size_t i = 0; i < all_vars.size(); ++i)
+            digest.variables.push_back({false, all_vars[i].name, VariantDigest::fromVariant(loadSlot(mVariableStack[i]))});
+        for (const std::int64_t id : visibleVariables)
+            if (id >= 0 && static_cast<std::uint64_t>(id) < digest.variables.size())
+                digest.variables[static_cast<std::size_t>(id)].visible = true;
+    }
+    return digest;
+}
+
+string_t StackFrame::toString(bool withSection) const {
+    return toDigest(StackDigestOption::Simple).toString(withSection);
 }
 
 } // namespace jex::vm

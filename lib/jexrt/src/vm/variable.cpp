@@ -4,6 +4,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_method_reference.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/context_mode.h>
@@ -159,7 +160,10 @@ bool Variable::isReference() const {
 // builtin method-reference objects do not exist yet, so such a read is refused with the
 // error of a method that cannot be called as an object.
 Variant Variable::methodReference() const {
-    throw exceptions::SYS::MethodAccess_NonCallableObject(mtdName());
+    // A method read as a value becomes a callable object bound to the object it came from.
+    const Method::Accessor& accessor = mtdAccr();
+    ActorContext& context = mtdFrom() ? mtdFrom()->context() : accessor.cls().context();
+    return Variant(objects::builtin::MethodReference::create(context, mtdFrom(), accessor));
 }
 
 Variant Variable::to_variant() const {

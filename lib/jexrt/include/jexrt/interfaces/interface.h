@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -227,6 +228,16 @@ public:
     bool isPropagateTargetEnumeable() const;
     bool enumPropagateTarget(std::list<LocalReference>& targets, bool firstElementOnly) const;
 
+    // Iteration through "<iterator>" (its "hasNext" and "next") and this object's "[]": the
+    // function gets each key and its value. False, without a call, when the object offers no
+    // usable iteration; errors of the members reach the caller.
+    using IterationVisitor = std::function<void(Variant&&, Variant&&)>;
+    bool forEach(const IterationVisitor& visitor);
+    static bool forEach(const LocalReference& object, const IterationVisitor& visitor);
+    // Runs "<iterator>" once (without consuming it) to see whether the iteration is usable.
+    bool isIterableObject() const;
+    static bool isIterableObject(const LocalReference& object);
+
 protected:
     // For objects of a bare reference manager (the engine's self-check suite, tests):
     // registered with the creation hold like any other, but without an actor context.
@@ -244,6 +255,8 @@ private:
                                     const Reference::Local<IJEXArrayHolder>& holder,
                                     const std::vector<symbol_t>& path, bool firstElementOnly);
     std::pair<Reference::Local<IJEXArrayHolder>, std::vector<symbol_t>> makePathNearestArraHolder() const;
+    // The iterator with its "hasNext" and "next" and this object's "[]"; all empty when one is missing.
+    std::tuple<LocalReference, Property::Accessor, Method::Accessor, Method::Accessor> getValidIterator() const;
 
     Handle::Id mSelfId;
     ActorContext* mContext;

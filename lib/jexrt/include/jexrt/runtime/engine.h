@@ -1,25 +1,62 @@
 #pragma once
 
-// The script engine of one actor. What exists so far is the abort state that the
-// interpreter checks before every instruction; the execution driver, compiling, imports,
-// namespace preparation and events join it here.
+// The script engine of one actor: the abort state that the interpreter checks before every
+// instruction, and the execution driver that runs prepared stack frames under the actor's
+// depth limit and input guard. Compiling, imports, namespace preparation and events join it
+// here.
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/reference.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/non_copy_move.h>
+#include <jex/types/symbol.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace jex {
+
+class IJEXObject;
+class jex_exception;
+
+namespace vm {
+class StackFrame;
+}
+
+// The debugger's stepping mode, checked at every breakable point.
+enum class ExecutionMode : std::int32_t {
+    NoDebug = 0,
+    Continue = 1, // stop only at breakpoints
+    StepIn = 2,   // stop at the next breakable point
+    StepOver = 3, // stop at a depth of at most the stepped depth
+    StepOut = 4,  // stop below the stepped depth
+};
 
 class Engine final : public ActorService {
 public:
     static constexpr ActorServiceKind kServiceKind = ActorServiceKind::Engine;
 
+    // Native stack kept free below a frame's entry: what the native code between two script
+    // frames (calls, conversions, handlers, the log) may need before the next check. Threads
+    // with small stacks keep a quarter of their stack instead.
+    static constexpr std::size_t kNativeStackMargin = 256 * 1024;
+
     explicit Engine(ActorContext& context);
     ~Engine() override;
 
     void setup() override {}
-    void dispose() override {}
+    // Forgets the executing frames; the abort state, depth limit and stepping state stay.
+    void dispose() override;
+
+    // Runs the frame to its end (or until the engine is aborted) and throws what escapes.
+    // Does nothing once the engine is aborted or the actor finishes.
+    void execute(vm::StackFrame& frame);
 
     // Stops the actor's script execution for good: every later instruction check answers
     // aborted, and the actor's indicator shows the aborted status.
@@ -27,9 +64,68 @@ public:
     // Aborted, or the actor is shutting down. Asked before every instruction, so it reads
     // the actor's finishing flag directly.
     bool isAborted() const noexcept { return mAborted || mFinishFlag->load(std::memory_order_relaxed); }
+    bool isRunning() const noexcept { return !mContextStack.empty(); }
+
+    ExecutionMode executionMode() const noexcept { return mExecutionMode; }
+    void setExecutionMode(ExecutionMode mode) noexcept { mExecutionMode = mode; }
+    std::uint64_t steppedDepth() const noexcept { return mSteppedDepth; }
+    void setSteppedDepth(std::uint64_t depth) noexcept { mSteppedDepth = depth; }
+    // 0: no limit on the number of nested frames (the native stack still bounds them).
+    std::uint64_t getMaxStackDepth() const noexcept { return mMaxStackDepth; }
+    void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
+    // Executing frames, traced or not.
+    std::uint64_t getStackDepth() const noexcept { return mContextStack.size(); }
+
+    // What an invocation by name resolves to on the object: with a negative depth a child of
+    // that name that is callable ("<invoke>") and the child, else the object's method (only
+    // members of classes above a non-negative depth) and an empty reference.
+    std::pair<Method::Accessor, Reference::Local<IJEXObject>>
+    findInvocable(const Reference::Local<IJEXObject>& object, const symbol_t& name, std::int64_t depth) const;
+
+    // Bytes of native stack left to the calling thread below the caller's frame; the maximum
+    // when the thread's stack bounds are unknown.
+    static std::size_t remainingNativeStack() noexcept;
+    // The margin that the calling thread keeps free (kNativeStackMargin or less).
+    static std::size_t nativeStackMargin() noexcept;
+
+    // Holds a frame on the stack of executing frames without running it (marker frames of
+    // event dispatch and debugger pauses), so that stack inspection sees it.
+    class PushedFrame : public non_copy_move {
+    public:
+        PushedFrame(Engine& engine, vm::StackFrame& frame) : mEngine(engine) { engine.mContextStack.push_back(&frame); }
+        ~PushedFrame() { mEngine.mContextStack.pop_back(); }
+
+    private:
+        Engine& mEngine;
+    };
+
+protected:
+    // The root object's "onException" decides about an exception that left the outermost
+    // execution; unhandled, it aborts the engine. Whether it was handled.
+    bool handleGlobalException(jex_exception& e);
 
 private:
+    class Execution;
+
+    // Whether some executing frame is traced: a traced frame started then is no outermost
+    // execution.
+    bool hasTracedFrame() const;
+    LogLevel executionLogLevel(const vm::StackFrame& frame, bool outermost) const;
+    // Stack limit and native stack: Script_StackOverFlow when the frame may not start.
+    void checkStackDepth(std::uint64_t depth) const;
+    // The checks of a frame that ran to its end: nothing left on its evaluation stack, and
+    // only the target it started with.
+    void checkFinishedFrame(const vm::StackFrame& frame) const;
+    // Object synchronisation and idle report after the outermost execution.
+    void finishOutermost();
+    // "app.coredump.mode" decides; never in IDE mode.
+    void conditionalCoreDump(const jex_exception& e) const;
+
     bool mAborted = false;
+    std::uint64_t mMaxStackDepth = 0;
+    std::vector<vm::StackFrame*> mContextStack; // outermost first; frames owned by the callers
+    ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
+    std::uint64_t mSteppedDepth = 0;
     const Actor::FinishFlag mFinishFlag;
 };
 

@@ -7,6 +7,7 @@
 // moved or shared. The interpreter reads and writes several members directly.
 
 #include <jexrt/vm/executable.h>
+#include <jexrt/vm/stack_digest.h>
 #include <jexrt/vm/variable.h>
 
 #include <jexrt/runtime/handle.h>
@@ -156,7 +157,11 @@ public:
     void setCaption(const string_t& text);
     void setCaption(std::function<string_t()> function);
     string_t makeCaption() const;
-    // "<caption> - <url> [<line>, <column>]", with "(Section=<id>, PC=<pc>)" when asked.
+    // A snapshot of the frame; variables only with WithVariables, and only when no other
+    // digest of the actor is being made.
+    StackDigest toDigest(StackDigestOption option) const;
+    // The text of the frame's Simple digest: "<caption> - <url> [<line>, <column>]", with
+    // "(Section=<id>, PC=<pc>)" when asked.
     string_t toString(bool withSection) const;
 
     // --- members, in order ---

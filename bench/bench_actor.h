@@ -1,0 +1,80 @@
+#pragma once
+
+// A booted actor context for benchmarks: the application context with its folders in a
+// temporary directory, one actor that only owns its context, and the context entered on the
+// calling thread.
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
+
+#include <jex/threading/attached_looper.h>
+#include <jex/types/parcel.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace jex::bench {
+
+class BenchActor : public Actor {
+public:
+    BenchActor(AppContext& app, Looper& looper)
+        : Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
+          mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), ContextMode::Console,
+                                                  ContextOptions::None, std::vector<string_t>{})) {}
+    ~BenchActor() override { mContext.reset(); }
+
+    ActorState state() const override { return ActorState::Running; }
+    const ActorContext& context() const override { return *mContext; }
+    ActorContext& context() override { return *mContext; }
+    const Shell& shell() const override { std::abort(); }
+    Shell& shell() override { std::abort(); }
+    void post(const ActorAddress&, Parcel&&, std::int32_t) override {}
+    bool isFinishing() const override { return false; }
+    FinishFlag finishFlag() const override { return mFinish; }
+    void start() override {}
+    void stop() override {}
+    void dispatch(const ActorAddress&, Parcel&&) override {}
+
+private:
+    std::shared_ptr<std::atomic<bool>> mFinish = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<ActorContext> mContext;
+};
+
+struct BenchWorld {
+    BenchWorld() {
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
+        ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
+        static int argc = 1;
+        static char name[] = "jexbench";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+        if (!AppInfo::isInitialized()) {
+            static const QByteArray exe = QFile::encodeName(root.filePath(QStringLiteral("norvane")));
+            const char* args[] = {exe.constData()};
+            AppInfo::initialize(1, args, false, QUuid::createUuid(), {u"Bench", u"Bench", u"Bench", u"Bench"},
+                                u"1.0", u"", 0x01000000, 1, {u"Bench", u"Bench", u"Bench", u"Bench"},
+                                u"bench.example", ApiSet::Desktop, 1, 8, 0x200000);
+        }
+        app = std::make_unique<AppContext>();
+        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper());
+        scope = std::make_unique<ActorContextScope>(actor->context().enter());
+        actor->context().setup();
+    }
+    ActorContext& context() { return actor->context(); }
+
+    QTemporaryDir root;
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<BenchActor> actor;
+    std::unique_ptr<ActorContextScope> scope;
+};
+
+} // namespace jex::bench

@@ -1,0 +1,107 @@
+#pragma once
+
+// A method taken as a value: one method bound to one target object (for a static method,
+// the class object of its class), callable like a function through "<invoke>". Its script
+// class is "__builtin::__MethodReference". The method reference keeps its target alive; a
+// call on a target that is gone anyway (destroyed by force) only logs and yields null.
+//
+// A method reference stands alone: no parent, no children, no sub type.
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/reference.h>
+
+#include <jex/types/symbol.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex {
+
+class ActorContext;
+class Class;
+class ClassSpec;
+class Variant;
+
+namespace objects::builtin {
+
+class MethodReference : public IJEXObject {
+public:
+    // An unbound reference named name; create binds one.
+    MethodReference(ActorContext& context, const symbol_t& name);
+    ~MethodReference() override;
+
+    // A new method reference calling accessor's method on target (null target: none). The
+    // accessor must name a method.
+    static LocalReference create(ActorContext& context, const LocalReference& target,
+                                 const Method::Accessor& accessor);
+
+    // --- the script class "__builtin::__MethodReference" ---
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // What the reference is bound to.
+    const Method::Accessor& accessor() const noexcept { return mAccessor; }
+    Handle::Id targetId() const noexcept { return mTargetObject.handleId(); }
+
+    // --- identity ---
+    const symbol_t& name() const override { return mName; }
+    const Class& cls() const override { return mClass; }
+    const symbol_t& rawSubType() const override;
+    // A new reference to the same target and method; a bare one when the target is gone.
+    LocalReference clone() override;
+    // ObjectAccess_NonMarshallableObject.
+    Parcel marshal() override;
+    void unmarshal(Parcel& parcel) override;
+    NodeType nodeType() const override { return NodeType::Normal; }
+    bool isMonitorable() const override { return false; }
+    bool setMonitorable() override { return false; }
+
+    // --- members: those of "__builtin::__MethodReference" ---
+    Property::Accessor property(const symbol_t& name, std::int64_t depth) override;
+    PropertyMap enumVisibleProperties() override;
+    Method::Accessor method(const symbol_t& name, std::int64_t depth) override;
+    MethodMap enumVisibleMethods() override;
+
+    // --- the tree: none ---
+    LocalReference getParent() const override { return {}; }
+    LocalReference getChild(const symbol_t& name) const override;
+    // Any parent is refused before the tree changes: ObjectAccess_UnsupportedChildType.
+    void validateLinkeableParent(const LocalReference& parent) const override;
+    // ObjectAccess_NonChildAppendableObject.
+    void appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) override;
+    bool removeChild(Handle::Id child) override;
+    bool removeChild(const symbol_t& name) override;
+    void removeAllChildren() override {}
+    void enumChildren(const ChildVisitor& visitor, EnumChildrenMode mode) const override;
+    Reference::Local<IJEXArrayHolder> getArrayHolder() const override;
+    Handle::Id getArrayHolderId() const override { return {}; }
+    std::int64_t getArrayElementIndex() const override { return -1; }
+
+    // Neither takes effect: the name stays the method's and there is never a parent.
+    void _setName(const symbol_t& name) override;
+    void _setParent(const LocalReference& parent) override;
+
+    void coreDump(Dump& dump) const override;
+
+protected:
+    // The body of "<invoke>": the bound method's result, or null (with a warning) when the
+    // target is gone or nothing is bound. The method's own exceptions pass unchanged.
+    Variant fncInvoke(std::vector<Variant>&& arguments);
+
+private:
+    Reference::Local<MethodReference> self() const;
+    static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
+    void _jex_class_definition_assert() const;
+
+    const Class& mClass;
+    const symbol_t mName;
+    Reference::Strong<IJEXObject> mTargetObject;
+    Method::Accessor mAccessor;
+};
+
+} // namespace objects::builtin
+} // namespace jex

@@ -1,0 +1,126 @@
+#include <jexrt/objects/builtin_method_reference.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/core_dump.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/exception.h>
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace jex::objects::builtin {
+
+namespace {
+
+const symbol_t& emptySymbol() {
+    static const symbol_t empty;
+    return empty;
+}
+
+std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
+
+} // namespace
+
+MethodReference::MethodReference(ActorContext& context, const symbol_t& name)
+    : IJEXObject(context), mClass(context.classManager().get(spec())), mName(name) {}
+
+// The members go in reverse order: the binding, then the target (which the collector may
+// then take too), then the name.
+MethodReference::~MethodReference() = default;
+
+IJEXObject::LocalReference MethodReference::create(ActorContext& context, const LocalReference& target,
+                                                   const Method::Accessor& accessor) {
+    JEX_ASSERT(accessor.valid());
+    Reference::Local<MethodReference> reference =
+        Reference::Local<MethodReference>::make(context, accessor.spec().name());
+    reference->mTargetObject.assign(reference.handleId(), target.handleId());
+    reference->mAccessor = accessor;
+    return reference;
+}
+
+const symbol_t& MethodReference::rawSubType() const { return emptySymbol(); }
+
+IJEXObject::LocalReference MethodReference::clone() {
+    if (const LocalReference target = mTargetObject.toLocal())
+        return create(context(), target, mAccessor);
+    // Without its target there is nothing left to call: a bare reference keeps the name.
+    return Reference::Local<MethodReference>::make(context(), mName);
+}
+
+Parcel MethodReference::marshal() { throw exceptions::SYS::ObjectAccess_NonMarshallableObject(); }
+
+void MethodReference::unmarshal(Parcel&) { throw exceptions::SYS::ObjectAccess_NonMarshallableObject(); }
+
+Property::Accessor MethodReference::property(const symbol_t& name, std::int64_t depth) {
+    return mClass.findMemberProperty(this, name, depth);
+}
+
+IJEXObject::PropertyMap MethodReference::enumVisibleProperties() { return mClass.enumMemberProperties(this); }
+
+Method::Accessor MethodReference::method(const symbol_t& name, std::int64_t depth) {
+    return mClass.findMemberMethod(this, name, depth);
+}
+
+IJEXObject::MethodMap MethodReference::enumVisibleMethods() { return mClass.enumMemberMethods(this); }
+
+IJEXObject::LocalReference MethodReference::getChild(const symbol_t&) const { return {}; }
+
+void MethodReference::validateLinkeableParent(const LocalReference& parent) const {
+    throw exceptions::SYS::ObjectAccess_UnsupportedChildType(mClass.name(), parent->cls().name());
+}
+
+void MethodReference::appendChild(const LocalReference&, const symbol_t&, Handle::Id) {
+    throw exceptions::SYS::ObjectAccess_NonChildAppendableObject();
+}
+
+bool MethodReference::removeChild(Handle::Id) { return false; }
+
+bool MethodReference::removeChild(const symbol_t&) { return false; }
+
+void MethodReference::enumChildren(const ChildVisitor&, EnumChildrenMode) const {}
+
+Reference::Local<IJEXArrayHolder> MethodReference::getArrayHolder() const { return {}; }
+
+// A tree that links a method reference asks validateLinkeableParent first, which refuses;
+// these two only keep the reference as it is should a link be tried anyway.
+void MethodReference::_setName(const symbol_t&) {}
+
+void MethodReference::_setParent(const LocalReference&) {}
+
+Variant MethodReference::fncInvoke(std::vector<Variant>&& arguments) {
+    // The local reference keeps the target alive for the call.
+    const LocalReference target = mTargetObject.toLocal();
+    if (target && mAccessor.valid())
+        return mAccessor.invoke(std::move(arguments), false);
+    Log::w(LogType::Runtime, [&](QTextStream& s) { s << "destroyed method call : '" << mName.str().q_str() << "'"; });
+    return Variant();
+}
+
+void MethodReference::coreDump(Dump& dump) const {
+    ObjectDumpFXSection section(dump);
+    section.writeTaggedInt64(1, serialOf(handleId()));
+    section.writeTaggedInt(2, dump.classNumber(mClass.name()));
+    section.writeTaggedString(3, rawSubType().str());
+    section.writeTaggedInt(4, static_cast<std::int32_t>(nodeType()));
+    section.writeTaggedString(5, mName.str());
+    section.close();
+}
+
+Reference::Local<MethodReference> MethodReference::self() const {
+    return Reference::Local<MethodReference>(handleId());
+}
+
+QString MethodReference::tr(const char* text, const char* disambiguation, int n) {
+    static const std::string context = demangle(typeid(MethodReference));
+    return QCoreApplication::translate(context.c_str(), text, disambiguation, n);
+}
+
+void MethodReference::_jex_class_definition_assert() const { JEX_ASSERT_X(false, "# for compiler check"); }
+
+} // namespace jex::objects::builtin

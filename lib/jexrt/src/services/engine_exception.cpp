@@ -1,0 +1,76 @@
+// The root object's exception handler: the last word on an exception that left the
+// outermost execution.
+
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/file_system_manager.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/reference_manager.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/exception.h>
+
+#include <exception>
+
+namespace jex {
+
+namespace {
+
+// "app.coredump.mode": 0 none, 1 before the handler runs, 2 only when it does not handle.
+enum class CoreDumpMode : long long { None = 0, Always = 1, Unhandled = 2 };
+
+} // namespace
+
+bool Engine::handleGlobalException(jex_exception& e) {
+    ActorContext& ctx = context();
+    static const qname_t modeKey = qname_t::fromString(string_t(u"app.coredump.mode"));
+    const Primitive setting = ctx.property().get(modeKey, Primitive());
+    const auto mode = static_cast<CoreDumpMode>(setting.isVoid() ? 0 : setting.toInteger());
+    if (mode == CoreDumpMode::Always)
+        conditionalCoreDump(e);
+
+    bool handled = false;
+    {
+        // A handler that throws leaves the exception unhandled: dump before its own
+        // exception propagates.
+        struct DumpOnEscape {
+            const Engine& engine;
+            const jex_exception& e;
+            const bool armed;
+            const int pending = std::uncaught_exceptions();
+            ~DumpOnEscape() {
+                if (armed && std::uncaught_exceptions() > pending)
+                    engine.conditionalCoreDump(e);
+            }
+        } guard{*this, e, mode == CoreDumpMode::Unhandled};
+
+        static const symbol_t handlerName(string_t(u"onException"));
+        const auto found = findInvocable(ctx.rootObject(), handlerName, -1);
+        const Method::Accessor& handler = found.first;
+        if (handler && handler.spec().minArgs() <= 1 && handler.spec().maxArgs() >= 1) {
+            std::vector<Variant> args;
+            args.emplace_back(ctx.makeExceptionObject(e.info()));
+            handled = handler.invoke(std::move(args), true).toBoolean();
+        }
+    }
+
+    if (mode == CoreDumpMode::Unhandled && !handled)
+        conditionalCoreDump(e);
+    if (handled)
+        ctx.referenceManager().fullGC(false);
+    else
+        abort();
+    return handled;
+}
+
+void Engine::conditionalCoreDump(const jex_exception& e) const {
+    const ActorContext& ctx = context();
+    if (ctx.options(ContextOptions::IdeMode))
+        return;
+    ctx.coreDump(&e, ctx.fileSystemManager().queryCoreDumpDirPath());
+}
+
+} // namespace jex

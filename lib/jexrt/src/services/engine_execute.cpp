@@ -1,0 +1,176 @@
+// The execution driver: one prepared frame run to its end under the depth limit and the
+// input guard, with the execution log lines around it.
+
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/input_hook.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/vm/interpreter.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <QTextStream>
+
+namespace jex {
+
+using SectionType = compiler::jex5::Bytecode::SectionType;
+
+// The bookkeeping of one execute call that must hold on every way out: the frame leaves the
+// stack, an escape is logged and the input guard is released.
+class Engine::Execution : public non_copy_move {
+public:
+    Execution(Engine& engine, const vm::StackFrame& frame, std::uint64_t depth, LogLevel level)
+        : mEngine(engine), mFrame(frame), mDepth(depth), mLevel(level) {}
+    ~Execution() {
+        if (mPushed)
+            mEngine.mContextStack.pop_back();
+        if (!mDone)
+            log(u" : escaped");
+        if (mInputGuard != 0)
+            InputHook::unlock(mInputGuard);
+    }
+
+    void logStart() const {
+        // One captured pointer: the writer is built without allocating when the log is off.
+        Log::write(mLevel, LogType::Runtime, [this](QTextStream& s) {
+            s << "Engine exec[" << mDepth << "] : src=" << mFrame.url().toString() << ' '
+              << mFrame.code().name.q_str();
+        }, nullptr, false);
+    }
+    void log(const char16_t* text) const {
+        Log::write(mLevel, LogType::Runtime, [this, text](QTextStream& s) {
+            s << "Engine exec[" << mDepth << ']' << QString::fromUtf16(text);
+        }, nullptr, false);
+    }
+
+    void takeInputGuard(std::int64_t timeoutNs) { mInputGuard = InputHook::lock(timeoutNs); }
+    void push(vm::StackFrame& frame) {
+        mEngine.mContextStack.push_back(&frame);
+        mPushed = true;
+    }
+    // The normal end: the stack must be back where it was.
+    void finish() {
+        mEngine.mContextStack.pop_back();
+        mPushed = false;
+        const std::size_t currentStackDepth = mDepth;
+        if (currentStackDepth != mEngine.mContextStack.size())
+            assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
+        mDone = true;
+        log(u" : OK");
+    }
+
+private:
+    Engine& mEngine;
+    const vm::StackFrame& mFrame;
+    const std::uint64_t mDepth;
+    const LogLevel mLevel;
+    bool mPushed = false;
+    bool mDone = false;
+    InputHook::Id mInputGuard = 0;
+};
+
+void Engine::execute(vm::StackFrame& frame) {
+    if (isAborted())
+        return;
+    if (&frame.ctx != &context())
+        assertion_failed(__FILE__, __LINE__, "&vmctx.ctx == &mCtx");
+    ActorContext& ctx = context();
+    const ActorStatusNotifier busy(ctx, ContextStatus::Busy);
+
+    const std::uint64_t depth = mContextStack.size();
+    const bool outermost = frame.traced && !hasTracedFrame();
+    Execution execution(*this, frame, depth, executionLogLevel(frame, outermost));
+    execution.logStart();
+    checkStackDepth(depth);
+
+    if (depth == 0 || outermost) {
+        mExecutionMode = ctx.options(ContextOptions::DebuggingEnabled) ? ExecutionMode::Continue
+                                                                       : ExecutionMode::NoDebug;
+        mSteppedDepth = 0;
+        static const qname_t timeoutKey = qname_t::fromString(string_t(u"app.input.timeout"));
+        const Primitive timeout = ctx.property().get(timeoutKey, Primitive());
+        execution.takeInputGuard(timeout.isVoid() ? InputHook::DEFAULT_INPUT_TIMEOUT
+                                                  : timeout.toInteger() * 1'000'000);
+    }
+    if (frame.targetStack.empty())
+        frame.targetStack.push_back(ctx.rootObject());
+
+    execution.push(frame);
+    if (isAborted())
+        return;
+
+    try {
+        {
+            vm::Interpreter interpreter(ctx, frame);
+            while (interpreter.interpret()) {
+            }
+        }
+        checkFinishedFrame(frame);
+    } catch (jex_exception& e) {
+        if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e))
+            throw;
+        checkFinishedFrame(frame);
+    }
+
+    if (outermost)
+        finishOutermost();
+    execution.finish();
+}
+
+bool Engine::hasTracedFrame() const {
+    for (auto it = mContextStack.rbegin(); it != mContextStack.rend(); ++it) {
+        if ((*it)->traced)
+            return true;
+    }
+    return false;
+}
+
+LogLevel Engine::executionLogLevel(const vm::StackFrame& frame, bool outermost) const {
+    if (!outermost)
+        return LogLevel::Verbose;
+    const auto& code = frame.code();
+    if (code.type == SectionType::RefInit || code.type == SectionType::RefEval)
+        return LogLevel::Verbose;
+    if (context().isCompatMode() && code.name.q_str().contains(QStringLiteral("::onEvent'"), Qt::CaseSensitive))
+        return LogLevel::Verbose;
+    return LogLevel::Debug;
+}
+
+void Engine::checkStackDepth(std::uint64_t depth) const {
+    // Without a configured limit the native stack still bounds the nesting: running out of
+    // it would end the process instead of failing the script.
+    const bool overLimit = mMaxStackDepth != 0 && depth > mMaxStackDepth;
+    if (!overLimit && remainingNativeStack() >= nativeStackMargin())
+        return;
+    Log::e(LogType::Runtime, [depth](QTextStream& s) { s << "Engine exec[" << depth << "] : Stack Overflow"; });
+    throw exceptions::SYS::Script_StackOverFlow();
+}
+
+void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {
+    if (frame.pc < frame.code().instructions.size())
+        return;
+    if (!frame.calcStack.empty()) {
+        const QByteArray text = frame.toString(true).q_str().toUtf8();
+        assertion_failed(__FILE__, __LINE__, "vmctx.calcStack.empty()", text.constData());
+    }
+    if (frame.targetStack.size() != 1) {
+        const QByteArray text = frame.toString(true).q_str().toUtf8();
+        assertion_failed(__FILE__, __LINE__, "vmctx.targetStack.size() == 1", text.constData());
+    }
+}
+
+void Engine::finishOutermost() {
+    ObjectManager& objects = context().objectManager();
+    if (context().options(ContextOptions::IdeMode))
+        objects.syncObject(false);
+    else
+        objects.regSync();
+}
+
+} // namespace jex

@@ -1,0 +1,26 @@
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/interfaces/interface.h>
+
+#include <jex/types/assert.h>
+
+namespace jex {
+
+std::pair<Method::Accessor, Reference::Local<IJEXObject>>
+Engine::findInvocable(const Reference::Local<IJEXObject>& object, const symbol_t& name, std::int64_t depth) const {
+    if (!object)
+        assertion_failed(__FILE__, __LINE__, "self");
+    if (depth < 0) {
+        // A callable child shadows a method of the same name.
+        static const symbol_t invokeName(string_t(u"<invoke>"));
+        Reference::Local<IJEXObject> child = object->getChild(name);
+        if (child) {
+            Method::Accessor invoker = child->method(invokeName, -1);
+            if (invoker)
+                return {std::move(invoker), std::move(child)};
+        }
+    }
+    return {object->method(name, depth), Reference::Local<IJEXObject>()};
+}
+
+} // namespace jex
