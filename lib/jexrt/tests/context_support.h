@@ -9,6 +9,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/shell.h>
 
 #include <jex/threading/attached_looper.h>
 #include <jex/types/parcel.h>
@@ -86,5 +87,16 @@ private:
     static inline AppContext* sApp = nullptr;
 };
 
+// An actor with a shell of its own, for code that shows its status there (executions, the
+// sync pass). The shell is made before the actor and goes after it.
+struct ShellHolder {
+    Shell ownShell{ActorAddress::create()};
+};
+class ShellActor : private ShellHolder, public TestActor {
+public:
+    ShellActor() : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console) {}
+    Shell& shell() override { return ownShell; }
+    const Shell& shell() const override { return ownShell; }
+};
 
 } // namespace jex::test

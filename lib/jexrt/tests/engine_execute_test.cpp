@@ -51,18 +51,6 @@ std::shared_ptr<const vm::Executable> failingUnit() {
     return UnitBuilder().op(OpCode::NOP).op(OpCode::PREP_SRC).build();
 }
 
-// Executions show their status on the actor's shell, so this actor has one (made before the
-// actor and gone after it).
-struct ShellHolder {
-    Shell ownShell{ActorAddress::create()};
-};
-class ShellActor : private ShellHolder, public TestActor {
-public:
-    ShellActor() : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console) {}
-    Shell& shell() override { return ownShell; }
-    const Shell& shell() const override { return ownShell; }
-};
-
 // A booted actor whose root object has a native "onException" that a test decides about.
 class EngineExecute : public ::testing::Test {
     // First: the objects below die before their actor.

@@ -48,18 +48,6 @@ public:
 
 SyncObject& syncObject(const Reference::Local<IJEXObject>& object) { return dynamic_cast<SyncObject&>(*object); }
 
-// The pass shows the busy status on the actor's shell, so this actor has one (made before the
-// actor and gone after it).
-struct ShellHolder {
-    Shell ownShell{ActorAddress::create()};
-};
-class ShellActor : private ShellHolder, public TestActor {
-public:
-    ShellActor() : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console) {}
-    Shell& shell() override { return ownShell; }
-    const Shell& shell() const override { return ownShell; }
-};
-
 class SimpleObjectSync : public ::testing::Test {
 protected:
     SimpleObjectSync() : mScope(mActor.context().enter()) {

@@ -30,7 +30,7 @@ void addMissing(Map& into, Map&& from) {
 } // namespace
 
 ClassObject::ClassObject(ActorContext& context, const Class& classOfClasses, const Class& targetClass)
-    : IJEXObject(context), mClass(classOfClasses), mTargetClass(targetClass) {}
+    : ChildlessObject(context), mClass(classOfClasses), mTargetClass(targetClass) {}
 
 // The weak parent link is released with the members.
 ClassObject::~ClassObject() = default;
@@ -70,20 +70,6 @@ IJEXObject::MethodMap ClassObject::enumVisibleMethods() {
 }
 
 IJEXObject::LocalReference ClassObject::getParent() const { return mParent.toLocal(); }
-
-IJEXObject::LocalReference ClassObject::getChild(const symbol_t&) const { return {}; }
-
-void ClassObject::appendChild(const LocalReference&, const symbol_t&, Handle::Id) {
-    throw exceptions::SYS::ObjectAccess_NonChildAppendableObject();
-}
-
-bool ClassObject::removeChild(Handle::Id) { return false; }
-
-bool ClassObject::removeChild(const symbol_t&) { return false; }
-
-void ClassObject::enumChildren(const ChildVisitor&, EnumChildrenMode) const {}
-
-Reference::Local<IJEXArrayHolder> ClassObject::getArrayHolder() const { return {}; }
 
 void ClassObject::_setName(const symbol_t& name) {
     // Scripts find a class object by its class's name; another name would hide the class.

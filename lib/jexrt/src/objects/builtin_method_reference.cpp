@@ -28,7 +28,7 @@ std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(i
 } // namespace
 
 MethodReference::MethodReference(ActorContext& context, const symbol_t& name)
-    : IJEXObject(context), mClass(context.classManager().get(spec())), mName(name) {}
+    : ChildlessObject(context), mClass(context.classManager().get(spec())), mName(name) {}
 
 // The members go in reverse order: the binding, then the target (which the collector may
 // then take too), then the name.
@@ -69,23 +69,9 @@ Method::Accessor MethodReference::method(const symbol_t& name, std::int64_t dept
 
 IJEXObject::MethodMap MethodReference::enumVisibleMethods() { return mClass.enumMemberMethods(this); }
 
-IJEXObject::LocalReference MethodReference::getChild(const symbol_t&) const { return {}; }
-
 void MethodReference::validateLinkeableParent(const LocalReference& parent) const {
     throw exceptions::SYS::ObjectAccess_UnsupportedChildType(mClass.name(), parent->cls().name());
 }
-
-void MethodReference::appendChild(const LocalReference&, const symbol_t&, Handle::Id) {
-    throw exceptions::SYS::ObjectAccess_NonChildAppendableObject();
-}
-
-bool MethodReference::removeChild(Handle::Id) { return false; }
-
-bool MethodReference::removeChild(const symbol_t&) { return false; }
-
-void MethodReference::enumChildren(const ChildVisitor&, EnumChildrenMode) const {}
-
-Reference::Local<IJEXArrayHolder> MethodReference::getArrayHolder() const { return {}; }
 
 // A tree that links a method reference asks validateLinkeableParent first, which refuses;
 // these two only keep the reference as it is should a link be tried anyway.

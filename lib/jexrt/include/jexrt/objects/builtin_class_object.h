@@ -9,6 +9,7 @@
 // and always carries its target's short name.
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_childless_object.h>
 #include <jexrt/runtime/reference.h>
 
 #include <jex/types/symbol.h>
@@ -26,7 +27,7 @@ class ClassSpec;
 
 namespace objects::builtin {
 
-class ClassObject : public IJEXObject {
+class ClassObject : public ChildlessObject {
 public:
     ClassObject(ActorContext& context, const Class& classOfClasses, const Class& targetClass);
     ~ClassObject() override;
@@ -62,16 +63,6 @@ public:
 
     // --- the tree: a parent (its namespace object), never children ---
     LocalReference getParent() const override;
-    LocalReference getChild(const symbol_t& name) const override;
-    // ObjectAccess_NonChildAppendableObject.
-    void appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) override;
-    bool removeChild(Handle::Id child) override;
-    bool removeChild(const symbol_t& name) override;
-    void removeAllChildren() override {}
-    void enumChildren(const ChildVisitor& visitor, EnumChildrenMode mode) const override;
-    Reference::Local<IJEXArrayHolder> getArrayHolder() const override;
-    Handle::Id getArrayHolderId() const override { return {}; }
-    std::int64_t getArrayElementIndex() const override { return -1; }
 
     // Accepts only the target's short name (the name it already has); any other name is
     // refused with ObjectAccess_ModifyReadOnlyObject and nothing changes.

@@ -8,6 +8,7 @@
 // A method reference stands alone: no parent, no children, no sub type.
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_childless_object.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/reference.h>
 
@@ -28,7 +29,7 @@ class Variant;
 
 namespace objects::builtin {
 
-class MethodReference : public IJEXObject {
+class MethodReference : public ChildlessObject {
 public:
     // An unbound reference named name; create binds one.
     MethodReference(ActorContext& context, const symbol_t& name);
@@ -68,18 +69,8 @@ public:
 
     // --- the tree: none ---
     LocalReference getParent() const override { return {}; }
-    LocalReference getChild(const symbol_t& name) const override;
     // Any parent is refused before the tree changes: ObjectAccess_UnsupportedChildType.
     void validateLinkeableParent(const LocalReference& parent) const override;
-    // ObjectAccess_NonChildAppendableObject.
-    void appendChild(const LocalReference& child, const symbol_t& name, Handle::Id before) override;
-    bool removeChild(Handle::Id child) override;
-    bool removeChild(const symbol_t& name) override;
-    void removeAllChildren() override {}
-    void enumChildren(const ChildVisitor& visitor, EnumChildrenMode mode) const override;
-    Reference::Local<IJEXArrayHolder> getArrayHolder() const override;
-    Handle::Id getArrayHolderId() const override { return {}; }
-    std::int64_t getArrayElementIndex() const override { return -1; }
 
     // Neither takes effect: the name stays the method's and there is never a parent.
     void _setName(const symbol_t& name) override;
