@@ -7,6 +7,8 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/objects/builtin_stack_info_object.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/vm/stack_frame.h>
 #include <jexrt/vm/stack_digest.h>
 
 #include <gtest/gtest.h>
@@ -65,7 +67,7 @@ TEST_F(StackInfoTest, Declaration) {
     EXPECT_EQ(str(spec.name().str()), "__builtin::__StackInfo");
     EXPECT_EQ(str(spec.super().str()), "__builtin::__Object");
     EXPECT_EQ(static_cast<std::uint32_t>(spec.features()), 0x203u);
-    const std::vector<std::string> members = {"sourceUrl", "sourceLine", "sourceCol"};
+    const std::vector<std::string> members = {"sourceUrl", "sourceLine", "sourceCol", "caller"};
     ASSERT_EQ(spec.properties(false).size(), members.size());
     for (std::size_t i = 0; i < members.size(); ++i) {
         const PropertySpec& property = spec.properties(false)[i];
@@ -73,6 +75,8 @@ TEST_F(StackInfoTest, Declaration) {
         EXPECT_TRUE(property.isReadable()) << members[i];
         EXPECT_FALSE(property.isWritable()) << members[i];
     }
+    ASSERT_EQ(spec.properties(true).size(), 1u);
+    EXPECT_EQ(str(spec.properties(true)[0].name().str()), "top");
     EXPECT_TRUE(spec.methods(true).empty());
     EXPECT_TRUE(spec.methods(false).empty());
     EXPECT_TRUE(spec.defaultPropertyName().empty());
@@ -124,6 +128,40 @@ TEST_F(StackInfoTest, CallerIsOneStepOutward) {
         EXPECT_EQ(caller ? caller->frameId : 0u, c.caller) << c.frame;
     }
     EXPECT_EQ(StackInfoObject::callerOf({}, 10), nullptr);
+}
+
+// "top" shows the innermost executing frame and "caller" the traced frame one step outward.
+TEST_F(StackInfoTest, TopAndCallerReadTheEngineStack) {
+    const auto frame = [&](const char* text) {
+        return std::make_unique<vm::StackFrame>(context(), vm::StackFrame::Mode::Normal, compileScript(QString::fromUtf8(text)),
+                                                compiler::jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    };
+    const Property::Accessor top = IJEXObject::staticProperty(context(), StackInfoObject::spec(), symbol_t(u"top"), -1);
+    ASSERT_TRUE(top);
+    const auto topInfo = [&] { return top.get().toReference(context(), TypeInfo::Any()); };
+    EXPECT_EQ(read(topInfo(), u"sourceUrl").toString().q_str(), QString()) << "no frame runs";
+
+    const auto outer = frame("var a = 1;\n");
+    const auto hidden = frame("var b = 2;\n");
+    hidden->traced = false;
+    const auto inner = frame("var c = 3;\n");
+    Engine::PushedFrame one(context().engine(), *outer);
+    Engine::PushedFrame two(context().engine(), *hidden);
+    Engine::PushedFrame three(context().engine(), *inner);
+
+    const ObjectRef innermost = topInfo();
+    ASSERT_TRUE(innermost);
+    EXPECT_EQ(static_cast<StackInfoObject&>(*innermost).digest().frameId, inner->frameId.id());
+    // The untraced frame between them is not a caller.
+    const ObjectRef caller = read(innermost, u"caller").toReference(context(), TypeInfo::Any());
+    ASSERT_TRUE(caller);
+    EXPECT_EQ(static_cast<StackInfoObject&>(*caller).digest().frameId, outer->frameId.id());
+    EXPECT_FALSE(read(caller, u"caller").toReference(context(), TypeInfo::Any())) << "the outermost frame has no caller";
+
+    const std::vector<StackDigest> trace = context().engine().getStackTrace(vm::StackDigestOption::Simple);
+    ASSERT_EQ(trace.size(), 2u);
+    EXPECT_EQ(trace[0].frameId, outer->frameId.id());
+    EXPECT_EQ(trace[1].frameId, inner->frameId.id());
 }
 
 // Mended: the class has no factory, so the generic clone and the receiving actor's

@@ -1,4 +1,5 @@
 #include <jexrt/runtime/engine.h>
+#include <jexrt/vm/stack_frame.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
@@ -22,6 +23,18 @@ void Engine::dispose() {
 void Engine::abort() {
     mAborted = true;
     context().shell().setAbortStatus();
+}
+
+vm::StackDigest Engine::getStackTop(vm::StackDigestOption option) const {
+    return mContextStack.empty() ? vm::StackDigest() : mContextStack.back()->toDigest(option);
+}
+
+std::vector<vm::StackDigest> Engine::getStackTrace(vm::StackDigestOption option) const {
+    std::vector<vm::StackDigest> trace;
+    for (const vm::StackFrame* frame : mContextStack)
+        if (frame->traced)
+            trace.push_back(frame->toDigest(option));
+    return trace;
 }
 
 Engine& ActorContext::engine() const {

@@ -9,6 +9,7 @@
 #include <jexrt/runtime/actor_service.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/reference.h>
+#include <jexrt/vm/stack_digest.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/non_copy_move.h>
@@ -75,6 +76,10 @@ public:
     void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
     // Executing frames, traced or not.
     std::uint64_t getStackDepth() const noexcept { return mContextStack.size(); }
+    // The digest of the innermost executing frame, traced or not; the empty digest when none runs.
+    vm::StackDigest getStackTop(vm::StackDigestOption option) const;
+    // The digests of the traced executing frames, outermost first.
+    std::vector<vm::StackDigest> getStackTrace(vm::StackDigestOption option) const;
 
     // What an invocation by name resolves to on the object: with a negative depth a child of
     // that name that is callable ("<invoke>") and the child, else the object's method (only
