@@ -52,6 +52,8 @@ struct BenchWorld {
     BenchWorld() {
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
         ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
+        ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
+        ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysdata"))).constData(), 1);
         static int argc = 1;
         static char name[] = "jexbench";
         static char* argv[] = {name, nullptr};

@@ -24,6 +24,8 @@ void prepareSettingsWorld() {
     done = true;
     ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.path()).constData(), 1);
     ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.path()).constData(), 1);
+    ::setenv("XDG_DATA_HOME", QFile::encodeName(root.path()).constData(), 1);
+    ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.path()).constData(), 1);
     if (!jex::AppInfo::isInitialized()) {
         static const QByteArray exe = QFile::encodeName(QDir(root.path()).filePath(QStringLiteral("norvane")));
         const char* argv[] = {exe.constData()};

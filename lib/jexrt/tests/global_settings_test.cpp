@@ -61,9 +61,9 @@ TEST(GlobalSettings, BuiltInDefaults) {
     }
     ActorContextProperty p;
     EXPECT_EQ(p.get(Level::BuiltIn, key(u"app.path.per_user_directory"), Primitive()).toQString(),
-              QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation).value(0));
+              QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(0));
     EXPECT_EQ(p.get(Level::BuiltIn, key(u"app.path.all_user_directory"), Primitive()).toQString(),
-              QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation).value(1));
+              QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation).value(1));
 }
 
 TEST(GlobalSettings, SystemFacts) {

@@ -56,8 +56,9 @@ ContextProperty::Element* GlobalSettings::Impl::element(Level level) const {
 void GlobalSettings::Impl::initialize() {
     const string_t& exePath = AppInfo::appExecutablePath();
     const string_t& exeDir = AppInfo::appExecutableDir();
-    // The per-user configuration folders of this platform, the user's own first.
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppConfigLocation);
+    // The application's data folders of this platform (the settings store has its own place
+    // under the configuration folders), the user's own first.
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
 
     InMemoryElement& sys = *mSystem;
     sys.set(key(u"system.platform"), text(QSysInfo::productType()));
