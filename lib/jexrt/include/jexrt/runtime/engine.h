@@ -104,6 +104,15 @@ public:
         Engine& mEngine;
     };
 
+    // --- compiling, login and imports (engine_compile.cpp, engine_import.cpp) ---
+    // --- end compiling ---
+
+    // --- namespace preparation (engine_prepare.cpp) ---
+    // --- end preparation ---
+
+    // --- script calls (engine_call.cpp) ---
+    // --- end script calls ---
+
 protected:
     // The root object's "onException" decides about an exception that left the outermost
     // execution; unhandled, it aborts the engine. Whether it was handled.
@@ -132,6 +141,12 @@ private:
     ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
     std::uint64_t mSteppedDepth = 0;
     const Actor::FinishFlag mFinishFlag;
+
+    // --- compiling, login and imports: state ---
+    // --- end compiling state ---
+
+    // --- namespace preparation: state ---
+    // --- end preparation state ---
 };
 
 } // namespace jex

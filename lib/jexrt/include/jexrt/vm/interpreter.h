@@ -49,7 +49,11 @@ public:
     void setVariable(compiler::jex5::variable_id_t id, const Variant& value) { frame.storeVariable(id, value); }
 
 private:
-    // The handlers of the stack and variable instructions.
+    // The error of an instruction that cannot run: the label pseudo-instruction, and
+    // malformed operands.
+    [[noreturn]] static void illegalOpCode(compiler::jex5::OpCode opc);
+
+    // The handlers of the stack and variable instructions (interpreter.cpp).
     void opPush(const DecodedInstruction& d);
     void opPop(const DecodedInstruction& d);
     void opDup(const DecodedInstruction& d);
@@ -57,6 +61,105 @@ private:
     void opLoad(const DecodedInstruction& d);
     void opSto(const DecodedInstruction& d);
     void opStoRet(const DecodedInstruction& d);
+
+    // --- imports (interpreter_import.cpp) ---
+    void opImport(const DecodedInstruction& d);
+    // --- end imports ---
+
+    // --- jumps, exceptions and debugger hooks (interpreter_jumps.cpp) ---
+    void opThrow(const DecodedInstruction& d);
+    void opJump(const DecodedInstruction& d);
+    void opJt(const DecodedInstruction& d);
+    void opJf(const DecodedInstruction& d);
+    void opJnn(const DecodedInstruction& d);
+    void opJesc(const DecodedInstruction& d);
+    void opJsr(const DecodedInstruction& d);
+    void opJret(const DecodedInstruction& d);
+    void opDbgInterrupt(const DecodedInstruction& d);
+    void opDbgVisibleVars(const DecodedInstruction& d);
+    void opDbgBreakablePoint(const DecodedInstruction& d);
+    void opDbgStackMark(const DecodedInstruction& d);
+    void opDbgStackCheck(const DecodedInstruction& d);
+    void opDbgAssert(const DecodedInstruction& d);
+    // --- end jumps ---
+
+    // --- calls and returns (interpreter_calls.cpp) ---
+    void opCall(const DecodedInstruction& d, bool& sideEffect);
+    void opRet(const DecodedInstruction& d);
+    // --- end calls ---
+
+    // --- operators (interpreter_operators.cpp) ---
+    void opBox(const DecodedInstruction& d);
+    void opUnbox(const DecodedInstruction& d);
+    void opExpand(const DecodedInstruction& d);
+    void opAdd(const DecodedInstruction& d);
+    void opSub(const DecodedInstruction& d);
+    void opMul(const DecodedInstruction& d);
+    void opDiv(const DecodedInstruction& d);
+    void opMod(const DecodedInstruction& d);
+    void opNeg(const DecodedInstruction& d);
+    void opEq(const DecodedInstruction& d);
+    void opNeq(const DecodedInstruction& d);
+    void opLt(const DecodedInstruction& d);
+    void opLte(const DecodedInstruction& d);
+    void opGt(const DecodedInstruction& d);
+    void opGte(const DecodedInstruction& d);
+    void opEqS(const DecodedInstruction& d);
+    void opNeqS(const DecodedInstruction& d);
+    void opAnd(const DecodedInstruction& d);
+    void opOr(const DecodedInstruction& d);
+    void opNot(const DecodedInstruction& d);
+    void opStreamL(const DecodedInstruction& d);
+    void opStreamR(const DecodedInstruction& d);
+    void opIsof(const DecodedInstruction& d);
+    // --- end operators ---
+
+    // --- assignment, increments, subscripts and switch (interpreter_assign.cpp) ---
+    void opSubsc(const DecodedInstruction& d);
+    void opCompoundSto(const DecodedInstruction& d);
+    void opCompoundSet(const DecodedInstruction& d);
+    void opIncrementSto(const DecodedInstruction& d);
+    void opIncrementSet(const DecodedInstruction& d);
+    void opSet(const DecodedInstruction& d);
+    void opSwitch(const DecodedInstruction& d);
+    // --- end assignment ---
+
+    // --- name resolution, member access and preparation (interpreter_names.cpp) ---
+    void opPrepSrc(const DecodedInstruction& d);
+    void opPrepNS(const DecodedInstruction& d);
+    void opPrepProp(const DecodedInstruction& d);
+    void opGetThis(const DecodedInstruction& d);
+    void opGetRoot(const DecodedInstruction& d);
+    void opGetParent(const DecodedInstruction& d);
+    void opGetSuper(const DecodedInstruction& d);
+    void opGetNS(const DecodedInstruction& d);
+    void opGetAny(const DecodedInstruction& d);
+    void opGetProp(const DecodedInstruction& d);
+    void opGetDConst(const DecodedInstruction& d);
+    void opGetEConst(const DecodedInstruction& d);
+    void opPushThis(const DecodedInstruction& d);
+    void opPopThis(const DecodedInstruction& d);
+    // --- end names ---
+
+    // --- object, array and function creation (interpreter_create.cpp) ---
+    void opNewFunc(const DecodedInstruction& d);
+    void opNewObj(const DecodedInstruction& d);
+    void opNewArr(const DecodedInstruction& d);
+    void opNewCConst(const DecodedInstruction& d);
+    void opCbObjDefComp(const DecodedInstruction& d);
+    // --- end create ---
+
+    // --- using-declarations (interpreter_using.cpp) ---
+    void opUsingNS(const DecodedInstruction& d);
+    void opUsingCls(const DecodedInstruction& d);
+    void opUsingFunc(const DecodedInstruction& d);
+    void opUsingConst(const DecodedInstruction& d);
+    // --- end using ---
+
+    // --- reflect bindings (interpreter_reflect.cpp) ---
+    void opReflect(const DecodedInstruction& d);
+    void opAddReflT(const DecodedInstruction& d);
+    // --- end reflect ---
 
     // Operand 0 of a decoded STO or STO_RET.
     Variant decodedOp0(const DecodedInstruction& d);
