@@ -42,7 +42,7 @@ Bytes littleEndian(std::uint64_t value, std::size_t size) {
 class ClassObjectTest : public ClassModelTest {
 protected:
     ClassObjectTest()
-        : classOfClasses(manager().registerClass(ClassObject::makeClass(context()), false)),
+        : classOfClasses(manager().get(ClassObject::spec())),
           simple(manager().registerClass(SimpleObject::makeClass(context()), false)),
           target(define(SpecDraft(u"A::B::C")
                             .staticProperty(u"name")

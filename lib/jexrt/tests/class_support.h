@@ -9,6 +9,7 @@
 #include "tree_object_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/objects/builtin_class_object.h>
 #include <jex/types/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -169,9 +170,11 @@ class ClassModelTest : public ::testing::Test {
 protected:
     // The actor runs API version 5.
     explicit ClassModelTest(ContextOptions options = ContextOptions::None)
-        : mActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, options),
-          mScope(mActor.context().enter()) {
+        : mActor(options), mScope(mActor.context().enter()) {
         mActor.context().setup();
+        // Every class gets a class object, whose class must be registered first.
+        if (!manager().find(objects::builtin::ClassObject::spec()))
+            manager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
     }
 
     ActorContext& context() { return mActor.context(); }
@@ -250,7 +253,8 @@ protected:
     }
 
 private:
-    TestActor mActor;
+    // With a shell: mutating instructions repaint after they ran.
+    ShellActor mActor;
     ActorContextScope mScope;
     std::deque<ClassSpec> mSpecs;
 };

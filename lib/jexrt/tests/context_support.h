@@ -94,7 +94,8 @@ struct ShellHolder {
 };
 class ShellActor : private ShellHolder, public TestActor {
 public:
-    ShellActor() : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console) {}
+    explicit ShellActor(ContextOptions options = ContextOptions::None)
+        : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, options) {}
     Shell& shell() override { return ownShell; }
     const Shell& shell() const override { return ownShell; }
 };

@@ -2,6 +2,7 @@
 #include "vm_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
@@ -46,9 +47,9 @@ std::shared_ptr<const vm::Executable> namedUnit(SectionType type, const char16_t
     return std::make_shared<const vm::Executable>(unit);
 }
 
-// Stops at once with SYS Internal_IllegalOpCode: the preparation instruction has no handler here.
+// Stops at once with SYS Internal_IllegalOpCode: the label pseudo-instruction never runs.
 std::shared_ptr<const vm::Executable> failingUnit() {
-    return UnitBuilder().op(OpCode::NOP).op(OpCode::PREP_SRC).build();
+    return UnitBuilder().op(OpCode::NOP).op(OpCode::LABEL, {I(0)}).build();
 }
 
 // A booted actor whose root object has a native "onException" that a test decides about.
@@ -62,6 +63,8 @@ protected:
     // The arity of the root's "onException".
     explicit EngineExecute(int minArgs = 1, int maxArgs = 1) : mScope(mActor.context().enter()) {
         context().setup();
+        // Every class gets a class object, whose class must be registered first.
+        context().classManager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
         probeException();
         root = Reference::Local<IJEXObject>(
             Reference::Local<ProbeObject>::make(context(), defineRoot(minArgs, maxArgs), symbol_t()));
@@ -76,11 +79,10 @@ protected:
                                                 Reference::Local<IJEXObject>(), namespace_t());
     }
 
-    // A compiled script past its source preparation, which has no handler yet.
+    // A compiled script, from its source preparation on.
     std::unique_ptr<vm::StackFrame> scriptFrame(const char* source) {
         auto frame = frameOf(compileScript(QString::fromUtf8(source)));
         EXPECT_EQ(frame->code().instructions.front().opc(), OpCode::PREP_SRC);
-        frame->pc = 1;
         return frame;
     }
 

@@ -66,7 +66,7 @@ private:
 class MethodReferenceTest : public ClassModelTest {
 protected:
     MethodReferenceTest()
-        : classOfClasses(manager().registerClass(ClassObject::makeClass(context()), false)),
+        : classOfClasses(manager().get(ClassObject::spec())),
           simple(manager().registerClass(SimpleObject::makeClass(context()), false)),
           referenceClass(manager().registerClass(MethodReference::makeClass(context()), true)),
           target(defineTarget()),

@@ -69,8 +69,11 @@ TEST_F(ReferenceStatistics, RetainedCountsAndClassCounts) {
 
     const auto counts = refs().getSortedInstanceCountByClassName();
     ASSERT_FALSE(counts.empty());
-    EXPECT_EQ(counts.front().first, qn(u"Test::Derived"));
-    EXPECT_EQ(counts.front().second, 3u);  // the weak one too
+    // Every registered class also has its class object ("__builtin::__Class").
+    const auto derived = std::find_if(counts.begin(), counts.end(),
+                                      [](const auto& c) { return c.first == qn(u"Test::Derived"); });
+    ASSERT_NE(derived, counts.end());
+    EXPECT_EQ(derived->second, 3u);  // the weak one too
     for (std::size_t i = 1; i < counts.size(); ++i)
         EXPECT_GE(counts[i - 1].second, counts[i].second);
     std::uint64_t total = 0;
@@ -112,7 +115,10 @@ TEST_F(ObjectSection, EveryScriptObjectDumpsOnceAndLogsItsCount) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Dump : processing - Object Section")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Dump : processing - Object Section - gathering")));
-    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Dump : processing - Object Section - dumping 3 objects")));
+    // The three objects and the class object of each registered class.
+    const auto classObjects = refs().calcObjectCount(manager().get(qn(u"__builtin::__Class")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Dump : processing - Object Section - dumping %1 objects")
+                                      .arg(3 + classObjects)));
 }
 
 TEST_F(ObjectSection, ObjectRemovedByAnEarlierObjectsDumpIsSkipped) {
@@ -134,11 +140,18 @@ TEST_F(ObjectSection, ObjectRemovedByAnEarlierObjectsDumpIsSkipped) {
 TEST_F(ObjectSection, WithoutScriptObjectsNothingIsDumped) {
     ASSERT_EQ(refs().calcObjectCount(*mBase) + refs().calcObjectCount(*mOther), 0u);
     const auto counts = refs().getSortedInstanceCountByClassName();
-    const bool onlyPlainEntries = std::all_of(counts.begin(), counts.end(), [](const auto& c) { return c.first.empty(); });
-    ASSERT_TRUE(onlyPlainEntries) << "the booted actor already holds script objects";
+    // Besides plain entries the booted actor holds only the class objects of its classes.
+    const qname_t classOfClasses = qn(u"__builtin::__Class");
+    const bool onlyClassObjects = std::all_of(counts.begin(), counts.end(), [&](const auto& c) {
+        return c.first.empty() || c.first == classOfClasses;
+    });
+    ASSERT_TRUE(onlyClassObjects) << "the booted actor already holds script objects";
+    const auto classObjects = refs().calcObjectCount(manager().get(classOfClasses));
     LogRecorder log;
     dumpObjects();
-    EXPECT_FALSE(log.texts().filter(QStringLiteral("Dump : processing - Object Section - dumping 0 objects")).isEmpty());
+    EXPECT_FALSE(log.texts()
+                     .filter(QStringLiteral("Dump : processing - Object Section - dumping %1 objects").arg(classObjects))
+                     .isEmpty());
 }
 
 } // namespace

@@ -155,9 +155,8 @@ TEST_F(InterpreterTest, IllegalInstructionsRaiseTheCatalogueError) {
     };
     const Case cases[] = {
         {"label", [](UnitBuilder& u) { u.op(OpCode::LABEL, {I(0)}); }, "224"},
-        {"not here yet: ADD", [](UnitBuilder& u) { u.op(OpCode::ADD); }, "48"},
-        {"not here yet: RET", [](UnitBuilder& u) { u.op(OpCode::RET); }, "162"},
-        {"not here yet: SET (mutating)", [](UnitBuilder& u) { u.op(OpCode::SET); }, "148"},
+        {"RET of a variable outside the section",
+         [](UnitBuilder& u) { u.op(OpCode::RET, {I(9)}, OpFlags::In0Variable); }, "162"},
         {"constant outside the table", [](UnitBuilder& u) { u.op(OpCode::PUSH, {I(3)}); }, "32"},
         {"negative constant index", [](UnitBuilder& u) { u.op(OpCode::PUSH, {I(-1)}); }, "32"},
         {"missing operand", [](UnitBuilder& u) { u.op(OpCode::LOAD); }, "40"},
@@ -184,7 +183,7 @@ TEST_F(InterpreterTest, IllegalInstructionsRaiseTheCatalogueError) {
     }
 }
 
-// Operand access of the handlers still to come: the generic readers with an operand index.
+// The generic operand readers with an operand index.
 TEST_F(InterpreterTest, OperandReaders) {
     UnitBuilder unit;
     const long long a = unit.variable(u"a");
@@ -208,8 +207,7 @@ TEST_F(InterpreterTest, OperandReaders) {
     EXPECT_TRUE(frame->calcStack.empty());
 }
 
-// Scripts compiled in evaluation mode, plain and optimised: the main section's namespace
-// preparation comes with name resolution, so the run starts after it.
+// Scripts compiled in evaluation mode, plain and optimised, run from their first instruction.
 TEST_F(InterpreterTest, CompiledScripts) {
     struct Case {
         const char* source;
@@ -228,7 +226,6 @@ TEST_F(InterpreterTest, CompiledScripts) {
             auto frame = frameOf(compileScript(QString::fromUtf8(c.source), optimize), StackFrame::Mode::Login);
             ASSERT_EQ(frame->code().instructions.front().opc(), OpCode::PREP_SRC);
             ASSERT_EQ(frame->code().instructions.back().opc(), OpCode::HALT);
-            frame->pc = 1;
             run(*frame);
             EXPECT_EQ(frame->pc, frame->code().instructions.size());
             EXPECT_TRUE(frame->calcStack.empty());
@@ -239,13 +236,6 @@ TEST_F(InterpreterTest, CompiledScripts) {
             EXPECT_EQ(vars, c.variables);
         }
     }
-}
-
-TEST_F(InterpreterTest, CompiledPreparationIsNotHereYet) {
-    auto frame = frameOf(compileScript(QStringLiteral("var a = 1;")), StackFrame::Mode::Login);
-    Interpreter interpreter(context(), *frame);
-    EXPECT_THROW(interpreter.interpret(), jex_exception);
-    EXPECT_EQ(frame->pc, 1u);
 }
 
 using InterpreterDeathTest = InterpreterTest;

@@ -18,6 +18,10 @@
 
 #include <QUrl>
 
+#include <QByteArray>
+
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -57,7 +61,29 @@ public:
                                                   std::move(operands));
         return *this;
     }
+    // The section itself, for its try frames, visible-variable sets and breakable points.
+    jex5::Bytecode::CodeSection& section() { return mUnit->codes[0]; }
+    // The index the next instruction gets.
+    std::uint32_t next() const { return static_cast<std::uint32_t>(mUnit->codes[0].instructions.size()); }
     std::shared_ptr<const vm::Executable> build() { return std::make_shared<const vm::Executable>(mUnit); }
+
+    // Adds a symbol to the unit's table; its id.
+    long long symbol(const char16_t* text) {
+        return static_cast<long long>(mUnit->src.symbols.add(symbol_t(string_t(text))).id());
+    }
+    // A name-path operand: the symbols' ids, four little-endian bytes each.
+    Primitive path(std::initializer_list<const char16_t*> names) {
+        QByteArray bytes;
+        for (const char16_t* name : names) {
+            const auto id = static_cast<std::uint32_t>(symbol(name));
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes.append(static_cast<char>((id >> shift) & 0xFF));
+        }
+        return Primitive::Binary(binary_t::fromBytes(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                                     static_cast<std::size_t>(bytes.size())));
+    }
+    // The unit itself, for tables that no helper fills (classes, namespaces, sections).
+    jex5::Bytecode& unit() { return *mUnit; }
 
 private:
     std::shared_ptr<jex5::Bytecode> mUnit;
@@ -81,9 +107,24 @@ inline std::shared_ptr<const vm::Executable> compileScript(const QString& text, 
     return std::make_shared<const vm::Executable>(assembler.compile());
 }
 
+// The unit of a script as the engine compiles a source for login or import: namespace and
+// class declarations become sections that PREP_NS prepares; the main section ends with RET.
+inline std::shared_ptr<const vm::Executable> compileModule(const QString& text,
+                                                           const QUrl& url = QUrl(QStringLiteral("file:///test/module.jex"))) {
+    compiler::common::SourceHolder source(url, string_t(text));
+    jex5::Lexer lexer(source);
+    jex5::ast::Context context(lexer, false, false);
+    jex5::Parser parser(context, jex5::ParserOption::None);
+    EXPECT_TRUE(parser.parse());
+    jex5::assemble::Context assembler(context, jex5::assemble::AssembleMode::Normal);
+    return std::make_shared<const vm::Executable>(assembler.compile());
+}
+
 // A booted actor with classes, and frames run in it.
 class VmTest : public ClassModelTest {
 protected:
+    explicit VmTest(ContextOptions options = ContextOptions::None) : ClassModelTest(options) {}
+
     std::unique_ptr<vm::StackFrame> frameOf(std::shared_ptr<const vm::Executable> unit,
                                             vm::StackFrame::Mode mode = vm::StackFrame::Mode::Normal) {
         return std::make_unique<vm::StackFrame>(context(), mode, std::move(unit), jex5::code_section_id_t(0),

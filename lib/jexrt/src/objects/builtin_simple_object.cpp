@@ -58,6 +58,9 @@ SimpleObject::SimpleObject(ActorContext& context, const Class& cls, const symbol
 
 SimpleObject::~SimpleObject() {
     updateObjectState(ObjectState::Destructing);
+    // Children that outlive this object lose their parent without being told.
+    if (mChildrenInfo && !mChildrenInfo->entries.empty())
+        treeChanged();
     mSpecialInfo.reset();
     mChildrenInfo.reset();
     mParentInfo.reset();

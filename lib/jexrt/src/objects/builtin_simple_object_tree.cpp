@@ -260,6 +260,7 @@ void SimpleObject::_setName(const symbol_t& name) {
 }
 
 void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
+    treeChanged();
     if (!parent.empty()) {
         ParentInfo& info = parentInfo();
         info.parent.assign(parent);

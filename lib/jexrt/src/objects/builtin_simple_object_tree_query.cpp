@@ -3,6 +3,7 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include <jexrt/objects/builtin_array_holder_object.h>
 #include <jexrt/runtime/class.h>
 
 #include <jex/types/assert.h>
@@ -181,6 +182,53 @@ void SimpleObject::_switchToArrayElement(const Reference::Local<IJEXArrayHolder>
     switchToArrayNode(holder, NodeType::ArrayElement);
 }
 
+// Starts at 1, so that an answer never kept does not look current.
+std::atomic<std::uint64_t> SimpleObject::sTreeGeneration{1};
+
+bool SimpleObject::isArrayParts() const {
+    const std::uint64_t generation = sTreeGeneration.load(std::memory_order_relaxed);
+    if (mArrayPartsGeneration == generation)
+        return mArrayParts;
+    bool keepable = true;
+    const bool answer = walkArrayParts(keepable);
+    if (keepable) {
+        mArrayParts = answer;
+        mArrayPartsGeneration = generation;
+    }
+    return answer;
+}
+
+// The walk of IJEXObject::isArrayParts, cut short by an ancestor that still knows its answer.
+bool SimpleObject::walkArrayParts(bool& keepable) const {
+    const std::uint64_t generation = sTreeGeneration.load(std::memory_order_relaxed);
+    Reference::Local<IJEXObject> held;
+    const IJEXObject* object = this;
+    for (;;) {
+        Reference::Local<IJEXObject> next;
+        switch (object->nodeType()) {
+        case NodeType::ArrayPrototype:
+            return true;
+        case NodeType::ArrayElement:
+            next = object->getArrayHolder();
+            break;
+        default:
+            next = object->getParent();
+            break;
+        }
+        if (!next)
+            return false;
+        if (const auto* simple = dynamic_cast<const SimpleObject*>(next.get())) {
+            if (simple->mArrayPartsGeneration == generation)
+                return simple->mArrayParts;
+        } else if (!dynamic_cast<const ArrayHolderObject*>(next.get())) {
+            // Its links change without moving the generation.
+            keepable = false;
+        }
+        held = std::move(next);
+        object = held.get();
+    }
+}
+
 void SimpleObject::switchToArrayNode(const Reference::Local<IJEXArrayHolder>& newHolder, NodeType nodeType) {
     JEX_ASSERT(newHolder);
     if (mParentInfo && !mParentInfo->parent.empty())
@@ -189,6 +237,7 @@ void SimpleObject::switchToArrayNode(const Reference::Local<IJEXArrayHolder>& ne
         assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->ah.target().empty()");
     parentInfo().ah.assign(handleId(), newHolder.handleId());
     mNodeType = static_cast<std::uint8_t>(nodeType);
+    treeChanged();
     setObjectStateFlag(ObjectStateFlags::HasArrayHolder);
 }
 

@@ -1,75 +1,80 @@
 #include <jexrt/runtime/class_manager.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/member_spec.h>
 
 #include <jex/logging/log.h>
 
 #include <QTextStream>
 
-#include <mutex>
-#include <unordered_set>
-
 namespace jex {
-
-namespace {
-
-// Library classes are validated once per process: their declarations are shared by every
-// actor, so a second check could only repeat the first.
-bool firstValidationOf(const qname_t& name) {
-    static std::mutex mutex;
-    static std::unordered_set<qname_t> validated;
-    std::lock_guard<std::mutex> lock(mutex);
-    return validated.insert(name).second;
-}
-
-} // namespace
 
 ClassManager::ClassManager(ActorContext& context) : ActorService(context) {}
 
-ClassManager::~ClassManager() = default;
-
-// The namespace object that attachNamespace asks for belongs to the namespace registry,
-// which this manager does not hold yet; the flag has no effect until it does.
-const Class& ClassManager::registerClass(std::unique_ptr<Class>&& cls, bool /*attachNamespace*/) {
-    JEX_ASSERT(cls != nullptr);
-    const qname_t name = cls->name();
-    JEX_ASSERT_X(mClassMaster.find(name) == mClassMaster.end(), "duplicated class registration");
-    cls->freeze();
-    if (flagged(cls->features() & ClassFeature::ScriptDefined) || firstValidationOf(name))
-        cls->validate();
-    Log::d(LogType::Runtime, [&](QTextStream& s) {
-        s << "register class " << name.str();
-        if (cls->spec().apiInfo().isHidden())
-            s << " (hidden)";
-    });
-    const Class& registered = *cls;
-    mClassesBySpec.emplace(&registered.spec(), &registered);
-    mClassMaster.emplace(name, std::move(cls));
-    return registered;
+ClassManager::~ClassManager() {
+    dispose();
+    mCustomParsers.clear();
 }
 
-const Class* ClassManager::find(const qname_t& name) const {
-    const auto it = mClassMaster.find(name);
-    return it == mClassMaster.end() ? nullptr : it->second.get();
+// The object manager (disposed before this manager) has already let go of the class objects
+// and namespace instances; the classes go before the declarations they were built from.
+void ClassManager::dispose() {
+    mUsingClasses.clear();
+    mClassesBySpec.clear();
+    mClassIndex.clear();
+    mClassMaster.clear();
+    mPropertySpecs.clear();
+    mMethodSpecs.clear();
+    mClassSpecs.clear();
+    mNamespaceConstantIndex.clear();
+    mNamespaceConstants.clear();
+    mDollarConstantIndex.clear();
+    mDollarConstants.clear();
+    mUsingNamespaces.clear();
+    mUsingConstantNamespaces.clear();
+    mUsingDollarConstantNamespaces.clear();
 }
 
-const Class* ClassManager::find(const ClassSpec& spec) const {
-    const auto it = mClassesBySpec.find(&spec);
-    return it == mClassesBySpec.end() ? nullptr : it->second;
+ClassSpec& ClassManager::storeSpec(std::unique_ptr<ClassSpec>&& spec) {
+    JEX_ASSERT(spec);
+    return *mClassSpecs.emplace_back(std::move(spec));
 }
 
-const Class& ClassManager::get(const qname_t& name) const {
-    if (const Class* cls = find(name))
-        return *cls;
-    throw exceptions::SYS::ClassAccess_ClassNotFound(name);
+MethodSpec& ClassManager::storeSpec(std::unique_ptr<MethodSpec>&& spec) {
+    JEX_ASSERT(spec);
+    return *mMethodSpecs.emplace_back(std::move(spec));
 }
 
-const Class& ClassManager::get(const ClassSpec& spec) const {
-    if (const Class* cls = find(spec))
-        return *cls;
-    throw exceptions::SYS::ClassAccess_ClassNotFound(spec.name());
+PropertySpec& ClassManager::storeSpec(std::unique_ptr<PropertySpec>&& spec) {
+    JEX_ASSERT(spec);
+    return *mPropertySpecs.emplace_back(std::move(spec));
+}
+
+void ClassManager::registerCustomParser(const symbol_t& name, CustomParser&& parser) {
+    Log::v(LogType::Runtime, [&](QTextStream& s) { s << "RegCustPsr - " << name; });
+    const auto found = mCustomParsers.find(name);
+    JEX_ASSERT(found == mCustomParsers.end());
+    mCustomParsers.emplace(name, std::move(parser));
+}
+
+ClassManager::CustomParser ClassManager::findCustomParser(const symbol_t& name) const {
+    const auto found = mCustomParsers.find(name);
+    return found == mCustomParsers.end() ? CustomParser() : found->second;
+}
+
+std::map<qname_t, const Class*> ClassManager::exportSortedAllClasses() const {
+    std::map<qname_t, const Class*> sorted;
+    for (const auto& [name, cls] : mClassMaster)
+        sorted.emplace(name, cls.get());
+    return sorted;
+}
+
+ClassManager::ConstantMap ClassManager::enumAllNamespaceConstants() const {
+    ConstantMap all(mNamespaceConstants);
+    all.insert(mDollarConstants.begin(), mDollarConstants.end());
+    return all;
 }
 
 ClassManager& ActorContext::classManager() const {

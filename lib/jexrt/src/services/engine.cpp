@@ -17,6 +17,9 @@ Engine::Engine(ActorContext& context)
 Engine::~Engine() = default;
 
 void Engine::dispose() {
+    mPreparedSections.clear();
+    mImports.clear();
+    mImportedBodyHashes.clear();
     mContextStack.clear();
 }
 

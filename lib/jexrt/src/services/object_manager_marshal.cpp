@@ -4,6 +4,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/variant.h>
 
 #include <jex/types/assert.h>
 #include <jex/types/qname.h>
@@ -28,6 +29,19 @@ Parcel ObjectManager::Impl::marshal(const Reference::Local<IJEXObject>& object) 
     parcel.writeAny(_marshaling_sentinel{});
     parcel.writeCheckPoint();
     return parcel;
+}
+
+ObjectManager::MarshalledValue ObjectManager::Impl::marshal(Variant&& value) {
+    if (const IJEXObject* object = value.object();
+        object && flagged(object->cls().features() & ClassFeature::Marshallable))
+        return marshal(value.getReference());
+    return std::move(value).toPrimitive();
+}
+
+Variant ObjectManager::Impl::unmarshal(MarshalledValue&& value) {
+    if (Parcel* parcel = std::get_if<Parcel>(&value))
+        return Variant(unmarshal(std::move(*parcel)));
+    return Variant(std::get<Primitive>(std::move(value)));
 }
 
 Reference::Local<IJEXObject> ObjectManager::Impl::unmarshal(Parcel&& parcel) {

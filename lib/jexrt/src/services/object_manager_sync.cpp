@@ -36,6 +36,12 @@ void ObjectManager::Impl::postSyncRequest() {
     mContext.actor().post(mContext.address(), Parcel(Actor::PH_RT_ReserveSync), 0);
 }
 
+void ObjectManager::Impl::setGC(bool incremental, std::int32_t delayMs) {
+    Parcel parcel(Actor::PH_RT_ReserveGC);
+    parcel.writeAny(incremental);
+    mContext.actor().post(mContext.address(), std::move(parcel), delayMs);
+}
+
 void ObjectManager::Impl::syncObject(bool /*fromReservation*/) {
     if (mContext.engine().isAborted())
         return;

@@ -16,14 +16,33 @@ ResourceLoader::~ResourceLoader() = default;
 
 void ResourceLoader::setup() {}
 
-void ResourceLoader::dispose() {}
+void ResourceLoader::dispose() {
+    mArchives.clear();
+}
 
 loader::Response ResourceLoader::load(const QUrl& url, loader::Verb verb) {
-    const QUrl resolved = resolveUrl(url);
-    if (verb != loader::Verb::Get)
+    loader::Request request(url);
+    request.setVerb(verb);
+    return load(std::move(request));
+}
+
+loader::Response ResourceLoader::load(loader::Request request) {
+    const QUrl resolved = resolveUrl(request.url());
+    if (request.verb() != loader::Verb::Get)
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     if (!resolved.isValid())
         return loader::Response(resolved, 404, binary_t());
+    if (!mArchives.empty()) {
+        const auto [archive, inner] =
+            findArchive(HostLocator(resolved), VirtualPath(string_t(resolved.path(QUrl::FullyDecoded))));
+        if (archive) {
+            if (resolved.hasFragment())
+                throw exceptions::SYS::ResourceLoading_FragmentIsNotAllowed();
+            if (resolved.hasQuery())
+                throw exceptions::SYS::ResourceLoading_QueryIsNotAllowed();
+            return loadFromArchive(resolved, *archive, inner);
+        }
+    }
     const QString scheme = resolved.scheme().toLower();
     if (scheme == QLatin1String("file"))
         return loadFromFile(resolved, resolved.toLocalFile());

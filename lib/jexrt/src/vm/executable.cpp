@@ -3,6 +3,8 @@
 #include <jex/types/assert.h>
 
 #include <array>
+#include <deque>
+#include <limits>
 #include <utility>
 
 namespace jex::vm {
@@ -57,8 +59,10 @@ bool indexOperand(const Instruction& ins, std::size_t operand, std::size_t limit
 
 class SectionDecoder {
 public:
-    SectionDecoder(const Bytecode& unit, const Bytecode::CodeSection& section)
-        : mConstants(unit.src.constants), mVariableCount(section.all_vars.size()) {}
+    SectionDecoder(const Bytecode& unit, const Bytecode::CodeSection& section, std::deque<NamePath>& namePaths)
+        : mNamePaths(namePaths), mSymbols(unit.src.symbols), mConstants(unit.src.constants),
+          mVariableCount(section.all_vars.size()),
+          mVisibleVarSetCount(section.visibleVarSets.size()), mBreakablePointCount(section.breakablePoints.size()) {}
 
     DecodedInstruction decode(const Instruction& ins) const {
         DecodedInstruction out;
@@ -71,6 +75,7 @@ public:
             return out;
         }
         out.sideEffect = static_cast<std::uint8_t>(ins.sideEffect());
+        std::uint32_t index = 0; // a checked index that the handler reads from the instruction
         switch (ins.opc()) {
         case OpCode::PUSH:
             out.wellFormed = constantOperand(ins, 0, out);
@@ -84,13 +89,336 @@ public:
         case OpCode::STO_RET:
             out.wellFormed = operand0(ins, 0, out);
             break;
+        case OpCode::RET:
+            out.wellFormed = operand0(ins, 0, out);
+            break;
+        case OpCode::CALL:
+            // The number of argument groups; with a stored result, the variable that takes it.
+            out.wellFormed = integerOperand(ins, 0) && ins.operands()[0].getInteger() >= 0 &&
+                             ((ins.opf() & OpFlags::AccMask) != OpFlags::AccVariable ||
+                              indexOperand(ins, 1, mVariableCount, out.var));
+            break;
+        case OpCode::THROW:
+            out.wellFormed = operand0(ins, 0, out);
+            break;
+        case OpCode::JUMP:
+        case OpCode::JSR:
+            out.wellFormed = offsetOperand(ins, out);
+            break;
+        case OpCode::JT:
+        case OpCode::JF:
+        case OpCode::JNN:
+            out.wellFormed = offsetOperand(ins, out) && operand0(ins, 1, out);
+            break;
+        case OpCode::JESC:
+            out.wellFormed = offsetOperand(ins, out) && integerOperand(ins, 1) && integerOperand(ins, 2);
+            break;
+        case OpCode::D_INT:
+            out.wellFormed = ins.size() > 0 && ins.operands()[0].isString();
+            break;
+        case OpCode::D_VV:
+            out.wellFormed = indexOperand(ins, 0, mVisibleVarSetCount, index);
+            break;
+        case OpCode::D_BP:
+            out.wellFormed = indexOperand(ins, 0, mBreakablePointCount, index);
+            break;
+        case OpCode::D_ST_MK:
+        case OpCode::D_ST_CH:
+            out.wellFormed = integerOperand(ins, 0);
+            break;
         default:
             break;
         }
+        if (out.wellFormed)
+            out.wellFormed = decodeNames(ins, out);
+        if (out.wellFormed)
+            out.wellFormed = decodeOperators(ins, out);
+        if (out.wellFormed)
+            out.wellFormed = decodeCreation(ins, out);
+        if (out.wellFormed)
+            out.wellFormed = decodeUsing(ins, out);
         return out;
     }
 
+    // The using-declarations: every operand a symbol id. The name each one declares is built
+    // here once: USING_NS all operands (a namespace), USING_CLS operands 1.. (operand 0 the
+    // short name), USING_FUNC all but the last (the short name, a qualified name), USING_CONST
+    // all but the last (a namespace).
+    bool decodeUsing(const Instruction& ins, DecodedInstruction& out) const {
+        const OpCode opc = ins.opc();
+        if (opc != OpCode::USING_NS && opc != OpCode::USING_CLS && opc != OpCode::USING_FUNC &&
+            opc != OpCode::USING_CONST)
+            return true;
+        NamePath path;
+        path.symbols.reserve(ins.size());
+        for (std::size_t i = 0; i < ins.size(); ++i) {
+            std::uint32_t id = 0;
+            if (!indexOperand(ins, i, mSymbols.count(), id))
+                return false;
+            path.symbols.push_back(symbolOf(id));
+        }
+        const std::size_t n = path.symbols.size();
+        if (opc == OpCode::USING_CLS && n == 0)
+            return false;
+        const std::size_t first = opc == OpCode::USING_CLS ? 1 : 0;
+        const std::size_t end = (opc == OpCode::USING_FUNC || opc == OpCode::USING_CONST) && n > 0 ? n - 1 : n;
+        std::vector<symbol_t> parts;
+        parts.reserve(n);
+        for (std::size_t i = first; i < end; ++i)
+            parts.push_back(*path.symbols[i]);
+        if (opc == OpCode::USING_NS || opc == OpCode::USING_CONST)
+            path.ns = namespace_t::fromSymbols(std::move(parts));
+        else
+            path.qname = qname_t::fromSymbols(std::move(parts));
+        out.path = &mNamePaths.emplace_back(std::move(path));
+        return true;
+    }
+
 private:
+    // The creation instructions: integer operands (symbol ids, section id, counts) where the
+    // handler reads them, the class name as binary, and the result variable. Symbol ids need
+    // no range check: the table answers the empty symbol for ids it does not hold.
+    bool decodeCreation(const Instruction& ins, DecodedInstruction& out) const {
+        switch (ins.opc()) {
+        case OpCode::NEW_FUNC:
+            return integerOperand(ins, 0) && integerOperand(ins, 1) && integerOperand(ins, 2) &&
+                   ins.operands()[2].getInteger() >= 0 && resultVariable(ins, 3, out);
+        case OpCode::NEW_OBJ:
+            return integerOperand(ins, 0) && binaryOperand(ins, 1) && integerOperand(ins, 2) &&
+                   integerOperand(ins, 3) && integerOperand(ins, 4) && ins.operands()[4].getInteger() >= 0 &&
+                   resultVariable(ins, 5, out);
+        case OpCode::NEW_ARR:
+            return integerOperand(ins, 0) && binaryOperand(ins, 1) && integerOperand(ins, 2) &&
+                   integerOperand(ins, 3) && resultVariable(ins, 4, out);
+        case OpCode::NEW_CCONST: {
+            if (!integerOperand(ins, 0) || ins.size() < 3 || !ins.operands()[1].isString() || !integerOperand(ins, 2))
+                return false;
+            const long long options = ins.operands()[2].getInteger();
+            if (options < 0 || static_cast<unsigned long long>(options) > ins.size() - 3)
+                return false;
+            for (std::size_t i = 3; i < 3 + static_cast<std::size_t>(options); ++i) {
+                if (!ins.operands()[i].isString())
+                    return false;
+            }
+            return true;
+        }
+        default:
+            return true;
+        }
+    }
+
+    static bool binaryOperand(const Instruction& ins, std::size_t operand) {
+        return operand < ins.size() && ins.operands()[operand].isBinary();
+    }
+
+    // The operand sources, kinds, updated variables (var1) and result variables of the value
+    // operators, assignments, increments, subscripts and SWITCH.
+    bool decodeOperators(const Instruction& ins, DecodedInstruction& out) const {
+        switch (ins.opc()) {
+        case OpCode::ADD:
+        case OpCode::SUB:
+        case OpCode::MUL:
+        case OpCode::DIV:
+        case OpCode::MOD:
+        case OpCode::EQ:
+        case OpCode::NEQ:
+        case OpCode::LT:
+        case OpCode::LTE:
+        case OpCode::GT:
+        case OpCode::GTE:
+        case OpCode::EQS:
+        case OpCode::NEQS:
+        case OpCode::AND:
+        case OpCode::OR:
+            return operand0(ins, 0, out) && operand1(ins, 1, out);
+        case OpCode::NEG:
+        case OpCode::NOT:
+        case OpCode::EXPAND:
+            return operand0(ins, 0, out);
+        case OpCode::ISOF:
+            return classNameOperand(ins);
+        case OpCode::SUBSC:
+            return operand0(ins, 0, out) && operand1(ins, 1, out) && resultVariable(ins, 2, out);
+        case OpCode::SET:
+            return operand0(ins, 0, out) && resultVariable(ins, 2, out);
+        case OpCode::COMP_STO:
+            return kindOperand(ins, 4) && indexOperand(ins, 1, mVariableCount, out.var1) && operand0(ins, 2, out);
+        case OpCode::COMP_SET:
+            return kindOperand(ins, 4) && operand0(ins, 1, out);
+        case OpCode::INCR_STO:
+            return kindOperand(ins, 3) && indexOperand(ins, 1, mVariableCount, out.var1) &&
+                   resultVariable(ins, 2, out);
+        case OpCode::INCR_SET:
+            return kindOperand(ins, 3) && resultVariable(ins, 1, out);
+        case OpCode::SWITCH:
+            // The default offset and the case offsets, each a signed 32-bit jump.
+            if (ins.size() == 0)
+                return false;
+            for (const Primitive& offset : ins.operands()) {
+                if (!offset.isInteger() || offset.getInteger() < std::numeric_limits<std::int32_t>::min() ||
+                    offset.getInteger() > std::numeric_limits<std::int32_t>::max())
+                    return false;
+            }
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    // Operand 0 as a qualified class name: 32-bit little-endian symbol ids, after a 0 word
+    // when the name is relative.
+    bool classNameOperand(const Instruction& ins) const {
+        if (ins.size() == 0 || !ins.operands()[0].isBinary())
+            return false;
+        const binary_t& bytes = ins.operands()[0].getBinary();
+        if (bytes.size() % 4 != 0 || bytes.empty())
+            return false;
+        const unsigned char* p = bytes.data();
+        for (std::size_t i = 0; i < bytes.size(); i += 4) {
+            const std::uint32_t id = std::uint32_t(p[i]) | std::uint32_t(p[i + 1]) << 8 |
+                                     std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 3]) << 24;
+            if (i == 0 && id == 0) {
+                if (bytes.size() == 4)
+                    return false;
+                continue;
+            }
+            if (!symbolOf(id))
+                return false;
+        }
+        return true;
+    }
+
+    // Operand 0 as a compound or increment kind, 0 to `last`.
+    static bool kindOperand(const Instruction& ins, long long last) {
+        return integerOperand(ins, 0) && ins.operands()[0].getInteger() >= 0 && ins.operands()[0].getInteger() <= last;
+    }
+
+    // Operand 1 as its flag field says, like operand0.
+    bool operand1(const Instruction& ins, std::size_t operand, DecodedInstruction& out) const {
+        std::uint32_t index = 0;
+        switch (ins.opf1()) {
+        case OpFlags::In1Variable:
+            return indexOperand(ins, operand, mVariableCount, out.var1);
+        case OpFlags::In1Constant:
+            if (!indexOperand(ins, operand, mConstants.size(), index))
+                return false;
+            out.constant1 = &mConstants[index];
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    // The name operands and result variables of the name instructions, and the symbol path
+    // of SET, kept apart from the main switch so that each group decodes its own opcodes.
+    bool decodeNames(const Instruction& ins, DecodedInstruction& out) const {
+        switch (ins.opc()) {
+        case OpCode::GET_ANY:
+            return namePath(ins, 0, false, out) && resultVariable(ins, 1, out);
+        case OpCode::GET_PROP:
+            return namePath(ins, 0, true, out) && operand0(ins, 1, out) && resultVariable(ins, 2, out);
+        case OpCode::GET_SUPER:
+        case OpCode::GET_DCONST:
+        case OpCode::GET_ECONST:
+            return symbolOperand(ins, out);
+        case OpCode::GET_NS:
+            return qualifiedName(ins, out);
+        case OpCode::POP_THIS:
+            return resultVariable(ins, 0, out);
+        case OpCode::SET:
+            return ins.opfSpecial() != OpFlags::SpecialSymbolPath || namePath(ins, 1, true, out);
+        default:
+            return true;
+        }
+    }
+
+    // The symbol of an id of the unit's table; null for an id outside it.
+    const symbol_t* symbolOf(std::uint32_t id) const {
+        return id < mSymbols.count() ? &mSymbols[compiler::jex5::symbol_id_t(id)] : nullptr;
+    }
+
+    // A binary operand of 32-bit little-endian symbol ids.
+    bool namePath(const Instruction& ins, std::size_t operand, bool mayBeEmpty, DecodedInstruction& out) const {
+        if (operand >= ins.size() || !ins.operands()[operand].isBinary())
+            return false;
+        const binary_t& bytes = ins.operands()[operand].getBinary();
+        if (bytes.size() % 4 != 0 || (bytes.empty() && !mayBeEmpty))
+            return false;
+        NamePath path;
+        path.symbols.reserve(bytes.size() / 4);
+        const unsigned char* p = bytes.data();
+        for (std::size_t i = 0; i < bytes.size(); i += 4) {
+            const std::uint32_t id = std::uint32_t(p[i]) | std::uint32_t(p[i + 1]) << 8 |
+                                     std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 3]) << 24;
+            const symbol_t* symbol = symbolOf(id);
+            if (!symbol)
+                return false;
+            path.symbols.push_back(symbol);
+        }
+        out.path = &mNamePaths.emplace_back(std::move(path));
+        return true;
+    }
+
+    // Operand 0 as one symbol id.
+    bool symbolOperand(const Instruction& ins, DecodedInstruction& out) const {
+        std::uint32_t id = 0;
+        if (!indexOperand(ins, 0, mSymbols.count(), id))
+            return false;
+        NamePath path;
+        path.symbols.push_back(symbolOf(id));
+        out.path = &mNamePaths.emplace_back(std::move(path));
+        return true;
+    }
+
+    // GET_NS: operand 0 the relative flag, the others the symbol ids of a qualified name.
+    bool qualifiedName(const Instruction& ins, DecodedInstruction& out) const {
+        if (ins.size() < 2 || !ins.operands()[0].isBoolean())
+            return false;
+        NamePath path;
+        path.relative = ins.operands()[0].getBoolean();
+        std::vector<symbol_t> parts;
+        parts.reserve(ins.size() - 1);
+        for (std::size_t i = 1; i < ins.size(); ++i) {
+            std::uint32_t id = 0;
+            if (!indexOperand(ins, i, mSymbols.count(), id))
+                return false;
+            path.symbols.push_back(symbolOf(id));
+            parts.push_back(*path.symbols.back());
+        }
+        path.qname = qname_t::fromSymbols(parts);
+        path.ns = namespace_t::fromSymbols(std::move(parts));
+        out.path = &mNamePaths.emplace_back(std::move(path));
+        return true;
+    }
+
+    // The variable that receives the result when the flags say "Rv".
+    bool resultVariable(const Instruction& ins, std::size_t operand, DecodedInstruction& out) const {
+        switch (ins.opfAcc()) {
+        case OpFlags::None:
+        case OpFlags::AccDiscard:
+            return true;
+        case OpFlags::AccVariable:
+            return indexOperand(ins, operand, mVariableCount, out.var);
+        default:
+            return false;
+        }
+    }
+
+    static bool integerOperand(const Instruction& ins, std::size_t operand) {
+        return operand < ins.size() && ins.operands()[operand].isInteger();
+    }
+
+    // Operand 0 as a signed 32-bit jump offset.
+    static bool offsetOperand(const Instruction& ins, DecodedInstruction& out) {
+        if (!integerOperand(ins, 0))
+            return false;
+        const long long offset = ins.operands()[0].getInteger();
+        if (offset < std::numeric_limits<std::int32_t>::min() || offset > std::numeric_limits<std::int32_t>::max())
+            return false;
+        out.offset = static_cast<std::int32_t>(offset);
+        return true;
+    }
+
     bool constantOperand(const Instruction& ins, std::size_t operand, DecodedInstruction& out) const {
         std::uint32_t index = 0;
         if (!indexOperand(ins, operand, mConstants.size(), index))
@@ -112,8 +440,12 @@ private:
         }
     }
 
+    std::deque<NamePath>& mNamePaths;
+    const compiler::jex5::SymbolTable& mSymbols;
     const std::vector<Primitive>& mConstants;
     const std::size_t mVariableCount;
+    const std::size_t mVisibleVarSetCount;
+    const std::size_t mBreakablePointCount;
 };
 
 const compiler::jex5::bytecode_ptr_t& checked(const compiler::jex5::bytecode_ptr_t& bytecode) {
@@ -129,12 +461,22 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
     : bytecode(checked(bytecode_)), codeCompletionInfo(std::move(codeCompletionInfo_)) {
     mDecoded.reserve(bytecode->codes.size());
     for (const Bytecode::CodeSection& section : bytecode->codes) {
-        const SectionDecoder decoder(*bytecode, section);
+        const SectionDecoder decoder(*bytecode, section, mNamePaths);
         DecodedSection& out = mDecoded.emplace_back();
         out.reserve(section.instructions.size());
         for (const Instruction& ins : section.instructions)
             out.push_back(decoder.decode(ins));
     }
+}
+
+string_t NamePath::toString() const {
+    QString text;
+    for (std::size_t i = 0; i < symbols.size(); ++i) {
+        if (i)
+            text += u'.';
+        text += symbols[i]->str().q_str();
+    }
+    return string_t(text);
 }
 
 const DecodedSection& Executable::decoded(compiler::jex5::code_section_id_t sectionId) const {

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/shell.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/exception.h>
 
 #include <QByteArray>
 
@@ -44,259 +45,268 @@ bool Interpreter::interpret() {
     if (d.sideEffect == DecodedInstruction::kUndefinedOpCode)
         compiler::jex5::opSideEffect(d.opc); // ends the process: no such opcode
     bool postInstruction = d.sideEffect == static_cast<std::uint8_t>(OpSideEffect::Mutating);
-    if (!d.wellFormed)
-        illegalOpCode(d.opc);
 
-    switch (d.opc) {
-    case OpCode::NOP:
-        break;
-    case OpCode::PUSH:
-        opPush(d);
-        break;
-    case OpCode::POP:
-        opPop(d);
-        break;
-    case OpCode::DUP:
-        opDup(d);
-        break;
-    case OpCode::XCHG:
-        opXchg(d);
-        break;
-    case OpCode::LOAD:
-        opLoad(d);
-        break;
-    case OpCode::STO:
-        opSto(d);
-        break;
-    case OpCode::STO_RET:
-        opStoRet(d);
-        break;
-    case OpCode::CALL:
-        opCall(d, postInstruction);
-        break;
-    case OpCode::RET:
-        opRet(d);
-        returned = true;
-        break;
-    case OpCode::HALT:
-        returned = true;
-        break;
-    case OpCode::IMPORT:
-        opImport(d);
-        break;
-    case OpCode::THROW:
-        opThrow(d);
-        break;
-    case OpCode::JUMP:
-        opJump(d);
-        break;
-    case OpCode::JT:
-        opJt(d);
-        break;
-    case OpCode::JF:
-        opJf(d);
-        break;
-    case OpCode::JNN:
-        opJnn(d);
-        break;
-    case OpCode::JESC:
-        opJesc(d);
-        break;
-    case OpCode::JSR:
-        opJsr(d);
-        break;
-    case OpCode::JRET:
-        opJret(d);
-        break;
-    case OpCode::D_INT:
-        opDbgInterrupt(d);
-        break;
-    case OpCode::D_VV:
-        opDbgVisibleVars(d);
-        break;
-    case OpCode::D_BP:
-        opDbgBreakablePoint(d);
-        break;
-    case OpCode::D_ST_MK:
-        opDbgStackMark(d);
-        break;
-    case OpCode::D_ST_CH:
-        opDbgStackCheck(d);
-        break;
-    case OpCode::D_ASSERT:
-        opDbgAssert(d);
-        break;
-    case OpCode::BOX:
-        opBox(d);
-        break;
-    case OpCode::UNBOX:
-        opUnbox(d);
-        break;
-    case OpCode::EXPAND:
-        opExpand(d);
-        break;
-    case OpCode::ADD:
-        opAdd(d);
-        break;
-    case OpCode::SUB:
-        opSub(d);
-        break;
-    case OpCode::MUL:
-        opMul(d);
-        break;
-    case OpCode::DIV:
-        opDiv(d);
-        break;
-    case OpCode::MOD:
-        opMod(d);
-        break;
-    case OpCode::NEG:
-        opNeg(d);
-        break;
-    case OpCode::EQ:
-        opEq(d);
-        break;
-    case OpCode::NEQ:
-        opNeq(d);
-        break;
-    case OpCode::LT:
-        opLt(d);
-        break;
-    case OpCode::LTE:
-        opLte(d);
-        break;
-    case OpCode::GT:
-        opGt(d);
-        break;
-    case OpCode::GTE:
-        opGte(d);
-        break;
-    case OpCode::EQS:
-        opEqS(d);
-        break;
-    case OpCode::NEQS:
-        opNeqS(d);
-        break;
-    case OpCode::AND:
-        opAnd(d);
-        break;
-    case OpCode::OR:
-        opOr(d);
-        break;
-    case OpCode::NOT:
-        opNot(d);
-        break;
-    case OpCode::STREAM_L:
-        opStreamL(d);
-        break;
-    case OpCode::STREAM_R:
-        opStreamR(d);
-        break;
-    case OpCode::ISOF:
-        opIsof(d);
-        break;
-    case OpCode::SUBSC:
-        opSubsc(d);
-        break;
-    case OpCode::COMP_STO:
-        opCompoundSto(d);
-        break;
-    case OpCode::COMP_SET:
-        opCompoundSet(d);
-        break;
-    case OpCode::INCR_STO:
-        opIncrementSto(d);
-        break;
-    case OpCode::INCR_SET:
-        opIncrementSet(d);
-        break;
-    case OpCode::SET:
-        opSet(d);
-        break;
-    case OpCode::SWITCH:
-        opSwitch(d);
-        break;
-    case OpCode::PREP_SRC:
-        opPrepSrc(d);
-        break;
-    case OpCode::PREP_NS:
-        opPrepNS(d);
-        break;
-    case OpCode::PREP_PROP:
-        opPrepProp(d);
-        break;
-    case OpCode::GET_THIS:
-        opGetThis(d);
-        break;
-    case OpCode::GET_ROOT:
-        opGetRoot(d);
-        break;
-    case OpCode::GET_PARENT:
-        opGetParent(d);
-        break;
-    case OpCode::GET_SUPER:
-        opGetSuper(d);
-        break;
-    case OpCode::GET_NS:
-        opGetNS(d);
-        break;
-    case OpCode::GET_ANY:
-        opGetAny(d);
-        break;
-    case OpCode::GET_PROP:
-        opGetProp(d);
-        break;
-    case OpCode::GET_DCONST:
-        opGetDConst(d);
-        break;
-    case OpCode::GET_ECONST:
-        opGetEConst(d);
-        break;
-    case OpCode::PUSH_THIS:
-        opPushThis(d);
-        break;
-    case OpCode::POP_THIS:
-        opPopThis(d);
-        break;
-    case OpCode::NEW_FUNC:
-        opNewFunc(d);
-        break;
-    case OpCode::NEW_OBJ:
-        opNewObj(d);
-        break;
-    case OpCode::NEW_ARR:
-        opNewArr(d);
-        break;
-    case OpCode::NEW_CCONST:
-        opNewCConst(d);
-        break;
-    case OpCode::CB_OBJDEF_COMP:
-        opCbObjDefComp(d);
-        break;
-    case OpCode::USING_NS:
-        opUsingNS(d);
-        break;
-    case OpCode::USING_CLS:
-        opUsingCls(d);
-        break;
-    case OpCode::USING_FUNC:
-        opUsingFunc(d);
-        break;
-    case OpCode::USING_CONST:
-        opUsingConst(d);
-        break;
-    case OpCode::REFLECT:
-        opReflect(d);
-        break;
-    case OpCode::ADD_REFLT:
-        opAddReflT(d);
-        break;
-    default:
-        illegalOpCode(d.opc);
+    try {
+        if (!d.wellFormed)
+            illegalOpCode(d.opc);
+
+        switch (d.opc) {
+        case OpCode::NOP:
+            break;
+        case OpCode::PUSH:
+            opPush(d);
+            break;
+        case OpCode::POP:
+            opPop(d);
+            break;
+        case OpCode::DUP:
+            opDup(d);
+            break;
+        case OpCode::XCHG:
+            opXchg(d);
+            break;
+        case OpCode::LOAD:
+            opLoad(d);
+            break;
+        case OpCode::STO:
+            opSto(d);
+            break;
+        case OpCode::STO_RET:
+            opStoRet(d);
+            break;
+        case OpCode::CALL:
+            opCall(d, postInstruction);
+            break;
+        case OpCode::RET:
+            opRet(d);
+            returned = true;
+            break;
+        case OpCode::HALT:
+            returned = true;
+            break;
+        case OpCode::IMPORT:
+            opImport(d);
+            break;
+        case OpCode::THROW:
+            opThrow(d);
+            break;
+        case OpCode::JUMP:
+            opJump(d);
+            break;
+        case OpCode::JT:
+            opJt(d);
+            break;
+        case OpCode::JF:
+            opJf(d);
+            break;
+        case OpCode::JNN:
+            opJnn(d);
+            break;
+        case OpCode::JESC:
+            opJesc(d);
+            break;
+        case OpCode::JSR:
+            opJsr(d);
+            break;
+        case OpCode::JRET:
+            opJret(d);
+            break;
+        case OpCode::D_INT:
+            opDbgInterrupt(d);
+            break;
+        case OpCode::D_VV:
+            opDbgVisibleVars(d);
+            break;
+        case OpCode::D_BP:
+            opDbgBreakablePoint(d);
+            break;
+        case OpCode::D_ST_MK:
+            opDbgStackMark(d);
+            break;
+        case OpCode::D_ST_CH:
+            opDbgStackCheck(d);
+            break;
+        case OpCode::D_ASSERT:
+            opDbgAssert(d);
+            break;
+        case OpCode::BOX:
+            opBox(d);
+            break;
+        case OpCode::UNBOX:
+            opUnbox(d);
+            break;
+        case OpCode::EXPAND:
+            opExpand(d);
+            break;
+        case OpCode::ADD:
+            opAdd(d);
+            break;
+        case OpCode::SUB:
+            opSub(d);
+            break;
+        case OpCode::MUL:
+            opMul(d);
+            break;
+        case OpCode::DIV:
+            opDiv(d);
+            break;
+        case OpCode::MOD:
+            opMod(d);
+            break;
+        case OpCode::NEG:
+            opNeg(d);
+            break;
+        case OpCode::EQ:
+            opEq(d);
+            break;
+        case OpCode::NEQ:
+            opNeq(d);
+            break;
+        case OpCode::LT:
+            opLt(d);
+            break;
+        case OpCode::LTE:
+            opLte(d);
+            break;
+        case OpCode::GT:
+            opGt(d);
+            break;
+        case OpCode::GTE:
+            opGte(d);
+            break;
+        case OpCode::EQS:
+            opEqS(d);
+            break;
+        case OpCode::NEQS:
+            opNeqS(d);
+            break;
+        case OpCode::AND:
+            opAnd(d);
+            break;
+        case OpCode::OR:
+            opOr(d);
+            break;
+        case OpCode::NOT:
+            opNot(d);
+            break;
+        case OpCode::STREAM_L:
+            opStreamL(d);
+            break;
+        case OpCode::STREAM_R:
+            opStreamR(d);
+            break;
+        case OpCode::ISOF:
+            opIsof(d);
+            break;
+        case OpCode::SUBSC:
+            opSubsc(d);
+            break;
+        case OpCode::COMP_STO:
+            opCompoundSto(d);
+            break;
+        case OpCode::COMP_SET:
+            opCompoundSet(d);
+            break;
+        case OpCode::INCR_STO:
+            opIncrementSto(d);
+            break;
+        case OpCode::INCR_SET:
+            opIncrementSet(d);
+            break;
+        case OpCode::SET:
+            opSet(d);
+            break;
+        case OpCode::SWITCH:
+            opSwitch(d);
+            break;
+        case OpCode::PREP_SRC:
+            opPrepSrc(d);
+            break;
+        case OpCode::PREP_NS:
+            opPrepNS(d);
+            break;
+        case OpCode::PREP_PROP:
+            opPrepProp(d);
+            break;
+        case OpCode::GET_THIS:
+            opGetThis(d);
+            break;
+        case OpCode::GET_ROOT:
+            opGetRoot(d);
+            break;
+        case OpCode::GET_PARENT:
+            opGetParent(d);
+            break;
+        case OpCode::GET_SUPER:
+            opGetSuper(d);
+            break;
+        case OpCode::GET_NS:
+            opGetNS(d);
+            break;
+        case OpCode::GET_ANY:
+            opGetAny(d);
+            break;
+        case OpCode::GET_PROP:
+            opGetProp(d);
+            break;
+        case OpCode::GET_DCONST:
+            opGetDConst(d);
+            break;
+        case OpCode::GET_ECONST:
+            opGetEConst(d);
+            break;
+        case OpCode::PUSH_THIS:
+            opPushThis(d);
+            break;
+        case OpCode::POP_THIS:
+            opPopThis(d);
+            break;
+        case OpCode::NEW_FUNC:
+            opNewFunc(d);
+            break;
+        case OpCode::NEW_OBJ:
+            opNewObj(d);
+            break;
+        case OpCode::NEW_ARR:
+            opNewArr(d);
+            break;
+        case OpCode::NEW_CCONST:
+            opNewCConst(d);
+            break;
+        case OpCode::CB_OBJDEF_COMP:
+            opCbObjDefComp(d);
+            break;
+        case OpCode::USING_NS:
+            opUsingNS(d);
+            break;
+        case OpCode::USING_CLS:
+            opUsingCls(d);
+            break;
+        case OpCode::USING_FUNC:
+            opUsingFunc(d);
+            break;
+        case OpCode::USING_CONST:
+            opUsingConst(d);
+            break;
+        case OpCode::REFLECT:
+            opReflect(d);
+            break;
+        case OpCode::ADD_REFLT:
+            opAddReflT(d);
+            break;
+        default:
+            illegalOpCode(d.opc);
+        }
+
+        if (postInstruction)
+            runPostInstructionWork();
+    } catch (const jex_exception& e) {
+        // A taken catch clause replaces the post-instruction work of the failed instruction.
+        attachStackTrace(e);
+        if (handleException(e))
+            return true;
+        throw;
     }
-
-    if (postInstruction)
-        runPostInstructionWork();
     return !returned;
 }
 

@@ -1,33 +1,254 @@
+// Writing to places and the multi-way branch: plain, compound and increment assignment to
+// cells and frame variables, subscripts (which make the element cells that later writes
+// act on) and SWITCH.
+//
+// What writing a cell means (a property's setter, an array's "[]=", an object's default
+// property) is the cell's own business (Variable::assignValue); these handlers compute the
+// value and deliver results. An object held in a primitive-minded variable is read and
+// written through its "<default>" property.
+
+#include "compound_operator.h"
+
 #include <jexrt/vm/interpreter.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/symbol.h>
+
+#include <QTextStream>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace jex::vm {
 
-void Interpreter::opSubsc(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+namespace {
+
+using compiler::jex5::OpFlags;
+
+const symbol_t& defaultPropertyName() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"<default>", 9);
+    return name;
 }
 
-void Interpreter::opCompoundSto(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+const symbol_t& subscriptMethodName() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"[]", 2);
+    return name;
+}
+
+const TypeInfo& anyType() {
+    static const TypeInfo type;
+    return type;
+}
+
+bool resultDropped(const DecodedInstruction& d) noexcept {
+    return (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard;
+}
+
+// The compound or increment kind; the executable checked its range when it decoded the unit.
+int kindOf(const DecodedInstruction& d) {
+    return static_cast<int>(d.ins->operands()[0].getInteger());
+}
+
+// The element that the array object's "[]" gives for the index.
+Variant readElement(IJEXObject& array, const Primitive& index) {
+    std::vector<Variant> arguments;
+    arguments.emplace_back(index);
+    return array.method(subscriptMethodName(), -1).invoke(std::move(arguments), false);
+}
+
+// What a place holds after a write: a property is read again through its getter and an
+// array element through "[]", because either may keep something other than what was
+// written; any other cell stands for itself.
+Variable reread(Variable&& cell) {
+    if (cell.isFromProp()) {
+        const Property::Accessor accessor = cell.propAccr();
+        return Variable::fromProperty(accessor.get(), cell.propFrom(), accessor);
+    }
+    if (cell.isFromArray()) {
+        IJEXObject* array = cell.arrayFrom().get();
+        JEX_ASSERT(array != nullptr);
+        return Variable::fromArrayElement(readElement(*array, cell.arrayIndex()), cell.arrayFrom(), cell.arrayIndex());
+    }
+    return std::move(cell);
+}
+
+// The object's "<default>" property changed by `change` (applied to its primitive value);
+// the object held in a variable stays where it is.
+template <class Change>
+Primitive changeDefaultProperty(const Variant& holder, Change&& change) {
+    IJEXObject* object = holder.object();
+    if (!object)
+        throw exceptions::SYS::Script_AssignToNullReference();
+    const Property::Accessor accessor = object->property(defaultPropertyName(), -1);
+    Primitive value = accessor.get().toPrimitive();
+    Primitive result = change(value);
+    accessor.set(Variant(std::move(value)), false);
+    return result;
+}
+
+// A subscript of nothing: no error, but the script's author hears of it.
+void logNullSubscript(const StackFrame& frame) {
+    static const QString message = QStringLiteral("添字演算子の左辺値を解決できませんでした。 空参照です。");
+    const QString where = frame.toString(false).q_str();
+    auto runtimeLine = [&](QTextStream& s) { s << where << QStringLiteral(" - ") << message; };
+    if (frame.ctx.options(ContextOptions::DebuggingEnabled))
+        Log::d(LogType::Runtime, runtimeLine);
+    else
+        Log::v(LogType::Runtime, runtimeLine);
+    Log::w(LogType::Ide, [&](QTextStream& s) { s << message << QStringLiteral("@") << where; });
+}
+
+} // namespace
+
+// --- assignment ---
+
+void Interpreter::opSet(const DecodedInstruction& d) {
+    Variant value = decodedOp0(d);
+    Variable target =
+        (d.flags & OpFlags::SpecialMask) == OpFlags::SpecialSymbolPath ? probeAny(*d.path) : frame.pop();
+    target.assignValue(context, frame, std::move(value));
+    if (resultDropped(d))
+        return;
+    deliverResult(d, reread(std::move(target)));
 }
 
 void Interpreter::opCompoundSet(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    const Primitive value = decodedOp0(d).toPrimitive();
+    Variable target = frame.pop();
+    Primitive result = target.to_variant().toPrimitive();
+    applyCompound(result, value, kindOf(d));
+    target.assignValue(context, frame, Variant(std::move(result)));
+}
+
+void Interpreter::opCompoundSto(const DecodedInstruction& d) {
+    Variant current = StackFrame::loadSlot(frame.mVariableStack[d.var1]);
+    const Primitive value = decodedOp0(d).toPrimitive();
+    const int kind = kindOf(d);
+    // The previous generation turned the variable's object into its value.
+    const bool compat = context.isCompatMode();
+    if (current.isPrimitive() || compat) {
+        Primitive result = std::move(current).toPrimitive();
+        applyCompound(result, value, kind);
+        if (compat)
+            nanToZero(result);
+        frame.storeSlot(d.var1, Variant(std::move(result)));
+        return;
+    }
+    changeDefaultProperty(current, [&](Primitive& target) {
+        applyCompound(target, value, kind);
+        return Primitive();
+    });
+}
+
+// --- increments ---
+
+void Interpreter::opIncrementSet(const DecodedInstruction& d) {
+    const int kind = kindOf(d);
+    const bool keep = !resultDropped(d);
+    Variable target = frame.pop();
+    Primitive value = target.to_variant().toPrimitive();
+    Primitive kept;
+    if (keep && deliversOldValue(kind))
+        kept = value;
+    applyIncrement(value, kind);
+    if (keep && !deliversOldValue(kind))
+        kept = value;
+    target.assignValue(context, frame, Variant(std::move(value)));
+    if (keep)
+        deliverResult(d, Variable(Variant(std::move(kept))));
 }
 
 void Interpreter::opIncrementSto(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    const int kind = kindOf(d);
+    const bool keep = !resultDropped(d);
+    auto step = [kind, keep](Primitive& value) {
+        Primitive kept;
+        if (keep && deliversOldValue(kind))
+            kept = value;
+        applyIncrement(value, kind);
+        if (keep && !deliversOldValue(kind))
+            kept = value;
+        return kept;
+    };
+    Variant current = StackFrame::loadSlot(frame.mVariableStack[d.var1]);
+    Primitive kept;
+    if (current.isPrimitive()) {
+        Primitive value = std::move(current).getPrimitive();
+        kept = step(value);
+        frame.storeSlot(d.var1, Variant(std::move(value)));
+    } else {
+        // In both generations an object goes through its default property.
+        kept = changeDefaultProperty(current, step);
+    }
+    if (keep)
+        deliverResult(d, Variable(Variant(std::move(kept))));
 }
 
-void Interpreter::opIncrementSet(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+// --- subscripts ---
+
+void Interpreter::opSubsc(const DecodedInstruction& d) {
+    Primitive index = decodedOp0(d).toPrimitive();
+    Variant::LocalReference subject = decodedOp1(d).toReference(context, anyType());
+    IJEXObject* object = subject.get();
+    if (!object) {
+        logNullSubscript(frame);
+        if (!resultDropped(d))
+            deliverResult(d, Variable(Variant()));
+        return;
+    }
+    if (object->isArrayFragment())
+        throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
+    const Method::Accessor accessor = object->method(subscriptMethodName(), -1);
+    if (!accessor)
+        throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
+    std::vector<Variant> arguments;
+    arguments.emplace_back(index);
+    Variant element = accessor.invoke(std::move(arguments), false);
+    if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
+        throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
+    if (resultDropped(d))
+        return;
+    deliverResult(d, Variable::fromArrayElement(std::move(element), subject, index));
 }
 
-void Interpreter::opSet(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
-}
+// --- switch ---
 
 void Interpreter::opSwitch(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    const auto& offsets = d.ins->operands();
+    const Variant value = frame.pop().detach();
+    const std::size_t cases = offsets.size() - 1;
+    const std::size_t depth = frame.calcStack.size();
+    if (!(depth >= cases))
+        frameInvariantFailed(__LINE__, "depth >= cases", nullptr);
+    // The case values leave the stack whatever the comparisons do (one may run script
+    // code and fail); they are compared where they lie, case 1 deepest.
+    const std::size_t first = depth - cases;
+    struct Consume {
+        std::vector<Variable>& stack;
+        std::size_t size;
+        ~Consume() { stack.resize(size); }
+    } consume{frame.calcStack, first};
+    std::size_t taken = 0; // the default
+    for (std::size_t k = 1; k <= cases; ++k) {
+        if (value.equalsSlack(frame.calcStack[first + k - 1].to_variant())) {
+            taken = k;
+            break;
+        }
+    }
+    const std::int64_t defaultTarget = std::int64_t(frame.pc) + offsets[0].getInteger();
+    std::int64_t target = std::int64_t(frame.pc) + offsets[taken].getInteger();
+    if (target == -1)
+        target = defaultTarget;
+    jumpTo(static_cast<std::uint32_t>(target));
 }
 
 } // namespace jex::vm

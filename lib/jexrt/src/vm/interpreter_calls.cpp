@@ -1,13 +1,170 @@
+// Calls and returns: CALL invokes a method or a callable object with the arguments that the
+// caller left on the evaluation stack; script code called this way runs in a frame and an
+// interpreter of its own (through the method's registered function and the engine), nested
+// on the native stack. RET ends the frame with its result.
+
 #include <jexrt/vm/interpreter.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_class_object.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/exception.h>
+#include <jex/types/qname.h>
+#include <jex/types/symbol.h>
+
+#include <QTextStream>
+
+#include <algorithm>
+#include <any>
+#include <cstdint>
+#include <iterator>
+#include <utility>
 
 namespace jex::vm {
 
-void Interpreter::opCall(const DecodedInstruction& d, bool&) {
-    illegalOpCode(d.opc);
+namespace {
+
+using compiler::jex5::OpFlags;
+
+const symbol_t& invokeMethodName() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"<invoke>", 8);
+    return name;
+}
+
+const symbol_t& nullText() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"null", 4);
+    return name;
+}
+
+// The spreadsheet library reads this attribute of a failed formula's exception as its error
+// type; 6 is "name not found".
+constexpr std::int64_t kSpreadErrnoNameNotFound = 6;
+
+[[noreturn]] void throwMethodNotFound(const string_t& name) {
+    static constexpr char16_t kKey[] = u"spread.errno";
+    jex_exception::extra_info_t extras;
+    extras.emplace(qname_t::fromStringLiteral(kKey, std::size(kKey) - 1), std::any(kSpreadErrnoNameNotFound));
+    throw exceptions::SYS::MethodAccess_MethodNotFound(symbol_t::fromString(name), std::move(extras));
+}
+
+// A callable object answers for its "<invoke>" (a function is constant when its code is);
+// every other method is as constant as it is declared.
+bool isConstantCall(const Method::Accessor& accessor) {
+    const MethodSpec& spec = accessor.spec();
+    return spec.name() == invokeMethodName() ? accessor.isConstant() : spec.isConstant();
+}
+
+// A mutating call on an object that nothing keeps changes something that is dropped when the
+// statement ends: the author hears of it in the runtime log and, as a warning, in the IDE.
+void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const symbol_t& method) {
+    const QString where = frame.toString(false).q_str();
+    const QString cls = object.cls().name().str().q_str();
+    const QString what = QStringLiteral("'クラス)の'") + method.str().q_str() +
+                         QStringLiteral("'メソッドを呼び出しました。実行結果は反映されません。");
+    auto runtimeLine = [&](QTextStream& s) { s << where << QStringLiteral(" - 一時オブジェクト('") << cls << what; };
+    if (frame.ctx.options(ContextOptions::DebuggingEnabled))
+        Log::d(LogType::Runtime, runtimeLine);
+    else
+        Log::v(LogType::Runtime, runtimeLine);
+    Log::w(LogType::Ide, [&](QTextStream& s) {
+        s << QStringLiteral("一時オブジェクト('") << cls << what << QStringLiteral("@") << where;
+    });
+}
+
+} // namespace
+
+void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
+    const OpFlags acc = d.flags & OpFlags::AccMask;
+
+    Variable callee = frame.pop();
+    if (callee.isFromUnfound())
+        throwMethodNotFound(callee.unfoundName());
+
+    Reference::Local<IJEXObject> object;
+    Method::Accessor accessor;
+    if (callee.isFromMethod()) {
+        object = callee.mtdFrom();
+        accessor = callee.mtdAccr();
+    } else {
+        object = callee.detach().toReference(context, TypeInfo());
+        if (object)
+            accessor = object->method(invokeMethodName(), -1);
+    }
+    if (!object)
+        throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
+    if (!accessor) {
+        const Class& cls = object->cls();
+        if (cls.inheritsFrom(objects::builtin::ClassObject::spec()))
+            throw exceptions::SYS::MethodAccess_NonCallableObject(object->name());
+        throw exceptions::SYS::MethodAccess_NonCallableObject(cls.name());
+    }
+
+    const bool constant = isConstantCall(accessor);
+    sideEffect = !constant;
+    if (!constant && acc == OpFlags::AccDiscard && object->isTemporaryObject())
+        warnTemporaryCall(frame, *object, accessor.spec().name());
+
+    Variant result = accessor.invoke(popArgs(static_cast<std::size_t>(d.ins->opr(0).getInteger())), false);
+
+    switch (acc) {
+    case OpFlags::AccDiscard:
+        break;
+    case OpFlags::AccVariable:
+        frame.storeSlot(d.var, std::move(result));
+        break;
+    default:
+        frame.calcStack.emplace_back(std::move(result));
+        break;
+    }
+}
+
+std::vector<Variant> Interpreter::popArgs(std::size_t groups) {
+    std::vector<Variant> arguments;
+    if (groups == 0)
+        return arguments;
+    std::vector<Variable>& stack = frame.calcStack;
+
+    // The count of the topmost group; the values below it stay where they are.
+    const auto popCount = [&]() -> std::size_t {
+        const long long count = frame.pop().detach().getInteger();
+        if (count < 0)
+            frameInvariantFailed(__LINE__, "count >= 0", nullptr);
+        if (stack.size() < static_cast<unsigned long long>(count))
+            frame.emptyCalcStack(__FILE__, __LINE__);
+        return static_cast<std::size_t>(count);
+    };
+
+    if (groups == 1) {
+        // The common case: one run of plain arguments, already in call order on the stack.
+        const std::size_t count = popCount();
+        const auto first = stack.end() - static_cast<std::ptrdiff_t>(count);
+        arguments.reserve(count);
+        for (auto it = first; it != stack.end(); ++it)
+            arguments.push_back(it->detach());
+        stack.erase(first, stack.end());
+        return arguments;
+    }
+
+    // Groups come off last first, each value last first; reversing the whole list at the end
+    // restores the order in which they were pushed.
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::size_t count = popCount();
+        for (std::size_t i = 0; i < count; ++i)
+            arguments.push_back(frame.pop().detach());
+    }
+    std::reverse(arguments.begin(), arguments.end());
+    return arguments;
 }
 
 void Interpreter::opRet(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    frame.setResult(decodedOp0(d));
 }
 
 } // namespace jex::vm

@@ -1,61 +1,166 @@
+// Flow of control inside one frame: jumps, subroutines of finally blocks, throwing and
+// catching script exceptions, and the instructions compiled in for the debugger.
+
 #include <jexrt/vm/interpreter.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/exception_interface.h>
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/vm/exception_keys.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <QTextStream>
+
+#include <unordered_set>
+#include <utility>
 
 namespace jex::vm {
 
-void Interpreter::opThrow(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+namespace {
+
+// The counter after a relative jump; the addition wraps, and a counter past the section's
+// end simply ends the run at the next step.
+std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
+    return pc + static_cast<std::uint32_t>(offset);
+}
+
+} // namespace
+
+// --- jumps ---
+
+void Interpreter::jumpTo(std::uint32_t target, std::int64_t calcStackSize, std::int64_t targetStackSize) {
+    frame.pc = target;
+    frame.calcStack.resize(static_cast<std::size_t>(calcStackSize));
+    frame.targetStack.resize(static_cast<std::size_t>(targetStackSize));
 }
 
 void Interpreter::opJump(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    jumpTo(relative(frame.pc, d.offset));
 }
 
 void Interpreter::opJt(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    if (decodedOp0(d).toBoolean())
+        jumpTo(relative(frame.pc, d.offset));
 }
 
 void Interpreter::opJf(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    if (!decodedOp0(d).toBoolean())
+        jumpTo(relative(frame.pc, d.offset));
 }
 
 void Interpreter::opJnn(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    Variant value = decodedOp0(d);
+    if (value.isNullReference())
+        return;
+    frame.push(std::move(value));
+    jumpTo(relative(frame.pc, d.offset));
 }
 
 void Interpreter::opJesc(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    const std::int64_t saveCalcStackNum = d.ins->opr(1).getInteger();
+    const std::int64_t saveTargetStackNum = d.ins->opr(2).getInteger();
+    if (!(saveCalcStackNum >= 0))
+        frameInvariantFailed(__LINE__, "saveCalcStackNum >= 0", nullptr);
+    if (!(saveTargetStackNum >= 1))
+        frameInvariantFailed(__LINE__, "saveTargetStackNum >= 1", nullptr);
+    jumpTo(relative(frame.pc, d.offset), saveCalcStackNum, saveTargetStackNum);
 }
 
+// The return point travels on the evaluation stack to the JRET that ends the finally block.
 void Interpreter::opJsr(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    frame.push(Variant(Primitive::Integer(static_cast<long long>(frame.pc))));
+    jumpTo(relative(frame.pc, d.offset));
 }
 
-void Interpreter::opJret(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+void Interpreter::opJret(const DecodedInstruction&) {
+    jumpTo(static_cast<std::uint32_t>(frame.pop().detach().getInteger()));
 }
 
+// --- exceptions ---
+
+void Interpreter::opThrow(const DecodedInstruction& d) {
+    const Variant value = decodedOp0(d);
+    // A primitive would only box into a value object, which is never an exception object.
+    if (value.isReference()) {
+        const Reference::Local<IJEXObject> object = value.toReference(context, TypeInfo());
+        if (auto* thrown = dynamic_cast<IJEXExceptionObject*>(object.get())) {
+            std::shared_ptr<jex_exception_info> info = thrown->exceptionInfo();
+            if (info) {
+                info->extraInfo()[exceptionObjectKey()] = object.handleId();
+                throw jex_exception(std::move(info));
+            }
+        }
+    }
+    throw exceptions::SYS::Script_NonThrowableObject();
+}
+
+void Interpreter::attachStackTrace(const jex_exception& e) const {
+    if (e.hasExtraInfo(stackTraceKey()))
+        return;
+    e.info()->extraInfo()[stackTraceKey()] = engine->getStackTrace(StackDigestOption::WithVariables);
+}
+
+bool Interpreter::handleException(const jex_exception& e) {
+    const std::uint32_t p = frame.pc - 1;
+    const auto& tryFrames = frame.code().tryFrames;
+    for (auto tf = tryFrames.rbegin(); tf != tryFrames.rend(); ++tf) {
+        if (!(tf->tryBegin <= p && p < tf->tryEnd))
+            continue;
+        for (const compiler::jex5::TryFrame::CatchScope& scope : tf->catches) {
+            if (!scope.info.hitTest(e.category(), e.code(), e.sub_code()))
+                continue;
+            frame.storeVariable(scope.expVarId, Variant(context.makeExceptionObject(e.info())));
+            jumpTo(scope.catchBegin, scope.stackDepth, scope.thisDepth);
+            Log::d(LogType::Runtime,
+                   [this](QTextStream& s) { s << "Engine : Exception handling @ " << frame.toString(false); });
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- debugger hooks ---
+
+// A break asked for by the code itself: pauses whenever a debugger is attached, whatever the
+// actor's debugging option; how the pause ended does not matter here.
 void Interpreter::opDbgInterrupt(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    context.debugInterface().performBreakPointReached(d.ins->opr(0).getString(), compiler::common::SourceLocation());
 }
 
 void Interpreter::opDbgVisibleVars(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    const auto& set = frame.code().visibleVarSets[static_cast<std::size_t>(d.ins->opr(0).getInteger())];
+    std::unordered_set<std::int64_t> ids;
+    ids.reserve(set.size());
+    for (const compiler::jex5::variable_id_t& id : set)
+        ids.insert(id.id());
+    frame.setVisibleVariables(std::move(ids));
 }
 
 void Interpreter::opDbgBreakablePoint(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    if (!context.options(ContextOptions::DebuggingEnabled))
+        return;
+    const auto index = static_cast<std::uint32_t>(d.ins->opr(0).getInteger());
+    if (context.debugInterface().onBreakablePointReached(frame.executable, frame.sectionId, index) ==
+        DebugInterface::kStop)
+        engine->abort();
 }
 
 void Interpreter::opDbgStackMark(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    frame.markStackSizeForDebug(d.ins->opr(0).getInteger());
 }
 
 void Interpreter::opDbgStackCheck(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    frame.checkStackSizeForDebug(d.ins->opr(0).getInteger());
 }
 
-void Interpreter::opDbgAssert(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+void Interpreter::opDbgAssert(const DecodedInstruction&) {
+    assertion_failed(__FILE__, __LINE__, "false", "OpCode::Assert");
 }
 
 } // namespace jex::vm

@@ -1,61 +1,404 @@
+// Name resolution and member access: the lookup of one name on one object, of a name from
+// the running code's scope outwards, the walk of a dotted path, and the instructions that
+// read names and members, change the target object and prepare sources, namespaces and
+// property closures.
+//
+// A name that does not resolve is no error here: it is logged and becomes an unfound cell,
+// which fails only when it is used. The operands were decoded once with the unit
+// (executable.cpp), so a successful lookup builds no text; no result is cached between
+// steps, because children, properties and registrations may change at any instruction.
+
 #include <jexrt/vm/interpreter.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_class_object.h>
+#include <jexrt/objects/builtin_method_reference.h>
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/locale_manager.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QUrl>
+
+#include <utility>
 
 namespace jex::vm {
 
-void Interpreter::opPrepSrc(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+namespace {
+
+using compiler::jex5::Bytecode;
+using compiler::jex5::OpFlags;
+using objects::builtin::ClassObject;
+using objects::builtin::MethodReference;
+using objects::builtin::SimpleObject;
+using ConstantType = ClassManager::ConstantType;
+
+// Values become objects by their own kind (a primitive is boxed into its core class).
+const TypeInfo& anyType() {
+    static const TypeInfo type;
+    return type;
+}
+
+} // namespace
+
+// --- probes ---
+
+bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out) {
+    IJEXObject* obj = object.get();
+    if (!obj)
+        return false;
+    const bool isClassInstance = obj->isClassInstance();
+    if (isClassInstance) {
+        const auto* self_ = dynamic_cast<const ClassObject*>(obj);
+        JEX_ASSERT(self_ != nullptr);
+        if (const Primitive* constant = self_->targetClass().findConstant(name, -1)) {
+            out = Variable(Variant(*constant));
+            return true;
+        }
+    }
+    if (obj->isNamespaceInstance()) {
+        const auto* namespaceInstance = dynamic_cast<const SimpleObject*>(obj);
+        JEX_ASSERT(namespaceInstance != nullptr);
+        const Primitive* constant = context.classManager().findNamespaceConstant(
+            qname_t(namespaceInstance->_getInstanceNamespace(), name), ConstantType::Both);
+        if (constant) {
+            out = Variable(Variant(*constant));
+            return true;
+        }
+    }
+    if (ObjectRef child = obj->getChild(name)) {
+        out = Variable(Variant(std::move(child)));
+        return true;
+    }
+    if (const Property::Accessor property = obj->property(name, -1)) {
+        out = Variable::fromProperty(property.get(), object, property);
+        return true;
+    }
+    if (const Method::Accessor method = obj->method(name, -1)) {
+        out = Variable::fromMethod(object, method);
+        return true;
+    }
+    // A class object's own class is not searched: its members already end in its target's statics.
+    if (isClassInstance)
+        return false;
+
+    const Class& cls = obj->cls();
+    if (const Primitive* constant = cls.findConstant(name, -1)) {
+        out = Variable(Variant(*constant));
+        return true;
+    }
+    if (const Property::Accessor property = cls.findStaticProperty(name, -1)) {
+        out = Variable::fromProperty(property.get(), object, property);
+        return true;
+    }
+    if (const Method::Accessor method = cls.findStaticMethod(name, -1)) {
+        out = Variable::fromMethod(
+            context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, cls.name()), method);
+        return true;
+    }
+    return false;
+}
+
+bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out) {
+    const bool fromNamespaceInstance = object && object->isNamespaceInstance();
+
+    // The object itself and its ancestors, by their own names.
+    if (object) {
+        if (object->name() == name) {
+            out = Variable(Variant(object));
+            return true;
+        }
+        for (ObjectRef ancestor = object->getLatestParentIfAvailable(); ancestor;
+             ancestor = ancestor->getLatestParentIfAvailable()) {
+            if (ancestor->name() == name) {
+                out = Variable(Variant(std::move(ancestor)));
+                return true;
+            }
+        }
+    }
+
+    const ObjectManager& objects = context.objectManager();
+    const ClassManager& classes = context.classManager();
+    const qname_t global(namespace_t(), name);
+    if (ObjectRef function = objects.findPermanentReference(PermanentReferenceType::GlobalFunction, global)) {
+        out = Variable(Variant(std::move(function)));
+        return true;
+    }
+    if (!fromNamespaceInstance) {
+        if (const Primitive* constant = classes.findNamespaceConstant(name, frame.ns, ConstantType::Namespace)) {
+            out = Variable(Variant(*constant));
+            return true;
+        }
+    }
+    if (const Class* cls = classes.find(global, frame.ns)) {
+        out = Variable(Variant(objects.findPermanentReference(PermanentReferenceType::ClassInstance, cls->name())));
+        return true;
+    }
+    if (ObjectRef instance = classes.findNamespaceInstance(namespace_t(namespace_t(), name))) {
+        out = Variable(Variant(std::move(instance)));
+        return true;
+    }
+    if (ObjectRef global_ = objects.findPermanentReference(PermanentReferenceType::GlobalObject, global)) {
+        out = Variable(Variant(std::move(global_)));
+        return true;
+    }
+    return false;
+}
+
+Variable Interpreter::probeAny(const NamePath& path) {
+    const symbol_t& first = path.first();
+    // A special constant hides every other name; the rest of the path applies to its value.
+    if (!frame.specialConstants.empty()) {
+        if (const Variant* special = frame.findSpecialConstant(first))
+            return probeProps(Variable(*special), path, 1);
+    }
+    if (frame.targetStack.empty())
+        frame.targetObject(); // ends the process: no target to resolve against
+    const ObjectRef& target = frame.targetStack.back();
+    Variable cell;
+    if (_probeChildFromThis(target, first, cell) || _probeParentFromThis(target, first, cell))
+        return probeProps(std::move(cell), path, 1);
+    warnNotFound(first.str(), true);
+    return Variable::fromUnfound(path.toString(), ObjectRef());
+}
+
+Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::size_t index) {
+    Variable current(std::move(cell));
+    for (; index < path.size(); ++index) {
+        const ObjectRef object = current.detach().toReference(context, anyType());
+        const symbol_t& name = path[index];
+        if (!_probeChildFromThis(object, name, current)) {
+            warnNotFound(name.str(), false);
+            return Variable::fromUnfound(path.toString(), object);
+        }
+    }
+    return current;
+}
+
+// --- helpers ---
+
+void Interpreter::deliverResult(const DecodedInstruction& d, Variable&& cell) {
+    switch (d.flags & OpFlags::AccMask) {
+    case OpFlags::None:
+        frame.calcStack.push_back(std::move(cell));
+        break;
+    case OpFlags::AccVariable:
+        frame.storeSlot(d.var, cell.detach());
+        break;
+    default: // discarded
+        break;
+    }
+}
+
+void Interpreter::warnNotFound(const string_t& name, bool withSection) const {
+    Log::w(LogType::Runtime, [&](QTextStream& s) {
+        s << frame.toString(withSection).q_str() << " - '" << name.q_str() << "' is not found";
+    });
+}
+
+Interpreter::ObjectRef Interpreter::classObjectOf(const Class& cls, int line) const {
+    ObjectRef clsInst = context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, cls.name());
+    if (!clsInst)
+        frameInvariantFailed(line, "clsInst", nullptr);
+    return clsInst;
+}
+
+// --- preparation ---
+
+void Interpreter::opPrepSrc(const DecodedInstruction&) {
+    const string_t& path = frame.src().extResPath;
+    if (path.empty())
+        return;
+    context.localeManager().prepareExtResConstant(ResourceLoader::resolveUrl(QUrl(path.q_str()), frame.url()));
 }
 
 void Interpreter::opPrepNS(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    const Primitive& operand = d.ins->opr(0);
+    if (!operand.isInteger() || operand.getInteger() < 0 ||
+        static_cast<unsigned long long>(operand.getInteger()) >= frame.executable->bytecode->namespaces.size())
+        illegalOpCode(d.opc);
+    engine->prepareNamespace(frame, compiler::jex5::ns_section_id_t(static_cast<std::uint32_t>(operand.getInteger())));
 }
 
 void Interpreter::opPrepProp(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    const Bytecode& unit = *frame.executable->bytecode;
+    const compiler::jex5::Instruction& ins = *d.ins;
+    if (ins.size() < 2 || !ins.opr(0).isInteger() || !ins.opr(1).isInteger())
+        illegalOpCode(d.opc);
+    const long long classIndex = ins.opr(0).getInteger();
+    if (classIndex < 0 || static_cast<unsigned long long>(classIndex) >= unit.classes.size())
+        illegalOpCode(d.opc);
+    const Bytecode::ClassSection& classSection = unit.classes[static_cast<std::size_t>(classIndex)];
+    const long long propertyIndex = ins.opr(1).getInteger();
+    if (propertyIndex < 0 || static_cast<unsigned long long>(propertyIndex) >= classSection.properties.size())
+        illegalOpCode(d.opc);
+    const Bytecode::PropertyInfo& property = classSection.properties[static_cast<std::size_t>(propertyIndex)];
+    if (property.getter.id() >= unit.codes.size() || property.setter.id() >= unit.codes.size())
+        illegalOpCode(d.opc);
+
+    const Bytecode::CodeSection& getterSection = unit.code(property.getter);
+    if (property.setter.id() != 0) {
+        const Bytecode::CodeSection& setterSection = unit.code(property.setter);
+        JEX_ASSERT(getterSection.captured_start == setterSection.captured_start);
+        JEX_ASSERT(getterSection.captured_num == setterSection.captured_num);
+    }
+    auto* obj = dynamic_cast<SimpleObject*>(&frame.targetObject());
+    JEX_ASSERT(obj != nullptr);
+
+    const std::size_t offset = getterSection.captured_start;
+    const std::size_t count = getterSection.captured_num;
+    if (offset + count > getterSection.all_vars.size())
+        illegalOpCode(d.opc);
+    // The values were pushed in capture order, so the first one popped is the last captured.
+    for (std::size_t i = 0; i < count; ++i) {
+        Variant value = frame.pop().detach();
+        const symbol_t& variable = getterSection.all_vars[offset + count - 1 - i].name;
+        obj->setSpecialValue(SimpleObject::makeSpecialKeyForPropertyValue(classSection.name, property.name, variable),
+                             std::move(value));
+    }
 }
 
-void Interpreter::opGetThis(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+// --- the target object ---
+
+void Interpreter::opGetThis(const DecodedInstruction&) {
+    if (frame.targetStack.empty())
+        frame.targetObject(); // ends the process: no target
+    frame.calcStack.emplace_back(Variant(frame.targetStack.back()));
 }
 
-void Interpreter::opGetRoot(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+void Interpreter::opGetRoot(const DecodedInstruction&) {
+    frame.calcStack.emplace_back(Variant(context.rootObject()));
 }
 
-void Interpreter::opGetParent(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+void Interpreter::opGetParent(const DecodedInstruction&) {
+    const ObjectRef object = frame.pop().detach().toReference(context, anyType());
+    ObjectRef parent;
+    if (object)
+        parent = object->getLatestParentIfAvailable();
+    if (!parent)
+        Log::w(LogType::Runtime,
+               [this](QTextStream& s) { s << frame.toString(true).q_str() << " - parent is not found"; });
+    frame.calcStack.emplace_back(Variant(std::move(parent)));
 }
 
-void Interpreter::opGetSuper(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
-}
-
-void Interpreter::opGetNS(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
-}
-
-void Interpreter::opGetAny(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
-}
-
-void Interpreter::opGetProp(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
-}
-
-void Interpreter::opGetDConst(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
-}
-
-void Interpreter::opGetEConst(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
-}
-
-void Interpreter::opPushThis(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+void Interpreter::opPushThis(const DecodedInstruction&) {
+    frame.targetStack.push_back(frame.pop().detach().toReference(context, anyType()));
 }
 
 void Interpreter::opPopThis(const DecodedInstruction& d) {
-    illegalOpCode(d.opc);
+    JEX_ASSERT(!frame.targetStack.empty());
+    ObjectRef target = std::move(frame.targetStack.back());
+    frame.targetStack.pop_back();
+    deliverResult(d, Variable(Variant(std::move(target))));
+}
+
+// --- names and members ---
+
+void Interpreter::opGetSuper(const DecodedInstruction& d) {
+    const symbol_t& name = d.path->first();
+    const ObjectRef scope_ = frame.pop().detach().toReference(context, anyType());
+    const Class* scopeClass = nullptr;
+    if (scope_) {
+        JEX_ASSERT(scope_->isClassInstance());
+        const auto* classObject = dynamic_cast<const ClassObject*>(scope_.get());
+        JEX_ASSERT(classObject != nullptr);
+        scopeClass = &classObject->targetClass();
+    }
+    // A null target (made the frame's target with PUSH_THIS) has no members to find.
+    const ObjectRef target = frame.pop().detach().toReference(context, anyType());
+    if (!target)
+        throw exceptions::SYS::Script_InvalidSuperOperator(name);
+
+    const Class& targetClass = target->cls();
+    const std::int64_t depth = scopeClass ? targetClass.getDepthInThisClass(*scopeClass) : targetClass.depth() + 1;
+    if (const Property::Accessor property = target->property(name, depth)) {
+        frame.calcStack.push_back(Variable::fromProperty(property.get(), target, property));
+        return;
+    }
+    if (const Method::Accessor method = target->method(name, depth)) {
+        frame.calcStack.emplace_back(Variant(MethodReference::create(context, target, method)));
+        return;
+    }
+    throw exceptions::SYS::Script_InvalidSuperOperator(name);
+}
+
+void Interpreter::opGetNS(const DecodedInstruction& d) {
+    const NamePath& path = *d.path;
+    const ClassManager& classes = context.classManager();
+    if (path.relative) {
+        if (const Class* cls = classes.find(path.qname, frame.ns)) {
+            frame.calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
+            return;
+        }
+        if (ObjectRef instance = classes.findNamespaceInstance(path.ns, frame.ns)) {
+            frame.calcStack.emplace_back(Variant(std::move(instance)));
+            return;
+        }
+        const string_t text = path.ns.str();
+        warnNotFound(text, false);
+        frame.calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
+        return;
+    }
+    if (const Class* cls = classes.find(path.qname)) {
+        frame.calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
+        return;
+    }
+    if (ObjectRef instance =
+            context.objectManager().findPermanentReference(PermanentReferenceType::NamespaceInstance, path.qname)) {
+        frame.calcStack.emplace_back(Variant(std::move(instance)));
+        return;
+    }
+    const string_t text = path.qname.str();
+    warnNotFound(text, false);
+    frame.calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
+}
+
+void Interpreter::opGetAny(const DecodedInstruction& d) {
+    deliverResult(d, probeAny(*d.path));
+}
+
+void Interpreter::opGetProp(const DecodedInstruction& d) {
+    deliverResult(d, probeProps(Variable(decodedOp0(d)), *d.path, 0));
+}
+
+void Interpreter::opGetDConst(const DecodedInstruction& d) {
+    const symbol_t& name = d.path->first();
+    if (const Primitive* constant = context.classManager().findNamespaceConstant(name, frame.ns, ConstantType::Dollar)) {
+        frame.calcStack.emplace_back(Variant(*constant));
+        return;
+    }
+    warnNotFound(name.str(), false);
+    frame.calcStack.push_back(Variable::fromUnfound(name.str(), ObjectRef()));
+}
+
+void Interpreter::opGetEConst(const DecodedInstruction& d) {
+    const symbol_t& name = d.path->first();
+    QString base = frame.src().extResPath.q_str();
+    if (!base.isEmpty() && !base.endsWith(u'/'))
+        base += u'/';
+    LocaleManager& locale = context.localeManager();
+    locale.prepareExtResConstant(QUrl(base));
+    bool found = false;
+    string_t text = locale.findExtResConst(name, &found);
+    if (!found) {
+        Log::w(LogType::Runtime, [&name](QTextStream& s) { s << name.str().q_str() << " is not found."; });
+        frame.calcStack.push_back(Variable::fromUnfound(name.str(), ObjectRef()));
+        return;
+    }
+    // The previous product generation's texts were 8-bit.
+    if (context.isCompatMode())
+        frame.calcStack.emplace_back(Variant(Primitive::NativeString(text.q_str().toUtf8().toStdString())));
+    else
+        frame.calcStack.emplace_back(Variant(Primitive::String(std::move(text))));
 }
 
 } // namespace jex::vm

@@ -174,7 +174,8 @@ public:
     bool isArrayPrototype() const { return nodeType() == NodeType::ArrayPrototype; }
     bool isArrayElement() const { return nodeType() == NodeType::ArrayElement; }
     // A prototype and everything inside one (elements of arrays declared there included).
-    bool isArrayParts() const;
+    // Virtual so that an object that tracks its links can keep the answer between changes.
+    virtual bool isArrayParts() const;
     // An element of an array inside a prototype, and everything below it down to the next
     // prototype.
     bool isArrayFragment() const;

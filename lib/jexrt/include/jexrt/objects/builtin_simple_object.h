@@ -29,6 +29,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,7 @@ namespace jex {
 
 class ActorContext;
 class Class;
+class ClassManager;
 class ClassSpec;
 class Dump;
 class PropertySpec;
@@ -161,6 +163,9 @@ public:
     Reference::Local<IJEXArrayHolder> getArrayHolder() const override;
     Handle::Id getArrayHolderId() const override;
     std::int64_t getArrayElementIndex() const override;
+    // Asked on every method call and property write: answered from the kept state until some
+    // link of the tree changes.
+    bool isArrayParts() const override;
 
     bool isRootDirectNode() const override { return mRootDirectNode; }
     bool isClassDirectNode() const override { return mClassDirectNode; }
@@ -212,6 +217,8 @@ protected:
     PropertyMap getAllSpecialProperties();
     void hideProperty(const symbol_t& name);
     void hideMethod(const symbol_t& name);
+    // The class manager hides the methods that would empty a namespace instance.
+    friend class jex::ClassManager;
 
 private:
     // Upward links, made on first need.
@@ -276,6 +283,16 @@ private:
     Reference::Local<SimpleObject> self() const;
     static QString tr(const char* sourceText, const char* disambiguation = nullptr, int n = -1);
     void _jex_class_definition_assert() const;
+
+    // The answer of isArrayParts, walked up the tree once and kept until the generation
+    // moves: every link or array switch of a generic object, and the end of one that still
+    // has children, moves it (any actor's: a shared counter is cheaper than tracking whose
+    // subtree changed). Kept only when every object on the way tracks its links this way.
+    bool walkArrayParts(bool& keepable) const;
+    static std::atomic<std::uint64_t> sTreeGeneration;
+    static void treeChanged() noexcept { sTreeGeneration.fetch_add(1, std::memory_order_relaxed); }
+    mutable std::uint64_t mArrayPartsGeneration = 0;
+    mutable bool mArrayParts = false;
 
     const Class* mClass;
     symbol_t mName;

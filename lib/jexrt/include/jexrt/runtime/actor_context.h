@@ -38,6 +38,7 @@ namespace jex {
 class ActorContextProperty;
 class AppContext;
 class ClassManager;
+class DebugInterface;
 class Engine;
 class FileSystemManager;
 class IJEXArrayHolder;
@@ -126,9 +127,8 @@ public:
     QVersionNumber getCompatProfileVersion() const { return mCompatProfileVersion.value_or(QVersionNumber()); }
     void setCompatProfileVersion(const QVersionNumber& version) { mCompatProfileVersion = version; }
 
-    // The URL of the script source being executed: the engine's, empty without an engine.
-    // No engine service exists yet, so no script source is ever executing.
-    QUrl getSourceURL() const { return QUrl(); }
+    // The URL of the script source being executed: the engine's, empty without services.
+    QUrl getSourceURL() const;
     // Whether the actor's tab shows the IDE's design surface (the shell's base widget). No
     // shell with a base widget exists yet, so never.
     bool isIdeDesignMode() const noexcept { return false; }
@@ -155,6 +155,7 @@ public:
     ReferenceManager& referenceManager() const;
     LocaleManager& localeManager() const;
     ResourceLoader& resourceLoader() const;
+    DebugInterface& debugInterface() const;
     // The application context's process-wide services.
     LooperManager& looperManager() const;
     FileSystemManager& fileSystemManager() const;

@@ -1,52 +1,192 @@
 #pragma once
 
-// The class registry of one actor: every runtime class the actor knows, by qualified name
-// and by the declaration it was built from. It owns the classes until the actor ends, so
-// that classes derived from them (which point at their base) stay valid.
+// The class registry of one actor: every runtime class the actor knows (by qualified name
+// and by the declaration it was built from) with the class object that stands for it in
+// scripts, the actor's namespaces (each with its singleton instance object), the namespace
+// constants, what using-declarations made visible by short name, and the custom literal
+// parsers. It owns the classes until the actor ends, so that classes derived from them
+// (which point at their base) stay valid. Used only on the actor's thread.
 
 #include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/spec_base.h>
 
+#include <jex/types/primitive.h>
 #include <jex/types/qname.h>
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace jex {
 
 class Class;
 class ClassSpec;
 class Dump;
+class IJEXObject;
+class MethodSpec;
+class PropertySpec;
+
+namespace detail {
+// A side index over the keys of a map by qualified name, so that a name assembled from
+// pieces (a namespace prefix, a namespace, a last symbol) can be looked up without building
+// a qname_t. Keys are hashed as the flat sequence of their symbols.
+class QNameIndex {
+public:
+    // The flat symbol sequence prefix[0..prefixLength) ++ middle ++ last (last may be null).
+    struct Pieces {
+        const namespace_t* prefix = nullptr;
+        std::size_t prefixLength = 0;
+        const namespace_t* middle = nullptr;
+        const symbol_t* last = nullptr;
+    };
+
+    void insert(const qname_t& key);
+    void erase(const qname_t& key);
+    void clear() noexcept { mIndex.clear(); }
+    // The stored key equal to the pieces, or null.
+    const qname_t* find(const Pieces& pieces) const;
+
+private:
+    struct Identity {
+        std::size_t operator()(std::size_t h) const noexcept { return h; }
+    };
+    std::unordered_multimap<std::size_t, const qname_t*, Identity> mIndex;
+};
+} // namespace detail
 
 class ClassManager final : public ActorService {
 public:
     static constexpr ActorServiceKind kServiceKind = ActorServiceKind::ClassManager;
 
+    // Makes the object of a custom literal (for example CSV"..."): the literal's text and
+    // its option strings.
+    using CustomParser = std::function<Reference::Local<IJEXObject>(ActorContext&, const string_t&,
+                                                                     const std::vector<string_t>&)>;
+    // Which kinds of namespace constants an operation concerns.
+    enum class ConstantType : std::uint32_t { None = 0, Namespace = 1, Dollar = 2, Both = 3 };
+
+    using ClassMap = std::unordered_map<qname_t, std::unique_ptr<const Class>>;
+    using UsingClassMap = std::unordered_map<symbol_t, const Class*>;
+    using ConstantMap = std::unordered_map<qname_t, Primitive>;
+
     explicit ClassManager(ActorContext& context);
     ~ClassManager() override;
 
     void setup() override {}
-    void dispose() override {}
+    // Empties the registry (using entries, classes, stored declarations, constants); the
+    // custom parsers and the object manager's permanent references stay.
+    void dispose() override;
 
+    // --- registration ---
     // Freezes the class, validates it (a library class only the first time its name is
-    // registered in the process, a script-defined class every time) and keeps it. A second
-    // class of the same name in this actor ends the process. attachNamespace asks for the
-    // namespace object of the class's namespace, which needs the namespace registry.
-    const Class& registerClass(std::unique_ptr<Class>&& cls, bool attachNamespace);
+    // registered in the process, a script-defined class every time), makes its class object
+    // and keeps both. "__builtin::__Class" must be registered before any other class. A
+    // second class of the same name in this actor ends the process. attach appends the class
+    // object to its namespace's instance, creating the namespace when needed.
+    const Class& registerClass(std::unique_ptr<Class>&& cls, bool attach);
+    // Creates the namespace's instance from the instance class (enclosing namespaces first),
+    // NamespaceDefinition_DuplicatedNamespace when it exists and allowExisting is false.
+    void registerNamespace(const namespace_t& ns, const qname_t& instanceClass, bool attachClasses,
+                           bool allowExisting);
+    // With "__builtin::__Object", no attaching, no existing registration allowed.
+    void registerNamespace(const namespace_t& ns);
+    // NamespaceConstantDefinition_DuplicatedNamespaceConstantName when the name is taken.
+    void registerNamespaceConstant(const qname_t& name, Primitive&& value);
+    void unregisterNamespaceConstant(const qname_t& name);
+    void registerCustomParser(const symbol_t& name, CustomParser&& parser);
+    // Declarations built at run time, kept until dispose (after the classes made from them).
+    ClassSpec& storeSpec(std::unique_ptr<ClassSpec>&& spec);
+    MethodSpec& storeSpec(std::unique_ptr<MethodSpec>&& spec);
+    PropertySpec& storeSpec(std::unique_ptr<PropertySpec>&& spec);
 
-    // The registered class, or null.
+    // --- using-declarations ---
+    // A class (or, with the name part "*", every class registered in the namespace now)
+    // visible by its short name or the alias.
+    void addUsingClass(const qname_t& name, const symbol_t& alias);
+    // A static method of a class or a function of a namespace ("*": all) visible by its name.
+    void addUsingFunction(const qname_t& name, const symbol_t& function);
+    // The namespace's classes and dollar constants visible by short name.
+    void addUsingNamespace(const namespace_t& ns);
+    void addUsingNamespaceConstants(const namespace_t& ns, ConstantType flags);
+
+    // --- lookups: never throw for a missing entry, never allocate ---
     const Class* find(const qname_t& name) const;
+    // From inside a namespace: from::name, then with from's innermost symbols removed one by
+    // one down to name itself; then, for a name without namespace, the using-declarations.
+    const Class* find(const qname_t& name, const namespace_t& from) const;
+    // The class built from exactly this declaration object.
     const Class* find(const ClassSpec& spec) const;
     // The same, but ClassAccess_ClassNotFound when there is none.
     const Class& get(const qname_t& name) const;
+    const Class& get(const qname_t& name, const namespace_t& from) const;
     const Class& get(const ClassSpec& spec) const;
+    Reference::Local<IJEXObject> findNamespaceInstance(const namespace_t& ns) const;
+    // from::ns, then with from's innermost symbols removed one by one down to ns itself.
+    Reference::Local<IJEXObject> findNamespaceInstance(const namespace_t& ns, const namespace_t& from) const;
+    const Primitive* findNamespaceConstant(const qname_t& name, ConstantType flags) const;
+    // The opened namespaces (newest first), then from and its enclosing namespaces (not the
+    // global one).
+    const Primitive* findNamespaceConstant(const symbol_t& name, const namespace_t& from, ConstantType flags) const;
+    CustomParser findCustomParser(const symbol_t& name) const;
+
+    // --- enumeration ---
+    const ClassMap& getAllClasses() const noexcept { return mClassMaster; }
+    const UsingClassMap& getUsingClasses() const noexcept { return mUsingClasses; }
+    const std::vector<namespace_t>& getUsingNamespaces() const noexcept { return mUsingNamespaces; }
+    std::map<qname_t, const Class*> exportSortedAllClasses() const;
+    ConstantMap enumAllNamespaceConstants() const;
 
     // The class section of a core dump: every registered class gets a class number, then
     // one section each (number, name, base class number or -1, defining source URL).
     void coreDump(Dump& dump) const;
 
 private:
-    std::unordered_map<qname_t, std::unique_ptr<const Class>> mClassMaster;
+    // The constants map (and its index) that a name's first character selects.
+    ConstantMap& constantsFor(const qname_t& name);
+    detail::QNameIndex& constantIndexFor(const qname_t& name);
+    const Primitive* searchConstants(const symbol_t& name, const namespace_t& from,
+                                     const std::vector<namespace_t>& opened, const ConstantMap& constants,
+                                     const detail::QNameIndex& index) const;
+    void validateOnce(const Class& cls) const;
+    void attachToNamespace(const Class& cls, const Reference::Local<IJEXObject>& classObject);
+    void useStaticMethods(const qname_t& name, const symbol_t& function, const Reference::Local<IJEXObject>& classObject);
+    void useNamespaceFunctions(const qname_t& name, const symbol_t& function, const Reference::Local<IJEXObject>& nsInst);
+    void useGlobalFunction(const symbol_t& name, const Reference::Local<IJEXObject>& function);
+
+    std::vector<namespace_t> mUsingNamespaces;
+    ConstantMap mNamespaceConstants;
+    ConstantMap mDollarConstants;
+    std::vector<namespace_t> mUsingConstantNamespaces;
+    std::vector<namespace_t> mUsingDollarConstantNamespaces;
+    ClassMap mClassMaster;
     std::unordered_map<const ClassSpec*, const Class*> mClassesBySpec;
+    UsingClassMap mUsingClasses;
+    std::vector<std::unique_ptr<ClassSpec>> mClassSpecs;
+    std::vector<std::unique_ptr<PropertySpec>> mPropertySpecs;
+    std::vector<std::unique_ptr<MethodSpec>> mMethodSpecs;
+    std::unordered_map<symbol_t, CustomParser> mCustomParsers;
+
+    // Lookups of names assembled from pieces: over mClassMaster, the two constant maps and
+    // the namespaces registered here (kept across dispose, like their instances).
+    detail::QNameIndex mClassIndex;
+    detail::QNameIndex mNamespaceConstantIndex;
+    detail::QNameIndex mDollarConstantIndex;
+    std::unordered_set<qname_t> mNamespaceKeys;
+    detail::QNameIndex mNamespaceIndex;
+
+    // Library classes validated in this process (their declarations are shared by every actor).
+    static std::unordered_set<qname_t>& sValidatedClasses();
+    static std::mutex& sValidatedClassesMutex();
 };
+
+JEX_FLAG_SET_OPERATORS(ClassManager::ConstantType)
 
 } // namespace jex

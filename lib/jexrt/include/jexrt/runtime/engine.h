@@ -7,6 +7,20 @@
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/compile_option.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/vm/executable.h>
+
+#include <jexc/common/source_holder.h>
+
+#include <jex/types/binary.h>
+#include <jex/types/qname.h>
+#include <jex/types/string.h>
+
+#include <QUrl>
+
+#include <memory>
+#include <unordered_set>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/reference.h>
 #include <jexrt/vm/stack_digest.h>
@@ -105,12 +119,60 @@ public:
     };
 
     // --- compiling, login and imports (engine_compile.cpp, engine_import.cpp) ---
+    // Decodes the source (byte-order mark, else the charset, else UTF-8 or in compatibility
+    // mode the local code page) and compiles it. Syntax errors are thrown as the compiler's.
+    std::shared_ptr<vm::Executable> compile(const binary_t& source, const QUrl& url, const string_t& charset,
+                                            const string_t& resourceId, CompileOption options) const;
+    // The response's body, with its charset, resource id and encryption mark.
+    std::shared_ptr<vm::Executable> compile(const loader::Response& response) const;
+
+    // Loads (bypassing the response cache) and runs the actor's start script; an archive's
+    // start script for a ".vesk" URL. Nothing for an empty URL.
+    void login(const QUrl& url);
+    // Logs in to the start script that the archive's project file names, served from the
+    // archive. Nothing without an archive or URL.
+    void login(const QUrl& archiveUrl, const std::shared_ptr<archive::Archive>& archive);
+    // Compiles and runs source text held in memory. Nothing without a URL.
+    void login(const compiler::common::SourceHolder& source);
+
+    // Brings one resource into the actor: a class library ("plugin:"), an archive with its own
+    // imports, a settings file or a script. A body already imported under any URL is not
+    // imported again. A version is not supported: a non-empty one fails with
+    // ResourceLoading_RequestFailed.
+    void importFromUrl(const QUrl& url, const string_t& version);
+    bool isImported(const QUrl& url, const string_t& version) const;
+    // Loads a library of a class-library file into the actor: its classes (window-mode classes
+    // only in a window actor) and extras. A file that cannot be loaded, or a name with folder
+    // parts, fails with ResourceLoading_RequestFailed.
+    void importFromPlugin(const string_t& fileName, const symbol_t& libraryName);
+    // The resolved URLs imported so far, in import order.
+    const std::vector<QUrl>& imports() const noexcept { return mImports; }
+
+    // What the innermost executing frame runs; empty when no frame executes.
+    string_t getSourceCode() const;
+    namespace_t getSourceNamespace() const;
+    QUrl getSourceURL() const;
     // --- end compiling ---
 
     // --- namespace preparation (engine_prepare.cpp) ---
+    // Turns one namespace section of the frame's unit into the actor's namespace, namespace
+    // constants and classes, then runs the section's own code; once per unit and section,
+    // even when the first attempt failed. Declaration errors are SYS exceptions; what was
+    // registered before a failure stays. The frame reports the declaration being worked on.
+    void prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId);
     // --- end preparation ---
 
     // --- script calls (engine_call.cpp) ---
+    // Runs one code section of a unit as a call: a frame of mode Normal over the section with
+    // the target (the root object when empty) and namespace, the caption function when one is
+    // given, the arguments bound to the parameters, then `bind` for what else the frame needs
+    // (captured variables); executed to its end. The frame's result; what execute lets
+    // through leaves unchanged.
+    Variant callSection(const std::shared_ptr<const vm::Executable>& executable,
+                        compiler::jex5::code_section_id_t section, const Reference::Local<IJEXObject>& target,
+                        const namespace_t& ns, std::vector<Variant>&& arguments,
+                        std::function<string_t()> caption,
+                        const std::function<void(vm::StackFrame&)>& bind = {});
     // --- end script calls ---
 
 protected:
@@ -143,9 +205,28 @@ private:
     const Actor::FinishFlag mFinishFlag;
 
     // --- compiling, login and imports: state ---
+    struct BodyHash {
+        std::size_t operator()(const binary_t& digest) const noexcept { return digest.hash(); }
+    };
+    // Runs the unit's main section in a new frame: a login frame without target, or an import
+    // frame on the root object.
+    void runMain(std::shared_ptr<vm::Executable> executable, bool import);
+    // Registers the archive (unless emulated) and imports its list, resolved below the folder.
+    void importArchive(const QUrl& folder, const loader::Response& response, const HostLocator& locator,
+                       const VirtualPath& path);
+    void importSettings(const QUrl& url, const loader::Response& response);
+
+    std::vector<QUrl> mImports;                               // import order
+    std::vector<QUrl> mArchiveLogins; // archives whose start script is being logged in to, outermost first
+    std::unordered_set<binary_t, BodyHash> mImportedBodyHashes; // SHA-256 of every imported body
     // --- end compiling state ---
 
     // --- namespace preparation: state ---
+    struct UuidHash {
+        std::size_t operator()(const QUuid& id) const noexcept { return qHash(id); }
+    };
+    // Per compiled unit, the namespace sections already prepared (or being prepared).
+    std::unordered_map<QUuid, std::unordered_set<std::uint32_t>, UuidHash> mPreparedSections;
     // --- end preparation state ---
 };
 

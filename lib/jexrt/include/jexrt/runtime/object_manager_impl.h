@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace jex {
@@ -20,9 +21,20 @@ public:
     Impl(ActorContext& context, ObjectManager& owner);
     ~Impl() override;
 
-    // Invalidates the change serial and empties the sync queue before the base deletes
-    // what remains.
+    // Invalidates the change serial, releases the permanent references and empties the sync
+    // queue before the base deletes what remains.
     void dispose() override;
+
+    void registerPermanentReference(PermanentReferenceType kind, const qname_t& name,
+                                    const Reference::Local<IJEXObject>& object);
+    void unregisterPermanentReference(PermanentReferenceType kind, const qname_t& name);
+    Reference::Local<IJEXObject> findPermanentReference(PermanentReferenceType kind, const qname_t& name) const;
+    // The kind's map, made empty on first use.
+    PermanentMap& permanentMap(PermanentReferenceType kind) { return mPermanentReferences[kind]; }
+    // Releases every permanent reference; like the sync queue, before the manager goes.
+    void clearPermanentReferences() noexcept;
+
+    void setGC(bool incremental, std::int32_t delayMs);
 
     void regSync(const Handle::Id& id);
     void regSync();
@@ -34,6 +46,8 @@ public:
 
     Parcel marshal(const Reference::Local<IJEXObject>& object);
     Reference::Local<IJEXObject> unmarshal(Parcel&& parcel);
+    MarshalledValue marshal(Variant&& value);
+    Variant unmarshal(MarshalledValue&& value);
 
 private:
     struct SyncEntry {
@@ -47,6 +61,7 @@ private:
     void postSyncRequest();
 
     ActorContext& mContext;
+    std::unordered_map<PermanentReferenceType, PermanentMap> mPermanentReferences;
     // Oldest first; an entry keeps nothing alive.
     SyncQueue mSyncQueue;
     std::uint64_t mSyncQueueCount = 0;

@@ -10,15 +10,43 @@
 #include <jexc/jex5/instruction.h>
 #include <jexc/jex5/opcode.h>
 
+#include <jex/types/assert.h>
 #include <jex/types/primitive.h>
+#include <jex/types/qname.h>
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
 
 #include <QDomDocument>
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace jex::vm {
+
+// A name operand of a name instruction (a path of symbol ids, a symbol id, or the parts of a
+// qualified name), its symbols looked up in the unit's symbol table once. The pointers stay
+// valid as long as the unit: the table never moves its symbols.
+struct NamePath {
+    std::vector<const symbol_t*> symbols;
+    // GET_NS: the symbols as a qualified name and as a namespace, and whether they are
+    // resolved from the frame's namespace (operand 0).
+    qname_t qname;
+    namespace_t ns;
+    bool relative = false;
+
+    std::size_t size() const noexcept { return symbols.size(); }
+    // An index beyond the path is a broken invariant.
+    const symbol_t& operator[](std::size_t index) const {
+        JEX_ASSERT(index < symbols.size());
+        return *symbols[index];
+    }
+    const symbol_t& first() const { return (*this)[0]; }
+    // The symbols joined with ".".
+    string_t toString() const;
+};
 
 // One instruction as the interpreter dispatches it.
 struct DecodedInstruction {
@@ -32,6 +60,15 @@ struct DecodedInstruction {
     std::uint32_t var = 0;
     // Operand 0 read as a variable ("0v").
     std::uint32_t var0 = 0;
+    // Operand 1 read as a variable ("1v") or a constant ("1c"), for the two-operand operators
+    // and SUBSC.
+    std::uint32_t var1 = 0;
+    const Primitive* constant1 = nullptr;
+    // The offset of a relative jump (JUMP, JT, JF, JNN, JESC, JSR).
+    std::int32_t offset = 0;
+    // The name operand of GET_ANY, GET_PROP, GET_NS, GET_SUPER, GET_DCONST, GET_ECONST and of
+    // SET with a symbol path; their result variable ("Rv") is in `var`.
+    const NamePath* path = nullptr;
     compiler::jex5::OpCode opc = compiler::jex5::OpCode::NOP;
     compiler::jex5::OpFlags flags = compiler::jex5::OpFlags::None;
     std::uint8_t sideEffect = 0;
@@ -60,6 +97,8 @@ public:
 
 private:
     std::vector<DecodedSection> mDecoded;
+    // The name operands that decoded instructions point to; a deque keeps them in place.
+    std::deque<NamePath> mNamePaths;
 };
 
 } // namespace jex::vm

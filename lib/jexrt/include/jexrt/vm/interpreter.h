@@ -20,6 +20,7 @@
 namespace jex {
 class ActorContext;
 class Engine;
+class jex_exception;
 } // namespace jex
 
 namespace jex::vm {
@@ -67,6 +68,16 @@ private:
     // --- end imports ---
 
     // --- jumps, exceptions and debugger hooks (interpreter_jumps.cpp) ---
+    // Continues at `target`.
+    void jumpTo(std::uint32_t target) noexcept { frame.pc = target; }
+    // Continues at `target` with the evaluation stack cut or padded (empty value cells) to
+    // `calcStackSize` cells and the target stack to `targetStackSize` entries (null references).
+    void jumpTo(std::uint32_t target, std::int64_t calcStackSize, std::int64_t targetStackSize);
+    // Offers an exception raised by the instruction before the counter to the section's
+    // catch clauses, innermost try first; true when one took it and the frame continues there.
+    bool handleException(const jex_exception& e);
+    // Attaches the running frames' trace, unless an inner frame already did.
+    void attachStackTrace(const jex_exception& e) const;
     void opThrow(const DecodedInstruction& d);
     void opJump(const DecodedInstruction& d);
     void opJt(const DecodedInstruction& d);
@@ -84,8 +95,12 @@ private:
     // --- end jumps ---
 
     // --- calls and returns (interpreter_calls.cpp) ---
+    // Sets sideEffect to whether the called method may change state.
     void opCall(const DecodedInstruction& d, bool& sideEffect);
     void opRet(const DecodedInstruction& d);
+    // Pops `groups` argument groups (each its values, then their count) and returns the
+    // arguments in the order they were pushed.
+    std::vector<Variant> popArgs(std::size_t groups);
     // --- end calls ---
 
     // --- operators (interpreter_operators.cpp) ---
@@ -112,6 +127,20 @@ private:
     void opStreamL(const DecodedInstruction& d);
     void opStreamR(const DecodedInstruction& d);
     void opIsof(const DecodedInstruction& d);
+    // Operand 1 of a decoded instruction (var1 / constant1), a popped cell detached.
+    Variant decodedOp1(const DecodedInstruction& d);
+    // Right operand (source 0), then left (source 1), each made a primitive as it is taken;
+    // pushes the left one combined with the right one by the compound operator `kind`.
+    void arithmetic(const DecodedInstruction& d, int kind);
+    // The loose order of the left operand against the right one, tested by `test`; false
+    // for values that are not comparable under the previous generation's rules.
+    bool ordered(const DecodedInstruction& d, bool (*test)(int) noexcept);
+    bool looseEquality(const DecodedInstruction& d);
+    bool strictEquality(const DecodedInstruction& d);
+    // Both operands as booleans, the right one converted first.
+    std::pair<bool, bool> booleanOperands(const DecodedInstruction& d);
+    // STREAM_L / STREAM_R: the left object's method `name` called with the right value.
+    void stream(const symbol_t& name);
     // --- end operators ---
 
     // --- assignment, increments, subscripts and switch (interpreter_assign.cpp) ---
@@ -125,6 +154,26 @@ private:
     // --- end assignment ---
 
     // --- name resolution, member access and preparation (interpreter_names.cpp) ---
+    using ObjectRef = Reference::Local<IJEXObject>;
+    // A member of one object (constant of a class or namespace instance, child, property,
+    // method, then its class's constants and static members); true when `out` was written.
+    bool _probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out);
+    // A name seen from the object's scope: the object and its ancestors by their own names,
+    // global functions, namespace constants, classes, namespaces and global objects.
+    bool _probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out);
+    // The path resolved from the running code: special constants, members of the target,
+    // names of its scope, then the rest of the path. Never throws for a missing name: it logs
+    // a warning and answers an unfound cell.
+    Variable probeAny(const NamePath& path);
+    // The path from `index` on, walked member by member from the cell's object.
+    Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index);
+    // The result of an instruction with a result variable: pushed, dropped or stored into
+    // the variable decoded into `d.var`, as the flags say.
+    void deliverResult(const DecodedInstruction& d, Variable&& cell);
+    // The Runtime warning of a name that was not found.
+    void warnNotFound(const string_t& name, bool withSection) const;
+    // A found class's class object; a class without one is a broken invariant.
+    ObjectRef classObjectOf(const Class& cls, int line) const;
     void opPrepSrc(const DecodedInstruction& d);
     void opPrepNS(const DecodedInstruction& d);
     void opPrepProp(const DecodedInstruction& d);
@@ -142,6 +191,9 @@ private:
     // --- end names ---
 
     // --- object, array and function creation (interpreter_create.cpp) ---
+    // Hangs a declared object under the frame's target by name; at the top level of an
+    // imported script's main section it becomes a global object of the actor instead.
+    void appendToThis(const symbol_t& name, const Reference::Local<IJEXObject>& object);
     void opNewFunc(const DecodedInstruction& d);
     void opNewObj(const DecodedInstruction& d);
     void opNewArr(const DecodedInstruction& d);

@@ -4,8 +4,11 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/vm/exception_keys.h>
 
+#include <any>
 #include <string>
 
 namespace jex {
@@ -147,6 +150,17 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
 }
 
 Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared_ptr<jex_exception_info>& info) {
+    // A thrown exception object travels with its record: hand out that same object while it
+    // lives in this actor.
+    const auto thrown = info->extraInfo().find(vm::exceptionObjectKey());
+    if (thrown != info->extraInfo().end()) {
+        const Handle::Id* id = std::any_cast<Handle::Id>(&thrown->second);
+        if (id != nullptr && id->tag() == referenceManager().id()) {
+            Reference::Local<IJEXObject> same(*id);
+            if (same)
+                return same;
+        }
+    }
     Reference::Local<IJEXObject> object =
         classManager().get(defaultExceptionClass()).allocate(symbol_t(), symbol_t());
     auto* e = dynamic_cast<IJEXExceptionObject*>(object.get());

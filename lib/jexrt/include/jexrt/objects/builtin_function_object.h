@@ -1,0 +1,170 @@
+#pragma once
+
+// A function written in a script, as a value: a named function or a function literal that
+// can be stored, passed, appended to an object under a name, and called through "<invoke>".
+// Its script class is "__builtin::__FunctionObject". A function keeps the compiled unit and
+// the code section of its body, the namespace it was defined in, and (weakly) the object it
+// belongs to, which is `this` in the body while it lives; otherwise the root object is.
+//
+// SimpleFunctionObject captures nothing. CapturableFunctionObject is a closure: it owns one
+// value per captured variable of its section and binds the body's captured variables to
+// them on every call, so what the body assigns there stays for the next call.
+//
+// A function has no children and is never part of an array.
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_childless_object.h>
+#include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/strong_variant.h>
+
+#include <jexc/jex5/bytecode.h>
+#include <jexc/jex5/ids.h>
+
+#include <jex/types/qname.h>
+#include <jex/types/symbol.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex {
+
+class ActorContext;
+class Class;
+class ClassSpec;
+class Variant;
+
+namespace vm {
+class Executable;
+}
+
+namespace objects::builtin {
+
+class FunctionObject : public ChildlessObject {
+public:
+    // A null executable is a broken invariant. "__builtin::__FunctionObject" must be
+    // registered in the context's class manager.
+    FunctionObject(ActorContext& context, const symbol_t& name, std::shared_ptr<const vm::Executable> executable,
+                   compiler::jex5::code_section_id_t sectionId, const namespace_t& definedNamespace);
+    ~FunctionObject() override;
+
+    // --- the script class "__builtin::__FunctionObject" ---
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // --- the compiled pieces ---
+    std::shared_ptr<const vm::Executable> getExecutable() const { return mExecutable; }
+    compiler::jex5::bytecode_ptr_t getBytecode() const;
+    compiler::jex5::code_section_id_t getCodeSectionId() const noexcept { return mSectionId; }
+    const namespace_t& getDefinedNamespace() const noexcept { return mDefinedNamespace; }
+    // The names of the body's parameters, in parameter order.
+    std::vector<symbol_t> getParameterNames() const;
+
+    // --- identity ---
+    const symbol_t& name() const override { return mName; }
+    const Class& cls() const override { return mClass; }
+    const symbol_t& rawSubType() const override;
+    // ObjectAccess_NonMarshallableObject.
+    Parcel marshal() override;
+    void unmarshal(Parcel& parcel) override;
+    NodeType nodeType() const override { return NodeType::Normal; }
+    bool isRootDirectNode() const override { return mRootDirectNode; }
+    bool isClassDirectNode() const override { return mClassDirectNode; }
+    bool isMonitorable() const override { return false; }
+    bool setMonitorable() override { return false; }
+
+    // --- members: those of "__builtin::__FunctionObject" ---
+    Property::Accessor property(const symbol_t& name, std::int64_t depth) override;
+    PropertyMap enumVisibleProperties() override;
+    Method::Accessor method(const symbol_t& name, std::int64_t depth) override;
+    MethodMap enumVisibleMethods() override;
+
+    // --- the tree: a parent, no children ---
+    // Null without a parent; a dead reference once the parent is gone.
+    LocalReference getParent() const override;
+    // Only while the function has no parent (broken invariant otherwise).
+    void _setName(const symbol_t& name) override;
+    void _setParent(const LocalReference& parent) override;
+    void _addRootDirectNodeFlag() override { mRootDirectNode = true; }
+    void _addClassDirectNodeFlag() override { mClassDirectNode = true; }
+
+    void coreDump(Dump& dump) const override;
+
+    virtual std::uint64_t getCaptureCount() const = 0;
+
+protected:
+    // The body of "<invoke>": runs the function with the arguments and returns its result.
+    // Script exceptions of the body pass through as the engine lets them.
+    virtual Variant fncInvoke(std::vector<Variant>&& arguments) = 0;
+
+    // Runs the body in one new frame; captures (null for none) are bound by reference to
+    // the section's captured variables.
+    Variant run(std::vector<Variant>&& arguments, std::vector<StrongVariant>* captures);
+
+    const std::shared_ptr<const vm::Executable>& executable() const noexcept { return mExecutable; }
+    const compiler::jex5::Bytecode::CodeSection& section() const;
+
+private:
+    Reference::Local<FunctionObject> self() const;
+    static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
+    void _jex_class_definition_assert() const;
+
+    const Class& mClass;
+    symbol_t mName;
+    Reference::Weak<IJEXObject> mParent;
+    const std::shared_ptr<const vm::Executable> mExecutable;
+    const compiler::jex5::code_section_id_t mSectionId;
+    const namespace_t mDefinedNamespace;
+    bool mRootDirectNode = false;
+    bool mClassDirectNode = false;
+};
+
+class SimpleFunctionObject final : public FunctionObject {
+public:
+    // A section with captured variables is a broken invariant.
+    SimpleFunctionObject(ActorContext& context, const symbol_t& name, std::shared_ptr<const vm::Executable> executable,
+                         compiler::jex5::code_section_id_t sectionId, const namespace_t& definedNamespace);
+
+    // A new function of the same code, without parent.
+    LocalReference clone() override;
+    std::uint64_t getCaptureCount() const override { return 0; }
+
+protected:
+    Variant fncInvoke(std::vector<Variant>&& arguments) override;
+
+private:
+    Reference::Local<SimpleFunctionObject> self() const;
+    static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
+    void _jex_class_definition_assert() const;
+};
+
+class CapturableFunctionObject final : public FunctionObject {
+public:
+    // The values, one per captured variable of the section in order (another count is a
+    // broken invariant), are kept on behalf of this function.
+    CapturableFunctionObject(ActorContext& context, const symbol_t& name,
+                             std::shared_ptr<const vm::Executable> executable,
+                             compiler::jex5::code_section_id_t sectionId, const namespace_t& definedNamespace,
+                             std::vector<Variant>&& captures);
+    ~CapturableFunctionObject() override;
+
+    // A new closure of the same code whose captured values start as this one's are now;
+    // from then on the two change independently.
+    LocalReference clone() override;
+    std::uint64_t getCaptureCount() const override { return mCaptures.size(); }
+
+protected:
+    Variant fncInvoke(std::vector<Variant>&& arguments) override;
+
+private:
+    Reference::Local<CapturableFunctionObject> self() const;
+    static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
+    void _jex_class_definition_assert() const;
+
+    std::vector<StrongVariant> mCaptures;
+};
+
+} // namespace objects::builtin
+} // namespace jex

@@ -1,0 +1,48 @@
+#pragma once
+
+// The debugger's side of one actor: the virtual machine reports breakable points and
+// explicit breaks here, and the debugger decides whether the actor pauses. Only the part
+// that running script code needs is here; no debug server exists in this runtime yet, so
+// no debugger is ever attached and the actor always goes on at once.
+
+#include <jexrt/runtime/actor_service.h>
+
+#include <jexc/common/source_location.h>
+#include <jexc/jex5/ids.h>
+
+#include <jex/types/string.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace jex {
+
+namespace vm {
+class Executable;
+}
+
+class DebugInterface : public ActorService {
+public:
+    static constexpr ActorServiceKind kServiceKind = ActorServiceKind::DebugInterface;
+
+    // What the actor does after a breakable point or a break.
+    static constexpr int kContinue = 0;
+    static constexpr int kStop = 1;
+
+    explicit DebugInterface(ActorContext& context) noexcept : ActorService(context) {}
+    ~DebugInterface() override;
+
+    void setup() override {}
+    void dispose() override {}
+
+    // Whether to pause at the breakable point `index` of the section, from the breakpoints
+    // and the engine's stepping mode; kContinue, or what the pause ended with.
+    virtual int onBreakablePointReached(const std::shared_ptr<const vm::Executable>& executable,
+                                        compiler::jex5::code_section_id_t sectionId, std::uint32_t index);
+    // Pauses the actor at an explicit break until the debugger resumes it; kStop when the
+    // debugger stopped the actor. Without an attached debugger there is nobody to resume it,
+    // so it returns kContinue at once instead of waiting for ever.
+    virtual int performBreakPointReached(const string_t& resource, const compiler::common::SourceLocation& position);
+};
+
+} // namespace jex

@@ -1,0 +1,140 @@
+#include <jexrt/objects/builtin_function_object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/core_dump.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/variant.h>
+#include <jexrt/vm/executable.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace jex::objects::builtin {
+
+namespace {
+
+const symbol_t& emptySymbol() {
+    static const symbol_t empty;
+    return empty;
+}
+
+std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
+
+const std::shared_ptr<const vm::Executable>& checked(const std::shared_ptr<const vm::Executable>& executable) {
+    if (!executable)
+        assertion_failed(__FILE__, __LINE__, "mExecutable");
+    return executable;
+}
+
+} // namespace
+
+FunctionObject::FunctionObject(ActorContext& context, const symbol_t& name,
+                               std::shared_ptr<const vm::Executable> executable,
+                               compiler::jex5::code_section_id_t sectionId, const namespace_t& definedNamespace)
+    : ChildlessObject(context), mClass(context.classManager().get(spec())), mName(name),
+      mExecutable(checked(executable)), mSectionId(sectionId), mDefinedNamespace(definedNamespace) {}
+
+// The members go in reverse order: the namespace, the executable, the parent, the name.
+FunctionObject::~FunctionObject() = default;
+
+compiler::jex5::bytecode_ptr_t FunctionObject::getBytecode() const { return mExecutable->bytecode; }
+
+const compiler::jex5::Bytecode::CodeSection& FunctionObject::section() const {
+    return mExecutable->bytecode->code(mSectionId);
+}
+
+std::vector<symbol_t> FunctionObject::getParameterNames() const {
+    const compiler::jex5::Bytecode::CodeSection& code = section();
+    // A section whose parameters run past its variables names only those that exist.
+    const std::size_t first = std::min<std::size_t>(code.param_start, code.all_vars.size());
+    const std::size_t last = std::min<std::size_t>(first + code.param_num, code.all_vars.size());
+    std::vector<symbol_t> names;
+    names.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i)
+        names.push_back(code.all_vars[i].name);
+    return names;
+}
+
+const symbol_t& FunctionObject::rawSubType() const { return emptySymbol(); }
+
+Parcel FunctionObject::marshal() { throw exceptions::SYS::ObjectAccess_NonMarshallableObject(); }
+
+void FunctionObject::unmarshal(Parcel&) { throw exceptions::SYS::ObjectAccess_NonMarshallableObject(); }
+
+Property::Accessor FunctionObject::property(const symbol_t& name, std::int64_t depth) {
+    return mClass.findMemberProperty(this, name, depth);
+}
+
+IJEXObject::PropertyMap FunctionObject::enumVisibleProperties() { return mClass.enumMemberProperties(this); }
+
+Method::Accessor FunctionObject::method(const symbol_t& name, std::int64_t depth) {
+    return mClass.findMemberMethod(this, name, depth);
+}
+
+IJEXObject::MethodMap FunctionObject::enumVisibleMethods() { return mClass.enumMemberMethods(this); }
+
+IJEXObject::LocalReference FunctionObject::getParent() const { return mParent.toLocal(); }
+
+void FunctionObject::_setName(const symbol_t& name) {
+    if (!(mParent.handleId() == Handle::Id()))
+        assertion_failed(__FILE__, __LINE__, "mParent.target() == Handle::Id()");
+    mName = name;
+}
+
+// Weak::assign keeps the held reference when the new parent is the same object.
+void FunctionObject::_setParent(const LocalReference& parent) { mParent.assign(parent); }
+
+Variant FunctionObject::run(std::vector<Variant>&& arguments, std::vector<StrongVariant>* captures) {
+    // The body's captured variables point into this object: it must outlive the call even
+    // when the body drops the last other reference to it.
+    const LocalReference keepAlive(handleId());
+
+    // Without a living parent the frame starts without target and the engine runs the body
+    // on the root object.
+    const LocalReference thisObject = mParent.toLocal();
+
+    std::function<void(vm::StackFrame&)> bindCaptures;
+    if (captures) {
+        bindCaptures = [this, captures](vm::StackFrame& frame) {
+            const compiler::jex5::Bytecode::CodeSection& code = section();
+            for (std::uint32_t k = 0; k < code.captured_num; ++k)
+                frame.storeVariableRef(compiler::jex5::variable_id_t(code.captured_start + k), handleId(),
+                                       &(*captures)[k]);
+        };
+    }
+    return context().engine().callSection(
+        mExecutable, mSectionId, thisObject, mDefinedNamespace, std::move(arguments),
+        [this]() { return makePathName(false) + string_t(u"()"); }, bindCaptures);
+}
+
+void FunctionObject::coreDump(Dump& dump) const {
+    ObjectDumpFXSection out(dump);
+    out.writeTaggedInt64(1, serialOf(handleId()));
+    out.writeTaggedInt(2, dump.classNumber(mClass.name()));
+    out.writeTaggedString(3, rawSubType().str());
+    out.writeTaggedInt(4, static_cast<std::int32_t>(nodeType()));
+    out.writeTaggedString(5, mName.str());
+    out.writeTaggedInt64(17, serialOf(mParent.handleId()));
+    out.close();
+}
+
+Reference::Local<FunctionObject> FunctionObject::self() const { return Reference::Local<FunctionObject>(handleId()); }
+
+QString FunctionObject::tr(const char* text, const char* disambiguation, int n) {
+    static const std::string context = demangle(typeid(FunctionObject));
+    return QCoreApplication::translate(context.c_str(), text, disambiguation, n);
+}
+
+void FunctionObject::_jex_class_definition_assert() const { JEX_ASSERT_X(false, "# for compiler check"); }
+
+} // namespace jex::objects::builtin

@@ -1,0 +1,50 @@
+#include <jexrt/runtime/class_manager.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+
+namespace jex {
+
+const Class* ClassManager::find(const qname_t& name) const {
+    const auto it = mClassMaster.find(name);
+    return it == mClassMaster.end() ? nullptr : it->second.get();
+}
+
+// Searching x::C from a::b tries a::b::x::C, a::x::C, x::C; only a bare C falls back to the
+// using-declarations, so a class reached through the namespaces always wins.
+const Class* ClassManager::find(const qname_t& name, const namespace_t& from) const {
+    for (std::size_t kept = from.size() + 1; kept-- > 0;) {
+        if (const qname_t* key = mClassIndex.find({&from, kept, &name.ns(), &name.name()}))
+            return mClassMaster.find(*key)->second.get();
+    }
+    if (!name.ns().empty())
+        return nullptr;
+    const auto used = mUsingClasses.find(name.name());
+    return used == mUsingClasses.end() ? nullptr : used->second;
+}
+
+const Class* ClassManager::find(const ClassSpec& spec) const {
+    const auto it = mClassesBySpec.find(&spec);
+    return it == mClassesBySpec.end() ? nullptr : it->second;
+}
+
+const Class& ClassManager::get(const qname_t& name) const {
+    if (const Class* cls = find(name))
+        return *cls;
+    throw exceptions::SYS::ClassAccess_ClassNotFound(name);
+}
+
+const Class& ClassManager::get(const qname_t& name, const namespace_t& from) const {
+    if (const Class* cls = find(name, from))
+        return *cls;
+    throw exceptions::SYS::ClassAccess_ClassNotFound(name);
+}
+
+const Class& ClassManager::get(const ClassSpec& spec) const {
+    if (const Class* cls = find(spec))
+        return *cls;
+    throw exceptions::SYS::ClassAccess_ClassNotFound(spec.name());
+}
+
+} // namespace jex

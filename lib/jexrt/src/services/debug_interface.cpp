@@ -1,0 +1,29 @@
+#include <jexrt/runtime/debug_interface.h>
+
+#include <jexrt/runtime/actor_context.h>
+
+namespace jex {
+
+DebugInterface::~DebugInterface() = default;
+
+// No debugger is attached: nothing is set to stop at and no stepping is in progress.
+int DebugInterface::onBreakablePointReached(const std::shared_ptr<const vm::Executable>&,
+                                            compiler::jex5::code_section_id_t, std::uint32_t) {
+    return kContinue;
+}
+
+int DebugInterface::performBreakPointReached(const string_t&, const compiler::common::SourceLocation&) {
+    return kContinue;
+}
+
+DebugInterface& ActorContext::debugInterface() const {
+    return service<DebugInterface>();
+}
+
+namespace {
+const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::DebugInterface, [](ActorContext& context) {
+    return std::make_unique<DebugInterface>(context);
+});
+} // namespace
+
+} // namespace jex

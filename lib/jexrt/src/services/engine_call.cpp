@@ -1,0 +1,27 @@
+// Script calls: how native code (function objects, the members of script-declared classes)
+// runs one code section with arguments and takes its result.
+
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/runtime/variant.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <utility>
+
+namespace jex {
+
+Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executable,
+                            compiler::jex5::code_section_id_t section, const Reference::Local<IJEXObject>& target,
+                            const namespace_t& ns, std::vector<Variant>&& arguments,
+                            std::function<string_t()> caption, const std::function<void(vm::StackFrame&)>& bind) {
+    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, executable, section, target, ns);
+    if (caption)
+        frame.setCaption(std::move(caption));
+    frame.setParams(std::move(arguments));
+    if (bind)
+        bind(frame);
+    execute(frame);
+    return frame.detachResult();
+}
+
+} // namespace jex

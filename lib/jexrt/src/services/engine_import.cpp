@@ -1,0 +1,149 @@
+// Imports: class libraries, archives with their own imports, settings files and scripts,
+// each body brought into the actor once.
+
+#include "engine_resource.h"
+
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/plugin_loader.h>
+#include <jexrt/runtime/resource_loader.h>
+
+#include <jex/archive/archive.h>
+#include <jex/crypto/hasher.h>
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/virtual_path.h>
+#include <jex/xml/dom_xpath_query.h>
+
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace jex {
+
+using engine_resource::folderOf;
+using engine_resource::isArchiveExtension;
+using engine_resource::requireFound;
+
+namespace {
+
+// Versioned imports were never built: the version is refused as a script error rather
+// than ending the process.
+void requireNoVersion(const string_t& version) {
+    if (!version.empty())
+        throw exceptions::SYS::ResourceLoading_RequestFailed(
+            string_t(QStringLiteral("# import ") + version.q_str() + QStringLiteral(" is not implemented")));
+}
+
+bool isPluginUrl(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("plugin"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void Engine::importFromUrl(const QUrl& url, const string_t& version) {
+    requireNoVersion(version);
+    if (url.isEmpty())
+        return;
+    ActorContext& ctx = context();
+    ResourceLoader& loader = ctx.resourceLoader();
+    const QUrl resolved = loader.resolveUrl(url);
+
+    if (isPluginUrl(resolved)) {
+        // Not recorded: a class library asked for again loads into the actor again.
+        importFromPlugin(string_t(resolved.host(QUrl::FullyDecoded)),
+                         symbol_t(string_t(resolved.path(QUrl::FullyDecoded))));
+        return;
+    }
+
+    const QUrl folder = folderOf(resolved);
+    const HostLocator locator(resolved);
+    const VirtualPath path(string_t(resolved.path(QUrl::FullyDecoded)));
+    const symbol_t extension = VirtualPath::getExtension(path.last());
+
+    loader::Request request(resolved);
+    request.setCacheMode(loader::CacheMode::Cache);
+    const loader::Response response = loader.load(std::move(request));
+    requireFound(response);
+
+    const binary_t resBodyHash = crypto::Hasher::hashData(crypto::HashType::SHA256, response.body());
+    JEX_ASSERT(!resBodyHash.empty());
+    // The same content under another URL is imported once.
+    if (mImportedBodyHashes.count(resBodyHash) != 0)
+        return;
+    // Recorded before use: an import that fails stays imported.
+    mImports.push_back(resolved);
+    mImportedBodyHashes.insert(resBodyHash);
+
+    if (isArchiveExtension(extension)) {
+        importArchive(folder, response, locator, path);
+        return;
+    }
+    static const symbol_t settingsExtension(string_t(u"jexconf"));
+    if (extension == settingsExtension) {
+        importSettings(resolved, response);
+        return;
+    }
+    runMain(compile(response), true);
+}
+
+void Engine::importArchive(const QUrl& folder, const loader::Response& response, const HostLocator& locator,
+                           const VirtualPath& path) {
+    const std::shared_ptr<archive::Archive> archive = archive::Archive::loadFromBinary(response.body());
+    // The project web server serves a project folder as if it were the archive: its files
+    // come from the server, not from this body.
+    if (!response.hasHeader(QByteArrayLiteral("X-Norvane-Archive-Emulation")))
+        context().resourceLoader().registerArchive(locator, path, archive);
+    const QStringList imports =
+        QDomXPathQuery::queryTextList(archive->queryProjectXml(), QStringLiteral("/project/import/@src"));
+    for (const QString& entry : imports)
+        importFromUrl(ResourceLoader::resolveUrl(QUrl(entry), folder), string_t());
+}
+
+void Engine::importSettings(const QUrl& url, const loader::Response& response) {
+    string_t error;
+    if (!context().property().loadPerActorImport(url, response.body(), &error)) {
+        Log::w(LogType::Runtime, [&](QTextStream& s) {
+            s << QStringLiteral("jexconfファイルのロードに失敗しました。 ") << error << "\n(" << url.toString() << ")";
+        });
+    }
+}
+
+bool Engine::isImported(const QUrl& url, const string_t& version) const {
+    requireNoVersion(version);
+    if (url.isEmpty())
+        return false;
+    const QUrl resolved = context().resourceLoader().resolveUrl(url);
+    if (context().isCompatMode()) {
+        const QString text = resolved.toString();
+        return std::any_of(mImports.begin(), mImports.end(), [&text](const QUrl& imported) {
+            return imported.toString().compare(text, Qt::CaseInsensitive) == 0;
+        });
+    }
+    return std::find(mImports.begin(), mImports.end(), resolved) != mImports.end();
+}
+
+void Engine::importFromPlugin(const string_t& fileName, const symbol_t& libraryName) {
+    Log::d(LogType::Runtime,
+           [&](QTextStream& s) { s << "loading class library : " << fileName << libraryName.str(); });
+    ActorContext& ctx = context();
+    // Only bare library names of the application's own folder load (the loader refuses folder
+    // parts); a library that cannot be loaded fails this import, not the process.
+    const std::shared_ptr<plugin::Loader> loader = ctx.appContext().loadPlugin(fileName);
+    if (!loader)
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(
+            QStringLiteral("Engine : importFromPlugin is failed - ") + fileName.q_str() + QLatin1Char(':') +
+            libraryName.str().q_str()));
+    for (const auto& [spec, mode] : loader->getSpecs(libraryName)) {
+        if (mode == ContextMode::Window && ctx.mode() != ContextMode::Window)
+            continue;
+        loader->loadClass(libraryName, ctx, spec->name());
+    }
+    loader->loadExtras(libraryName, ctx);
+}
+
+} // namespace jex

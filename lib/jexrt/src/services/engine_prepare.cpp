@@ -1,0 +1,635 @@
+// Namespace preparation: the namespaces, constants and classes that a compiled unit declares
+// become the actor's own when execution reaches their namespace block. Script classes are
+// ordinary runtime classes whose members run their compiled sections in frames of their own.
+
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_mixin_object.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/variant.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QDomElement>
+#include <QTextStream>
+
+#include <any>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace jex {
+
+namespace {
+
+namespace jex5 = compiler::jex5;
+using Bytecode = jex5::Bytecode;
+using ObjectRef = Reference::Local<IJEXObject>;
+
+constexpr ApiVersion kApiVersion = 1;
+// Modifier bit of every member a script declares.
+constexpr std::uint32_t kScriptDeclared = 0x10000;
+
+const qname_t& literalName(const char16_t* text, std::size_t length) {
+    return qname_t::fromStringLiteral(text, length);
+}
+#define JEX_PREP_NAME(text) literalName(u"" text, sizeof(u"" text) / sizeof(char16_t) - 1)
+
+struct NodeKind {
+    NodeType nodeType;
+    std::uint32_t modifiers;
+};
+
+NodeKind nodeKindOf(Bytecode::NodeType kind) {
+    switch (static_cast<std::int32_t>(kind)) {
+    case 1:
+        return {NodeType::ArrayPrototype, kScriptDeclared | 0x100};
+    case 2:
+        return {NodeType::ArrayElement, kScriptDeclared | 0x200};
+    default:
+        return {NodeType::Normal, kScriptDeclared};
+    }
+}
+
+// "value" names the bit, "remove" tells whether it is cleared.
+struct AnnotationSwitch {
+    symbol_t value;
+    bool remove;
+};
+AnnotationSwitch switchOf(const jex5::Annotation& annotation) {
+    static const symbol_t kValue(string_t(u"value"));
+    static const symbol_t kRemove(string_t(u"remove"));
+    return {symbol_t(annotation.param(kValue).toString()), annotation.param(kRemove).toBoolean()};
+}
+
+template <typename Bits>
+Bits applySwitch(Bits bits, Bits bit, bool remove) {
+    return remove ? bits & ~bit : bits | bit;
+}
+
+bool isAnnotation(const jex5::Annotation& annotation, const char16_t* name) {
+    return annotation.name().str() == name;
+}
+
+PropertyModifier propertyModifiers(std::uint32_t initial, const SpecBase::Annotations& annotations) {
+    static const symbol_t kDisablePropagation(string_t(u"DisablePropagation"));
+    auto modifiers = static_cast<PropertyModifier>(initial);
+    for (const jex5::Annotation& annotation : annotations) {
+        if (!isAnnotation(annotation, u"@modifier"))
+            continue;
+        const AnnotationSwitch s = switchOf(annotation);
+        if (s.value != kDisablePropagation)
+            throw exceptions::SYS::PropertyDefinition_InvalidModifierAnnotaion(s.value);
+        modifiers = applySwitch(modifiers, PropertyModifier::DisablePropagation, s.remove);
+    }
+    return modifiers;
+}
+
+MethodModifier methodModifiers(std::uint32_t initial, const SpecBase::Annotations& annotations) {
+    static const symbol_t kConstant(string_t(u"Constant"));
+    static const symbol_t kC(string_t(u"C"));
+    static const symbol_t kDisablePropagation(string_t(u"DisablePropagation"));
+    auto modifiers = static_cast<MethodModifier>(initial);
+    for (const jex5::Annotation& annotation : annotations) {
+        if (!isAnnotation(annotation, u"@modifier"))
+            continue;
+        const AnnotationSwitch s = switchOf(annotation);
+        if (s.value == kConstant || s.value == kC)
+            modifiers = applySwitch(modifiers, MethodModifier::Constant, s.remove);
+        else if (s.value == kDisablePropagation)
+            modifiers = applySwitch(modifiers, MethodModifier::DisablePropagation, s.remove);
+        else
+            throw exceptions::SYS::MethodDefinition_InvalidModifierAnnotaion(s.value);
+    }
+    return modifiers;
+}
+
+bool isOperatorName(const symbol_t& name) {
+    static const symbol_t kNames[] = {symbol_t(string_t(u"[]")), symbol_t(string_t(u"[]=")),
+                                      symbol_t(string_t(u"<<")), symbol_t(string_t(u">>"))};
+    for (const symbol_t& op : kNames)
+        if (name == op)
+            return true;
+    return false;
+}
+
+ClassFeature classFeatures(const Class* base, bool isMixin, const SpecBase::Annotations& annotations) {
+    static const symbol_t kBackgroundLayer(string_t(u"BackgroundLayer"));
+    static const symbol_t kAbstract(string_t(u"Abstract"));
+    static const symbol_t kIndirect(string_t(u"Indirect"));
+    ClassFeature features = base ? base->spec().features() : ClassFeature::None;
+    features = (features & ~(ClassFeature::NotifyDefaultOnInvoke | ClassFeature::EmbeddedValue |
+                             ClassFeature::AccessorClass | ClassFeature::NoNeedInitIfArgsIsEmpty)) |
+               ClassFeature::ScriptDefined;
+    if (isMixin)
+        features = (features & ~(ClassFeature::Abstract | ClassFeature::Indirect)) | ClassFeature::Mixin;
+    for (const jex5::Annotation& annotation : annotations) {
+        if (!isAnnotation(annotation, u"@feature"))
+            continue;
+        const AnnotationSwitch s = switchOf(annotation);
+        ClassFeature bit;
+        if (s.value == kBackgroundLayer)
+            bit = ClassFeature::BackgroundLayer;
+        else if (s.value == kAbstract)
+            bit = ClassFeature::Abstract;
+        else if (s.value == kIndirect)
+            bit = ClassFeature::Indirect;
+        else
+            throw exceptions::SYS::ClassDefinition_InvalidFeatureAnnotaion(s.value);
+        if (!s.remove && bit != ClassFeature::BackgroundLayer)
+            features = features & ~ClassFeature::KindMask;
+        features = applySwitch(features, bit, s.remove);
+    }
+    return features;
+}
+
+// A primitive parameter as the metadata keeps it; false for void (the key goes).
+bool metaValue(const Primitive& value, std::any& out) {
+    switch (value.type()) {
+    case Primitive::Type::Void:
+        return false;
+    case Primitive::Type::Null:
+        out = nullptr;
+        break;
+    case Primitive::Type::Boolean:
+        out = value.getBoolean();
+        break;
+    case Primitive::Type::Integer:
+        out = value.getInteger();
+        break;
+    case Primitive::Type::Number:
+        out = value.getNumber();
+        break;
+    case Primitive::Type::Fixed:
+        out = value.getFixed();
+        break;
+    case Primitive::Type::Date:
+        out = value.getDate();
+        break;
+    case Primitive::Type::String:
+        out = value.getString();
+        break;
+    case Primitive::Type::NativeString:
+        out = value.getNativeString();
+        break;
+    case Primitive::Type::Binary:
+        out = value.getBinary();
+        break;
+    }
+    return true;
+}
+
+QDomElement findClassIn(const QDomElement& parent, const QString& fullName) {
+    for (QDomElement ns = parent.firstChildElement(QStringLiteral("namespace")); !ns.isNull();
+         ns = ns.nextSiblingElement(QStringLiteral("namespace"))) {
+        for (QDomElement cls = ns.firstChildElement(QStringLiteral("class")); !cls.isNull();
+             cls = cls.nextSiblingElement(QStringLiteral("class")))
+            if (cls.attribute(QStringLiteral("full_name")) == fullName)
+                return cls;
+        const QDomElement found = findClassIn(ns, fullName);
+        if (!found.isNull())
+            return found;
+    }
+    return QDomElement();
+}
+
+// The class's element of a code-completion document: <jex>, nested <namespace>s, then
+// <class full_name="::N">.
+QDomElement findClassElement(const QDomDocument& document, const qname_t& name) {
+    const QDomElement root = document.documentElement();
+    if (root.tagName() != QStringLiteral("jex"))
+        return QDomElement();
+    return findClassIn(root, QStringLiteral("::") + name.str().q_str());
+}
+
+// What a member binding runs: one section of the unit, in the namespace of its class.
+struct Binding {
+    std::shared_ptr<const vm::Executable> executable;
+    jex5::code_section_id_t section;
+    qname_t cls;
+    symbol_t member;
+};
+using BindingPtr = std::shared_ptr<const Binding>;
+
+ObjectRef localOf(IJEXObject* object) {
+    return object ? ObjectRef(object->handleId(), nullptr) : ObjectRef();
+}
+
+std::function<string_t()> staticCaption(const BindingPtr& b, const char16_t* suffix) {
+    return [b, suffix] { return string_t(b->cls.str() + string_t(u".") + b->member.str() + string_t(suffix)); };
+}
+std::function<string_t()> memberCaption(const BindingPtr& b, IJEXObject* object, const char16_t* suffix) {
+    return [b, object, suffix] {
+        return string_t(object->makePathName(false) + string_t(u".") + b->member.str() + string_t(suffix));
+    };
+}
+
+ObjectRef classInstance(ActorContext& context, const qname_t& name) {
+    return context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, name);
+}
+
+Method::Invoker memberMethod(BindingPtr b) {
+    return [b](IJEXObject* object, std::vector<Variant>&& arguments) {
+        ActorContext& context = object->context();
+        return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(),
+                                            std::move(arguments), memberCaption(b, object, u"()"));
+    };
+}
+
+Class::StaticInvoker staticMethod(BindingPtr b) {
+    return [b](ActorContext& context, std::vector<Variant>&& arguments) {
+        return context.engine().callSection(b->executable, b->section, classInstance(context, b->cls), b->cls.ns(),
+                                            std::move(arguments), staticCaption(b, u"()"));
+    };
+}
+
+Property::Getter memberGetter(BindingPtr b) {
+    return [b](IJEXObject* object) {
+        ActorContext& context = object->context();
+        return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), {},
+                                            memberCaption(b, object, u"<getter>"));
+    };
+}
+
+Property::Setter memberSetter(BindingPtr b) {
+    return [b](IJEXObject* object, Variant&& value) {
+        ActorContext& context = object->context();
+        std::vector<Variant> arguments;
+        arguments.push_back(std::move(value));
+        context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), std::move(arguments),
+                                     memberCaption(b, object, u"<setter>"));
+    };
+}
+
+// Without the class's instance object nothing runs: the value is void, a write is lost.
+Class::StaticGetter staticGetter(BindingPtr b) {
+    return [b](ActorContext& context) {
+        const ObjectRef target = classInstance(context, b->cls);
+        if (!target)
+            return Variant();
+        return context.engine().callSection(b->executable, b->section, target, b->cls.ns(), {},
+                                            staticCaption(b, u"<getter>"));
+    };
+}
+
+Class::StaticSetter staticSetter(BindingPtr b) {
+    return [b](ActorContext& context, Variant&& value) {
+        const ObjectRef target = classInstance(context, b->cls);
+        if (!target)
+            return;
+        std::vector<Variant> arguments;
+        arguments.push_back(std::move(value));
+        context.engine().callSection(b->executable, b->section, target, b->cls.ns(), std::move(arguments),
+                                     staticCaption(b, u"<setter>"));
+    };
+}
+
+// Runs for every new instance: the base's initializer, the mixins' (unless the class is a
+// mixin itself), then the class body over the object.
+Class::FieldInitializer instanceInitializer(std::shared_ptr<const vm::Executable> executable,
+                                            jex5::code_section_id_t body, const qname_t& name, const ClassSpec& spec,
+                                            const Class* base) {
+    auto b = std::make_shared<const Binding>(Binding{std::move(executable), body, name, name.name()});
+    return [b, &spec, base](const ObjectRef& target) {
+        JEX_ASSERT(target);
+        if (base)
+            base->invokeFieldInitializer(target);
+        const Class* thisCls = target->cls().findInheritedClass(spec);
+        JEX_ASSERT(thisCls != nullptr);
+        if ((thisCls->features() & ClassFeature::KindMask) != ClassFeature::Mixin)
+            for (const Class* mixin : thisCls->mixins())
+                mixin->invokeFieldInitializer(target);
+        target->context().engine().callSection(b->executable, b->section, target, b->cls.ns(), {},
+                                               staticCaption(b, u"()"));
+    };
+}
+
+// Builds one class section into a registered class. Every check that can fail runs before
+// anything of the class is registered.
+class ClassPreparation {
+public:
+    ClassPreparation(Engine& engine, vm::StackFrame& frame, const Bytecode::ClassSection& section,
+                     const ObjectRef& nsInstance, const namespace_t& ns)
+        : mEngine(engine), mContext(engine.context()), mManager(mContext.classManager()), mFrame(frame),
+          mBytecode(*frame.executable->bytecode), mSection(section), mName(section.name), mNsInstance(nsInstance),
+          mNs(ns), mApi(kApiVersion), mIsMixin(section.classType == Bytecode::ClassType::Mixin) {}
+
+    void run() {
+        mFrame.sourceLocation = mSection.range;
+        SpecBase::Annotations annotations = mBytecode.to_annotations(mSection.annotationIds);
+        if (skipDuplicate())
+            return;
+        // A second class of a name would end the process in the class manager.
+        if (mManager.find(mName))
+            throw exceptions::SYS::ClassDefinition_DuplicatedClassName(mName);
+        const QDomElement element = classElement();
+        findBase();
+        findMixins();
+        std::vector<EnumSpec> enums;
+        enums.push_back(constants());
+        prepareProperties();
+        prepareMethods();
+
+        const ClassFeature features = classFeatures(mBase, mIsMixin, annotations);
+        auto spec = std::make_unique<ClassSpec>(mApi, mName, mBase ? mBase->name() : qname_t(), mMixinNames, features,
+                                                enums, mStaticProperties, mStaticMethods, mMemberProperties,
+                                                mMemberMethods, std::vector<EventSpec>(), mSection.defProp,
+                                                metadata(element, annotations));
+        spec->annotations() = std::move(annotations);
+        spec->setDefinedSourceUrl(mBytecode.src.url());
+        spec->setDefaultSubType(mSection.baseSymbol);
+        const ClassSpec& stored = mManager.storeSpec(std::move(spec));
+
+        std::unique_ptr<Class> cls = makeClass(stored);
+        registerBindings(*cls);
+        mManager.registerClass(std::move(cls), true);
+        if (mBytecode.namespaces[mSection.nsSection.id()].implicitUsing)
+            mManager.addUsingNamespace(mName.to_ns());
+    }
+
+private:
+    struct PendingProperty {
+        symbol_t name;
+        bool isStatic;
+        NodeType nodeType;
+        BindingPtr getter;
+        BindingPtr setter;
+    };
+    struct PendingMethod {
+        symbol_t name;
+        bool isStatic;
+        NodeType nodeType;
+        BindingPtr binding;
+    };
+
+    // The designer runs script text again and again in its design-time actor.
+    bool skipDuplicate() const {
+        if (!mContext.options(ContextOptions::IdeMode))
+            return false;
+        const auto found = mContext.ideProperty().find(JEX_PREP_NAME("engine.ignore_duplicated_class"));
+        if (found == mContext.ideProperty().end())
+            return false;
+        const bool* ignore = std::any_cast<bool>(&found->second);
+        return ignore && *ignore && mManager.find(mName);
+    }
+
+    QDomElement classElement() const {
+        const QDomDocument& document = mFrame.executable->codeCompletionInfo;
+        if (document.isNull())
+            return QDomElement();
+        QDomElement element = findClassElement(document, mName);
+        if (element.isNull())
+            Log::w(LogType::Runtime, [&](QTextStream& s) {
+                s << "Engine : prepareNamespace - class '" << mName << "' codeCompDoc is not found : OK";
+            });
+        return element;
+    }
+
+    const Class* findClass(const qname_t& name, bool relative) const {
+        return relative ? mManager.find(name, mName.ns()) : mManager.find(name);
+    }
+
+    void findBase() {
+        if (mSection.super.empty()) {
+            if (!mIsMixin)
+                mBase = &mManager.get(JEX_PREP_NAME("JEX::Common::Core::Object"));
+            return;
+        }
+        mBase = findClass(mSection.super, mSection.superAmbiguous);
+        if (!mBase)
+            throw exceptions::SYS::ClassDefinition_BaseClassNotFound(mName, mSection.super);
+        // A mixin has no instance factory either; it gets the error that names what it is.
+        if ((mBase->features() & ClassFeature::KindMask) == ClassFeature::Mixin)
+            throw exceptions::SYS::ClassDefinition_ExtendingMixinClass(mBase->name());
+        if (!mBase->hasFactory())
+            throw exceptions::SYS::ClassAccess_AbstractClassInheritanceFromScript(mBase->name());
+        // Only a class library may derive from an accessor class.
+        if (flagged(mBase->features() & ClassFeature::AccessorClass))
+            throw exceptions::SYS::ClassDefinition_CannotInheritAccessorClass(mBase->name());
+    }
+
+    void findMixins() {
+        for (const auto& [name, relative] : mSection.mixins) {
+            const Class* mixin = findClass(name, relative);
+            if (!mixin)
+                throw exceptions::SYS::ClassDefinition_MixinClassNotFound(mName, name);
+            if ((mixin->features() & ClassFeature::KindMask) != ClassFeature::Mixin)
+                throw exceptions::SYS::ClassDefinition_MixingNotMixinClass(mixin->name());
+            mMixinNames.push_back(mixin->name());
+        }
+    }
+
+    // Each constant sees the ones before it as special constants.
+    EnumSpec constants() {
+        std::vector<ConstantSpec> list;
+        std::unordered_map<symbol_t, Variant> evaluated;
+        for (const Bytecode::ConstantInfo& constant : mSection.constants) {
+            mFrame.sourceLocation = constant.range;
+            if (evaluated.find(constant.name) != evaluated.end())
+                throw exceptions::SYS::ClassConstantDefinition_DuplicatedClassConstantName(mName, constant.name);
+            vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable, constant.section,
+                                 mNsInstance, mNs);
+            frame.specialConstants = evaluated;
+            mEngine.execute(frame);
+            Variant value = frame.detachResult();
+            if (!value.isPrimitive())
+                throw exceptions::SYS::ClassConstantDefinition_ValueMustBePrimitive(mName, constant.name);
+            list.emplace_back(mApi, constant.name, value.getPrimitive());
+            list.back().annotations() = mBytecode.to_annotations(constant.annotationIds);
+            evaluated.emplace(constant.name, std::move(value));
+        }
+        return EnumSpec(mApi, symbol_t(string_t(u"<constants:") + mName.str() + string_t(u">")), EnumType::Mixed,
+                        std::move(list));
+    }
+
+    BindingPtr binding(jex5::code_section_id_t section, const symbol_t& member) const {
+        return std::make_shared<const Binding>(Binding{mFrame.executable, section, mName, member});
+    }
+
+    void prepareProperties() {
+        for (const Bytecode::PropertyInfo& property : mSection.properties) {
+            mFrame.sourceLocation = property.range;
+            SpecBase::Annotations annotations = mBytecode.to_annotations(property.annotationIds);
+            const NodeKind kind = nodeKindOf(property.nodeType);
+            PropertyModifier modifiers = propertyModifiers(kind.modifiers, annotations);
+            const NodeType nodeType = kind.nodeType;
+            if (property.isStatic)
+                JEX_ASSERT(nodeType == NodeType::Normal);
+            const TypeInfo type = mFrame.resolvVariableType(property.type);
+            const bool hasSetter = property.setter.id() != 0;
+            modifiers = modifiers | PropertyModifier::Readable;
+            if (hasSetter)
+                modifiers = modifiers | PropertyModifier::Writable;
+            PropertySpec spec(mApi, property.name, modifiers, type, Validator(), std::vector<CandidateInfo>());
+            spec.annotations() = std::move(annotations);
+            (property.isStatic ? mStaticProperties : mMemberProperties).push_back(std::move(spec));
+            mProperties.push_back(PendingProperty{property.name, property.isStatic, nodeType,
+                                                  binding(property.getter, property.name),
+                                                  hasSetter ? binding(property.setter, property.name) : nullptr});
+        }
+    }
+
+    void prepareMethods() {
+        for (const Bytecode::MethodInfo& method : mSection.methods) {
+            mFrame.sourceLocation = method.range;
+            SpecBase::Annotations annotations = mBytecode.to_annotations(method.annotationIds);
+            const NodeKind kind = nodeKindOf(method.nodeType);
+            const Bytecode::CodeSection& code = mBytecode.code(method.section);
+            std::uint32_t initial = kind.modifiers;
+            if (isOperatorName(method.name))
+                initial |= static_cast<std::uint32_t>(MethodModifier::Operator);
+            if (code.pure)
+                initial |= static_cast<std::uint32_t>(MethodModifier::Constant);
+            const MethodModifier modifiers = methodModifiers(initial, annotations);
+            std::vector<std::pair<symbol_t, TypeInfo>> params;
+            params.reserve(code.param_num);
+            for (std::uint32_t i = code.param_start; i < code.param_start + code.param_num && i < code.all_vars.size();
+                 ++i)
+                params.emplace_back(code.all_vars[i].name, mFrame.resolvVariableType(code.all_vars[i].type));
+            const MethodSignature signature =
+                MethodSignature::fromUserDefinedFunction(mFrame.resolvVariableType(code.returnType), params);
+            const NodeType nodeType = kind.nodeType;
+            if (method.isStatic)
+                JEX_ASSERT(nodeType == NodeType::Normal);
+            MethodSpec spec(mApi, method.name, modifiers, signature, MethodSpec::ParamCandidates());
+            spec.annotations() = std::move(annotations);
+            (method.isStatic ? mStaticMethods : mMemberMethods).push_back(std::move(spec));
+            mMethods.push_back(PendingMethod{method.name, method.isStatic, nodeType, binding(method.section, method.name)});
+        }
+    }
+
+    SpecMetadataImpl::Metadata metadata(const QDomElement& element, const SpecBase::Annotations& annotations) const {
+        SpecMetadataImpl::Metadata metadata = mBase ? mBase->spec().metadata() : SpecMetadataImpl::Metadata();
+        const qname_t& classDefKey = JEX_PREP_NAME("ide.classdef.xml");
+        if (element.isNull())
+            metadata.erase(classDefKey);
+        else
+            metadata[classDefKey] = QDomNode(element);
+        for (const jex5::Annotation& annotation : annotations) {
+            if (!isAnnotation(annotation, u"@meta") || annotation.params().empty())
+                continue;
+            const auto& [key, value] = annotation.params().front();
+            const qname_t name = qname_t::fromString(key.str());
+            std::any stored;
+            if (metaValue(value, stored))
+                metadata[name] = std::move(stored);
+            else
+                metadata.erase(name);
+        }
+        return metadata;
+    }
+
+    std::unique_ptr<Class> makeClass(const ClassSpec& spec) {
+        Class::FieldInitializer initializer =
+            instanceInitializer(mFrame.executable, mSection.section, mName, spec, mIsMixin ? nullptr : mBase);
+        const ClassFeature kind = spec.features() & ClassFeature::KindMask;
+        if (kind == ClassFeature::Mixin) {
+            // The part of the new class in each host; the class exists only after makeMixin.
+            auto made = std::make_shared<const Class*>(nullptr);
+            std::unique_ptr<Class> cls = Class::makeMixin(
+                mContext, spec,
+                [made](IJEXObject& host) -> std::unique_ptr<IJEXMixinObject> {
+                    return std::make_unique<objects::builtin::MixinObject>(host, **made);
+                },
+                std::move(initializer));
+            *made = cls.get();
+            return cls;
+        }
+        if (kind == ClassFeature::Abstract)
+            return Class::make(mContext, spec, Class::Factory(), std::move(initializer));
+        // The native class at the root of the chain makes the object; the initializers run over it.
+        return Class::make(mContext, spec, mBase ? mBase->factory() : Class::Factory(), std::move(initializer));
+    }
+
+    void registerBindings(Class& cls) const {
+        for (const PendingMethod& method : mMethods) {
+            if (method.isStatic)
+                cls.registerStaticMethod(method.name, kApiVersion, staticMethod(method.binding), cls.depth());
+            else
+                cls.registerMemberMethod(method.name, kApiVersion, memberMethod(method.binding), method.nodeType,
+                                         cls.depth());
+        }
+        for (const PendingProperty& property : mProperties) {
+            if (property.isStatic)
+                cls.registerStaticProperty(property.name, kApiVersion, staticGetter(property.getter),
+                                           property.setter ? staticSetter(property.setter) : Class::StaticSetter(),
+                                           cls.depth());
+            else
+                cls.registerMemberProperty(property.name, kApiVersion, memberGetter(property.getter),
+                                           property.setter ? memberSetter(property.setter) : Property::Setter(),
+                                           TypeInfo::Unspecified(), property.nodeType, cls.depth());
+        }
+    }
+
+    Engine& mEngine;
+    ActorContext& mContext;
+    ClassManager& mManager;
+    vm::StackFrame& mFrame;
+    const Bytecode& mBytecode;
+    const Bytecode::ClassSection& mSection;
+    const qname_t& mName;
+    const ObjectRef& mNsInstance;
+    const namespace_t& mNs;
+    const ApiInfo mApi;
+    const bool mIsMixin;
+
+    const Class* mBase = nullptr;
+    std::vector<qname_t> mMixinNames;
+    std::vector<PropertySpec> mStaticProperties;
+    std::vector<PropertySpec> mMemberProperties;
+    std::vector<MethodSpec> mStaticMethods;
+    std::vector<MethodSpec> mMemberMethods;
+    std::vector<PendingProperty> mProperties;
+    std::vector<PendingMethod> mMethods;
+};
+
+} // namespace
+
+void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId) {
+    const Bytecode& bytecode = *frame.executable->bytecode;
+    // Entered first: a section that failed, or that is reached again while it is being
+    // prepared, is not prepared a second time.
+    if (!mPreparedSections[bytecode.id].insert(sectionId.id()).second)
+        return;
+    JEX_ASSERT(sectionId.id() < bytecode.namespaces.size());
+    const Bytecode::NamespaceSection& section = bytecode.namespaces[sectionId.id()];
+    const namespace_t& ns = section.name;
+    frame.sourceLocation = section.range;
+
+    ClassManager& manager = context().classManager();
+    if (!manager.findNamespaceInstance(ns))
+        manager.registerNamespace(ns, JEX_PREP_NAME("JEX::Common::Core::Record"), false, false);
+    const ObjectRef nsInst = manager.findNamespaceInstance(ns);
+    JEX_ASSERT(nsInst);
+
+    for (const Bytecode::ConstantInfo& constant : section.constants) {
+        frame.sourceLocation = constant.range;
+        vm::StackFrame constantFrame(context(), vm::StackFrame::Mode::Normal, frame.executable, constant.section,
+                                     nsInst, ns);
+        execute(constantFrame);
+        Variant value = constantFrame.detachResult();
+        if (!value.isPrimitive())
+            throw exceptions::SYS::NamespaceConstantDefinition_ValueMustBePrimitive(ns, constant.name);
+        manager.registerNamespaceConstant(qname_t(ns, constant.name), std::move(value).getPrimitive());
+    }
+
+    for (const Bytecode::ClassSection& cls : bytecode.classes)
+        if (cls.nsSection == sectionId)
+            ClassPreparation(*this, frame, cls, nsInst, ns).run();
+
+    frame.sourceLocation = section.range;
+    vm::StackFrame body(context(), vm::StackFrame::Mode::Normal, frame.executable, section.section, nsInst, ns);
+    execute(body);
+    frame.sourceLocation = compiler::common::SourceLocation();
+}
+
+} // namespace jex

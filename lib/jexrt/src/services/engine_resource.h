@@ -1,0 +1,35 @@
+#pragma once
+
+// What the engine's login and imports share about the resources they load.
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/resource_loader.h>
+
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QUrl>
+
+namespace jex::engine_resource {
+
+// ".vesk" and its variants name archives.
+inline bool isArchiveExtension(const symbol_t& extension) {
+    return extension.str().q_str().startsWith(QLatin1String("vesk"), Qt::CaseInsensitive);
+}
+
+// Only a found resource is used: anything else fails before it is compiled or recorded.
+inline void requireFound(const loader::Response& response) {
+    if (response.statusCode() != 200)
+        throw exceptions::SYS::ResourceLoading_CommunicationError(
+            string_t(QStringLiteral("http status failed [%1]").arg(response.statusCode())));
+}
+
+// The URL as a folder, so that relative addresses resolve below it (an archive stands for a
+// folder of its own name).
+inline QUrl folderOf(const QUrl& url) {
+    QUrl folder(url);
+    folder.setPath(url.path() + QLatin1Char('/'));
+    return folder;
+}
+
+} // namespace jex::engine_resource
