@@ -1,13 +1,15 @@
 #pragma once
 
 // A booted actor context for benchmarks: the application context with its folders in a
-// temporary directory, one actor that only owns its context, and the context entered on the
-// calling thread.
+// temporary directory, one actor that owns its context (and, when asked, a shell for code that
+// shows its status there, as script executions do), and the context entered on the calling
+// thread.
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/shell.h>
 
 #include <jex/threading/attached_looper.h>
 #include <jex/types/parcel.h>
@@ -23,10 +25,16 @@
 
 namespace jex::bench {
 
-class BenchActor : public Actor {
+// The shell is made before the actor and goes after it.
+struct BenchShellHolder {
+    std::unique_ptr<Shell> ownShell;
+};
+
+class BenchActor : private BenchShellHolder, public Actor {
 public:
-    BenchActor(AppContext& app, Looper& looper)
-        : Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
+    BenchActor(AppContext& app, Looper& looper, bool withShell = false)
+        : BenchShellHolder{withShell ? std::make_unique<Shell>(ActorAddress::create()) : nullptr},
+          Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
           mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), ContextMode::Console,
                                                   ContextOptions::None, std::vector<string_t>{})) {}
     ~BenchActor() override { mContext.reset(); }
@@ -34,8 +42,16 @@ public:
     ActorState state() const override { return ActorState::Running; }
     const ActorContext& context() const override { return *mContext; }
     ActorContext& context() override { return *mContext; }
-    const Shell& shell() const override { std::abort(); }
-    Shell& shell() override { std::abort(); }
+    const Shell& shell() const override {
+        if (!ownShell)
+            std::abort();
+        return *ownShell;
+    }
+    Shell& shell() override {
+        if (!ownShell)
+            std::abort();
+        return *ownShell;
+    }
     void post(const ActorAddress&, Parcel&&, std::int32_t) override {}
     bool isFinishing() const override { return false; }
     FinishFlag finishFlag() const override { return mFinish; }
@@ -49,7 +65,7 @@ private:
 };
 
 struct BenchWorld {
-    BenchWorld() {
+    explicit BenchWorld(bool withShell = false) {
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
         ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
         ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
@@ -67,7 +83,7 @@ struct BenchWorld {
                                 u"bench.example", ApiSet::Desktop, 1, 8, 0x200000);
         }
         app = std::make_unique<AppContext>();
-        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper());
+        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper(), withShell);
         scope = std::make_unique<ActorContextScope>(actor->context().enter());
         actor->context().setup();
     }

@@ -107,16 +107,11 @@ const Class& registerElementClass(ActorContext& context, const char16_t* name,
     return context.classManager().registerClass(std::move(cls), false);
 }
 
-void registerGenericObjectClass(ActorContext& context) {
-    context.classManager().registerClass(SimpleObject::makeClass(context), false);
-}
-
 SimpleObject& simple(const Reference::Local<IJEXObject>& object) { return dynamic_cast<SimpleObject&>(*object); }
 
 class ArrayHolder : public ClassModelTest {
 protected:
     ArrayHolder() {
-        registerGenericObjectClass(context());
         item = &registerElementClass(context(), u"Test::Item", ClassFeature::Cloneable, u"__builtin::__Object",
                                      journalPtr);
         other = &registerElementClass(context(), u"Test::Other");
@@ -345,7 +340,6 @@ TEST_F(ArrayHolder, OnlyAFreeOrdinaryObjectOfTheElementClassAndSubTypeMayJoin) {
 TEST_F(ArrayHolder, AnObjectOfAnotherActorIsRefused) {
     const Reference::Local<IJEXArrayHolder> holder = array(0);
     BootedActor foreign;
-    registerGenericObjectClass(foreign.context());
     const Class& foreignItem = registerElementClass(foreign.context(), u"Test::Item");
     try {
         holder->appendArrayItem(newItem(foreignItem), kAtEnd);
@@ -702,7 +696,6 @@ TEST(ArrayFactories, ElementClassesByApiVersion) {
         SCOPED_TRACE("API version " + std::to_string(c.version) + (c.options == ContextOptions::None ? "" : " compat"));
         BootedActor actor(c.options, ApiVersion(std::uint8_t(c.version)));
         ActorContext& context = actor.context();
-        registerGenericObjectClass(context);
         for (const char16_t* name : {u"JEX::Common::Core::String", u"JEX::Common::Core::Number",
                                      u"JEX::Common::Core::Record", u"JEX::Common::Core::NativeString"})
             registerElementClass(context, name);

@@ -17,7 +17,6 @@ namespace jex::test {
 namespace {
 
 using objects::builtin::ClassObject;
-using objects::builtin::FunctionObject;
 using objects::builtin::SimpleFunctionObject;
 using objects::builtin::MethodReference;
 using CT = ClassManager::ConstantType;
@@ -28,8 +27,6 @@ namespace_t ns(const char16_t* text) {
 
 class ClassManagerTest : public SimpleObjectTest {
 protected:
-    ClassManagerTest() { manager().registerClass(MethodReference::makeClass(context()), false); }
-
     // Makes, binds and registers the class, attached to its namespace or not.
     const Class& declare(const SpecDraft& draft, bool attach = true) {
         std::unique_ptr<Class> cls = ClassModelTest::make(draft);
@@ -75,19 +72,17 @@ TEST_F(ClassManagerTest, EveryClassGetsAClassObjectWhoseClassIsTheClassOfClasses
 }
 
 TEST_F(ClassManagerTest, RegisteringBeforeTheClassOfClassesFailsAndLeavesNothing) {
-    TestActor actor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console);
-    ActorContextScope scope(actor.context().enter());
-    actor.context().setup();
-    ClassManager& other = actor.context().classManager();
+    // A manager of its own: the actor's got the class of classes at boot-up.
+    ClassManager fresh(context());
     try {
-        other.registerClass(SimpleObject::makeClass(actor.context()), false);
+        fresh.registerClass(ClassModelTest::make(SpecDraft(u"A::Early")), false);
         ADD_FAILURE() << "registered without a class of classes";
     } catch (const jex_exception& e) {
         EXPECT_TRUE(exceptions::SYS::is_ClassAccess_ClassNotFound(e));
         EXPECT_TRUE(e.message().q_str().contains("__builtin::__Class")) << e.what();
     }
-    EXPECT_EQ(other.find(SimpleObject::spec().name()), nullptr);
-    EXPECT_TRUE(other.getAllClasses().empty());
+    EXPECT_EQ(fresh.find(qn(u"A::Early")), nullptr);
+    EXPECT_TRUE(fresh.getAllClasses().empty());
 }
 
 TEST_F(ClassManagerTest, RegistrationLogsTheNameAndMarksHiddenClasses) {
@@ -290,9 +285,11 @@ TEST_F(ClassManagerTest, UsingANamespaceOpensItsClassesAndDollarConstantsOnly) {
     const Class& c = declare(SpecDraft(u"n::C"));
     manager().registerNamespaceConstant(qn(u"n::K"), integer(1));
     manager().registerNamespaceConstant(qn(u"n::$D"), integer(2));
+    std::vector<namespace_t> opened = manager().getUsingNamespaces();
     manager().addUsingNamespace(ns(u"n"));
     manager().addUsingNamespace(ns(u"n"));
-    EXPECT_EQ(manager().getUsingNamespaces(), std::vector<namespace_t>{ns(u"n")});
+    opened.push_back(ns(u"n"));
+    EXPECT_EQ(manager().getUsingNamespaces(), opened) << "once, after the ones opened at boot-up";
     EXPECT_EQ(manager().find(qn(u"C"), namespace_t()), &c);
     EXPECT_EQ(constant(manager().findNamespaceConstant(sym(u"$D"), namespace_t(), CT::Both)), 2);
     EXPECT_EQ(manager().findNamespaceConstant(sym(u"K"), namespace_t(), CT::Both), nullptr);
@@ -301,6 +298,7 @@ TEST_F(ClassManagerTest, UsingANamespaceOpensItsClassesAndDollarConstantsOnly) {
 // --- constants ---
 
 TEST_F(ClassManagerTest, ConstantsAreKeptByKind) {
+    const std::size_t atBoot = manager().enumAllNamespaceConstants().size();
     manager().registerNamespaceConstant(qn(u"a::K"), integer(1));
     manager().registerNamespaceConstant(qn(u"a::$K"), integer(2));
     try {
@@ -313,7 +311,7 @@ TEST_F(ClassManagerTest, ConstantsAreKeptByKind) {
     EXPECT_EQ(constant(manager().findNamespaceConstant(qn(u"a::$K"), CT::Dollar)), 2);
     EXPECT_EQ(manager().findNamespaceConstant(qn(u"a::$K"), CT::Namespace), nullptr);
     EXPECT_EQ(manager().findNamespaceConstant(qn(u"a::K"), CT::Dollar), nullptr);
-    EXPECT_EQ(manager().enumAllNamespaceConstants().size(), 2u);
+    EXPECT_EQ(manager().enumAllNamespaceConstants().size(), atBoot + 2);
 
     manager().unregisterNamespaceConstant(qn(u"a::Absent"));
     manager().unregisterNamespaceConstant(qn(u"a::K"));
@@ -404,7 +402,6 @@ std::shared_ptr<const vm::Executable> emptyBody() {
 }
 
 TEST_F(ClassManagerTest, UsingTheFunctionsOfANamespace) {
-    manager().registerClass(FunctionObject::makeClass(context()), true);
     manager().registerNamespace(ns(u"g"));
     const auto g = manager().findNamespaceInstance(ns(u"g"));
     const auto body = emptyBody();

@@ -43,7 +43,7 @@ class ClassObjectTest : public ClassModelTest {
 protected:
     ClassObjectTest()
         : classOfClasses(manager().get(ClassObject::spec())),
-          simple(manager().registerClass(SimpleObject::makeClass(context()), false)),
+          simple(manager().get(SimpleObject::spec())),
           target(define(SpecDraft(u"A::B::C")
                             .staticProperty(u"name")
                             .staticProperty(u"count")

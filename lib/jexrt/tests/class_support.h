@@ -171,10 +171,8 @@ protected:
     // The actor runs API version 5.
     explicit ClassModelTest(ContextOptions options = ContextOptions::None)
         : mActor(options), mScope(mActor.context().enter()) {
+        // Boot-up registers the builtin classes (the class of class objects first).
         mActor.context().setup();
-        // Every class gets a class object, whose class must be registered first.
-        if (!manager().find(objects::builtin::ClassObject::spec()))
-            manager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
     }
 
     ActorContext& context() { return mActor.context(); }

@@ -31,8 +31,6 @@ public:
                  version),
           mScope(mActor.context().enter()) {
         mActor.context().setup();
-        // Every class gets a class object, whose class must be registered first.
-        mActor.context().classManager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
     }
     ActorContext& context() { return mActor.context(); }
 

@@ -2,7 +2,6 @@
 #include "vm_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
-#include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
@@ -63,8 +62,6 @@ protected:
     // The arity of the root's "onException".
     explicit EngineExecute(int minArgs = 1, int maxArgs = 1) : mScope(mActor.context().enter()) {
         context().setup();
-        // Every class gets a class object, whose class must be registered first.
-        context().classManager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
         probeException();
         root = Reference::Local<IJEXObject>(
             Reference::Local<ProbeObject>::make(context(), defineRoot(minArgs, maxArgs), symbol_t()));

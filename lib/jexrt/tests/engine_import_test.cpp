@@ -3,7 +3,6 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/exception_interface.h>
-#include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
@@ -69,9 +68,6 @@ class EngineImport : public ::testing::Test {
 protected:
     EngineImport() : mScope(mActor.context().enter()) {
         context().setup();
-        // Every registered class gets its class object, of the class of classes.
-        if (!context().classManager().find(objects::builtin::ClassObject::spec().name()))
-            context().classManager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
         registerClass(SpecDraft(u"JEX::Common::Core::Exception"),
                       [](ActorContext& c, const Class& k, const symbol_t& subType) {
                           return Reference::Local<IJEXObject>(Reference::Local<ExceptionProbe>::make(c, k, subType));
@@ -177,9 +173,9 @@ TEST_F(EngineImport, FailuresComeBeforeAnythingIsRecorded) {
 TEST_F(EngineImport, AVersionIsRefusedAndAnEmptyUrlDoesNothing) {
     const QUrl a = write(QStringLiteral("a.jex"), "x = 1;");
     expectSysError([&] { engine().importFromUrl(a, string_t(u"1.0")); },
-                   exceptions::SYS::is_ResourceLoading_RequestFailed, QStringLiteral("# import 1.0 is not implemented"));
+                   exceptions::SYS::is_Internal_NotImplemented, QStringLiteral("# import 1.0 is not implemented"));
     expectSysError([&] { engine().isImported(a, string_t(u"1.0")); },
-                   exceptions::SYS::is_ResourceLoading_RequestFailed);
+                   exceptions::SYS::is_Internal_NotImplemented);
     engine().importFromUrl(QUrl(), string_t());
     EXPECT_FALSE(engine().isImported(QUrl(), string_t()));
     EXPECT_TRUE(engine().imports().empty());
@@ -386,7 +382,7 @@ TEST_F(EngineImport, AnImportInstructionWithAVersionOrMalformedOperandsFails) {
     };
     const Case cases[] = {
         {"version", {Primitive::String(u"a.jexconf"), Primitive::String(u"2")},
-         exceptions::SYS::is_ResourceLoading_RequestFailed},
+         exceptions::SYS::is_Internal_NotImplemented},
         {"one operand", {Primitive::String(u"a.jexconf")}, exceptions::SYS::is_Internal_IllegalOpCode},
         {"integer url", {Primitive::Integer(1), Primitive::String(u"")}, exceptions::SYS::is_Internal_IllegalOpCode},
     };

@@ -128,9 +128,9 @@ class FunctionObjectTest : public ::testing::Test {
 protected:
     FunctionObjectTest()
         : mScope(mActor.context().enter()),
-          classOfClasses((mActor.context().setup(), manager().registerClass(ClassObject::makeClass(context()), false))),
-          simple(manager().registerClass(SimpleObject::makeClass(context()), false)),
-          functionClass(manager().registerClass(FunctionObject::makeClass(context()), true)),
+          classOfClasses((mActor.context().setup(), manager().get(ClassObject::spec()))),
+          simple(manager().get(SimpleObject::spec())),
+          functionClass(manager().get(FunctionObject::spec())),
           root(defineRoot().allocate(sym(u"root"), symbol_t())) {
         context()._setRootObject(root);
     }
@@ -448,19 +448,6 @@ TEST_F(FunctionObjectDeathTest, BrokenInvariantsEndTheProcess) {
             function->_setName(sym(u"other"));
         },
         "mParent.target\\(\\) == Handle::Id\\(\\)");
-}
-
-// Without its class registered, no function can be made.
-class UnregisteredFunctionObject : public ClassModelTest {};
-
-TEST_F(UnregisteredFunctionObject, ConstructionFailsWithClassNotFound) {
-    try {
-        Reference::Local<SimpleFunctionObject>::make(context(), sym(u"<function>"), returnsThis(), kBody,
-                                                     namespace_t());
-        ADD_FAILURE() << "the class is looked up";
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_ClassAccess_ClassNotFound(e)) << e.what();
-    }
 }
 
 } // namespace

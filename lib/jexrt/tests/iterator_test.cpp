@@ -41,12 +41,6 @@ public:
 
 class Iterators : public SimpleObjectTest {
 protected:
-    Iterators() {
-        manager().registerClass(IteratorObject::makeClass(context()), false);
-        manager().registerClass(IntegerRangeIteratorObject::makeClass(context()), false);
-        manager().registerClass(StringListIteratorObject::makeClass(context()), false);
-    }
-
     LocalReference range(const LocalReference& source, std::int64_t first, std::int64_t end) {
         return Reference::Local<IntegerRangeIteratorObject>::make(context(), source, first, end);
     }

@@ -67,8 +67,8 @@ class MethodReferenceTest : public ClassModelTest {
 protected:
     MethodReferenceTest()
         : classOfClasses(manager().get(ClassObject::spec())),
-          simple(manager().registerClass(SimpleObject::makeClass(context()), false)),
-          referenceClass(manager().registerClass(MethodReference::makeClass(context()), true)),
+          simple(manager().get(SimpleObject::spec())),
+          referenceClass(manager().get(MethodReference::spec())),
           target(defineTarget()),
           object(ClassModelTest::object(target)) {}
 
@@ -290,18 +290,6 @@ TEST_F(MethodReferenceTest, DumpHasNoParentItem) {
     EXPECT_EQ(head.field(3).value, Bytes{});
     EXPECT_EQ(head.field(4).value, littleEndian(0, 4));
     EXPECT_EQ(head.field(5).text(), QStringLiteral("add"));
-}
-
-// Without its class registered, a method reference cannot be made.
-class UnregisteredMethodReference : public ClassModelTest {};
-
-TEST_F(UnregisteredMethodReference, ConstructionFailsWithClassNotFound) {
-    try {
-        Reference::Local<MethodReference>::make(context(), sym(u"f"));
-        ADD_FAILURE() << "the class is looked up";
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_ClassAccess_ClassNotFound(e)) << e.what();
-    }
 }
 
 } // namespace

@@ -100,9 +100,18 @@ protected:
         Dump dump(context(), buffer);
         refs().coreDump(dump);
     }
+    // Script objects of the booted actor: class objects and namespace objects.
+    std::uint64_t scriptObjectCount() {
+        std::uint64_t count = 0;
+        for (const auto& [name, n] : refs().getSortedInstanceCountByClassName())
+            if (!name.empty())
+                count += n;
+        return count;
+    }
 };
 
 TEST_F(ObjectSection, EveryScriptObjectDumpsOnceAndLogsItsCount) {
+    const std::uint64_t booted = scriptObjectCount();
     auto a = object(*mBase);
     auto b = object(*mOther);
     Reference::Weak<IJEXObject> weakOnly(object(*mDerived));
@@ -115,10 +124,10 @@ TEST_F(ObjectSection, EveryScriptObjectDumpsOnceAndLogsItsCount) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Dump : processing - Object Section")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Dump : processing - Object Section - gathering")));
-    // The three objects and the class object of each registered class.
-    const auto classObjects = refs().calcObjectCount(manager().get(qn(u"__builtin::__Class")));
+    // The three objects and those the booted actor already had.
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral("Dump : processing - Object Section - dumping %1 objects")
-                                      .arg(3 + classObjects)));
+                                      .arg(3 + booted)))
+        << lines[2].toStdString();
 }
 
 TEST_F(ObjectSection, ObjectRemovedByAnEarlierObjectsDumpIsSkipped) {
@@ -137,20 +146,13 @@ TEST_F(ObjectSection, ObjectRemovedByAnEarlierObjectsDumpIsSkipped) {
     EXPECT_EQ(refs().getLocalReferencedCount(first.handleId()), 1u);
 }
 
-TEST_F(ObjectSection, WithoutScriptObjectsNothingIsDumped) {
+TEST_F(ObjectSection, OnlyTheBootedActorsOwnObjectsAreDumped) {
     ASSERT_EQ(refs().calcObjectCount(*mBase) + refs().calcObjectCount(*mOther), 0u);
-    const auto counts = refs().getSortedInstanceCountByClassName();
-    // Besides plain entries the booted actor holds only the class objects of its classes.
-    const qname_t classOfClasses = qn(u"__builtin::__Class");
-    const bool onlyClassObjects = std::all_of(counts.begin(), counts.end(), [&](const auto& c) {
-        return c.first.empty() || c.first == classOfClasses;
-    });
-    ASSERT_TRUE(onlyClassObjects) << "the booted actor already holds script objects";
-    const auto classObjects = refs().calcObjectCount(manager().get(classOfClasses));
+    const std::uint64_t booted = scriptObjectCount();
     LogRecorder log;
     dumpObjects();
     EXPECT_FALSE(log.texts()
-                     .filter(QStringLiteral("Dump : processing - Object Section - dumping %1 objects").arg(classObjects))
+                     .filter(QStringLiteral("Dump : processing - Object Section - dumping %1 objects").arg(booted))
                      .isEmpty());
 }
 

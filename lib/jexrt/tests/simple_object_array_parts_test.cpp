@@ -12,12 +12,7 @@ namespace {
 
 class SimpleObjectArrayParts : public ClassModelTest {
 protected:
-    SimpleObjectArrayParts() {
-        // Class objects need their class before any other class is registered.
-        if (!manager().find(objects::builtin::ClassObject::spec()))
-            manager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
-        base = &manager().registerClass(SimpleObject::makeClass(context()), false);
-    }
+    SimpleObjectArrayParts() : base(&manager().get(SimpleObject::spec())) {}
 
     Reference::Local<IJEXObject> make(const char16_t* name) { return base->allocate(sym(name), symbol_t()); }
     Reference::Local<TestHolder> holderOf(const char16_t* name) {

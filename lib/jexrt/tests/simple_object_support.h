@@ -167,7 +167,7 @@ private:
 class SimpleObjectTest : public ClassModelTest {
 protected:
     explicit SimpleObjectTest(ContextOptions options = ContextOptions::None)
-        : ClassModelTest(options), base(manager().registerClass(SimpleObject::makeClass(context()), false)) {
+        : ClassModelTest(options), base(manager().get(SimpleObject::spec())) {
         journal().clear();
     }
 

@@ -52,9 +52,6 @@ class SimpleObjectSync : public ::testing::Test {
 protected:
     SimpleObjectSync() : mScope(mActor.context().enter()) {
         context().setup();
-        // Every class gets a class object, whose class must be registered first.
-        context().classManager().registerClass(objects::builtin::ClassObject::makeClass(context()), false);
-        context().classManager().registerClass(SimpleObject::makeClass(context()), false);
         const ClassSpec& spec = mSpecs.emplace_back(SpecDraft(u"T::Synced").base(u"__builtin::__Object").build());
         cls = &context().classManager().registerClass(
             Class::make(context(), spec,

@@ -51,7 +51,7 @@ StackDigest digestAt(std::uint64_t frameId, std::int64_t line, std::int64_t col)
 
 class StackInfoTest : public SimpleObjectTest {
 protected:
-    StackInfoTest() : cls(manager().registerClass(StackInfoObject::makeClass(context()), false)) {}
+    StackInfoTest() : cls(manager().get(StackInfoObject::spec())) {}
 
     Variant read(const ObjectRef& object, const char16_t* name) {
         const Property::Accessor accessor = object->property(symbol_t(name), -1);

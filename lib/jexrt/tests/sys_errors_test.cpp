@@ -263,6 +263,8 @@ std::vector<Row> catalogue() {
          u"Internal_IllegalOpCode(255)"},
         {SYS::Internal_IllegalAssignOperation(string_t(u"Set")), SYS::is_Internal_IllegalAssignOperation, 500, 2,
          u"Internal_IllegalAssignOperation(Set)"},
+        {SYS::Internal_NotImplemented(kStr), SYS::is_Internal_NotImplemented, 500, 3,
+         u"Internal_NotImplemented(detail)"},
     };
 }
 

@@ -65,12 +65,7 @@ class VmCalls : public ::testing::Test {
 protected:
     VmCalls() : mScope(mActor.context().enter()) {
         context().setup();
-        // Class objects need their class before any other class is registered.
-        if (!manager().find(ClassObject::spec()))
-            manager().registerClass(ClassObject::makeClass(context()), false);
-        if (!manager().find(MethodReference::spec()))
-            manager().registerClass(MethodReference::makeClass(context()), false);
-        base = &manager().registerClass(SimpleObject::makeClass(context()), false);
+        base = &manager().get(SimpleObject::spec());
         calleeClass = &defineCallee();
         callableClass = &defineCallable();
         root = base->allocate(symbol_t(), symbol_t());

@@ -6,7 +6,6 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
-#include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/engine.h>
@@ -26,7 +25,6 @@ namespace jex::test {
 namespace {
 
 using objects::builtin::CapturableFunctionObject;
-using objects::builtin::ClassObject;
 using objects::builtin::FunctionObject;
 using objects::builtin::SimpleFunctionObject;
 using objects::builtin::SimpleObject;
@@ -130,9 +128,7 @@ protected:
     explicit VmCreateTest(ContextOptions options = ContextOptions::None)
         : mActor(options), mScope(mActor.context().enter()) {
         context().setup();
-        manager().registerClass(ClassObject::makeClass(context()), false);
-        simple = &manager().registerClass(SimpleObject::makeClass(context()), false);
-        manager().registerClass(FunctionObject::makeClass(context()), true);
+        simple = &manager().get(SimpleObject::spec());
         item = &define(SpecDraft(u"T::Item")
                            .base(u"__builtin::__Object")
                            .with(ClassFeature::Cloneable)

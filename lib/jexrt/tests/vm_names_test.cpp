@@ -349,7 +349,6 @@ TEST_F(NamesTest, ClassesResolveToTheirClassObjects) {
 }
 
 TEST_F(NamesTest, GetNSPushesClassObjectsAndNamespaceInstances) {
-    manager().registerClass(SimpleObject::makeClass(context()), false);
     const Class& cls = define(SpecDraft(u"x::C"));
     manager().registerNamespace(namespace_t::fromString(string_t(u"x::y")));
     const ObjectRef classObject =
@@ -387,7 +386,6 @@ TEST_F(NamesTest, GetNSPushesClassObjectsAndNamespaceInstances) {
 }
 
 TEST_F(NamesTest, NamespaceInstancesAnswerTheirOwnConstants) {
-    manager().registerClass(SimpleObject::makeClass(context()), false);
     const namespace_t ns = namespace_t::fromString(string_t(u"x"));
     manager().registerNamespace(ns);
     manager().registerNamespaceConstant(qn(u"x::C"), Primitive::Integer(1));
@@ -402,7 +400,6 @@ TEST_F(NamesTest, NamespaceInstancesAnswerTheirOwnConstants) {
 class SuperTest : public NamesTest {
 protected:
     SuperTest() {
-        manager().registerClass(MethodReference::makeClass(context()), false);
         base = &define(SpecDraft(u"B").method(u"m").property(u"q").method(u"onlyBase"));
         derived = &define(SpecDraft(u"D").base(u"B").method(u"m").property(u"q"));
     }
@@ -524,7 +521,7 @@ TEST_F(CompatExtResTest, ExternalConstantsAreNativeStringsInCompatibilityMode) {
 // PREP_PROP: captured values of a property's getter stored on the target object.
 class PrepPropTest : public NamesTest {
 protected:
-    PrepPropTest() : simpleClass(manager().registerClass(SimpleObject::makeClass(context()), false)) {}
+    PrepPropTest() : simpleClass(manager().get(SimpleObject::spec())) {}
 
     // Class section 0 "C" with property "p" whose getter captures the variables.
     static void declareProperty(UnitBuilder& u, std::initializer_list<const char16_t*> captured,
@@ -677,7 +674,7 @@ TEST_F(NamesTest, CompiledNamesAndPaths) {
 // A namespace block of a module: its PREP_NS registers the namespace and its constants, which
 // names then reach through the namespace instance.
 TEST_F(NamesTest, PreparedNamespacesAreReachedByName) {
-    const Class& simple = manager().registerClass(SimpleObject::makeClass(context()), false);
+    const Class& simple = manager().get(SimpleObject::spec());
     for (const char16_t* name : {u"JEX::Common::Core::Object", u"JEX::Common::Core::Record"}) {
         SpecDraft draft(name);
         draft.base(u"__builtin::__Object");

@@ -6,10 +6,7 @@
 #include "vm_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
-#include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/objects/builtin_integer_range_iterator_object.h>
-#include <jexrt/objects/builtin_iterator_object.h>
-#include <jexrt/objects/builtin_simple_object.h>
 
 #include <jex/types/exception.h>
 #include <jex/types/sys_errors.h>
@@ -47,8 +44,6 @@ namespace jex::test {
 namespace {
 
 using objects::builtin::IntegerRangeIteratorObject;
-using objects::builtin::IteratorObject;
-using objects::builtin::SimpleObject;
 using vm::Interpreter;
 using vm::StackFrame;
 using vm::Variable;
@@ -77,12 +72,6 @@ Primitive N(double v) {
 Primitive className(UnitBuilder& u, const char* name) {
     auto& symbols = u.unit().src.symbols;
     return Primitive::Binary(symbols.add(qname_t::fromString(string_t(QString::fromUtf8(name)))).to_binary(symbols));
-}
-
-// Class objects need their class before any other class registers (a fixture's actor has it).
-void ensureClassOfClasses(ActorContext& context) {
-    if (!context.classManager().find(objects::builtin::ClassObject::spec()))
-        context.classManager().registerClass(objects::builtin::ClassObject::makeClass(context), false);
 }
 
 class VmOperators : public VmTest {
@@ -438,7 +427,6 @@ TEST(VmTypeTest, PrimitivesByApiVersion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.api) + " " + c.tested);
         BootedActor actor(ContextOptions::None, ApiVersion(c.api));
-        ensureClassOfClasses(actor.context());
         CoreClasses::registerAll(actor.context());
         UnitBuilder u;
         u.op(OpCode::PUSH, {I(u.constant(c.value))})
@@ -455,7 +443,6 @@ TEST(VmTypeTest, PrimitivesByApiVersion) {
 TEST_F(VmOperators, TypeTestWithoutCoreClass) {
     // An actor without core classes: a tested class exists, the value's core class does not.
     BootedActor actor;
-    ensureClassOfClasses(actor.context());
     actor.context().classManager().registerClass(make(SpecDraft(u"T::Only")), false);
     for (const Primitive& value : {Primitive(), Primitive::Null(), I(1)}) {
         SCOPED_TRACE(str(value.toHRString()));
@@ -561,11 +548,6 @@ TEST_F(VmOperators, Streams) {
 
 // A sequence that iterates its elements by index, as the core collections do.
 const Class& defineSequence(ActorContext& context, const ClassSpec& spec) {
-    ClassManager& manager = context.classManager();
-    if (!manager.find(SimpleObject::spec()))
-        manager.registerClass(SimpleObject::makeClass(context), false);
-    manager.registerClass(IteratorObject::makeClass(context), false);
-    manager.registerClass(IntegerRangeIteratorObject::makeClass(context), false);
     std::unique_ptr<Class> cls = Class::make(
         context, spec,
         [](ActorContext& c, const Class& k, const symbol_t& subType) {
@@ -592,7 +574,7 @@ const Class& defineSequence(ActorContext& context, const ClassSpec& spec) {
             return Variant(Primitive::Integer(static_cast<long long>(ArrayObject::of(target).elements.size())));
         },
         {}, TypeInfo::Unspecified(), NodeType::Normal);
-    return manager.registerClass(std::move(cls), false);
+    return context.classManager().registerClass(std::move(cls), false);
 }
 
 TEST_F(VmOperators, ExpandSpreadsIterables) {

@@ -29,11 +29,6 @@ namespace_t ns(const char16_t* text) {
 
 class VmUsing : public VmTest {
 protected:
-    VmUsing() {
-        manager().registerClass(SimpleObject::makeClass(context()), false);
-        manager().registerClass(MethodReference::makeClass(context()), false);
-    }
-
     const Class& declare(const SpecDraft& draft) {
         std::unique_ptr<Class> cls = make(draft);
         bindAll(*cls);
@@ -73,13 +68,13 @@ protected:
 TEST_F(VmUsing, UsingNamespaceOpensItsClasses) {
     const Class& c = declare(SpecDraft(u"a::b::C"));
     EXPECT_EQ(runIn(unitOf(OpCode::USING_NS, {u"a", u"b"})), 1);
-    EXPECT_EQ(manager().getUsingNamespaces(), std::vector<namespace_t>{ns(u"a::b")});
+    EXPECT_EQ(manager().getUsingNamespaces(), (std::vector<namespace_t>{ns(u"__compat"), ns(u"a::b")}));
     EXPECT_EQ(visible(u"C"), &c);
 }
 
 TEST_F(VmUsing, UsingNamespaceWithoutOperandsOpensTheFramesNamespace) {
     runIn(unitOf(OpCode::USING_NS, {}), ns(u"own::space"));
-    EXPECT_EQ(manager().getUsingNamespaces(), std::vector<namespace_t>{ns(u"own::space")});
+    EXPECT_EQ(manager().getUsingNamespaces(), (std::vector<namespace_t>{ns(u"__compat"), ns(u"own::space")}));
 }
 
 TEST_F(VmUsing, UsingClassUnderItsNameOrAnAlias) {

@@ -6,7 +6,6 @@
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
-#include <jexrt/objects/builtin_method_reference.h>
 
 #include <gtest/gtest.h>
 
@@ -150,7 +149,6 @@ TEST_F(VariableTest, DetachMovesTheValueOut) {
 // Reading a method as a value gives a method reference bound to the object; calling it runs
 // the method on that object.
 TEST_F(VariableTest, MethodCellValueIsAMethodReference) {
-    manager().registerClass(objects::builtin::MethodReference::makeClass(context()), false);
     const ObjectRef arr = object(*mArr);
     Variable cell = Variable::fromMethod(arr, arr->method(sym(u"[]="), -1));
     const Reference::Local<IJEXObject> reference = cell.to_variant().toReference(context(), TypeInfo::Any());

@@ -35,7 +35,7 @@ namespace {
 // than ending the process.
 void requireNoVersion(const string_t& version) {
     if (!version.empty())
-        throw exceptions::SYS::ResourceLoading_RequestFailed(
+        throw exceptions::SYS::Internal_NotImplemented(
             string_t(QStringLiteral("# import ") + version.q_str() + QStringLiteral(" is not implemented")));
 }
 

@@ -94,7 +94,8 @@ public:
                  ContextOptions options, const std::vector<string_t>& classLibraries);
     virtual ~ActorContext();
 
-    // Boots the context: creates and sets up the services, then fills the settings. Once only.
+    // Boots the context: creates and sets up the services, fills the settings and registers
+    // the builtin classes. Once only.
     void setup();
     // Disposes the services in reverse order and destroys them; nothing when not booted.
     void dispose();
@@ -233,6 +234,9 @@ public:
     void _setRootObject(const Reference::Local<IJEXObject>& root);
 
 private:
+    // Registers the classes and namespaces every actor has before its class libraries.
+    void _setupBuiltinClasses();
+
     AppContext& mAppContext;
     Actor& mActor;
     const ApiVersion mApiVersion;

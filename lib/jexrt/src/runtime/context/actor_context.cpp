@@ -2,6 +2,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/object_manager.h>
 
@@ -50,6 +51,10 @@ void ActorContext::setup() {
     mServices->setupAll();
 
     mProperty->initialize(*this);
+
+    // Tests may put other services in the slots; the builtins need the real class manager.
+    if (dynamic_cast<ClassManager*>(mServices->get(ActorServiceKind::ClassManager)))
+        _setupBuiltinClasses();
 
     if (mServices->get(ActorServiceKind::ObjectManager))
         referenceManager().fullGC(false);

@@ -1,0 +1,160 @@
+// jexrun: runs one Jex script file in a booted actor, for comparing the engine with other
+// script languages from the outside (bench/run_scripts). Not the product launcher.
+//
+//   jexrun [--expect VALUE] [--repeat N] FILE.jex
+//
+// The script is compiled in evaluation mode, so the value of its last expression statement is
+// the result; --expect compares that value's text with VALUE. --repeat runs the compiled unit
+// N times (each run a fresh frame), for profiling the execution without the boot.
+// Exit status: 0 success, 1 an exception escaped the script or the result differs, 2 usage or
+// an unreadable file.
+
+#include "../bench_actor.h"
+
+#include <jexrt/objects/builtin_class_object.h>
+#include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/objects/builtin_method_reference.h>
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/variant.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <jex/types/exception.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace {
+
+using namespace jex;
+using objects::builtin::ClassObject;
+using objects::builtin::FunctionObject;
+using objects::builtin::MethodReference;
+using objects::builtin::SimpleObject;
+
+// The core library's base classes that script classes and namespaces are made of are not
+// built yet: generic objects stand in for them, as the engine's own tests do.
+constexpr const char16_t* kCoreStandIns[] = {u"JEX::Common::Core::Object", u"JEX::Common::Core::Record"};
+
+struct Options {
+    const char* file = nullptr;
+    std::optional<std::string> expect;
+    long repeat = 1;
+};
+
+int usage() {
+    std::fprintf(stderr, "usage: jexrun [--expect VALUE] [--repeat N] FILE.jex\n");
+    return 2;
+}
+
+std::optional<Options> parseArguments(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--expect") == 0 && i + 1 < argc) {
+            options.expect = argv[++i];
+        } else if (std::strcmp(arg, "--repeat") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            options.repeat = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || options.repeat < 1)
+                return std::nullopt;
+        } else if (arg[0] == '-' || options.file) {
+            return std::nullopt;
+        } else {
+            options.file = arg;
+        }
+    }
+    if (!options.file)
+        return std::nullopt;
+    return options;
+}
+
+// The booted actor with a shell, the built-in classes a script needs and a generic root object.
+struct RunWorld : bench::BenchWorld {
+    RunWorld() : BenchWorld(true) {
+        ActorContext& ctx = context();
+        ClassManager& classes = ctx.classManager();
+        // Class objects need their class before any other class is registered.
+        classes.registerClass(ClassObject::makeClass(ctx), false);
+        classes.registerClass(MethodReference::makeClass(ctx), false);
+        const Class& base = classes.registerClass(SimpleObject::makeClass(ctx), false);
+        classes.registerClass(FunctionObject::makeClass(ctx), true);
+        for (const char16_t* name : kCoreStandIns) {
+            const ClassSpec& spec = specs.emplace_back(
+                ApiInfo(1), qname_t::fromString(string_t(name)), qname_t::fromString(string_t(u"__builtin::__Object")),
+                std::vector<qname_t>{}, ClassFeature::None, std::vector<EnumSpec>{}, std::vector<PropertySpec>{},
+                std::vector<MethodSpec>{}, std::vector<PropertySpec>{}, std::vector<MethodSpec>{},
+                std::vector<EventSpec>{}, symbol_t(), ClassSpec::Metadata{});
+            classes.registerClass(Class::make(ctx, spec, base.factory(), {}), false);
+        }
+        root = base.allocate(symbol_t(), symbol_t());
+        ctx._setRootObject(root);
+    }
+
+    std::deque<ClassSpec> specs; // classes keep a reference to their declaration
+    Reference::Local<IJEXObject> root;
+};
+
+int run(const Options& options) {
+    QFile file(QString::fromLocal8Bit(options.file));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "jexrun: cannot read %s\n", options.file);
+        return 2;
+    }
+    const QByteArray source = file.readAll();
+    const QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+
+    RunWorld world;
+    Engine& engine = world.context().engine();
+    try {
+        const std::shared_ptr<vm::Executable> unit =
+            engine.compile(binary_t(source), url, string_t(u"UTF-8"), string_t(), CompileOption::Evaluation);
+        Variant result;
+        for (long i = 0; i < options.repeat; ++i) {
+            vm::StackFrame frame(world.context(), vm::StackFrame::Mode::Login, unit,
+                                 compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(), namespace_t());
+            engine.execute(frame);
+            result = frame.detachResult();
+        }
+        if (engine.isAborted()) {
+            std::fprintf(stderr, "jexrun: the engine was aborted\n");
+            return 1;
+        }
+        const std::string text = result.toString().q_str().toStdString();
+        if (options.expect && text != *options.expect) {
+            std::fprintf(stderr, "jexrun: result %s, expected %s\n", text.c_str(), options.expect->c_str());
+            return 1;
+        }
+        std::printf("%s\n", text.c_str());
+    } catch (const jex_exception& e) {
+        std::fprintf(stderr, "jexrun: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = parseArguments(argc, argv);
+    if (!options)
+        return usage();
+    try {
+        return run(*options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "jexrun: %s\n", e.what());
+        return 1;
+    }
+}
