@@ -11,9 +11,6 @@
 
 #include "../bench_actor.h"
 
-#include <jexrt/objects/builtin_class_object.h>
-#include <jexrt/objects/builtin_function_object.h>
-#include <jexrt/objects/builtin_method_reference.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -39,9 +36,6 @@
 namespace {
 
 using namespace jex;
-using objects::builtin::ClassObject;
-using objects::builtin::FunctionObject;
-using objects::builtin::MethodReference;
 using objects::builtin::SimpleObject;
 
 // The core library's base classes that script classes and namespaces are made of are not
@@ -86,11 +80,8 @@ struct RunWorld : bench::BenchWorld {
     RunWorld() : BenchWorld(true) {
         ActorContext& ctx = context();
         ClassManager& classes = ctx.classManager();
-        // Class objects need their class before any other class is registered.
-        classes.registerClass(ClassObject::makeClass(ctx), false);
-        classes.registerClass(MethodReference::makeClass(ctx), false);
-        const Class& base = classes.registerClass(SimpleObject::makeClass(ctx), false);
-        classes.registerClass(FunctionObject::makeClass(ctx), true);
+        // The boot registered the built-in classes; the generic object is the stand-ins' base.
+        const Class& base = classes.get(SimpleObject::spec());
         for (const char16_t* name : kCoreStandIns) {
             const ClassSpec& spec = specs.emplace_back(
                 ApiInfo(1), qname_t::fromString(string_t(name)), qname_t::fromString(string_t(u"__builtin::__Object")),

@@ -147,8 +147,15 @@ TEST_F(Boxing, MovedValueGivesUpItsReferenceAKeptOneStays) {
 class EventProbe : public ProbeObject, public IJEXEventObject {
 public:
     using ProbeObject::ProbeObject;
+    const symbol_t& eventName() const override { return name(); }
+    Reference::Local<IJEXObject> eventFrom() override { return source; }
     void updateEventFrom(const Reference::Local<IJEXObject>& from) override { source = from; }
+    void addSpecialEventProperty(const symbol_t&, Variant&&, bool) override {}
+    std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() override { return {}; }
+    const Reference::Weak<IJEXObject>& eventPreviousHandled() const override { return previous; }
+    void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) override { previous.assign(handler); }
     Reference::Local<IJEXObject> source;
+    Reference::Weak<IJEXObject> previous;
 };
 
 class ExceptionProbe : public ProbeObject, public IJEXExceptionObject {

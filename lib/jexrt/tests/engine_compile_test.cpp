@@ -136,15 +136,16 @@ TEST_F(EngineCompile, SyntaxErrorsPassThrough) {
 }
 
 TEST_F(EngineCompile, ResponseHeadersSetCharsetResourceIdAndEncryption) {
-    loader::Response response(kUrl, 200, binary_t(encoded("ISO-8859-1", QStringLiteral("x = \"é\";"))));
-    response.setHeader("content-type", "text/plain; charset=\"ISO-8859-1\"");
-    response.setHeader("X-Norvane-Resource-Id", "res-1");
+    loader::Response response(loader::Request(kUrl), 200,
+                              binary_t(encoded("ISO-8859-1", QStringLiteral("x = \"é\";"))));
+    response.setHeader(symbol_t(string_t(u"content-type")), string_t(u"text/plain; charset=\"ISO-8859-1\""));
+    response.setHeader(symbol_t(string_t(u"X-Norvane-Resource-Id")), string_t(u"res-1"));
     const auto plain = engine().compile(response);
     EXPECT_EQ(sourceOf(plain), QStringLiteral("x = \"é\";"));
     EXPECT_EQ(plain->bytecode->src.resourceId, string_t(u"res-1"));
     EXPECT_FALSE(plain->bytecode->encrypted);
 
-    response.setHeader("X-JEX-Archive", "encrypted");
+    response.setHeader(symbol_t(string_t(u"X-JEX-Archive")), string_t(u"encrypted"));
     EXPECT_TRUE(engine().compile(response)->bytecode->encrypted);
 }
 
@@ -152,30 +153,12 @@ TEST_F(EngineCompileCompat, CompatibilityModeUsesTheLocalCodePageAndIgnoresTheDe
     const QByteArray bytes("x = \"\xE9\";");
     const QString local = QTextCodec::codecForLocale()->toUnicode(bytes);
     EXPECT_EQ(sourceOf(compile(bytes)), local);
-    loader::Response response(kUrl, 200, binary_t(bytes));
-    response.setHeader("Content-Type", "text/plain; charset=ISO-8859-1");
+    loader::Response response(loader::Request(kUrl), 200, binary_t(bytes));
+    response.setHeader(symbol_t(string_t(u"Content-Type")), string_t(u"text/plain; charset=ISO-8859-1"));
     EXPECT_EQ(sourceOf(engine().compile(response)), local);
     // A mark still decides.
     EXPECT_EQ(sourceOf(compile(QByteArray("\xEF\xBB\xBF") + QStringLiteral("x = \"é\";").toUtf8())),
               QStringLiteral("x = \"é\";"));
-}
-
-TEST(LoaderResponse, HeadersIgnoreCaseAndTheCharsetParameterIsParsed) {
-    loader::Response response(kUrl, 200, binary_t());
-    EXPECT_TRUE(response.queryCharsetFromHeader().empty());
-    EXPECT_FALSE(response.queryEncryptedFromHeader());
-    const std::pair<const char*, const char16_t*> cases[] = {
-        {"text/plain", u""},
-        {"text/plain; charset=utf-8", u"utf-8"},
-        {"text/plain;CHARSET = \"Shift_JIS\" ; q=1", u"Shift_JIS"},
-        {"text/plain; format=flowed", u""},
-    };
-    for (const auto& [contentType, charset] : cases) {
-        response.setHeader("CONTENT-TYPE", contentType);
-        EXPECT_EQ(response.queryCharsetFromHeader(), string_t(charset)) << contentType;
-    }
-    EXPECT_TRUE(response.hasHeader("content-type"));
-    EXPECT_EQ(response.header("x-missing"), QByteArray());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <jexrt/objects/builtin_stack_info_object.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/vm/stack_digest.h>
 
@@ -170,6 +171,21 @@ TEST_F(StackInfoTest, CloneAndMarshalAreRefused) {
     const ObjectRef info(StackInfoObject::make(context(), digestAt(5, 1, 1)));
     EXPECT_TRUE(throwsSys([&] { (void)info->clone(); }, &exceptions::SYS::is_ObjectAccess_NonClonableObject));
     EXPECT_TRUE(throwsSys([&] { (void)info->marshal(); }, &exceptions::SYS::is_ObjectAccess_NonMarshallableObject));
+}
+
+// The generic roads reach the same refusal: a value on its way to another actor, and the
+// clone of a parent that holds one.
+TEST_F(StackInfoTest, GenericCloneAndMarshalAreRefused) {
+    const ObjectRef info(StackInfoObject::make(context(), digestAt(5, 1, 1)));
+    EXPECT_TRUE(throwsSys([&] { (void)context().objectManager().marshal(Variant(info)); },
+                          &exceptions::SYS::is_ObjectAccess_NonMarshallableObject));
+
+    const Class& box = defineTest(SpecDraft(u"Test::Box").with(ClassFeature::Cloneable | ClassFeature::Marshallable));
+    const ObjectRef parent = make(box);
+    parent->appendChild(info, sym(u"frame"), Handle::Id());
+    EXPECT_TRUE(throwsSys([&] { (void)parent->clone(); }, &exceptions::SYS::is_ObjectAccess_NonClonableObject));
+    EXPECT_TRUE(throwsSys([&] { (void)context().objectManager().marshal(parent); },
+                          &exceptions::SYS::is_ObjectAccess_NonMarshallableObject));
 }
 
 TEST_F(StackInfoTest, HooksCarryTheDigest) {

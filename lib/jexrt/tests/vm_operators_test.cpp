@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Counts the allocations of this test program while a test asks for it.
@@ -621,6 +623,57 @@ TEST_F(VmOperators, ExpandSpreadsIterables) {
     EXPECT_TRUE(frame->calcStack[0].to_variant().isReference());
     EXPECT_TRUE(frame->calcStack[0].to_variant().isNullReference());
     EXPECT_EQ(text(frame->calcStack[1].to_variant()), "(integer)'1'");
+}
+
+// Two integers take a shorter road than other operands; at its edges (overflow, a zero or a
+// huge divisor, the extremes) it must give what the value model gives, from every source.
+TEST_F(VmOperators, IntegerOperandsFollowTheValueModel) {
+    const long long big = 1LL << 53;
+    const std::pair<long long, long long> pairs[] = {
+        {7, 3},         {-7, 3},        {7, -3},        {-6, 3},         {5, 0},
+        {INT64_MAX, 1}, {INT64_MIN, 1}, {INT64_MIN, -1}, {INT64_MAX, 2}, {big + 1, 3},
+        {big, 3},       {-big, 7},      {3, big + 1},    {0, 0},         {-1, -1},
+    };
+    struct Operator {
+        OpCode opc;
+        std::function<Primitive(const Primitive&, const Primitive&)> model;
+    };
+    const auto order = [](bool (*test)(int)) {
+        return [test](const Primitive& l, const Primitive& r) { return Primitive::Boolean(test(l.compare(r))); };
+    };
+    const Operator operators[] = {
+        {OpCode::ADD, [](const Primitive& l, const Primitive& r) { return l + r; }},
+        {OpCode::SUB, [](const Primitive& l, const Primitive& r) { return l - r; }},
+        {OpCode::MUL, [](const Primitive& l, const Primitive& r) { return l * r; }},
+        {OpCode::MOD, [](const Primitive& l, const Primitive& r) { return l % r; }},
+        {OpCode::LT, order([](int c) { return c < 0; })},
+        {OpCode::LTE, order([](int c) { return c <= 0; })},
+        {OpCode::GT, order([](int c) { return c > 0; })},
+        {OpCode::GTE, order([](int c) { return c >= 0; })},
+    };
+    for (const auto& [left, right] : pairs) {
+        for (const Operator& op : operators) {
+            const std::string expected = text(Variant(op.model(I(left), I(right))));
+            for (const OpFlags flags : {OpFlags::None, OpFlags::In0Variable | OpFlags::In1Variable,
+                                        OpFlags::In0Constant | OpFlags::In1Constant}) {
+                SCOPED_TRACE(std::to_string(left) + " op" + std::to_string(static_cast<int>(op.opc)) + " " +
+                             std::to_string(right) + " flags " + std::to_string(static_cast<int>(flags)));
+                UnitBuilder u;
+                const long long l = u.constant(I(left));
+                const long long r = u.constant(I(right));
+                const long long lv = u.variable(u"l");
+                const long long rv = u.variable(u"r");
+                u.op(OpCode::STO, {I(lv), I(l)}, OpFlags::In0Constant).op(OpCode::STO, {I(rv), I(r)}, OpFlags::In0Constant);
+                if (flags == OpFlags::None)
+                    u.op(OpCode::PUSH, {I(l)}).op(OpCode::PUSH, {I(r)}).op(op.opc, {Primitive(), Primitive()});
+                else if (flags == (OpFlags::In0Constant | OpFlags::In1Constant))
+                    u.op(op.opc, {I(r), I(l)}, flags);
+                else
+                    u.op(op.opc, {I(rv), I(lv)}, flags);
+                EXPECT_EQ(runUnit(u), expected);
+            }
+        }
+    }
 }
 
 // Arithmetic and comparison of two numbers take nothing from the heap.

@@ -290,6 +290,28 @@ void DumpSection::writeProperty(const PropertySpec& spec, const vm::VariantDiges
     value.close();
 }
 
+void DumpSection::writeVariable(std::int32_t index, std::int32_t kind, const symbol_t& name, bool visible,
+                                const vm::VariantDigest& digest) {
+    if (!mOpen)
+        return;
+    const QUuid record = QUuid::createUuid();
+    writeTag(0x40);
+    writeTaggedInt(0x42, index);
+    writeTaggedInt(0x43, kind);
+    writeTaggedString(0x44, name.str());
+    writeTaggedByte(0x45, visible ? 1 : 0);
+    writeTaggedUuid(0x46, record);
+    writeTag(0x41);
+    VariantDumpFXSection value(*this);
+    value.writeValue(record, digest);
+    value.close();
+}
+
+void DumpSection::writeThis(const Reference::Local<IJEXObject>& object) {
+    static const symbol_t thisName(string_t(u"this"));
+    writeVariable(-1, 128, thisName, true, vm::VariantDigest::fromReference(object));
+}
+
 void VariantDumpFXSection::writeValue(const QUuid& owner, const vm::VariantDigest& digest) {
     writeTaggedUuid(1, owner);
     writeTaggedString(2, digest.hr_str());

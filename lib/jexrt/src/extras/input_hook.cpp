@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 namespace jex {
@@ -36,6 +37,16 @@ struct Guards {
 
 Guards& guards() {
     static Guards instance;
+    return instance;
+}
+
+struct TargetWindows {
+    std::mutex mutex;
+    std::set<std::size_t> windows;
+};
+
+TargetWindows& targetWindows() {
+    static TargetWindows instance;
     return instance;
 }
 
@@ -76,6 +87,24 @@ bool InputHook::isInputLocked() {
         const Guard& guard = entry.second;
         return guard.released || now - guard.start >= guard.timeout;
     });
+}
+
+void InputHook::addHookTargetWindow(std::size_t window) {
+    TargetWindows& t = targetWindows();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.windows.insert(window);
+}
+
+void InputHook::remove(std::size_t window) {
+    TargetWindows& t = targetWindows();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.windows.erase(window);
+}
+
+bool InputHook::isHookTargetWindow(std::size_t window) {
+    TargetWindows& t = targetWindows();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return t.windows.count(window) != 0;
 }
 
 } // namespace jex

@@ -3,6 +3,7 @@
 #include <jexrt/objects/builtin_simple_object.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/reference_manager.h>
 
@@ -188,10 +189,11 @@ void SimpleObject::_setNamespaceInstance(const namespace_t& ns) {
 bool SimpleObject::isTemporaryObject() const {
     if (flagged(cls().features() & ClassFeature::AccessorClass))
         return false;
-    // A child is held strongly by its parent, so it never counts as temporary. No script
-    // frame can hold the object while the actor runs no engine.
+    // A child is held strongly by its parent, so it never counts as temporary; nor does an
+    // object that a running frame holds in a variable or as a target.
     const ReferenceManager& manager = context().referenceManager();
-    return manager.getStrongReferencedCount(handleId()) == 0 && manager.getWeakReferencedCount(handleId()) == 0;
+    return manager.getStrongReferencedCount(handleId()) == 0 && manager.getWeakReferencedCount(handleId()) == 0 &&
+           !context().engine().isReferencedFromStack(handleId());
 }
 
 bool SimpleObject::isValidEventSender() const {

@@ -166,6 +166,14 @@ void SimpleObject::setSpecialValue(const symbol_t& name, Variant&& value) {
     specialInfo().values.insert_or_assign(name, std::move(stored));
 }
 
+StrongVariant* SimpleObject::specialValueSlot(const symbol_t& name) {
+    auto& values = specialInfo().values;
+    auto it = values.find(name);
+    if (it == values.end())
+        it = values.emplace(name, makeStrong(Variant())).first;
+    return &it->second;
+}
+
 void SimpleObject::deleteSpecialValue(const symbol_t& name) {
     if (mSpecialInfo)
         mSpecialInfo->values.erase(name);

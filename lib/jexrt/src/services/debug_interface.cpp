@@ -16,6 +16,9 @@ int DebugInterface::performBreakPointReached(const string_t&, const compiler::co
     return kContinue;
 }
 
+// Without an attached debugger the event log is never switched on.
+void DebugInterface::postEventLog(const Reference::Local<IJEXObject>&, bool) {}
+
 DebugInterface& ActorContext::debugInterface() const {
     return service<DebugInterface>();
 }

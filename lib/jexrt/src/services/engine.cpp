@@ -21,6 +21,9 @@ void Engine::dispose() {
     mImports.clear();
     mImportedBodyHashes.clear();
     mContextStack.clear();
+    mPostedEvents.clear();
+    mEventHooksByKey.clear();
+    mEventHooksById.clear();
 }
 
 void Engine::abort() {
@@ -33,8 +36,10 @@ vm::StackDigest Engine::getStackTop(vm::StackDigestOption option) const {
 }
 
 std::vector<vm::StackDigest> Engine::getStackTrace(vm::StackDigestOption option) const {
+    // Digesting a value may run script code, which pushes and pops frames: walk a copy.
+    const std::vector<vm::StackFrame*> frames = mContextStack;
     std::vector<vm::StackDigest> trace;
-    for (const vm::StackFrame* frame : mContextStack)
+    for (const vm::StackFrame* frame : frames)
         if (frame->traced)
             trace.push_back(frame->toDigest(option));
     return trace;

@@ -8,6 +8,7 @@
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/vm/interpreter.h>
 #include <jexrt/vm/stack_frame.h>
@@ -16,6 +17,8 @@
 #include <jex/types/exception.h>
 
 #include <QTextStream>
+
+#include <optional>
 
 namespace jex {
 
@@ -81,7 +84,11 @@ void Engine::execute(vm::StackFrame& frame) {
     if (&frame.ctx != &context())
         assertion_failed(__FILE__, __LINE__, "&vmctx.ctx == &mCtx");
     ActorContext& ctx = context();
-    const ActorStatusNotifier busy(ctx, ContextStatus::Busy);
+    // A nested run adds nothing to the shell's status: the outer run shows busy until it ends,
+    // and busy is the lowest status there is.
+    std::optional<ActorStatusNotifier> busy;
+    if (mContextStack.empty())
+        busy.emplace(ctx, ContextStatus::Busy);
 
     const std::uint64_t depth = mContextStack.size();
     const bool outermost = frame.traced && !hasTracedFrame();
@@ -106,6 +113,7 @@ void Engine::execute(vm::StackFrame& frame) {
         return;
 
     try {
+        ctx.pvo().reflect();
         {
             vm::Interpreter interpreter(ctx, frame);
             while (interpreter.interpret()) {

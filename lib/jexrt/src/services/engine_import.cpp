@@ -11,10 +11,12 @@
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/style_manager.h>
 
 #include <jex/archive/archive.h>
 #include <jex/crypto/hasher.h>
 #include <jex/logging/log.h>
+#include <jex/threading/attached_looper.h>
 #include <jex/types/assert.h>
 #include <jex/types/virtual_path.h>
 #include <jex/xml/dom_xpath_query.h>
@@ -66,7 +68,7 @@ void Engine::importFromUrl(const QUrl& url, const string_t& version) {
     const symbol_t extension = VirtualPath::getExtension(path.last());
 
     loader::Request request(resolved);
-    request.setCacheMode(loader::CacheMode::Cache);
+    request.setCacheMode(loader::CacheControl::Cache);
     const loader::Response response = loader.load(std::move(request));
     requireFound(response);
 
@@ -96,7 +98,7 @@ void Engine::importArchive(const QUrl& folder, const loader::Response& response,
     const std::shared_ptr<archive::Archive> archive = archive::Archive::loadFromBinary(response.body());
     // The project web server serves a project folder as if it were the archive: its files
     // come from the server, not from this body.
-    if (!response.hasHeader(QByteArrayLiteral("X-Norvane-Archive-Emulation")))
+    if (!response.hasHeader(symbol_t(string_t(u"X-Norvane-Archive-Emulation"))))
         context().resourceLoader().registerArchive(locator, path, archive);
     const QStringList imports =
         QDomXPathQuery::queryTextList(archive->queryProjectXml(), QStringLiteral("/project/import/@src"));
@@ -105,12 +107,25 @@ void Engine::importArchive(const QUrl& folder, const loader::Response& response,
 }
 
 void Engine::importSettings(const QUrl& url, const loader::Response& response) {
+    static const qname_t styleKey = qname_t::fromString(string_t(u"app.settings.style"));
+    ActorContextProperty& property = context().property();
+    const Primitive styleBefore = property.get(ContextProperty::Level::PerActorImport, styleKey, Primitive());
     string_t error;
-    if (!context().property().loadPerActorImport(url, response.body(), &error)) {
+    if (!property.loadPerActorImport(url, response.body(), &error)) {
         Log::w(LogType::Runtime, [&](QTextStream& s) {
             s << QStringLiteral("jexconfファイルのロードに失敗しました。 ") << error << "\n(" << url.toString() << ")";
         });
     }
+    const Primitive style = property.get(ContextProperty::Level::PerActorImport, styleKey, Primitive());
+    if (style.isVoid() || style == styleBefore)
+        return;
+    // The look belongs to the main thread; a console actor hands the switch over to it.
+    AppContext& app = context().appContext();
+    const symbol_t key(style.toString());
+    if (AppContext::isMainThread())
+        app.styleManager().setStyle(key);
+    else
+        AppContext::mainLooper().post([&app, key] { app.styleManager().setStyle(key); });
 }
 
 bool Engine::isImported(const QUrl& url, const string_t& version) const {

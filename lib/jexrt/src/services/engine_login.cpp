@@ -38,7 +38,7 @@ void Engine::login(const QUrl& url) {
     const symbol_t extension = VirtualPath::getExtension(path.last());
 
     loader::Request request(url);
-    request.setCacheMode(loader::CacheMode::NoCache);
+    request.setCacheMode(loader::CacheControl::NoCache);
     const loader::Response response = context().resourceLoader().load(std::move(request));
     requireFound(response);
 

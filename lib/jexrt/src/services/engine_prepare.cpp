@@ -252,11 +252,19 @@ Class::StaticInvoker staticMethod(BindingPtr b) {
     };
 }
 
+// A property's own variables ("property p { var v; ... }") live on each object; the getter
+// and the setter see the same ones. The accessor that calls this keeps the binding alive.
+std::function<void(vm::StackFrame&)> propertyCaptures(const BindingPtr& b) {
+    return [binding = b.get()](vm::StackFrame& frame) {
+        frame.setCapturesForPropertyValue(binding->cls, binding->member);
+    };
+}
+
 Property::Getter memberGetter(BindingPtr b) {
     return [b](IJEXObject* object) {
         ActorContext& context = object->context();
         return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), {},
-                                            memberCaption(b, object, u"<getter>"));
+                                            memberCaption(b, object, u"<getter>"), propertyCaptures(b));
     };
 }
 
@@ -266,7 +274,7 @@ Property::Setter memberSetter(BindingPtr b) {
         std::vector<Variant> arguments;
         arguments.push_back(std::move(value));
         context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), std::move(arguments),
-                                     memberCaption(b, object, u"<setter>"));
+                                     memberCaption(b, object, u"<setter>"), propertyCaptures(b));
     };
 }
 
@@ -464,7 +472,7 @@ private:
             const NodeType nodeType = kind.nodeType;
             if (property.isStatic)
                 JEX_ASSERT(nodeType == NodeType::Normal);
-            const TypeInfo type = mFrame.resolvVariableType(property.type);
+            const TypeInfo type = mFrame.resolvVariableType(property.type, mName.ns());
             const bool hasSetter = property.setter.id() != 0;
             modifiers = modifiers | PropertyModifier::Readable;
             if (hasSetter)
@@ -494,9 +502,9 @@ private:
             params.reserve(code.param_num);
             for (std::uint32_t i = code.param_start; i < code.param_start + code.param_num && i < code.all_vars.size();
                  ++i)
-                params.emplace_back(code.all_vars[i].name, mFrame.resolvVariableType(code.all_vars[i].type));
+                params.emplace_back(code.all_vars[i].name, mFrame.resolvVariableType(code.all_vars[i].type, mName.ns()));
             const MethodSignature signature =
-                MethodSignature::fromUserDefinedFunction(mFrame.resolvVariableType(code.returnType), params);
+                MethodSignature::fromUserDefinedFunction(mFrame.resolvVariableType(code.returnType, mName.ns()), params);
             const NodeType nodeType = kind.nodeType;
             if (method.isStatic)
                 JEX_ASSERT(nodeType == NodeType::Normal);

@@ -1,40 +1,106 @@
-#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/loader_future.h>
+
+#include <jex/types/finally_action.h>
+
+#include <QDateTime>
 
 namespace jex::loader {
 
-const QByteArray* Response::findHeader(const QByteArray& name) const {
-    for (const auto& [key, value] : mHeaders) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return &value;
+namespace {
+
+template <std::size_t N>
+const symbol_t& headerName(const char16_t (&text)[N]) {
+    return symbol_t::fromStringLiteral(text, N - 1);
+}
+
+// The verdict of one caching header. Cache-Control and Pragma may list directives
+// ("private, no-store"); a directive that forbids storing wins over one that allows it.
+CacheControl verdictOf(const QByteArray& value, bool directiveList) {
+    CacheControl verdict = CacheControl::Default;
+    const QList<QByteArray> directives = directiveList ? value.split(',') : QList<QByteArray>{value};
+    for (const QByteArray& directive : directives) {
+        // "no-cache" may carry field names: no-cache="Set-Cookie".
+        const int equals = directive.indexOf('=');
+        const QByteArray name = directiveList ? (equals < 0 ? directive : directive.left(equals)).trimmed() : directive;
+        if (name.compare("no-cache", Qt::CaseInsensitive) == 0 ||
+            (directiveList && name.compare("no-store", Qt::CaseInsensitive) == 0))
+            return CacheControl::NoCache;
+        if (name.compare("cache", Qt::CaseInsensitive) == 0)
+            verdict = CacheControl::Cache;
     }
-    return nullptr;
+    return verdict;
 }
 
-void Response::setHeader(const QByteArray& name, const QByteArray& value) {
-    for (auto& [key, old] : mHeaders) {
-        if (key.compare(name, Qt::CaseInsensitive) == 0) {
-            old = value;
-            return;
-        }
+} // namespace
+
+Response::Response(const Request& request, std::int64_t statusCode, std::unique_ptr<ResponseBody>&& body,
+                   std::int64_t errorCode, const string_t& errorMessage)
+    : mRequest(request), mStatusCode(statusCode), mErrorCode(errorCode), mErrorMessage(errorMessage),
+      mBody(std::move(body)) {}
+
+Response::Response(const Request& request, std::int64_t statusCode, binary_t&& bytes, std::int64_t errorCode,
+                   const string_t& errorMessage)
+    : Response(request, statusCode, request.createResponseBody(std::move(bytes)), errorCode, errorMessage) {
+    mBody->finalize();
+}
+
+Response::Response(Response&&) noexcept = default;
+Response& Response::operator=(Response&&) noexcept = default;
+Response::~Response() = default;
+
+binary_t Response::getRawHeader(const symbol_t& name) const {
+    const auto found = mHeaders.find(name);
+    return found == mHeaders.end() ? binary_t() : found->second;
+}
+
+string_t Response::getHeader(const symbol_t& name) const {
+    return string_t(QString::fromUtf8(*getRawHeader(name)));
+}
+
+void Response::setHeader(const symbol_t& name, const string_t& value) {
+    mHeaders[name] = binary_t(value.q_str().toUtf8());
+}
+
+binary_t Response::body() const {
+    const std::int64_t position = mBody->pos();
+    mBody->seek(0);
+    const _finally_action restore([&] { mBody->seek(position); });
+    return mBody->read(-1);
+}
+
+void Response::close() {
+    mBody->close();
+}
+
+bool Response::isResponseBodyFinalized() const {
+    return mBody->isFinalized();
+}
+
+CacheControl Response::queryCacheControlFromHeader() const {
+    const struct {
+        const symbol_t& name;
+        bool directiveList;
+    } headers[] = {
+        {headerName(u"JEX-Cache-Control"), false},
+        {headerName(u"Cache-Control"), true},
+        {headerName(u"Pragma"), true},
+    };
+    for (const auto& header : headers) {
+        const auto found = mHeaders.find(header.name);
+        if (found == mHeaders.end())
+            continue;
+        const CacheControl verdict = verdictOf(*found->second, header.directiveList);
+        if (verdict != CacheControl::Default)
+            return verdict;
     }
-    mHeaders.emplace_back(name, value);
-}
-
-bool Response::hasHeader(const QByteArray& name) const {
-    return findHeader(name) != nullptr;
-}
-
-QByteArray Response::header(const QByteArray& name) const {
-    const QByteArray* value = findHeader(name);
-    return value ? *value : QByteArray();
+    return CacheControl::Default;
 }
 
 string_t Response::queryCharsetFromHeader() const {
-    const QByteArray* contentType = findHeader(QByteArrayLiteral("Content-Type"));
-    if (!contentType)
-        return string_t();
-    // Parameters follow the media type, each "name=value" after a semicolon.
-    const QList<QByteArray> parts = contentType->split(';');
+    const QByteArray contentType = *getRawHeader(headerName(u"Content-Type"));
+    // Parameters follow the media type, each "name=value" after a semicolon; the name ignores
+    // case and the value may be quoted.
+    const QList<QByteArray> parts = contentType.split(';');
     for (int i = 1; i < parts.size(); ++i) {
         const QByteArray parameter = parts[i].trimmed();
         const int equals = parameter.indexOf('=');
@@ -43,17 +109,39 @@ string_t Response::queryCharsetFromHeader() const {
         QByteArray value = parameter.mid(equals + 1).trimmed();
         if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
             value = value.mid(1, value.size() - 2);
-        return string_t(QString::fromLatin1(value));
+        if (!value.isEmpty())
+            return string_t(QString::fromLatin1(value));
     }
     return string_t();
 }
 
-string_t Response::queryResourceIdFromHeader() const {
-    return string_t(QString::fromUtf8(header(QByteArrayLiteral("X-Norvane-Resource-Id"))));
+bool Response::queryEncryptedFromHeader() const {
+    return hasHeader(headerName(u"X-JEX-Archive"));
 }
 
-bool Response::queryEncryptedFromHeader() const {
-    return hasHeader(QByteArrayLiteral("X-JEX-Archive"));
+date_t Response::queryLastModifiedFromHeader() const {
+    const auto found = mHeaders.find(headerName(u"Last-Modified"));
+    if (found == mHeaders.end())
+        return date_t();
+    return date_t(QDateTime::fromString(QString::fromUtf8(*found->second), Qt::RFC2822Date));
+}
+
+string_t Response::queryResourceIdFromHeader() const {
+    return getHeader(headerName(u"X-Norvane-Resource-Id"));
+}
+
+std::unordered_map<symbol_t, string_t> Response::queryExceptionFromHeader() const {
+    std::unordered_map<symbol_t, string_t> attributes;
+    const auto found = mHeaders.find(headerName(u"JEX-Exception"));
+    if (found == mHeaders.end())
+        return attributes;
+    const QStringList items = QString::fromUtf8(*found->second).split(QLatin1Char(';'));
+    for (const QString& item : items) {
+        const QStringList pieces = item.split(QLatin1Char(':'));
+        const QString value = pieces.size() > 1 ? pieces[1].trimmed() : QString();
+        attributes[symbol_t(string_t(pieces[0].trimmed()))] = string_t(value);
+    }
+    return attributes;
 }
 
 } // namespace jex::loader

@@ -2,10 +2,12 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/http_request.h>
+#include <jexrt/runtime/network_access_broker.h>
 
 #include <jex/logging/log.h>
 
-#include <QFile>
 #include <QTextStream>
 
 namespace jex {
@@ -14,9 +16,13 @@ ResourceLoader::ResourceLoader(ActorContext& context) : ActorService(context) {}
 
 ResourceLoader::~ResourceLoader() = default;
 
-void ResourceLoader::setup() {}
+void ResourceLoader::setup() {
+    takeClientCertificates();
+}
 
 void ResourceLoader::dispose() {
+    mCanceled->store(true);
+    mNAB.reset();
     mArchives.clear();
 }
 
@@ -26,42 +32,92 @@ loader::Response ResourceLoader::load(const QUrl& url, loader::Verb verb) {
     return load(std::move(request));
 }
 
-loader::Response ResourceLoader::load(loader::Request request) {
-    const QUrl resolved = resolveUrl(request.url());
-    if (request.verb() != loader::Verb::Get)
-        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
-    if (!resolved.isValid())
-        return loader::Response(resolved, 404, binary_t());
-    if (!mArchives.empty()) {
-        const auto [archive, inner] =
-            findArchive(HostLocator(resolved), VirtualPath(string_t(resolved.path(QUrl::FullyDecoded))));
-        if (archive) {
-            if (resolved.hasFragment())
-                throw exceptions::SYS::ResourceLoading_FragmentIsNotAllowed();
-            if (resolved.hasQuery())
-                throw exceptions::SYS::ResourceLoading_QueryIsNotAllowed();
-            return loadFromArchive(resolved, *archive, inner);
-        }
-    }
-    const QString scheme = resolved.scheme().toLower();
-    if (scheme == QLatin1String("file"))
-        return loadFromFile(resolved, resolved.toLocalFile());
-    if (scheme == QLatin1String("assets"))
-        return loadFromFile(resolved, QLatin1Char(':') + resolved.path());
-    throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(QStringLiteral("no source for the scheme '") +
-                                                                  resolved.scheme() + QLatin1Char('\'')));
+loader::Response ResourceLoader::load(loader::Request&& request) {
+    return loadAsync(std::move(request)).get({});
 }
 
-loader::Response ResourceLoader::loadFromFile(const QUrl& url, const QString& localPath) {
-    Log::i(LogType::Runtime, [&](QTextStream& ts) { ts << "Load from file - " << localPath; });
-    QFile file(localPath);
-    if (!file.exists()) {
-        Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Failed : not found - " << localPath; });
-        return loader::Response(url, 404, binary_t());
+loader::Future ResourceLoader::loadAsync(const QUrl& url, loader::Verb verb) {
+    loader::Request request(url);
+    request.setVerb(verb);
+    return loadAsync(std::move(request));
+}
+
+loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
+    const ActorContext& ctx = context();
+    const loader::RequestId id = request.id();
+    const QUrl url = resolveUrl(request.url());
+    request.setURL(url);
+    const HostLocator locator(url);
+    const VirtualPath path(string_t(url.path(QUrl::FullyDecoded)));
+
+    if (ctx.options(ContextOptions::DebuggingEnabled) || ctx.options(ContextOptions::IdeMode))
+        request.setCacheMode(loader::CacheControl::NoCache);
+
+    if (request.verb() == loader::Verb::Get && request.cacheMode() == loader::CacheControl::Cache) {
+        if (const std::unique_ptr<CacheItem> item = ctx.service<CacheManager>().findCache(url)) {
+            Log::i(LogType::Runtime, [&](QTextStream& ts) {
+                ts << "Req[" << id.id() << "] Load from cache - " << loader::verbText(request.verb()) << " "
+                   << loader::urlForLog(url);
+            });
+            Log::d(LogType::Runtime,
+                   [&](QTextStream& ts) { ts << "Req[" << id.id() << "] End:200 " << item->body.size() << "[byte]"; });
+            recordAccess(url);
+            loader::Response response(request, 200, binary_t(item->body));
+            // The kept headers make a cached script compile exactly as the fetched one did.
+            for (auto& [name, value] : item->headers)
+                response.setRawHeader(name, std::move(value));
+            return loader::Future(std::move(response));
+        }
     }
-    if (!file.open(QIODevice::ReadOnly))
-        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"cannot open"));
-    return loader::Response(url, 200, binary_t(file.readAll()));
+
+    if (!mArchives.empty()) {
+        auto [archive, inner] = findArchive(locator, path);
+        if (archive) {
+            if (url.hasFragment())
+                throw exceptions::SYS::ResourceLoading_FragmentIsNotAllowed();
+            if (url.hasQuery())
+                throw exceptions::SYS::ResourceLoading_QueryIsNotAllowed();
+            return loadFromArchive(std::move(request), archive, inner);
+        }
+    }
+
+    const symbol_t& scheme = locator.scheme();
+    if (scheme == symbol_t::fromStringLiteral(u"file", 4))
+        return loadFromFile(std::move(request), url.toLocalFile());
+    if (scheme == symbol_t::fromStringLiteral(u"assets", 6)) {
+        if (!url.host().isEmpty()) {
+            Log::e(LogType::Runtime,
+                   [&](QTextStream& ts) { ts << "Load : [" << id.id() << "]failed :: host must be empty"; });
+            throw exceptions::SYS::ResourceLoading_InvalidUrl();
+        }
+        return loadFromFile(std::move(request), QLatin1Char(':') + url.path(QUrl::FullyDecoded));
+    }
+    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5))
+        return loadFromNetwork(std::move(request));
+    Log::e(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "Load : [" << id.id() << "]failed :: unknown scheme - " << loader::urlForLog(url);
+    });
+    throw exceptions::SYS::ResourceLoading_InvalidUrl();
+}
+
+void ResourceLoader::offerToCache(const loader::Response& response) {
+    if (response.request().cacheMode() == loader::CacheControl::Cache &&
+        response.queryCacheControlFromHeader() != loader::CacheControl::NoCache)
+        context().service<CacheManager>().addCache(response);
+}
+
+void ResourceLoader::recordAccess(const QUrl& url) {
+    mLastAccess[HostLocator(url)] = url;
+}
+
+QUrl ResourceLoader::getLastAccessUrl(const HostLocator& locator) const {
+    const auto found = mLastAccess.find(locator);
+    return found == mLastAccess.end() ? QUrl() : found->second;
+}
+
+void ResourceLoader::throwIfCanceled() const {
+    if (mCanceled->load())
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"request is canceled"));
 }
 
 QUrl ResourceLoader::resolveUrl(const QUrl& url) const {

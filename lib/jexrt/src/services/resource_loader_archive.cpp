@@ -1,11 +1,15 @@
 // Archives imported by the actor's scripts: each stands for a folder of its own name, and the
 // requests below that folder are answered from its entries.
 
+#include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/resource_loader.h>
+
+#include <jexrt/exceptions/sys_errors.h>
 
 #include <jex/archive/archive.h>
 #include <jex/logging/log.h>
 
+#include <QDateTime>
 #include <QTextStream>
 
 namespace jex {
@@ -14,12 +18,21 @@ void ResourceLoader::registerArchive(const HostLocator& locator, const VirtualPa
                                      const std::shared_ptr<archive::Archive>& archive) {
     if (!archive)
         return;
-    const VirtualPath folder = path.removeLastSeparator();
+    const ArchiveIdentifier identifier(locator, path.removeLastSeparator());
     for (const ImportedArchive& imported : mArchives) {
-        if (imported.locator == locator && imported.path == folder)
+        if (imported.identifier == identifier)
             return;
     }
-    mArchives.push_back({locator, folder, archive});
+    mArchives.push_back({identifier, archive});
+}
+
+std::vector<std::pair<ResourceLoader::ArchiveIdentifier, std::shared_ptr<const archive::Archive>>>
+ResourceLoader::getImportedArchives() const {
+    std::vector<std::pair<ArchiveIdentifier, std::shared_ptr<const archive::Archive>>> archives;
+    archives.reserve(mArchives.size());
+    for (const ImportedArchive& imported : mArchives)
+        archives.emplace_back(imported.identifier, imported.archive);
+    return archives;
 }
 
 std::pair<std::shared_ptr<const archive::Archive>, VirtualPath>
@@ -30,27 +43,42 @@ ResourceLoader::findArchive(const HostLocator& locator, const VirtualPath& path)
     // The archive must hold the file's folder: the archive's own path is no entry of it.
     const VirtualPath folder = file.makeSubpath(0, file.count() - 1);
     for (auto it = mArchives.rbegin(); it != mArchives.rend(); ++it) {
-        if (it->locator != locator || it->path.count() > folder.count() || !it->path.subpathOf(folder))
+        const ArchiveIdentifier& id = it->identifier;
+        if (id.locator != locator || id.path.count() > folder.count() || !id.path.subpathOf(folder))
             continue;
-        VirtualPath inner = folder.makeSubpath(it->path.count());
+        VirtualPath inner = folder.makeSubpath(id.path.count());
         inner.chdir(file.last());
         return {it->archive, inner};
     }
     return {};
 }
 
-loader::Response ResourceLoader::loadFromArchive(const QUrl& url, const archive::Archive& archive,
-                                                 const VirtualPath& path) {
-    Log::i(LogType::Runtime, [&](QTextStream& ts) { ts << "Load from archive - " << url.toString(); });
-    const auto entry = archive.findEntry(path);
+loader::Future ResourceLoader::loadFromArchive(loader::Request&& request,
+                                               const std::shared_ptr<const archive::Archive>& archive,
+                                               const VirtualPath& path) {
+    const loader::RequestId id = request.id();
+    recordAccess(request.url());
+    Log::i(LogType::Runtime,
+           [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Load from archive - " << loader::urlForLog(request.url()); });
+    if (request.verb() != loader::Verb::Get)
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
+    throwIfCanceled();
+    const auto entry = archive->findEntry(path);
     if (!entry) {
-        Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Failed : not found - " << path.toString(); });
-        return loader::Response(url, 404, binary_t());
+        Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
+        return loader::Future(loader::Response(request, 404, binary_t()));
     }
-    loader::Response response(url, 200, entry->body());
-    if (archive.hasPassword())
-        response.setHeader(QByteArrayLiteral("X-JEX-Archive"), QByteArrayLiteral("encrypted"));
-    return response;
+    loader::Response response(request, 200, entry->body());
+    Log::d(LogType::Runtime,
+           [&](QTextStream& ts) { ts << "Req[" << id.id() << "] End:200 " << response.body().size() << "[byte]"; });
+    response.setHeader(symbol_t::fromStringLiteral(u"Last-Modified", 13),
+                       string_t(entry->lastModified()->toString(Qt::RFC2822Date)));
+    response.setHeader(symbol_t::fromStringLiteral(u"Content-Type", 12),
+                       string_t(ext2mimeType(VirtualPath::getExtension(path.last()))));
+    if (archive->hasPassword())
+        response.setHeader(symbol_t::fromStringLiteral(u"X-JEX-Archive", 13), string_t(u"encrypted"));
+    offerToCache(response);
+    return loader::Future(std::move(response));
 }
 
 } // namespace jex

@@ -3,6 +3,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/shell.h>
 
@@ -310,8 +311,8 @@ bool Interpreter::interpret() {
     return !returned;
 }
 
-// No property value observer exists yet, so there are no reflect rules to re-evaluate.
 void Interpreter::runPostInstructionWork() {
+    context.pvo().reflect();
     context.referenceManager().fastGC(true, ReferenceManager::Deadline::max());
     context.shell().repaintIfNecessary();
 }

@@ -8,6 +8,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/objects/builtin_class_object.h>
+#include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/context_mode.h>
@@ -55,10 +56,15 @@ constexpr std::int64_t kSpreadErrnoNameNotFound = 6;
 }
 
 // A callable object answers for its "<invoke>" (a function is constant when its code is);
-// every other method is as constant as it is declared.
+// every other method is as constant as it is declared. A script function is asked directly,
+// for the answer of its "<is_const_invoker>" without a property lookup on every call.
 bool isConstantCall(const Method::Accessor& accessor) {
     const MethodSpec& spec = accessor.spec();
-    return spec.name() == invokeMethodName() ? accessor.isConstant() : spec.isConstant();
+    if (!(spec.name() == invokeMethodName()))
+        return spec.isConstant();
+    if (const auto* function = dynamic_cast<const objects::builtin::FunctionObject*>(accessor.target()))
+        return function->getExecutable()->bytecode->code(function->getCodeSectionId()).pure;
+    return accessor.isConstant();
 }
 
 // A mutating call on an object that nothing keeps changes something that is dropped when the

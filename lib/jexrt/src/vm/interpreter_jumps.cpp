@@ -30,6 +30,19 @@ std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return pc + static_cast<std::uint32_t>(offset);
 }
 
+// The boolean that a comparison left on top of the evaluation stack, read in place and
+// popped; false, with nothing taken, for an operand of another source or kind.
+bool popPlainBoolean(const DecodedInstruction& d, StackFrame& frame, bool& out) {
+    if ((d.flags & compiler::jex5::OpFlags::In0Mask) != compiler::jex5::OpFlags::None || frame.calcStack.empty())
+        return false;
+    const Variant* value = frame.calcStack.back().plainValue();
+    if (!value || !value->isBoolean())
+        return false;
+    out = value->getBoolean();
+    frame.calcStack.pop_back();
+    return true;
+}
+
 } // namespace
 
 // --- jumps ---
@@ -45,12 +58,18 @@ void Interpreter::opJump(const DecodedInstruction& d) {
 }
 
 void Interpreter::opJt(const DecodedInstruction& d) {
-    if (decodedOp0(d).toBoolean())
+    bool condition = false;
+    if (!popPlainBoolean(d, frame, condition))
+        condition = decodedOp0(d).toBoolean();
+    if (condition)
         jumpTo(relative(frame.pc, d.offset));
 }
 
 void Interpreter::opJf(const DecodedInstruction& d) {
-    if (!decodedOp0(d).toBoolean())
+    bool condition = false;
+    if (!popPlainBoolean(d, frame, condition))
+        condition = decodedOp0(d).toBoolean();
+    if (!condition)
         jumpTo(relative(frame.pc, d.offset));
 }
 

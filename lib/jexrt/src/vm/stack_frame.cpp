@@ -1,6 +1,7 @@
 #include <jexrt/vm/stack_frame.h>
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -154,6 +155,23 @@ void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVari
     storeSlot(index, loadSlot(slot));
 }
 
+void StackFrame::setCapturesForPropertyValue(const qname_t& className, const symbol_t& propertyName) {
+    const Bytecode::CodeSection& section = code();
+    if (section.type != Bytecode::SectionType::Getter && section.type != Bytecode::SectionType::Setter)
+        return;
+    if (targetStack.empty())
+        return;
+    auto* object = dynamic_cast<objects::builtin::SimpleObject*>(targetStack.back().get());
+    if (!object)
+        return;
+    for (std::uint32_t k = 0; k < section.captured_num; ++k) {
+        const std::uint32_t index = section.captured_start + k;
+        const symbol_t key = objects::builtin::SimpleObject::makeSpecialKeyForPropertyValue(
+            className, propertyName, section.all_vars[index].name);
+        storeVariableRef(variable_id_t(std::int64_t(index)), object->handleId(), object->specialValueSlot(key));
+    }
+}
+
 TypeInfo StackFrame::getVariableType(variable_id_t id) {
     const auto index = static_cast<std::uint64_t>(id.id());
     if (index >= mVariableStack.size())
@@ -162,17 +180,21 @@ TypeInfo StackFrame::getVariableType(variable_id_t id) {
     return mVariableStack[static_cast<std::size_t>(index)].type;
 }
 
-TypeInfo StackFrame::resolvVariableType(const compiler::jex5::TypeInfo& declared) const {
+TypeInfo StackFrame::resolvVariableType(const compiler::jex5::TypeInfo& declared, const namespace_t& from) const {
     if (declared.empty())
         return TypeInfo::Unspecified();
-    const qname_t& name = getClassFromOperand(declared.name()).name();
+    const qname_t& name = classOf(declared.name(), from).name();
     return declared.isArray() ? TypeInfo::NullableArray(name) : TypeInfo::Nullable(name);
 }
 
-// An ambiguous name is to be resolved from the frame's namespace and the using-declarations
-// in force; the class manager resolves absolute names only so far, so both go there.
+// An ambiguous (relative) name is resolved from the namespace and the using-declarations in
+// force; any other name is absolute.
+const Class& StackFrame::classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const {
+    return name.isAmbiguous() ? ctx.classManager().get(name.to_qname(), from) : ctx.classManager().get(name.to_qname());
+}
+
 const Class& StackFrame::getClassFromOperand(const compiler::jex5::qname_id_t& name) const {
-    return ctx.classManager().get(name.to_qname());
+    return classOf(name, ns);
 }
 
 const Class& StackFrame::getClassFromOperand(const binary_t& name) const {

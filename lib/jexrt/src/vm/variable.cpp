@@ -8,6 +8,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/property_value_observer.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -191,9 +192,9 @@ Variable Variable::clone() const {
     return Variable();
 }
 
-void Variable::assignValue(ActorContext& /*context*/, const StackFrame& frame, Variant&& value) {
-    // No property value observer exists yet, so no reflect rule can be in force on the
-    // place written here and there is none to remove before the write.
+void Variable::assignValue(ActorContext& context, const StackFrame& frame, Variant&& value) {
+    // A direct assignment ends a reflect binding of the same property, even when the write
+    // then fails.
     if (mType == Type::FromProp) {
         const Property::Accessor& accr = propAccr();
         IJEXObject* object = propFrom().get();
@@ -201,6 +202,8 @@ void Variable::assignValue(ActorContext& /*context*/, const StackFrame& frame, V
             warnTemporaryWrite(frame, *object,
                                QStringLiteral("'クラス)の'") + accr.spec().name().str().q_str() +
                                    QStringLiteral("'プロパティを変更しました。変更結果は反映されません。"));
+        if (accr)
+            context.pvo().removeReflect(reflect::Key(object, accr.spec().name()));
         accr.set(std::move(value), false);
         return;
     }
@@ -224,16 +227,17 @@ void Variable::assignValue(ActorContext& /*context*/, const StackFrame& frame, V
     }
     if (isPrimitive())
         throw exceptions::SYS::Internal_IllegalAssignOperation(string_t(u"Set"));
-    writeDefaultProperty(frame, std::move(value));
+    writeDefaultProperty(context, frame, std::move(value));
 }
 
-void Variable::writeDefaultProperty(const StackFrame& frame, Variant&& value) {
+void Variable::writeDefaultProperty(ActorContext& context, const StackFrame& frame, Variant&& value) {
     const Variant target = to_variant();
     IJEXObject* object = target.object();
     JEX_ASSERT(object != nullptr);
     if (object->isTemporaryObject())
         warnTemporaryWrite(frame, *object,
                            QStringLiteral("'クラス)のデフォルトプロパティを変更しました。変更結果は反映されません。"));
+    context.pvo().removeReflect(reflect::Key(object, defaultPropertyName()));
     object->property(defaultPropertyName(), -1).set(std::move(value), false);
 }
 

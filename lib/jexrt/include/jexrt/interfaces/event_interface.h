@@ -1,13 +1,18 @@
 #pragma once
 
 #include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/symbol.h>
+
+#include <unordered_map>
 
 namespace jex {
 
 class IJEXObject;
 
-// Implemented beside IJEXObject by event objects, so that the runtime fills them without
-// knowing their class; found with a dynamic cast.
+// Implemented beside IJEXObject by event objects, so that the runtime fills and reads them
+// without knowing their class; found with a dynamic cast.
 class IJEXEventObject {
 public:
     IJEXEventObject() = default;
@@ -15,8 +20,20 @@ public:
     IJEXEventObject& operator=(const IJEXEventObject&) = default;
     virtual ~IJEXEventObject() = default;
 
+    virtual const symbol_t& eventName() const = 0;
+    // The object that raised the event; empty when there is none.
+    virtual Reference::Local<IJEXObject> eventFrom() = 0;
     // Replaces the object that raised the event.
     virtual void updateEventFrom(const Reference::Local<IJEXObject>& source) = 0;
+    // A named argument of the event, as a property of the event object; handlers may change
+    // a writable one.
+    virtual void addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) = 0;
+    // Every named argument with its current value.
+    virtual std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() = 0;
+    // The object whose handler handled the event last: an event issued again goes on from
+    // its parent.
+    virtual const Reference::Weak<IJEXObject>& eventPreviousHandled() const = 0;
+    virtual void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) = 0;
 };
 
 } // namespace jex

@@ -35,6 +35,9 @@ class IJEXMixinObject;
 class StrongVariant;
 class Variant;
 
+// How an event is delivered (event declarations carry it too).
+enum class EventModel : std::int32_t;
+
 namespace loader {
 class Request;
 }
@@ -238,6 +241,24 @@ public:
     // Runs "<iterator>" once (without consuming it) to see whether the iteration is usable.
     bool isIterableObject() const;
     static bool isIterableObject(const LocalReference& object);
+
+    // --- events: the one way native code raises an event on an object ---
+    using EventArguments = std::unordered_map<symbol_t, Variant>;
+    using EventResult = std::pair<bool, Variant>; // handled, and the handler's result
+    // Makes the event object through the target's context, adds the arguments (read-only)
+    // and the in-out arguments (writable), delivers it and reads the in-out arguments back:
+    // an argument that handlers removed or hid comes back empty. The arguments map is
+    // emptied. An empty target delivers nothing.
+    static EventResult issueEvent(LocalReference&& target, const symbol_t& eventName, EventArguments&& arguments,
+                                  EventArguments* inOutArguments, EventModel model);
+    // Hands a prepared event object to the engine of its source's actor: queued (post) or
+    // handled at once (send). A source that is gone or no valid event sender delivers
+    // nothing. An object that is no event object raises Script_NonPostableEvent.
+    static EventResult issueEvent(const LocalReference& event, EventModel model);
+    // Sends; in compatibility mode the event is posted instead and nothing is handled yet.
+    static EventResult sendEvent(LocalReference&& target, const symbol_t& eventName, EventArguments&& arguments,
+                                 EventArguments* inOutArguments);
+    static void postEvent(LocalReference&& target, const symbol_t& eventName, EventArguments&& arguments);
 
 protected:
     // For objects of a bare reference manager (the engine's self-check suite, tests):

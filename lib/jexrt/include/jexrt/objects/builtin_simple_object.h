@@ -129,6 +129,9 @@ public:
     void setSpecialValue(const symbol_t& name, Variant&& value);
     void deleteSpecialValue(const symbol_t& name);
     bool hasSpecialValue(const symbol_t& name) const;
+    // The stored value itself (void when absent), for a frame variable to stand for; it stays
+    // where it is until the key is deleted or the object dies.
+    StrongVariant* specialValueSlot(const symbol_t& name);
     // The object a stored reference points to; empty for anything else.
     Handle::Id getSpecialValueReferenceTarget(const symbol_t& name) const;
     // "__property:var:<class>.<member>.<property>": where a per-object property value lives.

@@ -46,6 +46,8 @@ class IJEXObject;
 class LocaleManager;
 class LooperManager;
 class ObjectManager;
+class PerformanceProfiler;
+class PropertyValueObserver;
 class ReferenceManager;
 class ResourceLoader;
 
@@ -153,10 +155,15 @@ public:
     ClassManager& classManager() const;
     Engine& engine() const;
     ObjectManager& objectManager() const;
+    PropertyValueObserver& pvo() const;
     ReferenceManager& referenceManager() const;
     LocaleManager& localeManager() const;
     ResourceLoader& resourceLoader() const;
     DebugInterface& debugInterface() const;
+    PerformanceProfiler& profiler() const;
+    // The profiler while call-time profiling is on, else null: the one test that a method
+    // call makes to decide whether to time itself.
+    PerformanceProfiler* callTimeProfiler() const noexcept { return mCallTimeProfiler; }
     // The application context's process-wide services.
     LooperManager& looperManager() const;
     FileSystemManager& fileSystemManager() const;
@@ -211,7 +218,7 @@ public:
 
     // Writes the actor's core dump into "<directory>/<run-together product name>.core" (the
     // directory is the file-system manager's core-dump folder; the engine passes it): the
-    // general and environment sections, then with services the class and object sections.
+    // general and environment sections, then with services the class, object and engine sections.
     // At most once per context; never throws. The command line in the dump has its secrets
     // masked (see maskCommandLineSecrets).
     void coreDump(const jex_exception* exception, const string_t& directory) const;
@@ -234,6 +241,8 @@ public:
     void _setRootObject(const Reference::Local<IJEXObject>& root);
 
 private:
+    friend class PerformanceProfiler;
+
     // Registers the classes and namespaces every actor has before its class libraries.
     void _setupBuiltinClasses();
 
@@ -249,6 +258,9 @@ private:
     std::optional<QVersionNumber> mCompatProfileVersion;
     IdeProperties mIdeProperties;
     std::int64_t mLastEventProcessingNs = 0;
+    // Set by the profiler while it is on; declared before the services, which clear it as
+    // they go.
+    PerformanceProfiler* mCallTimeProfiler = nullptr;
     std::unique_ptr<ActorServices> mServices;
     std::shared_ptr<jex_exception_info> mHeldException;
     qname_t mDefaultExceptionClass;

@@ -39,7 +39,9 @@ class LooperManager;
 class MethodSpec;
 class ParamSignature;
 class PropertySpec;
+class StyleManager;
 class TypeInfo;
+class WindowManager;
 
 namespace plugin {
 class Loader;
@@ -74,6 +76,8 @@ public:
     // Process-wide services, made and set up by the constructor; fatal after `dispose`.
     LooperManager& looperManager() const;
     FileSystemManager& fileSystemManager() const;
+    WindowManager& windowManager() const;
+    StyleManager& styleManager() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }

@@ -6,9 +6,12 @@
 // everything between the markers is escaped so that it never holds four CC or four AA bytes
 // in a row. Integers are little-endian.
 
+#include <jexrt/runtime/reference.h>
+
 #include <jex/types/non_copy_move.h>
 #include <jex/types/qname.h>
 #include <jex/types/string.h>
+#include <jex/types/symbol.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +26,7 @@ struct z_stream_s;
 namespace jex {
 
 class ActorContext;
+class IJEXObject;
 class PropertySpec;
 
 namespace vm {
@@ -103,6 +107,13 @@ public:
     // A property record (0x40, 0x42 name, 0x43 a new random UUID, 0x41) followed by the value's
     // section (VariantDumpFXSection) tied to it by that UUID.
     void writeProperty(const PropertySpec& spec, const vm::VariantDigest& digest);
+    // A variable record (0x40, 0x42 index, 0x43 kind, 0x44 name, 0x45 visible flag, 0x46 a new
+    // random UUID, 0x41) followed by the value's section tied to it by that UUID.
+    void writeVariable(std::int32_t index, std::int32_t kind, const symbol_t& name, bool visible,
+                       const vm::VariantDigest& digest);
+    // The record of `this`: index -1, kind 128, name "this", visible, the object's digest (the
+    // digest of no object for an empty reference).
+    void writeThis(const Reference::Local<IJEXObject>& object);
 
     // Terminator and end marker (of a continuation chunk when a child ended the first); once.
     void close();
@@ -146,6 +157,20 @@ class ObjectDumpFXSection : public DumpSection {
 public:
     static constexpr std::uint8_t kKind = 0x25;
     explicit ObjectDumpFXSection(Dump& dump, std::int32_t id = 0) : DumpSection(dump, id, kKind) {}
+};
+
+// One compiled unit that a frame of a dumped stack trace runs.
+class BytecodeDumpFXSection : public DumpSection {
+public:
+    static constexpr std::uint8_t kKind = 0x29;
+    explicit BytecodeDumpFXSection(Dump& dump, std::int32_t id = 0) : DumpSection(dump, id, kKind) {}
+};
+
+// One frame of a dumped stack trace: position, `this` and the variables.
+class StackFrameDumpFXSection : public DumpSection {
+public:
+    static constexpr std::uint8_t kKind = 0x27;
+    explicit StackFrameDumpFXSection(Dump& dump, std::int32_t id = 0) : DumpSection(dump, id, kKind) {}
 };
 
 // One value digest, as the child of the property or variable record whose UUID it carries.

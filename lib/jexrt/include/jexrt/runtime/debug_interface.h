@@ -6,6 +6,7 @@
 // no debugger is ever attached and the actor always goes on at once.
 
 #include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/reference.h>
 
 #include <jexc/common/source_location.h>
 #include <jexc/jex5/ids.h>
@@ -16,6 +17,8 @@
 #include <memory>
 
 namespace jex {
+
+class IJEXObject;
 
 namespace vm {
 class Executable;
@@ -43,6 +46,9 @@ public:
     // debugger stopped the actor. Without an attached debugger there is nobody to resume it,
     // so it returns kContinue at once instead of waiting for ever.
     virtual int performBreakPointReached(const string_t& resource, const compiler::common::SourceLocation& position);
+    // Adds the event to the event log that an attached debugger shows (posted, or sent);
+    // the log is kept only while a debugger has it switched on.
+    virtual void postEventLog(const Reference::Local<IJEXObject>& event, bool posted);
 };
 
 } // namespace jex

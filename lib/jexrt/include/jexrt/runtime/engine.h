@@ -22,21 +22,33 @@
 #include <memory>
 #include <unordered_set>
 #include <jexrt/runtime/method.h>
+#include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/reflect_key.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/variant.h>
 #include <jexrt/vm/stack_digest.h>
+#include <jexrt/vm/variant_digest.h>
+
+#include <jexc/jex5/ids.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/id_base.h>
 #include <jex/types/non_copy_move.h>
 #include <jex/types/symbol.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace jex {
 
+class Dump;
 class IJEXObject;
 class jex_exception;
 
@@ -94,6 +106,30 @@ public:
     vm::StackDigest getStackTop(vm::StackDigestOption option) const;
     // The digests of the traced executing frames, outermost first.
     std::vector<vm::StackDigest> getStackTrace(vm::StackDigestOption option) const;
+
+    // --- stack inspection for the debugger (engine_stack.cpp); none changes the stack ---
+    // The value's digest and the declared type of a variable of an executing frame: by name
+    // among the variables visible at the frame's current point, or by variable id regardless
+    // of visibility. Empty when the frame is not executing, the name is not visible or the id
+    // is outside the frame's variables.
+    using StackVariable = std::pair<vm::VariantDigest, TypeInfo>;
+    std::optional<StackVariable> getStackVariable(std::uint64_t frameId, const symbol_t& name) const;
+    std::optional<StackVariable> getStackVariable(std::uint64_t frameId, compiler::jex5::variable_id_t id) const;
+    // Stores the value (converted to the declared type; Type_InvalidCast when it does not fit)
+    // into the variable; nothing for a frame that is not executing, a name not visible or an
+    // id outside the frame's variables.
+    void setStackVariable(std::uint64_t frameId, const symbol_t& name, Variant&& value);
+    void setStackVariable(std::uint64_t frameId, compiler::jex5::variable_id_t id, Variant&& value);
+    // Whether a variable or a target of some executing frame refers to the object.
+    bool isReferencedFromStack(const Handle::Id& handle) const;
+    // What `this` denotes in the innermost frame; empty when no frame runs.
+    Reference::Local<IJEXObject> getTargetObject() const;
+
+    // The engine's part of the actor's core dump: the compiled units and the frames of the
+    // stack trace that the exception carries; nothing without one. The source text of a unit
+    // that came encrypted is never written, nor its listing.
+    void coreDump(Dump& dump, const jex_exception* exception) const;
+    // --- end stack inspection ---
 
     // What an invocation by name resolves to on the object: with a negative depth a child of
     // that name that is callable ("<invoke>") and the child, else the object's method (only
@@ -175,7 +211,50 @@ public:
                         const std::function<void(vm::StackFrame&)>& bind = {});
     // --- end script calls ---
 
+    // --- events (engine_event.cpp, engine_event_hooks.cpp) ---
+    struct _event_id_tag;
+    struct _event_hook_id_tag;
+    using event_id_t = issuable_id_base_t<_event_id_tag, std::uint64_t>;
+    using event_hook_id_t = issuable_id_base_t<_event_hook_id_tag, std::uint64_t>;
+    using EventResult = std::pair<bool, Variant>; // handled, and the handler's result
+    // Native code's own handler of one event on one object: given the object being handed
+    // the event, the event object and how it is delivered. A value ends the dispatch as
+    // handled with that result.
+    using EventHook = std::function<std::optional<Variant>(
+        const Reference::Local<IJEXObject>& target, const Reference::Local<IJEXObject>& event, EventModel model)>;
+
+    // Queues the event object (kept alive while it waits) and tells the own actor, whose
+    // message handling runs it later through executePostedEvent. Queued even when aborted.
+    event_id_t postEventObject(const Reference::Local<IJEXObject>& event);
+    // Runs the event's handlers now; (false, void) when aborted or finishing, or when the
+    // event is dead or has no source. Handler errors are logged and thrown on.
+    EventResult sendEventObject(const Reference::Local<IJEXObject>& event);
+    // Runs the oldest queued event that still lives; false when none ran. Only while no
+    // script code runs on the actor.
+    bool executePostedEvent();
+    // The hook runs for the event on the object before the object's script handlers.
+    event_hook_id_t addEventHook(const Reference::Local<IJEXObject>& target, const symbol_t& eventName,
+                                 EventHook hook);
+    // An id that is not registered changes nothing.
+    void removeEventHook(event_hook_id_t id);
+    // The event that the innermost handler being run is handling, and how it was delivered;
+    // an empty reference and Post outside any handler.
+    std::pair<Reference::Local<IJEXObject>, EventModel> getHandlingEventObject() const;
+    // --- end events ---
+
 protected:
+    // --- events: the dispatch steps ---
+    // Takes the oldest queued event that still lives; false when the queue has none.
+    bool popEvent(Reference::Local<IJEXObject>& event);
+    // Hands the event to the hooks, "OnEvent" and "On<name>" of its source, then of each
+    // parent in turn, until one handles it; an event handled before goes on from the parent
+    // of the object that handled it.
+    EventResult handleEvent(const Reference::Local<IJEXObject>& event, EventModel model);
+    // --- end events: the dispatch steps ---
+
+    // The innermost executing frame; an empty stack is a broken invariant.
+    const vm::StackFrame& currentContext() const;
+
     // The root object's "onException" decides about an exception that left the outermost
     // execution; unhandled, it aborts the engine. Whether it was handled.
     bool handleGlobalException(jex_exception& e);
@@ -183,6 +262,8 @@ protected:
 private:
     class Execution;
 
+    // The executing frame of that id; null when it is not on the stack.
+    vm::StackFrame* findFrame(std::uint64_t frameId) const;
     // Whether some executing frame is traced: a traced frame started then is no outermost
     // execution.
     bool hasTracedFrame() const;
@@ -228,6 +309,27 @@ private:
     // Per compiled unit, the namespace sections already prepared (or being prepared).
     std::unordered_map<QUuid, std::unordered_set<std::uint32_t>, UuidHash> mPreparedSections;
     // --- end preparation state ---
+
+    // --- events: state ---
+    struct PostedEvent {
+        Reference::Strong<IJEXObject> event; // from the actor's permanent handle
+        event_id_t id;
+    };
+    using HookEntry = std::pair<event_hook_id_t, EventHook>;
+    // Runs the handler with the event as its only argument, in an Event frame that shows the
+    // event being handled.
+    Variant invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
+                               EventModel model);
+    // The hooks of the key, in the order of registration; a copy, so that a hook may add or
+    // remove hooks.
+    std::vector<HookEntry> eventHooks(const reflect::Key& key) const;
+
+    std::deque<PostedEvent> mPostedEvents; // oldest first
+    std::unordered_map<event_hook_id_t, std::pair<reflect::Key, EventHook>> mEventHooksById;
+    std::unordered_map<reflect::Key, std::vector<HookEntry>, reflect::Key::Hash> mEventHooksByKey;
+    // The unit of the Event frames: no code, only there to be a frame.
+    std::shared_ptr<const vm::Executable> mEventExecutable;
+    // --- end events state ---
 };
 
 } // namespace jex

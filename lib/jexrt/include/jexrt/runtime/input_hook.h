@@ -5,6 +5,7 @@
 // a busy window do not pile up and fire once the script returns. Guards are taken and
 // released by id from any thread.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace jex {
@@ -26,6 +27,12 @@ public:
     // Whether input arriving now is to be swallowed: some held guard's time-out has elapsed,
     // or such a guard was released less than RELEASE_GRACE ago.
     static bool isInputLocked();
+
+    // The windows whose input the guards watch, by native window handle: the main windows
+    // and dialogs register themselves. Safe from any thread.
+    static void addHookTargetWindow(std::size_t window);
+    static void remove(std::size_t window);
+    static bool isHookTargetWindow(std::size_t window);
 };
 
 } // namespace jex

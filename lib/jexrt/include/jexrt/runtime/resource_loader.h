@@ -1,17 +1,19 @@
 #pragma once
 
 #include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/client_certificates.h>
+#include <jexrt/runtime/loader_future.h>
 
-#include <jex/types/binary.h>
 #include <jex/types/host_locator.h>
 #include <jex/types/string.h>
 #include <jex/types/virtual_path.h>
 
-#include <QByteArray>
 #include <QUrl>
 
-#include <cstdint>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,116 +22,134 @@ namespace jex {
 namespace archive {
 class Archive;
 }
-
 namespace loader {
+class HttpAsyncPromise;
+}
+class NetworkAccessBroker;
 
-// The method of a request.
-enum class Verb : std::uint32_t { Unknown = 0, Get = 1, Post = 2, Put = 3, Delete = 4, Head = 5, Patch = 6 };
-
-// How a request uses the response cache.
-enum class CacheMode : std::int32_t {
-    Default = 0,
-    Cache = 1,   // a cached response may answer
-    NoCache = 2, // bypass the cache and ask the source not to answer from one either
-};
-
-// What to load: a GET of nothing until a URL is set.
-class Request {
-public:
-    Request() = default;
-    explicit Request(const QUrl& url) : mUrl(url) {}
-
-    const QUrl& url() const noexcept { return mUrl; }
-    void setURL(const QUrl& url) { mUrl = url; }
-    Verb verb() const noexcept { return mVerb; }
-    void setVerb(Verb verb) noexcept { mVerb = verb; }
-    CacheMode cacheMode() const noexcept { return mCacheMode; }
-    void setCacheMode(CacheMode mode) noexcept { mCacheMode = mode; }
-
-private:
-    QUrl mUrl;
-    Verb mVerb = Verb::Get;
-    CacheMode mCacheMode = CacheMode::Default;
-};
-
-// The answer to a request, also when the resource is missing (status 404).
-class Response {
-public:
-    Response(const QUrl& url, std::int64_t statusCode, binary_t body)
-        : mUrl(url), mStatusCode(statusCode), mBody(std::move(body)) {}
-
-    const QUrl& url() const noexcept { return mUrl; }
-    std::int64_t statusCode() const noexcept { return mStatusCode; }
-    const binary_t& body() const noexcept { return mBody; }
-
-    // Header names compare without regard to ASCII case; a later value replaces an earlier one.
-    void setHeader(const QByteArray& name, const QByteArray& value);
-    bool hasHeader(const QByteArray& name) const;
-    // Empty when the header is missing.
-    QByteArray header(const QByteArray& name) const;
-
-    // The "charset=" parameter of "Content-Type" (quotes removed); empty when none.
-    string_t queryCharsetFromHeader() const;
-    // "X-Norvane-Resource-Id".
-    string_t queryResourceIdFromHeader() const;
-    // Whether "X-JEX-Archive" is present: the body came out of a password-protected archive.
-    bool queryEncryptedFromHeader() const;
-
-private:
-    const QByteArray* findHeader(const QByteArray& name) const;
-
-    QUrl mUrl;
-    std::int64_t mStatusCode;
-    binary_t mBody;
-    std::vector<std::pair<QByteArray, QByteArray>> mHeaders;
-};
-
-} // namespace loader
-
-// The actor's road to resources named by URL. Serves the entries of registered archives, local
-// files ("file") and resources built into the program ("assets", Qt's resource paths below
-// ":"); other sources are not available yet and fail with ResourceLoading_RequestFailed.
-// Nothing is cached yet, so every cache mode loads from the source. Used on the actor's thread.
+// The actor's road to resources named by URL: the response cache, the entries of registered
+// archives, local files ("file"), resources built into the program ("assets", Qt's resource
+// paths below ":") and the network ("http", "https"). Used on the actor's thread.
 class ResourceLoader : public ActorService {
 public:
     static constexpr ActorServiceKind kServiceKind = ActorServiceKind::ResourceLoader;
+
+    // Where an archive was imported from.
+    struct ArchiveIdentifier {
+        ArchiveIdentifier() = default;
+        ArchiveIdentifier(const HostLocator& locator, const VirtualPath& path) : locator(locator), path(path) {}
+
+        bool operator==(const ArchiveIdentifier& other) const {
+            return locator == other.locator && path == other.path;
+        }
+        bool operator!=(const ArchiveIdentifier& other) const { return !(*this == other); }
+
+        HostLocator locator;
+        VirtualPath path;
+    };
 
     explicit ResourceLoader(ActorContext& context);
     ~ResourceLoader() override;
 
     void setup() override;
+    // Drops the imported archives and cancels every later load from an archive or a file.
     void dispose() override;
 
     // Loads synchronously; a status other than 200 is no failure (callers test statusCode).
-    // A verb other than GET fails with ResourceLoading_RequestFailed.
     loader::Response load(const QUrl& url, loader::Verb verb);
-    loader::Response load(loader::Request request);
+    loader::Response load(loader::Request&& request);
+    // Resolves the URL against the running script's, then answers from the cache (a GET in
+    // cache mode), an imported archive or the URL's source. Bad URLs fail with
+    // ResourceLoading_InvalidUrl; a URL under an archive with a fragment or a query with
+    // ResourceLoading_FragmentIsNotAllowed or ResourceLoading_QueryIsNotAllowed.
+    loader::Future loadAsync(const QUrl& url, loader::Verb verb);
+    loader::Future loadAsync(loader::Request&& request);
 
     // Later requests for paths below `path` on that origin are served from the archive: the
     // archive stands for a folder of that name. The first registration of a locator and path
     // stays; a null archive is ignored.
     void registerArchive(const HostLocator& locator, const VirtualPath& path,
                          const std::shared_ptr<archive::Archive>& archive);
+    // In registration order.
+    std::vector<std::pair<ArchiveIdentifier, std::shared_ptr<const archive::Archive>>> getImportedArchives() const;
+    // The URL last requested from the origin; empty for none.
+    QUrl getLastAccessUrl(const HostLocator& locator) const;
 
     // A relative URL against the source URL of the code running in the actor.
     QUrl resolveUrl(const QUrl& url) const;
     // A relative URL against the base; an absolute one unchanged.
     static QUrl resolveUrl(const QUrl& url, const QUrl& base);
 
+    // The "Content-Type" of a file extension.
+    static const char16_t* ext2mimeType(const symbol_t& extension);
+
 private:
     struct ImportedArchive {
-        HostLocator locator;
-        VirtualPath path;
+        ArchiveIdentifier identifier;
         std::shared_ptr<const archive::Archive> archive;
     };
 
-    loader::Response loadFromFile(const QUrl& url, const QString& localPath);
     // The most recently registered archive whose folder holds the path, and the path inside it.
     std::pair<std::shared_ptr<const archive::Archive>, VirtualPath> findArchive(const HostLocator& locator,
                                                                                 const VirtualPath& path) const;
-    loader::Response loadFromArchive(const QUrl& url, const archive::Archive& archive, const VirtualPath& path);
+    loader::Future loadFromArchive(loader::Request&& request, const std::shared_ptr<const archive::Archive>& archive,
+                                   const VirtualPath& path);
+    loader::Future loadFromFile(loader::Request&& request, const QString& localPath);
+    // A cache-mode request's response goes to the cache unless its headers forbid storing it.
+    void offerToCache(const loader::Response& response);
+    void recordAccess(const QUrl& url);
+    void throwIfCanceled() const;
 
     std::vector<ImportedArchive> mArchives; // registration order
+    std::unordered_map<HostLocator, QUrl> mLastAccess;
+    std::shared_ptr<std::atomic<bool>> mCanceled = std::make_shared<std::atomic<bool>>(false);
+
+public:
+    // --- Network source (resource_loader_http.cpp, network_proxy.cpp,
+    // resource_loader_certificates.cpp) ---
+
+    // The process-wide proxy: the one the URL names (its credentials included), the
+    // system's, or none. Set on the main thread before any actor runs.
+    static void SetupDefaultProxySettings(const QUrl& proxyUrl);
+    static void SetupDefaultProxySettings();
+    static void SetupNoProxySettings();
+    // GET requests go first through this web server (the IDE's), unless they carry
+    // "X-Norvane-Direct-Connection". Safe from any thread.
+    static void SetupInternalProxySettings(const QUrl& url);
+    static string_t internalProxy();
+
+    // Starts reading the user's client certificates in the background, once per process.
+    static void SetupDefaultClientCertificateAsync();
+    static symbol_t calcSslCertificateDigest(const QSslCertificate& certificate);
+    QList<SslClientCertificate> availableSslClientCertificates() const;
+    // A null certificate and key when no available certificate has the digest.
+    SslClientCertificate availableSslClientCertificate(const symbol_t& digest) const;
+    // An unknown digest leaves no certificate in use.
+    void setSslClientCertificate(const symbol_t& digest);
+    SslClientCertificate usingSslClientCertificate() const;
+    symbol_t usingSslClientCertificateDigest() const;
+    // The certificate in use when the request's server asks for a certificate of its issuer;
+    // null otherwise, and for requests that are not "https".
+    const ClientCertificateEntry* clientCertificateFor(const loader::Request& request);
+
+private:
+    // "http" and "https": through the internal web server first when one is set.
+    loader::Future loadFromNetwork(loader::Request&& request);
+    loader::Future loadFromHttp(loader::Request&& request);
+    std::unique_ptr<loader::HttpAsyncPromise> startHttp(loader::Request&& request);
+    // The request's own time-out, else "app.http.timeout"; below 1 second means no limit.
+    std::chrono::steady_clock::time_point calcLimitTime(const loader::Request& request,
+                                                        std::chrono::steady_clock::time_point now) const;
+    NetworkAccessBroker& broker();
+    // Takes the process-wide import's certificates; the first one is in use.
+    void takeClientCertificates();
+
+    static string_t mInternalProxy;
+    std::unique_ptr<NetworkAccessBroker> mNAB; // made on the first network request
+    ClientCertificateList mClientCertificates;
+    int mClientCertificateIndex = -1;
+    // Per server: whether it asks for the certificate in use.
+    std::unordered_map<HostLocator, bool> mIssuerRequested;
 };
 
 } // namespace jex

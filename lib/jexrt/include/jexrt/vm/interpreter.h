@@ -132,6 +132,11 @@ private:
     // Right operand (source 0), then left (source 1), each made a primitive as it is taken;
     // pushes the left one combined with the right one by the compound operator `kind`.
     void arithmetic(const DecodedInstruction& d, int kind);
+    // Both operands when they are plain integers, read in place without taking them (nothing
+    // can run script code then); false for anything else, which takes the general road.
+    bool integerOperands(const DecodedInstruction& d, long long& left, long long& right) const;
+    // Pops the operands that integerOperands read from the evaluation stack.
+    void dropIntegerOperands(const DecodedInstruction& d);
     // The loose order of the left operand against the right one, tested by `test`; false
     // for values that are not comparable under the previous generation's rules.
     bool ordered(const DecodedInstruction& d, bool (*test)(int) noexcept);
@@ -211,6 +216,8 @@ private:
     // --- reflect bindings (interpreter_reflect.cpp) ---
     void opReflect(const DecodedInstruction& d);
     void opAddReflT(const DecodedInstruction& d);
+    // Integer operand `i` as an index below `limit`; Internal_IllegalOpCode otherwise.
+    std::uint32_t reflectIntegerOperand(const DecodedInstruction& d, std::size_t i, std::uint64_t limit) const;
     // --- end reflect ---
 
     // Operand 0 of a decoded STO or STO_RET.

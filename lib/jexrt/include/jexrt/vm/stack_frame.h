@@ -45,6 +45,9 @@ namespace jex {
 class ActorContext;
 class Class;
 class IJEXObject;
+namespace reflect {
+class Key;
+}
 } // namespace jex
 
 namespace jex::vm {
@@ -126,12 +129,21 @@ public:
     // object, then converts the bound value to the declared type and writes it back.
     void storeVariableRef(variable_id_t id, Variant* bound);
     void storeVariableRef(variable_id_t id, Handle::Id owner, StrongVariant* bound);
+    // In a property getter or setter of a script class: binds the section's captured
+    // variables to the target object's own values for that property, so they keep their
+    // values per object from one call to the next. Nothing for other sections or targets.
+    void setCapturesForPropertyValue(const qname_t& className, const symbol_t& propertyName);
     void prepareVariableType(variable_id_t id) { prepareSlot(checkedIndex(id, __LINE__)); }
     // The unspecified type for an id beyond the variables.
     TypeInfo getVariableType(variable_id_t id);
     // The runtime type of a declared type: unspecified when none is written, else the
     // nullable type (or array type) of the class it names.
-    TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared) const;
+    TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared) const {
+        return resolvVariableType(declared, ns);
+    }
+    // The same with a relative class name searched from the given namespace (a class's
+    // member types are written as seen from the class's own namespace).
+    TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared, const namespace_t& from) const;
     // The class a name operand names; ClassAccess_ClassNotFound when none is registered.
     const Class& getClassFromOperand(const compiler::jex5::qname_id_t& name) const;
     const Class& getClassFromOperand(const binary_t& name) const;
@@ -179,6 +191,9 @@ public:
     EventModel eventModel = EventModel::Send;
     std::vector<Variable> calcStack;
     std::vector<ObjectRef> targetStack;
+    // While the dependency section of a reflect rule runs: the list its add-reflect-target
+    // instructions fill, one key per variable index. Not owned.
+    std::vector<reflect::Key>* reflectDepends = nullptr;
 
 private:
     friend class Interpreter;
@@ -211,6 +226,7 @@ private:
     }
     void writeSlot(VariableSlot& slot, Variant&& value);
     void prepareSlot(std::size_t index);
+    const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
     Variant coerce(Variant&& value, const TypeInfo& type) const;
 
 public:

@@ -107,6 +107,8 @@ public:
     // callable object bound to its object.
     Variant to_variant() const;
     Variant detach();
+    // The value of a value cell, read in place; null for a cell of any other kind.
+    const Variant* plainValue() const noexcept { return mType == Type::Value ? &mValue : nullptr; }
 
     // An independent cell of the same kind, value and origin.
     Variable clone() const;
@@ -133,7 +135,7 @@ private:
     }
     void freeRecord() noexcept;
     Variant methodReference() const;
-    void writeDefaultProperty(const StackFrame& frame, Variant&& value);
+    void writeDefaultProperty(ActorContext& context, const StackFrame& frame, Variant&& value);
 
     Type mType = Type::Value;
     Variant mValue;

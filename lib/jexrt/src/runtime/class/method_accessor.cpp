@@ -4,10 +4,13 @@
 
 #include "accessor_notice.h"
 #include "member_accessor_impl.h"
+#include "runtime/context/steady_ns.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/performance_profiler.h>
+#include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/variant.h>
 
 namespace jex {
@@ -16,6 +19,10 @@ namespace {
 
 const symbol_t& isConstInvoker() {
     static const symbol_t name = symbol_t::fromStringLiteral(u"<is_const_invoker>", 18);
+    return name;
+}
+const symbol_t& defaultPropertyName() {
+    static const symbol_t name = symbol_t::fromStringLiteral(u"<default>", 9);
     return name;
 }
 const symbol_t& isStaticInvoker() {
@@ -98,8 +105,26 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
 
     context.throwCppStackOverflowIfNeeded();
 
-    Variant result = propagate ? mImpl->invoker()(mTarget, std::vector<Variant>(arguments))
-                               : mImpl->invoker()(mTarget, std::move(arguments));
+    const auto call = [&] {
+        return propagate ? mImpl->invoker()(mTarget, std::vector<Variant>(arguments))
+                         : mImpl->invoker()(mTarget, std::move(arguments));
+    };
+    Variant result;
+    if (PerformanceProfiler* profiler = context.callTimeProfiler()) {
+        const std::int64_t start = context_detail::steadyNowNs();
+        result = call();
+        const std::int64_t elapsed = context_detail::steadyNowNs() - start;
+        if (mTarget)
+            profiler->addCallTime(*mTarget, spec.name(), elapsed);
+        else
+            profiler->addCallTime(owner, spec.name(), elapsed);
+    } else {
+        result = call();
+    }
+    // Classes whose value lives behind their methods announce a change of their default property.
+    if (mTarget && !spec.isConstant() && mTarget->isMonitorable() &&
+        flagged(mTarget->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
+        context.pvo().notify(reflect::Key(mTarget, defaultPropertyName()));
     result = spec.estimate(context, std::move(result));
 
     if (propagate)

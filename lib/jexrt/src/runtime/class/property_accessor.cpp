@@ -8,6 +8,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/type_estimator.h>
 #include <jexrt/runtime/variant.h>
 
@@ -48,6 +49,8 @@ void Property::Accessor::set(Variant&& value, bool suppressPropagation) const {
     const PropertySpec& spec = mImpl->spec();
     const Class& owner = mImpl->cls();
     ActorContext& context = owner.context();
+    // Taken before the write: a setter that stops the monitoring still reports its own change.
+    const bool monitorable = mTarget && mTarget->isMonitorable();
 
     // Unlike calls, writes are carried over to array elements in compatibility mode too.
     const bool propagate = !suppressPropagation && !flagged(spec.modifiers() & PropertyModifier::DisablePropagation) &&
@@ -72,9 +75,13 @@ void Property::Accessor::set(Variant&& value, bool suppressPropagation) const {
 
     if (!propagate) {
         mImpl->setter()(mTarget, std::move(fitted));
+        if (monitorable)
+            context.pvo().notify(reflect::Key(mTarget, spec.name()));
         return;
     }
     mImpl->setter()(mTarget, Variant(fitted));
+    if (monitorable)
+        context.pvo().notify(reflect::Key(mTarget, spec.name()));
     forEachPropagationPeer([&fitted](const Accessor& peer) { peer.set(Variant(fitted), false); });
 }
 

@@ -6,20 +6,25 @@
 
 namespace jex {
 
-AppServices::AppServices(AppContext& context) : looperManager(context), fileSystemManager(context) {}
+AppServices::AppServices(AppContext& context)
+    : windowManager(context), looperManager(context), fileSystemManager(context), styleManager(context) {}
 
 AppServices::~AppServices() {
     disposeAll();
 }
 
 void AppServices::setupAll() {
+    windowManager.setup();
     looperManager.setup();
     fileSystemManager.setup();
+    styleManager.setup();
 }
 
 void AppServices::disposeAll() {
+    styleManager.dispose();
     fileSystemManager.dispose();
     looperManager.dispose();
+    windowManager.dispose();
 }
 
 LooperManager& AppContext::looperManager() const {
@@ -30,6 +35,16 @@ LooperManager& AppContext::looperManager() const {
 FileSystemManager& AppContext::fileSystemManager() const {
     JEX_ASSERT(mServices);
     return mServices->fileSystemManager;
+}
+
+WindowManager& AppContext::windowManager() const {
+    JEX_ASSERT(mServices);
+    return mServices->windowManager;
+}
+
+StyleManager& AppContext::styleManager() const {
+    JEX_ASSERT(mServices);
+    return mServices->styleManager;
 }
 
 } // namespace jex

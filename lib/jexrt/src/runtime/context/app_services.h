@@ -5,6 +5,8 @@
 
 #include <jexrt/runtime/file_system_manager.h>
 #include <jexrt/runtime/looper_manager.h>
+#include <jexrt/runtime/style_manager.h>
+#include <jexrt/runtime/window_manager.h>
 
 #include <jex/types/non_copy_move.h>
 
@@ -12,7 +14,8 @@ namespace jex {
 
 class AppContext;
 
-// Members in construction order; they are destroyed in the reverse order.
+// Members in construction order; they are destroyed in the reverse order. Set up in that
+// order too, and disposed in the reverse order.
 class AppServices : public non_copy_move {
 public:
     explicit AppServices(AppContext& context);
@@ -23,8 +26,10 @@ public:
     // Callable twice.
     void disposeAll();
 
+    WindowManager windowManager;
     LooperManager looperManager;
     FileSystemManager fileSystemManager;
+    StyleManager styleManager;
 };
 
 } // namespace jex

@@ -4,6 +4,7 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/core_dump.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/object_manager.h>
 
 #include <jex/logging/log.h>
@@ -92,7 +93,7 @@ void ActorContext::coreDump(const jex_exception* exception, const string_t& dire
         if (hasServices()) {
             classManager().coreDump(*dump);
             referenceManager().coreDump(*dump);
-            // The engine's section follows once the virtual machine exists.
+            engine().coreDump(*dump, exception);
         }
         dump->close();
     } catch (const std::exception&) {

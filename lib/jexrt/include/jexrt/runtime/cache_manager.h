@@ -1,0 +1,123 @@
+#pragma once
+
+#include <jexrt/runtime/actor_service.h>
+
+#include <jex/types/binary.h>
+#include <jex/types/date.h>
+#include <jex/types/host_locator.h>
+#include <jex/types/symbol.h>
+
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex {
+
+namespace loader {
+class Response;
+}
+
+// The URL schemes an actor caches, as bits.
+enum class CacheMode : std::int32_t {
+    None = 0,
+    Http = 1,      // "http" and "https"
+    File = 2,      // "file"
+    Assets = 0x4000, // "assets"
+};
+
+// One stored response.
+struct CacheItem {
+    CacheItem() = default;
+    CacheItem(CacheItem&&) noexcept = default;
+    CacheItem& operator=(CacheItem&&) noexcept = default;
+
+    QUuid cacheId;
+    QUrl url;
+    date_t cachedTime;  // UTC
+    date_t lastModTime; // UTC
+    binary_t body;      // empty when a listing leaves bodies out
+    std::int32_t size = 0; // -1 for a body beyond 2 GiB
+    // The headers a script needs to be compiled as it was fetched: its charset, its archive's
+    // enciphered mark, its resource id and its modification time.
+    std::vector<std::pair<symbol_t, binary_t>> headers;
+};
+
+// The response cache: one SQLite database per user ("cache.v4.sqlite3" in the cache folder),
+// shared by every actor of every process of the product. A stored response is found again by
+// its URL's origin and path; only responses with a Last-Modified time are stored, and URLs
+// with a query, a fragment or user information never are. The resource loader decides which
+// requests and responses reach it.
+//
+// Qt's SQL connections may only be used on the thread that opened them, so each thread has a
+// connection of its own to the one file (named CACHE_CONNECTION_NAME and a suffix of the
+// thread), removed when the thread ends; SQLite's file locking and a busy time-out share the
+// file between them and between processes.
+class CacheManager : public ActorService {
+public:
+    static constexpr ActorServiceKind kServiceKind = ActorServiceKind::CacheManager;
+
+    static const QString CACHE_CONNECTION_NAME;
+    static const int CACHE_DB_USER_VERSION;
+
+    explicit CacheManager(ActorContext& context);
+    ~CacheManager() override;
+
+    // The first set-up of the process opens the database and rebuilds a schema of another
+    // version, under a lock across processes that a crashed holder does not keep.
+    void setup() override;
+    void dispose() override;
+
+    // Nothing while caching is disabled; else the actor's "app.cache.mode".
+    CacheMode cacheMode() const;
+
+    // Stores the response under its request URL, replacing the row of the same URL, then
+    // evicts the oldest rows beyond the size limit. False when not stored.
+    bool addCache(const loader::Response& response);
+    // The stored response of the URL, or null.
+    std::unique_ptr<CacheItem> findCache(const QUrl& url) const;
+    // The newest Last-Modified time among the host's rows; the epoch without rows, the current
+    // time when the host is not cached at all.
+    date_t lastModifiedCacheDateUTC(const HostLocator& locator) const;
+
+    // Every row of the host.
+    static void eraseCache(const HostLocator& locator);
+    // The URL's row; with a "*" in the path every row below the part before it; for an archive
+    // (".vesk...") its row and every row below it.
+    static void eraseCache(const QUrl& url);
+    static void eraseCache(const QUuid& id);
+    // Every row, ordered by origin and path.
+    static std::vector<std::unique_ptr<CacheItem>> queryAllCacheList(bool withoutBody);
+    static std::int64_t queryTotalCacheSize();
+
+protected:
+    bool isCachable(const QUrl& url) const;
+    bool isCachable(const symbol_t& scheme) const;
+
+    // The calling thread's connection, opened; an invalid one before the first set-up.
+    static QSqlDatabase getDatabase();
+    // Rebuilds the database unless its user version is current; true on success.
+    static bool prepareDatabase(QSqlDatabase& db);
+
+    static QPair<QString, QString> splitUrl(const QUrl& url);
+    static QUrl mergeUrl(const QString& locator, const QString& path);
+    static binary_t obfuscationBody(const binary_t& body);
+    static binary_t deobfuscationBody(const binary_t& body);
+
+    static std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db);
+    static void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix);
+    static void sqlDeleteCache(QSqlDatabase& db, const QUuid& id);
+    // Deletes the oldest rows until the total falls below the limit (MiB; 0 or less: none).
+    static void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB);
+    static void sqlInsertCache(QSqlDatabase& db, const CacheItem& item);
+    static std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody);
+    static std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url);
+    static date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator);
+};
+
+} // namespace jex

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <jexrt/runtime/loader_future.h>
+
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace jex {
+
+class ActorContext;
+
+namespace loader {
+
+// The pending answer of one network request, read on the actor's thread that owns the
+// reply. Taking the response waits by sleeping on that thread's events (user input held
+// back), so the actor's timers and scripts keep running meanwhile.
+class HttpAsyncPromise final : public Promise {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
+                     std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit);
+    ~HttpAsyncPromise() override;
+
+    bool isAsync() const override { return true; }
+    // Moves the bytes that arrived into the body; true once the reply has finished.
+    bool update() override;
+    void abort() override;
+    // Waits for the reply. Status 408 when the time limit passes; a reply without any HTTP
+    // status (host not found, refused, TLS failure) fails with ResourceLoading_CommunicationError.
+    Response get() override;
+    // The reply's error when it ended without any HTTP status; NoError otherwise.
+    QNetworkReply::NetworkError transportError() const noexcept { return mTransportError; }
+
+private:
+    void waitForEvents();
+    Response makeTimeoutResponse();
+
+    Request mRequest;
+    ActorContext& mContext;
+    QPointer<QNetworkReply> mReply;
+    std::shared_ptr<std::atomic<bool>> mCanceled;
+    Clock::time_point mLimit;
+    std::unique_ptr<ResponseBody> mBody;
+    std::int64_t mReceived = 0;
+    QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;
+    bool mValid = true;
+};
+
+} // namespace loader
+} // namespace jex

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <jexrt/runtime/loader_request.h>
+
+#include <QByteArray>
+#include <QNetworkRequest>
+
+#include <utility>
+
+namespace jex {
+
+class ActorContext;
+
+namespace loader {
+
+// Every byte except the unreserved ASCII letters, digits, "-", ".", "_" and "~" as "%XX".
+QByteArray percentEncodeAll(const QByteArray& bytes);
+
+// A URL as log lines show it: never with its password.
+QString urlForLog(const QUrl& url);
+
+// The runtime's default "User-Agent" for requests of the actor: product, version, operating
+// system, the actor's locale and its API version.
+QByteArray defaultUserAgent(const ActorContext& context);
+
+// The wire form of a request: the target URL (through the internal web server when the
+// request names one), the client certificate in use, the default headers (User-Agent, Date,
+// no-cache) overridden by the request's own, and the body with the form parameters appended.
+std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const ActorContext& context);
+
+} // namespace loader
+} // namespace jex

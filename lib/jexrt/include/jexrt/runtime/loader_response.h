@@ -1,0 +1,77 @@
+#pragma once
+
+#include <jexrt/runtime/loader_request.h>
+
+#include <jex/types/date.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace jex::loader {
+
+// The answer to a request, also when the resource is missing (status 404). Movable only; a
+// response from the loader always has a finalised body.
+class Response {
+public:
+    // Takes the body as it is; no headers.
+    Response(const Request& request, std::int64_t statusCode, std::unique_ptr<ResponseBody>&& body,
+             std::int64_t errorCode = 0, const string_t& errorMessage = string_t());
+    // A finalised body made by the request from the bytes; no headers.
+    Response(const Request& request, std::int64_t statusCode, binary_t&& bytes, std::int64_t errorCode = 0,
+             const string_t& errorMessage = string_t());
+    Response(Response&&) noexcept;
+    Response& operator=(Response&&) noexcept;
+    Response(const Response&) = delete;
+    Response& operator=(const Response&) = delete;
+    virtual ~Response();
+
+    const Request& request() const noexcept { return mRequest; }
+    const QUrl& url() const noexcept { return mRequest.url(); }
+    RequestId id() const noexcept { return mRequest.id(); }
+    std::int64_t statusCode() const noexcept { return mStatusCode; }
+    std::int64_t errorCode() const noexcept { return mErrorCode; }
+    const string_t& errorMessage() const noexcept { return mErrorMessage; }
+
+    const HeaderMap& rawHeaders() const noexcept { return mHeaders; }
+    // Empty bytes (text) when absent; the text form decodes UTF-8.
+    binary_t getRawHeader(const symbol_t& name) const;
+    string_t getHeader(const symbol_t& name) const;
+    bool hasHeader(const symbol_t& name) const { return mHeaders.count(name) != 0; }
+    void setRawHeader(const symbol_t& name, binary_t&& value) { mHeaders[name] = std::move(value); }
+    void setHeader(const symbol_t& name, const string_t& value);
+
+    // The whole body; the read position stays where it was.
+    binary_t body() const;
+    // Releases the body's storage early (a file body closes its file).
+    void close();
+    bool isResponseBodyFinalized() const;
+
+    Response* operator->() noexcept { return this; }
+    const Response* operator->() const noexcept { return this; }
+    Response& operator*() noexcept { return *this; }
+    const Response& operator*() const noexcept { return *this; }
+
+    // The caching verdict of "JEX-Cache-Control", then "Cache-Control", then "Pragma".
+    CacheControl queryCacheControlFromHeader() const;
+    // The "charset=" parameter of "Content-Type"; empty when none.
+    string_t queryCharsetFromHeader() const;
+    // Whether "X-JEX-Archive" is present: the body came out of a password-protected archive.
+    bool queryEncryptedFromHeader() const;
+    // "Last-Modified" (RFC 2822 form); invalid when absent or unreadable.
+    date_t queryLastModifiedFromHeader() const;
+    // "X-Norvane-Resource-Id"; empty when absent.
+    string_t queryResourceIdFromHeader() const;
+    // The attributes of a server-side script error ("JEX-Exception": "name: value; ...").
+    std::unordered_map<symbol_t, string_t> queryExceptionFromHeader() const;
+
+private:
+    Request mRequest;
+    std::int64_t mStatusCode;
+    std::int64_t mErrorCode;
+    string_t mErrorMessage;
+    HeaderMap mHeaders;
+    std::unique_ptr<ResponseBody> mBody;
+};
+
+} // namespace jex::loader

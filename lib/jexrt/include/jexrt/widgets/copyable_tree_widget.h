@@ -1,0 +1,32 @@
+#pragma once
+
+// The tree of the debugger's tool panes whose selected rows the user copies to the clipboard
+// as plain text: one line per row, columns separated by tabs, with the copy key or a
+// one-entry context menu.
+
+#include <QTreeWidget>
+
+class QContextMenuEvent;
+class QKeyEvent;
+class QWidget;
+
+namespace jex {
+
+// The panes' filterable tree widget does not exist yet; Qt's item tree widget gives the
+// selection, items and column values that copying reads.
+class QCopyableTreeWidget : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    explicit QCopyableTreeWidget(QWidget* parent = nullptr);
+    ~QCopyableTreeWidget() override;
+
+    // The selected rows, in selection order, each ending with a line feed.
+    void copy();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+} // namespace jex

@@ -1,0 +1,80 @@
+// Raising an event on an object from native code: the event object is made and filled here,
+// then handed to the engine of the actor that owns the raising object.
+
+#include <jexrt/interfaces/interface.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/event_interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QTextStream>
+
+namespace jex {
+
+IJEXObject::EventResult IJEXObject::issueEvent(const LocalReference& event, EventModel model) {
+    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    if (ev == nullptr)
+        throw exceptions::SYS::Script_NonPostableEvent();
+    const LocalReference from = ev->eventFrom();
+    if (!from || !from->isValidEventSender())
+        return {false, Variant()};
+    Log::d(LogType::Event, [ev, &from](QTextStream& s) {
+        s << "Event '" << ev->eventName().str().q_str() << "', from '" << from->makePathName(false).q_str() << "'";
+    });
+    switch (model) {
+    case EventModel::Post:
+        from->context().engine().postEventObject(event);
+        return {false, Variant()};
+    case EventModel::Send:
+        return from->context().engine().sendEventObject(event);
+    }
+    return {false, Variant()};
+}
+
+IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const symbol_t& eventName,
+                                               EventArguments&& arguments, EventArguments* inOutArguments,
+                                               EventModel model) {
+    if (!target)
+        return {false, Variant()};
+    const LocalReference event = target->context().makeEventObject(eventName, target);
+    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    if (ev == nullptr)
+        assertion_failed(__FILE__, __LINE__, "ev");
+    for (auto& [name, value] : arguments)
+        ev->addSpecialEventProperty(name, std::move(value), false);
+    arguments.clear();
+    if (inOutArguments != nullptr) {
+        for (auto& [name, value] : *inOutArguments)
+            ev->addSpecialEventProperty(name, Variant(value), true);
+    }
+
+    EventResult result = issueEvent(event, model);
+
+    if (inOutArguments != nullptr) {
+        for (auto& [name, value] : *inOutArguments) {
+            const Property::Accessor accessor = event->property(name, -1);
+            value = accessor ? accessor.get() : Variant();
+        }
+    }
+    return result;
+}
+
+IJEXObject::EventResult IJEXObject::sendEvent(LocalReference&& target, const symbol_t& eventName,
+                                              EventArguments&& arguments, EventArguments* inOutArguments) {
+    // The previous generation delivered every event from the queue; its scripts rely on the
+    // handler running after the raising code has finished.
+    const EventModel model = target && target->context().isCompatMode() ? EventModel::Post : EventModel::Send;
+    return issueEvent(std::move(target), eventName, std::move(arguments), inOutArguments, model);
+}
+
+void IJEXObject::postEvent(LocalReference&& target, const symbol_t& eventName, EventArguments&& arguments) {
+    issueEvent(std::move(target), eventName, std::move(arguments), nullptr, EventModel::Post);
+}
+
+} // namespace jex

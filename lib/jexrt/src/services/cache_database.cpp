@@ -1,0 +1,169 @@
+// The response cache's database: the file, its schema, and one connection per thread.
+
+#include <jexrt/runtime/cache_manager.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/file_system_manager.h>
+
+#include <jex/logging/log.h>
+
+#include <QLockFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariant>
+
+#include <atomic>
+#include <mutex>
+
+namespace jex {
+
+const QString CacheManager::CACHE_CONNECTION_NAME = QStringLiteral("JEX Cache Database");
+const int CacheManager::CACHE_DB_USER_VERSION = 4;
+
+namespace {
+
+// Guards the database file name, which the first set-up of the process fixes.
+std::mutex& databaseMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+QString& databaseFileName() {
+    static QString name;
+    return name;
+}
+
+// A setup that takes longer than this is taken for a crashed one and its lock is broken.
+constexpr int kStaleLockMs = 30000;
+
+// The calling thread's connection, removed from Qt's registry when the thread ends so that a
+// later thread never inherits it.
+class ThreadConnection {
+public:
+    ThreadConnection() : mName(CacheManager::CACHE_CONNECTION_NAME + QStringLiteral(" #%1").arg(nextOrdinal())) {}
+    ~ThreadConnection() {
+        if (mAdded)
+            QSqlDatabase::removeDatabase(mName);
+    }
+
+    QSqlDatabase database(const QString& fileName) {
+        if (!mAdded) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
+            db.setDatabaseName(fileName);
+            // Other threads and processes hold the file for the length of a transaction.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+            mAdded = true;
+        }
+        return QSqlDatabase::database(mName, false);
+    }
+
+private:
+    static int nextOrdinal() {
+        static std::atomic<int> counter{0};
+        return ++counter;
+    }
+
+    const QString mName;
+    bool mAdded = false;
+};
+
+ThreadConnection& threadConnection() {
+    thread_local ThreadConnection connection;
+    return connection;
+}
+
+bool exec(QSqlDatabase& db, const QString& statement) {
+    QSqlQuery query(db);
+    return query.exec(statement);
+}
+
+} // namespace
+
+QSqlDatabase CacheManager::getDatabase() {
+    QString fileName;
+    {
+        const std::lock_guard<std::mutex> lock(databaseMutex());
+        fileName = databaseFileName();
+    }
+    if (fileName.isEmpty())
+        return QSqlDatabase();
+    QSqlDatabase db = threadConnection().database(fileName);
+    if (!db.isOpen() && !db.open()) {
+        Log::e(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "CacheManager : error - cache open failed " << db.lastError().text();
+        });
+    }
+    return db;
+}
+
+void CacheManager::setup() {
+    const QString directory = context().fileSystemManager().queryCacheDirectoryPath().q_str();
+    const QString fileName =
+        directory + QStringLiteral("/cache.v") + QString::number(CACHE_DB_USER_VERSION) + QStringLiteral(".sqlite3");
+
+    // The threads of this process wait on the mutex; other processes on the lock file, which
+    // a crashed holder leaves behind stale rather than held.
+    const std::lock_guard<std::mutex> guard(databaseMutex());
+    if (!databaseFileName().isEmpty())
+        return;
+    const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
+    QLockFile lock(lockName);
+    lock.setStaleLockTime(kStaleLockMs);
+    const bool locked = lock.lock();
+    if (!locked)
+        Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "CacheManager : lock failed - " << lockName; });
+    databaseFileName() = fileName;
+    QSqlDatabase db = threadConnection().database(fileName);
+    if (!db.open()) {
+        Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
+        return;
+    }
+    prepareDatabase(db);
+}
+
+bool CacheManager::prepareDatabase(QSqlDatabase& db) {
+    if (!db.isValid()) {
+        Log::e(LogType::Runtime, u"CacheManager : error - invalid cache database");
+        return false;
+    }
+    bool ok = true;
+    bool current = false;
+    {
+        QSqlQuery version(db);
+        ok = version.exec(QStringLiteral("PRAGMA user_version"));
+        current = ok && version.next() && version.value(0).toInt() == CACHE_DB_USER_VERSION;
+    }
+    if (!current) {
+        // No migration: a database of any other version starts empty.
+        const QStringList rebuild = {
+            QStringLiteral("PRAGMA writable_schema = 1"),
+            QStringLiteral("DELETE FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"),
+            QStringLiteral("PRAGMA writable_schema = 0"),
+            QStringLiteral("VACUUM"),
+            QStringLiteral("PRAGMA INTEGRITY_CHECK"),
+            QStringLiteral("CREATE TABLE caches(  cache_id TEXT PRIMARY KEY,  cached_time INTEGER,  locator TEXT "
+                           "COLLATE nocase,  path TEXT COLLATE nocase,  body BLOB,  size INTEGER,  last_mod_time "
+                           "INTEGER)"),
+            QStringLiteral("PRAGMA user_version = ") + QString::number(CACHE_DB_USER_VERSION),
+        };
+        for (const QString& statement : rebuild)
+            ok = exec(db, statement) && ok;
+    }
+    // Also in a current database that another writer made: lookups by origin and path use
+    // the index, and a row's kept headers go with the row.
+    const QStringList additions = {
+        QStringLiteral("CREATE INDEX IF NOT EXISTS caches_locator_path ON caches(locator, path)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS cache_headers(  cache_id TEXT PRIMARY KEY,  headers BLOB)"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS caches_drop_headers AFTER DELETE ON caches  BEGIN DELETE "
+                       "FROM cache_headers WHERE cache_id = old.cache_id; END"),
+    };
+    for (const QString& statement : additions)
+        ok = exec(db, statement) && ok;
+    if (!ok)
+        Log::e(LogType::Runtime, u"CacheManager : error - preparing cache database failed");
+    return ok;
+}
+
+} // namespace jex

@@ -1,0 +1,184 @@
+// The response cache's statements, one each.
+
+#include <jexrt/runtime/cache_manager.h>
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace jex {
+
+namespace {
+
+QDateTime fromEpochSeconds(const QVariant& value) {
+    return QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
+}
+
+qint64 toEpochSeconds(const date_t& value) {
+    return value->toMSecsSinceEpoch() / 1000;
+}
+
+QByteArray packHeaders(const std::vector<std::pair<symbol_t, binary_t>>& headers) {
+    QByteArray packed;
+    QDataStream out(&packed, QIODevice::WriteOnly);
+    out << quint32(headers.size());
+    for (const auto& [name, value] : headers)
+        out << name.str().q_str() << *value;
+    return packed;
+}
+
+std::vector<std::pair<symbol_t, binary_t>> unpackHeaders(const QByteArray& packed) {
+    std::vector<std::pair<symbol_t, binary_t>> headers;
+    QDataStream in(packed);
+    quint32 count = 0;
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString name;
+        QByteArray value;
+        in >> name >> value;
+        if (in.status() == QDataStream::Ok)
+            headers.emplace_back(symbol_t(string_t(name)), binary_t(std::move(value)));
+    }
+    return headers;
+}
+
+std::vector<std::pair<symbol_t, binary_t>> selectHeaders(QSqlDatabase& db, const QUuid& id) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT headers FROM cache_headers WHERE cache_id = :cache_id"));
+    query.bindValue(QStringLiteral(":cache_id"), id.toString());
+    if (!query.exec() || !query.next())
+        return {};
+    return unpackHeaders(query.value(0).toByteArray());
+}
+
+} // namespace
+
+std::int64_t CacheManager::sqlCalcTotalCacheSize(QSqlDatabase& db) {
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT SUM(size) as totalsize   FROM caches  ORDER BY path")) || !query.next())
+        return 0;
+    return query.value(0).toLongLong();
+}
+
+void CacheManager::sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix) {
+    const auto [locator, path] = splitUrl(url);
+    QSqlQuery select(db);
+    select.prepare(QStringLiteral("SELECT cache_id FROM caches  WHERE locator = :locator AND path ") +
+                   (prefix ? QStringLiteral("LIKE :path ESCAPE '$'") : QStringLiteral("= :path")));
+    select.bindValue(QStringLiteral(":locator"), locator);
+    if (prefix) {
+        QString pattern = path;
+        pattern.replace(QLatin1Char('$'), QStringLiteral("$$"))
+            .replace(QLatin1Char('%'), QStringLiteral("$%"))
+            .replace(QLatin1Char('_'), QStringLiteral("$_"));
+        select.bindValue(QStringLiteral(":path"), pattern + QLatin1Char('%'));
+    } else {
+        select.bindValue(QStringLiteral(":path"), path);
+    }
+    if (!select.exec())
+        return;
+    std::vector<QUuid> ids;
+    while (select.next())
+        ids.emplace_back(select.value(0).toString());
+    for (const QUuid& id : ids)
+        sqlDeleteCache(db, id);
+}
+
+void CacheManager::sqlDeleteCache(QSqlDatabase& db, const QUuid& id) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM caches WHERE cache_id = :cache_id"));
+    query.bindValue(QStringLiteral(":cache_id"), id.toString());
+    query.exec();
+}
+
+void CacheManager::sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
+    if (limitMiB <= 0)
+        return;
+    const std::int64_t limit = limitMiB * 1048576;
+    while (sqlCalcTotalCacheSize(db) >= limit) {
+        QSqlQuery oldest(db);
+        const QString statement =
+            QStringLiteral("select cache_id,cached_time,size from caches order by cached_time asc limit 1");
+        if (!oldest.exec(statement) || !oldest.next())
+            return;
+        sqlDeleteCache(db, QUuid(oldest.value(0).toString()));
+    }
+}
+
+void CacheManager::sqlInsertCache(QSqlDatabase& db, const CacheItem& item) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO caches  VALUES (:cache_id, :cached_time, :locator, :path, :body, :size, "
+                                 ":last_mod_time)"));
+    const auto [locator, path] = splitUrl(item.url);
+    const QString id = item.cacheId.toString();
+    query.bindValue(QStringLiteral(":cache_id"), id);
+    query.bindValue(QStringLiteral(":cached_time"), toEpochSeconds(item.cachedTime));
+    query.bindValue(QStringLiteral(":locator"), locator);
+    query.bindValue(QStringLiteral(":path"), path);
+    query.bindValue(QStringLiteral(":body"), QByteArray(*obfuscationBody(item.body)));
+    query.bindValue(QStringLiteral(":size"), item.size);
+    query.bindValue(QStringLiteral(":last_mod_time"), toEpochSeconds(item.lastModTime));
+    if (!query.exec() || item.headers.empty())
+        return;
+    QSqlQuery headers(db);
+    headers.prepare(QStringLiteral("INSERT OR REPLACE INTO cache_headers  VALUES (:cache_id, :headers)"));
+    headers.bindValue(QStringLiteral(":cache_id"), id);
+    headers.bindValue(QStringLiteral(":headers"), packHeaders(item.headers));
+    headers.exec();
+}
+
+std::vector<std::unique_ptr<CacheItem>> CacheManager::sqlSelectAllCache(QSqlDatabase& db, bool withoutBody) {
+    std::vector<std::unique_ptr<CacheItem>> items;
+    QSqlQuery query(db);
+    const QString statement = QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, size") +
+                              (withoutBody ? QString() : QStringLiteral(", body")) +
+                              QStringLiteral("  FROM caches") + QStringLiteral("  ORDER BY locator, path");
+    if (!query.exec(statement))
+        return items;
+    while (query.next()) {
+        auto item = std::make_unique<CacheItem>();
+        item->cacheId = QUuid(query.value(0).toString());
+        item->cachedTime = fromEpochSeconds(query.value(1));
+        item->url = mergeUrl(query.value(2).toString(), query.value(3).toString());
+        item->lastModTime = fromEpochSeconds(query.value(4));
+        item->size = query.value(5).toInt();
+        if (!withoutBody)
+            item->body = deobfuscationBody(binary_t(query.value(6).toByteArray()));
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::unique_ptr<CacheItem> CacheManager::sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
+    const auto [locator, path] = splitUrl(url);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, body, size  FROM caches  "
+                                 "WHERE locator = :locator AND path = :path"));
+    query.bindValue(QStringLiteral(":locator"), locator);
+    query.bindValue(QStringLiteral(":path"), path);
+    if (!query.exec() || !query.next())
+        return nullptr;
+    auto item = std::make_unique<CacheItem>();
+    item->cacheId = QUuid(query.value(0).toString());
+    item->cachedTime = fromEpochSeconds(query.value(1));
+    item->url = mergeUrl(query.value(2).toString(), query.value(3).toString());
+    item->lastModTime = fromEpochSeconds(query.value(4));
+    item->body = deobfuscationBody(binary_t(query.value(5).toByteArray()));
+    item->size = query.value(6).toInt();
+    item->headers = selectHeaders(db, item->cacheId);
+    return item;
+}
+
+date_t CacheManager::sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator) {
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT last_mod_time  FROM caches  WHERE locator = :locator  ORDER BY last_mod_time "
+                                 "DESC  LIMIT 1"));
+    query.bindValue(QStringLiteral(":locator"), locator.toUrl(string_t()).toString());
+    if (!query.exec() || !query.next())
+        return QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    return fromEpochSeconds(query.value(0));
+}
+
+} // namespace jex

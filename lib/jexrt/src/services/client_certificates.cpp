@@ -1,0 +1,203 @@
+#include <jexrt/runtime/client_certificates.h>
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/global_settings.h>
+
+#include <jex/logging/log.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QTimer>
+#include <QUrl>
+
+#include <openssl/bio.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace jex::client_certificates {
+
+namespace {
+
+struct X509Deleter {
+    void operator()(X509* x) const { X509_free(x); }
+};
+using X509Ptr = std::unique_ptr<X509, X509Deleter>;
+
+X509Ptr toX509(const QSslCertificate& certificate) {
+    const QByteArray der = certificate.toDer();
+    const auto* p = reinterpret_cast<const unsigned char*>(der.constData());
+    return X509Ptr(d2i_X509(nullptr, &p, der.size()));
+}
+
+void logImportLine(const QString& text) {
+    Log::d(LogType::App, [&](QTextStream& ts) { ts << text; });
+}
+
+// What the server said when it asked for a certificate.
+struct ProbeState {
+    bool asked = false;
+    QList<QByteArray> issuers;
+};
+
+int onCertificateRequested(SSL* ssl, X509**, EVP_PKEY**) {
+    auto* state = static_cast<ProbeState*>(SSL_get_app_data(ssl));
+    state->asked = true;
+    if (const STACK_OF(X509_NAME)* names = SSL_get_client_CA_list(ssl)) {
+        for (int i = 0; i < sk_X509_NAME_num(names); ++i) {
+            X509_NAME* name = sk_X509_NAME_value(names, i);
+            unsigned char* der = nullptr;
+            const int length = i2d_X509_NAME(name, &der);
+            if (length > 0)
+                state->issuers.append(QByteArray(reinterpret_cast<const char*>(der), length));
+            OPENSSL_free(der);
+        }
+    }
+    return 0; // nothing is presented to the probe's peer
+}
+
+// Sleeps on the thread's events, at most until the limit.
+void waitForEvents(std::chrono::steady_clock::time_point limit) {
+    QTimer limitTimer;
+    limitTimer.setSingleShot(true);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now()).count();
+    limitTimer.start(int(std::clamp<long long>(left + 1, 0, std::numeric_limits<int>::max())));
+    AppContext::processEvents(true);
+}
+
+} // namespace
+
+QString storeFolder() {
+    const string_t base = GlobalSettings::get(qname_t::fromString(string_t(u"app.path.per_user_directory")), Primitive())
+                              .toString()
+                              .expandEnvironmentVariable();
+    return base.q_str() + QStringLiteral("/certificates");
+}
+
+bool isClientCertificate(const QSslCertificate& certificate) {
+    const X509Ptr x509 = toX509(certificate);
+    if (!x509)
+        return false;
+    if ((X509_get_extension_flags(x509.get()) & EXFLAG_XKUSAGE) == 0)
+        return true; // no usage limit: valid for every usage
+    return (X509_get_extended_key_usage(x509.get()) & (XKU_SSL_CLIENT | XKU_ANYEKU)) != 0;
+}
+
+symbol_t digest(const QSslCertificate& certificate) {
+    return symbol_t(string_t(QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex().toUpper())));
+}
+
+ClientCertificateList importFolder(const QString& folder) {
+    ClientCertificateList result;
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {QStringLiteral("*.p12"), QStringLiteral("*.pfx")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& info : files) {
+        const QString name = info.completeBaseName();
+        QFile file(info.filePath());
+        QSslCertificate certificate;
+        QSslKey key;
+        QList<QSslCertificate> chain;
+        if (!file.open(QIODevice::ReadOnly) ||
+            !QSslCertificate::importPkcs12(&file, &key, &certificate, &chain, QByteArray())) {
+            logImportLine(QStringLiteral("ResourceLoader : client certificate import failed - ") + name +
+                          QStringLiteral(" - i:60:importPkcs12"));
+            continue;
+        }
+        if (!isClientCertificate(certificate)) {
+            logImportLine(QStringLiteral("ResourceLoader : client certificate import skipped - ") + name +
+                          QStringLiteral(" - no client certificate"));
+            continue;
+        }
+        if (certificate.issuerInfo(QSslCertificate::CommonName).join(QLatin1Char(',')) ==
+            QLatin1String("Token Signing Public Key"))
+            continue;
+        result.append({{certificate, key}, chain});
+        logImportLine(QStringLiteral("ResourceLoader : client certificate imported - '") +
+                      certificate.subjectInfo(QSslCertificate::CommonName).join(QLatin1Char(',')) +
+                      QLatin1Char('\''));
+        logImportLine(QStringLiteral("                 fingerprint(SHA-1)   : ") +
+                      QString::fromLatin1(certificate.digest(QCryptographicHash::Sha1).toHex().toUpper()));
+        logImportLine(QStringLiteral("                 fingerprint(SHA-256) : ") + digest(certificate).str().q_str());
+    }
+    return result;
+}
+
+std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::steady_clock::time_point limit) {
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    if (!ctx)
+        return std::nullopt;
+    // Only the server's request is wanted here; its certificate is checked by the real request.
+    SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_NONE, nullptr);
+    SSL_CTX_set_client_cert_cb(ctx.get(), onCertificateRequested);
+    std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ctx.get()), SSL_free);
+    if (!ssl)
+        return std::nullopt;
+    BIO* in = BIO_new(BIO_s_mem());
+    BIO* out = BIO_new(BIO_s_mem());
+    SSL_set_bio(ssl.get(), in, out);
+    SSL_set_connect_state(ssl.get());
+    ProbeState state;
+    SSL_set_app_data(ssl.get(), &state);
+    const QString host = url.host();
+    if (QHostAddress(host).isNull())
+        SSL_set_tlsext_host_name(ssl.get(), host.toUtf8().constData());
+
+    QTcpSocket socket;
+    socket.connectToHost(host, quint16(url.port(443)));
+    for (;;) {
+        if (socket.state() == QAbstractSocket::ConnectedState) {
+            const QByteArray received = socket.readAll();
+            if (!received.isEmpty())
+                BIO_write(in, received.constData(), received.size());
+            const int rc = SSL_do_handshake(ssl.get());
+            char buffer[16384];
+            int pending;
+            while ((pending = BIO_read(out, buffer, sizeof buffer)) > 0)
+                socket.write(buffer, pending);
+            if (state.asked || rc == 1)
+                break;
+            const int error = SSL_get_error(ssl.get(), rc);
+            if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
+                break;
+        } else if (socket.state() == QAbstractSocket::UnconnectedState) {
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= limit)
+            break;
+        waitForEvents(limit);
+    }
+    socket.abort();
+    if (!state.asked)
+        return std::nullopt;
+    return state.issuers;
+}
+
+bool isIssuerRequested(const ClientCertificateEntry& entry, const QList<QByteArray>& issuers) {
+    std::vector<X509Ptr> certificates;
+    certificates.push_back(toX509(entry.pair.first));
+    for (const QSslCertificate& ca : entry.chain)
+        certificates.push_back(toX509(ca));
+    for (const QByteArray& der : issuers) {
+        const auto* p = reinterpret_cast<const unsigned char*>(der.constData());
+        std::unique_ptr<X509_NAME, decltype(&X509_NAME_free)> name(d2i_X509_NAME(nullptr, &p, der.size()),
+                                                                    X509_NAME_free);
+        if (!name)
+            continue;
+        for (const X509Ptr& certificate : certificates) {
+            if (certificate && X509_NAME_cmp(X509_get_issuer_name(certificate.get()), name.get()) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace jex::client_certificates

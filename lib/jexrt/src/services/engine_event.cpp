@@ -1,0 +1,164 @@
+// Event delivery: the queue of posted events, sending, and the walk from the raising object
+// up its parents to the first handler.
+
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/interfaces/event_interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+#include <jex/types/parcel.h>
+
+#include <QTextStream>
+
+namespace jex {
+
+namespace {
+
+IJEXEventObject& eventOf(const Reference::Local<IJEXObject>& event) {
+    auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
+    if (ev == nullptr)
+        assertion_failed(__FILE__, __LINE__, "ev");
+    return *ev;
+}
+
+const symbol_t& kOnEvent() {
+    return symbol_t::fromStringLiteral(u"OnEvent", 7);
+}
+
+} // namespace
+
+Engine::event_id_t Engine::postEventObject(const Reference::Local<IJEXObject>& event) {
+    if (!event)
+        assertion_failed(__FILE__, __LINE__, "ev");
+    const event_id_t id = event_id_t::issue();
+    mPostedEvents.push_back(
+        {Reference::Strong<IJEXObject>(context().objectManager().getPermanentHandle(), event.handleId()), id});
+    context().actor().post(context().address(), Parcel(Actor::PH_RT_EventPosted), 0);
+    return id;
+}
+
+bool Engine::popEvent(Reference::Local<IJEXObject>& event) {
+    while (!mPostedEvents.empty()) {
+        Reference::Local<IJEXObject> queued = mPostedEvents.front().event.toLocal();
+        mPostedEvents.pop_front();
+        if (queued) {
+            event = std::move(queued);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Engine::executePostedEvent() {
+    if (!mContextStack.empty())
+        assertion_failed(__FILE__, __LINE__, "mContextStack.empty()");
+    if (isAborted())
+        return false;
+    Reference::Local<IJEXObject> event;
+    if (!popEvent(event))
+        return false;
+    IJEXEventObject& ev = eventOf(event);
+    Log::v(LogType::Runtime, [&ev](QTextStream& s) { s << "exec : post ev=" << ev.eventName().str().q_str(); });
+    if (any(context().options(), ContextOptions::DebuggingEnabled))
+        context().debugInterface().postEventLog(event, true);
+    handleEvent(event, EventModel::Post);
+    context().objectManager().setGC(false, 0);
+    return true;
+}
+
+Engine::EventResult Engine::sendEventObject(const Reference::Local<IJEXObject>& event) {
+    if (isAborted() || !event)
+        return {false, Variant()};
+    IJEXEventObject& ev = eventOf(event);
+    const Reference::Local<IJEXObject> from = ev.eventFrom();
+    if (!from)
+        return {false, Variant()};
+    Log::v(LogType::Runtime, [&ev, &from](QTextStream& s) {
+        s << "exec : send ev=" << ev.eventName().str().q_str() << " from:" << from->makePathName(false).q_str();
+    });
+    if (any(context().options(), ContextOptions::DebuggingEnabled))
+        context().debugInterface().postEventLog(event, false);
+    EventResult result;
+    try {
+        result = handleEvent(event, EventModel::Send);
+    } catch (const jex_exception&) {
+        Log::w(LogType::Runtime, u"exec : send failed");
+        throw;
+    }
+    if (result.first && mContextStack.empty())
+        context().objectManager().setGC(false, 0);
+    return result;
+}
+
+Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& event, EventModel model) {
+    IJEXEventObject& ev = eventOf(event);
+    const Reference::Local<IJEXObject> from = ev.eventFrom();
+    if (!from || !from->isValidEventSender())
+        return {false, Variant()};
+
+    Reference::Local<IJEXObject> target;
+    if (!ev.eventPreviousHandled().empty()) {
+        // Issued again: the event goes on above the object that handled it last.
+        if (const Reference::Local<IJEXObject> handled = ev.eventPreviousHandled().toLocal())
+            target = handled->getParent();
+    } else {
+        target = from;
+    }
+
+    string_t handlerText(u"On");
+    handlerText += ev.eventName().str();
+    const symbol_t handlerName(handlerText);
+    const reflect::Key hookKey(target, handlerName);
+    const bool compat = context().isCompatMode();
+
+    while (target) {
+        for (const HookEntry& hook : eventHooks(hookKey)) {
+            std::optional<Variant> handled = hook.second(target, event, model);
+            if (handled)
+                return {true, std::move(*handled)};
+        }
+
+        auto generic = findInvocable(target, kOnEvent(), -1);
+        if (generic.first) {
+            ev.updatePreviousEventHandled(target);
+            if (invokeEventHandler(generic.first, event, model).toBoolean())
+                return {false, Variant()};
+        }
+
+        auto specific = findInvocable(target, handlerName, -1);
+        if (specific.first) {
+            ev.updatePreviousEventHandled(target);
+            return {true, invokeEventHandler(specific.first, event, model)};
+        }
+
+        target = compat ? target->getLatestParentIfAvailable() : target->getParent();
+    }
+    return {false, Variant()};
+}
+
+Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,
+                                   EventModel model) {
+    if (!mEventExecutable)
+        mEventExecutable = std::make_shared<const vm::Executable>(std::make_shared<const compiler::jex5::Bytecode>());
+    vm::StackFrame frame(context(), vm::StackFrame::Mode::Event, mEventExecutable, compiler::jex5::code_section_id_t(0),
+                         context().rootObject(), namespace_t());
+    frame.handlingEventObject = event;
+    frame.eventModel = model;
+    const PushedFrame pushed(*this, frame);
+    return handler.invoke({Variant(event)}, true);
+}
+
+std::pair<Reference::Local<IJEXObject>, EventModel> Engine::getHandlingEventObject() const {
+    for (auto frame = mContextStack.rbegin(); frame != mContextStack.rend(); ++frame) {
+        if ((*frame)->handlingEventObject)
+            return {(*frame)->handlingEventObject, (*frame)->eventModel};
+    }
+    return {Reference::Local<IJEXObject>(), EventModel::Post};
+}
+
+} // namespace jex

@@ -1,0 +1,45 @@
+// Event hooks: native handlers of one event on one object, consulted before the object's
+// script handlers.
+
+#include <jexrt/runtime/engine.h>
+
+#include <jex/types/assert.h>
+
+#include <algorithm>
+
+namespace jex {
+
+Engine::event_hook_id_t Engine::addEventHook(const Reference::Local<IJEXObject>& target, const symbol_t& eventName,
+                                             EventHook hook) {
+    if (!hook)
+        assertion_failed(__FILE__, __LINE__, "proc != nullptr");
+    string_t handlerText(u"On");
+    handlerText += eventName.str();
+    const reflect::Key key(target, symbol_t(handlerText));
+    const event_hook_id_t id = event_hook_id_t::issue();
+    mEventHooksByKey[key].emplace_back(id, hook);
+    mEventHooksById.emplace(id, std::make_pair(key, std::move(hook)));
+    return id;
+}
+
+void Engine::removeEventHook(event_hook_id_t id) {
+    const auto entry = mEventHooksById.find(id);
+    if (entry == mEventHooksById.end())
+        return;
+    const auto list = mEventHooksByKey.find(entry->second.first);
+    if (list != mEventHooksByKey.end()) {
+        auto& hooks = list->second;
+        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const HookEntry& hook) { return hook.first == id; }),
+                    hooks.end());
+        if (hooks.empty())
+            mEventHooksByKey.erase(list);
+    }
+    mEventHooksById.erase(entry);
+}
+
+std::vector<Engine::HookEntry> Engine::eventHooks(const reflect::Key& key) const {
+    const auto list = mEventHooksByKey.find(key);
+    return list == mEventHooksByKey.end() ? std::vector<HookEntry>() : list->second;
+}
+
+} // namespace jex

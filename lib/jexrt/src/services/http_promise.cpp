@@ -1,0 +1,127 @@
+#include <jexrt/runtime/http_promise.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/http_request.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QTextStream>
+#include <QTimer>
+
+#include <limits>
+
+namespace jex::loader {
+
+HttpAsyncPromise::HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
+                                   std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit)
+    : mRequest(request), mContext(context), mReply(reply), mCanceled(std::move(canceled)), mLimit(limit),
+      mBody(request.createResponseBody(binary_t())) {}
+
+HttpAsyncPromise::~HttpAsyncPromise() {
+    if (mReply) {
+        mReply->abort();
+        mReply->deleteLater();
+    }
+}
+
+bool HttpAsyncPromise::update() {
+    if (!mReply)
+        return true;
+    if (mReply->bytesAvailable() > 0 && !mBody->isFinalized()) {
+        const QByteArray bytes = mReply->readAll();
+        mReceived += bytes.size();
+        mBody->write(bytes, 0, -1);
+    }
+    return mReply->isFinished() && mReply->bytesAvailable() == 0;
+}
+
+void HttpAsyncPromise::abort() {
+    if (mReply)
+        mReply->abort();
+}
+
+void HttpAsyncPromise::waitForEvents() {
+    // A timer at the limit wakes the sleep; without one only the reply's own events do.
+    QTimer limitTimer;
+    if (mLimit != Clock::time_point::max()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(mLimit - Clock::now()).count();
+        limitTimer.setSingleShot(true);
+        limitTimer.start(int(std::clamp<long long>(left + 1, 0, std::numeric_limits<int>::max())));
+    }
+    AppContext::processEvents(true);
+    mContext.checkAndRethrowException();
+}
+
+Response HttpAsyncPromise::makeTimeoutResponse() {
+    std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
+    body->finalize();
+    return Response(mRequest, 408, std::move(body));
+}
+
+Response HttpAsyncPromise::get() {
+    JEX_ASSERT(mValid);
+    mValid = false;
+    const auto id = mRequest.id().id();
+    Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] waiting response"; });
+
+    for (;;) {
+        if (!mReply) {
+            Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : invalid reply state"; });
+            throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid reply state"));
+        }
+        if (mCanceled->load() || mReply->error() == QNetworkReply::OperationCanceledError) {
+            mReply->abort();
+            Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : request is canceled"; });
+            throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"request is canceled"));
+        }
+        if (update())
+            break;
+        if (Clock::now() >= mLimit) {
+            mReply->abort();
+            return makeTimeoutResponse();
+        }
+        try {
+            waitForEvents();
+        } catch (...) {
+            if (mReply)
+                mReply->abort();
+            throw;
+        }
+    }
+
+    Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : received response"; });
+    if (mReply->url() != mRequest.url() && mRequest.internalProxy()->isEmpty())
+        Log::d(LogType::Runtime,
+               [&](QTextStream& ts) { ts << "Req[" << id << "] : url changed '" << urlForLog(mReply->url()) << "'"; });
+    const bool failed = mReply->error() != QNetworkReply::NoError;
+    if (failed)
+        Log::w(LogType::Runtime,
+               [&](QTextStream& ts) { ts << "Req[" << id << "] : error - " << mReply->errorString(); });
+
+    const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0) {
+        mTransportError = mReply->error();
+        throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(
+            QStringLiteral("http request failed [%1] ").arg(int(mReply->error())) + mReply->errorString()));
+    }
+
+    update();
+    mBody->finalize();
+    Response response(mRequest, status, std::move(mBody), failed ? std::int64_t(mReply->error()) : 0,
+                      failed ? string_t(mReply->errorString()) : string_t());
+    for (const auto& [name, value] : mReply->rawHeaderPairs())
+        response.setRawHeader(symbol_t(string_t(QString::fromUtf8(name))), binary_t(value));
+    if (!failed && mRequest.cacheMode() == CacheControl::Cache &&
+        response.queryCacheControlFromHeader() != CacheControl::NoCache)
+        mContext.service<CacheManager>().addCache(response);
+    Log::d(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "Req[" << id << "] End[" << status << "] " << mReceived << "[byte]";
+    });
+    return response;
+}
+
+} // namespace jex::loader

@@ -1,0 +1,132 @@
+#include <jexrt/runtime/network_access_broker.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/context_property.h>
+
+#include <jex/logging/log.h>
+#include <jex/threading/attached_looper.h>
+#include <jex/types/host_locator.h>
+
+#include <QAuthenticator>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSslError>
+#include <QTextStream>
+
+#include <mutex>
+
+namespace jex {
+
+namespace {
+
+std::mutex& promptMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+NetworkAccessBroker::CredentialsPrompt& promptSlot() {
+    static NetworkAccessBroker::CredentialsPrompt prompt;
+    return prompt;
+}
+
+// Runs the prompt on the GUI thread while the requesting actor waits.
+bool askCredentials(const QString& site, bool proxy, QString& user, QString& password) {
+    NetworkAccessBroker::CredentialsPrompt prompt;
+    {
+        std::lock_guard<std::mutex> lock(promptMutex());
+        prompt = promptSlot();
+    }
+    if (!prompt)
+        return false;
+    const char* const start = proxy ? "ResourceLoader : proxy auth start" : "ResourceLoader : auth start";
+    const char* const end = proxy ? "ResourceLoader : proxy auth end" : "ResourceLoader : auth end";
+    bool given = false;
+    auto run = [&] {
+        Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << start; });
+        given = prompt(site, proxy, user, password);
+        Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << end; });
+    };
+    if (AppContext::isMainThread())
+        run();
+    else
+        AppContext::mainLooper().send(run);
+    return given && (!user.isEmpty() || !password.isEmpty());
+}
+
+bool settingOn(const ActorContext& context, const char16_t* key) {
+    return context.property().get(qname_t::fromString(string_t(key)), Primitive::False()).toBoolean();
+}
+
+} // namespace
+
+NetworkAccessBroker::NetworkAccessBroker(ActorContext& context, std::shared_ptr<std::atomic<bool>> canceled)
+    : mContext(context), mCanceled(std::move(canceled)), mQNAM(new QNetworkAccessManager()) {
+    Log::d(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "NetworkAccessBroker thread for actor " << context.address().toString();
+    });
+    mQNAM->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    QObject::connect(mQNAM, &QNetworkAccessManager::authenticationRequired, mQNAM,
+                     &NetworkAccessBroker::onAuthenticationRequired);
+    QObject::connect(mQNAM, &QNetworkAccessManager::proxyAuthenticationRequired, mQNAM,
+                     &NetworkAccessBroker::onProxyAuthenticationRequired);
+    ActorContext* owner = &context;
+    QObject::connect(mQNAM, &QNetworkAccessManager::sslErrors, mQNAM,
+                     [owner](QNetworkReply* reply, const QList<QSslError>& errors) {
+                         onSslErrors(*owner, reply, errors);
+                     });
+}
+
+NetworkAccessBroker::~NetworkAccessBroker() {
+    mQNAM->disconnect();
+    mQNAM->deleteLater();
+}
+
+NetworkAccessBroker::CredentialsPrompt NetworkAccessBroker::setCredentialsPrompt(CredentialsPrompt prompt) {
+    std::lock_guard<std::mutex> lock(promptMutex());
+    std::swap(promptSlot(), prompt);
+    return prompt;
+}
+
+void NetworkAccessBroker::onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator) {
+    const QString site = HostLocator(reply->url()).toString().q_str();
+    Log::d(LogType::Runtime, u"ResourceLoader : auth request");
+    QString user;
+    QString password;
+    if (askCredentials(site, false, user, password)) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    }
+    Log::v(LogType::Runtime, u"ResourceLoader : auth request end");
+}
+
+void NetworkAccessBroker::onProxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator) {
+    const QString site = proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port());
+    Log::d(LogType::Runtime, u"ResourceLoader : proxy auth request");
+    QString user;
+    QString password;
+    if (askCredentials(site, true, user, password)) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    }
+    Log::v(LogType::Runtime, u"ResourceLoader : proxy auth request end");
+}
+
+void NetworkAccessBroker::onSslErrors(const ActorContext& context, QNetworkReply* reply,
+                                      const QList<QSslError>& errors) {
+    const bool selfSignedAllowed = settingOn(context, u"security.network.self_signed_certificate") ||
+                                   settingOn(context, u"security.netwowk.self_signed_certificate");
+    Log::d(LogType::Runtime, u"SSL Errors");
+    QList<QSslError> accepted;
+    for (const QSslError& error : errors) {
+        Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << int(error.error()) << ":" << error.errorString(); });
+        if (selfSignedAllowed && error.error() == QSslError::SelfSignedCertificate)
+            accepted.append(error);
+    }
+    // Only the listed errors are forgiven: an expired or mismatched certificate still fails.
+    if (!accepted.isEmpty())
+        reply->ignoreSslErrors(accepted);
+}
+
+} // namespace jex

@@ -1,0 +1,114 @@
+// The client certificates a loader can present: the process-wide import of the user's
+// certificate store, the loader's list and the one in use.
+
+#include <jexrt/runtime/resource_loader.h>
+
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/actor_context.h>
+
+#include <future>
+#include <mutex>
+
+namespace jex {
+
+namespace {
+
+std::mutex& importMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// Never trusted for anything: the import result only lists what can be presented.
+std::shared_future<ClientCertificateList>& importResult() {
+    static std::shared_future<ClientCertificateList> result;
+    return result;
+}
+
+std::shared_future<ClientCertificateList> currentImport() {
+    std::lock_guard<std::mutex> lock(importMutex());
+    return importResult();
+}
+
+const SslClientCertificate& nullPair() {
+    static const SslClientCertificate pair{QSslCertificate(QByteArray()), QSslKey()};
+    return pair;
+}
+
+} // namespace
+
+void ResourceLoader::SetupDefaultClientCertificateAsync() {
+    std::lock_guard<std::mutex> lock(importMutex());
+    if (importResult().valid())
+        return;
+    const QString folder = client_certificates::storeFolder();
+    importResult() = std::async(std::launch::async, [folder] { return client_certificates::importFolder(folder); });
+}
+
+symbol_t ResourceLoader::calcSslCertificateDigest(const QSslCertificate& certificate) {
+    return client_certificates::digest(certificate);
+}
+
+void ResourceLoader::takeClientCertificates() {
+    // A process that never started the import has no certificates to offer.
+    const std::shared_future<ClientCertificateList> import = currentImport();
+    if (!import.valid())
+        return;
+    mClientCertificates = import.get();
+    if (!mClientCertificates.isEmpty())
+        mClientCertificateIndex = 0;
+}
+
+QList<SslClientCertificate> ResourceLoader::availableSslClientCertificates() const {
+    QList<SslClientCertificate> pairs;
+    for (const ClientCertificateEntry& entry : mClientCertificates)
+        pairs.append(entry.pair);
+    return pairs;
+}
+
+SslClientCertificate ResourceLoader::availableSslClientCertificate(const symbol_t& digest) const {
+    for (const ClientCertificateEntry& entry : mClientCertificates) {
+        if (calcSslCertificateDigest(entry.pair.first) == digest)
+            return entry.pair;
+    }
+    return nullPair();
+}
+
+void ResourceLoader::setSslClientCertificate(const symbol_t& digest) {
+    mClientCertificateIndex = -1;
+    for (int i = 0; i < mClientCertificates.size(); ++i) {
+        if (calcSslCertificateDigest(mClientCertificates.at(i).pair.first) == digest) {
+            mClientCertificateIndex = i;
+            break;
+        }
+    }
+    mIssuerRequested.clear();
+}
+
+SslClientCertificate ResourceLoader::usingSslClientCertificate() const {
+    return mClientCertificateIndex < 0 ? nullPair() : mClientCertificates.at(mClientCertificateIndex).pair;
+}
+
+symbol_t ResourceLoader::usingSslClientCertificateDigest() const {
+    return mClientCertificateIndex < 0 ? symbol_t()
+                                       : calcSslCertificateDigest(mClientCertificates.at(mClientCertificateIndex).pair.first);
+}
+
+const ClientCertificateEntry* ResourceLoader::clientCertificateFor(const loader::Request& request) {
+    if (mClientCertificateIndex < 0 || !request.internalProxy()->isEmpty() ||
+        request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        return nullptr;
+    const ClientCertificateEntry& entry = mClientCertificates.at(mClientCertificateIndex);
+    // Only a server that asks for a certificate of this issuer gets to see it; the answer of
+    // each server is asked once.
+    const HostLocator locator(request.url());
+    auto found = mIssuerRequested.find(locator);
+    if (found == mIssuerRequested.end()) {
+        const auto issuers = client_certificates::requestedIssuers(
+            request.url(), calcLimitTime(request, std::chrono::steady_clock::now()));
+        const bool requested = issuers && client_certificates::isIssuerRequested(entry, *issuers);
+        found = mIssuerRequested.emplace(locator, requested).first;
+    }
+    return found->second ? &entry : nullptr;
+}
+
+} // namespace jex

@@ -1,0 +1,86 @@
+// Local files and the resources built into the program.
+
+#include <jexrt/runtime/resource_loader.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <jex/logging/log.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace jex {
+
+namespace {
+
+// Files are read in steps of this size into one reused buffer.
+constexpr qint64 kReadStep = 262144;
+
+} // namespace
+
+const char16_t* ResourceLoader::ext2mimeType(const symbol_t& extension) {
+    static const struct {
+        const char16_t* extension;
+        std::size_t length;
+        const char16_t* type;
+    } kTypes[] = {
+        {u"xml", 3, u"text/xml"}, {u"csv", 3, u"text/csv"}, {u"svg", 3, u"text/svg"},
+        {u"jex", 3, u"text/jex"}, {u"jxe", 3, u"text/jxe"}, {u"txt", 3, u"text/plain"},
+    };
+    for (const auto& type : kTypes) {
+        if (extension == symbol_t::fromStringLiteral(type.extension, type.length))
+            return type.type;
+    }
+    return u"application/octet-stream";
+}
+
+loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QString& localPath) {
+    const loader::RequestId id = request.id();
+    recordAccess(request.url());
+    Log::i(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Load from file - " << localPath; });
+    if (request.verb() != loader::Verb::Get)
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
+    throwIfCanceled();
+
+    QFile file(localPath);
+    if (!file.exists()) {
+        Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
+        return loader::Future(loader::Response(request, 404, binary_t()));
+    }
+    if (!file.open(QIODevice::ReadOnly) || QFileInfo(localPath).isDir()) {
+        Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : cannot open"; });
+        return loader::Future(loader::Response(request, 403, binary_t()));
+    }
+    const QFileInfo info(file);
+    throwIfCanceled();
+    std::unique_ptr<loader::ResponseBody> body = request.createResponseBody(binary_t());
+    QByteArray buffer(int(kReadStep), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        throwIfCanceled();
+        const qint64 count = file.read(buffer.data(), kReadStep);
+        if (count < 0) {
+            Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : read"; });
+            return loader::Future(loader::Response(request, 500, binary_t()));
+        }
+        if (count == 0)
+            break;
+        body->write(buffer, 0, count);
+        total += count;
+    }
+    body->finalize();
+    file.close();
+    Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] End:200 " << total << "[byte]"; });
+
+    loader::Response response(request, 200, std::move(body));
+    response.setHeader(symbol_t::fromStringLiteral(u"Last-Modified", 13),
+                       string_t(info.lastModified().toString(Qt::RFC2822Date)));
+    response.setHeader(symbol_t::fromStringLiteral(u"Content-Type", 12),
+                       string_t(ext2mimeType(symbol_t(string_t(info.suffix())))));
+    offerToCache(response);
+    return loader::Future(std::move(response));
+}
+
+} // namespace jex

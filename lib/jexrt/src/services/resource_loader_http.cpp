@@ -1,0 +1,140 @@
+// The loader's network source: requests over "http" and "https", first through the IDE's
+// internal web server when one is set.
+
+#include <jexrt/runtime/resource_loader.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/http_promise.h>
+#include <jexrt/runtime/http_request.h>
+#include <jexrt/runtime/network_access_broker.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QNetworkAccessManager>
+#include <QSslConfiguration>
+#include <QTextStream>
+
+#include <mutex>
+
+namespace jex {
+
+namespace {
+
+void logTlsSupportOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (QSslConfiguration::defaultConfiguration().isNull())
+            Log::w(LogType::Runtime, u"ResourceLoader : SSL is not supported.");
+        else
+            Log::d(LogType::Runtime, u"ResourceLoader : SSL is supported.");
+    });
+}
+
+} // namespace
+
+loader::Future ResourceLoader::loadFromNetwork(loader::Request&& request) {
+    const string_t internal = internalProxy();
+    if (!internal->isEmpty() && request.verb() == loader::Verb::Get &&
+        !request.hasHeader(symbol_t(string_t(u"X-Norvane-Direct-Connection")))) {
+        if (!request.url().isValid())
+            return loader::Future(loader::Response(request, 404, binary_t()));
+        Log::v(LogType::Runtime, [&](QTextStream& ts) {
+            ts << "ResourceLoader::load use internal web server, url=" << loader::urlForLog(request.url());
+        });
+        loader::Request viaServer = request;
+        viaServer.setInternalProxy(internal);
+        std::unique_ptr<loader::HttpAsyncPromise> promise = startHttp(std::move(viaServer));
+        try {
+            return loader::Future(promise->get());
+        } catch (const jex_exception&) {
+            // Only a server that is not running lets the request go straight to its host.
+            if (promise->transportError() != QNetworkReply::ConnectionRefusedError)
+                throw;
+            Log::v(LogType::Runtime, u"ResourceLoader::load use fallback to normal connection");
+        }
+    }
+    return loadFromHttp(std::move(request));
+}
+
+std::chrono::steady_clock::time_point ResourceLoader::calcLimitTime(const loader::Request& request,
+                                                                    std::chrono::steady_clock::time_point now) const {
+    std::int64_t seconds = request.timeout();
+    if (seconds < 1) {
+        seconds = context().property().get(qname_t::fromString(string_t(u"app.http.timeout")), Primitive::Integer(0))
+                      .toInteger();
+        if (seconds < 1)
+            return std::chrono::steady_clock::time_point::max();
+    }
+    return now + std::chrono::seconds(seconds);
+}
+
+NetworkAccessBroker& ResourceLoader::broker() {
+    // Made on first use, which is on the actor's thread that then owns the manager.
+    if (!mNAB)
+        mNAB = std::make_unique<NetworkAccessBroker>(context(), mCanceled);
+    return *mNAB;
+}
+
+loader::Future ResourceLoader::loadFromHttp(loader::Request&& request) {
+    return loader::Future(startHttp(std::move(request)));
+}
+
+std::unique_ptr<loader::HttpAsyncPromise> ResourceLoader::startHttp(loader::Request&& request) {
+    const QUrl& url = request.url();
+    const auto id = request.id().id();
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        logTlsSupportOnce();
+    recordAccess(url);
+    Log::i(LogType::Runtime, [&](QTextStream& ts) {
+        ts << "Req[" << id << "] Load from http - " << loader::verbText(request.verb()) << " "
+           << loader::urlForLog(url);
+    });
+    const auto limit = calcLimitTime(request, std::chrono::steady_clock::now());
+    throwIfCanceled();
+    Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : request"; });
+    auto [wire, body] = loader::makeRequest(request, context());
+
+    QNetworkAccessManager* const manager = broker().manager();
+    JEX_ASSERT(manager != nullptr);
+    QNetworkReply* reply = nullptr;
+    const bool oldApi = std::uint8_t(context().apiVersion()) < 4;
+    switch (request.verb()) {
+    case loader::Verb::Get:
+    case loader::Verb::Delete:
+    case loader::Verb::Head: {
+        if (oldApi)
+            body.clear();
+        const QByteArray method = request.verb() == loader::Verb::Get      ? QByteArrayLiteral("GET")
+                                  : request.verb() == loader::Verb::Delete ? QByteArrayLiteral("DELETE")
+                                                                           : QByteArrayLiteral("HEAD");
+        if (!body.isEmpty())
+            reply = manager->sendCustomRequest(wire, method, body);
+        else if (request.verb() == loader::Verb::Get)
+            reply = manager->get(wire);
+        else if (request.verb() == loader::Verb::Delete)
+            reply = manager->deleteResource(wire);
+        else
+            reply = manager->head(wire);
+        break;
+    }
+    case loader::Verb::Post:
+        reply = manager->post(wire, body);
+        break;
+    case loader::Verb::Put:
+        reply = manager->put(wire, body);
+        break;
+    case loader::Verb::Patch:
+        reply = body.isEmpty() ? manager->sendCustomRequest(wire, QByteArrayLiteral("PATCH"))
+                               : manager->sendCustomRequest(wire, QByteArrayLiteral("PATCH"), body);
+        break;
+    default:
+        throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
+    }
+    Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] Async response is created."; });
+    return std::make_unique<loader::HttpAsyncPromise>(reply, request, context(), mCanceled, limit);
+}
+
+} // namespace jex

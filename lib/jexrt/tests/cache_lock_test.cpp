@@ -1,0 +1,55 @@
+// The cache's set-up lock: one left behind by a crashed process does not hold up the next.
+
+#include "context_support.h"
+
+#include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/file_system_manager.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace jex {
+namespace {
+
+using test::ContextWorld;
+using test::TestActor;
+
+const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+// The id of a process that has ended.
+qint64 endedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(CacheLock, ALockLeftByACrashedProcessIsBrokenAtSetup) {
+    const QString directory = ContextWorld::app().fileSystemManager().queryCacheDirectoryPath().q_str();
+    const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
+    {
+        QFile lock(lockName);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write(QByteArray::number(endedProcessId()) + "\nnorvane\n\n");
+    }
+
+    TestActor actor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console);
+    ActorContextScope scope(actor.context().enter());
+    actor.context().setup();
+
+    EXPECT_TRUE(QFileInfo::exists(directory + QStringLiteral("/cache.v4.sqlite3")));
+    EXPECT_FALSE(QFileInfo::exists(lockName)) << "the lock is released after set-up";
+    EXPECT_EQ(CacheManager::queryTotalCacheSize(), 0);
+    EXPECT_TRUE(CacheManager::queryAllCacheList(true).empty());
+    actor.context().dispose();
+}
+
+} // namespace
+} // namespace jex

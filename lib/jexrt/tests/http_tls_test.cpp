@@ -1,0 +1,230 @@
+// The network source over TLS: which server certificates a request accepts, and the user's
+// client certificates: their import, selection, and to which servers they are presented.
+
+#include "context_support.h"
+#include "loopback_http_server.h"
+#include "support/log_capture.h"
+#include "tls_support.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/client_certificates.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/resource_loader.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+
+#include <optional>
+
+namespace jex {
+namespace {
+
+using test::CertificateSpec;
+using test::ContextWorld;
+using test::HttpExchange;
+using test::LoopbackHttpServer;
+using test::TestActor;
+using test::TlsIdentity;
+
+const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+qname_t key(const char16_t* text) {
+    return qname_t::fromString(string_t(text));
+}
+
+// The test CA, the client certificates it signed, and the user's certificate store holding
+// them; the store is read once per process, before the first actor starts.
+struct ClientCertificateWorld {
+    TlsIdentity ca = test::makeIdentity({"Norvane Test Client CA", nullptr, nullptr, -1, 30, true});
+    TlsIdentity otherCa = test::makeIdentity({"Unrelated CA", nullptr, nullptr, -1, 30, true});
+    TlsIdentity alice = test::makeIdentity({"alice", nullptr, "clientAuth"}, &ca);
+    TlsIdentity serverOnly = test::makeIdentity({"web", nullptr, "serverAuth"}, &ca);
+    QTemporaryDir dir;
+
+    ClientCertificateWorld() {
+        const QString store = client_certificates::storeFolder();
+        QDir().mkpath(store);
+        alice.writePkcs12(store + QStringLiteral("/alice.p12"), {&ca});
+        serverOnly.writePkcs12(store + QStringLiteral("/server-only.pfx"));
+        QFile broken(store + QStringLiteral("/broken.p12"));
+        broken.open(QIODevice::WriteOnly);
+        broken.write("not a certificate");
+        broken.close();
+        ca.writePem(dir.filePath(QStringLiteral("ca.pem")));
+        otherCa.writePem(dir.filePath(QStringLiteral("other-ca.pem")));
+    }
+    static ClientCertificateWorld& get() {
+        static ClientCertificateWorld world;
+        return world;
+    }
+};
+
+class HttpTlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ClientCertificateWorld::get();
+        sImportLog = new test::LogRecorder;
+        ResourceLoader::SetupDefaultClientCertificateAsync();
+        ResourceLoader::SetupDefaultClientCertificateAsync();
+    }
+    static void TearDownTestSuite() {
+        delete sImportLog;
+        sImportLog = nullptr;
+    }
+
+    HttpTlsTest() {
+        mScope.emplace(mActor.context().enter());
+        mActor.context().setup();
+    }
+    ~HttpTlsTest() override {
+        mActor.context().dispose();
+        mScope.reset();
+    }
+
+    ResourceLoader& loader() { return mActor.context().resourceLoader(); }
+    void setSetting(const char16_t* name, bool on) {
+        // Scripts may not touch security settings; the actor's defaults may.
+        ASSERT_TRUE(mActor.context().property().set(ContextProperty::Level::PerActorDefault, key(name),
+                                                    on ? Primitive::True() : Primitive::False()));
+    }
+
+    static inline test::LogRecorder* sImportLog = nullptr;
+    TestActor mActor{ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console};
+    std::optional<ActorContextScope> mScope;
+};
+
+TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSettingIsOn) {
+    const TlsIdentity valid = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    const TlsIdentity expired = test::makeIdentity({"loopback", "IP:127.0.0.1", nullptr, -10, -1});
+    const TlsIdentity otherHost = test::makeIdentity({"other.example", "DNS:other.example"});
+    struct Case {
+        const char* name;
+        const TlsIdentity* identity;
+        const char16_t* settingKey; // null: setting off
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"valid, setting off", &valid, nullptr, false},
+        {"valid, setting on", &valid, u"security.network.self_signed_certificate", true},
+        {"valid, misspelt setting on", &valid, u"security.netwowk.self_signed_certificate", true},
+        {"expired, setting on", &expired, u"security.network.self_signed_certificate", false},
+        {"other host, setting on", &otherHost, u"security.network.self_signed_certificate", false},
+    };
+    for (const Case& c : cases) {
+        setSetting(u"security.network.self_signed_certificate", false);
+        setSetting(u"security.netwowk.self_signed_certificate", false);
+        if (c.settingKey)
+            setSetting(c.settingKey, true);
+        LoopbackHttpServer server;
+        server.useTls(c.identity->qtCertificate(), c.identity->qtKey());
+        try {
+            const loader::Response response = loader().load(loader::Request(server.url()));
+            EXPECT_TRUE(c.accepted) << c.name << ": answered " << response.statusCode();
+            EXPECT_EQ(response.statusCode(), 200) << c.name;
+        } catch (const jex_exception& e) {
+            EXPECT_FALSE(c.accepted) << c.name << ": " << e.message().q_str().toStdString();
+            EXPECT_TRUE(exceptions::SYS::is_ResourceLoading_CommunicationError(e)) << c.name;
+            EXPECT_TRUE(server.received.empty()) << c.name;
+        }
+    }
+}
+
+TEST_F(HttpTlsTest, TheStoreYieldsItsClientCertificatesWithoutTrustingTheirCAs) {
+    const ClientCertificateWorld& world = ClientCertificateWorld::get();
+    const QList<SslClientCertificate> available = loader().availableSslClientCertificates();
+    ASSERT_EQ(available.size(), 1);
+    EXPECT_EQ(available.front().first, world.alice.qtCertificate());
+    EXPECT_FALSE(available.front().second.isNull());
+    EXPECT_EQ(loader().usingSslClientCertificate().first, world.alice.qtCertificate());
+    // A CA that came in a certificate file is never trusted for servers.
+    EXPECT_FALSE(QSslConfiguration::defaultConfiguration().caCertificates().contains(world.ca.qtCertificate()));
+
+    EXPECT_TRUE(sImportLog->mentions(QStringLiteral("ResourceLoader : client certificate import skipped - server-only - no client certificate")));
+    EXPECT_TRUE(sImportLog->mentions(QStringLiteral("ResourceLoader : client certificate import failed - broken - i:60:importPkcs12")));
+    EXPECT_TRUE(sImportLog->mentions(QStringLiteral("ResourceLoader : client certificate imported - 'alice'")));
+
+    const symbol_t digest = ResourceLoader::calcSslCertificateDigest(world.alice.qtCertificate());
+    EXPECT_EQ(digest.str().q_str().size(), 64);
+    loader().setSslClientCertificate(symbol_t(string_t(digest.str().q_str().toLower())));
+    EXPECT_EQ(loader().usingSslClientCertificateDigest(), digest);
+    EXPECT_EQ(loader().availableSslClientCertificate(digest).first, world.alice.qtCertificate());
+
+    loader().setSslClientCertificate(symbol_t(string_t(u"00")));
+    EXPECT_TRUE(loader().usingSslClientCertificate().first.isNull());
+    EXPECT_TRUE(loader().usingSslClientCertificateDigest().str().q_str().isEmpty());
+    EXPECT_TRUE(loader().availableSslClientCertificate(symbol_t(string_t(u"00"))).first.isNull());
+}
+
+TEST_F(HttpTlsTest, AServerThatNamesNoIssuerSeesNoClientCertificate) {
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    for (const auto mode : {QSslSocket::VerifyNone, QSslSocket::QueryPeer}) {
+        LoopbackHttpServer server;
+        server.useTls(identity.qtCertificate(), identity.qtKey(), mode);
+        ASSERT_EQ(loader().load(loader::Request(server.url())).statusCode(), 200);
+        ASSERT_FALSE(server.received.empty());
+        EXPECT_TRUE(server.received.back().clientCertificate.isNull()) << int(mode);
+    }
+}
+
+// A server that lists the issuers it accepts: OpenSSL's own test server, which logs the
+// client certificate it verifies and answers with a prepared response file.
+TEST_F(HttpTlsTest, TheCertificateGoesOnlyToAServerThatAsksForItsIssuer) {
+    const ClientCertificateWorld& world = ClientCertificateWorld::get();
+    setSetting(u"security.network.self_signed_certificate", true);
+    const TlsIdentity identity = test::makeIdentity({"loopback", "IP:127.0.0.1"});
+    QTemporaryDir dir;
+    ASSERT_TRUE(identity.writePem(dir.filePath(QStringLiteral("server.pem"))));
+    {
+        QFile keyFile(dir.filePath(QStringLiteral("server.key")));
+        ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
+        keyFile.write(identity.qtKey().toPem());
+        QFile page(dir.filePath(QStringLiteral("page")));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("HTTP/1.0 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
+    }
+    struct Case {
+        const char* name;
+        QString caFile;
+        bool presented;
+    };
+    const Case cases[] = {
+        {"matching issuer", world.dir.filePath(QStringLiteral("ca.pem")), true},
+        {"other issuer", world.dir.filePath(QStringLiteral("other-ca.pem")), false},
+    };
+    for (const Case& c : cases) {
+        QProcess server;
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.setWorkingDirectory(dir.path());
+        server.start(QStringLiteral("openssl"),
+                     {QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+                      QStringLiteral("-cert"), dir.filePath(QStringLiteral("server.pem")), QStringLiteral("-key"),
+                      dir.filePath(QStringLiteral("server.key")), QStringLiteral("-verify"), QStringLiteral("1"),
+                      QStringLiteral("-CAfile"), c.caFile, QStringLiteral("-HTTP")});
+        QByteArray output;
+        while (!output.contains("ACCEPT") || !output.endsWith('\n')) {
+            ASSERT_TRUE(server.waitForReadyRead(10000)) << c.name << ": " << output.constData();
+            output += server.readAll();
+        }
+        const QByteArray accept = output.mid(output.indexOf("ACCEPT"));
+        const int port = accept.left(accept.indexOf('\n')).split(':').last().toInt();
+        ASSERT_GT(port, 0) << output.constData();
+
+        loader::Request request(QUrl(QStringLiteral("https://127.0.0.1:%1/page").arg(port)));
+        request.setTimeout(10);
+        const loader::Response response = loader().load(std::move(request));
+        server.kill();
+        server.waitForFinished();
+        output += server.readAll();
+        EXPECT_EQ(response.statusCode(), 200) << c.name << ": " << output.constData();
+        EXPECT_EQ(*response.body(), QByteArray("ok")) << c.name;
+        EXPECT_EQ(output.contains("CN = alice"), c.presented) << c.name << ": " << output.constData();
+    }
+}
+
+} // namespace
+} // namespace jex

@@ -1,0 +1,384 @@
+// The network source of the resource loader against loopback servers: the request's wire
+// form, answers and failures, time limits, redirects, authentication, the internal web
+// server and the proxy settings.
+
+#include "context_support.h"
+#include "loopback_http_server.h"
+#include "support/log_capture.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/http_request.h>
+#include <jexrt/runtime/locale_manager.h>
+#include <jexrt/runtime/network_access_broker.h>
+#include <jexrt/runtime/resource_loader.h>
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QNetworkProxy>
+
+#include <optional>
+
+namespace jex {
+namespace {
+
+using test::ContextWorld;
+using test::HttpAnswer;
+using test::HttpExchange;
+using test::LoopbackHttpServer;
+using test::TestActor;
+
+const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+symbol_t sym(const char16_t* text) {
+    return symbol_t(string_t(text));
+}
+
+qname_t key(const char16_t* text) {
+    return qname_t::fromString(string_t(text));
+}
+
+binary_t bytes(const char* text) {
+    return binary_t(QByteArray(text));
+}
+
+// A booted console actor on the main thread, current while the test runs.
+class HttpTransportTest : public ::testing::Test {
+protected:
+    explicit HttpTransportTest(ApiVersion api = ApiVersion(5))
+        : mActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, ContextOptions::None,
+                 ActorAddress(), api) {
+        mScope.emplace(mActor.context().enter());
+        mActor.context().setup();
+    }
+    ~HttpTransportTest() override {
+        mActor.context().dispose();
+        mScope.reset();
+    }
+
+    ResourceLoader& loader() { return mActor.context().resourceLoader(); }
+    void setSetting(const char16_t* name, Primitive value) {
+        ASSERT_TRUE(mActor.context().property().set(ContextProperty::Level::Script, key(name), value));
+    }
+    loader::Response load(loader::Request&& request) { return loader().load(std::move(request)); }
+
+    // The failure's catalogue check and text.
+    template <typename Fn>
+    static std::pair<bool, QString> failure(Fn&& fn, bool (*is)(const jex_exception&)) {
+        try {
+            fn();
+        } catch (const jex_exception& e) {
+            return {is(e), e.message().q_str()};
+        }
+        return {false, QStringLiteral("<no failure>")};
+    }
+
+    TestActor mActor;
+    std::optional<ActorContextScope> mScope;
+};
+
+TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
+    LoopbackHttpServer server;
+    const loader::Response response = load(loader::Request(server.url(QStringLiteral("/a"))));
+    ASSERT_EQ(response.statusCode(), 200);
+    ASSERT_EQ(server.received.size(), 1u);
+    const HttpExchange& sent = server.received.front();
+    const QString locale = mActor.context().localeManager().locale().name();
+    // Linux has no operating-system name in this form, so it reports itself as unknown.
+    EXPECT_EQ(sent.header("User-Agent"), QStringLiteral("NorvaneKQ/1.4.2 (Unknown; %1; API Ver 5)").arg(locale).toUtf8());
+    EXPECT_TRUE(QDateTime::fromString(QString::fromUtf8(sent.header("Date")), Qt::RFC2822Date).isValid())
+        << sent.header("Date").constData();
+    EXPECT_FALSE(sent.hasHeader("Pragma"));
+    EXPECT_FALSE(sent.hasHeader("Content-Type"));
+    EXPECT_EQ(loader().getLastAccessUrl(HostLocator(server.url())), server.url(QStringLiteral("/a")));
+}
+
+TEST_F(HttpTransportTest, TheRequestsOwnHeadersReplaceTheDefaults) {
+    struct Case {
+        const char* name;
+        loader::CacheControl mode;
+        std::vector<std::pair<const char16_t*, const char*>> headers;
+        std::vector<std::pair<const char*, const char*>> expected; // null value: absent
+    };
+    const Case cases[] = {
+        {"no-cache", loader::CacheControl::NoCache, {}, {{"Pragma", "no-cache"}, {"Cache-Control", "no-cache"}}},
+        {"own cache control", loader::CacheControl::NoCache, {{u"Cache-Control", "max-age=0"}},
+         {{"Pragma", "no-cache"}, {"Cache-Control", "max-age=0"}}},
+        {"own agent and date", loader::CacheControl::Default,
+         {{u"User-Agent", "probe/1"}, {u"Date", "Thu, 01 Jan 2026 00:00:00 +0000"}},
+         {{"User-Agent", "probe/1"}, {"Date", "Thu, 01 Jan 2026 00:00:00 +0000"}, {"Pragma", nullptr}}},
+        {"direct connection", loader::CacheControl::Default, {{u"X-Norvane-Direct-Connection", "1"}},
+         {{"X-Norvane-Direct-Connection", "1"}}},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer server;
+        loader::Request request(server.url());
+        request.setCacheMode(c.mode);
+        for (const auto& [name, value] : c.headers)
+            request.setHeader(sym(name), bytes(value));
+        ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.name;
+        ASSERT_EQ(server.received.size(), 1u) << c.name;
+        for (const auto& [name, value] : c.expected) {
+            if (value)
+                EXPECT_EQ(server.received.front().header(name), QByteArray(value)) << c.name << ": " << name;
+            else
+                EXPECT_FALSE(server.received.front().hasHeader(name)) << c.name << ": " << name;
+        }
+    }
+}
+
+TEST_F(HttpTransportTest, FormParametersArePercentEncodedAfterTheBody) {
+    struct Case {
+        const char* name;
+        loader::Verb verb;
+        const char* body;
+        std::vector<std::pair<const char16_t*, const char*>> params;
+        const char* wire;
+    };
+    const Case cases[] = {
+        {"post form", loader::Verb::Post, "", {{u"a", "x y"}, {u"b", "1&2"}}, "a=x%20y&b=1%262"},
+        {"body and form", loader::Verb::Post, "q", {{u"n", "1"}}, "q&n=1"},
+        {"names in UTF-8", loader::Verb::Put, "", {{u"\u00e9 t", "~-._"}}, "%C3%A9%20t=~-._"},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer server;
+        loader::Request request(server.url());
+        request.setVerb(c.verb);
+        if (*c.body)
+            request.setBody(bytes(c.body));
+        for (const auto& [name, value] : c.params)
+            request.addParam(sym(name), bytes(value));
+        ASSERT_EQ(load(std::move(request)).statusCode(), 200) << c.name;
+        ASSERT_EQ(server.received.size(), 1u) << c.name;
+        EXPECT_EQ(server.received.front().body, QByteArray(c.wire)) << c.name;
+        EXPECT_EQ(server.received.front().header("Content-Type"), QByteArray("application/x-www-form-urlencoded"))
+            << c.name;
+    }
+}
+
+TEST_F(HttpTransportTest, PatchWithoutBodySendsNone) {
+    LoopbackHttpServer server;
+    loader::Request request(server.url());
+    request.setVerb(loader::Verb::Patch);
+    ASSERT_EQ(load(std::move(request)).statusCode(), 200);
+    ASSERT_EQ(server.received.size(), 1u);
+    EXPECT_EQ(server.received.front().method, QByteArray("PATCH"));
+    EXPECT_TRUE(server.received.front().body.isEmpty());
+}
+
+class HttpTransportApi3Test : public HttpTransportTest {
+protected:
+    HttpTransportApi3Test() : HttpTransportTest(ApiVersion(3)) {}
+};
+
+TEST_F(HttpTransportApi3Test, AGetOfAnOldActorDropsItsBody) {
+    LoopbackHttpServer server;
+    loader::Request request(server.url());
+    request.setBody(bytes("payload"));
+    ASSERT_EQ(load(std::move(request)).statusCode(), 200);
+    ASSERT_EQ(server.received.size(), 1u);
+    EXPECT_EQ(server.received.front().method, QByteArray("GET"));
+    EXPECT_TRUE(server.received.front().body.isEmpty());
+}
+
+TEST_F(HttpTransportTest, AGetOfANewerActorCarriesItsBody) {
+    LoopbackHttpServer server;
+    loader::Request request(server.url());
+    request.setBody(bytes("payload"));
+    ASSERT_EQ(load(std::move(request)).statusCode(), 200);
+    ASSERT_EQ(server.received.size(), 1u);
+    EXPECT_EQ(server.received.front().method, QByteArray("GET"));
+    EXPECT_EQ(server.received.front().body, QByteArray("payload"));
+}
+
+TEST_F(HttpTransportTest, AServerErrorIsAResponseUnlessTheCallerAcceptsOnlyOthers) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        HttpAnswer answer;
+        answer.status = e.target == "/missing" ? 404 : 500;
+        answer.headers = {{"X-Probe", "yes"}};
+        answer.body = "nope";
+        return answer;
+    });
+    const loader::Response broken = load(loader::Request(server.url(QStringLiteral("/broken"))));
+    EXPECT_EQ(broken.statusCode(), 500);
+    EXPECT_EQ(*broken.body(), QByteArray("nope"));
+    EXPECT_EQ(broken.getHeader(sym(u"x-probe")).q_str(), QStringLiteral("yes"));
+    EXPECT_NE(broken.errorCode(), 0);
+
+    loader::Future future = loader().loadAsync(loader::Request(server.url(QStringLiteral("/missing"))));
+    const auto [catalogued, text] =
+        failure([&] { future.get({200}); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+    EXPECT_TRUE(catalogued);
+    EXPECT_TRUE(text.contains(QStringLiteral("(http status failed [404])"))) << text.toStdString();
+}
+
+TEST_F(HttpTransportTest, AServerThatRefusesTheConnectionIsACommunicationError) {
+    QUrl url;
+    {
+        LoopbackHttpServer closed;
+        url = closed.url();
+    }
+    const auto [catalogued, text] =
+        failure([&] { load(loader::Request(url)); }, exceptions::SYS::is_ResourceLoading_CommunicationError);
+    EXPECT_TRUE(catalogued);
+    EXPECT_TRUE(text.contains(QStringLiteral("(http request failed [1] "))) << text.toStdString();
+}
+
+TEST_F(HttpTransportTest, TheTimeLimitEndsAWaitWith408) {
+    struct Case {
+        const char* name;
+        std::int64_t requestTimeout;
+        long long setting;
+    };
+    const Case cases[] = {{"request time-out", 1, 3600}, {"time-out setting", 0, 1}};
+    for (const Case& c : cases) {
+        setSetting(u"app.http.timeout", Primitive::Integer(c.setting));
+        LoopbackHttpServer server([](const HttpExchange&) {
+            HttpAnswer answer;
+            answer.hold = true;
+            return answer;
+        });
+        loader::Request request(server.url());
+        request.setTimeout(c.requestTimeout);
+        const auto start = std::chrono::steady_clock::now();
+        const loader::Response response = load(std::move(request));
+        EXPECT_EQ(response.statusCode(), 408) << c.name;
+        EXPECT_TRUE(response.body()->isEmpty()) << c.name;
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900)) << c.name;
+    }
+}
+
+TEST_F(HttpTransportTest, ARedirectIsFollowedAndTheResponseKeepsTheRequestedUrl) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        HttpAnswer answer;
+        if (e.target == "/old") {
+            answer.status = 302;
+            answer.headers = {{"Location", "/new"}};
+        } else {
+            answer.body = "moved here";
+        }
+        return answer;
+    });
+    test::LogRecorder log;
+    const loader::Response response = load(loader::Request(server.url(QStringLiteral("/old"))));
+    EXPECT_EQ(response.statusCode(), 200);
+    EXPECT_EQ(*response.body(), QByteArray("moved here"));
+    EXPECT_EQ(response.url(), server.url(QStringLiteral("/old")));
+    EXPECT_TRUE(log.mentions(QStringLiteral(" : url changed '") + server.url(QStringLiteral("/new")).toString()));
+}
+
+HttpAnswer basicAuthGate(const HttpExchange& e) {
+    HttpAnswer answer;
+    if (e.header("Authorization") != "Basic " + QByteArray("alice:s3cret").toBase64()) {
+        answer.status = 401;
+        answer.headers = {{"WWW-Authenticate", "Basic realm=\"test\""}};
+    } else {
+        answer.body = "welcome";
+    }
+    return answer;
+}
+
+TEST_F(HttpTransportTest, ServerCredentialsComeFromThePrompt) {
+    LoopbackHttpServer server(basicAuthGate);
+    QStringList sites;
+    const auto previous = NetworkAccessBroker::setCredentialsPrompt(
+        [&](const QString& site, bool proxy, QString& user, QString& password) {
+            sites << site + (proxy ? QStringLiteral(" proxy") : QString());
+            user = QStringLiteral("alice");
+            password = QStringLiteral("s3cret");
+            return true;
+        });
+    const loader::Response response = load(loader::Request(server.url(QStringLiteral("/private"))));
+    NetworkAccessBroker::setCredentialsPrompt(previous);
+    EXPECT_EQ(response.statusCode(), 200);
+    EXPECT_EQ(*response.body(), QByteArray("welcome"));
+    EXPECT_EQ(sites, QStringList{HostLocator(server.url()).toString().q_str()});
+
+    // Nobody to ask: the server's refusal stands.
+    LoopbackHttpServer other(basicAuthGate);
+    EXPECT_EQ(load(loader::Request(other.url(QStringLiteral("/other")))).statusCode(), 401);
+}
+
+TEST_F(HttpTransportTest, PasswordsNeverReachTheLog) {
+    LoopbackHttpServer server;
+    test::LogRecorder log;
+    QUrl url = server.url(QStringLiteral("/p"));
+    url.setUserName(QStringLiteral("bob"));
+    url.setPassword(QStringLiteral("urlsecret"));
+    EXPECT_EQ(load(loader::Request(url)).statusCode(), 200);
+
+    ResourceLoader::SetupDefaultProxySettings(QUrl(QStringLiteral("http://pu:proxysecret@127.0.0.1")));
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    ResourceLoader::SetupNoProxySettings();
+    EXPECT_EQ(proxy.port(), 65535);
+    EXPECT_EQ(proxy.user(), QStringLiteral("pu"));
+    EXPECT_TRUE(log.mentions(QStringLiteral("ResourceLoader : set proxy - 127.0.0.1:65535")));
+    EXPECT_TRUE(log.mentions(QStringLiteral("Load from http - GET http://bob@127.0.0.1:")));
+    for (const auto& entry : log.entries()) {
+        EXPECT_FALSE(entry.text.contains(QStringLiteral("urlsecret"))) << entry.text.toStdString();
+        EXPECT_FALSE(entry.text.contains(QStringLiteral("proxysecret"))) << entry.text.toStdString();
+    }
+}
+
+TEST_F(HttpTransportTest, DisposingTheLoaderCancelsAPendingWait) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.hold = true;
+        return answer;
+    });
+    loader::Future future = loader().loadAsync(loader::Request(server.url()));
+    loader().dispose();
+    const auto [catalogued, text] =
+        failure([&] { future.get({}); }, exceptions::SYS::is_ResourceLoading_RequestFailed);
+    EXPECT_TRUE(catalogued);
+    EXPECT_TRUE(text.contains(QStringLiteral("(request is canceled)"))) << text.toStdString();
+    const auto [again, againText] =
+        failure([&] { load(loader::Request(server.url())); }, exceptions::SYS::is_ResourceLoading_RequestFailed);
+    EXPECT_TRUE(again);
+    EXPECT_TRUE(againText.contains(QStringLiteral("(request is canceled)"))) << againText.toStdString();
+}
+
+// The IDE's web server: GET requests go there first, with the whole target URL escaped into
+// its path.
+class InternalWebServerTest : public HttpTransportTest {
+protected:
+    ~InternalWebServerTest() override { ResourceLoader::SetupInternalProxySettings(QUrl()); }
+};
+
+TEST_F(InternalWebServerTest, AGetGoesThroughTheInternalServerUnlessItAsksForADirectConnection) {
+    LoopbackHttpServer internal;
+    LoopbackHttpServer origin;
+    ResourceLoader::SetupInternalProxySettings(internal.url());
+    const QUrl target = origin.url(QStringLiteral("/a b"));
+
+    EXPECT_EQ(load(loader::Request(target)).statusCode(), 200);
+    ASSERT_EQ(internal.received.size(), 1u);
+    EXPECT_EQ(internal.received.front().target, "/" + loader::percentEncodeAll(target.toString().toUtf8()));
+
+    loader::Request direct(target);
+    direct.setHeader(sym(u"X-Norvane-Direct-Connection"), binary_t());
+    EXPECT_EQ(load(std::move(direct)).statusCode(), 200);
+    loader::Request post(target);
+    post.setVerb(loader::Verb::Post);
+    EXPECT_EQ(load(std::move(post)).statusCode(), 200);
+    EXPECT_EQ(internal.received.size(), 1u);
+    EXPECT_EQ(origin.received.size(), 2u);
+}
+
+TEST_F(InternalWebServerTest, AnInternalServerThatIsNotRunningFallsBackToTheHost) {
+    QUrl gone;
+    {
+        LoopbackHttpServer internal;
+        gone = internal.url();
+    }
+    LoopbackHttpServer origin;
+    ResourceLoader::SetupInternalProxySettings(gone);
+    test::LogRecorder log;
+    EXPECT_EQ(load(loader::Request(origin.url())).statusCode(), 200);
+    EXPECT_EQ(origin.received.size(), 1u);
+    EXPECT_TRUE(log.mentions(QStringLiteral("ResourceLoader::load use fallback to normal connection")));
+}
+
+} // namespace
+} // namespace jex

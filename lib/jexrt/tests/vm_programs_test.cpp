@@ -1,0 +1,545 @@
+// Whole programs through the engine: each is compiled as a start script, logged in on an
+// actor with a root object and reports what it computed through the root's "report".
+
+#include "class_support.h"
+#include "support/log_capture.h"
+
+#include <jexrt/interfaces/exception_interface.h>
+#include <jexrt/objects/builtin_class_object.h>
+#include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/objects/builtin_integer_range_iterator_object.h>
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/runtime/engine.h>
+
+#include <jexc/common/source_holder.h>
+
+#include <jex/types/exception.h>
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <cctype>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::builtin::ClassObject;
+using objects::builtin::FunctionObject;
+using objects::builtin::IntegerRangeIteratorObject;
+using objects::builtin::SimpleObject;
+
+// An exception object of the programs' own: "<init>(category, code, message)" makes its record,
+// "category", "code" and "message" read it.
+class ScriptException : public ProbeObject, public IJEXExceptionObject {
+public:
+    using ProbeObject::ProbeObject;
+    std::shared_ptr<jex_exception_info> exceptionInfo() override { return info; }
+    void setExceptionInfo(const std::shared_ptr<jex_exception_info>& given) override { info = given; }
+    std::shared_ptr<jex_exception_info> info;
+
+    static ScriptException& of(IJEXObject* object) { return dynamic_cast<ScriptException&>(*object); }
+};
+
+// A minimal element list for array literals and parameter packs: "[]", "[]=", "length" and
+// "<iterator>", which yields the indices.
+class ListObject : public ProbeObject {
+public:
+    using ProbeObject::ProbeObject;
+    std::vector<Variant> elements;
+    static ListObject& of(IJEXObject* object) { return dynamic_cast<ListObject&>(*object); }
+};
+
+// One value as a program's report shows it: texts quoted, everything else as its text.
+std::string shown(const Variant& value) {
+    if (value.isReference()) {
+        IJEXObject* object = value.object();
+        return object ? "<" + str(object->cls().name().str()) + ">" : "null";
+    }
+    const Primitive& p = value.getPrimitive();
+    if (p.isVoid())
+        return "null";
+    if (p.isString())
+        return "\"" + str(p.toString()) + "\"";
+    return str(p.toString());
+}
+
+// A booted actor whose root object (a generic object, so functions and objects can hang on
+// it) has "report(values...)", which notes one line per call, and "onException(e)", which
+// notes the category, code and sub-code of what reached it and handles it.
+class VmPrograms : public ::testing::Test {
+    ShellActor mActor;
+    ActorContextScope mScope;
+    std::deque<ClassSpec> mSpecs;
+
+protected:
+    VmPrograms() : mScope(mActor.context().enter()) {
+        context().setup();
+        // Boot-up may register the builtin classes already.
+        if (!manager().find(ClassObject::spec()))
+            manager().registerClass(ClassObject::makeClass(context()), false);
+        if (!manager().find(SimpleObject::spec()))
+            manager().registerClass(SimpleObject::makeClass(context()), false);
+        if (!manager().find(FunctionObject::spec()))
+            manager().registerClass(FunctionObject::makeClass(context()), true);
+        // Script classes derive from Object, whose constructor takes nothing and does nothing
+        // (every script constructor calls it first); namespaces are instances of Record.
+        registerClass(SpecDraft(u"JEX::Common::Core::Object")
+                          .base(u"__builtin::__Object")
+                          .method(u"<init>", MethodModifier::None, 0, 0),
+                      &SimpleObject::factory, [](Class& cls) {
+                          cls.registerMemberMethod(
+                              sym(u"<init>"), ApiVersion::undefined,
+                              [](IJEXObject*, std::vector<Variant>&&) { return Variant(); }, NodeType::Normal);
+                      });
+        registerClass(SpecDraft(u"JEX::Common::Core::Record").base(u"__builtin::__Object"), &SimpleObject::factory);
+        defineException();
+        defineList();
+        defineRoot();
+    }
+
+    ActorContext& context() { return mActor.context(); }
+    ClassManager& manager() { return context().classManager(); }
+
+    const Class& registerClass(const SpecDraft& draft, Class::Factory factory,
+                               const std::function<void(Class&)>& bind = {}) {
+        std::unique_ptr<Class> cls = Class::make(context(), mSpecs.emplace_back(draft.build()), std::move(factory), {});
+        if (bind)
+            bind(*cls);
+        return manager().registerClass(std::move(cls), false);
+    }
+
+    void defineException() {
+        registerClass(
+            SpecDraft(u"JEX::Common::Core::Exception")
+                .base(u"__builtin::__Object")
+                .method(u"<init>", MethodModifier::None, 0, 3)
+                .property(u"category", TypeInfo::Any(), PropertyModifier::Readable)
+                .property(u"code", TypeInfo::Any(), PropertyModifier::Readable)
+                .property(u"message", TypeInfo::Any(), PropertyModifier::Readable),
+            [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                return Reference::Local<IJEXObject>(Reference::Local<ScriptException>::make(c, k, subType));
+            },
+            [](Class& cls) {
+                cls.registerMemberMethod(
+                    sym(u"<init>"), ApiVersion::undefined,
+                    [](IJEXObject* target, std::vector<Variant>&& args) {
+                        const auto arg = [&](std::size_t i) {
+                            return i < args.size() ? args[i].toPrimitive() : Primitive();
+                        };
+                        ScriptException::of(target).info = std::make_shared<jex_exception_info>(
+                            namespace_t::fromString(arg(0).toString()), arg(1).toInteger(), 0, arg(2).toString(),
+                            arg(2).toString(), jex_exception_info::extra_info_t());
+                        return Variant();
+                    },
+                    NodeType::Normal);
+                const auto bindInfo = [&cls](const char16_t* name, Primitive (*read)(const jex_exception_info&)) {
+                    cls.registerMemberProperty(
+                        sym(name), ApiVersion::undefined,
+                        [read](IJEXObject* target) {
+                            const auto& info = ScriptException::of(target).info;
+                            return Variant(info ? read(*info) : Primitive());
+                        },
+                        {}, TypeInfo::Unspecified(), NodeType::Normal);
+                };
+                bindInfo(u"category", [](const jex_exception_info& i) { return Primitive::String(i.category().str()); });
+                bindInfo(u"code", [](const jex_exception_info& i) { return Primitive::Integer(i.code()); });
+                bindInfo(u"message", [](const jex_exception_info& i) { return Primitive::String(i.message()); });
+            });
+    }
+
+    void defineList() {
+        registerClass(SpecDraft(u"JEX::Common::Core::Array")
+                          .base(u"__builtin::__Object")
+                          .method(u"[]", MethodModifier::Operator, 1, 1)
+                          .method(u"[]=", MethodModifier::Operator, 2, 2)
+                          .method(u"<freeze>", MethodModifier::None, 0, 0)
+                          .method(u"<iterator>", MethodModifier::Constant, 0, 0, TypeInfo::Any(),
+                                  ApiInfo::hidden(ApiVersion(1)))
+                          .property(u"length", TypeInfo::Integer(), PropertyModifier::Readable),
+                      [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                          return Reference::Local<IJEXObject>(Reference::Local<ListObject>::make(c, k, subType));
+                      },
+                      [](Class& cls) {
+                          cls.registerMemberMethod(
+                              sym(u"[]"), ApiVersion::undefined,
+                              [](IJEXObject* target, std::vector<Variant>&& args) {
+                                  const auto& list = ListObject::of(target).elements;
+                                  const auto i = static_cast<std::size_t>(args.front().toInteger());
+                                  return i < list.size() ? list[i] : Variant();
+                              },
+                              NodeType::Normal);
+                          cls.registerMemberMethod(
+                              sym(u"[]="), ApiVersion::undefined,
+                              [](IJEXObject* target, std::vector<Variant>&& args) {
+                                  auto& list = ListObject::of(target).elements;
+                                  const auto i = static_cast<std::size_t>(args.front().toInteger());
+                                  if (i >= list.size())
+                                      list.resize(i + 1);
+                                  list[i] = std::move(args[1]);
+                                  return Variant();
+                              },
+                              NodeType::Normal);
+                          cls.registerMemberMethod(
+                              sym(u"<freeze>"), ApiVersion::undefined,
+                              [](IJEXObject*, std::vector<Variant>&&) { return Variant(); }, NodeType::Normal);
+                          cls.registerMemberMethod(
+                              sym(u"<iterator>"), ApiVersion::undefined,
+                              [](IJEXObject* target, std::vector<Variant>&&) {
+                                  const auto size = static_cast<std::int64_t>(ListObject::of(target).elements.size());
+                                  return Variant(Reference::Local<IJEXObject>(
+                                      Reference::Local<IntegerRangeIteratorObject>::make(
+                                          target->context(), Reference::Local<IJEXObject>(target->handleId()), 0, size)));
+                              },
+                              NodeType::Normal);
+                          cls.registerMemberProperty(
+                              sym(u"length"), ApiVersion::undefined,
+                              [](IJEXObject* target) {
+                                  return Variant(Primitive::Integer(
+                                      static_cast<long long>(ListObject::of(target).elements.size())));
+                              },
+                              {}, TypeInfo::Unspecified(), NodeType::Normal);
+                      });
+    }
+
+    void defineRoot() {
+        const Class& rootClass = registerClass(
+            SpecDraft(u"T::Root")
+                .base(u"__builtin::__Object")
+                .method(u"report", MethodModifier::None, 0, -1)
+                .method(u"onException", MethodModifier::None, 1, 1),
+            &SimpleObject::factory, [this](Class& cls) {
+                cls.registerMemberMethod(
+                    sym(u"report"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&& args) {
+                        std::string line;
+                        for (const Variant& value : args)
+                            line += (line.empty() ? "" : " ") + shown(value);
+                        reports.push_back(line);
+                        return Variant();
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"onException"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&& args) {
+                        // Written as a catch filter names it: "category-code", ":sub-code" when set.
+                        if (auto* e = dynamic_cast<IJEXExceptionObject*>(args.front().object())) {
+                            if (const auto info = e->exceptionInfo()) {
+                                std::string seen = str(info->category().str()) + "-" + std::to_string(info->code());
+                                if (info->subCode() != 0)
+                                    seen += ":" + std::to_string(info->subCode());
+                                uncaught.push_back(seen);
+                            }
+                        }
+                        return Variant(Primitive::Boolean(true));
+                    },
+                    NodeType::Normal);
+            });
+        root = rootClass.allocate(sym(u"root"), symbol_t());
+        context()._setRootObject(root);
+    }
+
+    // Logs the program in; what it reported, one line per report, then "!" and each exception
+    // that reached the root's handler.
+    std::vector<std::string> run(const char* program) {
+        reports.clear();
+        uncaught.clear();
+        context().engine().login(compiler::common::SourceHolder(QUrl(QStringLiteral("file:///test/program.jex")),
+                                                                string_t(QString::fromUtf8(program))));
+        std::vector<std::string> seen = reports;
+        for (const std::string& e : uncaught)
+            seen.push_back("! " + e);
+        return seen;
+    }
+
+    Reference::Local<IJEXObject> root;
+    std::vector<std::string> reports;
+    std::vector<std::string> uncaught;
+};
+
+struct Program {
+    const char* what;
+    const char* source;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const Program& p, std::ostream* os) {
+    *os << p.what;
+}
+
+class VmProgramRuns : public VmPrograms, public ::testing::WithParamInterface<Program> {};
+
+TEST_P(VmProgramRuns, ReportsWhatItComputed) {
+    const Program& p = GetParam();
+    std::vector<std::string> seen;
+    try {
+        seen = run(p.source);
+    } catch (const jex_exception& e) {
+        FAIL() << p.what << " left the engine: " << e.what();
+    }
+    EXPECT_EQ(seen, p.expected) << p.what;
+}
+
+const Program kPrograms[] = {
+    {"recursive function",
+     "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); }\n"
+     "report(fib(15));\n",
+     {"610"}},
+    {"loops with break and continue",
+     "var s = 0;\n"
+     "for (var i = 0; i < 20; i++) { if (i % 2 == 0) continue; if (i > 11) break; s += i; }\n"
+     "var j = 0;\n"
+     "while (true) { j++; if (j >= 5) break; }\n"
+     "do { j += 10; } while (j < 30);\n"
+     "report(s, j);\n",
+     {"36 35"}},
+    {"closures with captured counters",
+     "function makeCounter(start) { var n = start; return lambda [n]() { n += 1; return n; }; }\n"
+     "var a = makeCounter(0);\n"
+     "var b = makeCounter(10);\n"
+     "a(); a(); b();\n"
+     "report(a(), b(), a());\n",
+     {"3 12 4"}},
+    {"class with constructor, properties and methods",
+     "namespace Shop {\n"
+     "  class Item {\n"
+     "    property price { get { return mPrice; } set(v) { mPrice = v; } var mPrice = 0; }\n"
+     "    property name { get { return mName; } set(v) { mName = v; } var mName = \"\"; }\n"
+     "    property label { get { return \"item \" + name; } }\n"
+     "    function Item(p, n) { price = p; name = n; }\n"
+     "    function total(count) { return price * count; }\n"
+     "  }\n"
+     "}\n"
+     "var it = new Shop::Item(25, \"pen\");\n"
+     "var other = new Shop::Item(4, \"cup\");\n"
+     "report(it.price, it.label);\n"
+     "it.price = 30;\n"
+     "report(it.price, it.total(3), other.price, other.label);\n",
+     {"25 \"item pen\"", "30 90 4 \"item cup\""}},
+    {"inheritance with super calls and overriding",
+     "namespace Zoo {\n"
+     "  class Animal {\n"
+     "    property name { get { return mName; } set(v) { mName = v; } var mName = \"\"; }\n"
+     "    function Animal(n) { name = n; }\n"
+     "    function sound() { return \"...\"; }\n"
+     "    function describe() { return name + \" says \" + sound(); }\n"
+     "  }\n"
+     "  class Dog extends Animal {\n"
+     "    function Dog(n) { super(n + \"!\"); }\n"
+     "    function sound() { return \"woof\"; }\n"
+     "    function describe() { return \"dog \" + super describe(); }\n"
+     "  }\n"
+     "}\n"
+     "var d = new Zoo::Dog(\"rex\");\n"
+     "var a = new Zoo::Animal(\"cat\");\n"
+     "report(d.describe(), a.describe(), d.name);\n",
+     {"\"dog rex! says woof\" \"cat says ...\" \"rex!\""}},
+    {"static methods",
+     "namespace M {\n"
+     "  class Calc {\n"
+     "    static const TWO = 2;\n"
+     "    static function square(x) { return x * x; }\n"
+     "    static function quad(x) { return square(square(x)); }\n"
+     "  }\n"
+     "}\n"
+     "report(M::Calc.square(7), M::Calc.quad(M::Calc.TWO));\n",
+     {"49 16"}},
+    {"namespaces with constants and using",
+     "namespace Conf {\n"
+     "  const $LIMIT = 5;\n"
+     "  const $NAME = \"conf\";\n"
+     "  namespace Inner { const $DEPTH = 2; }\n"
+     "}\n"
+     "report(Conf.$LIMIT, Conf.$NAME, Conf::Inner.$DEPTH);\n"
+     "using namespace Conf;\n"
+     "report($LIMIT + 1);\n"
+     "using const Conf::Inner;\n"
+     "report($DEPTH * $LIMIT);\n",
+     {"5 \"conf\" 2", "6", "10"}},
+    {"try, catch and finally with a thrown object and a rethrow",
+     "var log = \"\";\n"
+     "function risky(code, text) { throw new JEX::Common::Core::Exception(\"App::Err\", code, text); }\n"
+     "try { risky(7, \"seven\"); log += \"not here;\"; }\n"
+     "catch App::Err-8 (e) { log += \"wrong;\"; }\n"
+     "catch App::Err-7 (e) { log += \"caught \" + e.message + \";\"; }\n"
+     "finally { log += \"finally;\"; }\n"
+     "try {\n"
+     "  try { risky(8, \"eight\"); } catch (e) { log += \"inner \" + e.message + \";\"; throw; } finally { log += \"f2;\"; }\n"
+     "} catch (outer) { log += \"outer \" + outer.category + \" \" + outer.message + \";\"; }\n"
+     "var kept = null;\n"
+     "try {\n"
+     "  try { risky(9, \"nine\"); } catch (e) { kept = e; throw e; }\n"
+     "} catch (again) { log += (again ==& kept) ? \"same;\" : \"other;\"; }\n"
+     "report(log, kept.code);\n",
+     {"\"caught seven;finally;inner eight;f2;outer App::Err eight;same;\" 9"}},
+    {"an uncaught exception reaches the root's handler",
+     "report(\"before\");\n"
+     "function fail() { throw new JEX::Common::Core::Exception(\"App::Fatal\", 3, \"boom\"); }\n"
+     "fail();\n"
+     "report(\"after\");\n",
+     {"\"before\"", "! App::Fatal-3"}},
+    {"function objects passed as values",
+     "function apply(f, x) { return f(x); }\n"
+     "function inc(v) { return v + 1; }\n"
+     "var sq = lambda(v) { return v * v; };\n"
+     "var g = inc;\n"
+     "function compose(f, h) { return lambda [f, h](v) { return f(h(v)); }; }\n"
+     "report(apply(inc, 1), apply(sq, 5), g(10), apply(lambda(v) { return -v; }, 4), compose(inc, sq)(3));\n",
+     {"2 25 11 -4 10"}},
+    {"optional and variadic parameters",
+     "function opt(a, b) { if (b == null) return a; return a + b; }\n"
+     "function count(first, rest...) { return first + rest.length; }\n"
+     "function second(rest...) { return rest[1]; }\n"
+     "report(opt(1), opt(1, 2), count(10), count(10, \"x\", \"y\"), second(4, 5, 6));\n",
+     {"1 3 10 12 5"}},
+    {"compound assignment on properties",
+     "namespace C { class Acc { property total { get { return mT; } set(v) { mT = v; } var mT = 0; } } }\n"
+     "var a = new C::Acc();\n"
+     "a.total += 5; a.total *= 3; a.total -= 1; a.total++; ++a.total; a.total /= 2;\n"
+     "report(a.total);\n",
+     {"8"}},
+    {"switch on strings",
+     "function kind(s) {\n"
+     "  switch (s) { case \"a\": return 1; case \"b\": case \"c\": return 2; default: return 0; }\n"
+     "}\n"
+     "function tally(w) {\n"
+     "  var t = \"\";\n"
+     "  switch (w) { case \"x\": t += \"X\"; break; case \"y\": t += \"Y\"; default: t += \"-\"; }\n"
+     "  return t;\n"
+     "}\n"
+     "var out = tally(\"x\") + tally(\"y\") + tally(\"q\");\n"
+     "report(kind(\"a\"), kind(\"c\"), kind(\"z\"), out);\n",
+     {"1 2 0 \"XY--\""}},
+    {"for-in over the indices of an array of numbers and of an array of objects",
+     "namespace Inv { class Line { property qty { get { return q; } set(v) { q = v; } var q = 0; }\n"
+     "                             function Line(n) { qty = n; } } }\n"
+     "var sum = 0;\n"
+     "var seen = \"\";\n"
+     "var nums = [10, 20, 30];\n"
+     "for (var i in nums) { sum += nums[i]; seen += \"i\"; }\n"
+     "var lines = [new Inv::Line(2), new Inv::Line(5), new Inv::Line(7)];\n"
+     "var qty = 0;\n"
+     "for (var k in lines) { if (k == 1) continue; qty += lines[k].qty; }\n"
+     "for (var e in []) qty = -1;\n"
+     "report(sum, seen, qty, lines.length);\n",
+     {"60 \"iii\" 9 3"}},
+    {"nested closures keep their own captured values",
+     "function adder(a) { return lambda [a](b) { return lambda [a, b](c) { return a + b + c; }; }; }\n"
+     "var add1 = adder(1);\n"
+     "var add12 = add1(2);\n"
+     "var add15 = add1(5);\n"
+     "function counter() { var n = 0; return lambda [n]() { n++; return lambda [n]() { return n * 10; }; }; }\n"
+     "var c = counter();\n"
+     "var first = c();\n"
+     "var second = c();\n"
+     "report(add12(3), add15(3), adder(100)(20)(3), first(), second());\n",
+     {"6 9 123 10 20"}},
+    {"runaway recursion raises the catchable stack overflow error",
+     "function down(n) { return down(n + 1); }\n"
+     "var depth = 0;\n"
+     "function deep(n) { if (n == 0) return 0; return 1 + deep(n - 1); }\n"
+     "try { down(0); report(\"unreached\"); }\n"
+     "catch SYS-100 (e) { report(\"overflow\", e.category); }\n"
+     "report(deep(50));\n",
+     {"\"overflow\" \"SYS\"", "50"}},
+    {"string concatenation in a loop",
+     "var s = \"\";\n"
+     "var parts = [\"a\", \"b\", \"c\"];\n"
+     "for (var i = 0; i < 3; i++) { s += parts[i]; s = s + \"-\"; }\n"
+     "var big = \"\";\n"
+     "var n = 0;\n"
+     "while (n < 5) { big = \"xy\" + big; n++; }\n"
+     "report(s, big, big == \"xyxyxyxyxy\");\n",
+     {"\"a-b-c-\" \"xyxyxyxyxy\" true"}},
+    {"arithmetic mixes integers and numbers and refuses division by zero",
+     "report(7 / 2, 6 / 3, 7 % 3, 2.5 * 2, 1 + 0.5, -7 / 2, 10 - 2.5, 3 * 4 - 6 / 2);\n"
+     "function divide(a, b) { return a / b; }\n"
+     "var zero = 0;\n"
+     "try { report(divide(5, zero)); } catch SYS-2 (e) { report(\"by zero\", e.code); }\n"
+     "var x = 10;\n"
+     "x /= 4;\n"
+     "report(x);\n"
+     "x *= 2;\n"
+     "report(x, 1 / 4 + 0.75);\n",
+     {"3.5 2 1 5 1.5 -3.5 7.5 9", "\"by zero\" 2", "2.5", "5 1"}},
+    {"static members: constants, properties and methods through the class",
+     "namespace Reg {\n"
+     "  class Counter {\n"
+     "    static const START = 100;\n"
+     "    static property twiceStart { get { return START * 2; } }\n"
+     "    static function add(a, b) { return a + b + START; }\n"
+     "    function viaInstance(n) { return add(n, n); }\n"
+     "  }\n"
+     "}\n"
+     "var c = new Reg::Counter();\n"
+     "report(Reg::Counter.START, Reg::Counter.twiceStart, Reg::Counter.add(1, 2), c.viaInstance(5));\n",
+     {"100 200 103 110"}},
+    {"property getters and setters normalise, compute and refuse writes",
+     "namespace P {\n"
+     "  class Temp {\n"
+     "    property celsius { get { return c; } set(v) { if (v < -273) v = -273; c = v; } var c = 0; }\n"
+     "    property fahrenheit { get { return celsius * 9 / 5 + 32; } set(v) { celsius = (v - 32) * 5 / 9; } }\n"
+     "    property fixed { get { return 42; } }\n"
+     "  }\n"
+     "}\n"
+     "var t = new P::Temp();\n"
+     "var u = new P::Temp();\n"
+     "t.celsius = -500;\n"
+     "report(t.celsius, (t.celsius = 100), t.fahrenheit);\n"
+     "u.fahrenheit = 212;\n"
+     "report(u.celsius, t.celsius);\n"
+     "try { t.fixed = 1; } catch SYS-22 (e) { report(\"read-only\", t.fixed); }\n",
+     {"-273 100 212", "100 100", "\"read-only\" 42"}},
+    {"exceptions chosen by category and code filters across calls",
+     "function fail(cat, code) { throw new JEX::Common::Core::Exception(cat, code, \"x\"); }\n"
+     "function middle(cat, code) { try { fail(cat, code); } catch App::Net-1 (e) { return \"net1\"; } return \"none\"; }\n"
+     "function outer(cat, code) {\n"
+     "  try { return middle(cat, code); }\n"
+     "  catch App::Net (e) { return \"net\"; }\n"
+     "  catch App::Io-1 (e) { return \"io1\"; }\n"
+     "  catch SYS-21 (e) { return \"class\"; }\n"
+     "}\n"
+     "function build() { try { return new No::Such(); } catch SYS-22 | SYS-21:1 (e) { return \"no class \" + e.category; } }\n"
+     "report(outer(\"App::Net\", 1), outer(\"App::Net\", 2), outer(\"App::Io\", 1), build());\n"
+     "report(outer(\"App::Io\", 2));\n"
+     "report(\"not reached\");\n",
+     {"\"net1\" \"net\" \"io1\" \"no class SYS\"", "! App::Io-2"}},
+    {"mixin classes lend their properties and methods",
+     "using namespace JEX::Common::Core;\n"
+     "namespace Mx {\n"
+     "  mixin class Counted {\n"
+     "    property count { get { return n; } set(v) { n = v; } var n = 0; }\n"
+     "    function bump(by) { count += by; return count; }\n"
+     "  }\n"
+     "  mixin class Named { function greet() { return \"hi \" + name; } property name { get { return m; } set(v) { m = v; } var m = \"\"; } }\n"
+     "  class Box mixin Counted, Named {\n"
+     "    function Box(n) { name = n; bump(2); }\n"
+     "    function twice() { bump(1); return bump(1); }\n"
+     "  }\n"
+     "  class Shelf { function keep(b: Box): Box { return b; } function base(r: Record) { return r; }\n"
+     "                function make(n) { return new Box(n); } }\n"
+     "}\n"
+     "var b = new Mx::Box(\"box\");\n"
+     "var other = new Mx::Box(\"other\");\n"
+     "var typed: Mx::Box = b;\n"
+     "var shelf = new Mx::Shelf();\n"
+     "report(b.count, b.twice(), shelf.keep(b).count, typed.greet(), other.count, shelf.make(\"new\").greet());\n",
+     {"2 4 4 \"hi box\" 2 \"hi new\""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace jex::test
