@@ -3,6 +3,8 @@
 
 #include <jexrt/widgets/copyable_tree_widget.h>
 
+#include "widgets_app_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -24,24 +26,7 @@ using jex::QCopyableTreeWidget;
 
 namespace {
 
-class WidgetsApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "jexrt_copyable_tree_widget_test";
-        static char* argv[] = {name, nullptr};
-        mApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete mApp;
-        mApp = nullptr;
-    }
-
-private:
-    QApplication* mApp = nullptr;
-};
-
-const auto* const app = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const app = ::testing::AddGlobalTestEnvironment(new jex::test::WidgetsApp);
 
 std::string clipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 

@@ -2,6 +2,8 @@
 
 #include "support/log_capture.h"
 
+#include "widgets_app_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,24 +21,7 @@ using namespace jex;
 
 namespace {
 
-class WidgetsApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "jexrt_shell_test";
-        static char* argv[] = {name, nullptr};
-        mApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete mApp;
-        mApp = nullptr;
-    }
-
-private:
-    QApplication* mApp = nullptr;
-};
-
-const auto* const app = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const app = ::testing::AddGlobalTestEnvironment(new jex::test::WidgetsApp);
 
 using FinishFlag = std::shared_ptr<std::atomic<bool>>;
 

@@ -3,6 +3,8 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/style_manager.h>
 
+#include "widgets_app_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,24 +19,7 @@
 namespace jex::test {
 namespace {
 
-// The widget application is made before the context world's environment runs.
-class WidgetsApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "jexrt_style_manager_test";
-        static char* argv[] = {name, nullptr};
-        mApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete mApp;
-        mApp = nullptr;
-    }
-
-private:
-    QApplication* mApp = nullptr;
-};
-
+// The widget application comes before the context world: the context makes widgets as it boots.
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 

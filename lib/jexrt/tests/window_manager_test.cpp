@@ -5,6 +5,8 @@
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
 
+#include "widgets_app_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,25 +16,7 @@
 namespace jex::test {
 namespace {
 
-// The widget application comes first: the application context's window manager makes its
-// hidden main window as the context is built.
-class WidgetsApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "jexrt_window_manager_test";
-        static char* argv[] = {name, nullptr};
-        mApp = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete mApp;
-        mApp = nullptr;
-    }
-
-private:
-    QApplication* mApp = nullptr;
-};
-
+// The widget application comes before the context world: the context makes widgets as it boots.
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
