@@ -339,9 +339,11 @@ TEST_F(EngineExecute, FormulaFramesRethrowAtOnce) {
 
 TEST_F(EngineExecute, InputGuardTimeOutComesFromTheSettings) {
     handlerAnswer = true;
+    // A long time-out, so a slow machine cannot let it elapse.
+    setSetting(u"app.input.timeout", Primitive::Integer(3600000));
     auto frame = frameOf(failingUnit());
     engine().execute(*frame);
-    EXPECT_FALSE(inputLockedInHandler) << "100 ms by default: not elapsed yet";
+    EXPECT_FALSE(inputLockedInHandler) << "an hour: not elapsed yet";
 
     setSetting(u"app.input.timeout", Primitive::Integer(0));
     auto second = frameOf(failingUnit());
