@@ -4,6 +4,8 @@
 
 #include <jexrt/objects/builtin_function_object.h>
 
+#include "objects/invocable_class_members.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
@@ -18,31 +20,13 @@
 
 namespace jex::objects::builtin {
 
-namespace {
-
-const symbol_t& kIsStaticInvoker() {
-    return symbol_t::fromStringLiteral(u"<is_static_invoker>", 19);
-}
-const symbol_t& kIsConstInvoker() {
-    return symbol_t::fromStringLiteral(u"<is_const_invoker>", 18);
-}
-const symbol_t& kInvoke() {
-    return symbol_t::fromStringLiteral(u"<invoke>", 8);
-}
-
-PropertySpec declareFlag(const symbol_t& name) {
-    return PropertySpec(ApiInfo::hidden(1), name, PropertyModifier::Readable, TypeInfo::fromStringLiteral(u"bool", 4),
-                        Validator(), std::vector<CandidateInfo>());
-}
-
-} // namespace
-
 const ClassSpec& FunctionObject::spec() {
     static const ClassSpec spec(
         ApiInfo::hidden(1), qname_t::fromString(string_t(u"__builtin::__FunctionObject")), qname_t(), {},
         ClassFeature::Cloneable | ClassFeature::Indirect, {}, {}, {},
-        {declareFlag(kIsStaticInvoker()), declareFlag(kIsConstInvoker())},
-        {MethodSpec(ApiInfo(1), kInvoke(), MethodModifier::Constant,
+        {invocable::declareFlag(invocable::isStaticInvoker()),
+         invocable::declareFlag(invocable::isConstInvoker())},
+        {MethodSpec(ApiInfo(1), invocable::invoke(), MethodModifier::Constant,
                     MethodSignature::fromStringLiteral(u"_any (... args)", 15), MethodSpec::ParamCandidates())},
         {}, symbol_t(), {});
     return spec;
@@ -52,16 +36,16 @@ const ClassSpec& FunctionObject::spec() {
 std::unique_ptr<Class> FunctionObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     cls->registerMemberProperty(
-        kIsStaticInvoker(), 1, [](IJEXObject*) { return Variant(Primitive::Boolean(false)); }, {},
+        invocable::isStaticInvoker(), 1, [](IJEXObject*) { return Variant(Primitive::Boolean(false)); }, {},
         TypeInfo::Boolean(), NodeType::Normal, -1);
     cls->registerMemberProperty(
-        kIsConstInvoker(), 1,
+        invocable::isConstInvoker(), 1,
         [](IJEXObject* object) {
             return Variant(Primitive::Boolean(static_cast<const FunctionObject*>(object)->section().pure));
         },
         {}, TypeInfo::Boolean(), NodeType::Normal, -1);
     cls->registerMemberMethod(
-        kInvoke(), 1,
+        invocable::invoke(), 1,
         [](IJEXObject* object, std::vector<Variant>&& arguments) {
             return static_cast<FunctionObject*>(object)->fncInvoke(std::move(arguments));
         },

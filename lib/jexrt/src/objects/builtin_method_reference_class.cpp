@@ -4,6 +4,8 @@
 
 #include <jexrt/objects/builtin_method_reference.h>
 
+#include "objects/invocable_class_members.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
@@ -20,21 +22,6 @@ namespace jex::objects::builtin {
 
 namespace {
 
-const symbol_t& kIsStaticInvoker() {
-    return symbol_t::fromStringLiteral(u"<is_static_invoker>", 19);
-}
-const symbol_t& kIsConstInvoker() {
-    return symbol_t::fromStringLiteral(u"<is_const_invoker>", 18);
-}
-const symbol_t& kInvoke() {
-    return symbol_t::fromStringLiteral(u"<invoke>", 8);
-}
-
-PropertySpec declareFlag(const symbol_t& name) {
-    return PropertySpec(ApiInfo::hidden(1), name, PropertyModifier::Readable, TypeInfo::fromStringLiteral(u"bool", 4),
-                        Validator(), std::vector<CandidateInfo>());
-}
-
 const Method::Accessor& bindingOf(IJEXObject* object) {
     return static_cast<const MethodReference*>(object)->accessor();
 }
@@ -44,8 +31,9 @@ const Method::Accessor& bindingOf(IJEXObject* object) {
 const ClassSpec& MethodReference::spec() {
     static const ClassSpec spec(
         ApiInfo::hidden(1), qname_t::fromString(string_t(u"__builtin::__MethodReference")), qname_t(), {},
-        ClassFeature::Indirect, {}, {}, {}, {declareFlag(kIsStaticInvoker()), declareFlag(kIsConstInvoker())},
-        {MethodSpec(ApiInfo(1), kInvoke(), MethodModifier::Constant,
+        ClassFeature::Indirect, {}, {}, {},
+        {invocable::declareFlag(invocable::isStaticInvoker()), invocable::declareFlag(invocable::isConstInvoker())},
+        {MethodSpec(ApiInfo(1), invocable::invoke(), MethodModifier::Constant,
                     MethodSignature::fromStringLiteral(u"_any (... args)", 15), MethodSpec::ParamCandidates())},
         {}, symbol_t(), {});
     return spec;
@@ -54,20 +42,20 @@ const ClassSpec& MethodReference::spec() {
 std::unique_ptr<Class> MethodReference::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     cls->registerMemberProperty(
-        kIsStaticInvoker(), 1,
+        invocable::isStaticInvoker(), 1,
         [](IJEXObject* object) { return Variant(Primitive::Boolean(!bindingOf(object).hasTarget())); }, {},
         TypeInfo::Boolean(), NodeType::Normal, -1);
     // A reference without a method (the copy of one whose target was gone) is not constant:
     // calling it only logs.
     cls->registerMemberProperty(
-        kIsConstInvoker(), 1,
+        invocable::isConstInvoker(), 1,
         [](IJEXObject* object) {
             const Method::Accessor& binding = bindingOf(object);
             return Variant(Primitive::Boolean(binding.valid() && binding.spec().isConstant()));
         },
         {}, TypeInfo::Boolean(), NodeType::Normal, -1);
     cls->registerMemberMethod(
-        kInvoke(), 1,
+        invocable::invoke(), 1,
         [](IJEXObject* object, std::vector<Variant>&& arguments) {
             return static_cast<MethodReference*>(object)->fncInvoke(std::move(arguments));
         },
