@@ -5,6 +5,8 @@
 #include <jexrt/objects/builtin_array_holder_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/core_dump.h>
+#include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reflect_key.h>
 
 #include <QBuffer>
 
@@ -610,6 +612,39 @@ TEST_F(ArrayHolder, MonitoringIsTheHoldersOwnAndArraysNeverTravel) {
     } catch (const jex_exception& e) {
         EXPECT_TRUE(exceptions::SYS::is_ObjectAccess_NonMarshallableObject(e)) << e.what();
     }
+}
+
+TEST_F(ArrayHolder, AMonitorableArrayReportsItsLengthWhenItGrowsOrShrinks) {
+    const Reference::Local<IJEXArrayHolder> holder = array(1);
+    PropertyValueObserver& observer = context().pvo();
+    holder->appendArrayItem({}, kAtEnd);
+    holder->removeArrayItem(0);
+    EXPECT_TRUE(observer.pendingKeys().empty()) << "an array nobody monitors reports nothing";
+
+    ASSERT_TRUE(holder->setMonitorable());
+    const PropertyValueObserver::KeySet length{reflect::Key(Reference::Local<IJEXObject>(holder), sym(u"length"))};
+    const Reference::Local<IJEXObject> parent = linkUnderParent(holder);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"append at the end", [&] { holder->appendArrayItem({}, kAtEnd); }},
+        {"insert at the front", [&] { holder->appendArrayItem({}, 0); }},
+        {"remove a linked element", [&] { holder->removeArrayItem(1); }},
+        {"remove everything", [&] { holder->removeAllArrayItem(); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(observer.pendingKeys(), length);
+        observer.reflect();
+    }
+    EXPECT_EQ(holder->getArraySize(), 0u);
+
+    EXPECT_THROW(holder->appendArrayItem({}, 1), jex_exception);
+    EXPECT_THROW(holder->removeArrayItem(0), jex_exception);
+    EXPECT_TRUE(observer.pendingKeys().empty()) << "a refused change is no change";
 }
 
 // --- cloning and the dump ---

@@ -90,10 +90,14 @@ protected:
     TestActor& actor() { return dynamic_cast<TestActor&>(context().actor()); }
 
     // Handler methods that record "<object>.<method>" and answer what `answers` holds for
-    // that text (void otherwise); the answer "throw" throws a SYS error instead.
-    const Class& defineNode(const char16_t* name, const std::vector<const char16_t*>& handlers) {
+    // that text (void otherwise); the answer "throw" throws a SYS error instead. The default
+    // property is only named; objects give it as a special property where they need it.
+    const Class& defineNode(const char16_t* name, const std::vector<const char16_t*>& handlers,
+                            const char16_t* defaultProperty = nullptr) {
         SpecDraft draft(name);
         draft.base(u"__builtin::__Object");
+        if (defaultProperty)
+            draft.defaultProperty(defaultProperty);
         for (const char16_t* handler : handlers)
             draft.method(handler);
         std::unique_ptr<Class> cls = Class::make(context(), keep(draft), testObjectFactory(), {});

@@ -6,6 +6,7 @@
 
 #include <jexrt/objects/builtin_mixin_object.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/property_value_observer.h>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,19 @@ TEST_F(MixinObjectTest, RegSyncQueuesTheHostOnce) {
     // The host asking for itself joins the same entry.
     static_cast<SimpleObject&>(*object).regSync();
     EXPECT_EQ(objects.getSyncTargetObjectCount(), 1u);
+}
+
+TEST_F(MixinObjectTest, NotifyChangeReportsTheHostsPropertyOnlyWhileMonitorable) {
+    const Class& host = define(SpecDraft(u"T::Host").base(u"T::Base").mixin(u"T::Mix"));
+    Reference::Local<IJEXObject> object = make(host);
+    ProbeMixin& mixin = part(object, *mix);
+    const PropertyValueObserver& observer = context().pvo();
+
+    mixin.notifyChange(sym(u"extra"));
+    EXPECT_TRUE(observer.pendingKeys().empty());
+    ASSERT_TRUE(object->setMonitorable());
+    mixin.notifyChange(sym(u"extra"));
+    EXPECT_EQ(observer.pendingKeys(), PropertyValueObserver::KeySet{reflect::Key(object, sym(u"extra"))});
 }
 
 TEST_F(MixinObjectTest, EachPartIsFoundFromItsMixinsDeclaration) {

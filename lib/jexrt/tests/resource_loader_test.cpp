@@ -59,8 +59,9 @@ TEST_F(ResourceLoaderDispatch, RefusedUrlsFailWithInvalidUrlAndTheirLogLine) {
         ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(lines.front().contains(QStringLiteral("]failed :: ")));
         EXPECT_TRUE(lines.front().endsWith(QString::fromUtf8(c.line))) << lines.front().toStdString();
-        if (c.hidden)
+        if (c.hidden) {
             EXPECT_FALSE(log.texts().join(QLatin1Char('\n')).contains(QString::fromUtf8(c.hidden)));
+        }
     }
 }
 

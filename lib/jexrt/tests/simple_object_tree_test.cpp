@@ -4,6 +4,7 @@
 
 #include "simple_object_support.h"
 
+#include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reference_manager.h>
 
 namespace jex::test {
@@ -212,6 +213,42 @@ TEST_F(SimpleObjectTreeTest, RemovalForms) {
     parent->removeAllChildren();
     EXPECT_EQ(journal(), (std::vector<std::string>{"unlinking:b", "unlinking:c", "unlinking:d", "unlinking:a"}));
     EXPECT_EQ(parent->getChildrenCount(Mode::None), 0u);
+}
+
+TEST_F(SimpleObjectTreeTest, RemovalDropsTheObserversOfTheRemovedChildOnly) {
+    const Class& valued = defineTest(SpecDraft(u"T::Valued").property(u"value"));
+    PropertyValueObserver& observer = context().pvo();
+    const auto watch = [&observer](const Reference::Local<IJEXObject>& object) {
+        return observer.addChangeHandler(reflect::Key(object, sym(u"value")),
+                                         [](ActorContext&, const Reference::Local<IJEXObject>&, const Variant&,
+                                            const Variant&) {});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const Reference::Local<IJEXObject>& parent, const Reference::Local<IJEXObject>& c)> remove;
+    };
+    const std::vector<Case> cases = {
+        {"by name", [](const auto& parent, const auto&) { parent->removeChild(sym(u"c")); }},
+        {"by handle", [](const auto& parent, const auto& c) { parent->removeChild(c.handleId()); }},
+        {"all children", [](const auto& parent, const auto&) { parent->removeAllChildren(); }},
+        {"replaced by name", [&](const auto& parent, const auto&) { append(parent, make(valued), u"c"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto parent = make(valued, u"p");
+        const auto removed = make(valued);
+        append(parent, removed, u"c");
+        ASSERT_FALSE(watch(parent).empty());
+        ASSERT_FALSE(watch(removed).empty());
+        ASSERT_FALSE(watch(removed).empty()) << "a second handler on the same property";
+        ASSERT_EQ(observer.changeHandlerCount(), 3u);
+
+        c.remove(parent, removed);
+        EXPECT_FALSE(removed->getParent());
+        EXPECT_EQ(observer.changeHandlerCount(), 1u) << "the parent's handler stays";
+        EXPECT_TRUE(observer.isChangeHandlerTarget(reflect::Key(parent, sym(u"value"))));
+        observer.removeObserver(parent.handleId());
+    }
 }
 
 TEST_F(SimpleObjectTreeTest, RemoveForTheScriptMethodTakesOnlyTargets) {

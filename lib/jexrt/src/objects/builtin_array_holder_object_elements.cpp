@@ -4,6 +4,8 @@
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reflect_key.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
@@ -114,6 +116,7 @@ void ArrayHolderObject::appendArrayItem(Reference::Local<IJEXObject>&& item, std
         element->_setParent(parent);
         element->onLinked();
     }
+    notifyLength();
 }
 
 void ArrayHolderObject::removeArrayItem(std::uint64_t index) {
@@ -134,8 +137,15 @@ void ArrayHolderObject::removeArrayItem(std::uint64_t index) {
         }
         element->_setParent({});
     }
+    notifyLength();
     // The element keeps its array-element mode; once the entry is gone nothing holds it
     // for the array any more.
+}
+
+void ArrayHolderObject::notifyLength() {
+    static const symbol_t kLength(u"length");
+    if (isMonitorable())
+        context().pvo().notify(reflect::Key(this, kLength));
 }
 
 void ArrayHolderObject::removeAllArrayItem() {

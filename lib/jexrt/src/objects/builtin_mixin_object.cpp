@@ -4,6 +4,8 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reflect_key.h>
 #include <jexrt/runtime/variant.h>
 
 #include <utility>
@@ -23,6 +25,11 @@ Property::Accessor MixinObject::property(const symbol_t& name, std::int64_t dept
 
 Method::Accessor MixinObject::method(const symbol_t& name, std::int64_t depth) {
     return host().method(name, depth);
+}
+
+void MixinObject::notifyChange(const symbol_t& propName) {
+    if (host().isMonitorable())
+        mContext.pvo().notify(reflect::Key(&host(), propName));
 }
 
 void MixinObject::regSync() { mContext.objectManager().regSync(handleId()); }

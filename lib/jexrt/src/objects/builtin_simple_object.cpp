@@ -4,6 +4,8 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reflect_key.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/reference_manager.h>
 
@@ -211,6 +213,39 @@ bool SimpleObject::setMonitorable() {
     if (Reference::Local<IJEXArrayHolder> holder = getArrayHolder())
         holder->setMonitorable();
     return mMonitorable;
+}
+
+void SimpleObject::notifyChange(const symbol_t& propName) {
+    if (mMonitorable)
+        context().pvo().notify(reflect::Key(this, propName));
+}
+
+void SimpleObject::setUseChange(bool on) {
+    SpecialInfo& info = specialInfo();
+    if (info.useChangeEnabled == on)
+        return;
+    info.useChangeEnabled = on;
+    PropertyValueObserver& observer = context().pvo();
+    if (!on) {
+        observer.removeObserver(PropertyValueObserver::ChangeObserverId(info.changeHandlerId));
+        info.changeHandlerId = 0;
+        return;
+    }
+    const auto warn = [this](const char* reason) {
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << QString::fromUtf8("Object : 'useChange'はクラス'") << cls().name()
+              << QString::fromUtf8("'では効果を持ちません (") << QString::fromUtf8(reason) << ')';
+        });
+    };
+    const symbol_t& defaultProperty = cls().getDefaultPropertyName();
+    if (defaultProperty.empty()) {
+        warn("デフォルトプロパティが存在しません");
+        return;
+    }
+    static const symbol_t kChangeEvent(u"Change");
+    info.changeHandlerId = observer.addChangeHandler(reflect::Key(this, defaultProperty), kChangeEvent).id();
+    if (info.changeHandlerId == 0)
+        warn("監視不可能プロパティです");
 }
 
 IJEXMixinObject& SimpleObject::mixinedObject(const ClassSpec& mixinSpec) const {

@@ -8,6 +8,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/compiled_connection_rule.h>
+#include <jexrt/runtime/property_value_observer.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -156,6 +157,7 @@ void SimpleObject::prepareForRemove(const Reference::Local<IJEXObject>& child) {
         const string_t text = AppContext::formatExceptionString(e.info());
         Log::w(LogType::Runtime, [&](QTextStream& s) { s << "Object : Ignored exception " << text; });
     }
+    child->context().pvo().removeObserver(child.handleId());
     child->_setParent(Reference::Local<IJEXObject>());
 }
 

@@ -6,6 +6,7 @@
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/property.h>
 
 #include <jex/types/assert.h>
@@ -42,6 +43,18 @@ PropertyValueObserver::ChangeObserverId PropertyValueObserver::addChangeHandler(
     info->id = ChangeObserverId::issue();
     mHandlers.emplace(info->id, info);
     return info->id;
+}
+
+PropertyValueObserver::ChangeObserverId PropertyValueObserver::addChangeHandler(const reflect::Key& target,
+                                                                                const symbol_t& eventName) {
+    return addChangeHandler(target, [eventName](ActorContext& context, const Reference::Local<IJEXObject>& object,
+                                                const Variant&, const Variant&) {
+        const Reference::Local<IJEXObject> event = context.makeEventObject(eventName, object);
+        if (context.isCompatMode())
+            context.engine().postEventObject(event);
+        else
+            context.engine().sendEventObject(event);
+    });
 }
 
 void PropertyValueObserver::removeObserver(ChangeObserverId id) {

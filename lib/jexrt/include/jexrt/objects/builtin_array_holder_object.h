@@ -115,6 +115,8 @@ private:
                 f(element);
     }
 
+    // Records a change of "length" with the property value observer while monitorable.
+    void notifyLength();
     Reference::Local<ArrayHolderObject> self() const;
     static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
     void _jex_class_definition_assert() const;

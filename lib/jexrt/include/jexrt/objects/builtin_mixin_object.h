@@ -42,6 +42,8 @@ public:
     Property::Accessor property(const symbol_t& name, std::int64_t depth);
     Method::Accessor method(const symbol_t& name, std::int64_t depth);
 
+    // Records a change of the host's property; nothing while the host is not monitorable.
+    void notifyChange(const symbol_t& propName);
     // Queues the host for the actor's next synchronisation pass.
     void regSync();
 

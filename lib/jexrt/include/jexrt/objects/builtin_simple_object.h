@@ -112,6 +112,11 @@ public:
     bool isMonitorable() const override { return mMonitorable; }
     // Unchanged for classes whose objects are never monitorable; also asks the array holder.
     bool setMonitorable() override;
+    // Records a change of that property with the actor's property value observer; nothing
+    // while the object is not monitorable.
+    void notifyChange(const symbol_t& propName);
+    // Whether changes of the class's default property raise "Change" on this object.
+    bool useChange() const noexcept { return mSpecialInfo && mSpecialInfo->useChangeEnabled; }
 
     // The part for that mixin class (compared by declaration identity); fatal when absent.
     IJEXMixinObject& mixinedObject(const ClassSpec& mixinSpec) const override;
@@ -220,6 +225,9 @@ protected:
     PropertyMap getAllSpecialProperties();
     void hideProperty(const symbol_t& name);
     void hideMethod(const symbol_t& name);
+    // Registers (or removes) the handler that raises "Change" when the class's default
+    // property changes; a class without one, or an unobservable one, only logs a warning.
+    void setUseChange(bool on);
     // The class manager hides the methods that would empty a namespace instance.
     friend class jex::ClassManager;
 
@@ -261,6 +269,9 @@ private:
         std::unordered_map<symbol_t, StrongVariant> values;
         namespace_t instanceNamespace;
         std::vector<std::pair<const ClassSpec*, std::unique_ptr<IJEXMixinObject>>> mixined;
+        bool useChangeEnabled = false;
+        // The property value observer's id of the "Change" handler; 0 for none.
+        std::uint64_t changeHandlerId = 0;
     };
 
     SpecialInfo& specialInfo();

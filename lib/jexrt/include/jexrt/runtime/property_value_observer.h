@@ -17,6 +17,7 @@
 #include <jex/types/id_base.h>
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
+#include <jex/types/symbol.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -86,6 +87,9 @@ public:
     // Registers a handler on an observable property of a living object; 0 otherwise. A null
     // handler is a broken invariant.
     ChangeObserverId addChangeHandler(const reflect::Key& target, ChangeHandler handler);
+    // The same, with a handler that raises the named event on the object: posted in
+    // compatibility mode, sent at once (result dropped) otherwise.
+    ChangeObserverId addChangeHandler(const reflect::Key& target, const symbol_t& eventName);
     // Registers a rule, captures its dependencies and runs it once. 0 when the executable or
     // the scope is empty, or when the rule is not kept after its first run (its target is
     // gone, or it depends on nothing). Errors of the capture and of the first run pass on; a

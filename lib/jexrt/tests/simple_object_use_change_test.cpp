@@ -1,0 +1,127 @@
+// Change reporting of generic objects: notifyChange records a changed property with the
+// actor's property value observer, and useChange raises "Change" on the object when the
+// class's default property changes (sent at once, posted in compatibility mode).
+
+#include "event_support.h"
+#include "support/log_capture.h"
+
+#include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reflect_key.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class UseChangeTest : public EventTest {
+protected:
+    explicit UseChangeTest(ContextOptions options = ContextOptions::None) : EventTest(options) {
+        valued = &defineNode(u"T::Valued", {u"OnChange"}, u"value");
+        field = make(*valued, u"field");
+        form->appendChild(field, sym(u"field"), Handle::Id());
+        testObject(field).addSpecialProperty(sym(u"value"), SimpleObject::SpecialPropertyType::Event,
+                                             Variant(Primitive::Integer(1)), true);
+    }
+
+    PropertyValueObserver& observer() { return context().pvo(); }
+
+    // Writes the default property, reports the change and runs the observer's pass.
+    void change(long long value) {
+        testObject(field).setSpecialValue(sym(u"value"), Variant(Primitive::Integer(value)));
+        testObject(field).notifyChange(sym(u"value"));
+        observer().reflect();
+    }
+
+    const Class* valued = nullptr;
+    Reference::Local<IJEXObject> field;
+};
+
+TEST_F(UseChangeTest, NotifyChangeRecordsOnlyChangesOfMonitorableObjects) {
+    testObject(field).notifyChange(sym(u"value"));
+    EXPECT_TRUE(observer().pendingKeys().empty());
+    ASSERT_TRUE(field->setMonitorable());
+    testObject(field).notifyChange(sym(u"value"));
+    EXPECT_EQ(observer().pendingKeys(), PropertyValueObserver::KeySet{reflect::Key(field, sym(u"value"))});
+}
+
+TEST_F(UseChangeTest, ChangeOfTheDefaultPropertyIsSentToTheObjectAtOnce) {
+    TestObject& object = testObject(field);
+    EXPECT_FALSE(object.useChange());
+    object.setUseChange(true);
+    object.setUseChange(true);
+    EXPECT_TRUE(object.useChange());
+    EXPECT_EQ(observer().changeHandlerCount(), 1u) << "switching on twice registers one handler";
+
+    change(2);
+    ASSERT_EQ(callNames(), std::vector<std::string>{"field.OnChange"});
+    auto* event = dynamic_cast<TestEvent*>(calls.front().argument);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(str(event->eventName().str()), "Change");
+    EXPECT_EQ(event->eventFrom().get(), field.get());
+    EXPECT_EQ(calls.front().handlingModel, EventModel::Send);
+
+    calls.clear();
+    change(2);
+    EXPECT_TRUE(calls.empty()) << "an unchanged value raises nothing";
+
+    object.setUseChange(false);
+    EXPECT_FALSE(object.useChange());
+    EXPECT_EQ(observer().changeHandlerCount(), 0u);
+    change(3);
+    EXPECT_TRUE(calls.empty());
+
+    object.setUseChange(true);
+    EXPECT_EQ(observer().changeHandlerCount(), 1u) << "switching on again registers a new handler";
+    change(4);
+    EXPECT_EQ(callNames(), std::vector<std::string>{"field.OnChange"});
+}
+
+TEST_F(UseChangeTest, WithoutAnObservableDefaultPropertyOnlyAWarningIsLogged) {
+    struct Case {
+        const char* name;
+        const char16_t* defaultProperty;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"no default property", nullptr, "デフォルトプロパティが存在しません"},
+        {"the object lacks the property", u"missing", "監視不可能プロパティです"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string className = u"T::Quiet" + std::u16string(1, char16_t(u'0' + n++));
+        const Class& quiet = defineNode(className.c_str(), {u"OnChange"}, c.defaultProperty);
+        const Reference::Local<IJEXObject> object = make(quiet, u"quiet");
+        form->appendChild(object, sym(u"quiet"), Handle::Id());
+
+        LogRecorder log;
+        testObject(object).setUseChange(true);
+        const QString expected = QString::fromUtf8("Object : 'useChange'はクラス'") + QString::fromStdU16String(className) +
+                                 QString::fromUtf8("'では効果を持ちません (") + QString::fromUtf8(c.reason) + ')';
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, expected).size(), 1u);
+        EXPECT_TRUE(testObject(object).useChange()) << "the flag stays on";
+        EXPECT_EQ(observer().changeHandlerCount(), 0u);
+        testObject(object).setUseChange(false);
+    }
+}
+
+class CompatUseChangeTest : public UseChangeTest {
+protected:
+    CompatUseChangeTest() : UseChangeTest(ContextOptions::CompatMode) {}
+};
+
+TEST_F(CompatUseChangeTest, ChangeIsPostedAndRunsWithTheQueue) {
+    testObject(field).setUseChange(true);
+    change(2);
+    EXPECT_TRUE(calls.empty());
+    ASSERT_TRUE(engine().executePostedEvent());
+    ASSERT_EQ(callNames(), std::vector<std::string>{"field.OnChange"});
+    EXPECT_EQ(calls.front().handlingModel, EventModel::Post);
+    EXPECT_FALSE(engine().executePostedEvent());
+}
+
+} // namespace
+} // namespace jex::test
