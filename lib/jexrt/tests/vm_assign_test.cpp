@@ -642,8 +642,7 @@ struct SwitchCase {
     long long pc;                   // after the step; the SWITCH is the instruction at cases.size() + 1
 };
 
-void runSwitchCases(VmAssign& test, const std::function<std::unique_ptr<StackFrame>(UnitBuilder&)>& run) {
-    (void)test;
+void runSwitchCases(const std::function<std::unique_ptr<StackFrame>(UnitBuilder&)>& run) {
     const std::vector<SwitchCase> cases = {
         {"second case", I(2), {I(1), I(2), I(3)}, {10, 20, 30, 40}, 5 + 30},
         {"two equal cases: the first", I(2), {I(2), I(2)}, {10, 20, 30}, 4 + 20},
@@ -670,24 +669,12 @@ void runSwitchCases(VmAssign& test, const std::function<std::unique_ptr<StackFra
 }
 
 TEST_F(VmAssign, Switch) {
-    runSwitchCases(*this, [this](UnitBuilder& u) {
-        auto frame = frameOf(u.build());
-        Interpreter interpreter(context(), *frame);
-        while (frame->pc < frame->code().instructions.size())
-            interpreter.interpret();
-        return frame;
-    });
+    runSwitchCases([this](UnitBuilder& u) { return runWith(u, {}); });
 }
 
 // The previous generation's rules change nothing: still the loose equality of today.
 TEST_F(CompatVmAssign, Switch) {
-    runSwitchCases(*this, [this](UnitBuilder& u) {
-        auto frame = frameOf(u.build());
-        Interpreter interpreter(context(), *frame);
-        while (frame->pc < frame->code().instructions.size())
-            interpreter.interpret();
-        return frame;
-    });
+    runSwitchCases([this](UnitBuilder& u) { return runWith(u, {}); });
 }
 
 TEST_F(VmAssign, MalformedOperandsAreIllegal) {
