@@ -28,7 +28,7 @@ namespace jex {
 namespace {
 
 using test::ContextWorld;
-using test::TestActor;
+using test::ShellActor;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
@@ -87,7 +87,7 @@ protected:
     CacheManager& cache() { return mActor.context().service<CacheManager>(); }
     ResourceLoader& loader() { return mActor.context().resourceLoader(); }
 
-    TestActor mActor{ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console};
+    ShellActor mActor;
     std::optional<ActorContextScope> mScope;
 };
 
@@ -389,8 +389,7 @@ TEST_F(CacheManagerTest, LocalSourcesStoreCacheModeResponsesThatLaterLoadsFind) 
 }
 
 TEST(CacheManagerDebugging, ADebuggedActorNeverReadsTheCache) {
-    TestActor actor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console,
-                    ContextOptions::DebuggingEnabled);
+    ShellActor actor(ContextOptions::DebuggingEnabled);
     ActorContextScope scope(actor.context().enter());
     actor.context().setup();
     ASSERT_TRUE(actor.context().property().set(ContextProperty::Level::Script, key(u"app.cache.mode"),

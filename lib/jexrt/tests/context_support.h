@@ -94,8 +94,9 @@ struct ShellHolder {
 };
 class ShellActor : private ShellHolder, public TestActor {
 public:
-    explicit ShellActor(ContextOptions options = ContextOptions::None)
-        : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, options) {}
+    explicit ShellActor(ContextOptions options = ContextOptions::None, ApiVersion apiVersion = ApiVersion(5))
+        : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, options, ActorAddress(),
+                    apiVersion) {}
     Shell& shell() override { return ownShell; }
     const Shell& shell() const override { return ownShell; }
 };

@@ -27,7 +27,7 @@ using test::CertificateSpec;
 using test::ContextWorld;
 using test::HttpExchange;
 using test::LoopbackHttpServer;
-using test::TestActor;
+using test::ShellActor;
 using test::TlsIdentity;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
@@ -93,7 +93,7 @@ protected:
     }
 
     static inline test::LogRecorder* sImportLog = nullptr;
-    TestActor mActor{ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console};
+    ShellActor mActor;
     std::optional<ActorContextScope> mScope;
 };
 

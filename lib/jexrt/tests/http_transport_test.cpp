@@ -7,6 +7,7 @@
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/locale_manager.h>
@@ -27,7 +28,7 @@ using test::ContextWorld;
 using test::HttpAnswer;
 using test::HttpExchange;
 using test::LoopbackHttpServer;
-using test::TestActor;
+using test::ShellActor;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
@@ -47,8 +48,7 @@ binary_t bytes(const char* text) {
 class HttpTransportTest : public ::testing::Test {
 protected:
     explicit HttpTransportTest(ApiVersion api = ApiVersion(5))
-        : mActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, ContextOptions::None,
-                 ActorAddress(), api) {
+        : mActor(ContextOptions::None, api) {
         mScope.emplace(mActor.context().enter());
         mActor.context().setup();
     }
@@ -74,7 +74,7 @@ protected:
         return {false, QStringLiteral("<no failure>")};
     }
 
-    TestActor mActor;
+    ShellActor mActor;
     std::optional<ActorContextScope> mScope;
 };
 
@@ -85,8 +85,10 @@ TEST_F(HttpTransportTest, ARequestCarriesTheRuntimesDefaultHeaders) {
     ASSERT_EQ(server.received.size(), 1u);
     const HttpExchange& sent = server.received.front();
     const QString locale = mActor.context().localeManager().locale().name();
-    // Linux has no operating-system name in this form, so it reports itself as unknown.
-    EXPECT_EQ(sent.header("User-Agent"), QStringLiteral("NorvaneKQ/1.4.2 (Unknown; %1; API Ver 5)").arg(locale).toUtf8());
+    EXPECT_EQ(sent.header("User-Agent"), QStringLiteral("NorvaneKQ/1.4.2 (%1; %2; API Ver 5)")
+                                             .arg(PlatformInfo::os_for_UA().q_str(), locale)
+                                             .toUtf8());
+    EXPECT_TRUE(sent.header("User-Agent").startsWith("NorvaneKQ/1.4.2 (Linux "));
     EXPECT_TRUE(QDateTime::fromString(QString::fromUtf8(sent.header("Date")), Qt::RFC2822Date).isValid())
         << sent.header("Date").constData();
     EXPECT_FALSE(sent.hasHeader("Pragma"));

@@ -23,6 +23,7 @@ namespace jex {
 namespace {
 
 using test::ContextWorld;
+using test::ShellActor;
 using test::TestActor;
 
 // This program needs only the application context, not the class-model fixtures.
@@ -89,7 +90,7 @@ protected:
 
     LocaleManager& boot(const char* localeName) {
         ContextWorld::app().setDefaultLocale(QLocale(QString::fromLatin1(localeName)));
-        mActor = std::make_unique<TestActor>(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console);
+        mActor = std::make_unique<ShellActor>();
         mScope.emplace(mActor->context().enter());
         mActor->context().setup();
         return mActor->context().localeManager();

@@ -1,12 +1,23 @@
-// The loader's dispatch by scheme: what it refuses, and the line it logs for it.
+// The loader's dispatch: what it refuses and the line it logs for it, which of several
+// imported archives serves a path, the activity it shows on the actor's shell, what it
+// reports to the debugger's network log, and whether the machine is online.
 
 #include "context_support.h"
+#include "loopback_http_server.h"
 #include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/network_connectivity.h>
 #include <jexrt/runtime/resource_loader.h>
 
+#include <jex/archive/archive.h>
+#include <jex/archive/entry.h>
+
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -14,8 +25,11 @@ namespace jex {
 namespace {
 
 using test::ContextWorld;
+using test::HttpAnswer;
+using test::HttpExchange;
 using test::LogRecorder;
-using test::TestActor;
+using test::LoopbackHttpServer;
+using test::ShellActor;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
@@ -31,7 +45,7 @@ protected:
     }
     ResourceLoader& loader() { return mActor.context().resourceLoader(); }
 
-    TestActor mActor{ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console};
+    ShellActor mActor;
     std::optional<ActorContextScope> mScope;
 };
 
@@ -63,6 +77,227 @@ TEST_F(ResourceLoaderDispatch, RefusedUrlsFailWithInvalidUrlAndTheirLogLine) {
             EXPECT_FALSE(log.texts().join(QLatin1Char('\n')).contains(QString::fromUtf8(c.hidden)));
         }
     }
+}
+
+std::shared_ptr<archive::Archive> archiveHolding(const char16_t* path, const char* body) {
+    auto made = archive::Archive::create(string_t());
+    made->addEntry(archive::Entry::create(VirtualPath(string_t(path)), binary_t(QByteArray(body))));
+    return made;
+}
+
+TEST(ResourceLoaderArchivePrecedence, TheMostRecentlyRegisteredArchiveHoldingThePathServesIt) {
+    struct Case {
+        std::vector<bool> outerFirst; // per registration: the archive at /a, else the one at /a/b
+        const char* body;
+    };
+    // The archive at /a holds /b/x.jex and the one at /a/b holds /x.jex: both hold /a/b/x.jex.
+    const Case cases[] = {{{true, false}, "from /a/b"}, {{false, true}, "from /a"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        ShellActor actor;
+        ActorContextScope scope(actor.context().enter());
+        actor.context().setup();
+        ResourceLoader& loader = actor.context().resourceLoader();
+        LoopbackHttpServer server;
+        const HostLocator locator(server.url());
+        for (const bool outer : c.outerFirst) {
+            loader.registerArchive(locator, VirtualPath(string_t(outer ? u"/a" : u"/a/b")),
+                                   outer ? archiveHolding(u"/b/x.jex", "from /a")
+                                         : archiveHolding(u"/x.jex", "from /a/b"));
+        }
+
+        const loader::Response served = loader.load(server.url(QStringLiteral("/a/b/x.jex")), loader::Verb::Get);
+        EXPECT_EQ(served.statusCode(), 200);
+        EXPECT_EQ(QByteArray(served.body()), QByteArray(c.body));
+        // An entry the winning archive lacks is missing, even if another archive holds it.
+        EXPECT_EQ(loader.load(server.url(QStringLiteral("/a/b/none.jex")), loader::Verb::Get).statusCode(), 404);
+        EXPECT_TRUE(server.received.empty()) << "the network was asked";
+        EXPECT_EQ(loader.getLastAccessUrl(locator), server.url(QStringLiteral("/a/b/none.jex")));
+
+        struct Refused {
+            const char* suffix;
+            bool (*is)(const jex_exception&);
+        };
+        const Refused refused[] = {{"?v=1", exceptions::SYS::is_ResourceLoading_QueryIsNotAllowed},
+                                   {"#f", exceptions::SYS::is_ResourceLoading_FragmentIsNotAllowed},
+                                   {"?v=1#f", exceptions::SYS::is_ResourceLoading_FragmentIsNotAllowed}};
+        for (const Refused& r : refused) {
+            try {
+                loader.load(QUrl(server.url(QStringLiteral("/a/b/x.jex")).toString() + QString::fromUtf8(r.suffix)),
+                            loader::Verb::Get);
+                ADD_FAILURE() << r.suffix << " loaded";
+            } catch (const jex_exception& e) {
+                EXPECT_TRUE(r.is(e)) << r.suffix << ": " << e.what();
+            }
+        }
+        actor.context().dispose();
+    }
+}
+
+TEST_F(ResourceLoaderDispatch, TheShellShowsReceivingWhileAResponseIsAwaitedAndIdleAfterEveryLoad) {
+    Shell& shell = mActor.shell();
+    std::vector<ContextStatus> seen;
+    LoopbackHttpServer server([&](const HttpExchange&) {
+        seen.push_back(shell.status());
+        return HttpAnswer();
+    });
+    ASSERT_EQ(loader().load(server.url(QStringLiteral("/a")), loader::Verb::Get).statusCode(), 200);
+    EXPECT_EQ(seen, std::vector<ContextStatus>{ContextStatus::NetworkDown});
+    EXPECT_EQ(shell.status(), ContextStatus::Idle);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("f.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("f");
+    file.close();
+    loader().registerArchive(HostLocator(server.url()), VirtualPath(string_t(u"/app.vesk")),
+                             archiveHolding(u"/e.jex", "e"));
+    const QUrl loaded[] = {QUrl::fromLocalFile(file.fileName()),
+                           QUrl::fromLocalFile(dir.filePath(QStringLiteral("none"))),
+                           server.url(QStringLiteral("/app.vesk/e.jex"))};
+    for (const QUrl& url : loaded) {
+        loader().load(url, loader::Verb::Get);
+        EXPECT_EQ(shell.status(), ContextStatus::Idle) << url.toString().toStdString();
+    }
+    const QUrl refused[] = {QUrl(QStringLiteral("ftp://example.com/a")), QUrl(QStringLiteral("assets://host/a")),
+                            QUrl(QStringLiteral("http://127.0.0.1:1/refused"))};
+    for (const QUrl& url : refused) {
+        EXPECT_THROW(loader().load(url, loader::Verb::Get), jex_exception);
+        EXPECT_EQ(shell.status(), ContextStatus::Idle) << url.toString().toStdString();
+    }
+}
+
+// Records what the loader reports to the debugger of a debugged actor.
+class RecordingDebugInterface : public DebugInterface {
+public:
+    using DebugInterface::DebugInterface;
+
+    void postRequestLog(const loader::Request& request) override { requests.push_back(request); }
+    void postUpdateRequestLog(const loader::Request& request) override { sent.push_back(request); }
+    void postResponseLog(const loader::Response& response) override {
+        responses.emplace_back(int(response.statusCode()), response.request().url());
+    }
+
+    std::vector<loader::Request> requests;
+    std::vector<loader::Request> sent;
+    std::vector<std::pair<int, QUrl>> responses;
+};
+
+class ResourceLoaderDebugLog : public ::testing::Test {
+protected:
+    ResourceLoaderDebugLog()
+        : mSaved(ActorServiceRegistry::exchange(ActorServiceKind::DebugInterface, [](ActorContext& context) {
+              return std::make_unique<RecordingDebugInterface>(context);
+          })) {
+        mScope.emplace(mActor.context().enter());
+        mActor.context().setup();
+    }
+    ~ResourceLoaderDebugLog() override {
+        mActor.context().dispose();
+        mScope.reset();
+        ActorServiceRegistry::exchange(ActorServiceKind::DebugInterface, mSaved);
+        ResourceLoader::SetupInternalProxySettings(QUrl());
+    }
+
+    ResourceLoader& loader() { return mActor.context().resourceLoader(); }
+    RecordingDebugInterface& debugLog() {
+        return dynamic_cast<RecordingDebugInterface&>(mActor.context().debugInterface());
+    }
+
+    ActorServiceRegistry::Factory mSaved;
+    ShellActor mActor{ContextOptions::DebuggingEnabled};
+    std::optional<ActorContextScope> mScope;
+};
+
+TEST_F(ResourceLoaderDebugLog, EachRequestTheWireFormAndEachResponseAreLoggedOnce) {
+    LoopbackHttpServer server;
+    loader::Request post(server.url(QStringLiteral("/p")));
+    post.setVerb(loader::Verb::Post);
+    post.setCacheMode(loader::CacheControl::Cache);
+    post.addParam(symbol_t(string_t(u"a")), binary_t(QByteArray("x y")));
+    ASSERT_EQ(loader().load(std::move(post)).statusCode(), 200);
+
+    RecordingDebugInterface& log = debugLog();
+    ASSERT_EQ(log.requests.size(), 1u);
+    EXPECT_EQ(log.requests[0].url(), server.url(QStringLiteral("/p")));
+    EXPECT_EQ(log.requests[0].cacheMode(), loader::CacheControl::NoCache);
+    EXPECT_TRUE(log.requests[0].body()->isEmpty());
+    ASSERT_EQ(log.sent.size(), 1u);
+    EXPECT_EQ(*log.sent[0].body(), QByteArray("a=x%20y"));
+    ASSERT_TRUE(log.sent[0].hasHeader(symbol_t(string_t(u"User-Agent"))));
+    EXPECT_EQ(QByteArray(log.sent[0].getHeader(symbol_t(string_t(u"Pragma")))), QByteArray("no-cache"));
+    EXPECT_EQ(log.responses, (std::vector<std::pair<int, QUrl>>{{200, server.url(QStringLiteral("/p"))}}));
+
+    const QUrl missing = QUrl::fromLocalFile(QStringLiteral("/nowhere/missing.txt"));
+    EXPECT_EQ(loader().load(missing, loader::Verb::Get).statusCode(), 404);
+    EXPECT_EQ(log.requests.size(), 2u);
+    EXPECT_EQ(log.sent.size(), 1u);
+    ASSERT_EQ(log.responses.size(), 2u);
+    EXPECT_EQ(log.responses[1], std::make_pair(404, missing));
+}
+
+TEST_F(ResourceLoaderDebugLog, AResponseThroughTheInternalWebServerIsLoggedOnce) {
+    LoopbackHttpServer internal;
+    LoopbackHttpServer origin;
+    ResourceLoader::SetupInternalProxySettings(internal.url());
+    ASSERT_EQ(loader().load(origin.url(QStringLiteral("/a")), loader::Verb::Get).statusCode(), 200);
+    EXPECT_EQ(internal.received.size(), 1u);
+    RecordingDebugInterface& log = debugLog();
+    EXPECT_EQ(log.requests.size(), 1u);
+    EXPECT_EQ(log.sent.size(), 1u);
+    EXPECT_EQ(log.responses.size(), 1u);
+}
+
+TEST(ResourceLoaderDebugLogOff, AnActorThatIsNotDebuggedReportsNothing) {
+    const ActorServiceRegistry::Factory saved =
+        ActorServiceRegistry::exchange(ActorServiceKind::DebugInterface, [](ActorContext& context) {
+            return std::make_unique<RecordingDebugInterface>(context);
+        });
+    {
+        ShellActor actor;
+        ActorContextScope scope(actor.context().enter());
+        actor.context().setup();
+        LoopbackHttpServer server;
+        EXPECT_EQ(actor.context().resourceLoader().load(server.url(), loader::Verb::Get).statusCode(), 200);
+        auto& log = dynamic_cast<RecordingDebugInterface&>(actor.context().debugInterface());
+        EXPECT_TRUE(log.requests.empty() && log.sent.empty() && log.responses.empty());
+        actor.context().dispose();
+    }
+    ActorServiceRegistry::exchange(ActorServiceKind::DebugInterface, saved);
+}
+
+TEST(NetworkConnectivity, OnlyAnInterfaceThatIsUpRunningAddressedAndNotLoopbackCounts) {
+    using F = QNetworkInterface;
+    struct Case {
+        F::InterfaceFlags flags;
+        bool hasAddress;
+        bool counts;
+    };
+    const Case cases[] = {
+        {F::IsUp | F::IsRunning, true, true},
+        {F::IsUp | F::IsRunning | F::CanBroadcast | F::CanMulticast, true, true},
+        {F::IsUp | F::IsRunning | F::IsPointToPoint, true, true},
+        {F::IsUp | F::IsRunning | F::IsLoopBack, true, false},
+        {F::IsUp | F::IsRunning, false, false},
+        {F::IsUp, true, false},
+        {F::IsRunning, true, false},
+        {{}, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(givesConnectivity(c.flags, c.hasAddress), c.counts) << int(c.flags);
+    for (const QNetworkInterface& netInterface : QNetworkInterface::allInterfaces()) {
+        if (netInterface.type() == QNetworkInterface::Loopback) {
+            EXPECT_FALSE(givesConnectivity(netInterface.flags(), !netInterface.addressEntries().isEmpty()));
+        }
+    }
+}
+
+TEST_F(ResourceLoaderDispatch, TheLoaderIsOnlineWhenSomeInterfaceGivesConnectivity) {
+    bool expected = false;
+    for (const QNetworkInterface& netInterface : QNetworkInterface::allInterfaces())
+        expected = expected || givesConnectivity(netInterface.flags(), !netInterface.addressEntries().isEmpty());
+    EXPECT_EQ(loader().isAccessible(), expected);
 }
 
 } // namespace

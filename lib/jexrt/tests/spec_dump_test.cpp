@@ -552,7 +552,9 @@ TEST(SpecDumpLoader, DumpsTheLoadedClassLibraries) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("builtin_classes_digest.xml"));
     app.dumpSpecs(string_t(path), true);
-    std::string expected = kHead;
+    // The test library's classes close the list; classes of the program's own class libraries
+    // beside it (the core library's "JEX::..." names) sort before them.
+    std::string expected;
     for (const char* name : {"Test::Console", "Test::First", "Test::Second", "Test::Window"}) {
         expected += std::string(R"~(        <class publishedApiVer="1" name=")~") + name + R"~(" super="" features="0">
             <static_properties/>
@@ -565,7 +567,15 @@ TEST(SpecDumpLoader, DumpsTheLoadedClassLibraries) {
         </class>
 )~";
     }
-    EXPECT_EQ(test::readBytes(path).toStdString(), expected + kTail);
+    const std::string dump = test::readBytes(path).toStdString();
+    const std::string head(kHead);
+    ASSERT_GE(dump.size(), head.size());
+    EXPECT_EQ(dump.substr(0, head.size()), head);
+    const std::string tail = expected + kTail;
+    ASSERT_GE(dump.size(), head.size() + tail.size());
+    EXPECT_EQ(dump.substr(dump.size() - tail.size()), tail);
+    const std::string others = dump.substr(head.size(), dump.size() - head.size() - tail.size());
+    EXPECT_TRUE(others.empty() || others.find(R"~(name="JEX::)~") != std::string::npos) << others;
     bool logged = false;
     for (const test::LogEntry& e : sink.entries())
         logged |= e.type == LogType::Runtime &&

@@ -4,6 +4,8 @@
 #include "vm_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/strong_variant.h>
 
 #include <gtest/gtest.h>
@@ -143,6 +145,45 @@ TEST_F(StackFrameTest, BoundVariables) {
     // Rebinding to a plain value releases the strong binding.
     frame.storeVariableRef(vid(1), &outside);
     EXPECT_EQ(text(frame.loadVariable(vid(1))), "(integer)'11'");
+}
+
+// Frames of an actor reuse the storage of frames that ended: nothing of an earlier frame's
+// values, bindings, declared types, targets or stacks may show in a later one, and what the
+// earlier frame held is released when it ends.
+TEST_F(StackFrameTest, LaterFramesStartClean) {
+    const Class& box = define(SpecDraft(u"Test::Box"));
+    ObjectRef target = object(box);
+    ObjectRef held = object(box);
+    Variant outside(Primitive::Integer(10));
+    ReferenceManager& references = context().referenceManager();
+    const std::uint64_t holdersBefore = references.getLocalReferencedCount(held.handleId());
+    for (int round = 0; round < 3; ++round) {
+        {
+            StackFrame frame(context(), sectionWith(0, 2, false, u"Box"), jex5::code_section_id_t(0), target,
+                             namespace_t());
+            frame.storeVariable(vid(0), Variant(held));
+            frame.storeVariableRef(vid(1), &outside);
+            frame.push(Variant(held));
+            frame.push(Variant(Primitive::Integer(1)));
+            frame.targetStack.push_back(held);
+            EXPECT_TRUE(frame.isReferencedHandle(held.handleId()));
+        }
+        StackFrame later(context(), sectionWith(0, 3), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+        EXPECT_TRUE(later.calcStack.empty());
+        EXPECT_GE(later.calcStack.capacity(), 64u);
+        EXPECT_TRUE(later.targetStack.empty());
+        ASSERT_EQ(later.variableCount(), 3u);
+        for (long long id = 0; id < 3; ++id) {
+            EXPECT_EQ(text(later.loadVariable(vid(id))), "(void)");
+            EXPECT_TRUE(later.getVariableType(vid(id)).isUnspecified());
+        }
+        EXPECT_FALSE(later.isReferencedHandle(held.handleId()));
+        // No binding survived: writing the variable leaves the outside value alone.
+        later.storeVariable(vid(1), Variant(Primitive::String(u"own")));
+        EXPECT_EQ(text(outside), "(integer)'10'");
+        EXPECT_EQ(text(later.loadVariable(vid(1))), "(string)'own'");
+    }
+    EXPECT_EQ(references.getLocalReferencedCount(held.handleId()), holdersBefore);
 }
 
 TEST_F(StackFrameTest, ReferencedHandles) {

@@ -1,6 +1,5 @@
 #include "context_support.h"
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
@@ -107,16 +106,11 @@ TEST_F(WindowManagerTest, NewWindowCommandOpensAShownRegisteredWindow) {
     EXPECT_EQ(opened->windowMode(), MainWindow::WindowMode::Browser);
 }
 
-TEST_F(WindowManagerTest, ActorTabsAreNotBuiltYet) {
+TEST_F(WindowManagerTest, AnUnknownHolderHasNoActor) {
     MainWindow* window = make();
     EXPECT_TRUE(window->findActorAddress(QUuid::createUuid()).isNull()) << "no tabs: no actor";
     addTab(window);
-    try {
-        manager().findActorAddress(QUuid::createUuid());
-        ADD_FAILURE() << "nothing thrown";
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
-    }
+    EXPECT_TRUE(manager().findActorAddress(QUuid::createUuid()).isNull()) << "a plain page hosts no actor";
 }
 
 TEST_F(WindowManagerTest, DisposeDestroysEveryWindowAndTheHiddenOne) {

@@ -19,6 +19,11 @@ int DebugInterface::performBreakPointReached(const string_t&, const compiler::co
 // Without an attached debugger the event log is never switched on.
 void DebugInterface::postEventLog(const Reference::Local<IJEXObject>&, bool) {}
 
+// No debug receiver exists to carry the network log to an IDE.
+void DebugInterface::postRequestLog(const loader::Request&) {}
+void DebugInterface::postUpdateRequestLog(const loader::Request&) {}
+void DebugInterface::postResponseLog(const loader::Response&) {}
+
 DebugInterface& ActorContext::debugInterface() const {
     return service<DebugInterface>();
 }

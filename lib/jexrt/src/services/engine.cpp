@@ -1,4 +1,5 @@
 #include <jexrt/runtime/engine.h>
+#include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/stack_frame.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -10,7 +11,8 @@
 namespace jex {
 
 Engine::Engine(ActorContext& context)
-    : ActorService(context), mMaxStackDepth(context.appContext().maxStackDepth()), mFinishFlag(context.finishFlag()) {
+    : ActorService(context), mMaxStackDepth(context.appContext().maxStackDepth()),
+      mFramePool(std::make_unique<vm::FramePool>()), mFinishFlag(context.finishFlag()) {
     JEX_ASSERT(mFinishFlag != nullptr);
 }
 

@@ -4,7 +4,9 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/http_request.h>
+#include <jexrt/runtime/shell.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -31,6 +33,7 @@ HttpAsyncPromise::~HttpAsyncPromise() {
 bool HttpAsyncPromise::update() {
     if (!mReply)
         return true;
+    const ActorStatusNotifier receiving(mContext, ContextStatus::NetworkDown);
     if (mReply->bytesAvailable() > 0 && !mBody->isFinalized()) {
         const QByteArray bytes = mReply->readAll();
         mReceived += bytes.size();
@@ -59,12 +62,20 @@ void HttpAsyncPromise::waitForEvents() {
 Response HttpAsyncPromise::makeTimeoutResponse() {
     std::unique_ptr<ResponseBody> body = mRequest.createResponseBody(binary_t());
     body->finalize();
-    return Response(mRequest, 408, std::move(body));
+    Response response(mRequest, 408, std::move(body));
+    postToDebugger(response);
+    return response;
+}
+
+void HttpAsyncPromise::postToDebugger(const Response& response) const {
+    if (mContext.options(ContextOptions::DebuggingEnabled))
+        mContext.debugInterface().postResponseLog(response);
 }
 
 Response HttpAsyncPromise::get() {
     JEX_ASSERT(mValid);
     mValid = false;
+    const ActorStatusNotifier receiving(mContext, ContextStatus::NetworkDown);
     const auto id = mRequest.id().id();
     Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] waiting response"; });
 
@@ -118,6 +129,7 @@ Response HttpAsyncPromise::get() {
     if (!failed && mRequest.cacheMode() == CacheControl::Cache &&
         response.queryCacheControlFromHeader() != CacheControl::NoCache)
         mContext.service<CacheManager>().addCache(response);
+    postToDebugger(response);
     Log::d(LogType::Runtime, [&](QTextStream& ts) {
         ts << "Req[" << id << "] End[" << status << "] " << mReceived << "[byte]";
     });

@@ -1,6 +1,8 @@
 #include <jexrt/runtime/loader_future.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/debug_interface.h>
 
 #include <jex/types/assert.h>
 
@@ -23,6 +25,12 @@ Response BasicPromise::get() {
 Future::Future() : mPromise(std::make_unique<BasicPromise>()) {}
 
 Future::Future(Response&& response) : mPromise(std::make_unique<BasicPromise>(std::move(response))) {}
+
+Future::Future(ActorContext& context, Response&& response) {
+    if (context.options(ContextOptions::DebuggingEnabled))
+        context.debugInterface().postResponseLog(response);
+    mPromise = std::make_unique<BasicPromise>(std::move(response));
+}
 
 Future& Future::operator=(Future&& other) noexcept {
     if (this != &other)

@@ -3,6 +3,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/network_cookie_jar.h>
 
 #include <jex/logging/log.h>
 #include <jex/threading/attached_looper.h>
@@ -67,6 +68,9 @@ NetworkAccessBroker::NetworkAccessBroker(ActorContext& context, std::shared_ptr<
         ts << "NetworkAccessBroker thread for actor " << context.address().toString();
     });
     mQNAM->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every actor's cookies live in the application's jar; the manager owns its own
+    // pass-through jar, which a caller may switch off.
+    mQNAM->setCookieJar(new loader::JEXPassThroughCookieJar(context.appContext().cookieJar()));
     QObject::connect(mQNAM, &QNetworkAccessManager::authenticationRequired, mQNAM,
                      &NetworkAccessBroker::onAuthenticationRequired);
     QObject::connect(mQNAM, &QNetworkAccessManager::proxyAuthenticationRequired, mQNAM,

@@ -163,7 +163,8 @@ bool PropertyValueObserver::handleChange(ChangeHandlerInfo& info) {
 }
 
 void PropertyValueObserver::reflect() {
-    if (mReflecting)
+    // Asked after every mutating instruction: nothing changed and no rule waiting is the rule.
+    if (mReflecting || (mPending.empty() && mUnfixed.empty()))
         return;
     const ReflectingGuard guard(mReflecting);
 

@@ -3,8 +3,10 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/network_access_broker.h>
+#include <jexrt/runtime/shell.h>
 
 #include <jex/logging/log.h>
 
@@ -43,7 +45,9 @@ loader::Future ResourceLoader::loadAsync(const QUrl& url, loader::Verb verb) {
 }
 
 loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
-    const ActorContext& ctx = context();
+    ActorContext& ctx = context();
+    // Shown while the request is dispatched; the file and network sources show their own.
+    ActorStatusNotifier sending(ctx, ContextStatus::NetworkUp);
     const loader::RequestId id = request.id();
     const QUrl url = resolveUrl(request.url());
     request.setURL(url);
@@ -53,7 +57,9 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
     if (ctx.options(ContextOptions::DebuggingEnabled) || ctx.options(ContextOptions::IdeMode))
         request.setCacheMode(loader::CacheControl::NoCache);
 
-    if (request.verb() == loader::Verb::Get && request.cacheMode() == loader::CacheControl::Cache) {
+    if (ctx.options(ContextOptions::DebuggingEnabled)) {
+        ctx.debugInterface().postRequestLog(request);
+    } else if (request.verb() == loader::Verb::Get && request.cacheMode() == loader::CacheControl::Cache) {
         if (const std::unique_ptr<CacheItem> item = ctx.service<CacheManager>().findCache(url)) {
             Log::i(LogType::Runtime, [&](QTextStream& ts) {
                 ts << "Req[" << id.id() << "] Load from cache - " << loader::verbText(request.verb()) << " "
@@ -82,18 +88,23 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
     }
 
     const symbol_t& scheme = locator.scheme();
-    if (scheme == symbol_t::fromStringLiteral(u"file", 4))
+    if (scheme == symbol_t::fromStringLiteral(u"file", 4)) {
+        sending.dispose();
         return loadFromFile(std::move(request), url.toLocalFile());
+    }
     if (scheme == symbol_t::fromStringLiteral(u"assets", 6)) {
         if (!url.host().isEmpty()) {
             Log::e(LogType::Runtime,
                    [&](QTextStream& ts) { ts << "Load : [" << id.id() << "]failed :: host must be empty"; });
             throw exceptions::SYS::ResourceLoading_InvalidUrl();
         }
+        sending.dispose();
         return loadFromFile(std::move(request), QLatin1Char(':') + url.path(QUrl::FullyDecoded));
     }
-    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5))
+    if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5)) {
+        sending.dispose();
         return loadFromNetwork(std::move(request));
+    }
     Log::e(LogType::Runtime, [&](QTextStream& ts) {
         ts << "Load : [" << id.id() << "]failed :: unknown scheme - " << loader::urlForLog(url);
     });

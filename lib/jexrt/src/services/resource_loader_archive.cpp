@@ -66,7 +66,7 @@ loader::Future ResourceLoader::loadFromArchive(loader::Request&& request,
     const auto entry = archive->findEntry(path);
     if (!entry) {
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
-        return loader::Future(loader::Response(request, 404, binary_t()));
+        return loader::Future(context(), loader::Response(request, 404, binary_t()));
     }
     loader::Response response(request, 200, entry->body());
     Log::d(LogType::Runtime,
@@ -78,7 +78,7 @@ loader::Future ResourceLoader::loadFromArchive(loader::Request&& request,
     if (archive->hasPassword())
         response.setHeader(symbol_t::fromStringLiteral(u"X-JEX-Archive", 13), string_t(u"encrypted"));
     offerToCache(response);
-    return loader::Future(std::move(response));
+    return loader::Future(context(), std::move(response));
 }
 
 } // namespace jex

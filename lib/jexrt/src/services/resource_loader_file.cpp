@@ -3,6 +3,7 @@
 #include <jexrt/runtime/resource_loader.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/shell.h>
 
 #include <jex/logging/log.h>
 
@@ -37,6 +38,7 @@ const char16_t* ResourceLoader::ext2mimeType(const symbol_t& extension) {
 }
 
 loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QString& localPath) {
+    const ActorStatusNotifier receiving(context(), ContextStatus::NetworkDown);
     const loader::RequestId id = request.id();
     recordAccess(request.url());
     Log::i(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Load from file - " << localPath; });
@@ -47,11 +49,11 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
     QFile file(localPath);
     if (!file.exists()) {
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
-        return loader::Future(loader::Response(request, 404, binary_t()));
+        return loader::Future(context(), loader::Response(request, 404, binary_t()));
     }
     if (!file.open(QIODevice::ReadOnly) || QFileInfo(localPath).isDir()) {
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : cannot open"; });
-        return loader::Future(loader::Response(request, 403, binary_t()));
+        return loader::Future(context(), loader::Response(request, 403, binary_t()));
     }
     const QFileInfo info(file);
     throwIfCanceled();
@@ -63,7 +65,7 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
         const qint64 count = file.read(buffer.data(), kReadStep);
         if (count < 0) {
             Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : read"; });
-            return loader::Future(loader::Response(request, 500, binary_t()));
+            return loader::Future(context(), loader::Response(request, 500, binary_t()));
         }
         if (count == 0)
             break;
@@ -80,7 +82,7 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
     response.setHeader(symbol_t::fromStringLiteral(u"Content-Type", 12),
                        string_t(ext2mimeType(symbol_t(string_t(info.suffix())))));
     offerToCache(response);
-    return loader::Future(std::move(response));
+    return loader::Future(context(), std::move(response));
 }
 
 } // namespace jex

@@ -6,9 +6,11 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/http_promise.h>
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/network_access_broker.h>
+#include <jexrt/runtime/shell.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -40,7 +42,7 @@ loader::Future ResourceLoader::loadFromNetwork(loader::Request&& request) {
     if (!internal->isEmpty() && request.verb() == loader::Verb::Get &&
         !request.hasHeader(symbol_t(string_t(u"X-Norvane-Direct-Connection")))) {
         if (!request.url().isValid())
-            return loader::Future(loader::Response(request, 404, binary_t()));
+            return loader::Future(context(), loader::Response(request, 404, binary_t()));
         Log::v(LogType::Runtime, [&](QTextStream& ts) {
             ts << "ResourceLoader::load use internal web server, url=" << loader::urlForLog(request.url());
         });
@@ -48,6 +50,7 @@ loader::Future ResourceLoader::loadFromNetwork(loader::Request&& request) {
         viaServer.setInternalProxy(internal);
         std::unique_ptr<loader::HttpAsyncPromise> promise = startHttp(std::move(viaServer));
         try {
+            // Taking the response has put it in the debugger's network log already.
             return loader::Future(promise->get());
         } catch (const jex_exception&) {
             // Only a server that is not running lets the request go straight to its host.
@@ -83,6 +86,7 @@ loader::Future ResourceLoader::loadFromHttp(loader::Request&& request) {
 }
 
 std::unique_ptr<loader::HttpAsyncPromise> ResourceLoader::startHttp(loader::Request&& request) {
+    const ActorStatusNotifier sending(context(), ContextStatus::NetworkUp);
     const QUrl& url = request.url();
     const auto id = request.id().id();
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
@@ -132,6 +136,16 @@ std::unique_ptr<loader::HttpAsyncPromise> ResourceLoader::startHttp(loader::Requ
         break;
     default:
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
+    }
+    if (context().options(ContextOptions::DebuggingEnabled)) {
+        // The debugger shows the request as it went out: with the default headers and the
+        // encoded parameters.
+        loader::Request sent = request;
+        const QNetworkRequest& wireRequest = reply->request();
+        for (const QByteArray& name : wireRequest.rawHeaderList())
+            sent.setHeader(symbol_t(string_t(QString::fromUtf8(name))), binary_t(wireRequest.rawHeader(name)));
+        sent.setBody(binary_t(body));
+        context().debugInterface().postUpdateRequestLog(sent);
     }
     Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] Async response is created."; });
     return std::make_unique<loader::HttpAsyncPromise>(reply, request, context(), mCanceled, limit);

@@ -1,5 +1,8 @@
 #include <jexrt/vm/stack_frame.h>
 
+#include <jexrt/runtime/engine.h>
+#include <jexrt/vm/frame_pool.h>
+
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
@@ -49,8 +52,11 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
     : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(executable_)), mode(mode_),
-      sectionId(sectionId_), ns(ns_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak) {
+      sectionId(sectionId_), ns(ns_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      mPool(context.hasServices() ? &context.engine().framePool() : nullptr) {
     JEX_ASSERT(!runsMainSection(mode) || sectionId.id() == 0);
+    if (mPool)
+        mPool->lend(*this);
     mVariableStack.resize(code().all_vars.size());
     calcStack.reserve(64);
     if (target)
@@ -61,7 +67,10 @@ StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> 
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
     : StackFrame(context, Mode::Normal, std::move(executable_), sectionId_, target, ns_) {}
 
-StackFrame::~StackFrame() = default;
+StackFrame::~StackFrame() {
+    if (mPool)
+        mPool->takeBack(*this);
+}
 
 IJEXObject& StackFrame::targetObject() const {
     JEX_ASSERT(!targetStack.empty());
@@ -106,7 +115,10 @@ void StackFrame::setParams(std::vector<Variant>&& args) {
 
 void StackFrame::setResult(Variant&& value) {
     if (!resultTypeResolved) {
-        resultType = resolvVariableType(code().returnType);
+        // Without a declared type the result type stays unspecified.
+        const compiler::jex5::TypeInfo& declared = code().returnType;
+        if (!declared.empty())
+            resultType = resolvVariableType(declared);
         resultTypeResolved = true;
     }
     resultValue = resultType.isUnspecified() ? std::move(value) : coerce(std::move(value), resultType);
@@ -129,7 +141,10 @@ void StackFrame::prepareSlot(std::size_t index) {
     VariableSlot& slot = mVariableStack[index];
     if (slot.typeResolved)
         return;
-    slot.type = resolvVariableType(code().all_vars[index].type);
+    // Only this sets a slot's type, so an undeclared one keeps its unspecified type.
+    const compiler::jex5::TypeInfo& declared = code().all_vars[index].type;
+    if (!declared.empty())
+        slot.type = resolvVariableType(declared);
     slot.typeResolved = true;
 }
 

@@ -3,6 +3,9 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/window_manager.h>
+#include <jexrt/widgets/base_widget.h>
+
+#include <jex/types/assert.h>
 
 #include <QEvent>
 #include <QTabWidget>
@@ -32,12 +35,45 @@ int MainWindow::tabCount() const {
     return mTabs->count();
 }
 
+BaseWidget* MainWindow::addTab(const QString& title, const QIcon& icon, int index) {
+    JEX_ASSERT(AppContext::isMainThread());
+    auto* page = new BaseWidget;
+    mTabs->setCurrentIndex(mTabs->insertTab(index, page, icon, title));
+    return page;
+}
+
+bool MainWindow::removeTab(QWidget* page) {
+    JEX_ASSERT(AppContext::isMainThread());
+    JEX_ASSERT(page);
+    const int index = mTabs->indexOf(page);
+    if (index < 0)
+        return false;
+    mTabs->removeTab(index);
+    return true;
+}
+
+ActorAddress MainWindow::currentActorAddress() const {
+    const auto* page = qobject_cast<const BaseWidget*>(mTabs->currentWidget());
+    return page ? page->actorAddress() : ActorAddress();
+}
+
 ActorAddress MainWindow::findActorAddress(const QUuid& holderId) const {
-    if (mTabs->count() == 0)
-        return ActorAddress();
+    for (int i = 0; i < mTabs->count(); ++i) {
+        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
+        if (page && page->holderId() == holderId)
+            return page->actorAddress();
+    }
+    return ActorAddress();
+}
+
+QWidget* MainWindow::findIdeActorWidget(const ActorAddress&) const {
+    return nullptr;
+}
+
+void MainWindow::loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>&) {
     throw exceptions::SYS::Internal_NotImplemented(string_t(
-        QStringLiteral("MainWindow : actor tabs are not implemented (holder ") + holderId.toString() +
-        QLatin1Char(')')));
+        QStringLiteral("MainWindow : the previous generation's runtime is not part of this system (") +
+        url.toString() + QLatin1Char(')')));
 }
 
 void MainWindow::onMenuFileNewWindow() {

@@ -1,16 +1,28 @@
 #pragma once
 
 #include <jexrt/runtime/actor_address.h>
+#include <jexrt/runtime/api_info.h>
+
+#include <jexc/common/source_holder.h>
 
 #include <jex/types/non_copy_move.h>
+#include <jex/types/primitive.h>
+#include <jex/types/qname.h>
+#include <jex/types/string.h>
+
+#include <QUrl>
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace jex {
 
 class ActorContext;
+class ActorManager;
 class AppContext;
 class Looper;
 class Parcel;
@@ -51,12 +63,32 @@ public:
 
     using FinishFlag = std::shared_ptr<const std::atomic<bool>>;
 
+    // What an actor starts with: a script text or a start URL, start settings by qualified
+    // setting name, and optionally the only class libraries it may load.
+    struct InitParams {
+        compiler::common::SourceHolder sourceHolder;
+        QUrl url;
+        std::unordered_map<qname_t, Primitive> properties;
+        std::optional<std::unordered_set<string_t>> classLibraries;
+
+        InitParams() = default;
+        explicit InitParams(const QUrl& startUrl);
+        // Also fixes the actor's script API version ("app.compatibility.api_version").
+        InitParams(const QUrl& startUrl, ApiVersion apiVersion);
+        explicit InitParams(compiler::common::SourceHolder&& source);
+        InitParams(const InitParams&) = default;
+        InitParams(InitParams&&) = default;
+        InitParams& operator=(const InitParams&) = default;
+        InitParams& operator=(InitParams&&) = default;
+    };
+
     // `looper` must already be acquired for this actor; the destructor gives that use back.
     // A null group makes the actor the head of its own group.
     Actor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address);
     virtual ~Actor();
 
     AppContext& appContext() const noexcept { return mAppContext; }
+    ActorManager& actorManager() const;
     ActorAddress address() const noexcept { return mAddress; }
     ActorAddress group() const noexcept { return mGroup; }
     Looper& looper() const noexcept { return mLooper; }
@@ -73,7 +105,7 @@ public:
     virtual void stop() = 0;
     virtual void dispatch(const ActorAddress& sender, Parcel&& parcel) = 0;
 
-private:
+protected:
     AppContext& mAppContext;
     Looper& mLooper;
     const ActorAddress mGroup;

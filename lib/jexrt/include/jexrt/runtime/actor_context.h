@@ -36,6 +36,7 @@ class QTextCodec;
 namespace jex {
 
 class ActorContextProperty;
+class ActorManager;
 class AppContext;
 class ClassManager;
 class DebugInterface;
@@ -73,6 +74,7 @@ public:
     explicit operator bool() const;
 
 private:
+    friend class AbstractActor;
     friend class ActorContext;
     friend class AppContext;
     // Also used by the actor classes, which enter their context without the held-exception
@@ -114,6 +116,11 @@ public:
     bool isCompatMode() const noexcept { return any(mOptions, ContextOptions::CompatMode); }
     const std::vector<string_t>& classLibraries() const noexcept { return mClassLibraries; }
 
+    // The application's actor manager.
+    ActorManager& actorManager() const;
+    // Asks the actor to stop; a group head stops its whole group.
+    void quit();
+
     // Safe from any thread.
     bool isActorThread() const;
     bool isFinishing() const { return mActor.isFinishing(); }
@@ -137,6 +144,8 @@ public:
     bool isIdeDesignMode() const noexcept { return false; }
 
     const qname_t& defaultExceptionClass() const noexcept { return mDefaultExceptionClass; }
+    // The class of the exception objects made for native errors.
+    void setDefaultExceptionClass(const qname_t& name) { mDefaultExceptionClass = name; }
     // Text of native strings: the locale's 8-bit code page in compatibility mode, else UTF-8.
     QTextCodec* getNativeStringCodec() const;
 

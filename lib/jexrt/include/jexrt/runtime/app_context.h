@@ -26,6 +26,7 @@ namespace jex {
 
 class ActorContext;
 class ActorContextScope;
+class ActorManager;
 class AppServices;
 class AttachedLooper;
 class ApiInfo;
@@ -45,6 +46,9 @@ class WindowManager;
 
 namespace plugin {
 class Loader;
+}
+namespace loader {
+class JEXNetworkCookieJar;
 }
 
 // What a start file runs as, decided by its suffix.
@@ -66,6 +70,10 @@ public:
     AppContext();
     ~AppContext();
 
+    // One run of the application (main thread): the main window of the boot-up mode, one actor
+    // per start URL (the given one, else the command line's, else the default start page), the
+    // event loop until the application quits, then every actor's shut-down.
+    void exec(const QUrl& startUrl, ContextMode mode);
     // Sets the quit flag and asks Qt to leave the event loop.
     void quit();
     bool isQuitting() const noexcept { return mQuit; }
@@ -77,7 +85,11 @@ public:
     LooperManager& looperManager() const;
     FileSystemManager& fileSystemManager() const;
     WindowManager& windowManager() const;
+    ActorManager& actorManager() const;
     StyleManager& styleManager() const;
+    // The application's one cookie jar, shared by the network access of every actor; it
+    // lives as long as the context.
+    loader::JEXNetworkCookieJar& cookieJar() const noexcept { return *mCookieJar; }
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }
@@ -121,6 +133,13 @@ public:
 
     // "<category>-<code>:<sub-code>", then a blank and the message when there is one.
     static string_t formatExceptionString(const std::shared_ptr<jex_exception_info>& info);
+    // The script stack of the record, innermost frame first, one line each; empty without one.
+    static string_t formatStackTrace(const std::shared_ptr<jex_exception_info>& info);
+
+    // Reports an exception that no script handler caught: an error entry with its stack and,
+    // unless the script's global handler has already dealt with it, a message box on the main
+    // thread (one at a time; none without a widget application). Any thread.
+    void onUnhandledException(const jex_exception& e);
 
     static SourceFileType determinateFileType(const QString& suffix);
     static SourceFileType determinateFileType(const QUrl& url);
@@ -171,6 +190,7 @@ private:
     mutable std::mutex mMutex;
     LoaderList mLoaders;
     QLocale mDefaultLocale;
+    std::unique_ptr<loader::JEXNetworkCookieJar> mCookieJar;
     std::unique_ptr<AppServices> mServices;
     bool mQuit = false;
     bool mLocalDebugging = false;

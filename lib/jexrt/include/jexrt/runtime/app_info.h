@@ -68,7 +68,8 @@ struct PlatformInfo {
     static const string_t& os();
     static const string_t& os_for_UA();
     static const string_t& os_version();
-    static bool isWow64Process() noexcept { return false; }
+    // A 32-bit build on a 64-bit system.
+    static bool isWow64Process();
 };
 
 } // namespace jex

@@ -23,6 +23,10 @@ class IJEXObject;
 namespace vm {
 class Executable;
 }
+namespace loader {
+class Request;
+class Response;
+}
 
 class DebugInterface : public ActorService {
 public:
@@ -49,6 +53,13 @@ public:
     // Adds the event to the event log that an attached debugger shows (posted, or sent);
     // the log is kept only while a debugger has it switched on.
     virtual void postEventLog(const Reference::Local<IJEXObject>& event, bool posted);
+
+    // The debugger's network log of a debugged actor: each request as asked for, the same
+    // request as it went out (the headers and body actually sent), and each response handed
+    // out. The log goes to the IDE through the debug receiver; without one nothing is posted.
+    virtual void postRequestLog(const loader::Request& request);
+    virtual void postUpdateRequestLog(const loader::Request& request);
+    virtual void postResponseLog(const loader::Response& response);
 };
 
 } // namespace jex

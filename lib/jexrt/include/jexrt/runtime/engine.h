@@ -53,6 +53,7 @@ class IJEXObject;
 class jex_exception;
 
 namespace vm {
+class FramePool;
 class StackFrame;
 }
 
@@ -102,6 +103,8 @@ public:
     void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
     // Executing frames, traced or not.
     std::uint64_t getStackDepth() const noexcept { return mContextStack.size(); }
+    // Where the actor's frames take their stacks and variables from.
+    vm::FramePool& framePool() noexcept { return *mFramePool; }
     // The digest of the innermost executing frame, traced or not; the empty digest when none runs.
     vm::StackDigest getStackTop(vm::StackDigestOption option) const;
     // The digests of the traced executing frames, outermost first.
@@ -281,6 +284,7 @@ private:
     bool mAborted = false;
     std::uint64_t mMaxStackDepth = 0;
     std::vector<vm::StackFrame*> mContextStack; // outermost first; frames owned by the callers
+    const std::unique_ptr<vm::FramePool> mFramePool;
     ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
     std::uint64_t mSteppedDepth = 0;
     const Actor::FinishFlag mFinishFlag;

@@ -39,6 +39,8 @@ public:
 private:
     void waitForEvents();
     Response makeTimeoutResponse();
+    // Under the actor's debugging option, into the debugger's network log.
+    void postToDebugger(const Response& response) const;
 
     Request mRequest;
     ActorContext& mContext;

@@ -9,6 +9,10 @@
 #include <memory>
 #include <set>
 
+namespace jex {
+class ActorContext;
+}
+
 namespace jex::loader {
 
 // The bytes of a response. Written first, then finalised and read; using an operation of
@@ -106,6 +110,9 @@ public:
     explicit Future(std::unique_ptr<Promise>&& promise) : mPromise(std::move(promise)) {}
     // A completed future.
     explicit Future(Response&& response);
+    // A completed future whose response also goes to the debugger's network log when the
+    // actor is debugged.
+    Future(ActorContext& context, Response&& response);
     Future(Future&&) noexcept = default;
     Future& operator=(Future&& other) noexcept;
     Future(const Future&) = delete;

@@ -8,6 +8,8 @@
 #include <jex/types/string.h>
 #include <jex/types/virtual_path.h>
 
+#include <QList>
+#include <QNetworkCookie>
 #include <QUrl>
 
 #include <atomic>
@@ -24,6 +26,7 @@ class Archive;
 }
 namespace loader {
 class HttpAsyncPromise;
+class JEXPassThroughCookieJar;
 }
 class NetworkAccessBroker;
 
@@ -74,6 +77,8 @@ public:
     std::vector<std::pair<ArchiveIdentifier, std::shared_ptr<const archive::Archive>>> getImportedArchives() const;
     // The URL last requested from the origin; empty for none.
     QUrl getLastAccessUrl(const HostLocator& locator) const;
+    // Whether the machine has any network connectivity.
+    bool isAccessible() const;
 
     // A relative URL against the source URL of the code running in the actor.
     QUrl resolveUrl(const QUrl& url) const;
@@ -118,6 +123,15 @@ public:
     static void SetupInternalProxySettings(const QUrl& url);
     static string_t internalProxy();
 
+    // Whether this actor's requests send and store cookies (in the application's jar).
+    void enableManageCookie();
+    void disableManageCookie();
+    bool isManagingCookie();
+    // The application jar's cookies for the URL, whether or not this actor manages cookies.
+    QList<QNetworkCookie> getCookies(const QUrl& url) const;
+    // The older generation's view of the same jar (see JEXNetworkCookieJar).
+    QList<QNetworkCookie> getCookiesForCompatNorvaneV(const QUrl& url) const;
+
     // Starts reading the user's client certificates in the background, once per process.
     static void SetupDefaultClientCertificateAsync();
     static symbol_t calcSslCertificateDigest(const QSslCertificate& certificate);
@@ -141,6 +155,7 @@ private:
     std::chrono::steady_clock::time_point calcLimitTime(const loader::Request& request,
                                                         std::chrono::steady_clock::time_point now) const;
     NetworkAccessBroker& broker();
+    loader::JEXPassThroughCookieJar& cookieSwitch();
     // Takes the process-wide import's certificates; the first one is in use.
     void takeClientCertificates();
 

@@ -52,6 +52,7 @@ class Key;
 
 namespace jex::vm {
 
+class FramePool;
 class Interpreter;
 
 class StackFrame : public non_copy_move {
@@ -238,6 +239,11 @@ public:
     std::unordered_set<std::int64_t> visibleVariables;
     std::optional<string_t> caption;
     std::function<string_t()> captionFunction;
+
+private:
+    // The engine's pool that lends this frame its stacks and variables and takes them back;
+    // null in an actor without services.
+    FramePool* const mPool;
 };
 
 } // namespace jex::vm

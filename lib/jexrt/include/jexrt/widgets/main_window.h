@@ -1,20 +1,28 @@
 #pragma once
 
-// A top-level window of the runtime: a tab per hosted actor. What exists so far is what the
-// window manager needs: making, registration, activation order and the tab count.
+// A top-level window of the runtime: a tab per hosted window actor. Tabs are made and removed
+// on the main thread only.
 
 #include <jexrt/runtime/actor_address.h>
 
+#include <jex/types/primitive.h>
+#include <jex/types/qname.h>
+
+#include <QIcon>
 #include <QMainWindow>
+#include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <cstdint>
+#include <unordered_map>
 
 class QTabWidget;
 
 namespace jex {
 
 class AppContext;
+class BaseWidget;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -34,10 +42,25 @@ public:
 
     WindowMode windowMode() const noexcept { return mMode; }
     int tabCount() const;
+
+    // A new tab at the index (-1 or out of range: at the end), made the current one; its
+    // content widget hosts no actor yet.
+    BaseWidget* addTab(const QString& title, const QIcon& icon, int index = -1);
+    // Removes the tab of the page without deleting the page; false when the page is no tab
+    // of this window. Fatal for a null page.
+    bool removeTab(QWidget* page);
+
+    // The actor of the current tab; the null address without tabs or actor.
+    ActorAddress currentActorAddress() const;
     // The actor hosted by the tab whose widget has this actor-holder id; the null address
-    // when the window has no tabs. Tabs that host actors are not built yet: with tabs this
-    // throws Internal_NotImplemented.
+    // when no tab has it.
     ActorAddress findActorAddress(const QUuid& holderId) const;
+    // The IDE document widget of the actor. This runtime has no IDE document widgets, so
+    // there never is one.
+    QWidget* findIdeActorWidget(const ActorAddress& address) const;
+    // Runs a previous-generation application in the window's host of that runtime; this
+    // system has no such runtime, so it throws Internal_NotImplemented.
+    void loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>& properties);
 
 public slots:
     // Opens another normal window and shows it.

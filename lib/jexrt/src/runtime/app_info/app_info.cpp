@@ -1,4 +1,5 @@
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/platform_names.h>
 
 #include <jex/types/assert.h>
 
@@ -53,45 +54,6 @@ string_t executableDirOf(const string_t& path) {
     return string_t(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath());
 }
 
-string_t osDisplayName() {
-    const QOperatingSystemVersion v = QOperatingSystemVersion::current();
-    QString name = QStringLiteral("Unknown");
-    if (v.type() == QOperatingSystemVersion::Windows) {
-        if (v.majorVersion() == 6 && v.minorVersion() == 1)
-            name = QStringLiteral("Windows 7");
-        else if (v.majorVersion() == 6 && v.minorVersion() == 2)
-            name = QStringLiteral("Windows 8");
-        else if (v.majorVersion() == 6 && v.minorVersion() == 3)
-            name = QStringLiteral("Windows 8.1");
-        else if (v.majorVersion() == 10 && v.minorVersion() == 0)
-            name = v.microVersion() < 22000 ? QStringLiteral("Windows 10") : QStringLiteral("Windows 11");
-    } else if (v.type() == QOperatingSystemVersion::MacOS && v.majorVersion() == 10) {
-        static const char* const names[] = {"OS X Marvericks", "OS X Yosemite", "OS X El Capitan",
-                                            "macOS Sierra",    "macOS High Sierra", "macOS Mojave"};
-        if (v.minorVersion() >= 9 && v.minorVersion() <= 14)
-            name = QString::fromLatin1(names[v.minorVersion() - 9]);
-    }
-    const QString arch = QSysInfo::currentCpuArchitecture();
-    if (arch == QLatin1String("x86_64") || arch == QLatin1String("ia64"))
-        name += QStringLiteral("(x64)");
-    return string_t(name);
-}
-
-string_t osNameForUserAgent() {
-    const QString kernel = QSysInfo::kernelType();
-    const QString version = QSysInfo::kernelVersion();
-    if (kernel == QLatin1String("winnt")) {
-        const QStringList parts = version.split(QLatin1Char('.'));
-        QString text = QStringLiteral("Windows NT ") + parts.value(0);
-        if (parts.size() >= 2)
-            text += QLatin1Char('.') + parts.at(1);
-        return string_t(text);
-    }
-    if (kernel == QLatin1String("darwin"))
-        return string_t(QStringLiteral("Intel Mac OS X ") + version);
-    return string_t(u"Unknown");
-}
-
 } // namespace
 
 void AppInfo::initialize(int argc, const char* const* argv, bool productReleaseBuild, const QUuid& uuid,
@@ -144,17 +106,27 @@ ApiVersion AppInfo::maxApiVersion() { return initializedState().maxApi; }
 std::uint64_t AppInfo::defaultStackSizeLimit() { return initializedState().stackSizeLimit; }
 
 const string_t& PlatformInfo::os() {
-    static const string_t value = osDisplayName();
+    static const string_t value = [] {
+        const QOperatingSystemVersion v = QOperatingSystemVersion::current();
+        return platform_names::displayName(v.type(), v.majorVersion(), v.minorVersion(), v.microVersion(),
+                                           QSysInfo::kernelType(), QSysInfo::currentCpuArchitecture());
+    }();
     return value;
 }
 
 const string_t& PlatformInfo::os_for_UA() {
-    static const string_t value = osNameForUserAgent();
+    static const string_t value = platform_names::userAgentName(QSysInfo::kernelType(), QSysInfo::kernelVersion());
     return value;
 }
 
 const string_t& PlatformInfo::os_version() {
     static const string_t value(QSysInfo::kernelVersion());
+    return value;
+}
+
+bool PlatformInfo::isWow64Process() {
+    static const bool value =
+        platform_names::isCompatibilityProcess(QSysInfo::buildCpuArchitecture(), QSysInfo::currentCpuArchitecture());
     return value;
 }
 

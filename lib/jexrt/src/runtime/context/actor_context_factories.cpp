@@ -4,6 +4,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/exception_keys.h>
@@ -151,7 +152,8 @@ Reference::Local<IJEXObject> ActorContext::makeEventObject(const symbol_t& event
 
 Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared_ptr<jex_exception_info>& info) {
     // A thrown exception object travels with its record: hand out that same object while it
-    // lives in this actor.
+    // lives in this actor; a record that came from another actor carries the object
+    // marshalled, and it is rebuilt here.
     const auto thrown = info->extraInfo().find(vm::exceptionObjectKey());
     if (thrown != info->extraInfo().end()) {
         const Handle::Id* id = std::any_cast<Handle::Id>(&thrown->second);
@@ -160,6 +162,8 @@ Reference::Local<IJEXObject> ActorContext::makeExceptionObject(const std::shared
             if (same)
                 return same;
         }
+        if (const Parcel* marshalled = std::any_cast<Parcel>(&thrown->second))
+            return objectManager().unmarshal(Parcel(*marshalled));
     }
     Reference::Local<IJEXObject> object =
         classManager().get(defaultExceptionClass()).allocate(symbol_t(), symbol_t());

@@ -1,5 +1,6 @@
 #include <jexrt/runtime/app_context.h>
 
+#include <jexrt/runtime/network_cookie_jar.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include "app_services.h"
@@ -39,7 +40,8 @@ bool AppContext::isMainThread() {
 AppContext::AppContext()
     : mAvailablePlugins{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread"),
                         string_t(u"jex_ui_extra"), string_t(u"jex_ide"), string_t(u"jex_windows"),
-                        string_t(u"jex_compat")} {
+                        string_t(u"jex_compat")},
+      mCookieJar(std::make_unique<loader::JEXNetworkCookieJar>()) {
     JEX_ASSERT(isMainThread());
     mServices = std::make_unique<AppServices>(*this);
     mServices->setupAll();

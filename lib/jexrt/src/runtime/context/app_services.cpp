@@ -7,7 +7,8 @@
 namespace jex {
 
 AppServices::AppServices(AppContext& context)
-    : windowManager(context), looperManager(context), fileSystemManager(context), styleManager(context) {}
+    : windowManager(context), looperManager(context), fileSystemManager(context), styleManager(context),
+      actorManager(context) {}
 
 AppServices::~AppServices() {
     disposeAll();
@@ -18,9 +19,11 @@ void AppServices::setupAll() {
     looperManager.setup();
     fileSystemManager.setup();
     styleManager.setup();
+    actorManager.setup();
 }
 
 void AppServices::disposeAll() {
+    actorManager.dispose();
     styleManager.dispose();
     fileSystemManager.dispose();
     looperManager.dispose();
@@ -40,6 +43,11 @@ FileSystemManager& AppContext::fileSystemManager() const {
 WindowManager& AppContext::windowManager() const {
     JEX_ASSERT(mServices);
     return mServices->windowManager;
+}
+
+ActorManager& AppContext::actorManager() const {
+    JEX_ASSERT(mServices);
+    return mServices->actorManager;
 }
 
 StyleManager& AppContext::styleManager() const {

@@ -3,6 +3,7 @@
 // The process-wide services of the application context, made with it and ended by its
 // `dispose`.
 
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/file_system_manager.h>
 #include <jexrt/runtime/looper_manager.h>
 #include <jexrt/runtime/style_manager.h>
@@ -30,6 +31,8 @@ public:
     LooperManager looperManager;
     FileSystemManager fileSystemManager;
     StyleManager styleManager;
+    // Last: disposed first, so every actor has stopped before the other services end.
+    ActorManager actorManager;
 };
 
 } // namespace jex

@@ -141,6 +141,12 @@ bool ReferenceManager::Impl::markArrayGroupIfUnheld(std::uint64_t holderSerial, 
 Result ReferenceManager::Impl::fastGC(bool recentOnly, Deadline deadline) {
     if (mCollecting)
         return Skipped;
+    // The interpreter asks after every mutating instruction; mostly no handle was made or
+    // changed since the last look and nothing waits for disposal, so there is nothing to do.
+    if (recentOnly && mDisposalQueue.empty() && !mTriColor && !mHistory.empty() &&
+        mHistory.back().changeSerial == mChangeSerial && mHistory.back().lastHandle.id() == mLastHandle.id() &&
+        !logsCollections())
+        return NotCollected;
     const CollectingScope collecting(mCollecting);
     const bool logging = logsCollections();
     if (logging)

@@ -1,0 +1,67 @@
+#pragma once
+
+// The script class "JEX::Common::Core::Object": the base of the script classes of every class
+// library. It holds no data beyond the generic object's; it adds the members every such
+// object answers, the "onInitialized" call when an object is linked, a check point of its
+// own in the marshalled form and the conversion of assigned values to the sub-type.
+
+#include <jex_core/class_glue.h>
+
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/parcel.h>
+#include <jex/types/primitive.h>
+#include <jex/types/symbol.h>
+
+#include <memory>
+#include <vector>
+
+namespace jex {
+class ActorContext;
+class Class;
+class ClassSpec;
+} // namespace jex
+
+namespace jex::objects::core {
+
+class Object : public builtin::SimpleObject {
+public:
+    Object(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~Object() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // Runs the script method "onInitialized" of a deriving script class after the generic
+    // linking (not in compatibility mode). Overrides call this first.
+    void onLinked() override;
+    void onCloning(IJEXObject& target) const override;
+    Parcel onMarshalling() override;
+    void onUnmarshalling(Parcel& parcel) override;
+    bool isDeleteChildrenMethodTarget() const override { return true; }
+
+    // A value assigned to a value-holding object, as the primitive kind of its sub-type.
+    Primitive variantToSubtype(const Variant& value) const;
+
+protected:
+    // The script operators "<<" and ">>", and "truncate" on an array prototype; derived
+    // classes change what the script members do by overriding these.
+    virtual Variant fncInputOperator(std::vector<Variant>&& args);
+    virtual Variant fncOutputOperator(std::vector<Variant>&& args) const;
+    virtual Variant fncTruncateAP(std::vector<Variant>&& args);
+
+private:
+    // "insert" on an ordinary object, an array prototype and an array element.
+    virtual Variant fncInsertN(std::vector<Variant>&& args);
+    virtual Variant fncInsertAP(std::vector<Variant>&& args);
+    virtual Variant fncInsertAE(std::vector<Variant>&& args);
+
+    // The script constructor "<init>": takes nothing, so derived script classes need not
+    // call a base constructor.
+    Variant constructor(std::vector<Variant>&& args);
+
+    JEX_CORE_CLASS_GLUE(Object)
+};
+
+} // namespace jex::objects::core

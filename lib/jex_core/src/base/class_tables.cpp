@@ -1,0 +1,36 @@
+#include "base/class_tables.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <jex/types/assert.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+
+namespace jex::core {
+
+void enterClass(plugin::SpecList& specs, ClassFactoryMap& factories, const ClassSpec& spec, ClassFactory&& factory,
+                const char* file, int line, const char* expression) {
+    specs.emplace_back(&spec, ContextMode::Console);
+    if (!factories.emplace(spec.name(), std::move(factory)).second) {
+        const QByteArray note = (QStringLiteral("duplicated class name : ") + spec.name().str().q_str()).toUtf8();
+        assertion_failed(file, line, expression, note.constData());
+    }
+}
+
+void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qname_t& name) {
+    const auto found = factories.find(name);
+    if (found == factories.end()) {
+        const QByteArray note =
+            (QStringLiteral("クラス'") + name.str().q_str() + QStringLiteral("'のファクトリが見つかりません")).toUtf8();
+        assertion_failed(__FILE__, __LINE__, "found != sClassFactories.end()", note.constData());
+    }
+    context.classManager().registerClass(found->second(context), true);
+}
+
+} // namespace jex::core

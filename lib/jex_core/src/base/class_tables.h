@@ -1,0 +1,39 @@
+#pragma once
+
+// The two process-wide tables behind the library's specs provider and class loader, and the
+// two operations on them. They take the tables as arguments so that the plug-in source owns
+// the only pair and the rules can be exercised on tables of a test's own.
+
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <jex/types/qname.h>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace jex {
+class ActorContext;
+class Class;
+class ClassSpec;
+} // namespace jex
+
+namespace jex::core {
+
+// Makes a class for one actor context, unregistered and owned by the caller.
+using ClassFactory = std::function<std::unique_ptr<Class>(ActorContext&)>;
+using ClassFactoryMap = std::unordered_map<qname_t, ClassFactory>;
+
+// Appends (declaration, console mode) to the list and files the factory under the
+// declaration's qualified name. A name that is already filed is a broken invariant: the
+// process ends with the failed expression of the registering statement (file, line and text
+// are that statement's).
+void enterClass(plugin::SpecList& specs, ClassFactoryMap& factories, const ClassSpec& spec, ClassFactory&& factory,
+                const char* file, int line, const char* expression);
+
+// Makes the named class for the context and registers it with the context's class manager,
+// linked under its namespace object. The runtime asks only for names the specs provider
+// offered, so a name without a factory ends the process (quoting the name).
+void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qname_t& name);
+
+} // namespace jex::core

@@ -1,0 +1,97 @@
+// The behaviour of the base script object: linking, cloning, marshalling and the sub-type
+// conversion of assigned values.
+
+#include <jex_core/objects/object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/types/date.h>
+
+namespace jex::objects::core {
+
+namespace {
+
+const symbol_t& kOnInitialized() { return symbol_t::fromStringLiteral(u"onInitialized", 13); }
+
+} // namespace
+
+Object::Object(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : SimpleObject(context, cls, subType) {}
+
+Object::~Object() = default;
+
+void Object::onLinked() {
+    SimpleObject::onLinked();
+    if (context().isCompatMode())
+        return;
+    // Defined by a script class deriving from this one; most derived definition wins.
+    if (const Method::Accessor initialized = method(kOnInitialized(), -1))
+        initialized.invoke({}, true);
+}
+
+void Object::onCloning(IJEXObject& target) const {
+    SimpleObject::onCloning(target);
+    // Every clone of an Object is made by its own class: anything else is a broken invariant.
+    JEX_ASSERT_X(dynamic_cast<const Object*>(&target) != nullptr, "the clone of an Object is an Object");
+}
+
+Parcel Object::onMarshalling() {
+    Parcel parcel = SimpleObject::onMarshalling();
+    parcel.writeCheckPoint();
+    return parcel;
+}
+
+void Object::onUnmarshalling(Parcel& parcel) {
+    SimpleObject::onUnmarshalling(parcel);
+    parcel.readCheckPoint();
+}
+
+Primitive Object::variantToSubtype(const Variant& value) const {
+    switch (subType()) {
+    case Primitive::Type::Number:
+        return Primitive::Number(value.toNumber());
+    case Primitive::Type::Fixed:
+        return Primitive::Fixed(value.toFixed());
+    case Primitive::Type::NativeString:
+        return Primitive::NativeString(value.toNativeString());
+    case Primitive::Type::Date: {
+        Primitive primitive = value.toPrimitive();
+        if (!primitive.isString())
+            return Primitive::Date(primitive.toDate());
+        // Texts typed by users: blanks around the date do not make it invalid. A text no
+        // accepted form reads gives the invalid (empty) date.
+        return Primitive::Date(date_t::fromString(string_t(primitive.toString().q_str().trimmed())));
+    }
+    default:
+        return Primitive::String(value.toString());
+    }
+}
+
+Variant Object::constructor(std::vector<Variant>&&) { return Variant(); }
+
+Variant Object::fncInputOperator(std::vector<Variant>&&) {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.<<"));
+}
+
+Variant Object::fncOutputOperator(std::vector<Variant>&&) const {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.>>"));
+}
+
+Variant Object::fncTruncateAP(std::vector<Variant>&&) {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.truncate"));
+}
+
+Variant Object::fncInsertN(std::vector<Variant>&&) {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.insert"));
+}
+
+Variant Object::fncInsertAP(std::vector<Variant>&&) {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.insert"));
+}
+
+Variant Object::fncInsertAE(std::vector<Variant>&&) {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.insert"));
+}
+
+} // namespace jex::objects::core

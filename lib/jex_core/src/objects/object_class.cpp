@@ -1,0 +1,205 @@
+// The declaration of "JEX::Common::Core::Object" and its runtime class: the members every
+// object of the class libraries answers. Members whose behaviour is not built yet raise the
+// runtime's not-implemented error when called.
+
+#include <jex_core/objects/object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/candidate_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method_signature.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/validator.h>
+
+#include <cstddef>
+
+namespace jex::objects::core {
+
+namespace {
+
+template <std::size_t N>
+symbol_t sym(const char16_t (&text)[N]) {
+    return symbol_t::fromStringLiteral(text, N - 1);
+}
+
+template <std::size_t N>
+const MethodSignature& signature(const char16_t (&text)[N]) {
+    return MethodSignature::fromStringLiteral(text, N - 1);
+}
+
+template <std::size_t N>
+MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {
+    return MethodSpec(api, sym(name), modifiers, sig, MethodSpec::ParamCandidates());
+}
+
+template <std::size_t N, std::size_t T>
+PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
+    return PropertySpec(ApiInfo(1), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
+                        std::vector<CandidateInfo>());
+}
+
+ConstantSpec constant(const symbol_t& name, std::int64_t value) {
+    return ConstantSpec(ApiInfo(1), name, Primitive::Integer(value));
+}
+
+using MM = MethodModifier;
+using PM = PropertyModifier;
+
+Object& target(IJEXObject* object) { return *static_cast<Object*>(object); }
+
+// The binding of a member whose behaviour is still to come.
+Method::Invoker notImplemented(const char16_t* member) {
+    return [member](IJEXObject*, std::vector<Variant>&&) -> Variant {
+        throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.") + string_t(member));
+    };
+}
+
+Property::Getter notImplementedGetter(const char16_t* member) {
+    return [member](IJEXObject*) -> Variant {
+        throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.") + string_t(member));
+    };
+}
+
+} // namespace
+
+const ClassSpec& Object::spec() {
+    static const ClassSpec spec(
+        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::Object")),
+        qname_t::fromString(string_t(u"__builtin::__Object")), {}, ClassFeature::Cloneable | ClassFeature::Marshallable,
+        {EnumSpec(ApiInfo(1), sym(u"FindAlgorithm"), EnumType::Enum,
+                  {constant(sym(u"FIND_CHILD"), 0), constant(sym(u"FIND_ANCESTOR"), 1),
+                   constant(sym(u"FIND_SCOPEPATH"), 2), constant(sym(u"FIND_EVENTPATH"), 3)})},
+        {}, {},
+        {
+            declareProperty(u"name", PM::Readable, u"str"),
+            declareProperty(u"isArray", PM::Readable, u"bool"),
+            declareProperty(u"className", PM::Readable, u"str"),
+            declareProperty(u"useChange", PM::Readable | PM::Writable, u"bool"),
+            declareProperty(u"subType", PM::Readable, u"str"),
+            declareProperty(u"length", PM::Readable | PM::EnableIfArrayPrototype, u"int"),
+            declareProperty(u"index", PM::Readable | PM::EnableIfArrayElement, u"int"),
+        },
+        {
+            declareMethod(ApiInfo(1), u"<init>", MM::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"append", MM::None, signature(u"void (_ref child [, str name])")),
+            declareMethod(ApiInfo(1), u"insert", MM::None, signature(u"void (_ref child [, str name])")),
+            declareMethod(ApiInfo(1), u"delete", MM::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"deleteChild", MM::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"eval", MM::None, signature(u"?    (str src)")),
+            MethodSpec(ApiInfo(1), sym(u"findObject"), MM::Constant | MM::DisablePropagation,
+                       std::vector<MethodSignature>{signature(u"_ref?(str  name [, int rule])"),
+                                                    signature(u"_ref?(_cls cls  [, int rule])")},
+                       MethodSpec::ParamCandidates{{sym(u"rule"), {CandidateInfo::Enum(sym(u"FindAlgorithm"))}}}),
+            declareMethod(ApiInfo(1), u"getChildObjects", MM::Constant | MM::DisablePropagation, signature(u"Map  ()")),
+            declareMethod(ApiInfo(1), u"postEvent", MM::DisablePropagation, signature(u"?    ([Event ev [, bool immediate]])")),
+            declareMethod(ApiInfo(1), u"get", MM::DisablePropagation, signature(u"void (str url , ... args)")),
+            declareMethod(ApiInfo(1), u"<<", MM::Operator | MM::DisablePropagation, signature(u"? (? ref)")),
+            declareMethod(ApiInfo(1), u">>", MM::Operator | MM::DisablePropagation | MM::Constant, signature(u"? (? ref)")),
+            declareMethod(ApiInfo::hidden(1), u"__getProperty", MM::Constant, signature(u"_any (str name)")),
+            declareMethod(ApiInfo::hidden(1), u"__setProperty", MM::None, signature(u"void (str name, _any value)")),
+            declareMethod(ApiInfo::hidden(1), u"__invokeMethod", MM::None, signature(u"_any (... args)")),
+            declareMethod(ApiInfo::hidden(2), u"__notifyChange", MM::None, signature(u"void (str propName)")),
+            declareMethod(ApiInfo::hidden(2), u"__enumPropagateTarget", MM::None, signature(u"Array ()")),
+            declareMethod(ApiInfo::hidden(4), u"__getPropertyInternalVariable", MM::Constant,
+                   signature(u"_any (str clsName, str propName, str varName[, _any defaultValue])")),
+            declareMethod(ApiInfo::hidden(4), u"__setPropertyInternalVariable", MM::None,
+                   signature(u"void (str clsName, str propName, str varName, _any value)")),
+            declareMethod(ApiInfo::hidden(8), u"__makeRequestParams", MM::Constant, signature(u"Map (... args)")),
+            declareMethod(ApiInfo(1), u"insert", MM::EnableIfArrayPrototype, signature(u"void ([int count])")),
+            declareMethod(ApiInfo(1), u"truncate", MM::EnableIfArrayPrototype, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"[]",
+                   MM::Operator | MM::DisablePropagation | MM::EnableIfArrayPrototype | MM::Constant,
+                   signature(u"?    (? idx)")),
+            declareMethod(ApiInfo::hidden(1), u"<iterator>", MM::EnableIfArrayPrototype | MM::Constant, signature(u"iter ()")),
+            declareMethod(ApiInfo(1), u"insert", MM::EnableIfArrayElement, signature(u"void ([int elements])")),
+        },
+        {EventSpec(ApiInfo(1), sym(u"Change"), EventModel::Send), EventSpec(ApiInfo(1), sym(u"Event"), EventModel::Send)},
+        symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& subType) {
+            return Reference::Local<IJEXObject>(Reference::Local<Object>::make(c, k, subType));
+        },
+        {});
+    constexpr NodeType N = NodeType::Normal;
+    constexpr NodeType AP = NodeType::ArrayPrototype;
+    constexpr NodeType AE = NodeType::ArrayElement;
+
+    cls->registerMemberProperty(
+        sym(u"name"), 1, [](IJEXObject* o) { return Variant(Primitive::String(o->name().str())); }, {},
+        TypeInfo::String(false), N, -1);
+    cls->registerMemberProperty(
+        sym(u"isArray"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(o->isArrayPrototype())); }, {},
+        TypeInfo::Boolean(false), N, -1);
+    cls->registerMemberProperty(
+        sym(u"className"), 1, [](IJEXObject* o) { return Variant(Primitive::String(o->cls().name().str())); }, {},
+        TypeInfo::String(false), N, -1);
+    cls->registerMemberProperty(
+        sym(u"useChange"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(target(o).useChange())); },
+        [](IJEXObject* o, Variant&& value) { target(o).setUseChange(value.toBoolean()); }, TypeInfo::Boolean(false),
+        N, -1);
+    cls->registerMemberProperty(
+        sym(u"subType"), 1, [](IJEXObject* o) { return Variant(Primitive::String(o->rawSubType().str())); }, {},
+        TypeInfo::String(false), N, -1);
+
+    cls->registerMemberMethod(
+        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).constructor(std::move(args)); },
+        N, -1);
+    cls->registerMemberMethod(sym(u"append"), 1, notImplemented(u"append"), N, -1);
+    cls->registerMemberMethod(
+        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertN(std::move(args)); },
+        N, -1);
+    cls->registerMemberMethod(sym(u"delete"), 1, notImplemented(u"delete"), N, -1);
+    cls->registerMemberMethod(sym(u"deleteChild"), 1, notImplemented(u"deleteChild"), N, -1);
+    cls->registerMemberMethod(sym(u"findObject"), 1, notImplemented(u"findObject"), N, -1);
+    cls->registerMemberMethod(sym(u"getChildObjects"), 1, notImplemented(u"getChildObjects"), N, -1);
+    cls->registerMemberMethod(sym(u"postEvent"), 1, notImplemented(u"postEvent"), N, -1);
+    cls->registerMemberMethod(sym(u"eval"), 1, notImplemented(u"eval"), N, -1);
+    cls->registerMemberMethod(sym(u"get"), 1, notImplemented(u"get"), N, -1);
+    cls->registerMemberMethod(
+        sym(u"<<"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInputOperator(std::move(args)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u">>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncOutputOperator(std::move(args));
+        },
+        N, -1);
+    cls->registerMemberMethod(sym(u"__getProperty"), 1, notImplemented(u"__getProperty"), N, -1);
+    cls->registerMemberMethod(sym(u"__setProperty"), 1, notImplemented(u"__setProperty"), N, -1);
+    cls->registerMemberMethod(sym(u"__invokeMethod"), 1, notImplemented(u"__invokeMethod"), N, -1);
+    cls->registerMemberMethod(sym(u"__notifyChange"), 2, notImplemented(u"__notifyChange"), N, -1);
+    cls->registerMemberMethod(sym(u"__enumPropagateTarget"), 2, notImplemented(u"__enumPropagateTarget"), N, -1);
+    cls->registerMemberMethod(sym(u"__getPropertyInternalVariable"), 4,
+                              notImplemented(u"__getPropertyInternalVariable"), N, -1);
+    cls->registerMemberMethod(sym(u"__setPropertyInternalVariable"), 4,
+                              notImplemented(u"__setPropertyInternalVariable"), N, -1);
+    cls->registerMemberMethod(sym(u"__makeRequestParams"), 8, notImplemented(u"__makeRequestParams"), N, -1);
+
+    cls->registerMemberProperty(sym(u"length"), 1, notImplementedGetter(u"length"), {}, TypeInfo::Integer(false), AP,
+                                -1);
+    cls->registerMemberMethod(
+        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertAP(std::move(args)); },
+        AP, -1);
+    cls->registerMemberMethod(
+        sym(u"truncate"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncTruncateAP(std::move(args)); }, AP, -1);
+    cls->registerMemberMethod(sym(u"<iterator>"), 1, notImplemented(u"<iterator>"), AP, -1);
+    cls->registerMemberMethod(sym(u"[]"), 1, notImplemented(u"[]"), AP, -1);
+
+    cls->registerMemberProperty(sym(u"index"), 1, notImplementedGetter(u"index"), {}, TypeInfo::Integer(false), AE,
+                                -1);
+    cls->registerMemberMethod(
+        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertAE(std::move(args)); },
+        AE, -1);
+    return cls;
+}
+
+} // namespace jex::objects::core

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <jexrt/runtime/actor.h>
+
+#include <jex/threading/event_signal.h>
+#include <jex/types/parcel.h>
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace jex {
+
+// The mailbox and life cycle every concrete actor shares. Messages wait in a queue with due
+// times and are handed out by delivery tasks on the actor's looper, only while the actor runs
+// and is idle; a timer thread wakes the delivery for delayed messages. The stop request is
+// the one message handled at once on the sender's thread: it marks the actor finishing and
+// queues the finish, which runs the stop sequence on the looper and removes the actor from
+// the actor manager.
+//
+// Concrete actors fill the hooks:
+//   onInitializing   once by `start`, on the looper, before the context is entered;
+//   onStarting       once by `start`, in the context, state Starting;
+//   onStarted        once, state Running, unless a stop came before the start completed;
+//   onReceivePong    per pong received;
+//   onReceiveMessage per ordinary message, in queue order, while running, idle and not finishing;
+//   onStopping       once, on the thread that asked for the stop (any thread);
+//   onFinishing      once, on the looper, state Finishing, before the actor leaves the manager;
+//   isBusy           polled on the looper; while true no queued message is delivered.
+class AbstractActor : public Actor {
+public:
+    AbstractActor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address);
+    ~AbstractActor() override;
+
+    ActorState state() const override { return mState.load(); }
+    // Any thread. The delay (milliseconds) holds the message back; 0 or less is due at once.
+    void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) override;
+    bool isFinishing() const override { return mFinishFlag->load(); }
+    FinishFlag finishFlag() const override { return mFinishFlag; }
+    // On the looper, once.
+    void start() override;
+    // The stop sequence, on the looper.
+    void stop() override;
+    void dispatch(const ActorAddress& sender, Parcel&& parcel) override;
+
+protected:
+    virtual void onInitializing() = 0;
+    virtual void onStarting() = 0;
+    virtual void onStarted() = 0;
+    virtual void onReceivePong(const ActorAddress& sender);
+    virtual void onReceiveMessage(const ActorAddress& sender, Parcel&& parcel) = 0;
+    virtual void onStopping() = 0;
+    virtual void onFinishing() = 0;
+    virtual bool isBusy() const = 0;
+
+private:
+    using Flag = std::shared_ptr<std::atomic<bool>>;
+    // Steady-clock nanoseconds.
+    static constexpr std::int64_t kDueAtOnce = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kNoWakeTime = std::numeric_limits<std::int64_t>::max();
+
+    struct QueueEntry {
+        std::int64_t dueTime;
+        Parcel parcel;
+        ActorAddress sender;
+    };
+
+    // The work of one delivery task on the looper.
+    static void deliver(AbstractActor* actor, const Flag& finish, const Flag& finished, std::uint32_t header,
+                        std::thread::id thid);
+    void deliveryPass(const Flag& finished);
+    // The first entry that is due; `earliestNotDue` is lowered to every entry passed over.
+    std::optional<QueueEntry> popDueEntry(std::int64_t& earliestNotDue);
+    void scheduleWakeUp(std::int64_t dueTime);
+    void timerLoop();
+    void assertLooperThread() const;
+    // The context is entered only while it is sure to exist: from the start's end of
+    // `onInitializing` until the stop sequence.
+    bool hasLiveContext() const;
+    void startHooks();
+
+    std::atomic<ActorState> mState;
+    // Set when `start` broke off with an exception before the actor ran: such an actor never
+    // runs, but its finish must still be delivered to end it.
+    std::atomic<bool> mStartFailed{false};
+    const Flag mFinishFlag;
+    const Flag mFinishedFlag;
+    std::mutex mQueueMutex;
+    std::list<QueueEntry> mQueue;
+    std::thread mTimerThread;
+    EventSignal mTimerSignal;
+    std::mutex mTimerMutex;
+    std::int64_t mNextWakeTime = kNoWakeTime;
+};
+
+} // namespace jex

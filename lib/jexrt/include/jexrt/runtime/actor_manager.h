@@ -1,0 +1,116 @@
+#pragma once
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_address.h>
+
+#include <jex/types/binary.h>
+#include <jex/types/non_copy_move.h>
+#include <jex/types/parcel.h>
+#include <jex/types/symbol.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace jex {
+
+class AbstractActor;
+class AppContext;
+class BaseWidget;
+class Looper;
+class MainWindow;
+
+// The process-wide registry of actors and the only router of messages between them. The
+// registry owns the actors; an actor leaves it at the end of its own stop sequence. Additional
+// actors are bare addresses (tabs of the previous-generation runtime) that only keep the
+// application alive. The application quits when the registry and the additional set are both
+// empty.
+//
+// One recursive mutex guards every registry access and every delivery; an actor's queue lock
+// is only ever taken inside it.
+class ActorManager : public non_copy_move {
+public:
+    using ActorPredicate = std::function<bool(const std::shared_ptr<const Actor>&)>;
+    using ContextMessage = std::unordered_map<symbol_t, binary_t>;
+
+    explicit ActorManager(AppContext& appContext);
+    // Main thread only; shuts down first.
+    ~ActorManager();
+
+    void setup();
+    // Main thread only; shuts down.
+    void dispose();
+
+    // Neither id may be empty or "*" (fatal). False when the actor is not registered or the
+    // pair is already held by any actor.
+    bool setServiceId(const ActorAddress& address, const symbol_t& serviceId, const symbol_t& portId);
+    // Empty symbols for an address that is not registered.
+    std::pair<symbol_t, symbol_t> getServiceId(const ActorAddress& address) const;
+    // The port id "*" matches every port; the order is not defined.
+    std::vector<ActorAddress> findActorsFromServiceId(const symbol_t& serviceId, const symbol_t& portId) const;
+    // The actor when it is registered and runs on the calling thread.
+    std::shared_ptr<Actor> findSameThreadActor(const ActorAddress& address) const;
+    std::vector<ActorAddress> getAllActors() const;
+    // Registered actors; additional actors are not counted.
+    std::size_t count() const;
+
+    // Delivery, from any thread. The receivers' `post` runs under the manager's lock.
+    bool unicast(const ActorAddress& sender, const ActorAddress& receiver, Parcel&& parcel) const;
+    // Each receiver found gets its own copy; returns how many were found.
+    std::size_t multicast(const ActorAddress& sender, const std::vector<ActorAddress>& receivers,
+                          const Parcel& parcel) const;
+    // An empty predicate selects every registered actor. The predicate runs under the lock.
+    std::size_t multicast(const ActorAddress& sender, const ActorPredicate& predicate, const Parcel& parcel) const;
+    std::size_t broadcast(const ActorAddress& sender, const Parcel& parcel) const;
+    // A PH_RT_OnContextMessage parcel whose one value is the map.
+    std::size_t postMessage(const ActorAddress& sender, const std::vector<ActorAddress>& receivers,
+                            ContextMessage&& message);
+
+    // A script actor on the given looper, which the caller has acquired for it; a null group
+    // makes the actor head its own group. Started at once when called on that looper's thread.
+    ActorAddress makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params);
+    // A script actor on the main looper, shown in the tab of the base widget (which must exist).
+    ActorAddress makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget, Actor::InitParams&& params);
+    // Registers the actor and starts it on its looper: directly when that is the calling
+    // thread's looper (a script exception then goes to the unhandled-exception report),
+    // otherwise by a task posted there.
+    void startActor(const std::shared_ptr<Actor>& actor);
+
+    // Main thread only: stops every registered actor and processes events until all have left.
+    void shutdown();
+
+protected:
+    friend class AbstractActor;
+    friend class MainWindow;
+
+    void registerActor(const std::shared_ptr<Actor>& actor);
+    // Usually destroys the actor, on the calling thread.
+    void unregisterActor(Actor* actor);
+    void registerAdditionalActor(const ActorAddress& address);
+    // An address that is not registered is no error.
+    void unregisterAdditionalActor(const ActorAddress& address);
+
+private:
+    struct Entry {
+        std::shared_ptr<Actor> actor;
+        symbol_t serviceId;
+        symbol_t portId;
+    };
+
+    // With the lock held, after an actor or additional actor has left.
+    void onActorLeft();
+
+    AppContext& mAppContext;
+    mutable std::recursive_mutex mMutex;
+    std::unordered_map<ActorAddress, Entry> mActors;
+    std::unordered_set<ActorAddress> mAdditionalActors;
+    // Expires with the manager; tasks it leaves on a looper check it before they run.
+    std::shared_ptr<char> mAlive;
+};
+
+} // namespace jex

@@ -1,0 +1,101 @@
+#pragma once
+
+// How the runtime processes of one installation on one machine find each other and hand
+// each other short requests: a table of the running processes in shared memory, and a local
+// socket server per process that takes messages (maps of names to bytes).
+
+#include <jexrt/runtime/command_line_options.h>
+
+#include <jex/types/binary.h>
+#include <jex/types/symbol.h>
+
+#include <QObject>
+#include <QSharedMemory>
+#include <QUuid>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace jex {
+
+using InterProcessMessageParam = std::unordered_map<symbol_t, binary_t>;
+
+class InterProcessMessenger : public QObject {
+    Q_OBJECT
+
+public:
+    struct ProcessListEntry {
+        std::uint8_t marker = 0; // 1: written; 0: never written; above 1: passed over
+        QUuid uuid;              // null: a free entry
+        std::int64_t pid = 0;
+        BootupMode mode = BootupMode::Normal;
+    };
+
+    static constexpr std::uint64_t entry_npos = std::numeric_limits<std::uint64_t>::max();
+    static constexpr int kEntryCount = 1024;
+    static constexpr int kEntrySize = 64;
+    static constexpr int kConnectTimeoutMs = 5000;
+    static constexpr int kReceiveTimeoutMs = 30000;
+
+    // Made on first use with the application object's boot-up mode; lives until the process ends.
+    static InterProcessMessenger& instance();
+    ~InterProcessMessenger() override;
+
+    // Another registered process in IDE mode; null when there is none.
+    QUuid findOtherIdeProcess();
+    // Another registered process not in IDE mode; null when there is none.
+    QUuid findOtherBrowserProcess();
+    // Whether the message reached the process and the connection closed.
+    bool postMessage(const QUuid& target, const InterProcessMessageParam& param);
+
+    // Whether the table is attached and the server listens.
+    bool isLive() const noexcept { return mLive; }
+    const QUuid& processUuid() const noexcept { return mUuid; }
+
+signals:
+    // On the main thread, for every received message with at least one entry.
+    void messageReceived(const jex::InterProcessMessageParam& param);
+
+protected:
+    // Registers this process with the mode in the table of the application `appIdentifier`.
+    InterProcessMessenger(const QString& appIdentifier, BootupMode mode);
+
+    static binary_t encodeMessage(const InterProcessMessageParam& param);
+    static InterProcessMessageParam decodeMessage(const binary_t& bytes);
+
+    // The caller holds the table lock.
+    std::uint64_t findEntry(const std::function<bool(const ProcessListEntry&)>& predicate) const;
+    std::uint64_t findEntry(const QUuid& uuid) const;
+    std::uint64_t findEntry(BootupMode mode) const;
+    ProcessListEntry readEntry(std::uint64_t index) const;
+    void writeEntry(std::uint64_t index, const QUuid& uuid, std::int64_t pid, BootupMode mode);
+    void writeEmptyEntry(std::uint64_t index);
+
+    QString serverName() const { return serverName(mUuid); }
+    QString serverName(const QUuid& uuid) const;
+    // The application UUID in braced text form.
+    static QString appIdentifier();
+
+private:
+    void registerProcess(BootupMode mode);
+    void unregisterProcess();
+    void onServerNewConnection(QLocalSocket* socket);
+    // The first registered other process that the predicate accepts.
+    QUuid findOther(const std::function<bool(const ProcessListEntry&)>& predicate);
+
+    const QString mAppIdentifier;
+    QSharedMemory mProcessList;
+    const QUuid mUuid;
+    QLocalServer* mServer;
+    bool mLive = false;
+};
+
+} // namespace jex
+
+Q_DECLARE_METATYPE(jex::InterProcessMessageParam)

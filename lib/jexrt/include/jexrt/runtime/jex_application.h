@@ -1,0 +1,91 @@
+#pragma once
+
+#include <jexrt/runtime/command_line_options.h>
+#include <jexrt/runtime/inter_process_messenger.h>
+
+#include <jex/logging/log.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QSplashScreen>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex {
+
+class AppContext;
+class ILogger;
+class Win32DllLoaderLogger;
+
+// The application object of a runtime process, one per process on the main thread. The
+// constructor carries out the whole start-up, `start` runs the application context until the
+// application ends, and the destructor tears everything down again.
+class JEXApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    using BootupMode = jex::BootupMode;
+
+    // Process-wide switches that must precede the Qt application object.
+    static void prepare();
+
+    JEXApplication(int& argc, char** argv);
+    ~JEXApplication() override;
+
+    void start();
+    std::int64_t exitCode() const noexcept { return mExitCode; }
+
+    // Fatal when there is no application object of this class.
+    static JEXApplication& instance();
+    // Fatal before the context is made.
+    AppContext& appContext() const;
+    AppContext* tryGetAppContext() const noexcept { return mAppContext.get(); }
+    // Fatal once the splash screen is gone.
+    QSplashScreen& splash();
+    BootupMode bootupMode() const noexcept { return mOptions.bootupMode; }
+
+    const QUrl& optionProxyServer() const noexcept { return mOptions.proxyServer; }
+    LogLevel optionLogLevel() const noexcept { return mOptions.logLevel; }
+    bool optionEnableUnitTest() const noexcept { return mOptions.enableUnitTest; }
+    std::uint32_t optionMaxCallStackDepth() const noexcept { return mOptions.maxCallStackDepth; }
+    std::int64_t optionDebugPort() const noexcept { return mOptions.debugPort; }
+    bool optionWaitIDE() const noexcept { return mOptions.waitIDE; }
+    const QStringList& optionImportArchives() const noexcept { return mOptions.importArchives; }
+    bool optionCompatNorvaneV() const noexcept { return mOptions.compatNorvaneV; }
+    const std::vector<QUrl>& optionLoginUrls() const noexcept { return mOptions.loginUrls; }
+
+protected slots:
+    // A request another process handed over (main thread), acted on while the application runs.
+    void onInterProcessMessageReceived(const jex::InterProcessMessageParam& param);
+
+protected:
+    // Ends the process with CommandLineOptions::kErrorExitCode on a bad command line.
+    void parseCommandLineOptions();
+
+private:
+    // Hands the start to a running process where that one is to serve it, or serves a
+    // product URL here: false when this start is to end now.
+    bool applySingleInstanceRules();
+    // The "login" request of a product URL handed over by another process.
+    void onLoginRequest(const QString& params);
+    // The port the debug receiver is to listen on; 0: none.
+    std::int64_t effectiveDebugPort() const;
+    void openLogFile();
+    void logStartBanner() const;
+    void setupProxy() const;
+    void startDebugReceiver(std::int64_t port);
+
+    bool mSkipStart = false;
+    QPointer<QSplashScreen> mSplash;
+    std::unique_ptr<Win32DllLoaderLogger> mDllLoaderLogger;
+    std::unique_ptr<ILogger> mFileLogger;
+    CommandLineOptions mOptions;
+    std::unique_ptr<AppContext> mAppContext;
+    std::int64_t mExitCode = 0;
+};
+
+} // namespace jex

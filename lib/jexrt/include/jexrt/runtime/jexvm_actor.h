@@ -1,0 +1,94 @@
+#pragma once
+
+#include <jexrt/runtime/abstract_actor.h>
+#include <jexrt/runtime/context_mode.h>
+
+#include <jex/types/parcel.h>
+#include <jex/types/primitive.h>
+
+#include <QCoreApplication>
+
+#include <cstdint>
+#include <functional>
+#include <future>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <variant>
+
+namespace jex {
+
+class ActorContext;
+class AppContext;
+class Looper;
+class Shell;
+
+// The actor that runs scripts: it boots its own actor context, logs in to its start script
+// and turns the messages it receives into script events. Console actors live on a worker
+// looper, window actors on the main looper in a tab of the main window.
+class JEXvmActor : public AbstractActor {
+    Q_DECLARE_TR_FUNCTIONS(jex::JEXvmActor)
+
+public:
+    // An invocation from another actor (PH_RT_Invoke) runs a function in this actor's context
+    // and answers with a marshalled value: a primitive, or a parcel for a script object. The
+    // parcel carries either a packaged task (its one value; held by a shared pointer because
+    // parcel values must be copyable), or a function, the reply promise in a shared holder
+    // and optionally the task to notify.
+    using InvokeResult = std::variant<Parcel, Primitive>;
+    using InvokeFunction = std::function<InvokeResult(ActorContext&)>;
+    using InvokePromise = std::promise<InvokeResult>;
+    using InvokeTask = std::shared_ptr<std::packaged_task<InvokeResult(ActorContext&)>>;
+
+    // The actor manager hands over the start parameters before it starts the actor.
+    JEXvmActor(AppContext& appContext, Looper& looper, const ActorAddress& group, const ActorAddress& address,
+               ContextMode mode);
+    // Only after the actor has finished.
+    ~JEXvmActor() override;
+
+    void setInitParams(InitParams&& params) { mInitParams = std::move(params); }
+
+    // Fatal before the context is booted and after the actor has finished.
+    const ActorContext& context() const override;
+    ActorContext& context() override;
+    const Shell& shell() const override;
+    Shell& shell() override;
+
+protected:
+    void onInitializing() override;
+    void onStarting() override {}
+    void onStarted() override;
+    void onReceivePong(const ActorAddress&) override {}
+    void onReceiveMessage(const ActorAddress& sender, Parcel&& parcel) override;
+    void onStopping() override {}
+    void onFinishing() override;
+    bool isBusy() const override;
+
+    // One handler per message kind, on the looper inside the context.
+    void onEventPosted(Parcel& parcel);
+    void onReservedGC(Parcel& parcel);
+    void onReservedReflect(Parcel& parcel);
+    void onReservedSyncObject(Parcel& parcel);
+    void onWindowStateChanged(Parcel& parcel);
+    void onContextMessageReceived(Parcel& parcel);
+    void onDesignerUpStreamMessageReceived(Parcel& parcel);
+    void onDesignerDownStreamMessageReceived(Parcel& parcel);
+    void onMenuSelected(Parcel& parcel);
+    void onInvokeReceived(Parcel& parcel);
+    void onTaskProgressReceived(Parcel& parcel);
+    void onTaskResultReceived(Parcel& parcel);
+
+private:
+    static constexpr std::int64_t kNoGCReservation = std::numeric_limits<std::int64_t>::max();
+
+    std::unique_ptr<ActorContext> mCtx;
+    std::unique_ptr<Shell> mShell;
+    const ContextMode mContextMode;
+    InitParams mInitParams;
+    // Steady-clock nanoseconds: when the reserved collection in progress began, and when its
+    // next fast step looks at every object instead of the recent ones.
+    std::int64_t mGCReservationStart = kNoGCReservation;
+    std::int64_t mGCNextFullScan = 0;
+};
+
+} // namespace jex

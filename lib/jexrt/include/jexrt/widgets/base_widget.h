@@ -1,0 +1,31 @@
+#pragma once
+
+// The content widget of one main-window tab. A window actor shows its widgets in it; the tab
+// is named by its holder id, and knows the actor it hosts once that actor has been made.
+
+#include <jexrt/runtime/actor_address.h>
+
+#include <QUuid>
+#include <QWidget>
+
+namespace jex {
+
+class BaseWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // A fresh holder id and no actor yet.
+    explicit BaseWidget(QWidget* parent = nullptr);
+
+    // Names this tab to the debugger and the window manager for as long as it exists.
+    const QUuid& holderId() const noexcept { return mHolderId; }
+    // The null address until the tab's actor is made.
+    const ActorAddress& actorAddress() const noexcept { return mActorAddress; }
+    void setActorAddress(const ActorAddress& address) noexcept { mActorAddress = address; }
+
+private:
+    const QUuid mHolderId;
+    ActorAddress mActorAddress;
+};
+
+} // namespace jex

@@ -1,0 +1,155 @@
+#include <jexrt/runtime/abstract_actor.h>
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/threading/looper.h>
+#include <jex/types/assert.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace jex {
+
+namespace {
+
+std::int64_t steadyNowNs() noexcept {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void AbstractActor::post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) {
+    const std::uint32_t header = parcel.header();
+    if (header == PH_Actor_Stop) {
+        // Handled at once on this thread. The context exists only between the start's boot and
+        // the stop sequence; a request outside that window is handled without it.
+        if (!mFinishFlag->load() && hasLiveContext()) {
+            ActorContextScope scope(context());
+            dispatch(sender, std::move(parcel));
+        } else {
+            dispatch(sender, std::move(parcel));
+        }
+        return;
+    }
+
+    const std::int64_t due =
+        delayMs <= 0 ? kDueAtOnce : steadyNowNs() + static_cast<std::int64_t>(delayMs) * 1'000'000;
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        const auto sameHeader = [header](const QueueEntry& e) { return e.parcel.header() == header; };
+        switch (header) {
+        case PH_RT_EventPosted:
+        case PH_RT_ReserveReflect:
+            // One pending notice is enough: its handling covers every later one.
+            if (std::any_of(mQueue.begin(), mQueue.end(), sameHeader))
+                return;
+            mQueue.push_back({due, std::move(parcel), sender});
+            break;
+        case PH_RT_ReserveGC:
+        case PH_RT_ReserveSync:
+            // Only the newest reservation counts.
+            mQueue.remove_if(sameHeader);
+            mQueue.push_back({due, std::move(parcel), sender});
+            break;
+        case PH_RT_Awaken:
+            break;
+        default:
+            mQueue.push_back({due, std::move(parcel), sender});
+            break;
+        }
+    }
+    mLooper.post([actor = this, finish = mFinishFlag, finished = mFinishedFlag, header,
+                  thid = mLooper.thread_id()] { deliver(actor, finish, finished, header, thid); });
+}
+
+void AbstractActor::deliver(AbstractActor* actor, const Flag& finish, const Flag& finished, std::uint32_t header,
+                            std::thread::id thid) {
+    // The actor may be gone: only the shared flags can be read.
+    if (finished->load())
+        return;
+    if (finish->load() && header != PH_Actor_Fin && header != PH_RT_Awaken)
+        return;
+    JEX_ASSERT(std::this_thread::get_id() == thid);
+
+    const ActorState state = actor->mState.load();
+    if (state == ActorState::Running) {
+        ActorContextScope scope(actor->context());
+        if (!actor->isBusy()) {
+            actor->deliveryPass(finished);
+            return;
+        }
+    } else if (actor->mStartFailed.load()) {
+        // The start broke off and will not be retried, so waiting for it would spin for ever.
+        // Only the finish gets through (`dispatch` drops everything else once the actor is
+        // finishing), without the half-made context.
+        if (finish->load() && state != ActorState::Finishing)
+            actor->deliveryPass(finished);
+        return;
+    } else if (state != ActorState::Initializing && state != ActorState::Starting) {
+        // Finishing: the stop sequence is on this thread's stack; nothing is delivered any more.
+        return;
+    }
+    // Not running yet, or busy: try again on a later turn of the looper.
+    actor->AbstractActor::post(actor->address(), Parcel(PH_RT_Awaken), 0);
+}
+
+void AbstractActor::deliveryPass(const Flag& finished) {
+    std::int64_t earliestNotDue = kNoWakeTime;
+    for (;;) {
+        earliestNotDue = kNoWakeTime;
+        std::optional<QueueEntry> entry = popDueEntry(earliestNotDue);
+        if (!entry)
+            break;
+        AbstractActor::dispatch(entry->sender, std::move(entry->parcel));
+        // The finish may have destroyed the actor.
+        if (finished->load())
+            return;
+    }
+    if (earliestNotDue != kNoWakeTime)
+        scheduleWakeUp(earliestNotDue);
+}
+
+std::optional<AbstractActor::QueueEntry> AbstractActor::popDueEntry(std::int64_t& earliestNotDue) {
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    const std::int64_t now = steadyNowNs();
+    for (auto it = mQueue.begin(); it != mQueue.end(); ++it) {
+        if (it->dueTime <= now) {
+            std::optional<QueueEntry> entry(std::move(*it));
+            mQueue.erase(it);
+            return entry;
+        }
+        earliestNotDue = std::min(earliestNotDue, it->dueTime);
+    }
+    return std::nullopt;
+}
+
+void AbstractActor::scheduleWakeUp(std::int64_t dueTime) {
+    {
+        std::lock_guard<std::mutex> lock(mTimerMutex);
+        if (dueTime < mNextWakeTime)
+            mNextWakeTime = dueTime;
+    }
+    mTimerSignal.set();
+}
+
+void AbstractActor::timerLoop() {
+    while (mTimerSignal.valid()) {
+        std::unique_lock<std::mutex> lock(mTimerMutex);
+        const std::int64_t now = steadyNowNs();
+        const std::int64_t next = mNextWakeTime;
+        if (now >= next) {
+            mNextWakeTime = kNoWakeTime;
+            lock.unlock();
+            AbstractActor::post(address(), Parcel(PH_RT_Awaken), 0);
+            mTimerSignal.wait();
+        } else {
+            lock.unlock();
+            if (next == kNoWakeTime)
+                mTimerSignal.wait();
+            else
+                mTimerSignal.wait_for(std::chrono::milliseconds((next - now) / 1'000'000));
+        }
+    }
+}
+
+} // namespace jex

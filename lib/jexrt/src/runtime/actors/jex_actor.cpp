@@ -1,0 +1,169 @@
+// The script actor's life: boot of its context, login to its start script, and the end.
+
+#include <jexrt/runtime/jexvm_actor.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/shell.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/primitive.h>
+#include <jex/types/qname.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace jex {
+
+namespace {
+
+const qname_t& apiVersionKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"app.compatibility.api_version"));
+    return key;
+}
+
+// Versions outside the supported range are never refused, only brought into it.
+ApiVersion clampApiVersion(long long value) {
+    const long long lowest = AppInfo::minApiVersion();
+    const long long highest = AppInfo::maxApiVersion();
+    return ApiVersion(static_cast<std::uint8_t>(std::clamp(value, lowest, highest)));
+}
+
+bool startFlag(const Actor::InitParams& params, const char16_t* name) {
+    const auto found = params.properties.find(qname_t::fromString(string_t(name)));
+    return found != params.properties.end() && found->second.toBoolean();
+}
+
+// The compatibility archive: the configured URL, else "jex_compat.vesk" beside the executable.
+QUrl compatArchiveUrl() {
+    const QUrl configured(
+        GlobalSettings::get(qname_t::fromString(string_t(u"app.compatibility.library")), Primitive::String(u""))
+            .toString()
+            .q_str());
+    if (configured.isValid())
+        return configured;
+    const string_t executable =
+        GlobalSettings::get(qname_t::fromString(string_t(u"app.info.executable_path")), Primitive::String(u""))
+            .toString()
+            .expandEnvironmentVariable();
+    const QDir folder = QFileInfo(executable.q_str()).absoluteDir();
+    return QUrl::fromLocalFile(folder.absoluteFilePath(QStringLiteral("jex_compat.vesk")));
+}
+
+} // namespace
+
+JEXvmActor::JEXvmActor(AppContext& appContext, Looper& looper, const ActorAddress& group,
+                       const ActorAddress& address, ContextMode mode)
+    : AbstractActor(appContext, looper, group, address), mContextMode(mode) {}
+
+JEXvmActor::~JEXvmActor() {
+    JEX_ASSERT(!mCtx);
+}
+
+const ActorContext& JEXvmActor::context() const {
+    JEX_ASSERT(mCtx);
+    return *mCtx;
+}
+
+ActorContext& JEXvmActor::context() {
+    JEX_ASSERT(mCtx);
+    return *mCtx;
+}
+
+const Shell& JEXvmActor::shell() const {
+    JEX_ASSERT(mShell);
+    return *mShell;
+}
+
+Shell& JEXvmActor::shell() {
+    JEX_ASSERT(mShell);
+    return *mShell;
+}
+
+void JEXvmActor::onInitializing() {
+    if (mContextMode == ContextMode::Window)
+        JEX_ASSERT(AppContext::isMainThread());
+
+    std::vector<string_t> libraries;
+    for (const string_t& name : appContext().availablePlugins()) {
+        if (!mInitParams.classLibraries || mInitParams.classLibraries->count(name) != 0)
+            libraries.push_back(name);
+    }
+
+    // A start property beats the global setting; either is consumed here.
+    ApiVersion apiVersion = AppInfo::maxApiVersion();
+    auto& properties = mInitParams.properties;
+    if (const auto given = properties.find(apiVersionKey()); given != properties.end()) {
+        apiVersion = clampApiVersion(given->second.toInteger());
+        properties.erase(given);
+    } else if (const Primitive global = GlobalSettings::get(apiVersionKey(), Primitive()); !global.isVoid()) {
+        apiVersion = clampApiVersion(global.toInteger());
+    }
+
+    ContextOptions options = appContext().defaultOptions();
+    if (startFlag(mInitParams, u"disableIdeMode"))
+        options &= ~ContextOptions::IdeMode;
+    if (startFlag(mInitParams, u"enableCompatMode"))
+        options |= ContextOptions::CompatMode;
+
+    mShell = std::make_unique<Shell>(address());
+    mCtx = std::make_unique<ActorContext>(appContext(), *this, apiVersion, mContextMode, options, libraries);
+
+    const ActorContextScope scope = mCtx->enter();
+    const QUrl& sourceUrl = mInitParams.sourceHolder.url();
+    mCtx->setInitialLoginURL(sourceUrl.isEmpty() ? mInitParams.url : sourceUrl);
+    for (const auto& [key, value] : properties)
+        mCtx->property().set(ContextProperty::Level::Script, key, value);
+    // Every lookup in this actor sees the version chosen above.
+    mCtx->property().set(ContextProperty::Level::PerActorSystem, apiVersionKey(),
+                         Primitive::Integer(std::uint8_t(apiVersion)));
+    // No tab widgets exist yet to attach the shell to.
+    mShell->setup(*mCtx);
+    mCtx->setup();
+}
+
+void JEXvmActor::onStarted() {
+    Engine& engine = mCtx->engine();
+    if (mCtx->isCompatMode()) {
+        engine.importFromUrl(compatArchiveUrl(), string_t());
+        mCtx->setDefaultExceptionClass(qname_t::fromString(string_t(u"JEX::Compatible::V51::System::Exception")));
+    }
+    const QUrl& sourceUrl = mInitParams.sourceHolder.url();
+    const QUrl& baseUrl = sourceUrl.isEmpty() ? mInitParams.url : sourceUrl;
+    // The command line's archives; a process without the runtime's application object (a
+    // host or a test) has none.
+    if (const auto* application = qobject_cast<const JEXApplication*>(QCoreApplication::instance())) {
+        for (const QString& text : application->optionImportArchives())
+            engine.importFromUrl(ResourceLoader::resolveUrl(QUrl(text), baseUrl), string_t());
+    }
+    if (sourceUrl.isEmpty())
+        engine.login(mInitParams.url);
+    else
+        engine.login(mInitParams.sourceHolder);
+}
+
+void JEXvmActor::onFinishing() {
+    mCtx->dispose();
+    mShell->dispose();
+    mCtx.reset();
+    mShell.reset();
+}
+
+bool JEXvmActor::isBusy() const {
+    // The delivery task has entered the context once itself; more means a call into this
+    // actor is still in progress further down this thread's stack.
+    if (AppContext::isCallingActorContextAvailable(address()) >= 2)
+        return true;
+    return mCtx && mCtx->hasServices() && mCtx->engine().isRunning();
+}
+
+} // namespace jex

@@ -1,0 +1,209 @@
+#include <jexrt/runtime/inter_process_messenger.h>
+
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/jex_application.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTextStream>
+#include <QtEndian>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace jex {
+
+namespace {
+
+constexpr int kTableSize = InterProcessMessenger::kEntryCount * InterProcessMessenger::kEntrySize;
+
+// The table is the user's own: another user's processes can reach none of ours (their
+// servers take only their own user), and sharing one segment would let the first user's
+// segment, which the second may not attach, end the second user's start.
+QString tableKey(const QString& appIdentifier) {
+    return appIdentifier + QStringLiteral("_ipm_proc_list_") + QString::number(::getuid());
+}
+
+} // namespace
+
+InterProcessMessenger& InterProcessMessenger::instance() {
+    // Made on the main thread during start-up; deleted at process exit, which unregisters.
+    static InterProcessMessenger messenger(appIdentifier(), JEXApplication::instance().bootupMode());
+    return messenger;
+}
+
+QString InterProcessMessenger::appIdentifier() {
+    static const QString id = AppInfo::appUuid().toString();
+    return id;
+}
+
+QString InterProcessMessenger::serverName(const QUuid& uuid) const {
+    return mAppIdentifier + QStringLiteral("_ipm_") + uuid.toString();
+}
+
+InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, BootupMode mode)
+    : mAppIdentifier(appIdentifier), mProcessList(tableKey(appIdentifier)), mUuid(QUuid::createUuid()),
+      mServer(new QLocalServer(this)) {
+    // Only processes of the same user may hand this one requests.
+    mServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!mServer->listen(serverName())) {
+        Log::e(LogType::Runtime, u"InterProcessMessenger : initializing failed.");
+        return;
+    }
+    if (mProcessList.create(kTableSize, QSharedMemory::ReadWrite)) {
+        JEX_ASSERT(mProcessList.lock());
+        std::memset(mProcessList.data(), 0, kTableSize);
+        mProcessList.unlock();
+    } else {
+        JEX_ASSERT(mProcessList.attach());
+        JEX_ASSERT(mProcessList.lock());
+        JEX_ASSERT(mProcessList.data() != nullptr);
+        mProcessList.unlock();
+    }
+    connect(mServer, &QLocalServer::newConnection, this, [this] {
+        while (mServer->hasPendingConnections())
+            onServerNewConnection(mServer->nextPendingConnection());
+    });
+    mLive = true;
+    registerProcess(mode);
+}
+
+InterProcessMessenger::~InterProcessMessenger() {
+    if (mLive)
+        unregisterProcess();
+    mServer->close();
+}
+
+InterProcessMessenger::ProcessListEntry InterProcessMessenger::readEntry(std::uint64_t index) const {
+    ProcessListEntry entry;
+    const auto* table = static_cast<const unsigned char*>(mProcessList.constData());
+    if (table == nullptr || index >= std::uint64_t(kEntryCount))
+        return entry;
+    const unsigned char* bytes = table + index * kEntrySize;
+    entry.marker = bytes[0];
+    if (entry.marker != 1)
+        return entry;
+    entry.uuid = QUuid::fromRfc4122(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes + 1), 16));
+    entry.pid = qFromLittleEndian<std::int64_t>(bytes + 17);
+    entry.mode = BootupMode(bytes[25]);
+    return entry;
+}
+
+void InterProcessMessenger::writeEntry(std::uint64_t index, const QUuid& uuid, std::int64_t pid, BootupMode mode) {
+    JEX_ASSERT(mProcessList.data() != nullptr);
+    auto* bytes = static_cast<unsigned char*>(mProcessList.data()) + index * kEntrySize;
+    bytes[0] = 1;
+    std::memcpy(bytes + 1, uuid.toRfc4122().constData(), 16);
+    qToLittleEndian(pid, bytes + 17);
+    bytes[25] = static_cast<unsigned char>(mode);
+}
+
+void InterProcessMessenger::writeEmptyEntry(std::uint64_t index) { writeEntry(index, QUuid(), 0, BootupMode::Normal); }
+
+std::uint64_t InterProcessMessenger::findEntry(const std::function<bool(const ProcessListEntry&)>& predicate) const {
+    for (std::uint64_t i = 0; i < std::uint64_t(kEntryCount); ++i) {
+        const ProcessListEntry entry = readEntry(i);
+        if (entry.marker <= 1 && predicate(entry))
+            return i;
+    }
+    return entry_npos;
+}
+
+std::uint64_t InterProcessMessenger::findEntry(const QUuid& uuid) const {
+    return findEntry([&](const ProcessListEntry& e) { return e.uuid == uuid; });
+}
+
+std::uint64_t InterProcessMessenger::findEntry(BootupMode mode) const {
+    return findEntry([&](const ProcessListEntry& e) { return e.mode == mode; });
+}
+
+void InterProcessMessenger::registerProcess(BootupMode mode) {
+    mProcessList.lock();
+    const std::uint64_t found = findEntry(QUuid());
+    JEX_ASSERT(found != entry_npos);
+    writeEntry(found, mUuid, QCoreApplication::applicationPid(), mode);
+    mProcessList.unlock();
+}
+
+void InterProcessMessenger::unregisterProcess() {
+    mServer->disconnect(this);
+    mProcessList.lock();
+    const std::uint64_t found = findEntry(mUuid);
+    JEX_ASSERT(found != entry_npos);
+    writeEmptyEntry(found);
+    mProcessList.unlock();
+    mProcessList.detach();
+}
+
+QUuid InterProcessMessenger::findOther(const std::function<bool(const ProcessListEntry&)>& predicate) {
+    if (!mLive)
+        return {};
+    mProcessList.lock();
+    const std::uint64_t found = findEntry(
+        [&](const ProcessListEntry& e) { return !e.uuid.isNull() && e.uuid != mUuid && predicate(e); });
+    const QUuid uuid = found == entry_npos ? QUuid() : readEntry(found).uuid;
+    mProcessList.unlock();
+    return uuid;
+}
+
+QUuid InterProcessMessenger::findOtherIdeProcess() {
+    return findOther([](const ProcessListEntry& e) { return e.mode == BootupMode::Ide; });
+}
+
+QUuid InterProcessMessenger::findOtherBrowserProcess() {
+    return findOther([](const ProcessListEntry& e) { return e.mode != BootupMode::Ide; });
+}
+
+bool InterProcessMessenger::postMessage(const QUuid& target, const InterProcessMessageParam& param) {
+    if (!mLive || target.isNull())
+        return false;
+    mProcessList.lock();
+    const bool registered = findEntry(target) != entry_npos;
+    mProcessList.unlock();
+    if (!registered)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(serverName(target), QIODevice::WriteOnly);
+    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        socket.abort();
+        return false;
+    }
+    const QByteArray bytes = encodeMessage(param);
+    if (socket.write(bytes) != bytes.size()) {
+        socket.abort();
+        return false;
+    }
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(-1)) {
+            socket.abort();
+            return false;
+        }
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState && !socket.waitForDisconnected(-1)) {
+        socket.abort();
+        return false;
+    }
+    return true;
+}
+
+void InterProcessMessenger::onServerNewConnection(QLocalSocket* socket) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->waitForReadyRead(kReceiveTimeoutMs);
+    const binary_t bytes(socket->readAll());
+    socket->disconnectFromServer();
+    if (socket->state() == QLocalSocket::UnconnectedState)
+        socket->deleteLater();
+    const InterProcessMessageParam param = decodeMessage(bytes);
+    if (param.empty())
+        return;
+    Log::d(LogType::App, [&](QTextStream& s) { s << "InterProcessMessenger : received - " << param.size() << "[params]"; });
+    for (const auto& [key, value] : param)
+        Log::d(LogType::App, [&](QTextStream& s) { s << "  param " << key.str().q_str() << " : " << value.str().q_str(); });
+    emit messageReceived(param);
+}
+
+} // namespace jex

@@ -1,0 +1,203 @@
+#include "console_log_filter.h"
+
+#include <jexrt/runtime/jex_application.h>
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/style_manager.h>
+
+#include <jex/logging/callstack.h>
+#include <jex/logging/dll_load_log.h>
+#include <jex/logging/loggers.h>
+#include <jex/types/assert.h>
+#include <jex/types/date.h>
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPixmap>
+#include <QSurfaceFormat>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
+#include <list>
+
+namespace jex {
+
+namespace {
+
+template <std::size_t N>
+const qname_t& settingKey(const char16_t (&text)[N]) {
+    return qname_t::fromStringLiteral(text, N - 1);
+}
+
+// Translators that loaded stay installed until the process ends.
+std::list<std::unique_ptr<QTranslator>>& installedTranslators() {
+    static std::list<std::unique_ptr<QTranslator>> list;
+    return list;
+}
+
+void loadTranslator(const QLocale& locale, const QString& name, const QString& folder) {
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(locale, name, QStringLiteral("_"), folder) &&
+        QCoreApplication::installTranslator(translator.get()))
+        installedTranslators().push_back(std::move(translator));
+}
+
+} // namespace
+
+void JEXApplication::prepare() {
+    CppCallStack::updateDebugSymbols();
+    QDebugLogger console(true, app::consoleLogFilter(), true);
+    Log::setLogLevel(LogLevel::Debug);
+    Log::d(LogType::App, [](QTextStream& s) { s << ">>> Preparing : " << date_t::now().toString() << " <<<"; });
+    CppCallStack::setStackBottom();
+
+    for (const char* name : {"QT_NO_SUBTRACTOPAQUESIBLINGS", "QT_NO_REPARENTFOCUSWIDGETS", "QT_FAST_CLEANUP_GESTURES",
+                             "QT_PASTE_REPLACE_CRLF", "QT_MASK_VALIDATION_FIX", "QT_NO_ADJUST_INVALID_DATETIME"})
+        qputenv(name, QByteArrayLiteral("1"));
+
+    QCoreApplication::setOrganizationName(AppInfo::appCompanyName().longId.q_str());
+    QCoreApplication::setOrganizationDomain(AppInfo::appDomain().q_str());
+    QString appName = AppInfo::appName().longId.q_str();
+    if (PlatformInfo::isWow64Process())
+        appName += QStringLiteral("_x86");
+    QCoreApplication::setApplicationName(appName);
+
+    AppSettings settings;
+    const int driver = settings.value(QStringLiteral("settings/graphics/driver"), 1).toInt();
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, driver == 0);
+    QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, driver == 1);
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL, driver == 2);
+    if (settings.value(QStringLiteral("settings/graphics/alpha"), false).toBool()) {
+        QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+        format.setAlphaBufferSize(8);
+        QSurfaceFormat::setDefaultFormat(format);
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings, true);
+}
+
+JEXApplication::JEXApplication(int& argc, char** argv)
+    : QApplication(argc, argv), mSplash(new QSplashScreen(QPixmap(), Qt::WindowFlags())) {
+    QDebugLogger console(true, app::consoleLogFilter(), true);
+    JEX_ASSERT(AppInfo::isInitialized() == true);
+    AppSettings settings;
+
+    parseCommandLineOptions();
+    if (!applySingleInstanceRules()) {
+        mSkipStart = true;
+        return;
+    }
+
+    setQuitOnLastWindowClosed(false);
+    mSplash->setWindowFlags(mSplash->windowFlags() | Qt::WindowStaysOnTopHint);
+    mSplash->setPixmap(QPixmap(QStringLiteral(":/internal/rt/images/splash.png")));
+    mSplash->setEnabled(false);
+
+    const std::int64_t debugPort = effectiveDebugPort();
+
+    QLocale locale = QLocale::system();
+    const QString localeKey = QStringLiteral("settings/mainwindow/default_locale");
+    if (settings.contains(localeKey))
+        locale = QLocale(settings.value(localeKey).toString());
+    QLocale::setDefault(locale);
+
+    const QString translations = applicationDirPath() + QStringLiteral("/translations");
+    loadTranslator(locale, QStringLiteral("qt"), QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    for (const char* name : {"jex", "qscintilla", "qtwebengine"})
+        loadTranslator(locale, QString::fromLatin1(name), translations);
+
+    mDllLoaderLogger = std::make_unique<Win32DllLoaderLogger>(LogLevel::Debug, LogType::App, false);
+    Log::setLogLevel(mOptions.logLevel);
+    if (!AppInfo::isProductReleaseBuild() || mOptions.logLevelGiven)
+        openLogFile();
+    logStartBanner();
+
+    if (GlobalSettings::get(settingKey(u"app.http.autoload_system_client_certificate"), Primitive::True()).toBoolean())
+        ResourceLoader::SetupDefaultClientCertificateAsync();
+    setupProxy();
+
+    if (debugPort > 0)
+        startDebugReceiver(debugPort);
+
+    mAppContext = std::make_unique<AppContext>();
+    mAppContext->setMaxStackDepth(mOptions.maxCallStackDepth);
+    mAppContext->setDefaultLocale(locale);
+    const string_t style = GlobalSettings::get(settingKey(u"app.settings.style"), Primitive::String(string_t(u"default")))
+                               .toString();
+    mAppContext->styleManager().setStyle(symbol_t::fromString(style));
+}
+
+JEXApplication::~JEXApplication() {
+    QDebugLogger console(true, app::consoleLogFilter(), true);
+    delete mSplash.data();
+    mAppContext.reset();
+    Log::i(LogType::App, [](QTextStream& s) { s << ">>> Finalized : " << date_t::now().toString() << " <<<"; });
+    Log::flush();
+    if (mFileLogger) {
+        Log::removeLogger(mFileLogger.get());
+        mFileLogger.reset();
+    }
+    mDllLoaderLogger.reset();
+}
+
+JEXApplication& JEXApplication::instance() {
+    auto* app = dynamic_cast<JEXApplication*>(QCoreApplication::instance());
+    JEX_ASSERT(app != nullptr);
+    return *app;
+}
+
+AppContext& JEXApplication::appContext() const {
+    JEX_ASSERT(mAppContext != nullptr);
+    return *mAppContext;
+}
+
+QSplashScreen& JEXApplication::splash() {
+    JEX_ASSERT(mSplash != nullptr);
+    return *mSplash;
+}
+
+void JEXApplication::parseCommandLineOptions() {
+    const QString error = CommandLineOptions::parse(arguments(), mOptions);
+    if (error.isEmpty())
+        return;
+    // The process has no window yet; the message goes where a console start shows it.
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    std::fflush(stderr);
+    std::exit(CommandLineOptions::kErrorExitCode);
+}
+
+std::int64_t JEXApplication::effectiveDebugPort() const {
+    if (mOptions.bootupMode == BootupMode::Ide)
+        return 0;
+    std::int64_t port = mOptions.debugPort;
+    if (port <= 0) {
+        AppSettings settings;
+        const std::int64_t configured = settings.value(QStringLiteral("settings/debug/port"), 18888).toLongLong();
+        if (settings.value(QStringLiteral("settings/debug/enabled"), false).toBool() && configured > 0)
+            port = configured;
+    }
+    return port;
+}
+
+void JEXApplication::setupProxy() const {
+    if (mOptions.bootupMode == BootupMode::Debuggee) {
+        // The command line refuses a debugged start without the IDE's proxy.
+        JEX_ASSERT_X(mOptions.proxyServer.isValid(), "IDE proxy server not specified.");
+        ResourceLoader::SetupNoProxySettings();
+        ResourceLoader::SetupInternalProxySettings(mOptions.proxyServer);
+    } else if (mOptions.proxyServer.isValid()) {
+        ResourceLoader::SetupDefaultProxySettings(mOptions.proxyServer);
+    } else {
+        ResourceLoader::SetupDefaultProxySettings();
+    }
+}
+
+} // namespace jex

@@ -1,0 +1,158 @@
+// One running process per user serves the product's requests: a second start hands its
+// request over and ends; the running process acts on what it was handed.
+
+#include <jexrt/runtime/jex_application.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/product_url.h>
+#include <jexrt/runtime/window_manager.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QMessageBox>
+#include <QTextStream>
+#include <QUrlQuery>
+
+#include <any>
+
+namespace jex {
+
+namespace {
+
+const symbol_t& key(const char16_t* text, std::size_t length) { return symbol_t::fromStringLiteral(text, length); }
+
+template <std::size_t N>
+const symbol_t& key(const char16_t (&text)[N]) {
+    return key(text, N - 1);
+}
+
+QString text(const InterProcessMessageParam& param, const symbol_t& name) {
+    const auto found = param.find(name);
+    return found == param.end() ? QString() : found->second.str().q_str();
+}
+
+void activateLastMainWindow(AppContext& context) {
+    if (MainWindow* window = context.windowManager().lastActiveMainWindow())
+        window->activateWindow();
+}
+
+} // namespace
+
+bool JEXApplication::applySingleInstanceRules() {
+    InterProcessMessenger& messenger = InterProcessMessenger::instance();
+    std::vector<QUrl>& urls = mOptions.loginUrls;
+    if (mOptions.bootupMode == BootupMode::Ide) {
+        const QUuid other = messenger.findOtherIdeProcess();
+        if (other.isNull())
+            return true;
+        QStringList texts;
+        for (const QUrl& url : urls)
+            texts << url.toString();
+        messenger.postMessage(other, {{key(u"command"), binary_t::fromString(u"ide_open")},
+                                      {key(u"urls"), binary_t::fromString(string_t(texts.join(QLatin1Char('\n'))))}});
+        return false;
+    }
+    if (urls.empty() || urls.front().scheme() != product_url::scheme())
+        return true;
+
+    const QUrl productUrl = urls.front();
+    const QString command = productUrl.host(QUrl::FullyDecoded);
+    if (!product_url::isSupportedCommand(command)) {
+        QMessageBox::critical(nullptr, QString(), tr("Unsupported command: %1").arg(command));
+        return false;
+    }
+    const QUuid other = messenger.findOtherBrowserProcess();
+    if (!other.isNull()) {
+        messenger.postMessage(other, {{key(u"command"), binary_t::fromString(string_t(command))},
+                                      {key(u"params"), binary_t::fromString(string_t(productUrl.query()))}});
+        return false;
+    }
+    urls.erase(urls.begin());
+    const QUrl target = product_url::loginTarget(productUrl);
+    if (!target.isEmpty())
+        urls.push_back(target);
+    return true;
+}
+
+void JEXApplication::onInterProcessMessageReceived(const InterProcessMessageParam& param) {
+    JEX_ASSERT(AppContext::isMainThread());
+    const auto found = param.find(key(u"command"));
+    if (!mAppContext || found == param.end())
+        return;
+    const symbol_t command = symbol_t::fromString(found->second.str());
+    Log::v(LogType::ClsLib,
+           [&](QTextStream& s) { s << "InterProcessMessage received: command=" << command.str().q_str(); });
+    // Nothing a request does may escape into the event loop.
+    try {
+        if (command == key(u"ide_open")) {
+            activateLastMainWindow(*mAppContext);
+            for (const QString& part : text(param, key(u"urls")).split(QLatin1Char('\n'))) {
+                const QUrl url(part, QUrl::TolerantMode);
+                if (!url.path(QUrl::FullyDecoded).endsWith(QLatin1String(".qdp")))
+                    continue;
+                std::unordered_map<symbol_t, std::any> message{
+                    {key(u"command"), string_t(u"openProject")}, {key(u"path"), string_t(url.toLocalFile())}};
+                Parcel parcel(Actor::PH_RT_OnDesignerDownStreamMessage);
+                parcel.writeAny(std::move(message));
+                ActorManager& actors = mAppContext->actorManager();
+                actors.multicast(ActorAddress(), actors.findActorsFromServiceId(key(u"Quillon.core"), key(u"message")),
+                                 parcel);
+                break;
+            }
+        } else if (command == key(u"showforeground")) {
+            activateLastMainWindow(*mAppContext);
+        } else if (command == key(u"postmessage")) {
+            QUrlQuery query(text(param, key(u"params")));
+            const symbol_t serviceId = symbol_t::fromString(string_t(query.queryItemValue(QStringLiteral("serviceid"))));
+            query.removeAllQueryItems(QStringLiteral("serviceid"));
+            symbol_t portId = symbol_t::fromString(string_t(query.queryItemValue(QStringLiteral("portid"))));
+            query.removeAllQueryItems(QStringLiteral("portid"));
+            if (portId.empty())
+                portId = key(u"*");
+            if (serviceId.empty())
+                return;
+            ActorManager& actors = mAppContext->actorManager();
+            const std::vector<ActorAddress> receivers = actors.findActorsFromServiceId(serviceId, portId);
+            if (portId != key(u"*") && receivers.size() != 1)
+                return;
+            ActorManager::ContextMessage message;
+            for (const auto& item : query.queryItems())
+                message[symbol_t::fromString(string_t(item.first))] = binary_t::fromString(string_t(item.second));
+            actors.postMessage(ActorAddress(), receivers, std::move(message));
+        } else if (command == key(u"login")) {
+            onLoginRequest(text(param, key(u"params")));
+        }
+    } catch (const jex_exception& e) {
+        Log::e(LogType::App, [&](QTextStream& s) { s << "InterProcessMessage : " << e.what(); });
+    }
+}
+
+void JEXApplication::onLoginRequest(const QString& params) {
+    QUrlQuery query(params);
+    const QUrl url(query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded), QUrl::TolerantMode);
+    if (!url.isValid() || url.isEmpty())
+        return;
+    // The proxy is the running process's own; a request cannot change it.
+    query.removeAllQueryItems(QStringLiteral("url"));
+    query.removeAllQueryItems(QStringLiteral("proxy"));
+    const QString target = query.queryItemValue(QStringLiteral("target"));
+    query.removeAllQueryItems(QStringLiteral("target"));
+
+    Actor::InitParams init(url);
+    for (const auto& item : query.queryItems(QUrl::FullyDecoded))
+        init.properties.emplace(qname_t::fromString(string_t(item.first)), Primitive::String(string_t(item.second)));
+    if (AppContext::determinateFileType(url) == SourceFileType::JexCompat)
+        init.properties.emplace(qname_t::fromString(string_t(u"enableCompatMode")), Primitive::True());
+    if (!mAppContext->windowManager().lastActiveMainWindow())
+        return;
+    if (target.isEmpty() || target == QLatin1String("tab") || target == QLatin1String("self") ||
+        target == QLatin1String("window"))
+        throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEXApplication : login into a main window's tab"));
+}
+
+} // namespace jex

@@ -1,0 +1,131 @@
+// One run of the application: the main window, the start actors, the event loop and the
+// actors' shut-down.
+
+#include <jexrt/runtime/app_context.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/looper_manager.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <jex/logging/log.h>
+
+#include <QApplication>
+#include <QUrlQuery>
+
+#include <vector>
+
+namespace jex {
+
+namespace {
+
+const qname_t& enableCompatModeKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"enableCompatMode"));
+    return key;
+}
+
+// Every query item of the URL as a text start property.
+Actor::InitParams entryWithQueryProperties(const QUrl& url) {
+    Actor::InitParams params(url);
+    for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+        params.properties.emplace(qname_t::fromString(string_t(item.first)), Primitive::String(string_t(item.second)));
+    return params;
+}
+
+Actor::InitParams defaultEntry(const QUrl& url) {
+    Actor::InitParams params(url);
+    params.properties.emplace(qname_t::fromString(string_t(u"app.compatibility.api_version")),
+                              Primitive::Integer(int(AppInfo::maxApiVersion())));
+    return params;
+}
+
+std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode) {
+    const JEXApplication& app = JEXApplication::instance();
+    std::vector<Actor::InitParams> list;
+    if (!startUrl.isEmpty())
+        list.push_back(entryWithQueryProperties(startUrl));
+    for (const QUrl& url : app.optionLoginUrls()) {
+        // Designer projects are the IDE's to open, not to run.
+        if (url.path().endsWith(QLatin1String(".qdp")))
+            continue;
+        list.push_back(entryWithQueryProperties(url));
+        if (app.optionCompatNorvaneV())
+            list.back().properties[enableCompatModeKey()] = Primitive::True();
+    }
+    if (list.empty() && mode == ContextMode::Window) {
+        if (app.bootupMode() == BootupMode::Normal) {
+            list.push_back(defaultEntry(AppContext::defaultLoginJEX()));
+            list.back().classLibraries.emplace(
+                std::initializer_list<string_t>{string_t(u"jex_core"), string_t(u"jex_ui")});
+        } else if (app.bootupMode() == BootupMode::Ide) {
+            list.push_back(defaultEntry(QUrl(QStringLiteral("assets:/internal/rt/designer/login.jex"))));
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
+    Log::i(LogType::Runtime, u"AppContext : Initialize");
+    mQuit = false;
+
+    MainWindow* window = nullptr;
+    if (mode == ContextMode::Window)
+        window = MainWindow::make(*this, JEXApplication::instance().bootupMode() == BootupMode::Ide
+                                             ? MainWindow::WindowMode::Ide
+                                             : MainWindow::WindowMode::Browser);
+
+    for (Actor::InitParams& entry : startList(startUrl, mode)) {
+        const bool hasSource = !entry.sourceHolder.code().empty();
+        if (!hasSource && !entry.url.isEmpty()) {
+            switch (determinateFileType(entry.url)) {
+            case SourceFileType::JexCompat:
+                entry.properties[enableCompatModeKey()] = Primitive::True();
+                break;
+            case SourceFileType::NorvaneV:
+                if (mode == ContextMode::Window)
+                    throw exceptions::SYS::Internal_NotImplemented(
+                        string_t(u"AppContext : the previous generation's runtime host"));
+                continue;
+            case SourceFileType::DesignerProject:
+                continue;
+            default:
+                break;
+            }
+        }
+        if (mode == ContextMode::Console) {
+            actorManager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(entry));
+        } else if (mode == ContextMode::Window) {
+            window->show();
+            throw exceptions::SYS::Internal_NotImplemented(string_t(u"AppContext : tabs of window actors"));
+        }
+    }
+
+    if (!mQuit) {
+        Log::i(LogType::Runtime, u"AppContext : Execute");
+        // New exception records made while an actor's context is current name that actor.
+        jex_exception_info::set_hook_proc([](jex_exception_info::hook_reason reason, jex_exception_info& info) {
+            static const qname_t kActorAddress = qname_t::fromString(string_t(u"actor.address"));
+            if (reason != jex_exception_info::hook_reason::constructing || info.hasExtraInfo(kActorAddress))
+                return;
+            const ActorAddress actor = activeActorContext();
+            if (!actor.isNull())
+                info.extraInfo().emplace(kActorAddress, actor);
+        });
+        QApplication::exec();
+        mQuit = true;
+        Log::d(LogType::Runtime, u"AppContext : Execute OK");
+        jex_exception_info::set_hook_proc({});
+    }
+
+    Log::i(LogType::Runtime, u"AppContext : Shutdown");
+    actorManager().shutdown();
+    Log::d(LogType::Runtime, u"AppContext : Shutdown OK");
+    Log::i(LogType::Runtime, u"AppContext : Finished");
+}
+
+} // namespace jex

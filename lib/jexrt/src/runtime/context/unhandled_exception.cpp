@@ -1,0 +1,75 @@
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/window_manager.h>
+#include <jexrt/vm/exception_keys.h>
+#include <jexrt/vm/stack_digest.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <jex/logging/log.h>
+#include <jex/threading/attached_looper.h>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <any>
+#include <atomic>
+#include <vector>
+
+namespace jex {
+
+namespace {
+
+template <typename T>
+const T* findAttribute(const jex_exception_info& info, const char16_t* key) {
+    const auto found = info.extraInfo().find(qname_t::fromString(string_t(key)));
+    return found == info.extraInfo().end() ? nullptr : std::any_cast<T>(&found->second);
+}
+
+// Set while a box is open: a second unhandled exception meanwhile is only logged.
+std::atomic<bool> sBoxOpen{false};
+
+} // namespace
+
+string_t AppContext::formatStackTrace(const std::shared_ptr<jex_exception_info>& info) {
+    const auto found = info->extraInfo().find(vm::stackTraceKey());
+    if (found == info->extraInfo().end())
+        return string_t();
+    const auto* digests = std::any_cast<std::vector<vm::StackDigest>>(&found->second);
+    if (!digests)
+        return string_t();
+    QString text;
+    for (auto it = digests->rbegin(); it != digests->rend(); ++it) {
+        text += it->toString(false);
+        text += QLatin1Char('\n');
+    }
+    return string_t(text);
+}
+
+void AppContext::onUnhandledException(const jex_exception& e) {
+    const std::shared_ptr<jex_exception_info> info = e.info();
+    const string_t text = formatExceptionString(info);
+    const string_t trace = formatStackTrace(info);
+    const ActorAddress* address = findAttribute<ActorAddress>(*info, u"actor.address");
+    const bool* handled = findAttribute<bool>(*info, u"vm.handled_at_grlobal_exception");
+    const ActorAddress actor = address ? *address : ActorAddress();
+    Log::e(LogType::Runtime, [&](QTextStream& s) {
+        s << "unhandled exception[" << actor.shortString() << "] : " << text << "\n" << trace;
+    });
+    if ((handled && *handled) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    auto showBox = [this, text, trace] {
+        if (sBoxOpen.exchange(true))
+            return;
+        QMessageBox box(QMessageBox::Critical, AppInfo::appName().shortName, text, QMessageBox::Ok,
+                        windowManager().lastActiveMainWindow());
+        box.setDetailedText(trace);
+        box.exec();
+        sBoxOpen.store(false);
+    };
+    if (isMainThread())
+        showBox();
+    else
+        mainLooper().send(showBox);
+}
+
+} // namespace jex

@@ -1,0 +1,77 @@
+#include <jexrt/runtime/actor_manager.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/jexvm_actor.h>
+#include <jexrt/runtime/looper_manager.h>
+#include <jexrt/widgets/base_widget.h>
+
+#include <jex/logging/log.h>
+#include <jex/threading/looper.h>
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <QPointer>
+
+#include <thread>
+
+namespace jex {
+
+void ActorManager::startActor(const std::shared_ptr<Actor>& actor) {
+    registerActor(actor);
+    // Compared by thread rather than through the calling thread's looper: a thread without
+    // a looper of its own may create actors too.
+    if (actor->looper().thread_id() == std::this_thread::get_id()) {
+        try {
+            actor->start();
+        } catch (const jex_exception& e) {
+            mAppContext.onUnhandledException(e);
+            // An actor whose start failed must not stay registered for ever: that would keep
+            // the application (and its shut-down) waiting.
+            actor->post(actor->address(), Parcel(Actor::PH_Actor_Stop), 0);
+        }
+        return;
+    }
+    actor->looper().post([actor] { actor->start(); });
+}
+
+ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params) {
+    const ActorAddress address = ActorAddress::create();
+    auto actor = std::make_shared<JEXvmActor>(mAppContext, looper, group.isNull() ? address : group, address,
+                                              ContextMode::Console);
+    actor->setInitParams(std::move(params));
+    startActor(actor);
+    return address;
+}
+
+ActorAddress ActorManager::makeWindowActor(const ActorAddress&, BaseWidget* baseWidget, Actor::InitParams&&) {
+    const QPointer<BaseWidget> initialBaseWidget(baseWidget);
+    JEX_ASSERT(initialBaseWidget);
+    // The script actor cannot be handed its tab yet.
+    throw exceptions::SYS::Internal_NotImplemented(
+        string_t(u"ActorManager : window actors cannot be given their tab widget"));
+}
+
+void ActorManager::shutdown() {
+    JEX_ASSERT(AppContext::isMainThread());
+    const Parcel stop(Actor::PH_Actor_Stop);
+    for (;;) {
+        // Actors that are already finishing drop the repeated request.
+        multicast(ActorAddress(), ActorPredicate(), stop);
+        std::this_thread::yield();
+        std::size_t rest = 0;
+        {
+            std::lock_guard<std::recursive_mutex> lock(mMutex);
+            rest = mActors.size();
+        }
+        if (rest == 0)
+            return;
+        Log::v(LogType::Runtime, [rest](QTextStream& s) {
+            s << "ActorManager : shutting down (rest " << static_cast<qulonglong>(rest) << ")";
+        });
+        // Window actors finish on this thread.
+        AppContext::processEvents(100, false);
+    }
+}
+
+} // namespace jex

@@ -1,0 +1,182 @@
+#include <jexrt/runtime/command_line_options.h>
+
+#include <support/log_capture.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <optional>
+
+using namespace jex;
+
+namespace {
+
+struct Parsed {
+    CommandLineOptions options;
+    QString error;
+};
+
+Parsed parse(QStringList args) {
+    args.prepend(QStringLiteral("norvane"));
+    Parsed p;
+    p.error = CommandLineOptions::parse(args, p.options);
+    return p;
+}
+
+const LogLevel kDefaultLevel = AppInfo::isDebugBuild() ? LogLevel::Debug : LogLevel::Info;
+
+struct OptionCase {
+    const char* name;
+    QStringList args;
+    BootupMode mode;
+    std::int64_t debugPort;
+    bool waitIDE;
+    LogLevel level;
+    bool levelGiven;
+    std::uint32_t stackLimit;
+    QString proxy; // the stored URL's text; empty: none
+};
+
+class OptionTable : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionTable, FillsTheOptions) {
+    const OptionCase& c = GetParam();
+    const Parsed p = parse(c.args);
+    ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
+    EXPECT_EQ(p.options.bootupMode, c.mode);
+    EXPECT_EQ(p.options.debugPort, c.debugPort);
+    EXPECT_EQ(p.options.waitIDE, c.waitIDE);
+    EXPECT_EQ(p.options.logLevel, c.level);
+    EXPECT_EQ(p.options.logLevelGiven, c.levelGiven);
+    EXPECT_EQ(p.options.maxCallStackDepth, c.stackLimit);
+    EXPECT_EQ(p.options.proxyServer.toString(), c.proxy);
+}
+
+const QString kProxyUrl = QStringLiteral("http://127.0.0.1:8080/");
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, OptionTable,
+    ::testing::Values(
+        OptionCase{"Nothing", {}, BootupMode::Normal, 0, false, kDefaultLevel, false, 0, {}},
+        OptionCase{"IdeOneDash", {"-ide"}, BootupMode::Ide, 0, false, kDefaultLevel, false, 0, {}},
+        OptionCase{"IdeTwoDashes", {"--ide"}, BootupMode::Ide, 0, false, kDefaultLevel, false, 0, {}},
+        OptionCase{"LogLevelLetter", {"-logLevel", "W"}, BootupMode::Normal, 0, false, LogLevel::Warning, true, 0, {}},
+        OptionCase{"LogLevelJoined", {"--logLevel=error"}, BootupMode::Normal, 0, false, LogLevel::Error, true, 0, {}},
+        OptionCase{"LogLevelUnknownIsVerbose", {"-logLevel", "loud"}, BootupMode::Normal, 0, false, LogLevel::Verbose,
+                   true, 0, {}},
+        OptionCase{"StackLimit", {"-stackLimit", "300"}, BootupMode::Normal, 0, false, kDefaultLevel, false, 300, {}},
+        OptionCase{"StackLimitZero", {"-stackLimit", "0"}, BootupMode::Normal, 0, false, kDefaultLevel, false, 0, {}},
+        OptionCase{"StackLimitNegativeIgnored", {"-stackLimit", "-5"}, BootupMode::Normal, 0, false, kDefaultLevel,
+                   false, 0, {}},
+        OptionCase{"StackLimitTooLargeIgnored", {"-stackLimit", "4294967296"}, BootupMode::Normal, 0, false,
+                   kDefaultLevel, false, 0, {}},
+        OptionCase{"Debug", {"-debug", "18889", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 18889, false,
+                   kDefaultLevel, false, 0, kProxyUrl},
+        OptionCase{"DebugZeroKeepsPort", {"-debug", "0", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0, false,
+                   kDefaultLevel, false, 0, kProxyUrl},
+        OptionCase{"DebugNotNumber", {"-debug", "x", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0, false,
+                   kDefaultLevel, false, 0, kProxyUrl},
+        OptionCase{"DebugBeyondPortRange", {"-debug", "70000", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0,
+                   false, kDefaultLevel, false, 0, kProxyUrl},
+        OptionCase{"WaitIDE", {"-waitIDE", "-proxy", "127.0.0.1:8080"}, BootupMode::Debuggee, 0, true, kDefaultLevel,
+                   false, 0, kProxyUrl},
+        OptionCase{"IdeThenDebugIsDebuggee", {"-ide", "-debug", "5000", "-proxy", "127.0.0.1:8080"},
+                   BootupMode::Debuggee, 5000, false, kDefaultLevel, false, 0, kProxyUrl}),
+    [](const ::testing::TestParamInfo<OptionCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineOptions, ProxyValuesBecomeProxyUrls) {
+    struct Case {
+        const char* value;
+        const char* stored; // empty: refused
+    };
+    const Case cases[] = {
+        {"proxy.example:3128", "http://proxy.example:3128/"},
+        {"http://proxy.example:3128/", "http://proxy.example:3128/"},
+        {"HTTP://Proxy.Example:3128", "http://proxy.example:3128/"},
+        {"https://proxy.example:8443", "https://proxy.example:8443/"},
+        {"http://user:secret@proxy.example:3128", "http://user:secret@proxy.example:3128/"},
+        {"ftp://proxy.example:21", ""},
+        {"http://", ""},
+        {"   ", ""},
+    };
+    for (const Case& c : cases) {
+        const Parsed p = parse({QStringLiteral("-proxy"), QString::fromLatin1(c.value)});
+        ASSERT_TRUE(p.error.isEmpty()) << c.value;
+        EXPECT_EQ(p.options.proxyServer.toString(), QString::fromLatin1(c.stored)) << c.value;
+    }
+}
+
+TEST(CommandLineOptions, ProxyCredentialsNeverReachTheLog) {
+    test::LogRecorder log;
+    const Parsed p = parse({QStringLiteral("-proxy"), QStringLiteral("http://user:secret@proxy.example:3128"),
+                            QStringLiteral("http://alice:hunter2@server.example/app.jex")});
+    ASSERT_TRUE(p.error.isEmpty());
+    EXPECT_EQ(p.options.proxyServer.password(), QStringLiteral("secret"));
+    EXPECT_FALSE(log.mentions(QStringLiteral("secret")));
+    EXPECT_FALSE(log.mentions(QStringLiteral("hunter2")));
+    EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : --proxy 'http://proxy.example:3128/'")));
+}
+
+TEST(CommandLineOptions, LogsEachOptionInItsForm) {
+    test::LogRecorder log;
+    const Parsed p = parse({QStringLiteral("-unitTest"), QStringLiteral("-stackLimit"), QStringLiteral("abc"),
+                            QStringLiteral("-logLevel"), QStringLiteral("i")});
+    ASSERT_TRUE(p.error.isEmpty());
+    EXPECT_TRUE(p.options.enableUnitTest);
+    EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : --unitTest")));
+    EXPECT_TRUE(log.has(LogLevel::Debug, QStringLiteral("command-line option : --logLevel 'i'")));
+    EXPECT_TRUE(
+        log.has(LogLevel::Error, QStringLiteral("invalid command-line option : --stackLimit 'abc' (invalid value)")));
+}
+
+TEST(CommandLineOptions, ImportsAndCompatibilityMode) {
+    const Parsed p = parse({QStringLiteral("-import"), QStringLiteral("a.vesk"), QStringLiteral("--import=b.vesk"),
+                            QStringLiteral("-compatNorvaneV")});
+    ASSERT_TRUE(p.error.isEmpty());
+    EXPECT_EQ(p.options.importArchives, (QStringList{QStringLiteral("a.vesk"), QStringLiteral("b.vesk")}));
+    EXPECT_TRUE(p.options.compatNorvaneV);
+}
+
+TEST(CommandLineOptions, RefusedCommandLines) {
+    const QStringList cases[] = {
+        {QStringLiteral("-nosuch")},
+        {QStringLiteral("-logLevel")},
+        {QStringLiteral("-proxy")},
+        // A debugged start gets its scripts through the IDE's proxy.
+        {QStringLiteral("-debug"), QStringLiteral("18888")},
+        {QStringLiteral("-waitIDE")},
+        {QStringLiteral("-waitIDE"), QStringLiteral("-proxy"), QStringLiteral("ftp://x/")},
+    };
+    for (const QStringList& args : cases) {
+        const Parsed p = parse(args);
+        EXPECT_FALSE(p.error.isEmpty()) << args.join(' ').toStdString();
+    }
+    EXPECT_EQ(CommandLineOptions::kErrorExitCode, 1);
+}
+
+TEST(CommandLineOptions, StartArgumentsBecomeUrls) {
+    struct Case {
+        QString argument;
+        QString url;
+    };
+    const Case cases[] = {
+        {"jex://host.example/app/main.jex?a=1", "http://host.example/app/main.jex?a=1"},
+        {"jex-http://host.example:8080/x.jex", "http://host.example:8080/x.jex"},
+        {"jex-https://host.example/x.jex", "https://host.example/x.jex"},
+        {"https://host.example/x.jex", "https://host.example/x.jex"},
+        {"norvane://login?url=http://a/b.jex", "norvane://login?url=http://a/b.jex"},
+        {"/tmp/app/main.jex", "file:///tmp/app/main.jex"},
+        {"rel dir/main.jex", QUrl::fromLocalFile(QDir::current().absoluteFilePath("rel dir/main.jex")).toString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLineOptions::startUrlFromArgument(c.argument).toString(), c.url) << c.argument.toStdString();
+
+    const Parsed p = parse({QStringLiteral("jex://a/x.jex"), QStringLiteral("/tmp/y.jex")});
+    ASSERT_EQ(p.options.loginUrls.size(), 2u);
+    EXPECT_EQ(p.options.loginUrls[0], QUrl(QStringLiteral("http://a/x.jex")));
+    EXPECT_EQ(p.options.loginUrls[1], QUrl(QStringLiteral("file:///tmp/y.jex")));
+    EXPECT_TRUE(parse({}).options.loginUrls.empty());
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include <jexrt/runtime/inter_process_messenger.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+
+#include <memory>
+
+using namespace jex;
+
+namespace {
+
+// A messenger of its own table: each test names a fresh application, so no real process
+// and no other test shares it.
+class Messenger : public InterProcessMessenger {
+public:
+    Messenger(const QString& app, BootupMode mode) : InterProcessMessenger(app, mode) {}
+
+    using InterProcessMessenger::decodeMessage;
+    using InterProcessMessenger::encodeMessage;
+    using InterProcessMessenger::findEntry;
+    using InterProcessMessenger::readEntry;
+    using InterProcessMessenger::serverName;
+
+    std::uint64_t indexOf(const QUuid& uuid) { return findEntry(uuid); }
+};
+
+QString freshApp() { return QUuid::createUuid().toString(); }
+
+const symbol_t& sym(const char16_t* text) { return symbol_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text)); }
+
+TEST(InterProcessMessage, WireForm) {
+    const binary_t encoded =
+        Messenger::encodeMessage({{sym(u"command"), binary_t::fromString(u"showforeground")}});
+    const QByteArray expected = QByteArray::fromHex("25000000" "01000000" "07000000") + "command" +
+                                QByteArray::fromHex("0E000000") + "showforeground";
+    EXPECT_EQ(static_cast<const QByteArray&>(encoded), expected);
+    EXPECT_EQ(static_cast<const QByteArray&>(Messenger::encodeMessage({})), QByteArray::fromHex("0800000000000000"));
+
+    const InterProcessMessageParam decoded = Messenger::decodeMessage(encoded);
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded.at(sym(u"COMMAND")).str().q_str(), QStringLiteral("showforeground"));
+}
+
+TEST(InterProcessMessage, DamagedMessagesDecodeToNothing) {
+    const QByteArray good = Messenger::encodeMessage({{sym(u"command"), binary_t::fromString(u"showforeground")}});
+    QByteArray wrongTotal = good;
+    wrongTotal[0] = char(38);
+    QByteArray entryPastEnd = good;
+    entryPastEnd[8] = char(0x7F); // key length beyond the bytes
+    QByteArray countPastEnd = good;
+    countPastEnd[4] = char(2);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x25\0\0", 3), wrongTotal, entryPastEnd, countPastEnd})
+        EXPECT_TRUE(Messenger::decodeMessage(binary_t(bytes)).empty()) << bytes.toHex().constData();
+
+    // A key given twice in other letter case keeps the first value.
+    QByteArray twice = QByteArray::fromHex("00000000" "02000000") + QByteArray::fromHex("01000000") + "k" +
+                       QByteArray::fromHex("01000000") + "1" + QByteArray::fromHex("01000000") + "K" +
+                       QByteArray::fromHex("01000000") + "2";
+    twice[0] = char(twice.size());
+    const InterProcessMessageParam decoded = Messenger::decodeMessage(binary_t(twice));
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded.at(sym(u"k")).str().q_str(), QStringLiteral("1"));
+}
+
+TEST(InterProcessMessenger, ProcessesFindEachOtherByMode) {
+    const QString app = freshApp();
+    auto first = std::make_unique<Messenger>(app, BootupMode::Normal);
+    ASSERT_TRUE(first->isLive());
+    Messenger ide(app, BootupMode::Ide);
+    Messenger debuggee(app, BootupMode::Debuggee);
+    EXPECT_EQ(first->indexOf(first->processUuid()), 0u);
+    EXPECT_EQ(ide.indexOf(ide.processUuid()), 1u);
+    EXPECT_EQ(debuggee.indexOf(debuggee.processUuid()), 2u);
+
+    EXPECT_EQ(first->findOtherIdeProcess(), ide.processUuid());
+    EXPECT_TRUE(ide.findOtherIdeProcess().isNull()); // never its own entry
+    EXPECT_EQ(ide.findOtherBrowserProcess(), first->processUuid());
+    EXPECT_EQ(debuggee.findOtherBrowserProcess(), first->processUuid());
+
+    // A freed entry is taken by the next process; the debuggee is found as a browser.
+    first.reset();
+    const InterProcessMessenger::ProcessListEntry freed = ide.readEntry(0);
+    EXPECT_EQ(freed.marker, 1);
+    EXPECT_TRUE(freed.uuid.isNull());
+    EXPECT_EQ(ide.findOtherBrowserProcess(), debuggee.processUuid());
+    Messenger next(app, BootupMode::Normal);
+    EXPECT_EQ(next.indexOf(next.processUuid()), 0u);
+    const InterProcessMessenger::ProcessListEntry entry = next.readEntry(0);
+    EXPECT_EQ(entry.pid, QCoreApplication::applicationPid());
+    EXPECT_EQ(entry.mode, BootupMode::Normal);
+}
+
+TEST(InterProcessMessenger, MessagesReachTheTargetProcess) {
+    const QString app = freshApp();
+    Messenger receiver(app, BootupMode::Normal);
+    Messenger sender(app, BootupMode::Normal);
+    std::vector<InterProcessMessageParam> received;
+    QObject::connect(&receiver, &InterProcessMessenger::messageReceived,
+                     [&](const InterProcessMessageParam& p) { received.push_back(p); });
+
+    EXPECT_FALSE(sender.postMessage(QUuid::createUuid(), {{sym(u"command"), binary_t::fromString(u"x")}}));
+    ASSERT_TRUE(sender.postMessage(receiver.processUuid(),
+                                   {{sym(u"command"), binary_t::fromString(u"postmessage")},
+                                    {sym(u"params"), binary_t::fromString(u"serviceid=s&a=\u00e9")}}));
+    ASSERT_TRUE(sender.postMessage(receiver.processUuid(), {})); // delivered, then dropped
+    const QDeadlineTimer deadline(30000);
+    while (received.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].at(sym(u"command")).str().q_str(), QStringLiteral("postmessage"));
+    EXPECT_EQ(received[0].at(sym(u"params")).str().q_str(), QStringLiteral("serviceid=s&a=\u00e9"));
+}
+
+TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {
+    Messenger messenger(freshApp(), BootupMode::Normal);
+    // The server's socket file carries no permission for the group or others.
+    const QString path = messenger.findChild<QLocalServer*>()->fullServerName();
+    const QFile::Permissions permissions = QFileInfo(path).permissions();
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                QFile::WriteOther | QFile::ExeOther))
+        << std::hex << int(permissions);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

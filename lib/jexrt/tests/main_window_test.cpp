@@ -1,0 +1,154 @@
+// The tabs of a main window: their content widgets, which actor each hosts, removing them,
+// and what the window has no part of (IDE documents, the previous generation's runtime).
+
+#include "context_support.h"
+#include "support/fatal_log.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/window_manager.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/main_window.h>
+
+#include "widgets_app_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace jex::test {
+namespace {
+
+// The widget application comes before the context world: the context makes widgets as it boots.
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser); }
+    void TearDown() override { delete mWindow.data(); }
+
+    QTabWidget* tabs() const { return mWindow->findChild<QTabWidget*>(); }
+
+    QPointer<MainWindow> mWindow;
+};
+
+TEST_F(MainWindowTest, AddedTabsAreInsertedWhereAskedAndBecomeCurrent) {
+    const QIcon icon(QPixmap(16, 16));
+    BaseWidget* first = mWindow->addTab(QStringLiteral("first"), QIcon(), -1);
+    BaseWidget* last = mWindow->addTab(QStringLiteral("last"), icon, -1);
+    BaseWidget* front = mWindow->addTab(QStringLiteral("front"), QIcon(), 0);
+    BaseWidget* beyond = mWindow->addTab(QString(), QIcon(), 99);
+
+    ASSERT_EQ(mWindow->tabCount(), 4);
+    EXPECT_EQ(tabs()->widget(0), front);
+    EXPECT_EQ(tabs()->widget(1), first);
+    EXPECT_EQ(tabs()->widget(2), last);
+    EXPECT_EQ(tabs()->widget(3), beyond) << "an index out of range appends";
+    EXPECT_EQ(tabs()->tabText(2), QStringLiteral("last"));
+    EXPECT_FALSE(tabs()->tabIcon(2).isNull());
+    EXPECT_TRUE(tabs()->tabIcon(1).isNull());
+    EXPECT_EQ(tabs()->currentWidget(), beyond);
+
+    EXPECT_TRUE(first->actorAddress().isNull()) << "no actor until one is made for the tab";
+    EXPECT_NE(first->holderId(), last->holderId());
+    EXPECT_FALSE(first->holderId().isNull());
+}
+
+TEST_F(MainWindowTest, ActorsAreFoundByHolderIdAndByTheCurrentTab) {
+    EXPECT_TRUE(mWindow->currentActorAddress().isNull()) << "no tabs";
+    BaseWidget* a = mWindow->addTab(QStringLiteral("a"), QIcon());
+    BaseWidget* b = mWindow->addTab(QStringLiteral("b"), QIcon());
+    EXPECT_TRUE(mWindow->currentActorAddress().isNull()) << "the tab's actor is not made yet";
+
+    const ActorAddress actorA = ActorAddress::create();
+    const ActorAddress actorB = ActorAddress::create();
+    a->setActorAddress(actorA);
+    b->setActorAddress(actorB);
+    EXPECT_EQ(mWindow->currentActorAddress(), actorB);
+    tabs()->setCurrentWidget(a);
+    EXPECT_EQ(mWindow->currentActorAddress(), actorA);
+
+    EXPECT_EQ(mWindow->findActorAddress(a->holderId()), actorA);
+    EXPECT_EQ(mWindow->findActorAddress(b->holderId()), actorB);
+    EXPECT_TRUE(mWindow->findActorAddress(QUuid::createUuid()).isNull());
+    EXPECT_EQ(ContextWorld::app().windowManager().findActorAddress(b->holderId()), actorB)
+        << "the window manager asks its registered windows";
+
+    // A page that is not a content widget hosts no actor.
+    tabs()->setCurrentIndex(tabs()->addTab(new QWidget, QStringLiteral("plain")));
+    EXPECT_TRUE(mWindow->currentActorAddress().isNull());
+}
+
+TEST_F(MainWindowTest, RemovingATabKeepsThePageAndForgetsItsActor) {
+    BaseWidget* a = mWindow->addTab(QStringLiteral("a"), QIcon());
+    BaseWidget* b = mWindow->addTab(QStringLiteral("b"), QIcon());
+    a->setActorAddress(ActorAddress::create());
+    QPointer<BaseWidget> page(a);
+
+    EXPECT_TRUE(mWindow->removeTab(a));
+    EXPECT_FALSE(page.isNull()) << "the page is not deleted";
+    EXPECT_EQ(mWindow->tabCount(), 1);
+    EXPECT_EQ(tabs()->widget(0), b);
+    EXPECT_TRUE(mWindow->findActorAddress(a->holderId()).isNull());
+    EXPECT_FALSE(mWindow->removeTab(a)) << "no longer a tab";
+
+    // Another window's page and a widget that never was a tab are not found here.
+    std::unique_ptr<MainWindow> other(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser));
+    BaseWidget* foreign = other->addTab(QStringLiteral("x"), QIcon());
+    EXPECT_FALSE(mWindow->removeTab(foreign));
+    EXPECT_EQ(other->tabCount(), 1);
+    QWidget loose;
+    EXPECT_FALSE(mWindow->removeTab(&loose));
+    EXPECT_EQ(mWindow->tabCount(), 1);
+}
+
+TEST_F(MainWindowTest, NoIdeDocumentsAndNoPreviousGenerationRuntime) {
+    BaseWidget* tab = mWindow->addTab(QString(), QIcon());
+    tab->setActorAddress(ActorAddress::create());
+    EXPECT_EQ(mWindow->findIdeActorWidget(tab->actorAddress()), nullptr);
+    try {
+        mWindow->loginNorvaneV(QUrl(QStringLiteral("http://localhost/app.vap")), {});
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
+    }
+    EXPECT_EQ(mWindow->tabCount(), 1) << "the window is left as it was";
+}
+
+TEST_F(MainWindowTest, TabsChangeOnTheMainThreadOnly) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        const char* assertion;
+    };
+    MainWindow* window = mWindow;
+    const Case cases[] = {
+        {"removing a null page", [window] { window->removeTab(nullptr); }, "assert\\(page\\)"},
+        {"adding off the main thread",
+         [window] { std::thread([window] { window->addTab(QString(), QIcon()); }).join(); },
+         "AppContext::isMainThread\\(\\)"},
+        {"removing off the main thread",
+         [window] {
+             BaseWidget* page = window->addTab(QString(), QIcon());
+             std::thread([window, page] { window->removeTab(page); }).join();
+         },
+         "AppContext::isMainThread\\(\\)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(
+            {
+                routeFatalLogToStderr();
+                c.run();
+            },
+            c.assertion)
+            << c.what;
+    }
+}
+
+} // namespace
+} // namespace jex::test

@@ -1,0 +1,82 @@
+// The report of an exception that no script handler caught: its log line and its message box,
+// one box at a time, none for an exception the script's global handler has dealt with.
+
+#include "app_world_support.h"
+#include "support/log_capture.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace jex::test {
+namespace {
+
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld);
+
+jex_exception failure(const char16_t* text, bool handled = false) {
+    jex_exception e = exceptions::SYS::Internal_NotImplemented(string_t(text));
+    e.info()->extraInfo()[qname_t::fromString(string_t(u"actor.address"))] =
+        ActorAddress(QUuid(QStringLiteral("{abcdef12-0000-0000-0000-000000000000}")));
+    if (handled)
+        e.info()->extraInfo()[qname_t::fromString(string_t(u"vm.handled_at_grlobal_exception"))] = true;
+    return e;
+}
+
+struct SeenBox {
+    QString title;
+    QString text;
+    int boxesOpen = 0;
+};
+
+// Closes the next modal box once it shows, noting what it showed; `whileOpen` runs first.
+std::unique_ptr<QTimer> closeNextBox(SeenBox& seen, std::function<void()> whileOpen = {}) {
+    auto poll = std::make_unique<QTimer>();
+    QTimer* timer = poll.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, &seen, whileOpen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        if (whileOpen)
+            whileOpen();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.boxesOpen = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            seen.boxesOpen += qobject_cast<QMessageBox*>(w) != nullptr && w->isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    timer->start(5);
+    return poll;
+}
+
+TEST(UnhandledExceptionTest, IsLoggedWithItsActorAndShownInOneBox) {
+    LogRecorder log;
+    SeenBox seen;
+    // A second report while the box is open is only logged.
+    const auto closer = closeNextBox(seen, [] { ApplicationWorld::app().onUnhandledException(failure(u"second")); });
+    ApplicationWorld::app().onUnhandledException(failure(u"first"));
+
+    EXPECT_EQ(seen.title, QStringLiteral("Norvane"));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("first"))) << seen.text.toStdString();
+    EXPECT_EQ(seen.boxesOpen, 1);
+    const auto lines = log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[abcdef] : "));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("first")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("second")));
+}
+
+TEST(UnhandledExceptionTest, HandledByTheScriptIsOnlyLogged) {
+    LogRecorder log;
+    SeenBox seen;
+    // Closes a box shown by mistake, so that the test fails instead of waiting.
+    const auto closer = closeNextBox(seen);
+    ApplicationWorld::app().onUnhandledException(failure(u"handled", true));
+    EXPECT_TRUE(seen.title.isEmpty());
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[abcdef]")).size(), 1u);
+}
+
+} // namespace
+} // namespace jex::test

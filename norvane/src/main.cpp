@@ -1,0 +1,45 @@
+// The launcher of the runtime: the product's identity, then the application object to its end.
+
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/jex_application.h>
+
+#include <jex/types/strings.h>
+
+#include <QUuid>
+#include <QtGlobal>
+
+#include <cstdint>
+
+namespace {
+
+int runApplication(int& argc, char** argv) {
+    // Qt's Japanese codecs map Shift-JIS with code page 932's table, NEC's characters included.
+    qputenv("UNICODEMAP_JP", "cp932,nec-vdc");
+
+    jex::AppInfo::initialize(
+        argc, argv, true, QUuid(QStringLiteral("{8e3f5c21-4a7b-4d2e-9c61-2f0b7a9d4e13}")),
+        {jex::strings::from("Norvane"), jex::strings::from("Norvane KQ"), jex::strings::from("Norvane"),
+         jex::strings::from("NorvaneKQ")},
+        jex::strings::from("1.4.2"), jex::strings::from(""), 0x01040200, 20856,
+        {jex::strings::from("Kestrane"), jex::strings::from("Kestrane, Inc."), jex::strings::from("Kestrane"),
+         jex::strings::from("Kestrane")},
+        jex::strings::from("kestrane.com"), jex::ApiSet::Desktop, jex::ApiVersion(1), jex::ApiVersion(8),
+        0x200000);
+
+    jex::JEXApplication::prepare();
+    std::int64_t exitCode = 0;
+    {
+        jex::JEXApplication app(argc, argv);
+        app.start();
+        exitCode = app.exitCode();
+    }
+    return static_cast<int>(exitCode);
+}
+
+} // namespace
+
+// The system hands the command line over already split and in the encoding of file names
+// and command lines (UTF-8), which the application information decodes.
+int main(int argc, char** argv) {
+    return runApplication(argc, argv);
+}

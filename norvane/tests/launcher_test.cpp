@@ -1,0 +1,244 @@
+// The launcher as a process: its exit status and the log file of its start, in a private
+// home folder so that no real user's settings are read or written.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <QCoreApplication>
+
+namespace {
+
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mRoot.isValid());
+        ASSERT_TRUE(mTemp.isValid());
+        for (const char* dir : {"home", "config", "data", "cache", "runtime", "bin"})
+            ASSERT_TRUE(QDir(mRoot.path()).mkpath(QString::fromLatin1(dir)));
+        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // A copy beside which the log folder is made, so the build folder stays clean.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program()));
+    }
+
+    QString path(const QString& relative) const { return QDir(mRoot.path()).filePath(relative); }
+    QString program() const { return path(QStringLiteral("bin/norvane")); }
+
+    // The per-user settings store of the product.
+    QString userSettingsFile() const { return path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/NorvaneKQ.ini")); }
+
+    struct Result {
+        int exitCode = -1;
+        bool crashed = true;
+        qint64 pid = 0;
+        QString stderrText;
+    };
+
+    // A private world: the table of running processes and their sockets live in the
+    // temporary folder, so processes of other tests never meet these.
+    void prepareProcess(QProcess& process) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), mTemp.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+        process.setProcessEnvironment(env);
+    }
+
+    Result run(const QStringList& args) {
+        QProcess process;
+        prepareProcess(process);
+        process.start(program(), args);
+        Result result;
+        if (!process.waitForStarted(30000))
+            return result;
+        result.pid = process.processId();
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(5000);
+            return result;
+        }
+        result.crashed = process.exitStatus() != QProcess::NormalExit;
+        result.exitCode = process.exitCode();
+        result.stderrText = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+    // The log files written beside the program.
+    QStringList logFiles() const {
+        return QDir(path(QStringLiteral("bin/logs"))).entryList({QStringLiteral("*.log")}, QDir::Files);
+    }
+
+    QTemporaryDir mRoot;
+    // Short: the local sockets' paths in it must stay within the system's limit.
+    QTemporaryDir mTemp{QDir::tempPath() + QStringLiteral("/nv-XXXXXX")};
+};
+
+TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
+    const QStringList cases[] = {
+        {QStringLiteral("-nosuch")},
+        {QStringLiteral("-logLevel")},
+        {QStringLiteral("-debug"), QStringLiteral("18888")},
+        {QStringLiteral("-waitIDE")},
+    };
+    for (const QStringList& args : cases) {
+        const Result r = run(args);
+        EXPECT_FALSE(r.crashed) << args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(r.stderrText.contains(QStringLiteral("assert"))) << r.stderrText.toStdString();
+    }
+    EXPECT_TRUE(logFiles().isEmpty());
+}
+
+// A start that waits for the IDE on a port that is taken ends at once with exit code 1001,
+// after the start-up that precedes the debug receiver, its log file included.
+class WaitForIde : public Launcher {
+protected:
+    void SetUp() override {
+        Launcher::SetUp();
+        ASSERT_TRUE(mTaken.listen(QHostAddress::Any));
+    }
+
+    QStringList waitArgs() const {
+        return {QStringLiteral("-waitIDE"), QStringLiteral("-debug"), QString::number(mTaken.serverPort()),
+                QStringLiteral("-proxy"), QStringLiteral("http://ide:secret@127.0.0.1:9/")};
+    }
+
+    QTcpServer mTaken;
+};
+
+// The exit code 1001 as the parent sees it: the system keeps the low eight bits of a status.
+constexpr int kDebugPortFailedStatus = 1001 & 0xFF;
+
+TEST_F(WaitForIde, LogLevelWritesTheLogFileWithTheBanner) {
+    QStringList args = waitArgs();
+    args << QStringLiteral("-logLevel") << QStringLiteral("d");
+    const Result r = run(args);
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, kDebugPortFailedStatus);
+
+    const QStringList files = logFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^debug_\\d{8}_\\d{6}_%1\\.log$").arg(r.pid))
+                    .match(files.first())
+                    .hasMatch())
+        << files.first().toStdString();
+    QFile file(path(QStringLiteral("bin/logs/") + files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral(">>> Initializing : ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    Version 1.4.2 (API:8, Private Build:20856, ProductReleaseBuild)")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    Platform: ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    Qt: ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    Locale: ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("    Graphics Driver: ANGLE")));
+    EXPECT_TRUE(text.contains(QStringLiteral(">>> Debug Receiver: Failed to create a listen socket <<<")));
+    EXPECT_TRUE(text.contains(QStringLiteral(">>> Finalized : ")));
+    // Neither the command line's log entries nor the proxy's password reach the file.
+    EXPECT_FALSE(text.contains(QStringLiteral("command-line option")));
+    EXPECT_FALSE(text.contains(QStringLiteral("secret")));
+}
+
+TEST_F(WaitForIde, NoLogFileWithoutALogLevel) {
+    const Result r = run(waitArgs());
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, kDebugPortFailedStatus);
+    EXPECT_TRUE(logFiles().isEmpty());
+}
+
+// A link on a web page starts the product with such a URL: it may not switch on log files.
+TEST_F(WaitForIde, ProductUrlCannotTurnOnLogging) {
+    QStringList args = waitArgs();
+    args << QStringLiteral("norvane://login?url=http%3A%2F%2Fapp.example%2Fa.jex&loglevel=1");
+    const Result r = run(args);
+    ASSERT_FALSE(r.crashed) << r.stderrText.toStdString();
+    EXPECT_EQ(r.exitCode, kDebugPortFailedStatus);
+    EXPECT_TRUE(logFiles().isEmpty());
+}
+
+TEST_F(WaitForIde, GraphicsDriverSettingShowsInTheBanner) {
+    {
+        QSettings settings(userSettingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("settings/graphics/driver"), 2);
+    }
+    QStringList args = waitArgs();
+    args << QStringLiteral("-logLevel") << QStringLiteral("i");
+    const Result r = run(args);
+    ASSERT_EQ(r.exitCode, kDebugPortFailedStatus) << r.stderrText.toStdString();
+    const QStringList files = logFiles();
+    ASSERT_EQ(files.size(), 1);
+    QFile file(path(QStringLiteral("bin/logs/") + files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("    Graphics Driver: Software OpenGL")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Graphics Driver: ANGLE")));
+}
+
+// A process already running takes the product URLs of later starts, which then end at once.
+class RunningProcess : public Launcher {
+protected:
+    void SetUp() override {
+        Launcher::SetUp();
+        prepareProcess(mRunning);
+        mRunning.setProcessChannelMode(QProcess::MergedChannels);
+        // A debugged start without a port runs without actors until it is ended.
+        mRunning.start(program(), {QStringLiteral("-debug"), QStringLiteral("none"), QStringLiteral("-proxy"),
+                                   QStringLiteral("127.0.0.1:9"), QStringLiteral("-logLevel"), QStringLiteral("v")});
+        ASSERT_TRUE(mRunning.waitForStarted(30000));
+        ASSERT_TRUE(waitForOutput(QStringLiteral("AppContext : Execute")));
+    }
+
+    void TearDown() override {
+        mRunning.kill();
+        mRunning.waitForFinished(10000);
+    }
+
+    // Reads the running process's console output until the text appears.
+    bool waitForOutput(const QString& text) {
+        while (!mOutput.contains(text)) {
+            if (!mRunning.waitForReadyRead(30000))
+                return false;
+            mOutput += QString::fromUtf8(mRunning.readAll());
+        }
+        return true;
+    }
+
+    QProcess mRunning;
+    QString mOutput;
+};
+
+TEST_F(RunningProcess, TakesOverTheRequestsOfLaterStarts) {
+    const Result foreground = run({QStringLiteral("norvane://showforeground")});
+    EXPECT_FALSE(foreground.crashed) << foreground.stderrText.toStdString();
+    EXPECT_EQ(foreground.exitCode, 0);
+    EXPECT_TRUE(waitForOutput(QStringLiteral("InterProcessMessage received: command=showforeground")));
+
+    const Result login = run({QStringLiteral("norvane://login?url=http%3A%2F%2Fapp.example%2Fa.jex&proxy=evil.example%3A1"
+                                             "&loglevel=1")});
+    EXPECT_FALSE(login.crashed) << login.stderrText.toStdString();
+    EXPECT_EQ(login.exitCode, 0);
+    EXPECT_TRUE(waitForOutput(QStringLiteral("InterProcessMessage received: command=login")));
+    // The handed-over request changed neither process's proxy nor logging.
+    EXPECT_FALSE(mOutput.contains(QStringLiteral("set proxy - evil.example")));
+    const QStringList files = logFiles();
+    ASSERT_EQ(files.size(), 1); // the running process's own
+    EXPECT_TRUE(files.first().endsWith(QStringLiteral("_%1.log").arg(mRunning.processId())));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
