@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
@@ -11,8 +12,11 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -233,6 +237,58 @@ TEST_F(RunningProcess, TakesOverTheRequestsOfLaterStarts) {
     const QStringList files = logFiles();
     ASSERT_EQ(files.size(), 1); // the running process's own
     EXPECT_TRUE(files.first().endsWith(QStringLiteral("_%1.log").arg(mRunning.processId())));
+}
+
+
+// A previous-generation application on the command line needs that generation's runtime,
+// which this system does not have: the start reports it in the log and runs on without it
+// instead of ending.
+class WindowStart : public Launcher {
+protected:
+    void TearDown() override {
+        mProcess.kill();
+        mProcess.waitForFinished(10000);
+    }
+
+    // The text of the process's log file once it holds every part; empty when the process
+    // ended or the limit passed first. Each round waits on the process's end.
+    QString waitForLog(const QStringList& parts) {
+        const QDeadlineTimer deadline(60000);
+        QString text;
+        while (!deadline.hasExpired()) {
+            const QStringList files = logFiles();
+            if (!files.isEmpty()) {
+                QFile file(path(QStringLiteral("bin/logs/") + files.first()));
+                if (file.open(QIODevice::ReadOnly))
+                    text = QString::fromUtf8(file.readAll());
+                if (std::all_of(parts.begin(), parts.end(), [&text](const QString& p) { return text.contains(p); }))
+                    return text;
+            }
+            if (mProcess.state() == QProcess::NotRunning || mProcess.waitForFinished(100))
+                break;
+        }
+        ADD_FAILURE() << "log so far:\n" << text.toStdString() << "\nstderr:\n"
+                      << QString::fromUtf8(mProcess.readAllStandardError()).toStdString();
+        return QString();
+    }
+
+    QProcess mProcess;
+};
+
+TEST_F(WindowStart, PreviousGenerationApplicationIsReportedAndSkipped) {
+    QFile old(path(QStringLiteral("old.jex50")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous generation");
+    old.close();
+    prepareProcess(mProcess);
+    mProcess.start(program(), {QStringLiteral("-logLevel"), QStringLiteral("d"), old.fileName()});
+    ASSERT_TRUE(mProcess.waitForStarted(30000));
+
+    const QString text =
+        waitForLog({QStringLiteral("AppContext : cannot start ") + QUrl::fromLocalFile(old.fileName()).toString(),
+                    QStringLiteral("AppContext : Execute")});
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(mProcess.state(), QProcess::Running) << "the start went on to the event loop";
 }
 
 } // namespace

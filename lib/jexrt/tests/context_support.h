@@ -29,10 +29,9 @@ class TestActor : public Actor {
 public:
     TestActor(AppContext& app, Looper& looper, ContextMode mode = ContextMode::Window,
               ContextOptions options = ContextOptions::None, const ActorAddress& group = ActorAddress(),
-              ApiVersion apiVersion = ApiVersion(5))
+              ApiVersion apiVersion = ApiVersion(5), const std::vector<string_t>& classLibraries = {})
         : Actor(app, (looper.aquire(), looper), group, ActorAddress::create()),
-          mContext(std::make_unique<ActorContext>(app, *this, apiVersion, mode, options,
-                                                  std::vector<string_t>{})) {}
+          mContext(std::make_unique<ActorContext>(app, *this, apiVersion, mode, options, classLibraries)) {}
     ~TestActor() override { mContext.reset(); }
 
     ActorState state() const override { return ActorState::Running; }
@@ -94,9 +93,10 @@ struct ShellHolder {
 };
 class ShellActor : private ShellHolder, public TestActor {
 public:
-    explicit ShellActor(ContextOptions options = ContextOptions::None, ApiVersion apiVersion = ApiVersion(5))
+    explicit ShellActor(ContextOptions options = ContextOptions::None, ApiVersion apiVersion = ApiVersion(5),
+                        const std::vector<string_t>& classLibraries = {})
         : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, options, ActorAddress(),
-                    apiVersion) {}
+                    apiVersion, classLibraries) {}
     Shell& shell() override { return ownShell; }
     const Shell& shell() const override { return ownShell; }
 };

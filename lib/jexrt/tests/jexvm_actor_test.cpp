@@ -137,6 +137,9 @@ public:
                 Looper& looper = LooperManager::queryMainLooper())
         : JEXvmActor(ContextWorld::app(), looper, ActorAddress(), ActorAddress::create(), ContextMode::Console),
           mReports(std::move(reports)) {
+        // The scripts here use the stand-in core classes below, not the class libraries.
+        if (!params.classLibraries)
+            params.classLibraries.emplace();
         setInitParams(std::move(params));
     }
 

@@ -67,14 +67,19 @@ protected:
 
 TEST_F(VmUsing, UsingNamespaceOpensItsClasses) {
     const Class& c = declare(SpecDraft(u"a::b::C"));
+    // After the namespaces every actor boots with.
+    std::vector<namespace_t> expected = manager().getUsingNamespaces();
+    expected.push_back(ns(u"a::b"));
     EXPECT_EQ(runIn(unitOf(OpCode::USING_NS, {u"a", u"b"})), 1);
-    EXPECT_EQ(manager().getUsingNamespaces(), (std::vector<namespace_t>{ns(u"__compat"), ns(u"a::b")}));
+    EXPECT_EQ(manager().getUsingNamespaces(), expected);
     EXPECT_EQ(visible(u"C"), &c);
 }
 
 TEST_F(VmUsing, UsingNamespaceWithoutOperandsOpensTheFramesNamespace) {
+    std::vector<namespace_t> expected = manager().getUsingNamespaces();
+    expected.push_back(ns(u"own::space"));
     runIn(unitOf(OpCode::USING_NS, {}), ns(u"own::space"));
-    EXPECT_EQ(manager().getUsingNamespaces(), (std::vector<namespace_t>{ns(u"__compat"), ns(u"own::space")}));
+    EXPECT_EQ(manager().getUsingNamespaces(), expected);
 }
 
 TEST_F(VmUsing, UsingClassUnderItsNameOrAnAlias) {

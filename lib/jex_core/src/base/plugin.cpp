@@ -5,6 +5,8 @@
 #include "base/class_tables.h"
 
 #include <jex_core/objects/object.h>
+#include <jex_core/objects/primitive_object.h>
+#include <jex_core/objects/record_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -31,6 +33,8 @@ std::once_flag sRegistered;
 // it derives from, since the runtime makes them in this order and a class needs its base.
 void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(Object);
+    JEX_CORE_REGISTER_CLASS(RecordObject);
+    JEX_CORE_REGISTER_CLASS(PrimitiveObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS

@@ -1,6 +1,5 @@
 #include <jexrt/runtime/actor_manager.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/jexvm_actor.h>
 #include <jexrt/runtime/looper_manager.h>
@@ -44,12 +43,18 @@ ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& l
     return address;
 }
 
-ActorAddress ActorManager::makeWindowActor(const ActorAddress&, BaseWidget* baseWidget, Actor::InitParams&&) {
+ActorAddress ActorManager::makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget,
+                                           Actor::InitParams&& params) {
+    Looper& looper = LooperManager::queryMainLooper();
     const QPointer<BaseWidget> initialBaseWidget(baseWidget);
     JEX_ASSERT(initialBaseWidget);
-    // The script actor cannot be handed its tab yet.
-    throw exceptions::SYS::Internal_NotImplemented(
-        string_t(u"ActorManager : window actors cannot be given their tab widget"));
+    const ActorAddress address = ActorAddress::create();
+    auto actor = std::make_shared<JEXvmActor>(mAppContext, looper, group.isNull() ? address : group, address,
+                                              ContextMode::Window);
+    actor->setInitParams(std::move(params));
+    actor->setInitialBaseWidget(initialBaseWidget);
+    startActor(actor);
+    return address;
 }
 
 void ActorManager::shutdown() {

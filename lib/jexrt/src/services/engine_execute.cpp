@@ -13,6 +13,7 @@
 #include <jexrt/vm/interpreter.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
 
@@ -40,13 +41,16 @@ public:
     }
 
     void logStart() const {
-        // One captured pointer: the writer is built without allocating when the log is off.
+        if (!logged())
+            return;
         Log::write(mLevel, LogType::Runtime, [this](QTextStream& s) {
             s << "Engine exec[" << mDepth << "] : src=" << mFrame.url().toString() << ' '
               << mFrame.code().name.q_str();
         }, nullptr, false);
     }
     void log(const char16_t* text) const {
+        if (!logged())
+            return;
         Log::write(mLevel, LogType::Runtime, [this, text](QTextStream& s) {
             s << "Engine exec[" << mDepth << ']' << QString::fromUtf16(text);
         }, nullptr, false);
@@ -69,6 +73,9 @@ public:
     }
 
 private:
+    // Asked before a writer is built: every call pays for these lines, almost always unlogged.
+    bool logged() const { return !(mLevel < Log::getLogLevel(LogType::Runtime)); }
+
     Engine& mEngine;
     const vm::StackFrame& mFrame;
     const std::uint64_t mDepth;

@@ -1,5 +1,7 @@
 #include <jexrt/vm/frame_pool.h>
 
+#include <utility>
+
 namespace jex::vm {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr std::size_t kLargestKeptCells = 1024;
 
 } // namespace
 
-FramePool::FramePool() : mKept(kKeptStorages) {}
+FramePool::FramePool() : mKept(kKeptStorages) { mKeptArguments.reserve(kKeptStorages); }
 
 void FramePool::lend(StackFrame& frame) noexcept {
     if (mKeptCount == 0)
@@ -34,6 +36,23 @@ void FramePool::takeBack(StackFrame& frame) noexcept {
     frame.calcStack.swap(storage.calcStack);
     frame.targetStack.swap(storage.targetStack);
     frame.mVariableStack.swap(storage.variables);
+}
+
+std::vector<Variant> FramePool::takeArguments() noexcept {
+    if (mKeptArguments.empty())
+        return {};
+    std::vector<Variant> arguments = std::move(mKeptArguments.back());
+    mKeptArguments.pop_back();
+    return arguments;
+}
+
+void FramePool::giveBackArguments(std::vector<Variant>&& arguments) noexcept {
+    arguments.clear();
+    // The list stays reserved, so keeping one never allocates.
+    if (mKeptArguments.size() == kKeptStorages || arguments.capacity() == 0 ||
+        arguments.capacity() > kLargestKeptCells)
+        return;
+    mKeptArguments.push_back(std::move(arguments));
 }
 
 } // namespace jex::vm

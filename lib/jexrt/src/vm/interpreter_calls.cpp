@@ -14,9 +14,11 @@
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
+#include <jexrt/vm/frame_pool.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
+#include <jex/types/non_copy_move.h>
 #include <jex/types/qname.h>
 #include <jex/types/symbol.h>
 
@@ -26,6 +28,7 @@
 #include <any>
 #include <cstdint>
 #include <iterator>
+#include <typeinfo>
 #include <utility>
 
 namespace jex::vm {
@@ -57,12 +60,24 @@ constexpr std::int64_t kSpreadErrnoNameNotFound = 6;
 
 // A callable object answers for its "<invoke>" (a function is constant when its code is);
 // every other method is as constant as it is declared. A script function is asked directly,
-// for the answer of its "<is_const_invoker>" without a property lookup on every call.
+// for the answer of its "<is_const_invoker>" without a property lookup on every call. The two
+// function classes are final, so comparing the dynamic type spares a dynamic_cast per call;
+// any other callable object answers through its property.
+const objects::builtin::FunctionObject* asScriptFunction(const IJEXObject* target) {
+    if (!target)
+        return nullptr;
+    const std::type_info& type = typeid(*target);
+    if (type == typeid(objects::builtin::SimpleFunctionObject) ||
+        type == typeid(objects::builtin::CapturableFunctionObject))
+        return static_cast<const objects::builtin::FunctionObject*>(target);
+    return nullptr;
+}
+
 bool isConstantCall(const Method::Accessor& accessor) {
     const MethodSpec& spec = accessor.spec();
     if (!(spec.name() == invokeMethodName()))
         return spec.isConstant();
-    if (const auto* function = dynamic_cast<const objects::builtin::FunctionObject*>(accessor.target()))
+    if (const objects::builtin::FunctionObject* function = asScriptFunction(accessor.target()))
         return function->getExecutable()->bytecode->code(function->getCodeSectionId()).pure;
     return accessor.isConstant();
 }
@@ -83,6 +98,25 @@ void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const 
         s << QStringLiteral("一時オブジェクト('") << cls << what << QStringLiteral("@") << where;
     });
 }
+
+// A call's argument list, borrowed from the frame pool for the duration of the call (also when
+// it ends by an exception), so that a call allocates no list of its own.
+class PooledArguments : public non_copy_move {
+public:
+    explicit PooledArguments(FramePool* pool) noexcept : mPool(pool) {
+        if (mPool)
+            values = mPool->takeArguments();
+    }
+    ~PooledArguments() {
+        if (mPool)
+            mPool->giveBackArguments(std::move(values));
+    }
+
+    std::vector<Variant> values;
+
+private:
+    FramePool* const mPool;
+};
 
 } // namespace
 
@@ -117,7 +151,12 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
     if (!constant && acc == OpFlags::AccDiscard && object->isTemporaryObject())
         warnTemporaryCall(frame, *object, accessor.spec().name());
 
-    Variant result = accessor.invoke(popArgs(static_cast<std::size_t>(d.ins->opr(0).getInteger())), false);
+    Variant result;
+    {
+        PooledArguments arguments(frame.mPool);
+        popArgs(static_cast<std::size_t>(d.ins->opr(0).getInteger()), arguments.values);
+        result = accessor.invoke(std::move(arguments.values), false);
+    }
 
     switch (acc) {
     case OpFlags::AccDiscard:
@@ -131,10 +170,9 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
     }
 }
 
-std::vector<Variant> Interpreter::popArgs(std::size_t groups) {
-    std::vector<Variant> arguments;
+void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
     if (groups == 0)
-        return arguments;
+        return;
     std::vector<Variable>& stack = frame.calcStack;
 
     // The count of the topmost group; the values below it stay where they are.
@@ -155,7 +193,7 @@ std::vector<Variant> Interpreter::popArgs(std::size_t groups) {
         for (auto it = first; it != stack.end(); ++it)
             arguments.push_back(it->detach());
         stack.erase(first, stack.end());
-        return arguments;
+        return;
     }
 
     // Groups come off last first, each value last first; reversing the whole list at the end
@@ -166,7 +204,6 @@ std::vector<Variant> Interpreter::popArgs(std::size_t groups) {
             arguments.push_back(frame.pop().detach());
     }
     std::reverse(arguments.begin(), arguments.end());
-    return arguments;
 }
 
 void Interpreter::opRet(const DecodedInstruction& d) {

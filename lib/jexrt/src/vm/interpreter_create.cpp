@@ -120,7 +120,8 @@ void Interpreter::opNewObj(const DecodedInstruction& d) {
     const Class& cls = frame.getClassFromOperand(ins.opr(1).getBinary());
     const symbol_t& subType = symbolOperand(frame, ins, 2);
     const bool allowIndirect = allowsIndirect(frame, symbolOperand(frame, ins, 3));
-    std::vector<Variant> arguments = popArgs(static_cast<std::size_t>(ins.opr(4).getInteger()));
+    std::vector<Variant> arguments;
+    popArgs(static_cast<std::size_t>(ins.opr(4).getInteger()), arguments);
 
     Reference::Local<IJEXObject> object;
     if (attached(d) && context.isCompatMode() && !name.empty()) {

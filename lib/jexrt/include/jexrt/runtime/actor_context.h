@@ -98,8 +98,8 @@ public:
                  ContextOptions options, const std::vector<string_t>& classLibraries);
     virtual ~ActorContext();
 
-    // Boots the context: creates and sets up the services, fills the settings and registers
-    // the builtin classes. Once only.
+    // Boots the context: creates and sets up the services, fills the settings, registers
+    // the builtin classes, imports the class libraries and makes the root object. Once only.
     void setup();
     // Disposes the services in reverse order and destroys them; nothing when not booted.
     void dispose();
@@ -254,6 +254,11 @@ private:
 
     // Registers the classes and namespaces every actor has before its class libraries.
     void _setupBuiltinClasses();
+    // Imports the context's class libraries, then declares the namespaces and global
+    // functions scripts use without qualification.
+    void _setupAdditionalClasses();
+    // Makes the root object "root" of the mode's root class.
+    void _setupMinimalObjectTree();
 
     AppContext& mAppContext;
     Actor& mActor;

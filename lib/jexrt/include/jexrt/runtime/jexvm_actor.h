@@ -7,6 +7,7 @@
 #include <jex/types/primitive.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,7 @@ namespace jex {
 
 class ActorContext;
 class AppContext;
+class BaseWidget;
 class Looper;
 class Shell;
 
@@ -47,6 +49,8 @@ public:
     ~JEXvmActor() override;
 
     void setInitParams(InitParams&& params) { mInitParams = std::move(params); }
+    // A window actor's tab; it learns the actor's address when the actor boots.
+    void setInitialBaseWidget(const QPointer<BaseWidget>& widget);
 
     // Fatal before the context is booted and after the actor has finished.
     const ActorContext& context() const override;
@@ -85,6 +89,8 @@ private:
     std::unique_ptr<Shell> mShell;
     const ContextMode mContextMode;
     InitParams mInitParams;
+    // Empty for console actors; empties itself when the tab is deleted.
+    QPointer<BaseWidget> mInitialBaseWidget;
     // Steady-clock nanoseconds: when the reserved collection in progress began, and when its
     // next fast step looks at every object instead of the recent ones.
     std::int64_t mGCReservationStart = kNoGCReservation;

@@ -24,6 +24,11 @@ public:
     // the evaluation stack) and keeps their storage unless enough is kept or it grew large.
     void takeBack(StackFrame& frame) noexcept;
 
+    // An empty argument list for a call, with the capacity of an earlier one when one is kept.
+    // Calls nest, so each level takes its own and gives it back when its call has returned.
+    std::vector<Variant> takeArguments() noexcept;
+    void giveBackArguments(std::vector<Variant>&& arguments) noexcept;
+
 private:
     struct Storage {
         std::vector<Variable> calcStack;
@@ -33,6 +38,7 @@ private:
     // The first mKeptCount entries hold storage; the others are empty. Frames swap with them.
     std::vector<Storage> mKept;
     std::size_t mKeptCount = 0;
+    std::vector<std::vector<Variant>> mKeptArguments;
 };
 
 } // namespace jex::vm

@@ -98,9 +98,9 @@ private:
     // Sets sideEffect to whether the called method may change state.
     void opCall(const DecodedInstruction& d, bool& sideEffect);
     void opRet(const DecodedInstruction& d);
-    // Pops `groups` argument groups (each its values, then their count) and returns the
-    // arguments in the order they were pushed.
-    std::vector<Variant> popArgs(std::size_t groups);
+    // Pops `groups` argument groups (each its values, then their count) into the empty list
+    // `arguments`, in the order they were pushed.
+    void popArgs(std::size_t groups, std::vector<Variant>& arguments);
     // --- end calls ---
 
     // --- operators (interpreter_operators.cpp) ---

@@ -11,6 +11,7 @@
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/base_widget.h>
 
 #include <jex/types/assert.h>
 #include <jex/types/primitive.h>
@@ -67,6 +68,10 @@ JEXvmActor::JEXvmActor(AppContext& appContext, Looper& looper, const ActorAddres
 
 JEXvmActor::~JEXvmActor() {
     JEX_ASSERT(!mCtx);
+}
+
+void JEXvmActor::setInitialBaseWidget(const QPointer<BaseWidget>& widget) {
+    mInitialBaseWidget = widget;
 }
 
 const ActorContext& JEXvmActor::context() const {
@@ -126,7 +131,10 @@ void JEXvmActor::onInitializing() {
     // Every lookup in this actor sees the version chosen above.
     mCtx->property().set(ContextProperty::Level::PerActorSystem, apiVersionKey(),
                          Primitive::Integer(std::uint8_t(apiVersion)));
-    // No tab widgets exist yet to attach the shell to.
+    // The tab names its actor to the window and the debugger from now on. The shell has no
+    // widgets of its own yet to put into the tab.
+    if (mInitialBaseWidget)
+        mInitialBaseWidget->setActorAddress(address());
     mShell->setup(*mCtx);
     mCtx->setup();
 }

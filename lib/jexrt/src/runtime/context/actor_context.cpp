@@ -53,8 +53,14 @@ void ActorContext::setup() {
     mProperty->initialize(*this);
 
     // Tests may put other services in the slots; the builtins need the real class manager.
-    if (dynamic_cast<ClassManager*>(mServices->get(ActorServiceKind::ClassManager)))
+    if (dynamic_cast<ClassManager*>(mServices->get(ActorServiceKind::ClassManager))) {
         _setupBuiltinClasses();
+        _setupAdditionalClasses();
+        // Without class libraries no root class exists: such contexts (tools, tests) set a
+        // root of their own through _setRootObject.
+        if (!mClassLibraries.empty())
+            _setupMinimalObjectTree();
+    }
 
     if (mServices->get(ActorServiceKind::ObjectManager))
         referenceManager().fullGC(false);

@@ -3,15 +3,16 @@
 
 #include <jexrt/runtime/app_context.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/looper_manager.h>
+#include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
 #include <jex/logging/log.h>
+#include <jex/types/exception.h>
 
 #include <QApplication>
 #include <QUrlQuery>
@@ -67,6 +68,23 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode)
     return list;
 }
 
+// A previous-generation application runs in that generation's runtime, in a tab of its own
+// that goes again when it returns. That runtime is not part of this system: the entry is
+// reported and skipped, and the other entries still start.
+void runNorvaneV(MainWindow& window, const Actor::InitParams& entry) {
+    window.show();
+    BaseWidget* tab = window.addTab(QString(), QIcon(), -1);
+    try {
+        window.loginNorvaneV(entry.url, entry.properties);
+    } catch (const jex_exception& e) {
+        Log::e(LogType::Runtime, [&](QTextStream& s) {
+            s << "AppContext : cannot start " << entry.url.toString() << " : " << e.message().q_str();
+        });
+    }
+    window.removeTab(tab);
+    delete tab;
+}
+
 } // namespace
 
 void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
@@ -88,8 +106,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
                 break;
             case SourceFileType::NorvaneV:
                 if (mode == ContextMode::Window)
-                    throw exceptions::SYS::Internal_NotImplemented(
-                        string_t(u"AppContext : the previous generation's runtime host"));
+                    runNorvaneV(*window, entry);
                 continue;
             case SourceFileType::DesignerProject:
                 continue;
@@ -101,7 +118,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
             actorManager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(entry));
         } else if (mode == ContextMode::Window) {
             window->show();
-            throw exceptions::SYS::Internal_NotImplemented(string_t(u"AppContext : tabs of window actors"));
+            actorManager().makeWindowActor(ActorAddress(), window->addTab(QString(), QIcon(), -1), std::move(entry));
         }
     }
 

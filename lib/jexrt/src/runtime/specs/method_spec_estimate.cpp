@@ -1,10 +1,16 @@
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/type_estimator.h>
 
+#include <utility>
+
 namespace jex {
 
 Variant MethodSpec::estimate(ActorContext& context, Variant&& value) const {
     using Config = TypeEstimator::Config;
+    // An unspecified type takes any value unchanged, and the first signature is tried first:
+    // the common undeclared result needs no estimator round.
+    if (!mSignatures.empty() && mSignatures.front().returnType().isUnspecified())
+        return std::move(value);
     Variant result;
     const TypeEstimator::Receiver receive = [&result](Variant&& fitted) { result = std::move(fitted); };
     // A strict attempt leaves the value as it was, so each signature sees the original; the

@@ -1,0 +1,83 @@
+// The declaration of "JEX::Common::Core::Primitive" and its runtime class: abstract, with the
+// conversion members every boxed value inherits.
+
+#include <jex_core/objects/primitive_object.h>
+
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method_signature.h>
+
+#include <cstddef>
+#include <utility>
+
+namespace jex::objects::core {
+
+namespace {
+
+template <std::size_t N>
+symbol_t sym(const char16_t (&text)[N]) {
+    return symbol_t::fromStringLiteral(text, N - 1);
+}
+
+// The signature texts are kept exactly as written, blanks included; the runtime parses them.
+template <std::size_t N, std::size_t S>
+MethodSpec declareMethod(ApiVersion since, const char16_t (&name)[N], MethodModifier modifiers,
+                         const char16_t (&signature)[S]) {
+    return MethodSpec(ApiInfo(since), sym(name), modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
+                      MethodSpec::ParamCandidates());
+}
+
+// Binds a member to a handler of the object, which the runtime only ever calls on
+// instances of subclasses.
+template <typename Handler>
+Method::Invoker handledBy(Handler handler) {
+    return [handler](IJEXObject* object, std::vector<Variant>&& args) {
+        return (static_cast<PrimitiveObject*>(object)->*handler)(std::move(args));
+    };
+}
+
+} // namespace
+
+const ClassSpec& PrimitiveObject::spec() {
+    using MM = MethodModifier;
+    static const ClassSpec spec(
+        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::Primitive")),
+        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {},
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::NotifyDefaultOnInvoke |
+            ClassFeature::Abstract | ClassFeature::NoNeedInitIfArgsIsEmpty,
+        {}, {}, {}, {},
+        {
+            declareMethod(1, u"toBoolean", MM::Constant, u"bool()"),
+            declareMethod(1, u"toInteger", MM::Constant, u"int ()"),
+            declareMethod(1, u"toNumber", MM::Constant, u"num ()"),
+            declareMethod(1, u"toFixed", MM::Constant, u"fx  ()"),
+            declareMethod(1, u"toDate", MM::Constant, u"dt  ()"),
+            declareMethod(1, u"toString", MM::Constant, u"str ()"),
+            declareMethod(4, u"toNativeString", MM::Constant, u"native_str ()"),
+            declareMethod(1, u"toByteArray", MM::Constant, u"bin ()"),
+            declareMethod(1, u"valueOf", MM::Constant, u"_prim()"),
+            declareMethod(1, u"clear", MM::None, u"void ()"),
+        },
+        {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> PrimitiveObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    constexpr NodeType N = NodeType::Normal;
+    cls->registerMemberMethod(sym(u"toBoolean"), 1, handledBy(&PrimitiveObject::fncToBoolean), N);
+    cls->registerMemberMethod(sym(u"toInteger"), 1, handledBy(&PrimitiveObject::fncToInteger), N);
+    cls->registerMemberMethod(sym(u"toNumber"), 1, handledBy(&PrimitiveObject::fncToNumber), N);
+    cls->registerMemberMethod(sym(u"toFixed"), 1, handledBy(&PrimitiveObject::fncToFixed), N);
+    cls->registerMemberMethod(sym(u"toDate"), 1, handledBy(&PrimitiveObject::fncToDate), N);
+    cls->registerMemberMethod(sym(u"toString"), 1, handledBy(&PrimitiveObject::fncToString), N);
+    cls->registerMemberMethod(sym(u"toNativeString"), 4, handledBy(&PrimitiveObject::fncToNativeString), N);
+    cls->registerMemberMethod(sym(u"toByteArray"), 1, handledBy(&PrimitiveObject::fncToByteArray), N);
+    cls->registerMemberMethod(sym(u"valueOf"), 1, handledBy(&PrimitiveObject::fncValueOf), N);
+    cls->registerMemberMethod(sym(u"clear"), 1, handledBy(&PrimitiveObject::fncClear), N);
+    return cls;
+}
+
+} // namespace jex::objects::core

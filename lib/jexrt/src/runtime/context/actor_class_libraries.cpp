@@ -1,0 +1,49 @@
+// The class libraries of an actor and the names its scripts use without qualification.
+#include <jexrt/runtime/actor_context.h>
+
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/engine.h>
+
+namespace jex {
+
+namespace {
+
+template <std::size_t N>
+const namespace_t& literalNamespace(const char16_t (&text)[N]) {
+    return namespace_t::fromStringLiteral(text, N - 1);
+}
+
+template <std::size_t N>
+const qname_t& literalName(const char16_t (&text)[N]) {
+    return qname_t::fromStringLiteral(text, N - 1);
+}
+
+} // namespace
+
+void ActorContext::_setupAdditionalClasses() {
+    for (const string_t& library : mClassLibraries)
+        engine().importFromPlugin(library, symbol_t());
+
+    // Scripts of the previous generation name what they use themselves.
+    if (isCompatMode())
+        return;
+
+    ClassManager& classes = classManager();
+    classes.addUsingNamespace(literalNamespace(u"JEX::Common::Core"));
+    classes.addUsingNamespace(literalNamespace(u"JEX::Common::Convert"));
+    classes.addUsingNamespace(literalNamespace(u"JEX::Common::Net"));
+    classes.addUsingNamespace(literalNamespace(u"JEX::Option::Windows"));
+    if (mMode == ContextMode::Window) {
+        classes.addUsingNamespace(literalNamespace(u"JEX::Common::UI"));
+        classes.addUsingNamespace(literalNamespace(u"JEX::Common::Charts"));
+        classes.addUsingNamespace(literalNamespace(u"JEX::Common::Spread"));
+    }
+    // The global functions come with the core library's "Functions" class; an actor whose
+    // libraries do not have it yet boots without them rather than not at all.
+    const qname_t& functions = literalName(u"JEX::Common::Core::Functions");
+    if (classes.find(functions))
+        classes.addUsingFunction(functions, symbol_t::fromStringLiteral(u"*", 1));
+    classes.addUsingNamespace(literalNamespace(u"JEX::Common::Printing"));
+}
+
+} // namespace jex
