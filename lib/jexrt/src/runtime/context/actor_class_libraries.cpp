@@ -4,21 +4,11 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/engine.h>
 
+#include "literal_names.h"
+
 namespace jex {
 
-namespace {
-
-template <std::size_t N>
-const namespace_t& literalNamespace(const char16_t (&text)[N]) {
-    return namespace_t::fromStringLiteral(text, N - 1);
-}
-
-template <std::size_t N>
-const qname_t& literalName(const char16_t (&text)[N]) {
-    return qname_t::fromStringLiteral(text, N - 1);
-}
-
-} // namespace
+using namespace context_literals;
 
 void ActorContext::_setupAdditionalClasses() {
     for (const string_t& library : mClassLibraries)

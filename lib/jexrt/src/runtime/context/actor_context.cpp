@@ -10,6 +10,7 @@
 #include <jex/logging/log.h>
 #include <jex/threading/looper.h>
 
+#include "literal_names.h"
 #include "steady_ns.h"
 
 #include <QTextCodec>
@@ -21,10 +22,7 @@ namespace {
 
 using context_detail::steadyNowNs;
 
-template <std::size_t N>
-const qname_t& literalName(const char16_t (&text)[N]) {
-    return qname_t::fromStringLiteral(text, N - 1);
-}
+using context_literals::literalName;
 
 } // namespace
 
