@@ -6,6 +6,7 @@
 
 #include "class_support.h"
 #include "context_support.h"
+#include "core_script_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class_spec.h>
@@ -220,6 +221,17 @@ TEST(BootWithoutClassLibraries, LeavesTheRootToTheOwner) {
     booted.context().setup();
     EXPECT_TRUE(booted.context().rootObjectId().empty());
     EXPECT_FALSE(booted.context().classManager().find(qn(u"JEX::Common::Core::Record")));
+}
+
+
+// The root record is where a start script's top-level code runs: it reaches the record's
+// children by name, and an error that leaves the script reaches the caller.
+using RootRecordScript = CoreScript;
+
+TEST_F(RootRecordScript, ReachesTheRootsChildrenAndReportsAnUncaughtError) {
+    EXPECT_EQ(run("out.report(1 + 2, \"a\" + \"b\", className);\nundefinedName();\nout.report(0);\n"),
+              std::vector<std::string>({"3 \"ab\" \"JEX::Common::Core::Record\"",
+                                        "! SYS-23:1 MethodAccess_MethodNotFound(undefinedName)"}));
 }
 
 } // namespace
