@@ -1,5 +1,7 @@
 #include <jexrt/objects/builtin_function_object.h>
 
+#include <jexrt/objects/builtin_simple_object.h>
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -92,7 +94,30 @@ void FunctionObject::_setName(const symbol_t& name) {
 }
 
 // Weak::assign keeps the held reference when the new parent is the same object.
-void FunctionObject::_setParent(const LocalReference& parent) { mParent.assign(parent); }
+void FunctionObject::_setParent(const LocalReference& parent) {
+    mParent.assign(parent);
+    mNotArrayPartsGeneration = 0;
+}
+
+// "No" is kept while the tree generation stands, when the parent is a generic object that
+// keeps its own answer (every link above it is then tracked) or when there is no parent (a
+// parent that went cannot come back; a new one is set through _setParent).
+bool FunctionObject::isArrayParts() const {
+    const std::uint64_t generation = SimpleObject::treeGeneration();
+    if (mNotArrayPartsGeneration == generation)
+        return false;
+    const LocalReference parent = mParent.toLocal();
+    if (!parent) {
+        mNotArrayPartsGeneration = generation;
+        return false;
+    }
+    if (parent->isArrayParts())
+        return true;
+    const auto* simple = dynamic_cast<const SimpleObject*>(parent.get());
+    if (simple && simple->keepsArrayParts())
+        mNotArrayPartsGeneration = generation;
+    return false;
+}
 
 Variant FunctionObject::run(std::vector<Variant>&& arguments, std::vector<StrongVariant>* captures) {
     // The body's captured variables point into this object: it must outlive the call even

@@ -186,6 +186,17 @@ void Interpreter::dropIntegerOperands(const DecodedInstruction& d) {
         frame.calcStack.pop_back();
 }
 
+void Interpreter::replaceIntegerOperands(const DecodedInstruction& d, long long result) {
+    std::vector<Variable>& stack = frame.calcStack;
+    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
+        stack.pop_back();
+    if ((d.flags & OpFlags::In1Mask) == OpFlags::None) {
+        stack.back().plainValue()->getPrimitive() = Primitive::Integer(result);
+        return;
+    }
+    pushValue(frame, Primitive::Integer(result));
+}
+
 // --- arithmetic ---
 
 void Interpreter::arithmetic(const DecodedInstruction& d, int kind) {
@@ -193,8 +204,7 @@ void Interpreter::arithmetic(const DecodedInstruction& d, int kind) {
     long long r = 0;
     long long result = 0;
     if (integerOperands(d, l, r) && integerArithmetic(l, r, kind, result)) {
-        dropIntegerOperands(d);
-        pushValue(frame, Primitive::Integer(result));
+        replaceIntegerOperands(d, result);
         return;
     }
     const Primitive right = decodedOp0(d).toPrimitive();

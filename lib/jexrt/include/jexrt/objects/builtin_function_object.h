@@ -84,6 +84,8 @@ public:
     // --- the tree: a parent, no children ---
     // Null without a parent; a dead reference once the parent is gone.
     LocalReference getParent() const override;
+    // A function is part of an array exactly when its parent is; asked on every call.
+    bool isArrayParts() const override;
     // Only while the function has no parent (broken invariant otherwise).
     void _setName(const symbol_t& name) override;
     void _setParent(const LocalReference& parent) override;
@@ -119,6 +121,8 @@ private:
     const namespace_t mDefinedNamespace;
     bool mRootDirectNode = false;
     bool mClassDirectNode = false;
+    // The tree generation in which "not part of an array" was last found; 0 for none.
+    mutable std::uint64_t mNotArrayPartsGeneration = 0;
 };
 
 class SimpleFunctionObject final : public FunctionObject {

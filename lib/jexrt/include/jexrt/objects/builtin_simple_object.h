@@ -174,6 +174,10 @@ public:
     // Asked on every method call and property write: answered from the kept state until some
     // link of the tree changes.
     bool isArrayParts() const override;
+    // Whether isArrayParts is answered from the kept state, and the generation that keeps it:
+    // objects hanging below a generic object may keep their own answer on the same terms.
+    bool keepsArrayParts() const noexcept { return mArrayPartsGeneration == treeGeneration(); }
+    static std::uint64_t treeGeneration() noexcept { return sTreeGeneration.load(std::memory_order_relaxed); }
 
     bool isRootDirectNode() const override { return mRootDirectNode; }
     bool isClassDirectNode() const override { return mClassDirectNode; }

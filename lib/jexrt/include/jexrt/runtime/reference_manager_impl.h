@@ -117,11 +117,14 @@ public:
     void removeHandleData(Handle::Id id, const symbol_t& key);
 
     // --- references (the hot path of the whole runtime: no lookups, no locks) ---
+    // Taking a local reference, or dropping one that is not the last, cannot make anything
+    // collectable: such changes move only the local serial, which the tracing collector
+    // watches and the counting collector does not.
     Reference::Id createLocalReference(_ref_info* info) noexcept {
         const Reference::Id id = Reference::issueId();
         if (info) {
             ++info->_localRefCount;
-            ++mChangeSerial;
+            ++mLocalSerial;
         }
         return id;
     }
@@ -132,8 +135,10 @@ public:
             return;
         if (info->_localRefCount == 0)
             localCountUnderflow();
-        --info->_localRefCount;
-        ++mChangeSerial;
+        if (--info->_localRefCount == 0)
+            ++mChangeSerial;
+        else
+            ++mLocalSerial;
     }
     void destroyLocalReference(Reference::Id id, Handle::Id target);
     Reference::Id createStrongReference(Handle::Id self, Handle::Id target);
@@ -172,7 +177,9 @@ public:
     GarbageCollectionResult sweepWithTriColor(TriColorParams& state);
     bool updateDifferentialGCHistory();
     static bool isTimeout(Deadline deadline);
-    bool isValidIntermittentGCState() const noexcept { return mTriColorSerial == mChangeSerial; }
+    bool isValidIntermittentGCState() const noexcept { return mTriColorSerial == anyChangeSerial(); }
+    // Moves on every change of the graph, local references included (both counters only grow).
+    std::uint64_t anyChangeSerial() const noexcept { return mChangeSerial + mLocalSerial; }
 
 protected:
     void checkTag(const Handle::Id& id) const noexcept {
@@ -203,13 +210,23 @@ protected:
 
     ReferenceManagerId mId;
     bool mCollecting = false;
+    // Moves on every change of the table or of a count that may make an object collectable.
     std::uint64_t mChangeSerial = 0;
+    std::uint64_t mLocalSerial = 0;
     Handle::Id mPermanentHandle;
     HandleTable mHandles;
     DisposalQueue mDisposalQueue;
     Handle::Id mLastHandle;
     DifferentialGCHistory mHistory;
     std::uint64_t mTriColorSerial = 0;
+    // Entries found lately (direct-mapped by serial), valid while no entry has been erased.
+    struct FindCacheEntry {
+        std::uint64_t serial = 0;
+        std::uint64_t eraseSerial = 0;
+        _ref_info* info = nullptr;
+    };
+    mutable std::array<FindCacheEntry, 64> mFindCache{};
+    std::uint64_t mEraseSerial = 1;
     std::unique_ptr<TriColorParams> mTriColor;
     // Classes known not to be array holders, by the address of their type information
     // (direct-mapped): the counting pass asks this of every held object, and a dynamic cast

@@ -137,6 +137,9 @@ private:
     bool integerOperands(const DecodedInstruction& d, long long& left, long long& right) const;
     // Pops the operands that integerOperands read from the evaluation stack.
     void dropIntegerOperands(const DecodedInstruction& d);
+    // Leaves an integer result in place of those operands: over the left one when it lies on
+    // the stack (an integer value cell, as integerOperands found), pushed otherwise.
+    void replaceIntegerOperands(const DecodedInstruction& d, long long result);
     // The loose order of the left operand against the right one, tested by `test`; false
     // for values that are not comparable under the previous generation's rules.
     bool ordered(const DecodedInstruction& d, bool (*test)(int) noexcept);

@@ -109,6 +109,7 @@ public:
     Variant detach();
     // The value of a value cell, read in place; null for a cell of any other kind.
     const Variant* plainValue() const noexcept { return mType == Type::Value ? &mValue : nullptr; }
+    Variant* plainValue() noexcept { return mType == Type::Value ? &mValue : nullptr; }
 
     // An independent cell of the same kind, value and origin.
     Variable clone() const;

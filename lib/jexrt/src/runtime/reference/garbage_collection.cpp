@@ -232,7 +232,7 @@ Result ReferenceManager::Impl::intermittentGC(Deadline deadline) {
         } else {
             if (isValidIntermittentGCState())
                 return Skipped;  // nothing changed since the last complete cycle
-            mTriColorSerial = mChangeSerial;
+            mTriColorSerial = anyChangeSerial();
             mTriColor = initTriColor(false);
             if (isTimeout(deadline))
                 return TimedOut;

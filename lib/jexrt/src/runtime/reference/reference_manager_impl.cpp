@@ -48,8 +48,15 @@ ReferenceManager::Impl::HandleTable::iterator ReferenceManager::Impl::findEntry(
 }
 
 _ref_info* ReferenceManager::Impl::find(std::uint64_t serial) const {
+    // Entries stay in place until erased, so a found entry is remembered until the next erasure.
+    FindCacheEntry& slot = mFindCache[serial % mFindCache.size()];
+    if (slot.serial == serial && slot.eraseSerial == mEraseSerial)
+        return slot.info;
     const auto it = const_cast<Impl*>(this)->findEntry(serial);
-    return it == mHandles.end() ? nullptr : &it->second;
+    if (it == mHandles.end())
+        return nullptr;
+    slot = {serial, mEraseSerial, &it->second};
+    return &it->second;
 }
 
 // --- handles ---
@@ -75,6 +82,7 @@ void ReferenceManager::Impl::destroyHandle(Handle::Id id) {
     if (it == mHandles.end())
         return;
     mHandles.erase(it);
+    ++mEraseSerial;
     ++mChangeSerial;
 }
 
@@ -225,6 +233,7 @@ bool ReferenceManager::Impl::markEntry(HandleTable::iterator it) {
         }
     }
     mDisposalQueue.push_back(mHandles.extract(it));
+    ++mEraseSerial;
     ++mChangeSerial;
     return true;
 }
