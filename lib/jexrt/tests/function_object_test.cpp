@@ -2,6 +2,7 @@
 // values, cloning, the tree they may hang in, and what they refuse.
 
 #include "dump_reader.h"
+#include "simple_object_support.h"
 #include "support/fatal_log.h"
 #include "vm_support.h"
 
@@ -193,6 +194,27 @@ protected:
     Reference::Local<IJEXObject> root;
     int handledExceptions = 0;
 };
+
+// Asked on every call: the answer a function keeps must follow its parent's moves.
+TEST_F(FunctionObjectTest, IsPartOfAnArrayExactlyWhenItsParentIs) {
+    const auto unit = BodyUnit({}, {}).op(OpCode::RET, {V()}).build();
+    const Reference::Local<TestHolder> holder = Reference::Local<TestHolder>::make(context(), simple);
+    const Reference::Local<IJEXObject> prototype = simple.allocate(sym(u"proto"), symbol_t());
+    holder->setPrototype(prototype);
+    const Reference::Local<IJEXObject> owner = simple.allocate(sym(u"owner"), symbol_t());
+    const FunctionRef function = simpleFunction(unit);
+    EXPECT_FALSE(function->isArrayParts());
+    owner->appendChild(function, sym(u"f"), Handle::Id());
+    EXPECT_FALSE(function->isArrayParts());
+    EXPECT_FALSE(function->isArrayParts());
+
+    prototype->appendChild(owner, sym(u"owner"), Handle::Id());
+    EXPECT_TRUE(function->isArrayParts());
+    ASSERT_TRUE(prototype->removeChild(sym(u"owner")));
+    EXPECT_FALSE(function->isArrayParts());
+    prototype->appendChild(owner, sym(u"owner"), Handle::Id());
+    EXPECT_TRUE(function->isArrayParts());
+}
 
 TEST_F(FunctionObjectTest, WhatAFunctionIsMadeOf) {
     const auto unit = BodyUnit({}, {u"a", u"b"}).op(OpCode::RET, {V()}).build();

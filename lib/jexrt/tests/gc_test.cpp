@@ -67,9 +67,18 @@ TEST_F(GcTest, RecentOnlyFastCollectionDoesNothingWhenNothingChanged) {
     const std::uint64_t serial = manager.impl().changeSerial();
     EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
     EXPECT_EQ(manager.impl().changeSerial(), serial);
+    // Another local reference to a held object, taken and dropped, makes nothing collectable.
+    { Local<Fake> copy = kept; }
+    EXPECT_EQ(manager.impl().changeSerial(), serial);
 
     // Recent objects are found again after a change.
     makeGarbage();
+    EXPECT_EQ(manager.fastGC(true), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 1);
+    // So is one whose last local reference goes after a pass that saw it held.
+    auto temporary = make();
+    EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+    temporary.reset();
     EXPECT_EQ(manager.fastGC(true), Result::Collected);
     EXPECT_EQ(Fake::sLive, 1);
 }
