@@ -32,11 +32,12 @@ struct BenchShellHolder {
 
 class BenchActor : private BenchShellHolder, public Actor {
 public:
-    BenchActor(AppContext& app, Looper& looper, bool withShell = false)
+    BenchActor(AppContext& app, Looper& looper, bool withShell = false,
+               const std::vector<string_t>& classLibraries = {})
         : BenchShellHolder{withShell ? std::make_unique<Shell>(ActorAddress::create()) : nullptr},
           Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
           mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), ContextMode::Console,
-                                                  ContextOptions::None, std::vector<string_t>{})) {}
+                                                  ContextOptions::None, classLibraries)) {}
     ~BenchActor() override { mContext.reset(); }
 
     ActorState state() const override { return ActorState::Running; }
@@ -65,7 +66,8 @@ private:
 };
 
 struct BenchWorld {
-    explicit BenchWorld(bool withShell = false) {
+    // The actor's context boots with the class libraries given (found beside the program).
+    explicit BenchWorld(bool withShell = false, const std::vector<string_t>& classLibraries = {}) {
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
         ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
         ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
@@ -83,7 +85,7 @@ struct BenchWorld {
                                 u"bench.example", ApiSet::Desktop, 1, 8, 0x200000);
         }
         app = std::make_unique<AppContext>();
-        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper(), withShell);
+        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper(), withShell, classLibraries);
         scope = std::make_unique<ActorContextScope>(actor->context().enter());
         actor->context().setup();
     }

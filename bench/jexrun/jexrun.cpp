@@ -11,9 +11,6 @@
 
 #include "../bench_actor.h"
 
-#include <jexrt/objects/builtin_simple_object.h>
-#include <jexrt/runtime/class.h>
-#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/stack_frame.h>
@@ -27,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -36,11 +32,6 @@
 namespace {
 
 using namespace jex;
-using objects::builtin::SimpleObject;
-
-// The core library's base classes that script classes and namespaces are made of are not
-// built yet: generic objects stand in for them, as the engine's own tests do.
-constexpr const char16_t* kCoreStandIns[] = {u"JEX::Common::Core::Object", u"JEX::Common::Core::Record"};
 
 struct Options {
     const char* file = nullptr;
@@ -75,27 +66,10 @@ std::optional<Options> parseArguments(int argc, char** argv) {
     return options;
 }
 
-// The booted actor with a shell, the built-in classes a script needs and a generic root object.
+// The booted actor with a shell and the core class library, whose root object is a record:
+// what a console script of the product starts with.
 struct RunWorld : bench::BenchWorld {
-    RunWorld() : BenchWorld(true) {
-        ActorContext& ctx = context();
-        ClassManager& classes = ctx.classManager();
-        // The boot registered the built-in classes; the generic object is the stand-ins' base.
-        const Class& base = classes.get(SimpleObject::spec());
-        for (const char16_t* name : kCoreStandIns) {
-            const ClassSpec& spec = specs.emplace_back(
-                ApiInfo(1), qname_t::fromString(string_t(name)), qname_t::fromString(string_t(u"__builtin::__Object")),
-                std::vector<qname_t>{}, ClassFeature::None, std::vector<EnumSpec>{}, std::vector<PropertySpec>{},
-                std::vector<MethodSpec>{}, std::vector<PropertySpec>{}, std::vector<MethodSpec>{},
-                std::vector<EventSpec>{}, symbol_t(), ClassSpec::Metadata{});
-            classes.registerClass(Class::make(ctx, spec, base.factory(), {}), false);
-        }
-        root = base.allocate(symbol_t(), symbol_t());
-        ctx._setRootObject(root);
-    }
-
-    std::deque<ClassSpec> specs; // classes keep a reference to their declaration
-    Reference::Local<IJEXObject> root;
+    RunWorld() : BenchWorld(true, {string_t(u"jex_core")}) {}
 };
 
 int run(const Options& options) {

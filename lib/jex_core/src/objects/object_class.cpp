@@ -5,6 +5,7 @@
 #include <jex_core/objects/object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
@@ -183,8 +184,13 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
                               notImplemented(u"__setPropertyInternalVariable"), N, -1);
     cls->registerMemberMethod(sym(u"__makeRequestParams"), 8, notImplemented(u"__makeRequestParams"), N, -1);
 
-    cls->registerMemberProperty(sym(u"length"), 1, notImplementedGetter(u"length"), {}, TypeInfo::Integer(false), AP,
-                                -1);
+    // The number of elements of the prototype's array.
+    cls->registerMemberProperty(
+        sym(u"length"), 1,
+        [](IJEXObject* o) {
+            return Variant(Primitive::Integer(static_cast<std::int64_t>(o->getArrayHolder()->getArraySize())));
+        },
+        {}, TypeInfo::Integer(false), AP, -1);
     cls->registerMemberMethod(
         sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertAP(std::move(args)); },
         AP, -1);

@@ -54,7 +54,7 @@ QTextCodec* qtCodec(const QByteArray& name) {
 } // namespace
 
 LocaleManager::LocaleManager(ActorContext& context)
-    : ActorService(context), mLocale(context.appContext().defaultLocale()) {}
+    : ActorService(context), mLocale(context.appContext().defaultLocale()), mCalendar(context) {}
 
 LocaleManager::~LocaleManager() {
     dispose();

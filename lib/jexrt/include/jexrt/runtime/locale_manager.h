@@ -1,6 +1,7 @@
 #pragma once
 
 #include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/local_calendar.h>
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
@@ -16,8 +17,9 @@ class QTextCodec;
 
 namespace jex {
 
-// The actor's language and region: its locale, the localised constants that scripts read
-// from "resource.<locale>.xml" files beside their sources, and text codecs by charset name.
+// The actor's language and region: its locale, its era calendar, the localised constants that
+// scripts read from "resource.<locale>.xml" files beside their sources, and text codecs by
+// charset name.
 // The first service an actor context makes and the last it disposes.
 class LocaleManager : public ActorService {
 public:
@@ -32,6 +34,8 @@ public:
     void dispose() override;
 
     const QLocale& locale() const noexcept { return mLocale; }
+    LocalCalendar& calendar() noexcept { return mCalendar; }
+    const LocalCalendar& calendar() const noexcept { return mCalendar; }
 
     // Loads the constants of the resource file for the actor's locale beside the base URL,
     // once per base: the locale's own file, then (Chinese in China) "resource.zh-CN.xml", the
@@ -51,6 +55,7 @@ private:
     void addConstants(const QDomElement& element, const string_t& name);
 
     QLocale mLocale;
+    LocalCalendar mCalendar;
     std::vector<QUrl> mLoadedResourceUrls;
     std::unordered_map<symbol_t, string_t> mExtResConstants;
 };

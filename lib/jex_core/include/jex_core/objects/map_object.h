@@ -1,0 +1,77 @@
+#pragma once
+
+// The script class "JEX::Common::Core::Map": the dictionary of the language. Entries are text
+// keys with values of any kind, kept in insertion order; a hash index finds a key's entry.
+// The map holds the objects among its values through strong references of its own, so they
+// live as long as their entries. Other class libraries make maps through spec() and fill and
+// read them with the element operations below.
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <jexrt/runtime/strong_variant.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace jex::objects::core {
+
+class MapObject : public Object {
+public:
+    MapObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~MapObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // The stored value (a local reference for an object), void when the key is absent.
+    Variant getMapElement(const string_t& key) const;
+    bool hasMapElement(const string_t& key) const;
+    // Inserts at the end, or replaces the value in place; the frozen state is not consulted.
+    void setMapElement(const string_t& key, Variant&& value);
+    // Removes the entry when present; the frozen state is not consulted.
+    void removeMapElement(const string_t& key);
+
+    // "{key:value, ...}" in entry order, the values in their own readable form.
+    string_t toHRString() override;
+    // The clone gets the entries (the same objects, held by the clone); it is not frozen.
+    void onCloning(IJEXObject& target) const override;
+
+protected:
+    // The script operators "<<" and ">>": a Map argument exchanges entries, anything else
+    // goes to the base's document streaming. Derived classes may replace them.
+    virtual Variant fncInputOperatorMap(std::vector<Variant>&& args);
+    virtual Variant fncOutputOperatorMap(std::vector<Variant>&& args) const;
+
+private:
+    using Entry = std::pair<string_t, StrongVariant>;
+
+    Variant fncErase(std::vector<Variant>&& args);
+    Variant fncSubscGet(std::vector<Variant>&& args) const;
+    Variant fncSubscSet(std::vector<Variant>&& args);
+    Variant fncFreeze(std::vector<Variant>&& args);
+    Variant fncToString(std::vector<Variant>&& args) const;
+    Variant fncCreateIterator(std::vector<Variant>&& args) const;
+
+    // Replaces the target's entries with copies of this map's, held by the target.
+    void cloneElemtnsTo(MapObject& to) const;
+    void clearElements();
+    void throwIfFrozen() const;
+
+    std::vector<Entry> mHashMapElements;
+    std::unordered_map<string_t, std::uint64_t> mHashMapIndex;
+    bool mFrozen = false;
+    // Set while toHRString runs, so that a map inside itself is not written again.
+    bool mWritingHRString = false;
+
+    JEX_CORE_CLASS_GLUE(MapObject)
+};
+
+} // namespace jex::objects::core

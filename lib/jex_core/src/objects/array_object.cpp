@@ -1,0 +1,277 @@
+// The behaviour of the array: its element operations, the script members and its layer of
+// cloning.
+
+#include <jex_core/objects/array_object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/objects/builtin_integer_range_iterator_object.h>
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/primitive.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace jex::objects::core {
+
+namespace {
+
+const symbol_t& subscriptSetName() { return symbol_t::fromStringLiteral(u"[]=", 3); }
+
+string_t textOf(const StrongVariant& element) {
+    return element.isPrimitive() ? element.getPrimitive().toString() : element.to_variant().toString();
+}
+
+// The order in which sort leaves the values: by their texts, every empty text after every
+// other one, equal texts in their former order. Each text is made once, before the first
+// comparison.
+template <typename Text, typename ToText>
+std::vector<std::size_t> sortedOrder(const std::vector<Variant>& values, ToText toText) {
+    struct Key {
+        Text text;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        keys.push_back(Key{toText(values[i]), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return !a.text.empty() && (b.text.empty() || a.text < b.text);
+    });
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
+    for (const Key& key : keys)
+        order.push_back(key.index);
+    return order;
+}
+
+} // namespace
+
+ArrayObject::ArrayObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : Object(context, cls, subType) {}
+
+ArrayObject::~ArrayObject() = default;
+
+Variant ArrayObject::getArrayElement(std::int64_t index) const {
+    if (!hasArrayElement(index))
+        return Variant();
+    return mArrayElements[static_cast<std::size_t>(index)].to_variant();
+}
+
+bool ArrayObject::hasArrayElement(std::int64_t index) const {
+    return index >= 0 && static_cast<std::uint64_t>(index) < mArrayElements.size();
+}
+
+void ArrayObject::setArrayElement(std::int64_t key, Variant&& value) {
+    if (key < 0)
+        throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
+    const auto index = static_cast<std::size_t>(key);
+    StrongVariant stored = makeStrong(std::move(value));
+    if (index >= mArrayElements.size()) {
+        // An index no memory can reach leaves the array as it was.
+        try {
+            mArrayElements.resize(index + 1);
+        } catch (const std::bad_alloc&) {
+            throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
+        } catch (const std::length_error&) {
+            throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
+        }
+    }
+    JEX_ASSERT(index < mArrayElements.size());
+    mArrayElements[index] = std::move(stored);
+}
+
+void ArrayObject::removeArrayElement(std::int64_t index) {
+    if (!hasArrayElement(index))
+        return;
+    // The element goes only after the list is consistent again.
+    StrongVariant removed = std::move(mArrayElements[static_cast<std::size_t>(index)]);
+    mArrayElements.erase(mArrayElements.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+string_t ArrayObject::toHRString() {
+    // An array met again inside its own elements is shown, not walked again.
+    if (mInHRString)
+        return string_t(u"[...]");
+    mInHRString = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{mInHRString};
+    string_t text(u"[");
+    for (std::size_t i = 0; i < mArrayElements.size(); ++i) {
+        if (i != 0)
+            text += u", ";
+        text += mArrayElements[i].to_variant().toHRString();
+    }
+    text += u"]";
+    return text;
+}
+
+void ArrayObject::onCloning(IJEXObject& target) const {
+    Object::onCloning(target);
+    auto* clone = dynamic_cast<ArrayObject*>(&target);
+    JEX_ASSERT_X(clone != nullptr, "the clone of an Array is an Array");
+    copyElements(*this, *clone);
+}
+
+void ArrayObject::checkWritable() const {
+    if (mFrozen)
+        throw exceptions::SYS::ArrayAccess_ModifyReadOnlyArray();
+}
+
+void ArrayObject::copyElements(const ArrayObject& source, ArrayObject& target) {
+    std::vector<StrongVariant> copies;
+    copies.reserve(source.mArrayElements.size());
+    for (const StrongVariant& element : source.mArrayElements)
+        copies.push_back(target.makeStrong(element.to_variant()));
+    // The replaced elements are released after the target holds its new ones.
+    target.mArrayElements.swap(copies);
+}
+
+string_t ArrayObject::join(const string_t& separator) const {
+    string_t text;
+    // Re-read the size each time: an object element's text may come from script code.
+    for (std::size_t i = 0; i < mArrayElements.size(); ++i) {
+        if (i != 0)
+            text += separator;
+        text += textOf(mArrayElements[i]);
+    }
+    return text;
+}
+
+Variant ArrayObject::constructor(std::vector<Variant>&& args) {
+    std::vector<StrongVariant> elements;
+    if (args.size() == 1 && args.front().isInteger()) {
+        const long long length = args.front().getInteger();
+        if (length < 0)
+            throw exceptions::SYS::MethodAccess_InvalidArgs();
+        try {
+            elements.resize(static_cast<std::size_t>(length));
+        } catch (const std::bad_alloc&) {
+            throw exceptions::SYS::MethodAccess_InvalidArgs();
+        } catch (const std::length_error&) {
+            throw exceptions::SYS::MethodAccess_InvalidArgs();
+        }
+    } else {
+        elements.reserve(args.size());
+        for (Variant& item : args)
+            elements.push_back(makeStrong(std::move(item)));
+    }
+    mArrayElements.swap(elements);
+    return Variant();
+}
+
+Variant ArrayObject::fncToString(std::vector<Variant>&&) const {
+    return Variant(Primitive::String(join(string_t(u","))));
+}
+
+Variant ArrayObject::fncJoin(std::vector<Variant>&& args) const {
+    const string_t separator = args.empty() ? string_t(u",") : args.front().toString();
+    return Variant(Primitive::String(join(separator)));
+}
+
+Variant ArrayObject::fncReverse(std::vector<Variant>&&) {
+    checkWritable();
+    std::reverse(mArrayElements.begin(), mArrayElements.end());
+    return Variant();
+}
+
+Variant ArrayObject::fncSort(std::vector<Variant>&&) {
+    checkWritable();
+    // The texts are made from a copy of the values: an object's text may come from script
+    // code, which must not see a half-sorted list nor pull elements away under the sort.
+    std::vector<Variant> values;
+    values.reserve(mArrayElements.size());
+    for (const StrongVariant& element : mArrayElements)
+        values.push_back(element.to_variant());
+    const std::vector<std::size_t> order =
+        subType() == Primitive::Type::NativeString
+            ? sortedOrder<std::string>(values, [](const Variant& v) { return v.toNativeString(); })
+            : sortedOrder<string_t>(values, [](const Variant& v) { return v.toString(); });
+    std::vector<StrongVariant> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t index : order)
+        sorted.push_back(makeStrong(std::move(values[index])));
+    mArrayElements.swap(sorted);
+    return Variant();
+}
+
+Variant ArrayObject::fncErase(std::vector<Variant>&& args) {
+    checkWritable();
+    if (!args.empty()) {
+        removeArrayElement(args.front().toInteger());
+        return Variant();
+    }
+    std::vector<StrongVariant> removed;
+    removed.swap(mArrayElements);
+    return Variant();
+}
+
+Variant ArrayObject::fncPush(std::vector<Variant>&& args) {
+    checkWritable();
+    // Room for all of them first, growing geometrically: a push per element stays amortised
+    // constant, and no push is left half done by a failed allocation.
+    const std::size_t needed = mArrayElements.size() + args.size();
+    if (needed > mArrayElements.capacity())
+        mArrayElements.reserve(std::max(needed, 2 * mArrayElements.capacity()));
+    for (Variant& item : args)
+        mArrayElements.push_back(makeStrong(std::move(item)));
+    return Variant(Primitive::Integer(static_cast<long long>(mArrayElements.size())));
+}
+
+Variant ArrayObject::fncPop(std::vector<Variant>&&) {
+    checkWritable();
+    if (mArrayElements.empty())
+        return Variant(Primitive::Null());
+    Variant last = mArrayElements.back().to_variant();
+    StrongVariant removed = std::move(mArrayElements.back());
+    mArrayElements.pop_back();
+    return last;
+}
+
+Variant ArrayObject::fncSubscGet(std::vector<Variant>&& args) const {
+    return getArrayElement(args.front().toInteger());
+}
+
+Variant ArrayObject::fncInputOperatorArray(std::vector<Variant>&& args) {
+    auto* source = dynamic_cast<ArrayObject*>(args.front().object());
+    if (!source)
+        return Object::fncInputOperator(std::move(args));
+    if (source != this)
+        copyElements(*source, *this);
+    return Variant(Reference::Local<IJEXObject>(self()));
+}
+
+Variant ArrayObject::fncOutputOperatorArray(std::vector<Variant>&& args) const {
+    auto* destination = dynamic_cast<ArrayObject*>(args.front().object());
+    if (!destination)
+        return Object::fncOutputOperator(std::move(args));
+    if (destination != this)
+        copyElements(*this, *destination);
+    return Variant(Reference::Local<IJEXObject>(self()));
+}
+
+Variant ArrayObject::fncSubscSet(std::vector<Variant>&& args) {
+    checkWritable();
+    setArrayElement(args[0].toInteger(), std::move(args[1]));
+    return Variant();
+}
+
+Variant ArrayObject::fncFreeze(std::vector<Variant>&&) {
+    mFrozen = true;
+    hideMethod(subscriptSetName());
+    return Variant();
+}
+
+Variant ArrayObject::fncCreateIterator(std::vector<Variant>&&) const {
+    return Variant(Reference::Local<IJEXObject>(Reference::Local<builtin::IntegerRangeIteratorObject>::make(
+        context(), Reference::Local<IJEXObject>(self()), 0, static_cast<std::int64_t>(mArrayElements.size()))));
+}
+
+} // namespace jex::objects::core
