@@ -4,6 +4,8 @@
 
 #include <jex_core/objects/exception_object.h>
 
+#include "base/declaration_text.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
@@ -19,11 +21,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-template <std::size_t N>
-symbol_t sym(const char16_t (&text)[N]) {
-    return symbol_t::fromStringLiteral(text, N - 1);
-}
 
 template <std::size_t N, std::size_t S>
 MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,

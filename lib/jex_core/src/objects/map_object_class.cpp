@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/map_object.h>
 
+#include "base/declaration_text.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
@@ -18,17 +20,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-template <std::size_t N>
-symbol_t sym(const char16_t (&text)[N]) {
-    return symbol_t::fromStringLiteral(text, N - 1);
-}
-
-// The signature texts are kept exactly as written, blanks included; the runtime parses them.
-template <std::size_t N>
-const MethodSignature& signature(const char16_t (&text)[N]) {
-    return MethodSignature::fromStringLiteral(text, N - 1);
-}
 
 template <std::size_t N>
 MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {

@@ -4,6 +4,8 @@
 
 #include <jex_core/objects/object.h>
 
+#include "base/declaration_text.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/api_info.h>
@@ -20,16 +22,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-template <std::size_t N>
-symbol_t sym(const char16_t (&text)[N]) {
-    return symbol_t::fromStringLiteral(text, N - 1);
-}
-
-template <std::size_t N>
-const MethodSignature& signature(const char16_t (&text)[N]) {
-    return MethodSignature::fromStringLiteral(text, N - 1);
-}
 
 template <std::size_t N>
 MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/primitive_object.h>
 
+#include "base/declaration_text.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -15,11 +17,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-template <std::size_t N>
-symbol_t sym(const char16_t (&text)[N]) {
-    return symbol_t::fromStringLiteral(text, N - 1);
-}
 
 // The signature texts are kept exactly as written, blanks included; the runtime parses them.
 template <std::size_t N, std::size_t S>

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/reference_object.h>
 
+#include "base/declaration_text.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
@@ -21,11 +23,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-template <std::size_t N>
-symbol_t sym(const char16_t (&text)[N]) {
-    return symbol_t::fromStringLiteral(text, N - 1);
-}
 
 const symbol_t& kInvoke() { return symbol_t::fromStringLiteral(u"<invoke>", 8); }
 const symbol_t& kIsStaticInvoker() { return symbol_t::fromStringLiteral(u"<is_static_invoker>", 19); }
