@@ -2,7 +2,7 @@
 // script call reaches it: numbers (sorted by their texts) and strings. Each round sorts the
 // same shuffled values; refilling the array is not timed.
 
-#include "bench_actor.h"
+#include "core_class_world.h"
 
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/object.h>
@@ -26,29 +26,7 @@ using objects::core::ArrayObject;
 
 constexpr std::int64_t kElements = 100'000;
 
-// One booted actor with the core library's Object and Array classes, made on first use and
-// kept for the process.
-struct World : bench::BenchWorld {
-    World() {
-        ActorContext& context = actor->context();
-        ClassManager& classes = context.classManager();
-        if (!classes.find(objects::core::Object::spec()))
-            classes.registerClass(objects::core::Object::makeClass(context), false);
-        arrayClass = &classes.registerClass(ArrayObject::makeClass(context), false);
-    }
-
-    Reference::Local<ArrayObject> makeArray() {
-        const Reference::Local<IJEXObject> made = arrayClass->instantiation({}, symbol_t(), symbol_t(), false);
-        return Reference::Local<ArrayObject>(made.handleId());
-    }
-
-    const Class* arrayClass = nullptr;
-};
-
-World& world() {
-    static World* instance = new World();
-    return *instance;
-}
+using World = bench::CoreClassWorld<objects::core::Object, ArrayObject>;
 
 std::vector<Variant> numbers() {
     std::mt19937_64 random(42);
@@ -74,8 +52,8 @@ std::vector<Variant> strings() {
 }
 
 void sortRounds(benchmark::State& state, const std::vector<Variant>& values) {
-    World& w = world();
-    const Reference::Local<ArrayObject> array = w.makeArray();
+    World& w = World::get();
+    const Reference::Local<ArrayObject> array = w.make<ArrayObject>();
     const Method::Accessor sort = array->method(symbol_t(u"sort"), -1);
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,7 +2,7 @@
 // inserts of new keys into a fresh map, and one million lookups of present keys. The key texts
 // are made once, outside the timing.
 
-#include "bench_actor.h"
+#include "core_class_world.h"
 
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/object.h>
@@ -27,29 +27,7 @@ using objects::core::MapObject;
 
 constexpr std::int64_t kEntries = 1'000'000;
 
-// One booted actor with the core library's Object and Map classes, made on first use and kept
-// for the process.
-struct World : bench::BenchWorld {
-    World() {
-        ActorContext& context = actor->context();
-        ClassManager& classes = context.classManager();
-        if (!classes.find(objects::core::Object::spec()))
-            classes.registerClass(objects::core::Object::makeClass(context), false);
-        mapClass = &classes.registerClass(MapObject::makeClass(context), false);
-    }
-
-    Reference::Local<MapObject> makeMap() {
-        const Reference::Local<IJEXObject> made = mapClass->instantiation({}, symbol_t(), symbol_t(), false);
-        return Reference::Local<MapObject>(made.handleId());
-    }
-
-    const Class* mapClass = nullptr;
-};
-
-World& world() {
-    static World* instance = new World();
-    return *instance;
-}
+using World = bench::CoreClassWorld<objects::core::Object, MapObject>;
 
 const std::vector<string_t>& keys() {
     static const std::vector<string_t> made = [] {
@@ -63,11 +41,11 @@ const std::vector<string_t>& keys() {
 }
 
 void BM_MapInsert(benchmark::State& state) {
-    World& w = world();
+    World& w = World::get();
     const std::vector<string_t>& texts = keys();
     for (auto _ : state) {
         state.PauseTiming();
-        Reference::Local<MapObject> map = w.makeMap();
+        Reference::Local<MapObject> map = w.make<MapObject>();
         state.ResumeTiming();
         for (std::int64_t i = 0; i < kEntries; ++i)
             map->setMapElement(texts[static_cast<std::size_t>(i)], Variant(Primitive::Integer(i)));
@@ -82,9 +60,9 @@ void BM_MapInsert(benchmark::State& state) {
 BENCHMARK(BM_MapInsert)->Unit(benchmark::kMillisecond);
 
 void BM_MapLookup(benchmark::State& state) {
-    World& w = world();
+    World& w = World::get();
     const std::vector<string_t>& texts = keys();
-    const Reference::Local<MapObject> map = w.makeMap();
+    const Reference::Local<MapObject> map = w.make<MapObject>();
     for (std::int64_t i = 0; i < kEntries; ++i)
         map->setMapElement(texts[static_cast<std::size_t>(i)], Variant(Primitive::Integer(i)));
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 // (as display code calls it), and Number.toString called through the member accessor as a
 // script's boxed call reaches it: plain, in radix 16 and through a format text.
 
-#include "bench_actor.h"
+#include "core_class_world.h"
 
 #include <jex_core/objects/number_object.h>
 #include <jex_core/objects/object.h>
@@ -25,25 +25,7 @@ namespace {
 using namespace jex;
 using objects::core::NumberObject;
 
-// One booted actor with the core library's Object, Primitive and Number classes, made on first
-// use and kept for the process.
-struct World : bench::BenchWorld {
-    World() {
-        ActorContext& context = actor->context();
-        ClassManager& classes = context.classManager();
-        if (!classes.find(objects::core::Object::spec()))
-            classes.registerClass(objects::core::Object::makeClass(context), false);
-        classes.registerClass(objects::core::PrimitiveObject::makeClass(context), false);
-        numberClass = &classes.registerClass(NumberObject::makeClass(context), false);
-    }
-
-    const Class* numberClass = nullptr;
-};
-
-World& world() {
-    static World* instance = new World();
-    return *instance;
-}
+using World = bench::CoreClassWorld<objects::core::Object, objects::core::PrimitiveObject, NumberObject>;
 
 const double kValues[] = {0.0, 1234.5, -0.25, 98765432.125, 1e20, -7.0, 3.14159265358979, 255.5};
 constexpr std::size_t kValueCount = sizeof kValues / sizeof kValues[0];
@@ -51,7 +33,7 @@ constexpr std::size_t kValueCount = sizeof kValues / sizeof kValues[0];
 const char16_t* const kFormats[] = {u"MI999,999,999,999,990.999999999999999", u"S9,990.00", u"\"Total \"9,990", u"@"};
 
 void BM_NumberFormat(benchmark::State& state) {
-    World& w = world();
+    World& w = World::get();
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
     const string_t format(kFormats[state.range(0)]);
     state.SetLabel(format.toStdString());
@@ -67,10 +49,10 @@ BENCHMARK(BM_NumberFormat)->DenseRange(0, 3);
 
 // 0: no argument, 1: radix 16, 2: a format text.
 void BM_NumberToString(benchmark::State& state) {
-    World& w = world();
+    World& w = World::get();
     std::vector<Reference::Local<IJEXObject>> numbers;
     for (double value : kValues)
-        numbers.push_back(w.numberClass->instantiation({Variant(Primitive::Number(value))}, symbol_t(), symbol_t(), false));
+        numbers.push_back(w.classOf<NumberObject>().instantiation({Variant(Primitive::Number(value))}, symbol_t(), symbol_t(), false));
     std::vector<Method::Accessor> toString;
     for (const Reference::Local<IJEXObject>& number : numbers)
         toString.push_back(number->method(symbol_t(u"toString"), -1));

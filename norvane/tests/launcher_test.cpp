@@ -1,6 +1,8 @@
 // The launcher as a process: its exit status and the log file of its start, in a private
 // home folder so that no real user's settings are read or written.
 
+#include "launcher_world.h"
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
@@ -23,20 +25,22 @@ namespace {
 class Launcher : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(mRoot.isValid());
-        ASSERT_TRUE(mTemp.isValid());
-        for (const char* dir : {"home", "config", "data", "cache", "runtime", "bin"})
-            ASSERT_TRUE(QDir(mRoot.path()).mkpath(QString::fromLatin1(dir)));
-        QFile::setPermissions(path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(mWorld.make());
         // A copy beside which the log folder is made, so the build folder stays clean.
         ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program()));
     }
 
-    QString path(const QString& relative) const { return QDir(mRoot.path()).filePath(relative); }
+    QString path(const QString& relative) const { return mWorld.path(relative); }
     QString program() const { return path(QStringLiteral("bin/norvane")); }
 
     // The per-user settings store of the product.
     QString userSettingsFile() const { return path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore/NorvaneKQ.ini")); }
+
+    // The UI class library beside the program: the launcher then starts in the window mode.
+    void provideUiLibrary() const {
+        QFile library(path(QStringLiteral("bin/libjex_ui.so")));
+        ASSERT_TRUE(library.open(QIODevice::WriteOnly));
+    }
 
     struct Result {
         int exitCode = -1;
@@ -45,19 +49,7 @@ protected:
         QString stderrText;
     };
 
-    // A private world: the table of running processes and their sockets live in the
-    // temporary folder, so processes of other tests never meet these.
-    void prepareProcess(QProcess& process) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), mTemp.path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
-        process.setProcessEnvironment(env);
-    }
+    void prepareProcess(QProcess& process) const { mWorld.prepareProcess(process); }
 
     Result run(const QStringList& args) {
         QProcess process;
@@ -83,9 +75,7 @@ protected:
         return QDir(path(QStringLiteral("bin/logs"))).entryList({QStringLiteral("*.log")}, QDir::Files);
     }
 
-    QTemporaryDir mRoot;
-    // Short: the local sockets' paths in it must stay within the system's limit.
-    QTemporaryDir mTemp{QDir::tempPath() + QStringLiteral("/nv-XXXXXX")};
+    LauncherWorld mWorld;
 };
 
 TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
@@ -280,6 +270,7 @@ TEST_F(WindowStart, PreviousGenerationApplicationIsReportedAndSkipped) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("previous generation");
     old.close();
+    ASSERT_NO_FATAL_FAILURE(provideUiLibrary());
     prepareProcess(mProcess);
     mProcess.start(program(), {QStringLiteral("-logLevel"), QStringLiteral("d"), old.fileName()});
     ASSERT_TRUE(mProcess.waitForStarted(30000));

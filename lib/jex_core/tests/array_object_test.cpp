@@ -86,14 +86,6 @@ TEST(ArrayDeclaration, IsACloneableListWhoseValueIsItsJoinedText) {
 
 // --- scripts ---
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 class ArrayScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ArrayScript, Reports) {

@@ -87,14 +87,6 @@ protected:
     ByteArrayScript() : CoreScript(ContextOptions::None, ApiVersion(7)) {}
 };
 
-struct ScriptCase {
-    const char* name;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
-
 class ByteArrayScriptCases : public ByteArrayScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ByteArrayScriptCases, Reports) {
@@ -120,7 +112,7 @@ const ScriptCase kConstruction[] = {
      "var a = new ByteArray(1, 2); out.report(new ByteArray(a, 3).toHexString());", {"\"01 02 03\""}},
 };
 INSTANTIATE_TEST_SUITE_P(Construction, ByteArrayScriptCases, ::testing::ValuesIn(kConstruction),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kMembers[] = {
     {"ByteAtInRange", "var b = new ByteArray(1, 255); out.report(b.byteAt(0), b.byteAt(1));", {"1 255"}},
@@ -160,7 +152,7 @@ const ScriptCase kMembers[] = {
      {"\"41 42\""}},
 };
 INSTANTIATE_TEST_SUITE_P(Members, ByteArrayScriptCases, ::testing::ValuesIn(kMembers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Below API version 7 the hexadecimal text does not exist.
 class ByteArrayApiFive : public CoreScript {};

@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,23 @@ inline std::string shownException(const jex_exception& e) {
         seen += ":" + std::to_string(e.sub_code());
     return seen + " " + str(e.message());
 }
+
+// A script and the lines it reports: a row of a table of script cases.
+struct ScriptCase {
+    const char* what;
+    std::string source;
+    std::vector<std::string> expected;
+};
+
+inline void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
+
+// An expression and the one line that "out.report(<expression>)" writes.
+struct ExpressionCase {
+    const char* expression;
+    const char* expected;
+};
+
+inline void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.expression; }
 
 class CoreScript : public ::testing::Test {
     ShellActor mActor;

@@ -69,14 +69,6 @@ std::int64_t localMsecs(int y, int mo, int d, int h = 0, int mi = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi)).toMSecsSinceEpoch();
 }
 
-struct ScriptCase {
-    const char* name;
-    std::string source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
-
 class DateScriptCase : public DateScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(DateScriptCase, Reports) { EXPECT_EQ(run(GetParam().source), GetParam().expected) << GetParam().source; }
@@ -107,7 +99,7 @@ const ScriptCase kConstruction[] = {
     {"YearBeyondQtsRangeIsEmpty", "out.report(new Date(4294969320, 0, 1).isEmpty());", {"true"}},
 };
 INSTANTIATE_TEST_SUITE_P(Construction, DateScriptCase, ::testing::ValuesIn(kConstruction),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kGetters[] = {
     {"LocalFields",
@@ -127,7 +119,7 @@ const ScriptCase kGetters[] = {
      {std::to_string(localMsecs(2024, 1, 5, 10, 20))}},
 };
 INSTANTIATE_TEST_SUITE_P(Getters, DateScriptCase, ::testing::ValuesIn(kGetters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kSetters[] = {
     {"SetMonthAtMonthEndGivesEmpty", "var d = new Date(2024, 0, 31); d.setMonth(1); out.report(d.isEmpty());",
@@ -182,7 +174,7 @@ const ScriptCase kSetters[] = {
     {"ClearIsNowNotEmpty", "var d = new Date(\"x\"); d.clear(); out.report(d.isEmpty());", {"false"}},
 };
 INSTANTIATE_TEST_SUITE_P(Setters, DateScriptCase, ::testing::ValuesIn(kSetters),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kArithmetic[] = {
     {"AddMonthsClampsToTheMonthEnd",
@@ -206,7 +198,7 @@ const ScriptCase kArithmetic[] = {
      {"true true"}},
 };
 INSTANTIATE_TEST_SUITE_P(Arithmetic, DateScriptCase, ::testing::ValuesIn(kArithmetic),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kTexts[] = {
     {"DateAndTimeStrings",
@@ -224,7 +216,7 @@ const ScriptCase kTexts[] = {
     {"EmptyDateFormatsAsNothing", "out.report(new Date(\"x\").toString(\"@\"));", {"\"\""}},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, DateScriptCase, ::testing::ValuesIn(kTexts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kStatics[] = {
     {"Parse",
@@ -271,7 +263,7 @@ const ScriptCase kStatics[] = {
      {"\"新元N01\" 2031/01/01 00:00:00"}},
 };
 INSTANTIATE_TEST_SUITE_P(Statics, DateScriptCase, ::testing::ValuesIn(kStatics),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kBoxing[] = {
     {"DateValuesAnswerDateMembers",
@@ -281,7 +273,7 @@ const ScriptCase kBoxing[] = {
     {"ToDateGivesAValue", "out.report(new Date(2024, 2, 5).toDate().getDate());", {"5"}},
 };
 INSTANTIATE_TEST_SUITE_P(Boxing, DateScriptCase, ::testing::ValuesIn(kBoxing),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DateScript, UtcSettersInAZoneHalfAnHourOffKeepTheUtcFields) {
     setenv("TZ", "<+0530>-5:30", 1);

@@ -65,14 +65,6 @@ TEST(ExceptionDeclaration, IsACloneableMarshallableObjectWithReadOnlyViews) {
     EXPECT_EQ(methods[1].maxArgs(), 1u);
 }
 
-struct ScriptCase {
-    const char* name;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
-
 class ExceptionScriptCases : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ExceptionScriptCases, Reports) {
@@ -116,7 +108,7 @@ const ScriptCase kCases[] = {
      {"! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Core::Exception, <init>)"}},
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, ExceptionScriptCases, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.what); });
 
 using ExceptionScript = CoreScript;
 

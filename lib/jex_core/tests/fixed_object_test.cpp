@@ -69,26 +69,19 @@ TEST(FixedDeclaration, IsAConcreteBoxedValueWithThreeStaticRoundings) {
     check(spec.methods(false), {{u"<init>", false, 0, 1, u"void"}, {u"toString", true, 0, 1, u"str"}});
 }
 
-struct ScriptCase {
-    const char* expression;
-    const char* expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.expression; }
-
 // A console actor with the core library in a pinned locale.
 class FixedScriptBase : private DefaultLocale, public CoreScript {
 protected:
     FixedScriptBase() : DefaultLocale(QLocale(QLocale::English, QLocale::UnitedStates)) {}
 };
 
-class FixedScript : public FixedScriptBase, public ::testing::WithParamInterface<ScriptCase> {};
+class FixedScript : public FixedScriptBase, public ::testing::WithParamInterface<ExpressionCase> {};
 
 TEST_P(FixedScript, Evaluates) { EXPECT_EQ(evaluate(GetParam().expression), GetParam().expected); }
 
 #define FX "JEX::Common::Core::Fixed."
 
-const ScriptCase kRoundings[] = {
+const ExpressionCase kRoundings[] = {
     // Halves up: away from zero when positive, toward zero when negative ...
     {FX "round(2.5f)", "3"},
     {FX "round(-2.5f)", "-2"},
@@ -133,7 +126,7 @@ const ScriptCase kRoundings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Roundings, FixedScript, ::testing::ValuesIn(kRoundings));
 
-const ScriptCase kMembers[] = {
+const ExpressionCase kMembers[] = {
     // Numbers are rounded to four places, texts cut after the fourth.
     {"(new JEX::Common::Core::Fixed(1.23456)).value", "1.2346"},
     {"(new JEX::Common::Core::Fixed(\"1.23456\")).value", "1.2345"},

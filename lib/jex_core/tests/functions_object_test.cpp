@@ -58,16 +58,7 @@ TEST(FunctionsDeclaration, IsAnIndirectClassOfTwentyStaticMethods) {
     EXPECT_EQ(methods[10].maxArgs(), 0u);
 }
 
-struct ScriptCase {
-    const char* expression;
-    const char* expected; // the reported line
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) {
-    *os << c.expression;
-}
-
-class FunctionsScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
+class FunctionsScript : public CoreScript, public ::testing::WithParamInterface<ExpressionCase> {};
 
 TEST_P(FunctionsScript, Reports) {
     EXPECT_EQ(evaluate(GetParam().expression), GetParam().expected);
@@ -75,42 +66,42 @@ TEST_P(FunctionsScript, Reports) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conversions, FunctionsScript,
-    ::testing::Values(ScriptCase{"str(true)", "\"true\""}, ScriptCase{"str(false)", "\"false\""},
-                      ScriptCase{"str(null)", "\"\""}, ScriptCase{"str(-12)", "\"-12\""},
-                      ScriptCase{"str(0.5)", "\"0.5\""}, ScriptCase{"str(\"x\")", "\"x\""},
-                      ScriptCase{"str(new Date(\"2024/01/02 03:04:05\"))", "\"2024/01/02 03:04:05\""},
-                      ScriptCase{"str(new ByteArray())", "\"\""},
-                      ScriptCase{"val(\"12abc\")", "12"}, ScriptCase{"val(\"abc\")", "0"},
-                      ScriptCase{"val(\"\")", "0"}, ScriptCase{"val(\" 3.5\")", "3.5"},
-                      ScriptCase{"val(true)", "1"}, ScriptCase{"val(\"1e999\")", "nan"},
-                      ScriptCase{"int(3.99)", "3"}, ScriptCase{"int(-3.99)", "-3"},
-                      ScriptCase{"int(\"12.7xyz\")", "12"}, ScriptCase{"int(\" 5\")", "5"},
-                      ScriptCase{"int(1e20)", "100000000000000000000"},
-                      ScriptCase{"int(\"1e999\")", "nan"}));
+    ::testing::Values(ExpressionCase{"str(true)", "\"true\""}, ExpressionCase{"str(false)", "\"false\""},
+                      ExpressionCase{"str(null)", "\"\""}, ExpressionCase{"str(-12)", "\"-12\""},
+                      ExpressionCase{"str(0.5)", "\"0.5\""}, ExpressionCase{"str(\"x\")", "\"x\""},
+                      ExpressionCase{"str(new Date(\"2024/01/02 03:04:05\"))", "\"2024/01/02 03:04:05\""},
+                      ExpressionCase{"str(new ByteArray())", "\"\""},
+                      ExpressionCase{"val(\"12abc\")", "12"}, ExpressionCase{"val(\"abc\")", "0"},
+                      ExpressionCase{"val(\"\")", "0"}, ExpressionCase{"val(\" 3.5\")", "3.5"},
+                      ExpressionCase{"val(true)", "1"}, ExpressionCase{"val(\"1e999\")", "nan"},
+                      ExpressionCase{"int(3.99)", "3"}, ExpressionCase{"int(-3.99)", "-3"},
+                      ExpressionCase{"int(\"12.7xyz\")", "12"}, ExpressionCase{"int(\" 5\")", "5"},
+                      ExpressionCase{"int(1e20)", "100000000000000000000"},
+                      ExpressionCase{"int(\"1e999\")", "nan"}));
 
 INSTANTIATE_TEST_SUITE_P(
     BitOperations, FunctionsScript,
-    ::testing::Values(ScriptCase{"or(12, 3)", "15"}, ScriptCase{"and(12, 10)", "8"},
-                      ScriptCase{"xor(12, 10)", "6"},
+    ::testing::Values(ExpressionCase{"or(12, 3)", "15"}, ExpressionCase{"and(12, 10)", "8"},
+                      ExpressionCase{"xor(12, 10)", "6"},
                       // Texts read as integers: a sign, then digits; no blanks skipped.
-                      ScriptCase{"or(\"12.7\", 0)", "12"}, ScriptCase{"or(\" 5\", 0)", "0"},
-                      ScriptCase{"or(\"-7x\", 0)", "-7"}, ScriptCase{"and(true, 3)", "1"},
-                      ScriptCase{"lsh(1, 63)", "-9223372036854775808"}, ScriptCase{"lsh(1, 64)", "1"},
-                      ScriptCase{"lsh(3, 2)", "12"}, ScriptCase{"rsha(-8, 1)", "-4"},
-                      ScriptCase{"rsha(-1, 63)", "-1"}, ScriptCase{"rshl(-1, 1)", "9223372036854775807"},
-                      ScriptCase{"rshl(-1, -1)", "1"}, ScriptCase{"rshl(-1, 0)", "-1"},
-                      ScriptCase{"rshl(256, 68)", "16"}));
+                      ExpressionCase{"or(\"12.7\", 0)", "12"}, ExpressionCase{"or(\" 5\", 0)", "0"},
+                      ExpressionCase{"or(\"-7x\", 0)", "-7"}, ExpressionCase{"and(true, 3)", "1"},
+                      ExpressionCase{"lsh(1, 63)", "-9223372036854775808"}, ExpressionCase{"lsh(1, 64)", "1"},
+                      ExpressionCase{"lsh(3, 2)", "12"}, ExpressionCase{"rsha(-8, 1)", "-4"},
+                      ExpressionCase{"rsha(-1, 63)", "-1"}, ExpressionCase{"rshl(-1, 1)", "9223372036854775807"},
+                      ExpressionCase{"rshl(-1, -1)", "1"}, ExpressionCase{"rshl(-1, 0)", "-1"},
+                      ExpressionCase{"rshl(256, 68)", "16"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, FunctionsScript,
     ::testing::Values(
-        ScriptCase{"JEX::Common::Core::Functions.str(7)", "\"7\""},
-        ScriptCase{"_engine_log(\"d\")",
+        ExpressionCase{"JEX::Common::Core::Functions.str(7)", "\"7\""},
+        ExpressionCase{"_engine_log(\"d\")",
                    "! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Core::Functions, _engine_log)"},
-        ScriptCase{"_assert(true, \"x\", 3)",
+        ExpressionCase{"_assert(true, \"x\", 3)",
                    "! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Core::Functions, _assert)"},
-        ScriptCase{"_varExport(1)", "! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::Functions._varExport)"},
-        ScriptCase{"new JEX::Common::Core::Functions()",
+        ExpressionCase{"_varExport(1)", "! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::Functions._varExport)"},
+        ExpressionCase{"new JEX::Common::Core::Functions()",
                    "! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::Functions)"}));
 
 using FunctionValues = CoreScript;

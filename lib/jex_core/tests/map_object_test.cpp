@@ -76,14 +76,6 @@ TEST(MapDeclaration, IsACloneableDictionaryWhoseValueIsItsLength) {
 
 // --- scripts ---
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 class MapScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(MapScript, Reports) {

@@ -52,16 +52,7 @@ TEST(MathDeclaration, IsAnIndirectClassOfThirtyConstantStaticMethodsAndTheConsta
     EXPECT_EQ(constants.constants()[5].value().toNumber(), 3.141592653589793);
 }
 
-struct ScriptCase {
-    const char* expression;
-    const char* expected; // the reported line
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) {
-    *os << c.expression;
-}
-
-class MathScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
+class MathScript : public CoreScript, public ::testing::WithParamInterface<ExpressionCase> {};
 
 TEST_P(MathScript, Reports) {
     EXPECT_EQ(evaluate(GetParam().expression), GetParam().expected);
@@ -71,49 +62,49 @@ INSTANTIATE_TEST_SUITE_P(
     Rounding, MathScript,
     ::testing::Values(
         // Halves go toward positive infinity, or away from zero in the JIS mode.
-        ScriptCase{"Math.round(2.5)", "3"}, ScriptCase{"Math.round(-2.5)", "-2"},
-        ScriptCase{"Math.round(-2.5, 0, true)", "-3"}, ScriptCase{"Math.round(2.5, 0, true)", "3"},
-        ScriptCase{"Math.round(1234.5678, -2)", "1200"}, ScriptCase{"Math.round(1.25, 1)", "1.3"},
-        ScriptCase{"Math.round(1.005, 2)", "1"}, ScriptCase{"Math.round(-1.25, 1, true)", "-1.3"},
-        ScriptCase{"Math.roundup(-1.55, 1)", "-1.5"}, ScriptCase{"Math.roundup(1.21, 1)", "1.3"},
-        ScriptCase{"Math.roundup(1201, -2)", "1300"},
+        ExpressionCase{"Math.round(2.5)", "3"}, ExpressionCase{"Math.round(-2.5)", "-2"},
+        ExpressionCase{"Math.round(-2.5, 0, true)", "-3"}, ExpressionCase{"Math.round(2.5, 0, true)", "3"},
+        ExpressionCase{"Math.round(1234.5678, -2)", "1200"}, ExpressionCase{"Math.round(1.25, 1)", "1.3"},
+        ExpressionCase{"Math.round(1.005, 2)", "1"}, ExpressionCase{"Math.round(-1.25, 1, true)", "-1.3"},
+        ExpressionCase{"Math.roundup(-1.55, 1)", "-1.5"}, ExpressionCase{"Math.roundup(1.21, 1)", "1.3"},
+        ExpressionCase{"Math.roundup(1201, -2)", "1300"},
         // Below zero on the binary value, from zero up on the decimal text.
-        ScriptCase{"Math.rounddown(-1.55, 1)", "-1.6"}, ScriptCase{"Math.rounddown(0.29, 2)", "0.29"},
-        ScriptCase{"Math.rounddown(1234.5, -2)", "1200"}, ScriptCase{"Math.rounddown(1.239, 2)", "1.23"},
-        ScriptCase{"Math.rounddown(5, -3)", "0"}, ScriptCase{"Math.rounddown(7, 2)", "7"},
-        ScriptCase{"Math.rounddown(1.99)", "1"}, ScriptCase{"Math.rounddown(1.239, 2.9)", "1.23"},
-        ScriptCase{"Math.rounddown(0.1234567890123456, 15)", "0.12345678901235"},
+        ExpressionCase{"Math.rounddown(-1.55, 1)", "-1.6"}, ExpressionCase{"Math.rounddown(0.29, 2)", "0.29"},
+        ExpressionCase{"Math.rounddown(1234.5, -2)", "1200"}, ExpressionCase{"Math.rounddown(1.239, 2)", "1.23"},
+        ExpressionCase{"Math.rounddown(5, -3)", "0"}, ExpressionCase{"Math.rounddown(7, 2)", "7"},
+        ExpressionCase{"Math.rounddown(1.99)", "1"}, ExpressionCase{"Math.rounddown(1.239, 2.9)", "1.23"},
+        ExpressionCase{"Math.rounddown(0.1234567890123456, 15)", "0.12345678901235"},
         // Digit counts far beyond the text keep it whole or zero it.
-        ScriptCase{"Math.rounddown(1.5, 1e300)", "1.5"}, ScriptCase{"Math.rounddown(1234.5, -1e300)", "0"},
-        ScriptCase{"Math.roundm(7, 2)", "8"}, ScriptCase{"Math.roundm(7, 2, -1)", "6"},
-        ScriptCase{"Math.roundm(7, 2, 1)", "8"}, ScriptCase{"Math.roundm(7, -2, -1)", "8"},
-        ScriptCase{"Math.roundm(7, 0)", "! SYS-23:5 MethodAccess_InvalidArgs"}));
+        ExpressionCase{"Math.rounddown(1.5, 1e300)", "1.5"}, ExpressionCase{"Math.rounddown(1234.5, -1e300)", "0"},
+        ExpressionCase{"Math.roundm(7, 2)", "8"}, ExpressionCase{"Math.roundm(7, 2, -1)", "6"},
+        ExpressionCase{"Math.roundm(7, 2, 1)", "8"}, ExpressionCase{"Math.roundm(7, -2, -1)", "8"},
+        ExpressionCase{"Math.roundm(7, 0)", "! SYS-23:5 MethodAccess_InvalidArgs"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Statistics, MathScript,
     ::testing::Values(
-        ScriptCase{"Math.sum()", "0"}, ScriptCase{"Math.avg()", "0"}, ScriptCase{"Math.var()", "0"},
-        ScriptCase{"Math.std()", "0"}, ScriptCase{"Math.vars(5)", "0"}, ScriptCase{"Math.stds(5)", "0"},
-        ScriptCase{"Math.sum(1, \"2.5\", true)", "4.5"}, ScriptCase{"Math.avg(1, 2, 3, 4)", "2.5"},
-        ScriptCase{"Math.var(1, 2, 3, 4)", "1.25"}, ScriptCase{"Math.vars(1, 2, 3, 4)", "1.66666666666667"},
-        ScriptCase{"Math.std(2, 4, 4, 4, 5, 5, 7, 9)", "2"}, ScriptCase{"Math.max(3, 9, 2)", "9"},
-        ScriptCase{"Math.min(3, 9, 2)", "2"}, ScriptCase{"Math.max(-5, Math.sqrt(-1), -7)", "-5"},
+        ExpressionCase{"Math.sum()", "0"}, ExpressionCase{"Math.avg()", "0"}, ExpressionCase{"Math.var()", "0"},
+        ExpressionCase{"Math.std()", "0"}, ExpressionCase{"Math.vars(5)", "0"}, ExpressionCase{"Math.stds(5)", "0"},
+        ExpressionCase{"Math.sum(1, \"2.5\", true)", "4.5"}, ExpressionCase{"Math.avg(1, 2, 3, 4)", "2.5"},
+        ExpressionCase{"Math.var(1, 2, 3, 4)", "1.25"}, ExpressionCase{"Math.vars(1, 2, 3, 4)", "1.66666666666667"},
+        ExpressionCase{"Math.std(2, 4, 4, 4, 5, 5, 7, 9)", "2"}, ExpressionCase{"Math.max(3, 9, 2)", "9"},
+        ExpressionCase{"Math.min(3, 9, 2)", "2"}, ExpressionCase{"Math.max(-5, Math.sqrt(-1), -7)", "-5"},
         // Zero-based rank; equal values share one.
-        ScriptCase{"Math.rank(3, 0, 5, 3, 3, 1)", "1"}, ScriptCase{"Math.rank(3, 1, 5, 3, 3, 1)", "1"},
-        ScriptCase{"Math.rank(1, 0, 5, 3, 3, 1)", "3"}, ScriptCase{"Math.rank(5, 0, 5, 3)", "0"},
-        ScriptCase{"Math.rank(4, 0, 5, 3)", "-1"}, ScriptCase{"Math.rank(3)", "! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Core::Math, rank)"}));
+        ExpressionCase{"Math.rank(3, 0, 5, 3, 3, 1)", "1"}, ExpressionCase{"Math.rank(3, 1, 5, 3, 3, 1)", "1"},
+        ExpressionCase{"Math.rank(1, 0, 5, 3, 3, 1)", "3"}, ExpressionCase{"Math.rank(5, 0, 5, 3)", "0"},
+        ExpressionCase{"Math.rank(4, 0, 5, 3)", "-1"}, ExpressionCase{"Math.rank(3)", "! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Core::Math, rank)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Functions, MathScript,
     ::testing::Values(
-        ScriptCase{"Math.sign(-3)", "-1"}, ScriptCase{"Math.sign(0.5)", "1"},
-        ScriptCase{"Math.sign(Math.sqrt(-1))", "-1"}, ScriptCase{"Math.abs(-2.5)", "2.5"},
-        ScriptCase{"Math.atan2(1, 0) * 2 == Math.PI", "true"}, ScriptCase{"Math.pow(2, 10)", "1024"},
-        ScriptCase{"Math.trunc(-3.7)", "-3"}, ScriptCase{"Math.floor(-3.2)", "-4"},
-        ScriptCase{"Math.ceil(-3.7)", "-3"}, ScriptCase{"Math.E", "2.71828182845905"},
-        ScriptCase{"Math.pow(2)", "! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Core::Math, pow)"},
-        ScriptCase{"Math.abs(1, 2)", "! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Core::Math, abs)"},
-        ScriptCase{"new Math()", "! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::Math)"}));
+        ExpressionCase{"Math.sign(-3)", "-1"}, ExpressionCase{"Math.sign(0.5)", "1"},
+        ExpressionCase{"Math.sign(Math.sqrt(-1))", "-1"}, ExpressionCase{"Math.abs(-2.5)", "2.5"},
+        ExpressionCase{"Math.atan2(1, 0) * 2 == Math.PI", "true"}, ExpressionCase{"Math.pow(2, 10)", "1024"},
+        ExpressionCase{"Math.trunc(-3.7)", "-3"}, ExpressionCase{"Math.floor(-3.2)", "-4"},
+        ExpressionCase{"Math.ceil(-3.7)", "-3"}, ExpressionCase{"Math.E", "2.71828182845905"},
+        ExpressionCase{"Math.pow(2)", "! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Core::Math, pow)"},
+        ExpressionCase{"Math.abs(1, 2)", "! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Core::Math, abs)"},
+        ExpressionCase{"new Math()", "! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::Math)"}));
 
 // The results whose text would not tell them apart.
 using MathValues = CoreScript;

@@ -86,13 +86,6 @@ TEST(NumberDeclaration, IsAConcreteBoxedValueWithTheLimitsOfTheDouble) {
     }
 }
 
-struct ScriptCase {
-    const char* expression;
-    const char* expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.expression; }
-
 const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 
 // A console actor with the core library in a pinned locale.
@@ -101,11 +94,11 @@ protected:
     NumberScriptBase() : DefaultLocale(kUnitedStates) {}
 };
 
-class NumberScript : public NumberScriptBase, public ::testing::WithParamInterface<ScriptCase> {};
+class NumberScript : public NumberScriptBase, public ::testing::WithParamInterface<ExpressionCase> {};
 
 TEST_P(NumberScript, Evaluates) { EXPECT_EQ(evaluate(GetParam().expression), GetParam().expected); }
 
-const ScriptCase kMembers[] = {
+const ExpressionCase kMembers[] = {
     // Radix texts: digits above 9 in lower case, at most 15 fraction digits, cut.
     {"(255).toString(16)", "\"ff\""},
     {"(255.5).toString(16)", "\"ff.8\""},

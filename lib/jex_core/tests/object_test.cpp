@@ -264,10 +264,10 @@ TEST_F(ObjectTest, ScriptConstructorTakesNothing) {
 // Members whose behaviour belongs to later work raise the runtime's not-implemented error.
 TEST_F(ObjectTest, MembersStillToComeRaiseNotImplemented) {
     Reference::Local<Object> object = make();
-    for (const char16_t* name : {u"delete", u"deleteChild", u"getChildObjects"}) {
+    for (const char16_t* name : {u"get", u"<<", u">>"}) {
         SCOPED_TRACE(str(string_t(name)));
         try {
-            object->method(sym(name), -1).invoke({}, true);
+            object->method(sym(name), -1).invoke({Variant(Primitive::String(u"x"))}, true);
             ADD_FAILURE() << "no error";
         } catch (const jex_exception& e) {
             EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));

@@ -67,14 +67,6 @@ TEST(ReferenceDeclaration, IsACloneableCallableHolderWhoseValueIsItsTarget) {
 
 // --- scripts ---
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 class ReferenceScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(ReferenceScript, Reports) {

@@ -70,18 +70,11 @@ TEST_F(StringFormat, LaysOutTheValue) {
         EXPECT_EQ(format(c.format, c.value), c.expected) << "format '" << c.format << "' value '" << c.value << "'";
 }
 
-struct ScriptCase {
-    const char* expression;
-    const char* expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.expression; }
-
-class StringFormatScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
+class StringFormatScript : public CoreScript, public ::testing::WithParamInterface<ExpressionCase> {};
 
 TEST_P(StringFormatScript, Reports) { EXPECT_EQ(evaluate(GetParam().expression), GetParam().expected); }
 
-const ScriptCase kToString[] = {
+const ExpressionCase kToString[] = {
     {"\"abcdef\".toString(\"S2.3\")", "\"cde\""},
     {"\"Ann\".toString(\"\\\"Name: \\\"@\")", "\"Name: Ann\""},
     {"\"1\".toString(\"x@\")", "\"x?1\""},

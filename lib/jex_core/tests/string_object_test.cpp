@@ -57,14 +57,6 @@ TEST(StringDeclaration, NamesBaseFeaturesAndMembers) {
 
 // --- scripts ---
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 class StringScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(StringScript, Reports) { EXPECT_EQ(run(GetParam().source), GetParam().expected); }

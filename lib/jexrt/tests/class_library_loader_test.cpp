@@ -87,10 +87,19 @@ TEST_F(ClassLibraryLoader, NamesMapToTheApplicationFolderOnly) {
                                 u".hidden", u".."}) {
         SCOPED_TRACE(QString::fromUtf16(bad).toStdString());
         EXPECT_TRUE(Loader::libraryPath(string_t(bad)).empty());
+        EXPECT_FALSE(Loader::isPresent(string_t(bad)));
         string_t error(u"unchanged");
         EXPECT_EQ(Loader::load(string_t(bad), &error), nullptr);
         EXPECT_TRUE(error.q_str().startsWith(QStringLiteral("invalid class library name")));
     }
+}
+
+TEST_F(ClassLibraryLoader, PresenceIsTheFileThatLoadWouldOpen) {
+    EXPECT_TRUE(Loader::isPresent(kLibrary));
+    EXPECT_TRUE(Loader::isPresent(kWithoutEntryPoint));
+    EXPECT_FALSE(Loader::isPresent(string_t(u"jexrt_no_such_library")));
+    // The name is the bare library name, not the file's.
+    EXPECT_FALSE(Loader::isPresent(string_t(u"libjexrt_test_class_library.so")));
 }
 
 TEST_F(ClassLibraryLoader, MissingFileFailsWithTheErrorTextAndALogLine) {

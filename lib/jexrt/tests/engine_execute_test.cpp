@@ -52,6 +52,13 @@ std::shared_ptr<const vm::Executable> failingUnit() {
 }
 
 // A booted actor whose root object has a native "onException" that a test decides about.
+// The guards the engine takes around its runs, asked as the input hook asks them.
+struct InputGuards : InputHook {
+    using InputHook::inputGuardHitTest;
+    // Drops every unlocked guard, so that earlier runs cannot answer.
+    static void forgetUnlocked() { inputGuardHitTest(Clock::now() + std::chrono::hours(24)); }
+};
+
 class EngineExecute : public ::testing::Test {
     // First: the objects below die before their actor.
     ShellActor mActor;
@@ -106,7 +113,7 @@ protected:
                 if (!args.empty())
                     if (auto* e = dynamic_cast<IJEXExceptionObject*>(args.front().object()))
                         handlerInfo = e->exceptionInfo();
-                inputLockedInHandler = InputHook::isInputLocked();
+                handlerTime = InputHook::Clock::now();
                 if (onHandler)
                     onHandler();
                 return Variant(Primitive::Boolean(handlerAnswer));
@@ -125,7 +132,8 @@ protected:
     Reference::Local<IJEXObject> root;
     int handlerCalls = 0;
     bool handlerAnswer = false;
-    bool inputLockedInHandler = false;
+    // When the script's exception handler ran: within the run's input guard.
+    InputHook::Clock::time_point handlerTime;
     std::shared_ptr<jex_exception_info> handlerInfo;
     std::function<void()> onHandler;
 };
@@ -339,16 +347,19 @@ TEST_F(EngineExecute, FormulaFramesRethrowAtOnce) {
 
 TEST_F(EngineExecute, InputGuardTimeOutComesFromTheSettings) {
     handlerAnswer = true;
+    InputGuards::forgetUnlocked();
     // A long time-out, so a slow machine cannot let it elapse.
     setSetting(u"app.input.timeout", Primitive::Integer(3600000));
     auto frame = frameOf(failingUnit());
     engine().execute(*frame);
-    EXPECT_FALSE(inputLockedInHandler) << "an hour: not elapsed yet";
+    EXPECT_TRUE(InputGuards::inputGuardHitTest(handlerTime).empty())
+        << "an hour: a press made during the run is not late";
 
     setSetting(u"app.input.timeout", Primitive::Integer(0));
     auto second = frameOf(failingUnit());
     engine().execute(*second);
-    EXPECT_TRUE(inputLockedInHandler) << "a time-out of 0 blocks input at once";
+    EXPECT_FALSE(InputGuards::inputGuardHitTest(handlerTime).empty())
+        << "a time-out of 0: a press made during the run is dropped after it";
 }
 
 TEST_F(EngineExecute, OutermostExecutionResetsTheSteppingState) {
@@ -419,22 +430,6 @@ TEST_F(EngineOptionalArgumentHandler, IsCalled) {
     EXPECT_NO_THROW(engine().execute(*frame));
     EXPECT_EQ(handlerCalls, 1);
     EXPECT_FALSE(engine().isAborted());
-}
-
-TEST(InputHook, GuardsCountUpAndBlockOnceTheirTimeOutElapsed) {
-    const InputHook::Id first = InputHook::lock(InputHook::DEFAULT_INPUT_TIMEOUT);
-    const InputHook::Id second = InputHook::lock(InputHook::DEFAULT_INPUT_TIMEOUT);
-    EXPECT_GE(first, 1u);
-    EXPECT_EQ(second, first + 1);
-    EXPECT_FALSE(InputHook::isInputLocked()) << "neither has run for 100 ms";
-    const InputHook::Id immediate = InputHook::lock(0);
-    EXPECT_TRUE(InputHook::isInputLocked());
-    InputHook::unlock(immediate);
-    EXPECT_TRUE(InputHook::isInputLocked()) << "input right after the release is still swallowed";
-    InputHook::unlock(first);
-    InputHook::unlock(second);
-    InputHook::unlock(second);
-    InputHook::unlock(999'999'999); // unknown: ignored
 }
 
 } // namespace

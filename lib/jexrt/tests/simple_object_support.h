@@ -34,6 +34,7 @@ public:
     using SimpleObject::hasSpecialProperty;
     using SimpleObject::hideMethod;
     using SimpleObject::hideProperty;
+    using SimpleObject::removeSpecialProperty;
     using SimpleObject::setUseChange;
 
     bool isDeleteChildrenMethodTarget() const override { return deletable; }

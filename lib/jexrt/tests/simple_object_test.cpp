@@ -212,6 +212,28 @@ TEST_F(SimpleObjectMembersTest, SpecialPropertiesLiveInSpecialValues) {
         "assert\\(mSpecialInfo->props.find\\(propName\\) == mSpecialInfo->props.end\\(\\)\\) failed");
 }
 
+TEST_F(SimpleObjectMembersTest, RemovedSpecialPropertyCanBeAddedAgain) {
+    const auto object = make(lower());
+    auto& o = testObject(object);
+    o.addSpecialProperty(sym(u"x"), SpecialPropertyType::Event, Primitive::Integer(1), true);
+    o.hideProperty(sym(u"gone"));
+    o.removeSpecialProperty(sym(u"x"));
+    o.removeSpecialProperty(sym(u"gone"));
+    o.removeSpecialProperty(sym(u"never"));
+    EXPECT_FALSE(o.hasSpecialProperty(sym(u"x")));
+    EXPECT_FALSE(o.hasSpecialProperty(sym(u"gone")));
+    EXPECT_FALSE(o.property(sym(u"x"), -1)) << "the class has no such member";
+    EXPECT_EQ(o.getSpecialValue(sym(u"x"), Variant()).toInteger(), 1) << "the value stays";
+
+    o.addSpecialProperty(sym(u"x"), SpecialPropertyType(7), Primitive::Integer(2), false);
+    const Property::Accessor x = o.property(sym(u"x"), -1);
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x.get().toInteger(), 2);
+    EXPECT_FALSE(x.spec().isWritable());
+    EXPECT_TRUE(o.getSpecialProperties(SpecialPropertyType::Event).empty());
+    EXPECT_EQ(o.getSpecialProperties(SpecialPropertyType(7)).size(), 1u);
+}
+
 TEST_F(SimpleObjectMembersTest, PerObjectPropertyBelowTheDepthLimitOnly) {
     lower();
     const Class& upper = defineTest(SpecDraft(u"T::Upper").base(u"T::Lower"));

@@ -508,7 +508,7 @@ TEST_F(VmCalls, ScriptCodeRunsInANestedFrameAndItsResultComesBack) {
     string_t captionInside;
     probe(callable.get()).body = [&](std::vector<Variant>&& args) {
         return engine().callSection(code, jex5::code_section_id_t(0), callable, namespace_t(), std::move(args),
-                                    [] { return string_t(u"identity()"); },
+                                    [](const void*) { return string_t(u"identity()"); }, nullptr,
                                     [&](vm::StackFrame& frame) {
                                         depthInside = engine().getStackDepth();
                                         captionInside = frame.makeCaption();
@@ -539,7 +539,8 @@ TEST_F(VmCalls, EndlessRecursionStopsAtTheDepthLimit) {
     probe(callable.get()).body = [&](std::vector<Variant>&& args) {
         ++entered;
         deepest = std::max(deepest, engine().getStackDepth());
-        return engine().callSection(code, jex5::code_section_id_t(0), callable, namespace_t(), std::move(args), {});
+        return engine().callSection(code, jex5::code_section_id_t(0), callable, namespace_t(), std::move(args),
+                                    nullptr, nullptr);
     };
     engine().setMaxStackDepth(8);
 

@@ -72,7 +72,9 @@ std::string shown(const Variant& value) {
 
 // A booted actor whose root object (a generic object, so functions and objects can hang on
 // it) has "report(values...)", which notes one line per call, and "onException(e)", which
-// notes the category, code and sub-code of what reached it and handles it.
+// notes the category, code and sub-code of what reached it and handles it. "link(parent,
+// name, child)" and "unlink(parent, name)" change the object tree under running code, and
+// "tag()" is a method that a child of the same name hides.
 class VmPrograms : public ::testing::Test {
     ShellActor mActor;
     ActorContextScope mScope;
@@ -213,6 +215,9 @@ protected:
             SpecDraft(u"T::Root")
                 .base(u"__builtin::__Object")
                 .method(u"report", MethodModifier::None, 0, -1)
+                .method(u"link", MethodModifier::None, 3, 3)
+                .method(u"unlink", MethodModifier::None, 2, 2)
+                .method(u"tag", MethodModifier::None, 0, 0)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -224,6 +229,25 @@ protected:
                         reports.push_back(line);
                         return Variant();
                     },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"link"), ApiVersion::undefined,
+                    [](IJEXObject*, std::vector<Variant>&& args) {
+                        args[0].object()->appendChild(Reference::Local<IJEXObject>(args[2].object()->handleId()),
+                                                      symbol_t(args[1].toString()), Handle::Id());
+                        return Variant();
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"unlink"), ApiVersion::undefined,
+                    [](IJEXObject*, std::vector<Variant>&& args) {
+                        args[0].object()->removeChild(symbol_t(args[1].toString()));
+                        return Variant();
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"tag"), ApiVersion::undefined,
+                    [](IJEXObject*, std::vector<Variant>&&) { return Variant(Primitive::String(string_t(u"method"))); },
                     NodeType::Normal);
                 cls.registerMemberMethod(
                     sym(u"onException"), ApiVersion::undefined,
@@ -531,6 +555,77 @@ const Program kPrograms[] = {
      "var shelf = new Mx::Shelf();\n"
      "report(b.count, b.twice(), shelf.keep(b).count, typed.greet(), other.count, shelf.make(\"new\").greet());\n",
      {"2 4 4 \"hi box\" 2 \"hi new\""}},
+    // The same instruction looking up a name again after the tree changed under it: the
+    // answer must follow the change (the child functions stay alive in variables, so a stale
+    // answer would still be callable).
+    {"a name looked up again after its child was replaced, removed and added",
+     "function callPick() { return pick(); }\n"
+     "var p1 = lambda() { return \"p1\"; };\n"
+     "var p2 = lambda() { return \"p2\"; };\n"
+     "var seen = \"\";\n"
+     "try { callPick(); } catch (e) { seen += \"none;\"; }\n"
+     "link(this, \"pick\", p1);\n"
+     "seen += callPick() + callPick() + \";\";\n"
+     "unlink(this, \"pick\");\n"
+     "link(this, \"pick\", p2);\n"
+     "seen += callPick() + \";\";\n"
+     "unlink(this, \"pick\");\n"
+     "try { callPick(); seen += \"stale;\"; } catch (e) { seen += \"gone;\"; }\n"
+     "report(seen);\n",
+     {"\"none;p1p1;p2;gone;\""}},
+    {"a member path looked up again on other objects and after its child changed",
+     "var a = new JEX::Common::Core::Record();\n"
+     "var b = new JEX::Common::Core::Record();\n"
+     "var a1 = lambda() { return \"a1\"; };\n"
+     "var a2 = lambda() { return \"a2\"; };\n"
+     "function read(o) { return o.item(); }\n"
+     "link(a, \"item\", a1);\n"
+     "link(b, \"item\", lambda() { return \"b1\"; });\n"
+     "var seen = read(a) + read(b) + read(a) + \";\";\n"
+     "unlink(a, \"item\");\n"
+     "try { read(a); seen += \"stale;\"; } catch (e) { seen += \"gone;\"; }\n"
+     "link(a, \"item\", a2);\n"
+     "seen += read(a) + read(b) + \";\";\n"
+     "var inner = new JEX::Common::Core::Record();\n"
+     "link(this, \"outer\", inner);\n"
+     "function deep() { return outer.leaf(); }\n"
+     "link(inner, \"leaf\", a1);\n"
+     "seen += deep();\n"
+     "unlink(inner, \"leaf\");\n"
+     "link(inner, \"leaf\", lambda() { return \"l2\"; });\n"
+     "seen += deep();\n"
+     "report(seen);\n",
+     {"\"a1b1a1;gone;a2b1;a1l2\""}},
+    {"a child added later hides a method of the same name until it is removed",
+     "function callTag() { return tag(); }\n"
+     "var seen = callTag() + \";\";\n"
+     "var t = lambda() { return \"child\"; };\n"
+     "link(this, \"tag\", t);\n"
+     "seen += callTag() + \";\";\n"
+     "unlink(this, \"tag\");\n"
+     "seen += callTag();\n"
+     "report(seen);\n",
+     {"\"method;child;method\""}},
+    {"the same method body resolves names on each instance it runs for",
+     "namespace S { class Host { function get() { return item(); } } }\n"
+     "var x = new S::Host();\n"
+     "var y = new S::Host();\n"
+     "link(x, \"item\", lambda() { return \"x\"; });\n"
+     "link(y, \"item\", lambda() { return \"y\"; });\n"
+     "report(x.get() + y.get() + x.get() + y.get());\n",
+     {"\"xyxy\""}},
+    {"a child added later hides a class name, and the class comes back when it goes",
+     "namespace M { class Calc { static function square(x) { return x * x; } } }\n"
+     "using namespace M;\n"
+     "function sq() { return Calc.square(3); }\n"
+     "report(sq());\n"
+     "var box = new JEX::Common::Core::Record();\n"
+     "link(box, \"square\", lambda(x) { return -x; });\n"
+     "link(this, \"Calc\", box);\n"
+     "report(sq());\n"
+     "unlink(this, \"Calc\");\n"
+     "report(sq());\n",
+     {"9", "-3", "9"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),

@@ -74,7 +74,7 @@ TEST_F(StackDigestTest, FrameIdentityCaptionAndTarget) {
     const auto unit = compileScript(QStringLiteral("var a = 1;\n"));
     const auto holder = make(defineTest(SpecDraft(u"T::Target")), u"this");
     auto frame = frameOf(unit, holder);
-    frame->setCaption([] { return string_t(u"computed"); });
+    frame->setCaption([](const void*) { return string_t(u"computed"); }, nullptr);
     const StackDigest digest = frame->toDigest(StackDigestOption::Simple);
     EXPECT_EQ(digest.frameId, frame->frameId.id());
     EXPECT_EQ(digest.executable, unit);

@@ -148,8 +148,9 @@ TEST_F(StackFrameTest, BoundVariables) {
 }
 
 // Frames of an actor reuse the storage of frames that ended: nothing of an earlier frame's
-// values, bindings, declared types, targets or stacks may show in a later one, and what the
-// earlier frame held is released when it ends.
+// values, bindings, declared types, targets, stacks, constants, visible variables, stack
+// marks or caption may show in a later one, whether the later frame has more variables or as
+// many (a recursive call), and what the earlier frame held is released when it ends.
 TEST_F(StackFrameTest, LaterFramesStartClean) {
     const Class& box = define(SpecDraft(u"Test::Box"));
     ObjectRef target = object(box);
@@ -157,27 +158,40 @@ TEST_F(StackFrameTest, LaterFramesStartClean) {
     Variant outside(Primitive::Integer(10));
     ReferenceManager& references = context().referenceManager();
     const std::uint64_t holdersBefore = references.getLocalReferencedCount(held.handleId());
-    for (int round = 0; round < 3; ++round) {
-        {
-            StackFrame frame(context(), sectionWith(0, 2, false, u"Box"), jex5::code_section_id_t(0), target,
-                             namespace_t());
-            frame.storeVariable(vid(0), Variant(held));
-            frame.storeVariableRef(vid(1), &outside);
-            frame.push(Variant(held));
-            frame.push(Variant(Primitive::Integer(1)));
-            frame.targetStack.push_back(held);
-            EXPECT_TRUE(frame.isReferencedHandle(held.handleId()));
-        }
-        StackFrame later(context(), sectionWith(0, 3), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    const auto earlierFrame = [&] {
+        StackFrame frame(context(), sectionWith(0, 2, false, u"Box"), jex5::code_section_id_t(0), target,
+                         namespace_t());
+        frame.storeVariable(vid(0), Variant(held));
+        frame.storeVariableRef(vid(1), &outside);
+        frame.push(Variant(held));
+        frame.push(Variant(Primitive::Integer(1)));
+        frame.targetStack.push_back(held);
+        frame.specialConstants.emplace(sym(u"K"), Variant(held));
+        frame.setVisibleVariables({0, 1});
+        frame.markStackSizeForDebug(7);
+        frame.setCaption(string_t(u"earlier"));
+        frame.setResult(Variant(held));
+        EXPECT_TRUE(frame.isReferencedHandle(held.handleId()));
+    };
+    for (const int variables : {3, 2, 2}) {
+        SCOPED_TRACE(variables);
+        earlierFrame();
+        StackFrame later(context(), sectionWith(0, variables), jex5::code_section_id_t(0), ObjectRef(),
+                         namespace_t());
         EXPECT_TRUE(later.calcStack.empty());
         EXPECT_GE(later.calcStack.capacity(), 64u);
         EXPECT_TRUE(later.targetStack.empty());
-        ASSERT_EQ(later.variableCount(), 3u);
-        for (long long id = 0; id < 3; ++id) {
+        ASSERT_EQ(later.variableCount(), static_cast<std::size_t>(variables));
+        for (long long id = 0; id < variables; ++id) {
             EXPECT_EQ(text(later.loadVariable(vid(id))), "(void)");
             EXPECT_TRUE(later.getVariableType(vid(id)).isUnspecified());
         }
         EXPECT_FALSE(later.isReferencedHandle(held.handleId()));
+        EXPECT_EQ(later.findSpecialConstant(sym(u"K")), nullptr);
+        EXPECT_TRUE(later.getVisibleVariables().empty());
+        later.checkStackSizeForDebug(7); // no mark of the earlier frame: ignored
+        EXPECT_EQ(str(later.makeCaption()), "");
+        EXPECT_TRUE(later.result().isVoid());
         // No binding survived: writing the variable leaves the outside value alone.
         later.storeVariable(vid(1), Variant(Primitive::String(u"own")));
         EXPECT_EQ(text(outside), "(integer)'10'");
@@ -202,12 +216,13 @@ TEST_F(StackFrameTest, ReferencedHandles) {
 TEST_F(StackFrameTest, Captions) {
     StackFrame frame(context(), sectionWith(0, 0), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
     EXPECT_EQ(str(frame.makeCaption()), "");
-    frame.setCaption([] { return string_t(u"computed"); });
+    const string_t computed(u"computed");
+    frame.setCaption([](const void* data) { return *static_cast<const string_t*>(data); }, &computed);
     EXPECT_EQ(str(frame.makeCaption()), "computed");
     frame.setCaption(string_t(u"<eval>"));
     EXPECT_EQ(str(frame.makeCaption()), "<eval>");
     EXPECT_FALSE(frame.captionFunction);
-    frame.setCaption([] { return string_t(u"again"); });
+    frame.setCaption([](const void*) { return string_t(u"again"); }, nullptr);
     EXPECT_FALSE(frame.caption.has_value());
     EXPECT_EQ(str(frame.toString(false)), "again -  [0, 0]");
     EXPECT_EQ(str(frame.toString(true)), "again -  [0, 0](Section=0, PC=0)");

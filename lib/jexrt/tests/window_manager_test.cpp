@@ -19,6 +19,11 @@ namespace {
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
+// Whether the input guards watch a window.
+struct InputHookTargets : InputHook {
+    using InputHook::isHookTargetWindow;
+};
+
 class WindowManagerTest : public ::testing::Test {
 protected:
     AppContext& app() { return ContextWorld::app(); }
@@ -60,13 +65,13 @@ TEST_F(WindowManagerTest, WindowsRegisterMostRecentFirstAndLeaveWhenDestroyed) {
     ASSERT_EQ(manager().mainWindows().size(), 2u);
     EXPECT_EQ(manager().mainWindows()[0], second);
     EXPECT_EQ(manager().lastActiveMainWindow(), second);
-    EXPECT_TRUE(InputHook::isHookTargetWindow(static_cast<std::size_t>(first->winId())));
+    EXPECT_TRUE(InputHookTargets::isHookTargetWindow(static_cast<std::size_t>(first->winId())));
 
     const auto handle = static_cast<std::size_t>(second->winId());
     delete second;
     ASSERT_EQ(manager().mainWindows().size(), 1u);
     EXPECT_EQ(manager().lastActiveMainWindow(), first);
-    EXPECT_FALSE(InputHook::isHookTargetWindow(handle)) << "the input guards stop watching it";
+    EXPECT_FALSE(InputHookTargets::isHookTargetWindow(handle)) << "the input guards stop watching it";
 }
 
 TEST_F(WindowManagerTest, ActivationMovesAWindowToTheFront) {

@@ -7,16 +7,20 @@
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/date_object.h>
+#include <jex_core/objects/event_object.h>
 #include <jex_core/objects/exception_object.h>
 #include <jex_core/objects/fixed_object.h>
 #include <jex_core/objects/functions_object.h>
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/math_object.h>
+#include <jex_core/objects/native_string_object.h>
 #include <jex_core/objects/number_object.h>
 #include <jex_core/objects/object.h>
 #include <jex_core/objects/primitive_object.h>
 #include <jex_core/objects/record_object.h>
 #include <jex_core/objects/reference_object.h>
+#include <jex_core/objects/regex_matcher_object.h>
+#include <jex_core/objects/regex_pattern_object.h>
 #include <jex_core/objects/string_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -46,17 +50,21 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(Object);
     JEX_CORE_REGISTER_CLASS(RecordObject);
     JEX_CORE_REGISTER_CLASS(ExceptionObject);
+    JEX_CORE_REGISTER_CLASS(EventObject);
     JEX_CORE_REGISTER_CLASS(PrimitiveObject);
     JEX_CORE_REGISTER_CLASS(NumberObject);
     JEX_CORE_REGISTER_CLASS(FixedObject);
     JEX_CORE_REGISTER_CLASS(DateObject);
     JEX_CORE_REGISTER_CLASS(StringObject);
+    JEX_CORE_REGISTER_CLASS(NativeStringObject);
     JEX_CORE_REGISTER_CLASS(ByteArrayObject);
     JEX_CORE_REGISTER_CLASS(ReferenceObject);
     JEX_CORE_REGISTER_CLASS(ArrayObject);
     JEX_CORE_REGISTER_CLASS(MapObject);
     JEX_CORE_REGISTER_CLASS(Functions);
     JEX_CORE_REGISTER_CLASS(MathObject);
+    JEX_CORE_REGISTER_CLASS(RegexPatternObject);
+    JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS

@@ -78,20 +78,4 @@ Variant Object::fncOutputOperator(std::vector<Variant>&&) const {
     throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.>>"));
 }
 
-Variant Object::fncTruncateAP(std::vector<Variant>&&) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.truncate"));
-}
-
-Variant Object::fncInsertN(std::vector<Variant>&&) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.insert"));
-}
-
-Variant Object::fncInsertAP(std::vector<Variant>&&) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.insert"));
-}
-
-Variant Object::fncInsertAE(std::vector<Variant>&&) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.insert"));
-}
-
 } // namespace jex::objects::core

@@ -50,12 +50,6 @@ Method::Invoker notImplemented(const char16_t* member) {
     };
 }
 
-Property::Getter notImplementedGetter(const char16_t* member) {
-    return [member](IJEXObject*) -> Variant {
-        throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.") + string_t(member));
-    };
-}
-
 } // namespace
 
 const ClassSpec& Object::spec() {
@@ -145,16 +139,36 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).constructor(std::move(args)); },
         N, -1);
-    cls->registerMemberMethod(sym(u"append"), 1, notImplemented(u"append"), N, -1);
+    cls->registerMemberMethod(
+        sym(u"append"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncAppend(std::move(args)); },
+        N, -1);
     cls->registerMemberMethod(
         sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertN(std::move(args)); },
         N, -1);
-    cls->registerMemberMethod(sym(u"delete"), 1, notImplemented(u"delete"), N, -1);
-    cls->registerMemberMethod(sym(u"deleteChild"), 1, notImplemented(u"deleteChild"), N, -1);
-    cls->registerMemberMethod(sym(u"findObject"), 1, notImplemented(u"findObject"), N, -1);
-    cls->registerMemberMethod(sym(u"getChildObjects"), 1, notImplemented(u"getChildObjects"), N, -1);
-    cls->registerMemberMethod(sym(u"postEvent"), 1, notImplemented(u"postEvent"), N, -1);
-    cls->registerMemberMethod(sym(u"eval"), 1, notImplemented(u"eval"), N, -1);
+    cls->registerMemberMethod(
+        sym(u"delete"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncDelete(std::move(args)); },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"deleteChild"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncDeleteChild(std::move(args)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u"findObject"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncFindObject(std::move(args));
+        },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"getChildObjects"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncGetChildObjects(std::move(args));
+        },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"postEvent"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncPostEvent(std::move(args)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u"eval"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncEval(std::move(args)); },
+        N, -1);
     cls->registerMemberMethod(sym(u"get"), 1, notImplemented(u"get"), N, -1);
     cls->registerMemberMethod(
         sym(u"<<"), 1,
@@ -165,15 +179,37 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
             return static_cast<const Object&>(target(o)).fncOutputOperator(std::move(args));
         },
         N, -1);
-    cls->registerMemberMethod(sym(u"__getProperty"), 1, notImplemented(u"__getProperty"), N, -1);
-    cls->registerMemberMethod(sym(u"__setProperty"), 1, notImplemented(u"__setProperty"), N, -1);
-    cls->registerMemberMethod(sym(u"__invokeMethod"), 1, notImplemented(u"__invokeMethod"), N, -1);
-    cls->registerMemberMethod(sym(u"__notifyChange"), 2, notImplemented(u"__notifyChange"), N, -1);
-    cls->registerMemberMethod(sym(u"__enumPropagateTarget"), 2, notImplemented(u"__enumPropagateTarget"), N, -1);
-    cls->registerMemberMethod(sym(u"__getPropertyInternalVariable"), 4,
-                              notImplemented(u"__getPropertyInternalVariable"), N, -1);
-    cls->registerMemberMethod(sym(u"__setPropertyInternalVariable"), 4,
-                              notImplemented(u"__setPropertyInternalVariable"), N, -1);
+    cls->registerMemberMethod(
+        sym(u"__getProperty"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncGetProperty(std::move(args));
+        },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"__setProperty"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncSetProperty(std::move(args)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u"__invokeMethod"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInvokeMethod(std::move(args)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u"__notifyChange"), 2,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncNotifyChange(std::move(args)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u"__enumPropagateTarget"), 2,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncEnumPropagateTarget(std::move(args)); },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"__getPropertyInternalVariable"), 4,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncGetPropertyInternalVariable(std::move(args));
+        },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"__setPropertyInternalVariable"), 4,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return target(o).fncSetPropertyInternalVariable(std::move(args));
+        },
+        N, -1);
     cls->registerMemberMethod(sym(u"__makeRequestParams"), 8, notImplemented(u"__makeRequestParams"), N, -1);
 
     // The number of elements of the prototype's array.
@@ -189,11 +225,23 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"truncate"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncTruncateAP(std::move(args)); }, AP, -1);
-    cls->registerMemberMethod(sym(u"<iterator>"), 1, notImplemented(u"<iterator>"), AP, -1);
-    cls->registerMemberMethod(sym(u"[]"), 1, notImplemented(u"[]"), AP, -1);
+    cls->registerMemberMethod(
+        sym(u"<iterator>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncCreateIteratorAP(std::move(args));
+        },
+        AP, -1);
+    cls->registerMemberMethod(
+        sym(u"[]"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncSubscGetAP(std::move(args));
+        },
+        AP, -1);
 
-    cls->registerMemberProperty(sym(u"index"), 1, notImplementedGetter(u"index"), {}, TypeInfo::Integer(false), AE,
-                                -1);
+    // The element's position in its array.
+    cls->registerMemberProperty(
+        sym(u"index"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(o->getArrayElementIndex())); }, {},
+        TypeInfo::Integer(false), AE, -1);
     cls->registerMemberMethod(
         sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertAE(std::move(args)); },
         AE, -1);

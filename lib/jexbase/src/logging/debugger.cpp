@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-namespace jex::detail {
+namespace jex {
 
-bool debuggerAttached() noexcept {
+bool isDebuggerAttached() noexcept {
     // Plain stdio: this runs on the fatal path, where as little as possible should be involved.
     std::FILE* f = std::fopen("/proc/self/status", "re");
     if (!f)
@@ -27,9 +27,12 @@ bool debuggerAttached() noexcept {
     return attached;
 }
 
+namespace detail {
+
 void printLogStack(QTextStream& s, const std::vector<void*>* stack) {
-    if (stack && !debuggerAttached())
+    if (stack && !isDebuggerAttached())
         CppCallStack::printStackTrace(s, *stack, std::numeric_limits<std::size_t>::max());
 }
 
-} // namespace jex::detail
+} // namespace detail
+} // namespace jex

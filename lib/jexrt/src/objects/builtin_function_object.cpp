@@ -32,6 +32,11 @@ const symbol_t& emptySymbol() {
 
 std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
 
+// A call's caption, "<path of the function>()", made only when a trace asks for it.
+string_t callCaption(const void* function) {
+    return static_cast<const FunctionObject*>(function)->makePathName(false) + string_t(u"()");
+}
+
 const std::shared_ptr<const vm::Executable>& checked(const std::shared_ptr<const vm::Executable>& executable) {
     if (!executable)
         assertion_failed(__FILE__, __LINE__, "mExecutable");
@@ -137,9 +142,8 @@ Variant FunctionObject::run(std::vector<Variant>&& arguments, std::vector<Strong
                                        &(*captures)[k]);
         };
     }
-    return context().engine().callSection(
-        mExecutable, mSectionId, thisObject, mDefinedNamespace, std::move(arguments),
-        [this]() { return makePathName(false) + string_t(u"()"); }, bindCaptures);
+    return context().engine().callSection(mExecutable, mSectionId, thisObject, mDefinedNamespace,
+                                          std::move(arguments), &callCaption, this, bindCaptures);
 }
 
 void FunctionObject::coreDump(Dump& dump) const {

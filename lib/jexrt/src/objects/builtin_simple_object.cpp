@@ -186,6 +186,8 @@ const namespace_t& SimpleObject::_getInstanceNamespace() const {
 
 void SimpleObject::_setNamespaceInstance(const namespace_t& ns) {
     specialInfo().instanceNamespace = ns;
+    // A namespace instance's constants come before its children.
+    context().nameCache().namesChanged();
 }
 
 bool SimpleObject::isTemporaryObject() const {

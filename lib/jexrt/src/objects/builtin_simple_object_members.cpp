@@ -126,6 +126,11 @@ bool SimpleObject::hasSpecialProperty(const symbol_t& name) const {
     return mSpecialInfo && mSpecialInfo->props.count(name) != 0;
 }
 
+void SimpleObject::removeSpecialProperty(const symbol_t& name) {
+    if (mSpecialInfo)
+        mSpecialInfo->props.erase(name);
+}
+
 SimpleObject::PropertyMap SimpleObject::getSpecialProperties(SpecialPropertyType type) {
     PropertyMap result;
     if (mSpecialInfo)

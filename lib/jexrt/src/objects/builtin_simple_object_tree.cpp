@@ -131,6 +131,7 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
         info.nameIndex.clear();
         info.indexDirty = true;
     }
+    context().nameCache().namesChanged();
 
     child->onLinked();
 
@@ -168,6 +169,7 @@ void SimpleObject::removeEntry(const Handle::Id& childId) {
             info.entries.erase(it);
             info.nameIndex.clear();
             info.indexDirty = true;
+            context().nameCache().namesChanged();
             return;
         }
     }

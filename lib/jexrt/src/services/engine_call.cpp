@@ -13,10 +13,11 @@ namespace jex {
 Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executable,
                             compiler::jex5::code_section_id_t section, const Reference::Local<IJEXObject>& target,
                             const namespace_t& ns, std::vector<Variant>&& arguments,
-                            std::function<string_t()> caption, const std::function<void(vm::StackFrame&)>& bind) {
+                            string_t (*caption)(const void* data), const void* captionData,
+                            const std::function<void(vm::StackFrame&)>& bind) {
     vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, executable, section, target, ns);
     if (caption)
-        frame.setCaption(std::move(caption));
+        frame.setCaption(caption, captionData);
     frame.setParams(std::move(arguments));
     if (bind)
         bind(frame);

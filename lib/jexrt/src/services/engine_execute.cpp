@@ -36,7 +36,7 @@ public:
             mEngine.mContextStack.pop_back();
         if (!mDone)
             log(u" : escaped");
-        if (mInputGuard != 0)
+        if (!mInputGuard.empty())
             InputHook::unlock(mInputGuard);
     }
 
@@ -56,7 +56,7 @@ public:
         }, nullptr, false);
     }
 
-    void takeInputGuard(std::int64_t timeoutNs) { mInputGuard = InputHook::lock(timeoutNs); }
+    void takeInputGuard(std::chrono::nanoseconds timeout) { mInputGuard = InputHook::lock(timeout); }
     void push(vm::StackFrame& frame) {
         mEngine.mContextStack.push_back(&frame);
         mPushed = true;
@@ -82,7 +82,7 @@ private:
     const LogLevel mLevel;
     bool mPushed = false;
     bool mDone = false;
-    InputHook::Id mInputGuard = 0;
+    InputHook::input_guard_id_t mInputGuard;
 };
 
 void Engine::execute(vm::StackFrame& frame) {
@@ -110,7 +110,7 @@ void Engine::execute(vm::StackFrame& frame) {
         static const qname_t timeoutKey = qname_t::fromString(string_t(u"app.input.timeout"));
         const Primitive timeout = ctx.property().get(timeoutKey, Primitive());
         execution.takeInputGuard(timeout.isVoid() ? InputHook::DEFAULT_INPUT_TIMEOUT
-                                                  : timeout.toInteger() * 1'000'000);
+                                                  : std::chrono::milliseconds(timeout.toInteger()));
     }
     if (frame.targetStack.empty())
         frame.targetStack.push_back(ctx.rootObject());

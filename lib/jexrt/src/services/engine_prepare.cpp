@@ -224,14 +224,20 @@ ObjectRef localOf(IJEXObject* object) {
     return object ? ObjectRef(object->handleId(), nullptr) : ObjectRef();
 }
 
-std::function<string_t()> staticCaption(const BindingPtr& b, const char16_t* suffix) {
-    return [b, suffix] { return string_t(b->cls.str() + string_t(u".") + b->member.str() + string_t(suffix)); };
-}
-std::function<string_t()> memberCaption(const BindingPtr& b, IJEXObject* object, const char16_t* suffix) {
-    return [b, object, suffix] {
-        return string_t(object->makePathName(false) + string_t(u".") + b->member.str() + string_t(suffix));
-    };
-}
+// A call's caption, made only when a trace asks for it: "<class>.<member><suffix>" for a
+// static member, "<path of the object>.<member><suffix>" for an instance member. The caller
+// keeps it, and what it points to, alive for the call.
+struct Caption {
+    const Binding& binding;
+    const IJEXObject* object;
+    const char16_t* suffix;
+
+    static string_t make(const void* data) {
+        const Caption& c = *static_cast<const Caption*>(data);
+        const string_t owner = c.object ? c.object->makePathName(false) : string_t(c.binding.cls.str());
+        return string_t(owner + string_t(u".") + c.binding.member.str() + string_t(c.suffix));
+    }
+};
 
 ObjectRef classInstance(ActorContext& context, const qname_t& name) {
     return context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, name);
@@ -240,15 +246,17 @@ ObjectRef classInstance(ActorContext& context, const qname_t& name) {
 Method::Invoker memberMethod(BindingPtr b) {
     return [b](IJEXObject* object, std::vector<Variant>&& arguments) {
         ActorContext& context = object->context();
+        const Caption caption{*b, object, u"()"};
         return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(),
-                                            std::move(arguments), memberCaption(b, object, u"()"));
+                                            std::move(arguments), &Caption::make, &caption);
     };
 }
 
 Class::StaticInvoker staticMethod(BindingPtr b) {
     return [b](ActorContext& context, std::vector<Variant>&& arguments) {
+        const Caption caption{*b, nullptr, u"()"};
         return context.engine().callSection(b->executable, b->section, classInstance(context, b->cls), b->cls.ns(),
-                                            std::move(arguments), staticCaption(b, u"()"));
+                                            std::move(arguments), &Caption::make, &caption);
     };
 }
 
@@ -263,8 +271,9 @@ std::function<void(vm::StackFrame&)> propertyCaptures(const BindingPtr& b) {
 Property::Getter memberGetter(BindingPtr b) {
     return [b](IJEXObject* object) {
         ActorContext& context = object->context();
+        const Caption caption{*b, object, u"<getter>"};
         return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), {},
-                                            memberCaption(b, object, u"<getter>"), propertyCaptures(b));
+                                            &Caption::make, &caption, propertyCaptures(b));
     };
 }
 
@@ -273,8 +282,9 @@ Property::Setter memberSetter(BindingPtr b) {
         ActorContext& context = object->context();
         std::vector<Variant> arguments;
         arguments.push_back(std::move(value));
+        const Caption caption{*b, object, u"<setter>"};
         context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), std::move(arguments),
-                                     memberCaption(b, object, u"<setter>"), propertyCaptures(b));
+                                     &Caption::make, &caption, propertyCaptures(b));
     };
 }
 
@@ -284,8 +294,9 @@ Class::StaticGetter staticGetter(BindingPtr b) {
         const ObjectRef target = classInstance(context, b->cls);
         if (!target)
             return Variant();
-        return context.engine().callSection(b->executable, b->section, target, b->cls.ns(), {},
-                                            staticCaption(b, u"<getter>"));
+        const Caption caption{*b, nullptr, u"<getter>"};
+        return context.engine().callSection(b->executable, b->section, target, b->cls.ns(), {}, &Caption::make,
+                                            &caption);
     };
 }
 
@@ -296,8 +307,9 @@ Class::StaticSetter staticSetter(BindingPtr b) {
             return;
         std::vector<Variant> arguments;
         arguments.push_back(std::move(value));
+        const Caption caption{*b, nullptr, u"<setter>"};
         context.engine().callSection(b->executable, b->section, target, b->cls.ns(), std::move(arguments),
-                                     staticCaption(b, u"<setter>"));
+                                     &Caption::make, &caption);
     };
 }
 
@@ -316,8 +328,9 @@ Class::FieldInitializer instanceInitializer(std::shared_ptr<const vm::Executable
         if ((thisCls->features() & ClassFeature::KindMask) != ClassFeature::Mixin)
             for (const Class* mixin : thisCls->mixins())
                 mixin->invokeFieldInitializer(target);
-        target->context().engine().callSection(b->executable, b->section, target, b->cls.ns(), {},
-                                               staticCaption(b, u"()"));
+        const Caption caption{*b, nullptr, u"()"};
+        target->context().engine().callSection(b->executable, b->section, target, b->cls.ns(), {}, &Caption::make,
+                                               &caption);
     };
 }
 

@@ -464,8 +464,13 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
         const SectionDecoder decoder(*bytecode, section, mNamePaths);
         DecodedSection& out = mDecoded.emplace_back();
         out.reserve(section.instructions.size());
-        for (const Instruction& ins : section.instructions)
-            out.push_back(decoder.decode(ins));
+        for (const Instruction& ins : section.instructions) {
+            DecodedInstruction& d = out.emplace_back(decoder.decode(ins));
+            if (d.wellFormed && d.path && (d.opc == OpCode::GET_ANY || d.opc == OpCode::GET_PROP)) {
+                d.site = static_cast<std::uint32_t>(mNameSiteCount);
+                mNameSiteCount += d.path->size();
+            }
+        }
     }
 }
 

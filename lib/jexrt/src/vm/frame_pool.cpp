@@ -11,48 +11,52 @@ constexpr std::size_t kKeptStorages = 16;
 // Storage that one unusual frame grew to is given back to the heap rather than kept.
 constexpr std::size_t kLargestKeptCells = 1024;
 
+// A slot as a new frame has it. Only what was changed is reset: most slots of an ending frame
+// hold a primitive and were never typed or bound.
+void resetSlot(StackFrame::VariableSlot& slot) noexcept {
+    if (slot.typeResolved) {
+        slot.typeResolved = false;
+        if (!slot.type.isUnspecified())
+            slot.type = TypeInfo();
+    }
+    if (!slot.value.isVoid())
+        slot.value = Variant();
+    slot.boundVariant = nullptr;
+    slot.strongOwner = Handle::Id();
+    slot.boundStrong = nullptr;
+}
+
 } // namespace
 
-FramePool::FramePool() : mKept(kKeptStorages) { mKeptArguments.reserve(kKeptStorages); }
+FramePool::FramePool() : mKept(kKeptStorages) { mKeptArguments.reserve(kKeptArguments); }
 
-void FramePool::lend(StackFrame& frame) noexcept {
-    if (mKeptCount == 0)
-        return;
-    Storage& storage = mKept[--mKeptCount];
-    frame.calcStack.swap(storage.calcStack);
-    frame.targetStack.swap(storage.targetStack);
-    frame.mVariableStack.swap(storage.variables);
+void FramePool::lend(StackFrame& frame, std::size_t variables) {
+    if (mKeptCount != 0) {
+        Storage& storage = mKept[--mKeptCount];
+        frame.calcStack.swap(storage.calcStack);
+        frame.targetStack.swap(storage.targetStack);
+        frame.mVariableStack.swap(storage.variables);
+    }
+    frame.mVariableStack.resize(variables);
 }
 
 void FramePool::takeBack(StackFrame& frame) noexcept {
-    frame.mVariableStack.clear();
+    if (mKeptCount == kKeptStorages || frame.calcStack.capacity() > kLargestKeptCells ||
+        frame.mVariableStack.capacity() > kLargestKeptCells) {
+        frame.mVariableStack.clear();
+        frame.targetStack.clear();
+        frame.calcStack.clear();
+        return;
+    }
+    for (StackFrame::VariableSlot& slot : frame.mVariableStack)
+        resetSlot(slot);
     frame.targetStack.clear();
     frame.calcStack.clear();
-    if (mKeptCount == kKeptStorages || frame.calcStack.capacity() > kLargestKeptCells ||
-        frame.mVariableStack.capacity() > kLargestKeptCells)
-        return;
     // The frame leaves with the empty vectors of the free entry.
     Storage& storage = mKept[mKeptCount++];
     frame.calcStack.swap(storage.calcStack);
     frame.targetStack.swap(storage.targetStack);
     frame.mVariableStack.swap(storage.variables);
-}
-
-std::vector<Variant> FramePool::takeArguments() noexcept {
-    if (mKeptArguments.empty())
-        return {};
-    std::vector<Variant> arguments = std::move(mKeptArguments.back());
-    mKeptArguments.pop_back();
-    return arguments;
-}
-
-void FramePool::giveBackArguments(std::vector<Variant>&& arguments) noexcept {
-    arguments.clear();
-    // The list stays reserved, so keeping one never allocates.
-    if (mKeptArguments.size() == kKeptStorages || arguments.capacity() == 0 ||
-        arguments.capacity() > kLargestKeptCells)
-        return;
-    mKeptArguments.push_back(std::move(arguments));
 }
 
 } // namespace jex::vm

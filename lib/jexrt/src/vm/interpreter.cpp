@@ -30,7 +30,8 @@ void Interpreter::illegalOpCode(OpCode opc) {
 }
 
 Interpreter::Interpreter(ActorContext& context_, StackFrame& frame_)
-    : context(context_), engine(&context_.engine()), frame(frame_) {
+    : context(context_), engine(&context_.engine()), frame(frame_), mObserver(context_.pvo()),
+      mReferences(context_.referenceManager()) {
     const DecodedSection& section = frame.executable->decoded(frame.sectionId);
     mCode = section.data();
     mCodeSize = static_cast<std::uint32_t>(section.size());
@@ -312,8 +313,8 @@ bool Interpreter::interpret() {
 }
 
 void Interpreter::runPostInstructionWork() {
-    context.pvo().reflect();
-    context.referenceManager().fastGC(true, ReferenceManager::Deadline::max());
+    mObserver.reflect();
+    mReferences.fastGC(true, ReferenceManager::Deadline::max());
     context.shell().repaintIfNecessary();
 }
 

@@ -42,6 +42,11 @@ const symbol_t& invokeMethodName() {
     return name;
 }
 
+const TypeInfo& anyType() {
+    static const TypeInfo type;
+    return type;
+}
+
 const symbol_t& nullText() {
     static const symbol_t& name = symbol_t::fromStringLiteral(u"null", 4);
     return name;
@@ -127,18 +132,14 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
     if (callee.isFromUnfound())
         throwMethodNotFound(callee.unfoundName());
 
-    Reference::Local<IJEXObject> object;
-    Method::Accessor accessor;
-    if (callee.isFromMethod()) {
-        object = callee.mtdFrom();
-        accessor = callee.mtdAccr();
-    } else {
-        object = callee.detach().toReference(context, TypeInfo());
-        if (object)
-            accessor = object->method(invokeMethodName(), -1);
-    }
+    const bool methodCell = callee.isFromMethod();
+    const Reference::Local<IJEXObject> object =
+        methodCell ? callee.mtdFrom() : callee.detach().toReference(context, anyType());
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
+    // The cell is given up: its accessor is taken rather than copied.
+    const Method::Accessor accessor =
+        methodCell ? std::move(callee.mtdAccr()) : object->method(invokeMethodName(), -1);
     if (!accessor) {
         const Class& cls = object->cls();
         if (cls.inheritsFrom(objects::builtin::ClassObject::spec()))
@@ -175,9 +176,18 @@ void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
         return;
     std::vector<Variable>& stack = frame.calcStack;
 
-    // The count of the topmost group; the values below it stay where they are.
+    // The count of the topmost group, read in place when it is a plain value cell (as the
+    // compiler always leaves it); the values below it stay where they are.
     const auto popCount = [&]() -> std::size_t {
-        const long long count = frame.pop().detach().getInteger();
+        if (stack.empty())
+            frame.emptyCalcStack(__FILE__, __LINE__);
+        long long count;
+        if (const Variant* plain = stack.back().plainValue()) {
+            count = plain->getInteger();
+            stack.pop_back();
+        } else {
+            count = frame.pop().detach().getInteger();
+        }
         if (count < 0)
             frameInvariantFailed(__LINE__, "count >= 0", nullptr);
         if (stack.size() < static_cast<unsigned long long>(count))

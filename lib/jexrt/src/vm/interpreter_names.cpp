@@ -5,8 +5,10 @@
 //
 // A name that does not resolve is no error here: it is logged and becomes an unfound cell,
 // which fails only when it is used. The operands were decoded once with the unit
-// (executable.cpp), so a successful lookup builds no text; no result is cached between
-// steps, because children, properties and registrations may change at any instruction.
+// (executable.cpp), so a successful lookup builds no text. Only a name found as a child of
+// a generic script object is remembered between steps, per instruction (NameCache): the
+// object tree counts the actor's name generation up at every link and unlink. Members,
+// constants and outer names are looked up afresh each time.
 
 #include <jexrt/vm/interpreter.h>
 
@@ -52,10 +54,21 @@ const TypeInfo& anyType() {
 
 // --- probes ---
 
-bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out) {
+// Whether the site holds an answer for this object that no change has made stale.
+inline bool Interpreter::remembers(const NameSite* site, const ObjectRef& object) const noexcept {
+    return site && site->generation == context.nameCache().generation() && site->holder == object.handleId();
+}
+
+bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {
     IJEXObject* obj = object.get();
     if (!obj)
         return false;
+    if (remembers(site, object)) {
+        if (ObjectRef child = rememberedChild(*site)) {
+            out = Variable(Variant(std::move(child)));
+            return true;
+        }
+    }
     const bool isClassInstance = obj->isClassInstance();
     if (isClassInstance) {
         const auto* self_ = dynamic_cast<const ClassObject*>(obj);
@@ -76,6 +89,10 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
         }
     }
     if (ObjectRef child = obj->getChild(name)) {
+        // Only SimpleObject's lookup (final there) is known to change with the generation
+        // alone; the constants of class and namespace instances come before their children.
+        if (site && !isClassInstance && !obj->isNamespaceInstance() && dynamic_cast<SimpleObject*>(obj))
+            *site = NameSite{object.handleId(), child.handleId(), context.nameCache().generation()};
         out = Variable(Variant(std::move(child)));
         return true;
     }
@@ -106,6 +123,10 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
         return true;
     }
     return false;
+}
+
+Interpreter::ObjectRef Interpreter::rememberedChild(const NameSite& site) {
+    return ObjectRef(site.child, nullptr); // as getChild reads its entry; dead when the child died
 }
 
 bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out) {
@@ -154,29 +175,41 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
     return false;
 }
 
-Variable Interpreter::probeAny(const NamePath& path) {
+Variable Interpreter::probeAny(const NamePath& path, NameSite* sites) {
     const symbol_t& first = path.first();
     // A special constant hides every other name; the rest of the path applies to its value.
     if (!frame.specialConstants.empty()) {
         if (const Variant* special = frame.findSpecialConstant(first))
-            return probeProps(Variable(*special), path, 1);
+            return probeProps(Variable(*special), path, 1, sites);
     }
     if (frame.targetStack.empty())
         frame.targetObject(); // ends the process: no target to resolve against
     const ObjectRef& target = frame.targetStack.back();
+    // The remembered child first, built in place: this is the hot path of calls by name.
+    if (remembers(sites, target)) {
+        if (ObjectRef child = rememberedChild(*sites)) {
+            Variable found{Variant(std::move(child))};
+            if (path.size() == 1)
+                return found;
+            return probeProps(std::move(found), path, 1, sites);
+        }
+    }
     Variable cell;
-    if (_probeChildFromThis(target, first, cell) || _probeParentFromThis(target, first, cell))
-        return probeProps(std::move(cell), path, 1);
+    if (_probeChildFromThis(target, first, cell, sites) || _probeParentFromThis(target, first, cell)) {
+        if (path.size() == 1)
+            return cell;
+        return probeProps(std::move(cell), path, 1, sites);
+    }
     warnNotFound(first.str(), true);
     return Variable::fromUnfound(path.toString(), ObjectRef());
 }
 
-Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::size_t index) {
+Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites) {
     Variable current(std::move(cell));
     for (; index < path.size(); ++index) {
         const ObjectRef object = current.detach().toReference(context, anyType());
         const symbol_t& name = path[index];
-        if (!_probeChildFromThis(object, name, current)) {
+        if (!_probeChildFromThis(object, name, current, sites ? sites + index : nullptr)) {
             warnNotFound(name.str(), false);
             return Variable::fromUnfound(path.toString(), object);
         }
@@ -362,12 +395,18 @@ void Interpreter::opGetNS(const DecodedInstruction& d) {
     frame.calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
 }
 
+NameSite* Interpreter::nameSites(const DecodedInstruction& d) {
+    if (!mNameSites)
+        mNameSites = context.nameCache().sites(frame.executable);
+    return mNameSites ? mNameSites + d.site : nullptr;
+}
+
 void Interpreter::opGetAny(const DecodedInstruction& d) {
-    deliverResult(d, probeAny(*d.path));
+    deliverResult(d, probeAny(*d.path, nameSites(d)));
 }
 
 void Interpreter::opGetProp(const DecodedInstruction& d) {
-    deliverResult(d, probeProps(Variable(decodedOp0(d)), *d.path, 0));
+    deliverResult(d, probeProps(Variable(decodedOp0(d)), *d.path, 0, nameSites(d)));
 }
 
 void Interpreter::opGetDConst(const DecodedInstruction& d) {

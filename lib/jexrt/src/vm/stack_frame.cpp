@@ -25,13 +25,20 @@ const symbol_t& assignElementMethod() {
     return name;
 }
 
-const std::shared_ptr<const Executable>& checkedExecutable(const std::shared_ptr<const Executable>& executable) {
+std::shared_ptr<const Executable>&& checkedExecutable(std::shared_ptr<const Executable>&& executable) {
     JEX_ASSERT(executable != nullptr);
-    return executable;
+    return std::move(executable);
 }
 
 bool runsMainSection(StackFrame::Mode mode) {
     return mode == StackFrame::Mode::Login || mode == StackFrame::Mode::Import || mode == StackFrame::Mode::Get;
+}
+
+// The section a frame runs; a login, import or get frame must run the main one.
+const Bytecode::CodeSection& checkedSection(const Executable& executable, StackFrame::Mode mode,
+                                            compiler::jex5::code_section_id_t sectionId) {
+    JEX_ASSERT(!runsMainSection(mode) || sectionId.id() == 0);
+    return executable.bytecode->code(sectionId);
 }
 
 // The handle id of the object a value refers to; empty for primitives.
@@ -51,13 +58,15 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(executable_)), mode(mode_),
-      sectionId(sectionId_), ns(ns_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      mPool(context.hasServices() ? &context.engine().framePool() : nullptr) {
-    JEX_ASSERT(!runsMainSection(mode) || sectionId.id() == 0);
+    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(std::move(executable_))),
+      mode(mode_), sectionId(sectionId_), ns(ns_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
+      mCode(&checkedSection(*executable, mode_, sectionId_)) {
+    const std::size_t variables = mCode->all_vars.size();
     if (mPool)
-        mPool->lend(*this);
-    mVariableStack.resize(code().all_vars.size());
+        mPool->lend(*this, variables);
+    else
+        mVariableStack.resize(variables);
     calcStack.reserve(64);
     if (target)
         targetStack.push_back(target);
@@ -117,24 +126,18 @@ void StackFrame::setResult(Variant&& value) {
     if (!resultTypeResolved) {
         // Without a declared type the result type stays unspecified.
         const compiler::jex5::TypeInfo& declared = code().returnType;
-        if (!declared.empty())
-            resultType = resolvVariableType(declared);
+        if (!declared.empty()) {
+            TypeInfo type = resolvVariableType(declared);
+            if (!type.isUnspecified())
+                resultType = std::move(type);
+        }
         resultTypeResolved = true;
     }
-    resultValue = resultType.isUnspecified() ? std::move(value) : coerce(std::move(value), resultType);
+    resultValue = resultType ? coerce(std::move(value), *resultType) : std::move(value);
 }
 
 Variant StackFrame::coerce(Variant&& value, const TypeInfo& type) const {
     return TypeEstimator::Estimate(ctx, std::move(value), type, TypeEstimator::Config::None);
-}
-
-void StackFrame::writeSlot(VariableSlot& slot, Variant&& value) {
-    if (slot.boundVariant)
-        *slot.boundVariant = std::move(value);
-    else if (slot.boundStrong)
-        *slot.boundStrong = StrongVariant(slot.strongOwner, std::move(value));
-    else
-        slot.value = std::move(value);
 }
 
 void StackFrame::prepareSlot(std::size_t index) {
@@ -217,13 +220,22 @@ const Class& StackFrame::getClassFromOperand(const binary_t& name) const {
 }
 
 Variant* StackFrame::findSpecialConstant(const symbol_t& name) {
-    const auto found = specialConstants.find(name);
-    return found == specialConstants.end() ? nullptr : &found->second;
+    if (specialConstants.empty())
+        return nullptr;
+    auto& constants = specialConstants.get();
+    const auto found = constants.find(name);
+    return found == constants.end() ? nullptr : &found->second;
+}
+
+const std::unordered_set<std::int64_t>& StackFrame::getVisibleVariables() const noexcept {
+    static const std::unordered_set<std::int64_t> none;
+    const auto* ids = visibleVariables.find();
+    return ids ? *ids : none;
 }
 
 std::optional<StackFrame::variable_id_t> StackFrame::findVisibleVariable(const symbol_t& name) const {
     const auto& vars = code().all_vars;
-    for (std::int64_t id : visibleVariables) {
+    for (std::int64_t id : getVisibleVariables()) {
         if (id >= 0 && static_cast<std::uint64_t>(id) < vars.size() && vars[static_cast<std::size_t>(id)].name == name)
             return variable_id_t(id);
     }
@@ -253,8 +265,11 @@ void StackFrame::markStackSizeForDebug(std::int64_t key) {
 }
 
 void StackFrame::checkStackSizeForDebug(std::int64_t key) const {
-    const auto mark = debugStackMarks.find(key);
-    if (mark == debugStackMarks.end())
+    const auto* marks = debugStackMarks.find();
+    if (!marks)
+        return;
+    const auto mark = marks->find(key);
+    if (mark == marks->end())
         return;
     auto check = [&](std::size_t current, std::size_t expected, const char* expr, int line) {
         if (current == expected)
@@ -273,18 +288,20 @@ void StackFrame::checkStackSizeForDebug(std::int64_t key) const {
 void StackFrame::setCaption(const string_t& text) {
     caption = text;
     captionFunction = nullptr;
+    captionData = nullptr;
 }
 
-void StackFrame::setCaption(std::function<string_t()> function) {
+void StackFrame::setCaption(CaptionFunction function, const void* data) {
     caption.reset();
-    captionFunction = std::move(function);
+    captionFunction = function;
+    captionData = data;
 }
 
 string_t StackFrame::makeCaption() const {
     if (caption)
         return *caption;
     if (captionFunction)
-        return captionFunction();
+        return captionFunction(captionData);
     return string_t();
 }
 
@@ -320,7 +337,7 @@ StackDigest StackFrame::toDigest(StackDigestOption option) const {
         digest.variables.reserve(all_vars.size());
         for (std::size_t i = 0; i < all_vars.size(); ++i)
             digest.variables.push_back({false, all_vars[i].name, VariantDigest::fromVariant(loadSlot(mVariableStack[i]))});
-        for (const std::int64_t id : visibleVariables)
+        for (const std::int64_t id : getVisibleVariables())
             if (id >= 0 && static_cast<std::uint64_t>(id) < digest.variables.size())
                 digest.variables[static_cast<std::size_t>(id)].visible = true;
     }

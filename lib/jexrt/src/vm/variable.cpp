@@ -171,10 +171,6 @@ Variant Variable::to_variant() const {
     return mType == Type::FromMethod ? methodReference() : mValue;
 }
 
-Variant Variable::detach() {
-    return mType == Type::FromMethod ? methodReference() : std::move(mValue);
-}
-
 Variable Variable::clone() const {
     switch (mType) {
     case Type::Value:

@@ -57,6 +57,31 @@ private:
     virtual Variant fncInsertAP(std::vector<Variant>&& args);
     virtual Variant fncInsertAE(std::vector<Variant>&& args);
 
+    // Editing and searching the object tree.
+    Variant fncAppend(std::vector<Variant>&& args);
+    Variant fncDelete(std::vector<Variant>&& args);
+    Variant fncDeleteChild(std::vector<Variant>&& args);
+    Variant fncFindObject(std::vector<Variant>&& args) const;
+    Variant fncGetChildObjects(std::vector<Variant>&& args) const;
+
+    // "[]" and "<iterator>" on an array prototype.
+    Variant fncSubscGetAP(std::vector<Variant>&& args) const;
+    Variant fncCreateIteratorAP(std::vector<Variant>&& args) const;
+
+    // Reflection: members named at run time, per-object property variables, and script text
+    // evaluated on this object (only when the setting allows it).
+    Variant fncGetProperty(std::vector<Variant>&& args) const;
+    Variant fncSetProperty(std::vector<Variant>&& args);
+    Variant fncInvokeMethod(std::vector<Variant>&& args);
+    Variant fncNotifyChange(std::vector<Variant>&& args);
+    Variant fncEnumPropagateTarget(std::vector<Variant>&& args);
+    Variant fncGetPropertyInternalVariable(std::vector<Variant>&& args) const;
+    Variant fncSetPropertyInternalVariable(std::vector<Variant>&& args);
+    Variant fncEval(std::vector<Variant>&& args);
+
+    // Raises an event object on this object, or passes the one being handled on upwards.
+    Variant fncPostEvent(std::vector<Variant>&& args);
+
     // The script constructor "<init>": takes nothing, so derived script classes need not
     // call a base constructor.
     Variant constructor(std::vector<Variant>&& args);

@@ -146,7 +146,9 @@ public:
     // --- the object tree (builtin_simple_object_tree*.cpp) ---
     LocalReference getParent() const override;
     LocalReference getLatestParentIfAvailable() const override;
-    LocalReference getChild(const symbol_t& name) const override;
+    // Final: the interpreter remembers children found here until the actor's name generation
+    // changes, which only this class's own tree changes count up.
+    LocalReference getChild(const symbol_t& name) const final;
     // Rules of this object's class for a new child; a same-named child that the link would
     // replace does not count against a maximum.
     void validateLinkeableChild(const LocalReference& newChild, const symbol_t& name) const override;
@@ -225,6 +227,9 @@ protected:
     void addSpecialProperty(const symbol_t& name, SpecialPropertyType type, Variant&& initialValue, bool writable);
     // True also for a hidden marker.
     bool hasSpecialProperty(const symbol_t& name) const;
+    // Drops the per-object property (or hidden marker) of that name, so that it can be added
+    // again; its special value stays. Nothing happens when there is none.
+    void removeSpecialProperty(const symbol_t& name);
     PropertyMap getSpecialProperties(SpecialPropertyType type);
     PropertyMap getAllSpecialProperties();
     void hideProperty(const symbol_t& name);

@@ -6,6 +6,7 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/reference.h>
+#include <jexrt/vm/name_cache.h>
 
 #include <jex/types/assert.h>
 #include <jex/types/binary.h>
@@ -241,6 +242,10 @@ public:
     // The class of the root object for an actor of that mode and options.
     static qname_t rootClassName(ContextMode mode, ContextOptions options);
 
+    // What the actor's name instructions remember between steps; whatever can change what
+    // a remembered name resolves to tells it (see NameCache).
+    vm::NameCache& nameCache() noexcept { return mNameCache; }
+
     // The root object of the object tree; fatal when there is none.
     Reference::Local<IJEXObject> rootObject() const;
     // Its handle; empty before the tree is built and after shut-down.
@@ -281,6 +286,7 @@ private:
     mutable std::mutex mMutex;
     mutable std::uint64_t mStackDigestModeDepth = 0;
     mutable std::atomic<bool> mCoreDumping{false};
+    vm::NameCache mNameCache;
 };
 
 } // namespace jex

@@ -138,7 +138,8 @@ public:
 
     // Reports an exception that no script handler caught: an error entry with its stack and,
     // unless the script's global handler has already dealt with it, a message box on the main
-    // thread (one at a time; none without a widget application). Any thread.
+    // thread (one at a time; none without a widget application, none while `exec` runs
+    // console actors). Any thread.
     void onUnhandledException(const jex_exception& e);
 
     static SourceFileType determinateFileType(const QString& suffix);
@@ -193,6 +194,8 @@ private:
     std::unique_ptr<loader::JEXNetworkCookieJar> mCookieJar;
     std::unique_ptr<AppServices> mServices;
     bool mQuit = false;
+    // Set while `exec` runs in console mode: there is no window, the log line is the report.
+    bool mConsoleRun = false;
     bool mLocalDebugging = false;
 };
 

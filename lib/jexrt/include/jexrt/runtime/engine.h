@@ -204,13 +204,14 @@ public:
     // --- script calls (engine_call.cpp) ---
     // Runs one code section of a unit as a call: a frame of mode Normal over the section with
     // the target (the root object when empty) and namespace, the caption function when one is
-    // given, the arguments bound to the parameters, then `bind` for what else the frame needs
-    // (captured variables); executed to its end. The frame's result; what execute lets
-    // through leaves unchanged.
+    // given (called with `captionData`, which the caller keeps alive for the call), the
+    // arguments bound to the parameters, then `bind` for what else the frame needs (captured
+    // variables); executed to its end. The frame's result; what execute lets through leaves
+    // unchanged.
     Variant callSection(const std::shared_ptr<const vm::Executable>& executable,
                         compiler::jex5::code_section_id_t section, const Reference::Local<IJEXObject>& target,
                         const namespace_t& ns, std::vector<Variant>&& arguments,
-                        std::function<string_t()> caption,
+                        string_t (*caption)(const void* data), const void* captionData,
                         const std::function<void(vm::StackFrame&)>& bind = {});
     // --- end script calls ---
 

@@ -18,6 +18,7 @@
 namespace jex {
 
 class AppContext;
+class DefaultTerminateHandler;
 class ILogger;
 class Win32DllLoaderLogger;
 
@@ -81,8 +82,10 @@ private:
 
     bool mSkipStart = false;
     QPointer<QSplashScreen> mSplash;
+    std::unique_ptr<DefaultTerminateHandler> mTerminateHandler;
     std::unique_ptr<Win32DllLoaderLogger> mDllLoaderLogger;
     std::unique_ptr<ILogger> mFileLogger;
+    std::unique_ptr<ILogger> mFatalLogHandler;
     CommandLineOptions mOptions;
     std::unique_ptr<AppContext> mAppContext;
     std::int64_t mExitCode = 0;

@@ -61,6 +61,8 @@ public:
 
     // The absolute file that load opens for a library name; empty for a name with folder parts.
     static string_t libraryPath(const string_t& fileName);
+    // Whether the file that load opens for a library name exists; nothing is opened.
+    static bool isPresent(const string_t& fileName);
 
     Loader(const Loader&) = default;
     Loader(Loader&&) noexcept = default;

@@ -69,6 +69,9 @@ struct DecodedInstruction {
     // The name operand of GET_ANY, GET_PROP, GET_NS, GET_SUPER, GET_DCONST, GET_ECONST and of
     // SET with a symbol path; their result variable ("Rv") is in `var`.
     const NamePath* path = nullptr;
+    // GET_ANY and GET_PROP: the index of the first of the unit's name sites (one per name of
+    // the path) where the actor remembers what the names resolved to (NameCache).
+    std::uint32_t site = 0;
     compiler::jex5::OpCode opc = compiler::jex5::OpCode::NOP;
     compiler::jex5::OpFlags flags = compiler::jex5::OpFlags::None;
     std::uint8_t sideEffect = 0;
@@ -90,6 +93,8 @@ public:
     // The decoded instructions of a section; an id beyond the unit's sections is a broken
     // invariant.
     const DecodedSection& decoded(compiler::jex5::code_section_id_t sectionId) const;
+    // How many name sites the unit's GET_ANY and GET_PROP instructions have together.
+    std::size_t nameSiteCount() const noexcept { return mNameSiteCount; }
 
     const compiler::jex5::bytecode_ptr_t bytecode;
     // The unit's declarations for code completion; a null document outside IDE design mode.
@@ -99,6 +104,7 @@ private:
     std::vector<DecodedSection> mDecoded;
     // The name operands that decoded instructions point to; a deque keeps them in place.
     std::deque<NamePath> mNamePaths;
+    std::size_t mNameSiteCount = 0;
 };
 
 } // namespace jex::vm

@@ -6,6 +6,7 @@
 // variables and result live in the frame.
 
 #include <jexrt/vm/executable.h>
+#include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/vm/variable.h>
 
@@ -20,6 +21,8 @@
 namespace jex {
 class ActorContext;
 class Engine;
+class PropertyValueObserver;
+class ReferenceManager;
 class jex_exception;
 } // namespace jex
 
@@ -165,16 +168,25 @@ private:
     using ObjectRef = Reference::Local<IJEXObject>;
     // A member of one object (constant of a class or namespace instance, child, property,
     // method, then its class's constants and static members); true when `out` was written.
-    bool _probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out);
+    // With a site, a child found is remembered there and a remembered one answers at once.
+    bool _probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out,
+                             NameSite* site = nullptr);
+    // Whether the site remembers a child of the object and the generation still holds.
+    bool remembers(const NameSite* site, const ObjectRef& object) const noexcept;
+    // The child a site remembers; a reference without object when it has died since.
+    static ObjectRef rememberedChild(const NameSite& site);
     // A name seen from the object's scope: the object and its ancestors by their own names,
     // global functions, namespace constants, classes, namespaces and global objects.
     bool _probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out);
     // The path resolved from the running code: special constants, members of the target,
     // names of its scope, then the rest of the path. Never throws for a missing name: it logs
     // a warning and answers an unfound cell.
-    Variable probeAny(const NamePath& path);
+    // `sites`, when given, are the instruction's name sites, one per name of the path.
+    Variable probeAny(const NamePath& path, NameSite* sites = nullptr);
     // The path from `index` on, walked member by member from the cell's object.
-    Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index);
+    Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites = nullptr);
+    // The name sites of a GET_ANY or GET_PROP instruction on this actor.
+    NameSite* nameSites(const DecodedInstruction& d);
     // The result of an instruction with a result variable: pushed, dropped or stored into
     // the variable decoded into `d.var`, as the flags say.
     void deliverResult(const DecodedInstruction& d, Variable&& cell);
@@ -238,6 +250,12 @@ private:
     // The frame's section, decoded; a frame runs one section for its whole life.
     const DecodedInstruction* mCode;
     std::uint32_t mCodeSize;
+    // The services of the post-instruction work, looked up once: it runs after every
+    // mutating instruction and mostly finds nothing to do.
+    PropertyValueObserver& mObserver;
+    ReferenceManager& mReferences;
+    // The unit's name sites on this actor, fetched at the first name instruction.
+    NameSite* mNameSites = nullptr;
 };
 
 } // namespace jex::vm

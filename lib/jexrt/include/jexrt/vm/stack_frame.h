@@ -7,6 +7,7 @@
 // moved or shared. The interpreter reads and writes several members directly.
 
 #include <jexrt/vm/executable.h>
+#include <jexrt/vm/lazy_container.h>
 #include <jexrt/vm/stack_digest.h>
 #include <jexrt/vm/variable.h>
 
@@ -33,7 +34,6 @@
 #include <QUrl>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -73,6 +73,10 @@ public:
     using frame_id_t = issuable_id_base_t<StackFrame, std::uint64_t>;
     using variable_id_t = compiler::jex5::variable_id_t;
     using ObjectRef = Reference::Local<IJEXObject>;
+    // Computes a caption only when a trace or the debugger asks for one, from data that the
+    // frame's maker keeps alive as long as the frame: a plain function, so that making a
+    // frame makes no function object.
+    using CaptionFunction = string_t (*)(const void* data);
 
     // One variable. At most one binding is in force; without one the slot uses its own value.
     struct VariableSlot {
@@ -107,7 +111,7 @@ public:
     IJEXObject& targetObject() const;
 
     // --- the code that runs ---
-    const compiler::jex5::Bytecode::CodeSection& code() const { return executable->bytecode->code(sectionId); }
+    const compiler::jex5::Bytecode::CodeSection& code() const noexcept { return *mCode; }
     const compiler::jex5::Bytecode::SourceSection& src() const { return executable->bytecode->src; }
     const QUrl& url() const { return src().url(); }
 
@@ -153,7 +157,7 @@ public:
     // --- names ---
     Variant* findSpecialConstant(const symbol_t& name);
     std::optional<variable_id_t> findVisibleVariable(const symbol_t& name) const;
-    const std::unordered_set<std::int64_t>& getVisibleVariables() const noexcept { return visibleVariables; }
+    const std::unordered_set<std::int64_t>& getVisibleVariables() const noexcept;
     void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) { visibleVariables = std::move(ids); }
 
     // Whether a variable or a target of the frame refers to the object (by handle id only;
@@ -168,7 +172,7 @@ public:
     // --- caption and text ---
     // Setting a text drops a caption function and the other way round.
     void setCaption(const string_t& text);
-    void setCaption(std::function<string_t()> function);
+    void setCaption(CaptionFunction function, const void* data);
     string_t makeCaption() const;
     // A snapshot of the frame; variables only with WithVariables, and only when no other
     // digest of the actor is being made.
@@ -178,7 +182,7 @@ public:
     string_t toString(bool withSection) const;
 
     // --- members, in order ---
-    std::unordered_map<symbol_t, Variant> specialConstants; // found before any other name
+    LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
     ActorContext& ctx;
     const frame_id_t frameId;
     const std::shared_ptr<const Executable> executable;
@@ -225,25 +229,36 @@ private:
         else
             writeSlot(slot, coerce(std::move(value), slot.type));
     }
-    void writeSlot(VariableSlot& slot, Variant&& value);
+    static void writeSlot(VariableSlot& slot, Variant&& value) {
+        if (slot.boundVariant)
+            *slot.boundVariant = std::move(value);
+        else if (slot.boundStrong)
+            *slot.boundStrong = StrongVariant(slot.strongOwner, std::move(value));
+        else
+            slot.value = std::move(value);
+    }
     void prepareSlot(std::size_t index);
     const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
     Variant coerce(Variant&& value, const TypeInfo& type) const;
 
 public:
     std::vector<VariableSlot> mVariableStack; // indexed by variable id
-    std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>> debugStackMarks;
+    LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
     Variant resultValue;
-    TypeInfo resultType;
+    // Absent while unspecified: most sections declare no result type.
+    std::optional<TypeInfo> resultType;
     bool resultTypeResolved = false;
-    std::unordered_set<std::int64_t> visibleVariables;
+    LazyContainer<std::unordered_set<std::int64_t>> visibleVariables;
     std::optional<string_t> caption;
-    std::function<string_t()> captionFunction;
+    CaptionFunction captionFunction = nullptr;
+    const void* captionData = nullptr;
 
 private:
     // The engine's pool that lends this frame its stacks and variables and takes them back;
     // null in an actor without services.
     FramePool* const mPool;
+    // The section that runs, looked up once: a frame runs one section for its whole life.
+    const compiler::jex5::Bytecode::CodeSection* const mCode;
 };
 
 } // namespace jex::vm

@@ -106,7 +106,7 @@ public:
     // The value: copied, or moved out of a cell that is given up. A method cell yields a
     // callable object bound to its object.
     Variant to_variant() const;
-    Variant detach();
+    Variant detach() { return mType == Type::FromMethod ? methodReference() : std::move(mValue); }
     // The value of a value cell, read in place; null for a cell of any other kind.
     const Variant* plainValue() const noexcept { return mType == Type::Value ? &mValue : nullptr; }
     Variant* plainValue() noexcept { return mType == Type::Value ? &mValue : nullptr; }

@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/plugin_loader.h>
 
 #include <jex/logging/loggers.h>
 #include <jex/types/assert.h>
@@ -11,6 +12,16 @@
 #include <QMessageBox>
 
 namespace jex {
+
+namespace {
+
+// A window actor's root object is a class of the UI library: without that library the
+// application's scripts can only run as console actors.
+bool uiLibraryAvailable() {
+    return plugin::Loader::isPresent(string_t(u"jex_ui"));
+}
+
+} // namespace
 
 void JEXApplication::startDebugReceiver(std::int64_t port) {
     // This runtime has no debug receiver yet, so no port can be served: a start that
@@ -41,7 +52,12 @@ void JEXApplication::start() {
     const QMetaObject::Connection requests = connect(&InterProcessMessenger::instance(),
                                                      &InterProcessMessenger::messageReceived, this,
                                                      &JEXApplication::onInterProcessMessageReceived);
-    mAppContext->exec(QUrl(), ContextMode::Window);
+    ContextMode mode = ContextMode::Window;
+    if (!uiLibraryAvailable()) {
+        mode = ContextMode::Console;
+        Log::i(LogType::App, u"Scripts run as console applications: the UI class library (jex_ui) is missing");
+    }
+    mAppContext->exec(QUrl(), mode);
     disconnect(requests);
     mAppContext->dispose();
 }

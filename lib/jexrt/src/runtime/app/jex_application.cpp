@@ -5,7 +5,10 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/default_terminate_handler.h>
+#include <jexrt/runtime/fatal_log_handler.h>
 #include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/style_manager.h>
 
@@ -57,6 +60,7 @@ void JEXApplication::prepare() {
     Log::setLogLevel(LogLevel::Debug);
     Log::d(LogType::App, [](QTextStream& s) { s << ">>> Preparing : " << date_t::now().toString() << " <<<"; });
     CppCallStack::setStackBottom();
+    InputHook::prepare();
 
     for (const char* name : {"QT_NO_SUBTRACTOPAQUESIBLINGS", "QT_NO_REPARENTFOCUSWIDGETS", "QT_FAST_CLEANUP_GESTURES",
                              "QT_PASTE_REPLACE_CRLF", "QT_MASK_VALIDATION_FIX", "QT_NO_ADJUST_INVALID_DATETIME"})
@@ -114,10 +118,14 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     for (const char* name : {"jex", "qscintilla", "qtwebengine"})
         loadTranslator(locale, QString::fromLatin1(name), translations);
 
+    mTerminateHandler = std::make_unique<DefaultTerminateHandler>();
     mDllLoaderLogger = std::make_unique<Win32DllLoaderLogger>(LogLevel::Debug, LogType::App, false);
     Log::setLogLevel(mOptions.logLevel);
     if (!AppInfo::isProductReleaseBuild() || mOptions.logLevelGiven)
         openLogFile();
+    // After the log files, so that a fatal entry is in them before the dialog opens.
+    mFatalLogHandler = std::make_unique<FatalLogHandler>();
+    Log::addLogger(mFatalLogHandler.get());
     logStartBanner();
 
     if (GlobalSettings::get(settingKey(u"app.http.autoload_system_client_certificate"), Primitive::True()).toBoolean())
@@ -137,10 +145,15 @@ JEXApplication::JEXApplication(int& argc, char** argv)
 
 JEXApplication::~JEXApplication() {
     QDebugLogger console(true, app::consoleLogFilter(), true);
+    InputHook::dispose();
     delete mSplash.data();
     mAppContext.reset();
     Log::i(LogType::App, [](QTextStream& s) { s << ">>> Finalized : " << date_t::now().toString() << " <<<"; });
     Log::flush();
+    if (mFatalLogHandler) {
+        Log::removeLogger(mFatalLogHandler.get());
+        mFatalLogHandler.reset();
+    }
     if (mFileLogger) {
         Log::removeLogger(mFileLogger.get());
         mFileLogger.reset();

@@ -8,6 +8,7 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/looper_manager.h>
+#include <jexrt/runtime/plugin_loader.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QUrlQuery>
 
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace jex {
@@ -85,11 +88,24 @@ void runNorvaneV(MainWindow& window, const Actor::InitParams& entry) {
     delete tab;
 }
 
+// The available class libraries whose files the plug-in loader finds. Console runs are where
+// the UI libraries are missing, and an actor whose import of a missing library fails does not
+// boot.
+std::unordered_set<string_t> presentLibraries(const std::vector<string_t>& available) {
+    std::unordered_set<string_t> present;
+    for (const string_t& name : available) {
+        if (plugin::Loader::isPresent(name))
+            present.insert(name);
+    }
+    return present;
+}
+
 } // namespace
 
 void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
     Log::i(LogType::Runtime, u"AppContext : Initialize");
     mQuit = false;
+    mConsoleRun = mode == ContextMode::Console;
 
     MainWindow* window = nullptr;
     if (mode == ContextMode::Window)
@@ -97,7 +113,13 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
                                              ? MainWindow::WindowMode::Ide
                                              : MainWindow::WindowMode::Browser);
 
+    std::optional<std::unordered_set<string_t>> consoleLibraries;
+    if (mode == ContextMode::Console)
+        consoleLibraries = presentLibraries(mAvailablePlugins);
+
     for (Actor::InitParams& entry : startList(startUrl, mode)) {
+        if (consoleLibraries && !entry.classLibraries)
+            entry.classLibraries = consoleLibraries;
         const bool hasSource = !entry.sourceHolder.code().empty();
         if (!hasSource && !entry.url.isEmpty()) {
             switch (determinateFileType(entry.url)) {
@@ -122,6 +144,13 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         }
     }
 
+    // Only console actors keep a console run going: with none to start, or all ended while
+    // starting, nothing would ever end the event loop. A debugged start waits for the IDE,
+    // which starts its actor later.
+    if (mode == ContextMode::Console && actorManager().count() == 0 &&
+        JEXApplication::instance().bootupMode() != BootupMode::Debuggee)
+        mQuit = true;
+
     if (!mQuit) {
         Log::i(LogType::Runtime, u"AppContext : Execute");
         // New exception records made while an actor's context is current name that actor.
@@ -143,6 +172,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
     actorManager().shutdown();
     Log::d(LogType::Runtime, u"AppContext : Shutdown OK");
     Log::i(LogType::Runtime, u"AppContext : Finished");
+    mConsoleRun = false;
 }
 
 } // namespace jex

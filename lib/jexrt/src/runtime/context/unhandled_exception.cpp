@@ -55,7 +55,7 @@ void AppContext::onUnhandledException(const jex_exception& e) {
     Log::e(LogType::Runtime, [&](QTextStream& s) {
         s << "unhandled exception[" << actor.shortString() << "] : " << text << "\n" << trace;
     });
-    if ((handled && *handled) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     auto showBox = [this, text, trace] {
         if (sBoxOpen.exchange(true))

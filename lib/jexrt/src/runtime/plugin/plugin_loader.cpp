@@ -27,6 +27,11 @@ string_t Loader::libraryPath(const string_t& fileName) {
     return string_t(applicationFolder() + QStringLiteral("/lib") + name + QStringLiteral(".so"));
 }
 
+bool Loader::isPresent(const string_t& fileName) {
+    const QString path = libraryPath(fileName).q_str();
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
 std::unique_ptr<Loader> Loader::load(const string_t& fileName, string_t* errorText) {
     RecordList records;
     const QString path = libraryPath(fileName).q_str();

@@ -1,0 +1,58 @@
+#pragma once
+
+// The script class "JEX::Common::Core::Event": the event object of the whole system. The
+// engine reads its name and sender when it dispatches it and records on it which object
+// handled it last; issuers attach the event's arguments as special event properties that
+// handlers read (and, when writable, assign) like ordinary properties.
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <jexrt/interfaces/event_interface.h>
+#include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/symbol.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace jex::objects::core {
+
+class EventObject : public Object, public IJEXEventObject {
+public:
+    EventObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    // Releases the previous handler, then the sender, then the name (the members' order).
+    ~EventObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    const symbol_t& eventName() const override { return mEventName; }
+    Reference::Local<IJEXObject> eventFrom() override;
+    // The first sender stays: an event posted again from another object keeps its origin.
+    void updateEventFrom(const Reference::Local<IJEXObject>& source) override;
+    // A property of the same name is replaced, writability included.
+    void addSpecialEventProperty(const symbol_t& name, Variant&& value, bool writable) override;
+    std::unordered_map<symbol_t, Variant> getAllSpecialEventProperty() override;
+    const Reference::Weak<IJEXObject>& eventPreviousHandled() const override { return mPreviousHandled; }
+    void updatePreviousEventHandled(const Reference::Local<IJEXObject>& handler) override;
+
+    // The clone gets the name, the sender and the special event properties, but no previous
+    // handler: its dispatch starts again at the sender.
+    void onCloning(IJEXObject& target) const override;
+
+private:
+    // The script constructor "<init>": the event's name.
+    Variant constructor(std::vector<Variant>&& args);
+
+    symbol_t mEventName;
+    // Owned by this event, so the sender lives at least as long as the event.
+    Reference::Strong<IJEXObject> mFrom;
+    Reference::Weak<IJEXObject> mPreviousHandled;
+
+    JEX_CORE_CLASS_GLUE(EventObject)
+};
+
+} // namespace jex::objects::core

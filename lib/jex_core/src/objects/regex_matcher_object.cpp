@@ -1,0 +1,203 @@
+// The declaration of "JEX::Common::Core::RegexMatcher", its runtime class and its behaviour:
+// the held first match, its groups, and replacement of matches in the input.
+
+#include <jex_core/objects/regex_matcher_object.h>
+
+#include <jex_core/objects/regex_pattern_object.h>
+
+#include "base/declaration_text.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/candidate_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/validator.h>
+
+#include <QRegularExpressionMatchIterator>
+
+#include <cstdint>
+#include <utility>
+
+namespace jex::objects::core {
+
+namespace {
+
+template <std::size_t N, std::size_t T>
+PropertySpec readOnly(const char16_t (&name)[N], const char16_t (&type)[T]) {
+    return PropertySpec(ApiInfo(1), sym(name), PropertyModifier::Readable, TypeInfo::fromStringLiteral(type, T - 1),
+                        Validator(), std::vector<CandidateInfo>());
+}
+
+template <std::size_t N>
+MethodSpec declareMethod(const char16_t (&name)[N], const MethodSignature& sig) {
+    return MethodSpec(ApiInfo(1), sym(name), MethodModifier::None, sig, MethodSpec::ParamCandidates());
+}
+
+RegexMatcherObject& target(IJEXObject* object) { return *static_cast<RegexMatcherObject*>(object); }
+
+Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
+
+// Appends the replacement text for one match: a backslash and a digit 1-9 stand for that
+// group when the expression has that many groups, two digits when the two-digit number
+// still names a group; every other character, "$" and "\0" included, is copied as it is.
+void appendReplacement(QString& out, const QString& after, const QRegularExpressionMatch& match) {
+    const int groups = match.regularExpression().captureCount();
+    const int length = after.size();
+    for (int i = 0; i < length; ++i) {
+        if (after[i] == QLatin1Char('\\') && i + 1 < length) {
+            int number = after[i + 1].digitValue();
+            if (number > 0 && number <= groups) {
+                int skip = 1;
+                if (i + 2 < length) {
+                    const int second = after[i + 2].digitValue();
+                    if (second != -1 && number * 10 + second <= groups) {
+                        number = number * 10 + second;
+                        skip = 2;
+                    }
+                }
+                out += match.captured(number);
+                i += skip;
+                continue;
+            }
+        }
+        out += after[i];
+    }
+}
+
+// The input with every non-overlapping match from the start replaced; an invalid expression
+// leaves it unchanged.
+QString replacedAll(const QString& input, const QRegularExpression& expression, const QString& after) {
+    if (!expression.isValid())
+        return input;
+    QString result;
+    int copied = 0;
+    QRegularExpressionMatchIterator matches = expression.globalMatch(input);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        result += input.midRef(copied, match.capturedStart(0) - copied);
+        appendReplacement(result, after, match);
+        copied = match.capturedEnd(0);
+    }
+    result += input.midRef(copied);
+    return result;
+}
+
+} // namespace
+
+RegexMatcherObject::RegexMatcherObject(ActorContext& context, const Class& cls, const symbol_t& subType,
+                                       const QRegularExpressionMatch& match, QString&& input)
+    : Object(context, cls, subType), mMatch(match), mInput(std::move(input)) {}
+
+RegexMatcherObject::~RegexMatcherObject() = default;
+
+const ClassSpec& RegexMatcherObject::spec() {
+    static const ClassSpec spec(
+        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::RegexMatcher")),
+        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Indirect, {}, {}, {},
+        {
+            readOnly(u"inputString", u"str"),
+            readOnly(u"pattern", u"JEX::Common::Core::RegexPattern"),
+            readOnly(u"groupCount", u"int"),
+            readOnly(u"hasMatch", u"bool"),
+        },
+        {
+            declareMethod(u"reset", signature(u"JEX::Common::Core::RegexMatcher ([str input])")),
+            declareMethod(u"start", signature(u"int ([int group])")),
+            declareMethod(u"end", signature(u"int ([int group])")),
+            declareMethod(u"group", signature(u"str ([int group])")),
+            declareMethod(u"replaceAll", signature(u"str (str after)")),
+            declareMethod(u"replaceFirst", signature(u"str (str after)")),
+        },
+        {}, sym(u"hasMatch"), {});
+    return spec;
+}
+
+std::unique_ptr<Class> RegexMatcherObject::makeClass(ActorContext& context) {
+    // Instances come only from a pattern's matcher method.
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    constexpr NodeType N = NodeType::Normal;
+    cls->registerMemberProperty(
+        sym(u"inputString"), 1, [](IJEXObject* o) { return text(target(o).mInput); }, {}, TypeInfo::String(false), N,
+        -1);
+    cls->registerMemberProperty(
+        sym(u"pattern"), 1, [](IJEXObject* o) { return target(o).getPattern(); }, {},
+        TypeInfo::NonNullable(RegexPatternObject::spec().name()), N, -1);
+    cls->registerMemberProperty(
+        sym(u"groupCount"), 1,
+        [](IJEXObject* o) {
+            return Variant(Primitive::Integer(target(o).mMatch.regularExpression().captureCount()));
+        },
+        {}, TypeInfo::Integer(false), N, -1);
+    cls->registerMemberProperty(
+        sym(u"hasMatch"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(target(o).mMatch.hasMatch())); },
+        {}, TypeInfo::Boolean(false), N, -1);
+    cls->registerMemberMethod(
+        sym(u"reset"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncReset(std::move(args)); },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"start"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncStart(std::move(args)); },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"end"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncEnd(std::move(args)); }, N,
+        -1);
+    cls->registerMemberMethod(
+        sym(u"group"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncGroup(std::move(args)); },
+        N, -1);
+    cls->registerMemberMethod(
+        sym(u"replaceAll"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncReplaceAll(std::move(args)); }, N, -1);
+    cls->registerMemberMethod(
+        sym(u"replaceFirst"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncReplaceFirst(std::move(args)); }, N, -1);
+    return cls;
+}
+
+int RegexMatcherObject::groupIndexOf(const Args& args) const {
+    const std::int64_t index = args.empty() ? 0 : args[0].toInteger();
+    // An invalid expression counts -1 groups, so every index fails.
+    if (index < 0 || index > mMatch.regularExpression().captureCount())
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    return static_cast<int>(index);
+}
+
+Variant RegexMatcherObject::getPattern() const {
+    // A new object on every read: the pattern object is immutable, the matcher keeps its own copy.
+    return Variant(RegexPatternObject::fromQRegExp(context(), mMatch.regularExpression()));
+}
+
+Variant RegexMatcherObject::fncReset(Args&& args) {
+    if (!args.empty())
+        mInput = std::move(args[0]).toQString();
+    mMatch = mMatch.regularExpression().match(mInput);
+    return Variant(self());
+}
+
+Variant RegexMatcherObject::fncStart(Args&& args) {
+    return Variant(Primitive::Integer(mMatch.capturedStart(groupIndexOf(args))));
+}
+
+Variant RegexMatcherObject::fncEnd(Args&& args) {
+    return Variant(Primitive::Integer(mMatch.capturedEnd(groupIndexOf(args))));
+}
+
+Variant RegexMatcherObject::fncGroup(Args&& args) { return text(mMatch.captured(groupIndexOf(args))); }
+
+Variant RegexMatcherObject::fncReplaceAll(Args&& args) {
+    return text(replacedAll(mInput, mMatch.regularExpression(), args[0].toQString()));
+}
+
+Variant RegexMatcherObject::fncReplaceFirst(Args&& args) {
+    if (!mMatch.hasMatch())
+        return text(mInput);
+    // Only the held match is replaced, where it stands: matching again on a cut-off head
+    // would miss a match that looks past it and repeat empty matches at its end.
+    QString result = mInput.left(mMatch.capturedStart(0));
+    appendReplacement(result, args[0].toQString(), mMatch);
+    result += mInput.midRef(mMatch.capturedEnd(0));
+    return text(result);
+}
+
+} // namespace jex::objects::core

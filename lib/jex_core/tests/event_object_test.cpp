@@ -1,0 +1,290 @@
+// The event class "JEX::Common::Core::Event" and the objects' "postEvent": events made by
+// scripts and by the runtime, delivered at once or from the actor's queue to handlers written
+// in script, passed on by handlers, and the refusals of what cannot be posted.
+
+#include <jex_core/objects/event_object.h>
+
+#include "core_script_support.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/reference_manager.h>
+
+namespace jex::test {
+namespace {
+
+using objects::core::EventObject;
+
+// A tree outer -> panel -> (button, other) under the root. Both nodes handle "Click": they
+// report who handles what from whom to "out", then answer their "answer", or with "passOn"
+// set pass the event on and answer what that gives. "Bump" counts its in-out argument up.
+const std::string kTree =
+    "namespace T {\n"
+    "  class Node extends JEX::Common::Core::Object {\n"
+    "    property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+    "    property answer { get { return a; } set(v) { a = v; } var a = null; }\n"
+    "    property passOn { get { return p; } set(v) { p = v; } var p = false; }\n"
+    "    function OnClick(e) {\n"
+    "      sink.report(name + \" handles \" + e.eventName + \" from \" + e.from.name);\n"
+    "      if (passOn) return postEvent();\n"
+    "      return answer;\n"
+    "    }\n"
+    "    function OnBump(e) { e.count = e.count + 1; return e.count; }\n"
+    "  }\n"
+    "}\n"
+    "T::Node outer { T::Node panel { JEX::Common::Core::Object button; JEX::Common::Core::Object other; } }\n"
+    "outer.sink = out; outer.panel.sink = out; outer.answer = \"outer\"; outer.panel.answer = \"panel\";\n"
+    "var button = outer.panel.button;\n"
+    "var e = new JEX::Common::Core::Event(\"Click\");\n";
+
+class EventScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(EventScript, Reports) {
+    EXPECT_EQ(run(GetParam().source), GetParam().expected);
+}
+
+const ScriptCase kMaking[] = {
+    {"a new event has its name and no sender",
+     "var e = new JEX::Common::Core::Event(\"Click\");\n"
+     "out.report(e.eventName, e.from, e.className, e == \"Click\");\n",
+     {"\"Click\" null \"JEX::Common::Core::Event\" true"}},
+    {"the name is the text of any value", "out.report(new JEX::Common::Core::Event(12).eventName);\n", {"\"12\""}},
+    {"the name is required", "new JEX::Common::Core::Event();\n",
+     {"! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Core::Event, <init>)"}},
+    {"name and sender cannot be assigned", "var e = new JEX::Common::Core::Event(\"A\"); e.eventName = \"B\";\n",
+     {"! SYS-22:4 PropertyAccess_NonWritableProperty(JEX::Common::Core::Event, eventName)"}},
+};
+INSTANTIATE_TEST_SUITE_P(Making, EventScript, ::testing::ValuesIn(kMaking));
+
+const ScriptCase kSending[] = {
+    {"posting runs the handler at once and gives its result; the poster becomes the sender",
+     kTree + "out.report(button.postEvent(e));\nout.report(e.from.name);\n",
+     {"\"panel handles Click from button\"", "\"panel\"", "\"button\""}},
+    {"true as second argument sends as well", kTree + "out.report(button.postEvent(e, true));\n",
+     {"\"panel handles Click from button\"", "\"panel\""}},
+    {"posted again from another object, the event keeps its sender and goes on above its last handler",
+     kTree + "button.postEvent(e);\nout.report(outer.panel.other.postEvent(e));\nout.report(e.from.name);\n",
+     {"\"panel handles Click from button\"", "\"outer handles Click from button\"", "\"outer\"", "\"button\""}},
+    {"a handler passes the event on with postEvent() and gets the next handler's result",
+     kTree + "outer.panel.passOn = true;\nout.report(button.postEvent(e));\n",
+     {"\"panel handles Click from button\"", "\"outer handles Click from button\"", "\"outer\""}},
+    {"passed on with nobody above, the result is null",
+     kTree + "outer.passOn = true;\nout.report(outer.postEvent(e));\n",
+     {"\"outer handles Click from outer\"", "null"}},
+    {"an event nobody handles gives null",
+     kTree + "out.report(button.postEvent(new JEX::Common::Core::Event(\"Tap\")));\n", {"null"}},
+};
+INSTANTIATE_TEST_SUITE_P(Sending, EventScript, ::testing::ValuesIn(kSending));
+
+const ScriptCase kRefused[] = {
+    {"a number", kTree + "button.postEvent(1);\n", {"! SYS-100:6 Script_NonPostableEvent"}},
+    {"a string", kTree + "button.postEvent(\"Click\");\n", {"! SYS-100:6 Script_NonPostableEvent"}},
+    {"null", kTree + "button.postEvent(null);\n", {"! SYS-100:6 Script_NonPostableEvent"}},
+    {"an object that is no event", kTree + "button.postEvent(outer);\n", {"! SYS-100:6 Script_NonPostableEvent"}},
+    {"no event outside a handler", kTree + "button.postEvent();\n", {"! SYS-100:6 Script_NonPostableEvent"}},
+    {"the refusal leaves the event untouched",
+     kTree + "try { button.postEvent(5, true); } catch SYS-100 (x) { out.report(x.subCode, e.from); }\n",
+     {"6 null"}},
+};
+INSTANTIATE_TEST_SUITE_P(Refused, EventScript, ::testing::ValuesIn(kRefused));
+
+// --- queued delivery, driven the way the actor drains its queue ---
+
+class QueuedEvents : public CoreScript {
+protected:
+    explicit QueuedEvents(ContextOptions options = ContextOptions::None) : CoreScript(options) {}
+
+    // Runs every queued event, as the actor does on its event-posted message; the lines the
+    // handlers report join those of the script.
+    void drain() {
+        while (context().engine().executePostedEvent()) {
+        }
+    }
+
+    std::size_t postedMessages() {
+        std::size_t count = 0;
+        for (const auto& posted : dynamic_cast<TestActor&>(context().actor()).posted)
+            count += posted.header == Actor::PH_RT_EventPosted ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(QueuedEvents, FalseAsSecondArgumentQueuesAndTheHandlerRunsLater) {
+    EXPECT_EQ(run(kTree + "out.report(button.postEvent(e, false), e.from.name);\n"),
+              (std::vector<std::string>{"null \"button\""}));
+    EXPECT_EQ(postedMessages(), 1u);
+    drain();
+    EXPECT_EQ(lines, (std::vector<std::string>{"null \"button\"", "\"panel handles Click from button\""}));
+}
+
+TEST_F(QueuedEvents, PassingOnAQueuedEventQueuesItAgain) {
+    run(kTree + "outer.panel.passOn = true;\nbutton.postEvent(e, false);\n");
+    ASSERT_TRUE(context().engine().executePostedEvent());
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"panel handles Click from button\""}));
+    EXPECT_EQ(postedMessages(), 2u) << "passed on through the queue";
+    ASSERT_TRUE(context().engine().executePostedEvent());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"\"panel handles Click from button\"", "\"outer handles Click from button\""}));
+    EXPECT_FALSE(context().engine().executePostedEvent());
+}
+
+class CompatQueuedEvents : public QueuedEvents {
+protected:
+    CompatQueuedEvents() : QueuedEvents(ContextOptions::CompatMode) {}
+};
+
+TEST_F(CompatQueuedEvents, WithoutSecondArgumentTheEventIsQueued) {
+    EXPECT_EQ(run(kTree + "out.report(button.postEvent(e));\n"), (std::vector<std::string>{"null"}));
+    drain();
+    EXPECT_EQ(lines, (std::vector<std::string>{"null", "\"panel handles Click from button\""}));
+}
+
+// --- the event object as the runtime and other libraries use it ---
+
+class EventNative : public CoreScript {
+protected:
+    EventNative() { run(kTree); }
+
+    Reference::Local<IJEXObject> child(const Reference::Local<IJEXObject>& parent, const char16_t* name) {
+        Reference::Local<IJEXObject> found = parent->getChild(sym(name));
+        EXPECT_TRUE(found) << str(string_t(name));
+        return found;
+    }
+    Reference::Local<IJEXObject> outer() { return child(context().rootObject(), u"outer"); }
+    Reference::Local<IJEXObject> panel() { return child(outer(), u"panel"); }
+    Reference::Local<IJEXObject> button() { return child(panel(), u"button"); }
+
+    static EventObject& eventOf(const Reference::Local<IJEXObject>& event) {
+        auto* ev = dynamic_cast<EventObject*>(event.get());
+        EXPECT_NE(ev, nullptr);
+        return *ev;
+    }
+};
+
+TEST_F(EventNative, DeclarationIsACloneableObjectNamedByItsEventName) {
+    const ClassSpec& spec = EventObject::spec();
+    EXPECT_EQ(&spec, &EventObject::spec());
+    EXPECT_EQ(spec.name(), qn(u"JEX::Common::Core::Event"));
+    EXPECT_EQ(spec.super(), qn(u"JEX::Common::Core::Object"));
+    EXPECT_EQ(spec.features(), ClassFeature::Cloneable) << "events never cross to another actor";
+    EXPECT_EQ(spec.defaultPropertyName(), sym(u"eventName"));
+    ASSERT_EQ(spec.properties(false).size(), 2u);
+    EXPECT_EQ(spec.properties(false)[0].name(), sym(u"eventName"));
+    EXPECT_EQ(spec.properties(false)[1].name(), sym(u"from"));
+    for (const PropertySpec& property : spec.properties(false))
+        EXPECT_EQ(property.modifiers(), PropertyModifier::Readable);
+    ASSERT_EQ(spec.methods(false).size(), 1u);
+    EXPECT_EQ(spec.methods(false)[0].name(), sym(u"<init>"));
+    EXPECT_EQ(spec.methods(false)[0].minArgs(), 1u);
+    EXPECT_TRUE(spec.events().empty());
+}
+
+TEST_F(EventNative, TheActorsEventFactoryMakesThisClass) {
+    const auto event = context().makeEventObject(sym(u"Click"), button());
+    EventObject& ev = eventOf(event);
+    EXPECT_EQ(ev.eventName(), sym(u"Click"));
+    EXPECT_EQ(ev.eventFrom().get(), button().get());
+    EXPECT_TRUE(ev.eventPreviousHandled().empty());
+    EXPECT_TRUE(ev.getAllSpecialEventProperty().empty());
+
+    // The first sender stays.
+    ev.updateEventFrom(outer());
+    EXPECT_EQ(ev.eventFrom().get(), button().get());
+}
+
+TEST_F(EventNative, AnEventWithoutSenderIsNeverHandled) {
+    const auto event = context().makeEventObject(sym(u"Click"), Reference::Local<IJEXObject>());
+    EXPECT_FALSE(eventOf(event).eventFrom());
+    const auto [handled, result] = context().engine().sendEventObject(event);
+    EXPECT_FALSE(handled);
+    EXPECT_TRUE(result.isVoid());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(event->property(sym(u"from"), -1).get().isNullReference() ||
+                event->property(sym(u"from"), -1).get().getPrimitive().isNull());
+}
+
+TEST_F(EventNative, SpecialEventPropertiesAreReplacedByName) {
+    const auto event = context().makeEventObject(sym(u"Click"), button());
+    EventObject& ev = eventOf(event);
+    ev.addSpecialEventProperty(sym(u"x"), Variant(Primitive::Integer(1)), true);
+    ev.addSpecialEventProperty(sym(u"y"), Variant(Primitive::Integer(5)), false);
+    ev.addSpecialEventProperty(sym(u"x"), Variant(Primitive::Integer(2)), false);
+
+    const auto snapshot = ev.getAllSpecialEventProperty();
+    ASSERT_EQ(snapshot.size(), 2u);
+    EXPECT_EQ(snapshot.at(sym(u"x")).toInteger(), 2);
+    EXPECT_EQ(snapshot.at(sym(u"y")).toInteger(), 5);
+    const Property::Accessor x = event->property(sym(u"x"), -1);
+    ASSERT_TRUE(x);
+    EXPECT_FALSE(x.spec().isWritable()) << "the writability is replaced too";
+    EXPECT_EQ(x.get().toInteger(), 2);
+}
+
+TEST_F(EventNative, AWritableArgumentChangedByAScriptHandlerGoesBackToTheIssuer) {
+    IJEXObject::EventArguments inOut = {{sym(u"count"), Variant(Primitive::Integer(1))}};
+    const auto [handled, result] =
+        IJEXObject::sendEvent(button(), sym(u"Bump"), {{sym(u"fixed"), Variant(Primitive::Integer(7))}}, &inOut);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(result.toInteger(), 2);
+    EXPECT_EQ(inOut[sym(u"count")].toInteger(), 2);
+}
+
+TEST_F(EventNative, AHandlerCannotAssignAReadOnlyArgument) {
+    const auto event = context().makeEventObject(sym(u"Bump"), button());
+    eventOf(event).addSpecialEventProperty(sym(u"count"), Variant(Primitive::Integer(1)), false);
+    try {
+        context().engine().sendEventObject(event);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_PropertyAccess_NonWritableProperty(e)) << e.what();
+    }
+    EXPECT_EQ(eventOf(event).getAllSpecialEventProperty().at(sym(u"count")).toInteger(), 1);
+}
+
+TEST_F(EventNative, AfterAHandlerRanTheSameEventGoesOnFromItsParent) {
+    const auto event = context().makeEventObject(sym(u"Click"), button());
+    EXPECT_EQ(str(context().engine().sendEventObject(event).second.toString()), "panel");
+    EXPECT_EQ(eventOf(event).eventPreviousHandled().handleId(), panel().handleId());
+    EXPECT_EQ(str(context().engine().sendEventObject(event).second.toString()), "outer");
+    EXPECT_EQ(eventOf(event).eventPreviousHandled().handleId(), outer().handleId());
+
+    eventOf(event).updatePreviousEventHandled(Reference::Local<IJEXObject>());
+    EXPECT_TRUE(eventOf(event).eventPreviousHandled().empty());
+    EXPECT_EQ(str(context().engine().sendEventObject(event).second.toString()), "panel") << "from the sender again";
+}
+
+TEST_F(EventNative, AClonedEventStartsAgainAtTheSender) {
+    const auto event = context().makeEventObject(sym(u"Click"), button());
+    eventOf(event).addSpecialEventProperty(sym(u"x"), Variant(Primitive::Integer(3)), true);
+    context().engine().sendEventObject(event);
+    ASSERT_FALSE(eventOf(event).eventPreviousHandled().empty());
+
+    const auto copy = event->clone();
+    EventObject& clone = eventOf(copy);
+    EXPECT_NE(copy.get(), event.get());
+    EXPECT_EQ(clone.eventName(), sym(u"Click"));
+    EXPECT_EQ(clone.eventFrom().get(), button().get());
+    EXPECT_TRUE(clone.eventPreviousHandled().empty());
+    const auto snapshot = clone.getAllSpecialEventProperty();
+    ASSERT_EQ(snapshot.size(), 1u);
+    EXPECT_EQ(snapshot.at(sym(u"x")).toInteger(), 3);
+    EXPECT_EQ(str(context().engine().sendEventObject(copy).second.toString()), "panel");
+}
+
+TEST_F(EventNative, TheEventKeepsItsSenderAliveButNotItsLastHandler) {
+    Reference::Local<IJEXObject> sender = outer()->clone();
+    const Handle::Id senderId = sender.handleId();
+    const auto event = context().makeEventObject(sym(u"Click"), sender);
+    Reference::Local<IJEXObject> handler = outer()->clone();
+    eventOf(event).updatePreviousEventHandled(handler);
+    sender.reset();
+    handler.reset();
+    context().referenceManager().fullGC(false);
+    EXPECT_TRUE(Reference::Local<IJEXObject>(senderId));
+    EXPECT_EQ(eventOf(event).eventFrom().handleId(), senderId);
+    EXPECT_FALSE(eventOf(event).eventPreviousHandled().toLocal());
+}
+
+} // namespace
+} // namespace jex::test

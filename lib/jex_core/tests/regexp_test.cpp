@@ -1,0 +1,233 @@
+// The script classes "JEX::Common::Core::RegexPattern" and "JEX::Common::Core::RegexMatcher":
+// their declarations, compiling with flags, testing, splitting, match positions and groups,
+// replacement, and the wrapping of native expressions for other class libraries.
+
+#include <jex_core/objects/regex_matcher_object.h>
+#include <jex_core/objects/regex_pattern_object.h>
+
+#include "core_script_support.h"
+
+#include <jexrt/interfaces/array_interface.h>
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::core::RegexMatcherObject;
+using objects::core::RegexPatternObject;
+
+// --- declarations ---
+
+TEST(RegexDeclaration, PatternIsAnIndirectClassWithFlagConstants) {
+    const ClassSpec& spec = RegexPatternObject::spec();
+    EXPECT_EQ(spec.name(), qn(u"JEX::Common::Core::RegexPattern"));
+    EXPECT_EQ(spec.super(), qn(u"JEX::Common::Core::Object"));
+    EXPECT_EQ(spec.features(), ClassFeature::Indirect);
+    EXPECT_EQ(spec.defaultPropertyName(), sym(u"pattern"));
+    ASSERT_EQ(spec.methods(true).size(), 2u);
+    ASSERT_EQ(spec.methods(false).size(), 2u);
+    for (const MethodSpec& method : spec.methods(false))
+        EXPECT_TRUE(method.isConstant()) << str(method.name().str());
+    for (const PropertySpec& property : spec.properties(false))
+        EXPECT_FALSE(property.isWritable()) << str(property.name().str());
+
+    ASSERT_EQ(spec.enums().size(), 1u);
+    const EnumSpec& flags = spec.enums().front();
+    EXPECT_EQ(flags.name(), sym(u"RegexModeFlags"));
+    EXPECT_EQ(flags.type(), EnumType::Flag);
+    ASSERT_EQ(flags.constants().size(), 4u);
+    EXPECT_EQ(flags.constants()[3].name(), sym(u"UNGREEDY"));
+    EXPECT_EQ(flags.constants()[3].value().toInteger(), 512);
+}
+
+TEST(RegexDeclaration, MatcherIsAnIndirectClassWithReadOnlyProperties) {
+    const ClassSpec& spec = RegexMatcherObject::spec();
+    EXPECT_EQ(spec.name(), qn(u"JEX::Common::Core::RegexMatcher"));
+    EXPECT_EQ(spec.features(), ClassFeature::Indirect);
+    EXPECT_EQ(spec.defaultPropertyName(), sym(u"hasMatch"));
+    EXPECT_TRUE(spec.methods(true).empty());
+    EXPECT_EQ(spec.methods(false).size(), 6u);
+    ASSERT_EQ(spec.properties(false).size(), 4u);
+    for (const PropertySpec& property : spec.properties(false))
+        EXPECT_FALSE(property.isWritable()) << str(property.name().str());
+}
+
+// --- scripts ---
+
+struct ScriptCase {
+    const char* what;
+    const char* source;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
+
+class RegexScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(RegexScript, Reports) { EXPECT_EQ(run(GetParam().source), GetParam().expected); }
+
+const ScriptCase kPatterns[] = {
+    {"compile keeps the pattern text exactly",
+     R"~(var p = RegexPattern.compile("a(b)\\s*"); out.report(p.pattern, p.flags, p.className);)~",
+     {R"~("a(b)\s*" 0 "JEX::Common::Core::RegexPattern")~"}},
+    {"flags read back through the Qt options",
+     "out.report(RegexPattern.compile(\"a\", RegexPattern.CASELESS + RegexPattern.DOTALL).flags, "
+     "RegexPattern.compile(\"a\", 7).flags, RegexPattern.compile(\"a\", 8).flags, "
+     "RegexPattern.compile(\"a\", 512 + 1024).flags);",
+     {"5 7 0 512"}},
+    {"an unclosed group does not compile", "out.report(RegexPattern.compile(\"(a\"));",
+     {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"scripts cannot make a pattern directly", "out.report(new RegexPattern());",
+     {"! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::RegexPattern)"}},
+    {"scripts cannot make a matcher directly", "out.report(new RegexMatcher());",
+     {"! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::RegexMatcher)"}},
+    {"matches finds a match anywhere",
+     R"~(out.report(RegexPattern.matches("b", "abc"), RegexPattern.matches("^b", "abc"),
+                   RegexPattern.matches("x", "abc"), RegexPattern.matches("", "")); )~",
+     {"true false false true"}},
+    {"matches with flags",
+     R"~(out.report(RegexPattern.matches("^b", "a\nb", RegexPattern.MULTILINE), RegexPattern.matches("^b", "a\nb"),
+                   RegexPattern.matches("B", "abc", RegexPattern.CASELESS), RegexPattern.matches("a.c", "a\nc"),
+                   RegexPattern.matches("a.c", "a\nc", RegexPattern.DOTALL)); )~",
+     {"true false true false true"}},
+    {"matches with an invalid pattern is false", R"~(out.report(RegexPattern.matches("(a", "(a"));)~", {"false"}},
+    {"ungreedy quantifiers take the least",
+     R"~(out.report(RegexPattern.compile("a+", RegexPattern.UNGREEDY).matcher("aaa").group());)~", {"\"a\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Patterns, RegexScript, ::testing::ValuesIn(kPatterns));
+
+const ScriptCase kMatchers[] = {
+    {"groups of a match",
+     R"~(var m = RegexPattern.compile("(a)(b)?").matcher("xab");
+        out.report(m.hasMatch, m.groupCount, m.start(), m.end(), m.group(), m.group(2), m.start(2), m.end(2),
+                   m.inputString);)~",
+     {R"~(true 2 1 3 "ab" "b" 2 3 "xab")~"}},
+    {"a group that took no part",
+     R"~(var m = RegexPattern.compile("(a)(b)?").matcher("ac"); out.report(m.group(2), m.start(2), m.end(2));)~",
+     {R"~("" -1 -1)~"}},
+    {"a group index above the count fails",
+     R"~(out.report(RegexPattern.compile("(a)(b)?").matcher("ab").start(3));)~", {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"a negative group index fails", R"~(out.report(RegexPattern.compile("(a)(b)?").matcher("ab").group(-1));)~",
+     {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"without a match",
+     R"~(var m = RegexPattern.compile("z").matcher("abc");
+        out.report(m.hasMatch, m.start(), m.end(), m.group(), m.replaceFirst("X"), m.replaceAll("X"));)~",
+     {R"~(false -1 -1 "" "abc" "abc")~"}},
+    {"without a match the index is still checked", R"~(out.report(RegexPattern.compile("z").matcher("abc").end(1));)~",
+     {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"offsets count UTF-16 units",
+     R"~(var m = RegexPattern.compile("b").matcher("\u{1F600}b"); out.report(m.start(), m.end());)~", {"2 3"}},
+    {"reset matches a new input and chains",
+     R"~(var m = RegexPattern.compile("\\d+").matcher("ab"); var before = m.hasMatch;
+        out.report(before, m.reset("a12").group(), m.hasMatch, m.inputString, m.reset().start());)~",
+     {R"~(false "12" true "a12" 1)~"}},
+    {"the matcher keeps the pattern",
+     R"~(var m = RegexPattern.compile("a|B", RegexPattern.CASELESS).matcher("b"); var p = m.pattern;
+        out.report(p.pattern, p.flags, m.group());)~",
+     {R"~("a|B" 1 "b")~"}},
+};
+INSTANTIATE_TEST_SUITE_P(Matchers, RegexScript, ::testing::ValuesIn(kMatchers));
+
+const ScriptCase kReplacements[] = {
+    {"replace all and first",
+     R"~(var m = RegexPattern.compile("\\d+").matcher("x1y22z333"); out.report(m.replaceAll("#"), m.replaceFirst("#"),
+        m.group(), m.inputString);)~",
+     {R"~("x#y#z#" "x#y22z333" "1" "x1y22z333")~"}},
+    {"replaceFirst replaces the held match even when it looks ahead",
+     R"~(var m = RegexPattern.compile("a(?=b)").matcher("ab"); out.report(m.replaceFirst("X"), m.replaceAll("X"));)~",
+     {R"~("Xb" "Xb")~"}},
+    {"replaceFirst replaces an empty match once",
+     R"~(var m = RegexPattern.compile("x*").matcher("xxa"); out.report(m.replaceFirst("-"), m.replaceAll("-"));)~",
+     {R"~("-a" "--a-")~"}},
+    {"back-references",
+     R"~(var m = RegexPattern.compile("(\\w+)=(\\w+)").matcher("x=y; k=v");
+        out.report(m.replaceAll("\\2 and \\1"), m.replaceFirst("$1"), m.replaceFirst("\\0\\3\\\\1"));)~",
+     {R"~("y and x; v and k" "$1; k=v" "\0\3\x; k=v")~"}},
+    {"two-digit back-references need that many groups",
+     R"~(var m = RegexPattern.compile("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)").matcher("abcdefghij");
+        out.report(m.replaceFirst("\\10"), RegexPattern.compile("(a)").matcher("a").replaceAll("\\10"));)~",
+     {R"~("j" "a0")~"}},
+};
+INSTANTIATE_TEST_SUITE_P(Replacements, RegexScript, ::testing::ValuesIn(kReplacements));
+
+// --- split: the element texts of the returned String array ---
+
+struct SplitCase {
+    const char* expression;
+    std::vector<std::string> elements;
+};
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.expression; }
+
+class RegexSplit : public CoreScript, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(RegexSplit, GivesTheElements) {
+    ASSERT_EQ(evaluate(GetParam().expression), "<JEX::Common::Core::String>");
+    IJEXArrayHolder* array = dynamic_cast<IJEXArrayHolder*>(values.at(0).at(0).object());
+    ASSERT_NE(array, nullptr);
+    std::vector<std::string> elements;
+    for (std::uint64_t i = 0; i < array->getArraySize(); ++i)
+        elements.push_back(str(array->getArrayItemAt(i)->property(sym(u"value"), -1).get().toString()));
+    EXPECT_EQ(elements, GetParam().elements);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Split, RegexSplit,
+    ::testing::Values(SplitCase{R"(RegexPattern.compile(",").split("a,b,,c,"))", {"a", "b", "", "c", ""}},
+                      SplitCase{R"(RegexPattern.compile(",").split(""))", {""}},
+                      SplitCase{R"(RegexPattern.compile(";").split("a,b"))", {"a,b"}},
+                      SplitCase{R"(RegexPattern.compile("\\s*,\\s*").split("a , b,c"))", {"a", "b", "c"}},
+                      // A limit fills that many elements; the array keeps one per part.
+                      SplitCase{R"(RegexPattern.compile(",").split("a,b,c", 2))", {"a", "b", ""}},
+                      SplitCase{R"(RegexPattern.compile(",").split("a,b,c", 0))", {"a", "b", "c"}},
+                      SplitCase{R"(RegexPattern.compile(",").split("a,b,c", -1))", {"a", "b", "c"}}));
+
+// --- reads and the native interface ---
+
+class RegexObjects : public CoreScript {};
+
+TEST_F(RegexObjects, EachPatternReadIsANewObject) {
+    ASSERT_EQ(run("var m = RegexPattern.compile(\"a\").matcher(\"a\"); out.report(m.pattern, m.pattern);"),
+              std::vector<std::string>{"<JEX::Common::Core::RegexPattern> <JEX::Common::Core::RegexPattern>"});
+    IJEXObject* first = values.at(0).at(0).object();
+    IJEXObject* second = values.at(0).at(1).object();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(static_cast<RegexPatternObject*>(first)->getQRegExp(),
+              static_cast<RegexPatternObject*>(second)->getQRegExp());
+}
+
+TEST_F(RegexObjects, WrapsAndGivesBackNativeExpressions) {
+    // Options without a script flag stay in the expression; the flags show only the four.
+    const QRegularExpression expression(QStringLiteral("a b"), QRegularExpression::CaseInsensitiveOption |
+                                                                   QRegularExpression::ExtendedPatternSyntaxOption);
+    Reference::Local<IJEXObject> wrapped = RegexPatternObject::fromQRegExp(context(), expression);
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->cls().name(), qn(u"JEX::Common::Core::RegexPattern"));
+    const RegexPatternObject* pattern = dynamic_cast<RegexPatternObject*>(wrapped.get());
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(pattern->getQRegExp(), expression);
+    EXPECT_EQ(wrapped->property(sym(u"flags"), -1).get().toInteger(), 1);
+    EXPECT_EQ(str(wrapped->property(sym(u"pattern"), -1).get().toString()), "a b");
+
+    // An invalid expression is taken as it is; its matcher counts -1 groups.
+    Reference::Local<IJEXObject> invalid = RegexPatternObject::fromQRegExp(context(), QRegularExpression("(a"));
+    Variant matcher = invalid->method(sym(u"matcher"), -1).invoke({Variant(Primitive::String(string_t(u"(a")))}, false);
+    ASSERT_NE(matcher.object(), nullptr);
+    EXPECT_EQ(matcher.object()->property(sym(u"groupCount"), -1).get().toInteger(), -1);
+    EXPECT_FALSE(matcher.object()->property(sym(u"hasMatch"), -1).get().toBoolean());
+    EXPECT_EQ(str(matcher.object()->method(sym(u"replaceAll"), -1)
+                      .invoke({Variant(Primitive::String(string_t(u"x")))}, false)
+                      .toString()),
+              "(a");
+}
+
+} // namespace
+} // namespace jex::test

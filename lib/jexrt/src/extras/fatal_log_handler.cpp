@@ -1,0 +1,92 @@
+#include <jexrt/runtime/fatal_log_handler.h>
+
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/input_hook.h>
+
+#include <jex/logging/debugger.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
+
+namespace jex {
+
+namespace {
+
+const char* const kContext = "jex::FatalLogHandler";
+
+QString productName() {
+    // The entry may be the broken invariant of an uninitialised AppInfo itself.
+    return AppInfo::isInitialized() ? AppInfo::appName().longName.q_str() : QCoreApplication::applicationName();
+}
+
+// A message box needs the widget application's own thread and a screen someone looks at:
+// offscreen and minimal platforms (tests, services) get the report on stderr instead, and
+// nothing ever waits for a click there.
+bool canShowDialog() {
+    const QCoreApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// Whether the user asked to keep a dump of the process.
+bool showDialog(const QString& title, const QString& instruction, const QString& content, const QString& details) {
+    QMessageBox box(QMessageBox::Critical, title, instruction, QMessageBox::Close);
+    box.setInformativeText(content);
+    box.setDetailedText(details);
+    auto* dump = new QCheckBox(QCoreApplication::translate(kContext, "Generate memory dump file before exit"));
+    box.setCheckBox(dump);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    return dump->isChecked();
+}
+
+void writeReport(const QString& title, const QString& instruction, const QString& content, const QString& details) {
+    const QString report = title + QLatin1Char('\n') + instruction + QLatin1Char('\n') + content + details;
+    std::fputs(report.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+bool FatalLogHandler::isWritable(LogLevel level, LogType) const {
+    return level > LogLevel::Error;
+}
+
+void FatalLogHandler::write(std::chrono::steady_clock::time_point, LogLevel, LogType, const QString& text,
+                            const std::vector<void*>* stack) {
+    // A debugger shows the failure itself; the log goes on to end the process.
+    if (isDebuggerAttached())
+        return;
+    InputHook::dispose();
+
+    const QString title = QCoreApplication::translate(kContext, "Application Error");
+    const QString instruction =
+        QCoreApplication::translate(kContext, "An application error occurred. Exit %1.").arg(productName());
+    QString details = QStringLiteral("\n\n");
+    if (stack) {
+        QTextStream s(&details);
+        s << "C++ ";
+        Log::printStackTrace(s, *stack, std::numeric_limits<std::size_t>::max());
+    }
+
+    if (!canShowDialog()) {
+        writeReport(title, instruction, text, details);
+        ::_exit(1);
+    }
+    // A kept dump: the log ends the process through std::terminate and abort, and the
+    // operating system keeps the core.
+    if (showDialog(title, instruction, text, details))
+        return;
+    ::_exit(1);
+}
+
+} // namespace jex

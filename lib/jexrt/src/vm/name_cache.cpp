@@ -1,0 +1,60 @@
+#include <jexrt/vm/name_cache.h>
+
+#include <jexrt/vm/executable.h>
+
+#include <algorithm>
+
+namespace jex::vm {
+
+namespace {
+
+bool sameOwner(const std::weak_ptr<const Executable>& a, const std::shared_ptr<const Executable>& b) noexcept {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+} // namespace
+
+NameSite* NameCache::sites(const std::shared_ptr<const Executable>& unit) {
+    if (mLast && mLastKey == unit.get() && sameOwner(mLast->unit, unit))
+        return mLast->sites.data();
+    const std::size_t count = unit->nameSiteCount();
+    if (count == 0)
+        return nullptr;
+    const auto it = mUnits.find(unit.get());
+    if (it != mUnits.end()) {
+        UnitSites& entry = it->second;
+        if (!sameOwner(entry.unit, unit)) {
+            // An ended unit's address taken by a new one: its answers belong to the old code.
+            entry.unit = unit;
+            entry.sites.assign(count, NameSite());
+        }
+        mLastKey = unit.get();
+        mLast = &entry;
+        return entry.sites.data();
+    }
+    // Units made and dropped again (evaluations, reloaded scripts) would pile up otherwise.
+    if (mUnits.size() >= mForgetAt) {
+        forgetEndedUnits();
+        mForgetAt = std::max<std::size_t>(64, mUnits.size() * 2);
+    }
+    UnitSites& entry = mUnits[unit.get()];
+    entry.unit = unit;
+    entry.sites.assign(count, NameSite());
+    mLastKey = unit.get();
+    mLast = &entry;
+    return entry.sites.data();
+}
+
+void NameCache::forgetEndedUnits() {
+    for (auto it = mUnits.begin(); it != mUnits.end();) {
+        if (it->second.unit.expired()) {
+            if (mLast == &it->second)
+                mLast = nullptr;
+            it = mUnits.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace jex::vm

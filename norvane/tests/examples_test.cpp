@@ -1,0 +1,195 @@
+// The examples as a user runs them: the launcher runs each examples/*.jex as a console
+// application, and the lines it prints match the example's .expected file. Also how such a
+// run ends: at once without a script, and without waiting on anyone when a script fails.
+
+#include "launcher_world.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every run ends well within this; one that does not is killed and fails.
+constexpr int kRunLimitMs = 60000;
+
+struct Outcome {
+    bool finished = false;
+    bool crashed = true;
+    int exitCode = -1;
+    QString output; // the terminal's text: the log lines, as Qt's message handler writes them
+};
+
+Outcome runLauncher(const LauncherWorld& world, const QString& program, const QStringList& args) {
+    QProcess process;
+    world.prepareProcess(process);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    Outcome run;
+    if (!process.waitForStarted(kRunLimitMs))
+        return run;
+    run.finished = process.waitForFinished(kRunLimitMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.output = QString::fromUtf8(process.readAll());
+    if (run.finished) {
+        run.crashed = process.exitStatus() != QProcess::NormalExit;
+        run.exitCode = process.exitCode();
+    }
+    return run;
+}
+
+// The texts that print wrote: the debug entries of the DbgLog category, without the colours,
+// time, thread and actor that the terminal's line form puts around them.
+QStringList printedLines(const QString& output) {
+    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
+    static const QRegularExpression entry(
+        QStringLiteral("^\\d{2,}:\\d{2}\\.\\d{3}'\\d{3} D DbgL [0-9a-f]{4} \\[[0-9a-f]{6}\\] (.*)$"));
+    QStringList lines;
+    for (QString line : output.split(QLatin1Char('\n'))) {
+        line.remove(colour);
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch())
+            lines << m.captured(1);
+    }
+    return lines;
+}
+
+QStringList expectedLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("<cannot read %1>").arg(path)};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+std::string shown(const QStringList& lines) {
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+std::vector<std::string> exampleNames() {
+    std::vector<std::string> names;
+    for (const QFileInfo& file :
+         QDir(QStringLiteral(EXAMPLES_FOLDER)).entryInfoList({QStringLiteral("*.jex")}, QDir::Files, QDir::Name))
+        names.push_back(file.completeBaseName().toStdString());
+    return names;
+}
+
+class Example : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+    LauncherWorld mWorld;
+};
+
+TEST_P(Example, PrintsItsExpectedLinesAndEnds) {
+    const QString base = QDir(QStringLiteral(EXAMPLES_FOLDER)).filePath(QString::fromStdString(GetParam()));
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {base + QStringLiteral(".jex")});
+    ASSERT_TRUE(run.finished) << "still running after " << kRunLimitMs << " ms:\n" << run.output.toStdString();
+    EXPECT_FALSE(run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(shown(printedLines(run.output)), shown(expectedLines(base + QStringLiteral(".expected"))))
+        << run.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Example, ::testing::ValuesIn(exampleNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+class ConsoleRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+
+    QString writeScript(const char* name, const char* text) const {
+        const QString path = mWorld.path(QString::fromLatin1(name));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+        return path;
+    }
+
+    LauncherWorld mWorld;
+};
+
+TEST_F(ConsoleRun, WithoutAScriptEndsAtOnce) {
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("Scripts run as console applications"))) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("AppContext : Finished")));
+    EXPECT_FALSE(run.output.contains(QStringLiteral("AppContext : Execute")));
+}
+
+// A script that fails is reported in the log; no message box waits for a user who is not there.
+// Its actor stops, and the application ends when that last actor has gone.
+TEST_F(ConsoleRun, AFailingScriptIsReportedAndTheRunEnds) {
+    const struct {
+        const char* file;
+        const char* text;
+        const char* reported;
+    } cases[] = {
+        {"syntax.jex", "print(\"before\");\nfunction f( { }\n", "Syntax_SyntaxError"},
+        {"thrown.jex", "print(\"before\");\nthrow new Exception(\"App::Broken\", 3, 0, \"boom\");\n", "App::Broken-3:0"},
+        {"missing.jex", nullptr, "ResourceLoading_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = c.text ? writeScript(c.file, c.text) : mWorld.path(QString::fromLatin1(c.file));
+        const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {path});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        EXPECT_FALSE(run.crashed) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QString::fromLatin1(c.reported))) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("AppContext : Execute"))) << run.output.toStdString();
+        // Compiling fails before the first line runs.
+        EXPECT_EQ(printedLines(run.output).isEmpty(), c.file != std::string("thrown.jex")) << run.output.toStdString();
+    }
+}
+
+// With a log level the log file beside the program holds what print wrote, in its own line form.
+TEST_F(ConsoleRun, PrintReachesTheLogFileWhenALogLevelIsGiven) {
+    // A copy with its class library, so the log folder is made here rather than in the build.
+    const QString program = mWorld.path(QStringLiteral("bin/norvane"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORE_LIBRARY),
+                            mWorld.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(CORE_LIBRARY)).fileName()));
+    const QString script = writeScript("printing.jex", "print(\"to the \", \"file\", 1);\n_quit();\n");
+    const Outcome run = runLauncher(mWorld, program, {QStringLiteral("-logLevel"), QStringLiteral("d"), script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const QStringList files =
+        QDir(mWorld.path(QStringLiteral("bin/logs"))).entryList({QStringLiteral("*.log")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(mWorld.path(QStringLiteral("bin/logs/") + files.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(printedLines(text), QStringList{QStringLiteral("to the file1")}) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\x1b')));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// A private world for launcher processes: home, settings, data, cache and runtime folders in
+// a temporary folder, so that no real user's settings are read or written. The table of
+// running processes and its sockets live in a temporary folder of their own, so processes of
+// other tests never meet these.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+class LauncherWorld {
+public:
+    // Makes the folders; false when one cannot be made.
+    bool make() {
+        if (!mRoot.isValid() || !mTemp.isValid())
+            return false;
+        for (const char* dir : {"home", "config", "data", "cache", "runtime", "bin"})
+            if (!QDir(mRoot.path()).mkpath(QString::fromLatin1(dir)))
+                return false;
+        return QFile::setPermissions(path(QStringLiteral("runtime")),
+                                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString path(const QString& relative) const { return QDir(mRoot.path()).filePath(relative); }
+
+    void prepareProcess(QProcess& process) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), mTemp.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+        process.setProcessEnvironment(env);
+    }
+
+private:
+    QTemporaryDir mRoot;
+    // Short: the local sockets' paths in it must stay within the system's limit.
+    QTemporaryDir mTemp{QDir::tempPath() + QStringLiteral("/nv-XXXXXX")};
+};
