@@ -84,14 +84,6 @@ TEST(NativeStringDeclaration, NamesBaseFeaturesAndMembers) {
 
 // --- scripts ---
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 // Runs scripts on an actor of the given locale; the fixture's first NativeString selects the
 // code page that locale implies, as every object made in the actor does.
 class NativeScriptBase : private DefaultLocale, public CoreScript {

@@ -17,14 +17,6 @@
 namespace jex::test {
 namespace {
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 // A script class deriving from the base object, so that its own members are reachable by name.
 const std::string kItem =
     "namespace Shop {\n"

@@ -17,14 +17,6 @@
 namespace jex::test {
 namespace {
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 // Each case gets a fresh actor: a case that ends in an exception aborts its engine.
 class TreeScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
 

@@ -60,14 +60,6 @@ TEST(RegexDeclaration, MatcherIsAnIndirectClassWithReadOnlyProperties) {
 
 // --- scripts ---
 
-struct ScriptCase {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.what; }
-
 class RegexScript : public CoreScript, public ::testing::WithParamInterface<ScriptCase> {};
 
 TEST_P(RegexScript, Reports) { EXPECT_EQ(run(GetParam().source), GetParam().expected); }
