@@ -10,6 +10,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
+#include <stdexcept>
+
 namespace jex::test {
 namespace {
 
@@ -76,6 +79,39 @@ TEST(UnhandledExceptionTest, HandledByTheScriptIsOnlyLogged) {
     ApplicationWorld::app().onUnhandledException(failure(u"handled", true));
     EXPECT_TRUE(seen.title.isEmpty());
     EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[abcdef]")).size(), 1u);
+}
+
+// A receiver whose event handler throws what it is given.
+class Thrower : public QObject {
+public:
+    explicit Thrower(std::function<void()> raise) : mRaise(std::move(raise)) {}
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            mRaise();
+        return QObject::event(e);
+    }
+
+private:
+    std::function<void()> mRaise;
+};
+
+TEST(ExceptionIsolationTest, AScriptExceptionLeavingAnEventHandlerIsReportedAndTheEventHandled) {
+    LogRecorder log;
+    SeenBox seen;
+    const auto closer = closeNextBox(seen);
+    Thrower receiver([] { throw failure(u"from a handler"); });
+    QEvent event(QEvent::User);
+    // No actor of that address runs on this thread: the unhandled-exception report takes it.
+    EXPECT_TRUE(QCoreApplication::sendEvent(&receiver, &event));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("from a handler"))) << seen.text.toStdString();
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::App, QStringLiteral("未ハンドル例外を検出しました")).size(), 1u);
+    EXPECT_EQ(log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception[abcdef]")).size(), 1u);
+}
+
+TEST(ExceptionIsolationTest, OtherExceptionsPassThrough) {
+    Thrower receiver([] { throw std::runtime_error("native"); });
+    QEvent event(QEvent::User);
+    EXPECT_THROW(QCoreApplication::sendEvent(&receiver, &event), std::runtime_error);
 }
 
 } // namespace

@@ -89,8 +89,8 @@ void reportHookException(const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const jex_exception& e) {
         auto* app = qobject_cast<JEXApplication*>(QCoreApplication::instance());
-        if (AppContext* context = app ? app->tryGetAppContext() : nullptr)
-            context->onUnhandledException(e);
+        if (app && app->tryGetAppContext())
+            app->handleCurrentExceptionForIsolation();
         else
             Log::e(LogType::App, [&e](QTextStream& s) { s << "InputHook : hook function failed: " << e.what(); });
     }

@@ -59,6 +59,14 @@ public:
     bool optionCompatNorvaneV() const noexcept { return mOptions.compatNorvaneV; }
     const std::vector<QUrl>& optionLoginUrls() const noexcept { return mOptions.loginUrls; }
 
+    // Delivers the event; a script exception escaping its handler is isolated (below) and the
+    // event counts as handled, so one failing actor does not end the process.
+    bool notify(QObject* receiver, QEvent* event) override;
+    // Called inside a handler that caught an exception: a script exception goes to its actor
+    // when that actor runs on this thread (it rethrows it later on its own stack), otherwise to
+    // the unhandled-exception report. Other exceptions propagate unchanged.
+    void handleCurrentExceptionForIsolation();
+
 protected slots:
     // A request another process handed over (main thread), acted on while the application runs.
     void onInterProcessMessageReceived(const jex::InterProcessMessageParam& param);

@@ -1,0 +1,64 @@
+// Script exceptions that escape a Qt event handler: kept away from the event loop and handed to
+// the actor that raised them, so that one failing actor does not end the process.
+
+#include <jexrt/runtime/jex_application.h>
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_context.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+#include <jex/types/exception.h>
+
+#include <any>
+#include <exception>
+
+namespace jex {
+
+namespace {
+
+ActorAddress raisingActor(const jex_exception& e) {
+    static const qname_t key = qname_t::fromString(string_t(u"actor.address"));
+    const auto& extra = e.info()->extraInfo();
+    const auto found = extra.find(key);
+    if (found == extra.end())
+        return ActorAddress();
+    const auto* address = std::any_cast<ActorAddress>(&found->second);
+    return address ? *address : ActorAddress();
+}
+
+} // namespace
+
+bool JEXApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const jex_exception&) {
+        handleCurrentExceptionForIsolation();
+        return true;
+    }
+}
+
+void JEXApplication::handleCurrentExceptionForIsolation() {
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const jex_exception& e) {
+        if (!mAppContext)
+            throw;
+        const ActorAddress address = raisingActor(e);
+        if (!address.isNull() && AppContext::isCallingActorContextAvailable(address) != 0) {
+            const std::shared_ptr<Actor> act = mAppContext->actorManager().findSameThreadActor(address);
+            JEX_ASSERT(act);
+            act->context().holdException(e);
+            return;
+        }
+        Log::e(LogType::App, u"未ハンドル例外を検出しました");
+        mAppContext->onUnhandledException(e);
+    }
+}
+
+} // namespace jex
