@@ -21,11 +21,6 @@ namespace jex::objects::core {
 
 namespace {
 
-template <std::size_t N>
-MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {
-    return MethodSpec(api, sym(name), modifiers, sig, MethodSpec::ParamCandidates());
-}
-
 MapObject& target(IJEXObject* object) { return *static_cast<MapObject*>(object); }
 
 } // namespace

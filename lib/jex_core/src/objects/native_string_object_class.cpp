@@ -20,11 +20,6 @@ namespace jex::objects::core {
 
 namespace {
 
-template <std::size_t N>
-MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {
-    return MethodSpec(api, sym(name), modifiers, sig, MethodSpec::ParamCandidates());
-}
-
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
     return PropertySpec(ApiInfo(4), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
