@@ -96,6 +96,26 @@ void reportHookException(const std::exception_ptr& failure) {
     }
 }
 
+// Calls the hook functions in id order, under the hook lock, until one swallows the event.
+// A script exception ends the walk and is reported once the lock is released.
+template <class Hooks, class Event>
+bool callHooks(std::shared_mutex& hookLock, const Hooks& hooks, const Event& event) {
+    std::exception_ptr failure;
+    {
+        std::shared_lock<std::shared_mutex> lock(hookLock);
+        try {
+            for (const auto& [id, proc] : hooks)
+                if (proc(event))
+                    return true;
+        } catch (const jex_exception&) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure)
+        reportHookException(failure);
+    return false;
+}
+
 } // namespace
 
 // The hooks' stand-in: an application-wide filter that sees each input event as it reaches a
@@ -319,20 +339,7 @@ bool InputHook::keyboardProcProxy(const QKeyEvent& event) {
         return true;
     if (QApplication::activePopupWidget())
         return false;
-    std::exception_ptr failure;
-    {
-        std::shared_lock<std::shared_mutex> lock(mHookLock);
-        try {
-            for (const auto& [id, proc] : mKeyboardHooks)
-                if (proc(key))
-                    return true;
-        } catch (const jex_exception&) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure)
-        reportHookException(failure);
-    return false;
+    return callHooks(mHookLock, mKeyboardHooks, key);
 }
 
 bool InputHook::mouseProcProxy(const QInputEvent& event) {
@@ -343,20 +350,7 @@ bool InputHook::mouseProcProxy(const QInputEvent& event) {
         return true;
     if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
         return false;
-    std::exception_ptr failure;
-    {
-        std::shared_lock<std::shared_mutex> lock(mHookLock);
-        try {
-            for (const auto& [id, proc] : mMouseHooks)
-                if (proc(mouse))
-                    return true;
-        } catch (const jex_exception&) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure)
-        reportHookException(failure);
-    return false;
+    return callHooks(mHookLock, mMouseHooks, mouse);
 }
 
 } // namespace jex
