@@ -69,8 +69,7 @@ void BM_VmDispatchStackAndVariables(benchmark::State& state) {
     vm::Interpreter interpreter(context, frame);
     for (auto _ : state) {
         frame.pc = 0;
-        while (interpreter.interpret()) {
-        }
+        interpreter.run();
         frame.calcStack.clear();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jex::test {
@@ -220,6 +222,60 @@ TEST_F(MapNative, ElementOperationsBuildAndReadTheMap) {
     EXPECT_EQ(keys(*map), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(map->getMapElement(string_t(u"a")).toInteger(), 2);
     EXPECT_FALSE(map->hasMapElement(string_t(u"b")));
+}
+
+// The hash index against a plain list of the same entries: through several growths of the
+// table, removals that shorten probe chains and keys that come back after their removal.
+TEST_F(MapNative, IndexFindsEveryKeyThroughGrowthRemovalAndReinsertion) {
+    struct Case {
+        const char* what;
+        int count;       // keys "k0" .. inserted in order
+        int removeEvery; // then every n-th key (from the first) is removed
+        bool reinsert;   // and, when set, inserted again with a new value
+    };
+    const Case cases[] = {
+        {"a few keys, the first removed", 3, 3, false},
+        {"past the first growth, every other key removed", 20, 2, false},
+        {"many keys, every third removed and put back", 1000, 3, true},
+        {"many keys, all removed and put back", 300, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Reference::Local<MapObject> map = makeMap();
+        std::vector<std::pair<std::string, long long>> model;
+        const auto keyOf = [](int i) { return "k" + std::to_string(i); };
+        const auto text = [](const std::string& key) { return string_t(QString::fromStdString(key)); };
+        for (int i = 0; i < c.count; ++i) {
+            map->setMapElement(text(keyOf(i)), Variant(Primitive::Integer(i)));
+            model.emplace_back(keyOf(i), i);
+        }
+        std::vector<std::string> removed;
+        for (int i = 0; i < c.count; i += c.removeEvery) {
+            map->removeMapElement(text(keyOf(i)));
+            removed.push_back(keyOf(i));
+        }
+        for (const std::string& key : removed) {
+            model.erase(std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == key; }));
+            EXPECT_FALSE(map->hasMapElement(text(key))) << key;
+        }
+        if (c.reinsert) {
+            for (const std::string& key : removed) {
+                map->setMapElement(text(key), Variant(Primitive::Integer(-1)));
+                model.emplace_back(key, -1);
+            }
+        }
+        std::vector<std::string> order;
+        for (const auto& [key, value] : model) {
+            order.push_back(key);
+            ASSERT_TRUE(map->hasMapElement(text(key))) << key;
+            EXPECT_EQ(map->getMapElement(text(key)).toInteger(), value) << key;
+        }
+        EXPECT_EQ(keys(*map), order);
+        EXPECT_FALSE(map->hasMapElement(text("k" + std::to_string(c.count)))) << "never inserted";
+        EXPECT_FALSE(map->hasMapElement(string_t())) << "the empty key was never inserted";
+        map->setMapElement(string_t(), Variant(Primitive::Integer(7)));
+        EXPECT_EQ(map->getMapElement(string_t()).toInteger(), 7) << "the empty text is a key like any other";
+    }
 }
 
 TEST_F(MapNative, ExportedWritesIgnoreTheFrozenState) {

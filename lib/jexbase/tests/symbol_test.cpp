@@ -147,6 +147,45 @@ TEST(Symbol, MovedFromInternsAsEmpty) {
     EXPECT_FALSE(b.empty());
 }
 
+// The default symbol holds no record; every other way to an empty symbol must answer exactly
+// like it, as a value and as a key.
+TEST(Symbol, EveryEmptyFormAnswersAsTheEmptyText) {
+    symbol_t movedFrom = sym(u"gone");
+    const symbol_t taker = std::move(movedFrom);
+    const symbol_t copiedDefault = symbol_t();
+    symbol_t assigned = sym(u"x");
+    assigned = symbol_t();
+    const struct {
+        const char* what;
+        symbol_t symbol; // a copy answers like its source
+    } cases[] = {
+        {"default", copiedDefault},
+        {"moved from", movedFrom},
+        {"assigned a default", assigned},
+        {"made of the empty text", sym(u"")},
+        {"interned empty text", symbol_t::intern(sym(u""))},
+        {"empty literal", symbol_t::fromStringLiteral(kAbcd, 0)},
+    };
+    const symbol_t nonEmpty = sym(u"a");
+    std::unordered_set<symbol_t> keys{symbol_t()};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.symbol.empty());
+        EXPECT_EQ(c.symbol.size(), 0u);
+        EXPECT_EQ(c.symbol.hash(), 0u);
+        EXPECT_TRUE(c.symbol.str().empty());
+        EXPECT_EQ(c.symbol, symbol_t());
+        EXPECT_EQ(symbol_t(), c.symbol);
+        EXPECT_EQ(c.symbol.compare(symbol_t()), 0);
+        EXPECT_LT(c.symbol, nonEmpty);
+        EXPECT_GT(nonEmpty, c.symbol);
+        EXPECT_NE(c.symbol, nonEmpty);
+        EXPECT_EQ(keys.count(c.symbol), 1u);
+        EXPECT_TRUE(symbol_t::intern(c.symbol).empty());
+    }
+    EXPECT_EQ(taker, sym(u"GONE"));
+}
+
 TEST(SymbolIntern, ExactTextsShareARecordPerThread) {
     const symbol_t upper1 = sym(u"InternName");
     const symbol_t upper2 = sym(u"InternName");

@@ -260,18 +260,33 @@ TEST_F(EngineExecute, WithoutLimitTheNativeStackStillStopsDeepNesting) {
     ASSERT_GT(margin, 0u) << "the thread's stack bounds are known";
     ASSERT_GT(Engine::remainingNativeStack(), 2 * margin);
 
-    auto frame = scriptFrame("5;");
-    bool overflow = false;
-    withNativeStackBelow(margin / 2, [&] { overflow = isStackOverflow([&] { engine().execute(*frame); }); });
-    EXPECT_TRUE(overflow);
-    EXPECT_EQ(frame->result().toInteger(), 0) << "the frame never ran";
-    EXPECT_EQ(engine().getStackDepth(), 0u);
-    EXPECT_FALSE(engine().isAborted());
+    // In this order: the engine's very first execution starts under a marker frame, so no
+    // outermost execution has read the thread's stack yet.
+    struct Case {
+        const char* what;
+        std::size_t markers;
+    };
+    const Case cases[] = {{"first execution, under a marker frame", 1}, {"outermost", 0}, {"under three markers", 3}};
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<vm::StackFrame>> markers;
+        std::vector<std::unique_ptr<Engine::PushedFrame>> pushed;
+        for (std::size_t i = 0; i < c.markers; ++i) {
+            markers.push_back(frameOf(namedUnit(SectionType::Main, u"marker"), Mode::Event));
+            pushed.push_back(std::make_unique<Engine::PushedFrame>(engine(), *markers.back()));
+        }
+        auto frame = scriptFrame("5;");
+        bool overflow = false;
+        withNativeStackBelow(margin / 2, [&] { overflow = isStackOverflow([&] { engine().execute(*frame); }); });
+        EXPECT_TRUE(overflow) << c.what;
+        EXPECT_EQ(frame->result().toInteger(), 0) << c.what << ": the frame never ran";
+        EXPECT_EQ(engine().getStackDepth(), c.markers) << c.what;
+        EXPECT_FALSE(engine().isAborted()) << c.what;
 
-    bool fits = true;
-    withNativeStackBelow(margin * 2, [&] { fits = !isStackOverflow([&] { engine().execute(*frame); }); });
-    EXPECT_TRUE(fits);
-    EXPECT_EQ(frame->result().toInteger(), 5);
+        bool fits = true;
+        withNativeStackBelow(margin * 2, [&] { fits = !isStackOverflow([&] { engine().execute(*frame); }); });
+        EXPECT_TRUE(fits) << c.what;
+        EXPECT_EQ(frame->result().toInteger(), 5) << c.what;
+    }
 }
 
 TEST_F(EngineExecute, NestedExceptionIsRethrownWithoutTheRootHandler) {

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,55 @@ TEST_F(GcTest, RecentOnlyFastCollectionDoesNothingWhenNothingChanged) {
     temporary.reset();
     EXPECT_EQ(manager.fastGC(true), Result::Collected);
     EXPECT_EQ(Fake::sLive, 1);
+}
+
+// A recent-only collection that found nothing to do is remembered until something could
+// give it work: each row changes one thing after such a look, and the next recent-only
+// collection must see it.
+TEST_F(GcTest, AnIdleLookIsForgottenByWhateverCouldGiveWork) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<Local<Fake>>&)> change;
+        Result expected;
+        int live; // objects left afterwards
+        bool logged;
+    };
+    const Case cases[] = {
+        {"nothing", [](std::vector<Local<Fake>>&) {}, Result::NotCollected, 2, false},
+        {"a new object nothing holds", [this](std::vector<Local<Fake>>&) { makeGarbage(); },
+         Result::Collected, 2, false},
+        {"the last local reference dropped", [](std::vector<Local<Fake>>& held) { held.back().reset(); },
+         Result::Collected, 1, false},
+        {"a strong reference released",
+         [this](std::vector<Local<Fake>>& held) {
+             auto child = make();
+             held.front()->hold(child);
+             child.reset();
+             EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+             held.front()->links.clear();
+         },
+         Result::Collected, 2, false},
+        {"verbose collection lines wanted",
+         [](std::vector<Local<Fake>>&) { Log::setLogLevel(LogType::Ref, LogLevel::Verbose); },
+         Result::NotCollected, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavedLogLevels levels;
+        Log::setLogLevel(LogType::Ref, LogLevel::Silent);
+        std::vector<Local<Fake>> held{make(), make()};
+        manager.fastGC(true);
+        ASSERT_EQ(manager.fastGC(true), Result::NotCollected);
+        LogRecorder log;
+        Log::setLogLevel(LogType::Ref, LogLevel::Silent);
+        c.change(held);
+        EXPECT_EQ(manager.fastGC(true), c.expected);
+        EXPECT_EQ(Fake::sLive, c.live);
+        EXPECT_EQ(!log.texts().filter(QStringLiteral("GC(fast) - start")).isEmpty(), c.logged);
+        held.clear();
+        manager.fullGC(false);
+        ASSERT_EQ(Fake::sLive, 0);
+    }
 }
 
 TEST_F(GcTest, CyclesSurviveCountingAndFallToTracing) {

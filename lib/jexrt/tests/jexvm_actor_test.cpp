@@ -12,6 +12,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/jexvm_actor.h>
 #include <jexrt/runtime/looper_manager.h>
+#include <jexrt/runtime/task.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/vm/exception_keys.h>
 
@@ -99,6 +100,9 @@ public:
 // One value as a report shows it: texts quoted, maps with their entries.
 std::string shown(const Variant& value) {
     if (value.isReference()) {
+        if (auto* exp = dynamic_cast<CarriedException*>(value.object()))
+            return "exception(" + (exp->info ? str(exp->info->message()) : std::string()) +
+                   (exp->rebuilt ? ", rebuilt)" : ")");
         if (auto* map = dynamic_cast<RecordingMap*>(value.object())) {
             std::string text = "map{";
             for (const auto& [key, bytes] : map->entries)
@@ -123,7 +127,7 @@ std::string shown(const Variant& value) {
         return object ? "<object>" : "null";
     }
     const Primitive& p = value.getPrimitive();
-    if (p.isVoid())
+    if (p.isVoid() || p.isNull())
         return "null";
     return p.isString() ? "\"" + str(p.toString()) + "\"" : str(p.toString());
 }
@@ -617,6 +621,154 @@ TEST_F(JexVmActorTest, InvocationAsAPackagedTaskAnswersThroughItsOwnFuture) {
     ASSERT_TRUE(send(std::move(parcel)));
     ASSERT_TRUE(deliverUntil([&future] { return isReady(future); }));
     EXPECT_EQ(std::get<Primitive>(future.get()).toInteger(), 42);
+}
+
+// --- asynchronous tasks ---------------------------------------------------------------------
+
+class JexVmActorTaskTest : public JexVmActorTest {
+protected:
+    ~JexVmActorTaskTest() override {
+        if (!publisher.expired()) {
+            manager().unicast(ActorAddress(), publisherAddress, Parcel(Actor::PH_Actor_Stop));
+            EXPECT_TRUE(deliverUntil([this] { return publisher.expired(); })) << "the publisher did not finish";
+        }
+    }
+
+    // A second script actor on a worker looper that runs the task's function.
+    void startPublisher() {
+        Looper& worker = app().looperManager().queryThreadLooper(QThread::NormalPriority);
+        auto made = std::make_shared<ScriptActor>(Actor::InitParams(writeScript("publisher.jex", "0;")),
+                                                  std::make_shared<Reports>(), worker);
+        publisherAddress = made->address();
+        publisher = made;
+        manager().startActor(made);
+    }
+
+    // Makes the task in the subscriber actor, kept alive by its root object as the
+    // asynchronous task objects keep theirs; `then` runs right after, in the same context.
+    std::weak_ptr<Task> makeTask(const std::shared_ptr<JEXvmActor::InvokePromise>& promise,
+                                 const std::function<void(ActorContext&, Task&)>& then = {}) {
+        std::weak_ptr<Task> made;
+        invoke([&](ActorContext& ctx) {
+            auto task = std::make_shared<Task>(ctx.appContext(), address, publisherAddress, promise->get_future(),
+                                               ctx.rootObject());
+            ctx.referenceManager().appendHandleData(ctx.rootObject().handleId(), task->makeParmanentKey(),
+                                                    std::any(task));
+            made = task;
+            if (then)
+                then(ctx, *task);
+            return JEXvmActor::InvokeResult(Primitive());
+        });
+        return made;
+    }
+
+    // Hands the function to the publisher with the reply promise and the task to notify.
+    void sendWork(JEXvmActor::InvokeFunction function, std::shared_ptr<JEXvmActor::InvokePromise> promise,
+                  const std::weak_ptr<Task>& task) {
+        Parcel parcel(Actor::PH_RT_Invoke);
+        parcel.writeAny(std::move(function));
+        parcel.writeAny(std::move(promise));
+        parcel.writeAny(task);
+        ASSERT_TRUE(manager().unicast(address, publisherAddress, std::move(parcel)));
+    }
+
+    static constexpr const char* kHandlers = "function onTaskProgress(e) { report(\"progress\", e.progress); }\n"
+                                             "function onTaskResult(e) { report(\"result\", e.result, e.exp); }\n"
+                                             "function onMenuSelected(e) { report(\"menu\"); }\n";
+
+    std::weak_ptr<ScriptActor> publisher;
+    ActorAddress publisherAddress;
+};
+
+TEST_F(JexVmActorTaskTest, ProgressAndResultBecomeEventsAndTheWaiterWakes) {
+    start(kHandlers);
+    startPublisher();
+    auto promise = std::make_shared<JEXvmActor::InvokePromise>();
+    std::optional<Task::Result> waited;
+    std::weak_ptr<Task> task;
+    task = makeTask(promise, [&](ActorContext& ctx, Task& made) {
+        const std::weak_ptr<Task> weak = made.weak_from_this();
+        sendWork(
+            [weak](ActorContext&) {
+                if (const std::shared_ptr<Task> t = weak.lock())
+                    t->setProgress(Primitive::Integer(50));
+                return JEXvmActor::InvokeResult(Primitive::String(u"done"));
+            },
+            promise, weak);
+        // The publisher works on its own thread while this actor waits.
+        waited = made.get(ctx);
+    });
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(str(std::get<Primitive>(*waited).toString()), "done");
+
+    ASSERT_TRUE(deliverUntil([this] { return reports->size() == 2; }));
+    EXPECT_EQ(*reports, Reports({"\"progress\" 50", "\"result\" \"done\" null"}));
+    // The result released the task from the root object, and the task's end stopped its
+    // publisher.
+    EXPECT_TRUE(task.expired());
+    EXPECT_TRUE(deliverUntil([this] { return publisher.expired(); }));
+}
+
+TEST_F(JexVmActorTaskTest, AScriptErrorReachesTheCallerAndTheSubscriberAsItsObject) {
+    start(kHandlers);
+    startPublisher();
+    auto promise = std::make_shared<JEXvmActor::InvokePromise>();
+    std::future<JEXvmActor::InvokeResult> future = promise->get_future();
+    const std::weak_ptr<Task> task = makeTask(std::make_shared<JEXvmActor::InvokePromise>());
+    sendWork([](ActorContext&) -> JEXvmActor::InvokeResult {
+        throw exceptions::SYS::General_UnknownError(string_t(u"inside"));
+    }, promise, task);
+    ASSERT_TRUE(deliverUntil([this] { return !reports->empty(); }));
+    ASSERT_EQ(reports->size(), 1u);
+    EXPECT_EQ(reports->front().rfind("\"result\" null exception(", 0), 0u) << reports->front();
+    EXPECT_NE(reports->front().find(", rebuilt)"), std::string::npos) << reports->front();
+    try {
+        future.get();
+        FAIL() << "the caller got no error";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(e.hasExtraInfo(vm::exceptionObjectKey()));
+    }
+    EXPECT_TRUE(deliverUntil([&task] { return task.expired(); }));
+}
+
+TEST_F(JexVmActorTaskTest, ReportsOfAGoneTaskOrWithoutASubscriberAreDropped) {
+    start(kHandlers);
+    std::promise<Task::Result> unused;
+    // Made outside any actor: a task without a subscriber object.
+    auto orphan = std::make_shared<Task>(app(), address, ActorAddress(), unused.get_future(),
+                                         Reference::Local<IJEXObject>());
+    const std::weak_ptr<Task> gone = std::make_shared<Task>(app(), address, ActorAddress(), std::future<Task::Result>(),
+                                                            Reference::Local<IJEXObject>());
+    for (const std::weak_ptr<Task>& task : {gone, std::weak_ptr<Task>(orphan)}) {
+        Parcel progress(Actor::PH_RT_TaskProgress);
+        progress.writeAny(task);
+        progress.writeAny(Primitive::Integer(1));
+        ASSERT_TRUE(send(std::move(progress)));
+        Parcel result(Actor::PH_RT_TaskResult);
+        result.writeAny(task);
+        result.writeAny(Task::Result(Primitive::Integer(2)));
+        ASSERT_TRUE(send(std::move(result)));
+    }
+    Parcel menu(Actor::PH_RT_MenuSelected);
+    menu.writeAny(string_t(u"x"));
+    ASSERT_TRUE(send(std::move(menu)));
+    EXPECT_TRUE(deliverUntil([this] { return !reports->empty(); }));
+    EXPECT_EQ(*reports, Reports({"\"menu\""}));
+}
+
+TEST_F(JexVmActorTaskTest, AnInvocationWhoseTaskIsGoneStillAnswersTheCaller) {
+    start(kHandlers);
+    auto promise = std::make_shared<JEXvmActor::InvokePromise>();
+    std::future<JEXvmActor::InvokeResult> future = promise->get_future();
+    const std::weak_ptr<Task> gone = std::make_shared<Task>(app(), address, ActorAddress(), std::future<Task::Result>(),
+                                                            Reference::Local<IJEXObject>());
+    Parcel parcel(Actor::PH_RT_Invoke);
+    parcel.writeAny(JEXvmActor::InvokeFunction([](ActorContext&) { return JEXvmActor::InvokeResult(Primitive::Integer(3)); }));
+    parcel.writeAny(std::move(promise));
+    parcel.writeAny(gone);
+    ASSERT_TRUE(send(std::move(parcel)));
+    ASSERT_TRUE(deliverUntil([&future] { return isReady(future); }));
+    EXPECT_EQ(std::get<Primitive>(future.get()).toInteger(), 3);
 }
 
 // --- busy and reserved work ---------------------------------------------------------------

@@ -438,6 +438,26 @@ TEST_F(DebuggerTest, StoppingAtABreakablePointAbortsTheEngine) {
     EXPECT_TRUE(debugger().breaks.empty());
 }
 
+// The dispatch loop of a whole run looks at the abort right after an instruction that ran
+// other code, as the step-by-step run does before the next one.
+TEST_F(DebuggerTest, RunStopsRightAfterTheBreakablePointThatAborts) {
+    debugger().answer = DebugInterface::kStop;
+    UnitBuilder u;
+    u.section().breakablePoints.resize(1);
+    const long long v = u.variable(u"v");
+    u.op(OpCode::STO, {I(v), I(u.constant(I(0)))}, OpFlags::In0Constant)
+        .op(OpCode::INCR_STO, {I(1), I(v), Primitive()}, OpFlags::AccDiscard)
+        .op(OpCode::D_BP, {I(0)})
+        .op(OpCode::D_INT, {Primitive::String(string_t(u"why"))})
+        .op(OpCode::JUMP, {I(-4)});
+    auto frame = frameOf(u.build());
+    vm::Interpreter(context(), *frame).run();
+    EXPECT_TRUE(context().engine().isAborted());
+    EXPECT_EQ(frame->pc, 3u);
+    EXPECT_EQ(frame->loadVariable(jex5::variable_id_t(v)).toInteger(), 1);
+    EXPECT_TRUE(debugger().breaks.empty());
+}
+
 TEST_F(UndebuggedActor, BreakablePointsNeedTheDebuggingOptionButBreaksDoNot) {
     debugger().answer = DebugInterface::kStop;
     auto frame = frameOf(breakableUnit());

@@ -464,6 +464,30 @@ const Program kPrograms[] = {
      "var second = c();\n"
      "report(add12(3), add15(3), adder(100)(20)(3), first(), second());\n",
      {"6 9 123 10 20"}},
+    {"a function made in a namespace resolves its names there, however deep its calls nest",
+     "namespace Geo {\n"
+     "  class Pt { property x { get { return mX; } set(v) { mX = v; } var mX = 0; } function Pt(v) { x = v; } }\n"
+     "  class Maker {\n"
+     "    static function build() { return lambda(v) { return new Pt(v); }; }\n"
+     "    static function depth(n) { if (n == 0) return new Pt(7).x; return depth(n - 1) + 1; }\n"
+     "  }\n"
+     "}\n"
+     "var f = Geo::Maker.build();\n"
+     "report(f(3).x, Geo::Maker.depth(40), f(5).x);\n",
+     {"3 47 5"}},
+    {"frames taken again from the pool start with fresh variables and targets",
+     "function fill(n, seen) { var mine; if (mine != null) return -1; mine = n;\n"
+     "  if (n == 0) return seen; return fill(n - 1, seen + mine); }\n"
+     "function again(n, rest...) { var t; if (t != null || rest.length != n) return -1; t = n; return n; }\n"
+     "report(fill(30, 0), fill(30, 0), again(2, 5, 6), again(0), again(3, 1, 2, 3));\n",
+     {"465 465 2 0 3"}},
+    {"an exception leaving nested calls unwinds every frame and the calls go on",
+     "function thrower(n) { if (n == 0) throw new JEX::Common::Core::Exception(\"App::Deep\", 4, \"deep\"); return thrower(n - 1) + 1; }\n"
+     "function sum(n) { if (n == 0) return 0; return n + sum(n - 1); }\n"
+     "var caught = \"\";\n"
+     "for (var i = 0; i < 3; i++) { try { thrower(25); } catch App::Deep-4 (e) { caught += e.message; } }\n"
+     "report(caught, sum(25));\n",
+     {"\"deepdeepdeep\" 325"}},
     {"runaway recursion raises the catchable stack overflow error",
      "function down(n) { return down(n + 1); }\n"
      "var depth = 0;\n"

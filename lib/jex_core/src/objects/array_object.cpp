@@ -32,16 +32,21 @@ string_t textOf(const StrongVariant& element) {
 // comparison.
 template <typename Text, typename ToText>
 std::vector<std::size_t> sortedOrder(const std::vector<Variant>& values, ToText toText) {
+    // The texts stay where they are made; the sort moves plain keys that point at them.
+    std::vector<Text> texts;
+    texts.reserve(values.size());
+    for (const Variant& value : values)
+        texts.push_back(toText(value));
     struct Key {
-        Text text;
+        const Text* text;
         std::size_t index;
     };
     std::vector<Key> keys;
-    keys.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        keys.push_back(Key{toText(values[i]), i});
+    keys.reserve(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        keys.push_back(Key{&texts[i], i});
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return !a.text.empty() && (b.text.empty() || a.text < b.text);
+        return !a.text->empty() && (b.text->empty() || *a.text < *b.text);
     });
     std::vector<std::size_t> order;
     order.reserve(keys.size());

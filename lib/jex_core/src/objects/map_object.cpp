@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace jex::objects::core {
@@ -26,6 +27,15 @@ Reference::Local<MapObject> mapArgument(ActorContext& context, const std::vector
     return args.front().toReference(context, TypeInfo()).cast<MapObject>();
 }
 
+// The key text of a subscript argument: a text value is used in place, anything else
+// converted into `scratch`.
+const string_t& keyOf(const Variant& argument, string_t& scratch) {
+    if (argument.isString())
+        return argument.getPrimitive().getString();
+    scratch = argument.toString();
+    return scratch;
+}
+
 } // namespace
 
 MapObject::MapObject(ActorContext& context, const Class& cls, const symbol_t& subType)
@@ -33,39 +43,86 @@ MapObject::MapObject(ActorContext& context, const Class& cls, const symbol_t& su
 
 MapObject::~MapObject() { clearElements(); }
 
-Variant MapObject::getMapElement(const string_t& key) const {
-    const auto found = mHashMapIndex.find(key);
-    if (found == mHashMapIndex.end())
-        return Variant();
-    return mHashMapElements[found->second].second.to_variant();
+std::uint32_t MapObject::hashKey(const string_t& key) noexcept {
+    // FNV-1a over the UTF-16 units, folded to 32 bits: short keys hash in a few instructions.
+    const std::u16string_view units = key;
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    for (const char16_t unit : units) {
+        h ^= unit;
+        h *= 0x100000001B3ull;
+    }
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-bool MapObject::hasMapElement(const string_t& key) const { return mHashMapIndex.find(key) != mHashMapIndex.end(); }
+std::size_t MapObject::findPosition(const string_t& key, std::uint32_t hash) const noexcept {
+    if (mHashMapIndex.empty())
+        return kAbsent;
+    const std::size_t mask = mHashMapIndex.size() - 1;
+    // The table is never full, so every probe sequence meets a free slot.
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t at = mHashMapIndex[slot];
+        if (at == 0)
+            return kAbsent;
+        const Entry& entry = mHashMapElements[at - 1];
+        if (entry.hash == hash && entry.key == key)
+            return at - 1;
+    }
+}
 
-void MapObject::setMapElement(const string_t& key, Variant&& value) {
-    const auto found = mHashMapIndex.find(key);
-    if (found != mHashMapIndex.end()) {
-        // The entry keeps its place; the previous value's strong reference goes with it.
-        mHashMapElements[found->second].second = makeStrong(std::move(value));
+void MapObject::indexLastEntry() {
+    const std::size_t count = mHashMapElements.size();
+    JEX_ASSERT(count > 0 && count < 0xFFFFFFFFu);
+    if (count * 2 > mHashMapIndex.size()) {
+        rebuildIndex(std::max<std::size_t>(16, mHashMapIndex.size() * 2));
         return;
     }
-    mHashMapElements.emplace_back(key, makeStrong(std::move(value)));
-    mHashMapIndex.emplace(key, mHashMapElements.size() - 1);
-    JEX_ASSERT(mHashMapElements.size() == mHashMapIndex.size());
+    const std::size_t mask = mHashMapIndex.size() - 1;
+    std::size_t slot = mHashMapElements.back().hash & mask;
+    while (mHashMapIndex[slot] != 0)
+        slot = (slot + 1) & mask;
+    mHashMapIndex[slot] = static_cast<std::uint32_t>(count);
+}
+
+void MapObject::rebuildIndex(std::size_t slotCount) {
+    mHashMapIndex.assign(slotCount, 0);
+    const std::size_t mask = slotCount - 1;
+    for (std::size_t position = 0; position < mHashMapElements.size(); ++position) {
+        std::size_t slot = mHashMapElements[position].hash & mask;
+        while (mHashMapIndex[slot] != 0)
+            slot = (slot + 1) & mask;
+        mHashMapIndex[slot] = static_cast<std::uint32_t>(position + 1);
+    }
+}
+
+Variant MapObject::getMapElement(const string_t& key) const {
+    const std::size_t position = findPosition(key, hashKey(key));
+    if (position == kAbsent)
+        return Variant();
+    return mHashMapElements[position].value.to_variant();
+}
+
+bool MapObject::hasMapElement(const string_t& key) const { return findPosition(key, hashKey(key)) != kAbsent; }
+
+void MapObject::setMapElement(const string_t& key, Variant&& value) {
+    const std::uint32_t hash = hashKey(key);
+    const std::size_t position = findPosition(key, hash);
+    if (position != kAbsent) {
+        // The entry keeps its place; the previous value's strong reference goes with it.
+        mHashMapElements[position].value = makeStrong(std::move(value));
+        return;
+    }
+    mHashMapElements.push_back(Entry{key, makeStrong(std::move(value)), hash});
+    indexLastEntry();
 }
 
 void MapObject::removeMapElement(const string_t& key) {
-    const auto found = mHashMapIndex.find(key);
-    if (found == mHashMapIndex.end())
+    const std::size_t position = findPosition(key, hashKey(key));
+    if (position == kAbsent)
         return;
-    const std::uint64_t position = found->second;
+    // The later entries move up one place: the index is laid out again (as costly as the
+    // move itself).
     mHashMapElements.erase(mHashMapElements.begin() + static_cast<std::ptrdiff_t>(position));
-    mHashMapIndex.erase(found);
-    JEX_ASSERT(mHashMapElements.size() == mHashMapIndex.size());
-    for (auto& [indexed, at] : mHashMapIndex) {
-        if (at > position)
-            --at;
-    }
+    rebuildIndex(mHashMapIndex.size());
 }
 
 void MapObject::clearElements() {
@@ -89,8 +146,8 @@ string_t MapObject::toHRString() {
     for (std::size_t i = 0; i < mHashMapElements.size(); ++i) {
         if (i > 0)
             text += QStringLiteral(", ");
-        const string_t key = mHashMapElements[i].first;
-        const Variant value = mHashMapElements[i].second.to_variant();
+        const string_t key = mHashMapElements[i].key;
+        const Variant value = mHashMapElements[i].value.to_variant();
         text += key.q_str();
         text += QLatin1Char(':');
         text += value.toHRString().q_str();
@@ -112,9 +169,8 @@ void MapObject::cloneElemtnsTo(MapObject& to) const {
     to.mHashMapIndex = mHashMapIndex;
     to.mHashMapElements.clear();
     to.mHashMapElements.reserve(mHashMapElements.size());
-    for (const auto& [key, value] : mHashMapElements)
-        to.mHashMapElements.emplace_back(key, to.makeStrong(value.to_variant()));
-    JEX_ASSERT(to.mHashMapElements.size() == to.mHashMapIndex.size());
+    for (const Entry& entry : mHashMapElements)
+        to.mHashMapElements.push_back(Entry{entry.key, to.makeStrong(entry.value.to_variant()), entry.hash});
 }
 
 void MapObject::throwIfFrozen() const {
@@ -131,11 +187,15 @@ Variant MapObject::fncErase(std::vector<Variant>&& args) {
     return Variant();
 }
 
-Variant MapObject::fncSubscGet(std::vector<Variant>&& args) const { return getMapElement(args.front().toString()); }
+Variant MapObject::fncSubscGet(std::vector<Variant>&& args) const {
+    string_t scratch;
+    return getMapElement(keyOf(args.front(), scratch));
+}
 
 Variant MapObject::fncSubscSet(std::vector<Variant>&& args) {
     throwIfFrozen();
-    setMapElement(args[0].toString(), std::move(args[1]));
+    string_t scratch;
+    setMapElement(keyOf(args[0], scratch), std::move(args[1]));
     return Variant();
 }
 
@@ -150,8 +210,8 @@ Variant MapObject::fncToString(std::vector<Variant>&&) const {
     QJsonObject json;
     // By position: a value's text may run script code that changes this map.
     for (std::size_t i = 0; i < mHashMapElements.size(); ++i) {
-        const string_t key = mHashMapElements[i].first;
-        const Variant value = mHashMapElements[i].second.to_variant();
+        const string_t key = mHashMapElements[i].key;
+        const Variant value = mHashMapElements[i].value.to_variant();
         json.insert(key.q_str(), QJsonValue(value.toString().q_str()));
     }
     return Variant(Primitive::String(string_t(QString::fromUtf8(QJsonDocument(json).toJson()))));
@@ -161,7 +221,7 @@ Variant MapObject::fncCreateIterator(std::vector<Variant>&&) const {
     std::vector<string_t> keys;
     keys.reserve(mHashMapElements.size());
     for (const auto& entry : mHashMapElements)
-        keys.push_back(entry.first);
+        keys.push_back(entry.key);
     return Variant(Reference::Local<builtin::StringListIteratorObject>::make(
         context(), Reference::Local<IJEXObject>(self()), std::move(keys)));
 }

@@ -59,24 +59,31 @@ void Primitive::copyShared(const Primitive& other) {
 }
 
 void Primitive::moveShared(Primitive&& other) noexcept {
+    // Values move on every instruction: the emptied source payload is destroyed here rather
+    // than through release(), which would switch on the tag a second time.
     switch (other.mType) {
     case Type::Date:
         new (&mDate) date_t(std::move(other.mDate));
+        other.mDate.~date_t();
         break;
     case Type::String:
         new (&mString) string_t(std::move(other.mString));
+        other.mString.~string_t();
         break;
     case Type::NativeString:
         new (&mNativeString) std::string(std::move(other.mNativeString));
+        other.mNativeString.~basic_string();
         break;
     case Type::Binary:
         new (&mBinary) binary_t(std::move(other.mBinary));
+        other.mBinary.~binary_t();
         break;
     default:
         unknownType(__FILE__, __LINE__, other.mType);
     }
     mType = other.mType;
-    other.reset();
+    other.mType = Type::Void;
+    other.mInteger = 0;
 }
 
 void Primitive::release() noexcept {

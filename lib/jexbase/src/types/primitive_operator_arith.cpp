@@ -266,6 +266,11 @@ Primitive& Primitive::operator+=(const Primitive& rhs) {
     // Text and bytes grow in place: the interpreter builds strings with repeated +=.
     switch (t) {
     case Type::String: {
+        if (mType == Type::String && rhs.mType == Type::String) {
+            // Two texts: no copy of the tail (QString appends a text to itself correctly).
+            mString.append(rhs.mString);
+            return *this;
+        }
         const string_t tail = rhs.toString(); // shares the text of a string operand
         if (mType != Type::String)
             *this = std::move(*this).cast(Type::String);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace jex {
 
@@ -118,7 +119,8 @@ int string_t::compare_nocase(const char16_t* a, size_type m, const char16_t* b, 
 }
 
 bool string_t::equals_case(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept {
-    return m == n && std::char_traits<char16_t>::compare(a, b, m) == 0;
+    // Equal units are equal bytes: memcmp compares them many at a time.
+    return m == n && (m == 0 || std::memcmp(a, b, m * sizeof(char16_t)) == 0);
 }
 
 bool string_t::equals_nocase(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept {

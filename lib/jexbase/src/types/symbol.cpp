@@ -9,16 +9,6 @@ namespace {
 
 using record_ptr = std::shared_ptr<const symbol_t::element_type>;
 
-// The one record of the empty text; every default symbol shares it.
-const record_ptr& emptyRecord() {
-    static const record_ptr record =
-        std::make_shared<const symbol_t::element_type>(symbol_t::element_type{string_t(), 0});
-    return record;
-}
-
-// Made while the library loads, so that it outlives every symbol made later.
-const bool kEmptyRecordReady = static_cast<bool>(emptyRecord());
-
 record_ptr makeRecord(string_t&& text, std::uint64_t hash) {
     return std::make_shared<const symbol_t::element_type>(symbol_t::element_type{std::move(text), hash});
 }
@@ -33,7 +23,10 @@ intern_table& internTable() {
 
 } // namespace
 
-symbol_t::symbol_t() noexcept : mPtr(emptyRecord()) {}
+const string_t& symbol_t::emptyText() noexcept {
+    static const string_t text;
+    return text;
+}
 
 symbol_t::symbol_t(const string_t& text) : mPtr(makeRecord(string_t(text), calcHash(text))) {}
 
@@ -47,14 +40,14 @@ symbol_t::symbol_t(string_t&& text, std::size_t hash) : mPtr(makeRecord(std::mov
 int symbol_t::compare(const symbol_t& other) const noexcept {
     if (mPtr == other.mPtr)
         return 0;
-    return string_t::compare_nocase(mPtr->text, other.mPtr->text);
+    return string_t::compare_nocase(str(), other.str());
 }
 
 symbol_t symbol_t::intern(const symbol_t& symbol) { return symbol_t(intern(symbol.mPtr)); }
 
 symbol_t::pointer symbol_t::intern(const pointer& record) {
     if (!record || record->text.empty())
-        return emptyRecord();
+        return pointer();
 
     intern_table& table = internTable();
     auto range = table.equal_range(record->hash);

@@ -1,7 +1,10 @@
 #include <jexrt/runtime/fatal_log_handler.h>
 
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/input_hook.h>
+#include <jexrt/runtime/jex_application.h>
+#include <jexrt/vm/stack_digest.h>
 
 #include <jex/logging/debugger.h>
 
@@ -48,6 +51,13 @@ bool showDialog(const QString& title, const QString& instruction, const QString&
     return dump->isChecked();
 }
 
+// The script stack of the actor on this thread, when the runtime's application runs.
+std::optional<std::vector<vm::StackDigest>> scriptStackOfThisThread() {
+    auto* app = qobject_cast<JEXApplication*>(QCoreApplication::instance());
+    AppContext* context = app ? app->tryGetAppContext() : nullptr;
+    return context ? context->getSimpleStackTraceSafely() : std::nullopt;
+}
+
 void writeReport(const QString& title, const QString& instruction, const QString& content, const QString& details) {
     const QString report = title + QLatin1Char('\n') + instruction + QLatin1Char('\n') + content + details;
     std::fputs(report.toUtf8().constData(), stderr);
@@ -56,6 +66,20 @@ void writeReport(const QString& title, const QString& instruction, const QString
 }
 
 } // namespace
+
+QString FatalLogHandler::detailsText(const std::optional<std::vector<vm::StackDigest>>& scriptStack,
+                                     const std::vector<void*>* stack) {
+    QString details = QStringLiteral("\n\n");
+    QTextStream s(&details);
+    if (scriptStack)
+        s << "JEX Stack Trace : \n" << AppContext::formatStackTrace(*scriptStack, true) << "\n";
+    if (stack) {
+        s << "C++ ";
+        Log::printStackTrace(s, *stack, std::numeric_limits<std::size_t>::max());
+    }
+    s.flush();
+    return details;
+}
 
 bool FatalLogHandler::isWritable(LogLevel level, LogType) const {
     return level > LogLevel::Error;
@@ -71,12 +95,7 @@ void FatalLogHandler::write(std::chrono::steady_clock::time_point, LogLevel, Log
     const QString title = QCoreApplication::translate(kContext, "Application Error");
     const QString instruction =
         QCoreApplication::translate(kContext, "An application error occurred. Exit %1.").arg(productName());
-    QString details = QStringLiteral("\n\n");
-    if (stack) {
-        QTextStream s(&details);
-        s << "C++ ";
-        Log::printStackTrace(s, *stack, std::numeric_limits<std::size_t>::max());
-    }
+    const QString details = detailsText(scriptStackOfThisThread(), stack);
 
     if (!canShowDialog()) {
         writeReport(title, instruction, text, details);

@@ -126,12 +126,16 @@ bool FunctionObject::isArrayParts() const {
 
 Variant FunctionObject::run(std::vector<Variant>&& arguments, std::vector<StrongVariant>* captures) {
     // The body's captured variables point into this object: it must outlive the call even
-    // when the body drops the last other reference to it.
-    const LocalReference keepAlive(handleId());
+    // when the body drops the last other reference to it. The object's own reference manager
+    // exists while the object runs, so references into it need not check for that.
+    const Handle::Id own = handleId();
+    const LocalReference keepAlive(own, nullptr);
 
     // Without a living parent the frame starts without target and the engine runs the body
     // on the root object.
-    const LocalReference thisObject = mParent.toLocal();
+    const Handle::Id parent = mParent.handleId();
+    LocalReference thisObject =
+        !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr) : mParent.toLocal();
 
     std::function<void(vm::StackFrame&)> bindCaptures;
     if (captures) {
@@ -142,7 +146,7 @@ Variant FunctionObject::run(std::vector<Variant>&& arguments, std::vector<Strong
                                        &(*captures)[k]);
         };
     }
-    return context().engine().callSection(mExecutable, mSectionId, thisObject, mDefinedNamespace,
+    return context().engine().callSection(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
                                           std::move(arguments), &callCaption, this, bindCaptures);
 }
 

@@ -1,6 +1,7 @@
 #include <jexrt/objects/builtin_simple_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_feature.h>
 
@@ -63,6 +64,8 @@ void SimpleObject::onCloning(IJEXObject& target) const {
         for (const auto& [name, value] : mSpecialInfo->values)
             if (to.values.count(name) == 0)
                 to.values.emplace(name, d.makeStrong(value.to_variant()));
+        // The target's constructor may have looked its names up before these members came.
+        d.context().nameCache().namesChanged();
     }
 
     static const decltype(SpecialInfo::mixined) kNone;

@@ -3,6 +3,7 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
@@ -120,6 +121,8 @@ void SimpleObject::addSpecialProperty(const symbol_t& propName, SpecialPropertyT
     JEX_ASSERT(mSpecialInfo->props.find(propName) == mSpecialInfo->props.end());
     mSpecialInfo->props.emplace(propName, SpecialProperty{std::move(spec), std::move(property), type});
     setSpecialValue(propName, std::move(initialValue));
+    // A per-object member hides the class's member of the same name.
+    context().nameCache().namesChanged();
 }
 
 bool SimpleObject::hasSpecialProperty(const symbol_t& name) const {
@@ -127,8 +130,8 @@ bool SimpleObject::hasSpecialProperty(const symbol_t& name) const {
 }
 
 void SimpleObject::removeSpecialProperty(const symbol_t& name) {
-    if (mSpecialInfo)
-        mSpecialInfo->props.erase(name);
+    if (mSpecialInfo && mSpecialInfo->props.erase(name) != 0)
+        context().nameCache().namesChanged();
 }
 
 SimpleObject::PropertyMap SimpleObject::getSpecialProperties(SpecialPropertyType type) {
@@ -151,10 +154,12 @@ SimpleObject::PropertyMap SimpleObject::getAllSpecialProperties() {
 
 void SimpleObject::hideProperty(const symbol_t& name) {
     specialInfo().props.insert_or_assign(name, SpecialProperty{nullptr, nullptr, SpecialPropertyType::Hidden});
+    context().nameCache().namesChanged();
 }
 
 void SimpleObject::hideMethod(const symbol_t& name) {
     specialInfo().methods.insert_or_assign(name, nullptr);
+    context().nameCache().namesChanged();
 }
 
 Variant SimpleObject::getSpecialValue(const symbol_t& name, Variant&& defaultValue) const {

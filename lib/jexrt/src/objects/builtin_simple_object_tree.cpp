@@ -260,7 +260,11 @@ void SimpleObject::unlinkFromParent() {
 void SimpleObject::_setName(const symbol_t& name) {
     if (mParentInfo && !mParentInfo->parent.empty())
         assertion_failed(__FILE__, __LINE__, "!mParentInfo || mParentInfo->parent.target() == Handle::Id{}");
+    if (mName == name)
+        return;
     mName = name;
+    // The name is seen by lookups from this object and from its descendants.
+    context().nameCache().namesChanged();
 }
 
 void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {

@@ -4,6 +4,7 @@
 #include <jexrt/objects/builtin_simple_object.h>
 
 #include <jexrt/objects/builtin_array_holder_object.h>
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 
 #include <jex/types/assert.h>
@@ -238,6 +239,8 @@ void SimpleObject::switchToArrayNode(const Reference::Local<IJEXArrayHolder>& ne
     parentInfo().ah.assign(handleId(), newHolder.handleId());
     mNodeType = static_cast<std::uint8_t>(nodeType);
     treeChanged();
+    // Array prototypes and elements have members of their own in the class.
+    context().nameCache().namesChanged();
     setObjectStateFlag(ObjectStateFlags::HasArrayHolder);
 }
 

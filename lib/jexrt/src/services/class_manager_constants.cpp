@@ -1,6 +1,7 @@
 #include <jexrt/runtime/class_manager.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
 
 #include <algorithm>
 
@@ -38,6 +39,8 @@ void ClassManager::registerNamespaceConstant(const qname_t& name, Primitive&& va
         throw exceptions::SYS::NamespaceConstantDefinition_DuplicatedNamespaceConstantName(name.ns(), name.name());
     const auto entry = constants.emplace(name, std::move(value)).first;
     constantIndexFor(name).insert(entry->first);
+    // A namespace instance's constants come before its children and members.
+    context().nameCache().namesChanged();
 }
 
 void ClassManager::unregisterNamespaceConstant(const qname_t& name) {
@@ -47,6 +50,7 @@ void ClassManager::unregisterNamespaceConstant(const qname_t& name) {
         return;
     constantIndexFor(name).erase(found->first);
     constants.erase(found);
+    // No remembered name answer changes: constants are never remembered.
 }
 
 void ClassManager::addUsingNamespaceConstants(const namespace_t& ns, ConstantType flags) {

@@ -5,6 +5,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/task.h>
 
 #include <jex/types/assert.h>
 
@@ -45,6 +46,19 @@ std::vector<vm::StackDigest> Engine::getStackTrace(vm::StackDigestOption option)
         if (frame->traced)
             trace.push_back(frame->toDigest(option));
     return trace;
+}
+
+bool Engine::setTaskProgress(Primitive&& value) {
+    if (mContextStack.empty())
+        return false;
+    const vm::StackFrame& outermost = *mContextStack.front();
+    if (outermost.mode != vm::StackFrame::Mode::AsyncTask)
+        return false;
+    const std::shared_ptr<Task> task = outermost.task.lock();
+    if (!task)
+        return false;
+    task->setProgress(std::move(value));
+    return true;
 }
 
 Engine& ActorContext::engine() const {

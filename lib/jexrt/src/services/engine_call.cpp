@@ -11,11 +11,12 @@
 namespace jex {
 
 Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executable,
-                            compiler::jex5::code_section_id_t section, const Reference::Local<IJEXObject>& target,
+                            compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
                             const namespace_t& ns, std::vector<Variant>&& arguments,
                             string_t (*caption)(const void* data), const void* captionData,
                             const std::function<void(vm::StackFrame&)>& bind) {
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, executable, section, target, ns);
+    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, executable, section, std::move(target),
+                         vm::StackFrame::LastingNamespace{ns});
     if (caption)
         frame.setCaption(caption, captionData);
     frame.setParams(std::move(arguments));

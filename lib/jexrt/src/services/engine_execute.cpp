@@ -19,6 +19,7 @@
 
 #include <QTextStream>
 
+#include <cstdint>
 #include <optional>
 
 namespace jex {
@@ -101,7 +102,12 @@ void Engine::execute(vm::StackFrame& frame) {
     const bool outermost = frame.traced && !hasTracedFrame();
     Execution execution(*this, frame, depth, executionLogLevel(frame, outermost));
     execution.logStart();
-    checkStackDepth(depth);
+    // Nested executions run on the thread of the first one: its floor holds for them.
+    if (depth == 0 || !mNativeStackFloorRead) {
+        mNativeStackFloor = nativeStackFloor();
+        mNativeStackFloorRead = true;
+    }
+    checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
 
     if (depth == 0 || outermost) {
         mExecutionMode = ctx.options(ContextOptions::DebuggingEnabled) ? ExecutionMode::Continue
@@ -123,8 +129,7 @@ void Engine::execute(vm::StackFrame& frame) {
         ctx.pvo().reflect();
         {
             vm::Interpreter interpreter(ctx, frame);
-            while (interpreter.interpret()) {
-            }
+            interpreter.run();
         }
         checkFinishedFrame(frame);
     } catch (jex_exception& e) {
@@ -157,11 +162,12 @@ LogLevel Engine::executionLogLevel(const vm::StackFrame& frame, bool outermost) 
     return LogLevel::Debug;
 }
 
-void Engine::checkStackDepth(std::uint64_t depth) const {
+void Engine::checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const {
     // Without a configured limit the native stack still bounds the nesting: running out of
-    // it would end the process instead of failing the script.
+    // it would end the process instead of failing the script. The stack grows downwards.
     const bool overLimit = mMaxStackDepth != 0 && depth > mMaxStackDepth;
-    if (!overLimit && remainingNativeStack() >= nativeStackMargin())
+    if (!overLimit &&
+        reinterpret_cast<std::uintptr_t>(nativeStackTop) >= reinterpret_cast<std::uintptr_t>(mNativeStackFloor))
         return;
     Log::e(LogType::Runtime, [depth](QTextStream& s) { s << "Engine exec[" << depth << "] : Stack Overflow"; });
     throw exceptions::SYS::Script_StackOverFlow();

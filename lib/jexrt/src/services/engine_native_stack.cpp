@@ -1,5 +1,6 @@
 // The native stack left to the calling thread, read from the thread's stack bounds once per
-// thread. Checked when a frame starts, never per instruction.
+// thread. Checked when a frame starts, never per instruction: against a floor address that
+// the outermost execution reads once.
 
 #include <jexrt/runtime/engine.h>
 
@@ -57,6 +58,13 @@ std::size_t Engine::nativeStackMargin() noexcept {
     if (bounds.low == nullptr)
         return 0;
     return std::min(kNativeStackMargin, bounds.size / 4);
+}
+
+const char* Engine::nativeStackFloor() noexcept {
+    const StackBounds& bounds = threadStackBounds();
+    if (bounds.low == nullptr)
+        return nullptr;
+    return bounds.low + nativeStackMargin();
 }
 
 } // namespace jex

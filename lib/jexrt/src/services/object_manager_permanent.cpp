@@ -2,6 +2,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -69,9 +70,12 @@ void ObjectManager::Impl::clearPermanentReferences() noexcept { mPermanentRefere
 void ObjectManager::registerPermanentReference(PermanentReferenceType kind, const qname_t& name,
                                                const Reference::Local<IJEXObject>& object) {
     typedImpl().registerPermanentReference(kind, name, object);
+    // Global functions (also those a using-declaration brings in) answer names seen from any object.
+    context().nameCache().namesChanged();
 }
 void ObjectManager::unregisterPermanentReference(PermanentReferenceType kind, const qname_t& name) {
     typedImpl().unregisterPermanentReference(kind, name);
+    context().nameCache().namesChanged();
 }
 Reference::Local<IJEXObject> ObjectManager::findPermanentReference(PermanentReferenceType kind,
                                                                    const qname_t& name) const {

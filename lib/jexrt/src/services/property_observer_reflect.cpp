@@ -162,10 +162,7 @@ bool PropertyValueObserver::handleChange(ChangeHandlerInfo& info) {
     return true;
 }
 
-void PropertyValueObserver::reflect() {
-    // Asked after every mutating instruction: nothing changed and no rule waiting is the rule.
-    if (mReflecting || (mPending.empty() && mUnfixed.empty()))
-        return;
+void PropertyValueObserver::runPass() {
     const ReflectingGuard guard(mReflecting);
 
     // Rules whose dependencies were incomplete try again; script code may have made the

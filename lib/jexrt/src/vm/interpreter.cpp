@@ -1,3 +1,5 @@
+#include "fast_operands.h"
+
 #include <jexrt/vm/interpreter.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -11,6 +13,8 @@
 #include <jex/types/exception.h>
 
 #include <QByteArray>
+
+#include <array>
 
 #include <utility>
 
@@ -43,265 +47,8 @@ bool Interpreter::interpret() {
     if (frame.pc >= mCodeSize)
         return false;
     const DecodedInstruction& d = mCode[frame.pc++];
-    bool returned = false;
-    if (d.sideEffect == DecodedInstruction::kUndefinedOpCode)
-        compiler::jex5::opSideEffect(d.opc); // ends the process: no such opcode
-    bool postInstruction = d.sideEffect == static_cast<std::uint8_t>(OpSideEffect::Mutating);
-
     try {
-        if (!d.wellFormed)
-            illegalOpCode(d.opc);
-
-        switch (d.opc) {
-        case OpCode::NOP:
-            break;
-        case OpCode::PUSH:
-            opPush(d);
-            break;
-        case OpCode::POP:
-            opPop(d);
-            break;
-        case OpCode::DUP:
-            opDup(d);
-            break;
-        case OpCode::XCHG:
-            opXchg(d);
-            break;
-        case OpCode::LOAD:
-            opLoad(d);
-            break;
-        case OpCode::STO:
-            opSto(d);
-            break;
-        case OpCode::STO_RET:
-            opStoRet(d);
-            break;
-        case OpCode::CALL:
-            opCall(d, postInstruction);
-            break;
-        case OpCode::RET:
-            opRet(d);
-            returned = true;
-            break;
-        case OpCode::HALT:
-            returned = true;
-            break;
-        case OpCode::IMPORT:
-            opImport(d);
-            break;
-        case OpCode::THROW:
-            opThrow(d);
-            break;
-        case OpCode::JUMP:
-            opJump(d);
-            break;
-        case OpCode::JT:
-            opJt(d);
-            break;
-        case OpCode::JF:
-            opJf(d);
-            break;
-        case OpCode::JNN:
-            opJnn(d);
-            break;
-        case OpCode::JESC:
-            opJesc(d);
-            break;
-        case OpCode::JSR:
-            opJsr(d);
-            break;
-        case OpCode::JRET:
-            opJret(d);
-            break;
-        case OpCode::D_INT:
-            opDbgInterrupt(d);
-            break;
-        case OpCode::D_VV:
-            opDbgVisibleVars(d);
-            break;
-        case OpCode::D_BP:
-            opDbgBreakablePoint(d);
-            break;
-        case OpCode::D_ST_MK:
-            opDbgStackMark(d);
-            break;
-        case OpCode::D_ST_CH:
-            opDbgStackCheck(d);
-            break;
-        case OpCode::D_ASSERT:
-            opDbgAssert(d);
-            break;
-        case OpCode::BOX:
-            opBox(d);
-            break;
-        case OpCode::UNBOX:
-            opUnbox(d);
-            break;
-        case OpCode::EXPAND:
-            opExpand(d);
-            break;
-        case OpCode::ADD:
-            opAdd(d);
-            break;
-        case OpCode::SUB:
-            opSub(d);
-            break;
-        case OpCode::MUL:
-            opMul(d);
-            break;
-        case OpCode::DIV:
-            opDiv(d);
-            break;
-        case OpCode::MOD:
-            opMod(d);
-            break;
-        case OpCode::NEG:
-            opNeg(d);
-            break;
-        case OpCode::EQ:
-            opEq(d);
-            break;
-        case OpCode::NEQ:
-            opNeq(d);
-            break;
-        case OpCode::LT:
-            opLt(d);
-            break;
-        case OpCode::LTE:
-            opLte(d);
-            break;
-        case OpCode::GT:
-            opGt(d);
-            break;
-        case OpCode::GTE:
-            opGte(d);
-            break;
-        case OpCode::EQS:
-            opEqS(d);
-            break;
-        case OpCode::NEQS:
-            opNeqS(d);
-            break;
-        case OpCode::AND:
-            opAnd(d);
-            break;
-        case OpCode::OR:
-            opOr(d);
-            break;
-        case OpCode::NOT:
-            opNot(d);
-            break;
-        case OpCode::STREAM_L:
-            opStreamL(d);
-            break;
-        case OpCode::STREAM_R:
-            opStreamR(d);
-            break;
-        case OpCode::ISOF:
-            opIsof(d);
-            break;
-        case OpCode::SUBSC:
-            opSubsc(d);
-            break;
-        case OpCode::COMP_STO:
-            opCompoundSto(d);
-            break;
-        case OpCode::COMP_SET:
-            opCompoundSet(d);
-            break;
-        case OpCode::INCR_STO:
-            opIncrementSto(d);
-            break;
-        case OpCode::INCR_SET:
-            opIncrementSet(d);
-            break;
-        case OpCode::SET:
-            opSet(d);
-            break;
-        case OpCode::SWITCH:
-            opSwitch(d);
-            break;
-        case OpCode::PREP_SRC:
-            opPrepSrc(d);
-            break;
-        case OpCode::PREP_NS:
-            opPrepNS(d);
-            break;
-        case OpCode::PREP_PROP:
-            opPrepProp(d);
-            break;
-        case OpCode::GET_THIS:
-            opGetThis(d);
-            break;
-        case OpCode::GET_ROOT:
-            opGetRoot(d);
-            break;
-        case OpCode::GET_PARENT:
-            opGetParent(d);
-            break;
-        case OpCode::GET_SUPER:
-            opGetSuper(d);
-            break;
-        case OpCode::GET_NS:
-            opGetNS(d);
-            break;
-        case OpCode::GET_ANY:
-            opGetAny(d);
-            break;
-        case OpCode::GET_PROP:
-            opGetProp(d);
-            break;
-        case OpCode::GET_DCONST:
-            opGetDConst(d);
-            break;
-        case OpCode::GET_ECONST:
-            opGetEConst(d);
-            break;
-        case OpCode::PUSH_THIS:
-            opPushThis(d);
-            break;
-        case OpCode::POP_THIS:
-            opPopThis(d);
-            break;
-        case OpCode::NEW_FUNC:
-            opNewFunc(d);
-            break;
-        case OpCode::NEW_OBJ:
-            opNewObj(d);
-            break;
-        case OpCode::NEW_ARR:
-            opNewArr(d);
-            break;
-        case OpCode::NEW_CCONST:
-            opNewCConst(d);
-            break;
-        case OpCode::CB_OBJDEF_COMP:
-            opCbObjDefComp(d);
-            break;
-        case OpCode::USING_NS:
-            opUsingNS(d);
-            break;
-        case OpCode::USING_CLS:
-            opUsingCls(d);
-            break;
-        case OpCode::USING_FUNC:
-            opUsingFunc(d);
-            break;
-        case OpCode::USING_CONST:
-            opUsingConst(d);
-            break;
-        case OpCode::REFLECT:
-            opReflect(d);
-            break;
-        case OpCode::ADD_REFLT:
-            opAddReflT(d);
-            break;
-        default:
-            illegalOpCode(d.opc);
-        }
-
-        if (postInstruction)
-            runPostInstructionWork();
+        return step(d);
     } catch (const jex_exception& e) {
         // A taken catch clause replaces the post-instruction work of the failed instruction.
         attachStackTrace(e);
@@ -309,6 +56,498 @@ bool Interpreter::interpret() {
             return true;
         throw;
     }
+}
+
+void Interpreter::run() {
+    for (;;) {
+        try {
+            dispatch();
+            return;
+        } catch (const jex_exception& e) {
+            attachStackTrace(e);
+            if (!handleException(e))
+                throw;
+        }
+    }
+}
+
+namespace {
+
+// The instructions that the dispatch loop may run without their handler, densely numbered
+// so that its switch is one table jump.
+enum class Road : std::uint8_t {
+    Handler,
+    Push,
+    Load,
+    Sto,
+    StoRet,
+    Pop,
+    Jump,
+    Jt,
+    Jf,
+    Add,
+    Sub,
+    Mul,
+    Mod,
+    Lt,
+    Lte,
+    Gt,
+    Gte,
+    IncrementSto,
+};
+
+constexpr std::array<Road, 256> buildRoads() {
+    std::array<Road, 256> roads{};
+    const std::pair<OpCode, Road> own[] = {
+        {OpCode::PUSH, Road::Push},       {OpCode::LOAD, Road::Load}, {OpCode::STO, Road::Sto},
+        {OpCode::STO_RET, Road::StoRet},  {OpCode::POP, Road::Pop},   {OpCode::JUMP, Road::Jump},
+        {OpCode::JT, Road::Jt},           {OpCode::JF, Road::Jf},     {OpCode::ADD, Road::Add},
+        {OpCode::SUB, Road::Sub},         {OpCode::MUL, Road::Mul},   {OpCode::MOD, Road::Mod},
+        {OpCode::LT, Road::Lt},           {OpCode::LTE, Road::Lte},   {OpCode::GT, Road::Gt},
+        {OpCode::GTE, Road::Gte},         {OpCode::INCR_STO, Road::IncrementSto},
+    };
+    for (const auto& [opc, road] : own)
+        roads[static_cast<std::uint8_t>(opc)] = road;
+    return roads;
+}
+
+constexpr std::array<Road, 256> kRoads = buildRoads();
+
+} // namespace
+
+template <class Test>
+[[gnu::always_inline]] inline bool Interpreter::compareIntegers(const DecodedInstruction& d, Test test) {
+    long long l = 0;
+    long long r = 0;
+    if (context.isCompatMode() || !integerOperands(frame, d, l, r))
+        return false;
+    dropIntegerOperands(frame, d);
+    const bool result = test(l, r);
+    // The boolean would be popped by the jump at once.
+    const std::uint32_t next = frame.pc;
+    if (next < mCodeSize) {
+        const DecodedInstruction& jump = mCode[next];
+        if ((jump.opc == OpCode::JF || jump.opc == OpCode::JT) && jump.wellFormed &&
+            (jump.flags & OpFlags::In0Mask) == OpFlags::None) {
+            frame.pc = next + 1;
+            if (result == (jump.opc == OpCode::JT))
+                frame.pc = relative(next + 1, jump.offset);
+            return true;
+        }
+    }
+    pushValueCell(frame.calcStack, Variant(Primitive::Boolean(result)));
+    return true;
+}
+
+[[gnu::always_inline]] inline bool Interpreter::storeResultInPlace(const DecodedInstruction& d) {
+    if (!frame.resultTypeResolved || frame.resultType)
+        return false;
+    switch (d.flags & OpFlags::In0Mask) {
+    case OpFlags::None: {
+        Variant* value = frame.calcStack.empty() ? nullptr : frame.calcStack.back().plainValue();
+        if (!value)
+            return false;
+        frame.resultValue = std::move(*value);
+        frame.calcStack.pop_back();
+        return true;
+    }
+    case OpFlags::In0Variable:
+        if (const Variant* value = slotValue(frame.mVariableStack[d.var0])) {
+            frame.resultValue = *value;
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Interpreter::dispatch() {
+    if (engine->isAborted())
+        return;
+    std::vector<Variable>& stack = frame.calcStack;
+    for (;;) {
+        const std::uint32_t pc = frame.pc;
+        if (pc >= mCodeSize)
+            return;
+        const DecodedInstruction& d = mCode[pc];
+        frame.pc = pc + 1;
+        switch (d.wellFormed ? kRoads[static_cast<std::uint8_t>(d.opc)] : Road::Handler) {
+        case Road::Handler:
+            break;
+        case Road::Push:
+            opPush(d);
+            continue;
+        case Road::Load:
+            pushValueCell(stack, StackFrame::loadSlot(frame.mVariableStack[d.var]));
+            continue;
+        case Road::Sto:
+            if ((d.flags & OpFlags::In0Mask) == OpFlags::None && !stack.empty()) {
+                StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
+                if (Variant* value = stack.back().plainValue(); value && plainSlot(slot)) {
+                    slot.value = std::move(*value);
+                    stack.pop_back();
+                    continue;
+                }
+            }
+            break;
+        case Road::StoRet:
+            if (storeResultInPlace(d))
+                continue;
+            break;
+        case Road::Pop:
+            if (stack.empty())
+                break;
+            stack.pop_back();
+            continue;
+        case Road::Jump:
+            frame.pc = relative(pc + 1, d.offset);
+            if (d.offset < 0 && engine->isAborted())
+                return;
+            continue;
+        case Road::Jt:
+        case Road::Jf: {
+            bool condition = false;
+            if (!popPlainBoolean(frame, d, condition))
+                break;
+            if (condition == (d.opc == OpCode::JT)) {
+                frame.pc = relative(pc + 1, d.offset);
+                if (d.offset < 0 && engine->isAborted())
+                    return;
+            }
+            continue;
+        }
+        case Road::Add:
+            if (!integerArithmeticInPlace(frame, d, kCompoundAdd))
+                break;
+            continue;
+        case Road::Sub:
+            if (!integerArithmeticInPlace(frame, d, kCompoundSubtract))
+                break;
+            continue;
+        case Road::Mul:
+            if (!integerArithmeticInPlace(frame, d, kCompoundMultiply))
+                break;
+            continue;
+        case Road::Mod:
+            if (!integerArithmeticInPlace(frame, d, kCompoundRemainder))
+                break;
+            continue;
+        // A jump taken with a comparison may go backwards.
+        case Road::Lt:
+            if (!compareIntegers(d, [](long long l, long long r) { return l < r; }))
+                break;
+            if (frame.pc <= pc && engine->isAborted())
+                return;
+            continue;
+        case Road::Lte:
+            if (!compareIntegers(d, [](long long l, long long r) { return l <= r; }))
+                break;
+            if (frame.pc <= pc && engine->isAborted())
+                return;
+            continue;
+        case Road::Gt:
+            if (!compareIntegers(d, [](long long l, long long r) { return l > r; }))
+                break;
+            if (frame.pc <= pc && engine->isAborted())
+                return;
+            continue;
+        case Road::Gte:
+            if (!compareIntegers(d, [](long long l, long long r) { return l >= r; }))
+                break;
+            if (frame.pc <= pc && engine->isAborted())
+                return;
+            continue;
+        case Road::IncrementSto:
+            if (!incrementInPlace(d))
+                break;
+            runPostInstructionWork();
+            if (engine->isAborted())
+                return;
+            continue;
+        }
+        if (!step(d) || engine->isAborted())
+            return;
+    }
+}
+
+[[gnu::always_inline]] inline bool Interpreter::incrementInPlace(const DecodedInstruction& d) {
+    StackFrame::VariableSlot& slot = frame.mVariableStack[d.var1];
+    if (!plainSlot(slot) || !slot.value.isInteger())
+        return false;
+    const OpFlags acc = d.flags & OpFlags::AccMask;
+    if (acc != OpFlags::None && acc != OpFlags::AccDiscard)
+        return false;
+    const int kind = static_cast<int>(d.ins->operands()[0].getInteger());
+    const long long before = slot.value.getPrimitive().getInteger();
+    long long after = 0;
+    if (!integerIncrement(before, kind, after))
+        return false;
+    slot.value.getPrimitive() = Primitive::Integer(after);
+    if (acc == OpFlags::None)
+        frame.calcStack.emplace_back(Variant(Primitive::Integer(deliversOldValue(kind) ? before : after)));
+    return true;
+}
+
+bool Interpreter::step(const DecodedInstruction& d) {
+    bool returned = false;
+    if (d.sideEffect == DecodedInstruction::kUndefinedOpCode)
+        compiler::jex5::opSideEffect(d.opc); // ends the process: no such opcode
+    bool postInstruction = d.sideEffect == static_cast<std::uint8_t>(OpSideEffect::Mutating);
+
+    if (!d.wellFormed)
+        illegalOpCode(d.opc);
+
+    switch (d.opc) {
+    case OpCode::NOP:
+        break;
+    case OpCode::PUSH:
+        opPush(d);
+        break;
+    case OpCode::POP:
+        opPop(d);
+        break;
+    case OpCode::DUP:
+        opDup(d);
+        break;
+    case OpCode::XCHG:
+        opXchg(d);
+        break;
+    case OpCode::LOAD:
+        opLoad(d);
+        break;
+    case OpCode::STO:
+        opSto(d);
+        break;
+    case OpCode::STO_RET:
+        opStoRet(d);
+        break;
+    case OpCode::CALL:
+        opCall(d, postInstruction);
+        break;
+    case OpCode::RET:
+        opRet(d);
+        returned = true;
+        break;
+    case OpCode::HALT:
+        returned = true;
+        break;
+    case OpCode::IMPORT:
+        opImport(d);
+        break;
+    case OpCode::THROW:
+        opThrow(d);
+        break;
+    case OpCode::JUMP:
+        opJump(d);
+        break;
+    case OpCode::JT:
+        opJt(d);
+        break;
+    case OpCode::JF:
+        opJf(d);
+        break;
+    case OpCode::JNN:
+        opJnn(d);
+        break;
+    case OpCode::JESC:
+        opJesc(d);
+        break;
+    case OpCode::JSR:
+        opJsr(d);
+        break;
+    case OpCode::JRET:
+        opJret(d);
+        break;
+    case OpCode::D_INT:
+        opDbgInterrupt(d);
+        break;
+    case OpCode::D_VV:
+        opDbgVisibleVars(d);
+        break;
+    case OpCode::D_BP:
+        opDbgBreakablePoint(d);
+        break;
+    case OpCode::D_ST_MK:
+        opDbgStackMark(d);
+        break;
+    case OpCode::D_ST_CH:
+        opDbgStackCheck(d);
+        break;
+    case OpCode::D_ASSERT:
+        opDbgAssert(d);
+        break;
+    case OpCode::BOX:
+        opBox(d);
+        break;
+    case OpCode::UNBOX:
+        opUnbox(d);
+        break;
+    case OpCode::EXPAND:
+        opExpand(d);
+        break;
+    case OpCode::ADD:
+        opAdd(d);
+        break;
+    case OpCode::SUB:
+        opSub(d);
+        break;
+    case OpCode::MUL:
+        opMul(d);
+        break;
+    case OpCode::DIV:
+        opDiv(d);
+        break;
+    case OpCode::MOD:
+        opMod(d);
+        break;
+    case OpCode::NEG:
+        opNeg(d);
+        break;
+    case OpCode::EQ:
+        opEq(d);
+        break;
+    case OpCode::NEQ:
+        opNeq(d);
+        break;
+    case OpCode::LT:
+        opLt(d);
+        break;
+    case OpCode::LTE:
+        opLte(d);
+        break;
+    case OpCode::GT:
+        opGt(d);
+        break;
+    case OpCode::GTE:
+        opGte(d);
+        break;
+    case OpCode::EQS:
+        opEqS(d);
+        break;
+    case OpCode::NEQS:
+        opNeqS(d);
+        break;
+    case OpCode::AND:
+        opAnd(d);
+        break;
+    case OpCode::OR:
+        opOr(d);
+        break;
+    case OpCode::NOT:
+        opNot(d);
+        break;
+    case OpCode::STREAM_L:
+        opStreamL(d);
+        break;
+    case OpCode::STREAM_R:
+        opStreamR(d);
+        break;
+    case OpCode::ISOF:
+        opIsof(d);
+        break;
+    case OpCode::SUBSC:
+        opSubsc(d);
+        break;
+    case OpCode::COMP_STO:
+        opCompoundSto(d);
+        break;
+    case OpCode::COMP_SET:
+        opCompoundSet(d);
+        break;
+    case OpCode::INCR_STO:
+        opIncrementSto(d);
+        break;
+    case OpCode::INCR_SET:
+        opIncrementSet(d);
+        break;
+    case OpCode::SET:
+        opSet(d);
+        break;
+    case OpCode::SWITCH:
+        opSwitch(d);
+        break;
+    case OpCode::PREP_SRC:
+        opPrepSrc(d);
+        break;
+    case OpCode::PREP_NS:
+        opPrepNS(d);
+        break;
+    case OpCode::PREP_PROP:
+        opPrepProp(d);
+        break;
+    case OpCode::GET_THIS:
+        opGetThis(d);
+        break;
+    case OpCode::GET_ROOT:
+        opGetRoot(d);
+        break;
+    case OpCode::GET_PARENT:
+        opGetParent(d);
+        break;
+    case OpCode::GET_SUPER:
+        opGetSuper(d);
+        break;
+    case OpCode::GET_NS:
+        opGetNS(d);
+        break;
+    case OpCode::GET_ANY:
+        opGetAny(d);
+        break;
+    case OpCode::GET_PROP:
+        opGetProp(d);
+        break;
+    case OpCode::GET_DCONST:
+        opGetDConst(d);
+        break;
+    case OpCode::GET_ECONST:
+        opGetEConst(d);
+        break;
+    case OpCode::PUSH_THIS:
+        opPushThis(d);
+        break;
+    case OpCode::POP_THIS:
+        opPopThis(d);
+        break;
+    case OpCode::NEW_FUNC:
+        opNewFunc(d);
+        break;
+    case OpCode::NEW_OBJ:
+        opNewObj(d);
+        break;
+    case OpCode::NEW_ARR:
+        opNewArr(d);
+        break;
+    case OpCode::NEW_CCONST:
+        opNewCConst(d);
+        break;
+    case OpCode::CB_OBJDEF_COMP:
+        opCbObjDefComp(d);
+        break;
+    case OpCode::USING_NS:
+        opUsingNS(d);
+        break;
+    case OpCode::USING_CLS:
+        opUsingCls(d);
+        break;
+    case OpCode::USING_FUNC:
+        opUsingFunc(d);
+        break;
+    case OpCode::USING_CONST:
+        opUsingConst(d);
+        break;
+    case OpCode::REFLECT:
+        opReflect(d);
+        break;
+    case OpCode::ADD_REFLT:
+        opAddReflT(d);
+        break;
+    default:
+        illegalOpCode(d.opc);
+    }
+
+    if (postInstruction)
+        runPostInstructionWork();
     return !returned;
 }
 

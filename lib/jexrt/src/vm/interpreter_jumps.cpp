@@ -1,6 +1,8 @@
 // Flow of control inside one frame: jumps, subroutines of finally blocks, throwing and
 // catching script exceptions, and the instructions compiled in for the debugger.
 
+#include "fast_operands.h"
+
 #include <jexrt/vm/interpreter.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -22,29 +24,6 @@
 
 namespace jex::vm {
 
-namespace {
-
-// The counter after a relative jump; the addition wraps, and a counter past the section's
-// end simply ends the run at the next step.
-std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
-    return pc + static_cast<std::uint32_t>(offset);
-}
-
-// The boolean that a comparison left on top of the evaluation stack, read in place and
-// popped; false, with nothing taken, for an operand of another source or kind.
-bool popPlainBoolean(const DecodedInstruction& d, StackFrame& frame, bool& out) {
-    if ((d.flags & compiler::jex5::OpFlags::In0Mask) != compiler::jex5::OpFlags::None || frame.calcStack.empty())
-        return false;
-    const Variant* value = frame.calcStack.back().plainValue();
-    if (!value || !value->isBoolean())
-        return false;
-    out = value->getBoolean();
-    frame.calcStack.pop_back();
-    return true;
-}
-
-} // namespace
-
 // --- jumps ---
 
 void Interpreter::jumpTo(std::uint32_t target, std::int64_t calcStackSize, std::int64_t targetStackSize) {
@@ -59,7 +38,7 @@ void Interpreter::opJump(const DecodedInstruction& d) {
 
 void Interpreter::opJt(const DecodedInstruction& d) {
     bool condition = false;
-    if (!popPlainBoolean(d, frame, condition))
+    if (!popPlainBoolean(frame, d, condition))
         condition = decodedOp0(d).toBoolean();
     if (condition)
         jumpTo(relative(frame.pc, d.offset));
@@ -67,7 +46,7 @@ void Interpreter::opJt(const DecodedInstruction& d) {
 
 void Interpreter::opJf(const DecodedInstruction& d) {
     bool condition = false;
-    if (!popPlainBoolean(d, frame, condition))
+    if (!popPlainBoolean(frame, d, condition))
         condition = decodedOp0(d).toBoolean();
     if (!condition)
         jumpTo(relative(frame.pc, d.offset));

@@ -5,10 +5,10 @@
 //
 // A name that does not resolve is no error here: it is logged and becomes an unfound cell,
 // which fails only when it is used. The operands were decoded once with the unit
-// (executable.cpp), so a successful lookup builds no text. Only a name found as a child of
-// a generic script object is remembered between steps, per instruction (NameCache): the
-// object tree counts the actor's name generation up at every link and unlink. Members,
-// constants and outer names are looked up afresh each time.
+// (executable.cpp), so a successful lookup builds no text. A name found on a generic script
+// object as its child, property or method, or seen from it as a global function, is
+// remembered between steps, per instruction (NameCache), until the actor's name generation
+// moves. Constants, class statics, classes and namespaces are looked up afresh each time.
 
 #include <jexrt/vm/interpreter.h>
 
@@ -59,15 +59,32 @@ inline bool Interpreter::remembers(const NameSite* site, const ObjectRef& object
     return site && site->generation == context.nameCache().generation() && site->holder == object.handleId();
 }
 
+Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object) {
+    if (site.kind == NameSite::Kind::Method)
+        return Variable::fromMethod(object, Method::Accessor::fromMember(object.get(), site.method));
+    const Property::Accessor property = Property::Accessor::fromMember(object.get(), site.property);
+    return Variable::fromProperty(property.get(), object, property);
+}
+
+// Only the generic object's lookup (final there) is known to change with the generation alone.
+bool Interpreter::remembersAnswersOf(IJEXObject& object) noexcept {
+    return !object.isClassInstance() && dynamic_cast<SimpleObject*>(&object) != nullptr;
+}
+
 bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {
     IJEXObject* obj = object.get();
     if (!obj)
         return false;
     if (remembers(site, object)) {
-        if (ObjectRef child = rememberedChild(*site)) {
-            out = Variable(Variant(std::move(child)));
+        if (site->kind != NameSite::Kind::Object) {
+            out = recallMember(*site, object);
             return true;
         }
+        if (ObjectRef answer = rememberedObject(*site)) {
+            out = Variable(Variant(std::move(answer)));
+            return true;
+        }
+        // Died since: looked up afresh.
     }
     const bool isClassInstance = obj->isClassInstance();
     if (isClassInstance) {
@@ -88,19 +105,25 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
             return true;
         }
     }
+    const bool remember = site && !isClassInstance && remembersAnswersOf(*obj);
     if (ObjectRef child = obj->getChild(name)) {
-        // Only SimpleObject's lookup (final there) is known to change with the generation
-        // alone; the constants of class and namespace instances come before their children.
-        if (site && !isClassInstance && !obj->isNamespaceInstance() && dynamic_cast<SimpleObject*>(obj))
-            *site = NameSite{object.handleId(), child.handleId(), context.nameCache().generation()};
+        if (remember)
+            *site = NameSite{object.handleId(), child.handleId(), nullptr, nullptr, context.nameCache().generation(),
+                             NameSite::Kind::Object};
         out = Variable(Variant(std::move(child)));
         return true;
     }
     if (const Property::Accessor property = obj->property(name, -1)) {
+        if (remember)
+            *site = NameSite{object.handleId(), Handle::Id(), property.member(), nullptr,
+                             context.nameCache().generation(), NameSite::Kind::Property};
         out = Variable::fromProperty(property.get(), object, property);
         return true;
     }
     if (const Method::Accessor method = obj->method(name, -1)) {
+        if (remember)
+            *site = NameSite{object.handleId(), Handle::Id(), nullptr, method.member(), context.nameCache().generation(),
+                             NameSite::Kind::Method};
         out = Variable::fromMethod(object, method);
         return true;
     }
@@ -125,11 +148,11 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
     return false;
 }
 
-Interpreter::ObjectRef Interpreter::rememberedChild(const NameSite& site) {
-    return ObjectRef(site.child, nullptr); // as getChild reads its entry; dead when the child died
+Interpreter::ObjectRef Interpreter::rememberedObject(const NameSite& site) {
+    return ObjectRef(site.object, nullptr); // as getChild reads its entry; dead when the object died
 }
 
-bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out) {
+bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {
     const bool fromNamespaceInstance = object && object->isNamespaceInstance();
 
     // The object itself and its ancestors, by their own names.
@@ -151,6 +174,11 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
     const ClassManager& classes = context.classManager();
     const qname_t global(namespace_t(), name);
     if (ObjectRef function = objects.findPermanentReference(PermanentReferenceType::GlobalFunction, global)) {
+        // What came before depends on the object, its ancestors' names and the global
+        // functions only; what comes after (constants, classes) on the code's namespace too.
+        if (site && object && remembersAnswersOf(*object))
+            *site = NameSite{object.handleId(), function.handleId(), nullptr, nullptr, context.nameCache().generation(),
+                             NameSite::Kind::Object};
         out = Variable(Variant(std::move(function)));
         return true;
     }
@@ -185,17 +213,23 @@ Variable Interpreter::probeAny(const NamePath& path, NameSite* sites) {
     if (frame.targetStack.empty())
         frame.targetObject(); // ends the process: no target to resolve against
     const ObjectRef& target = frame.targetStack.back();
-    // The remembered child first, built in place: this is the hot path of calls by name.
+    // The remembered answer first, built in place: this is the hot path of calls by name.
     if (remembers(sites, target)) {
-        if (ObjectRef child = rememberedChild(*sites)) {
-            Variable found{Variant(std::move(child))};
+        if (sites->kind != NameSite::Kind::Object) {
+            Variable found = recallMember(*sites, target);
+            if (path.size() == 1)
+                return found;
+            return probeProps(std::move(found), path, 1, sites);
+        }
+        if (ObjectRef answer = rememberedObject(*sites)) {
+            Variable found{Variant(std::move(answer))};
             if (path.size() == 1)
                 return found;
             return probeProps(std::move(found), path, 1, sites);
         }
     }
     Variable cell;
-    if (_probeChildFromThis(target, first, cell, sites) || _probeParentFromThis(target, first, cell)) {
+    if (_probeChildFromThis(target, first, cell, sites) || _probeParentFromThis(target, first, cell, sites)) {
         if (path.size() == 1)
             return cell;
         return probeProps(std::move(cell), path, 1, sites);
@@ -208,8 +242,12 @@ Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::siz
     Variable current(std::move(cell));
     for (; index < path.size(); ++index) {
         const ObjectRef object = current.detach().toReference(context, anyType());
+        NameSite* site = sites ? sites + index : nullptr;
+        // A remembered member at the path's end, built in place: the hot path of method calls.
+        if (index + 1 == path.size() && remembers(site, object) && site->kind != NameSite::Kind::Object)
+            return recallMember(*site, object);
         const symbol_t& name = path[index];
-        if (!_probeChildFromThis(object, name, current, sites ? sites + index : nullptr)) {
+        if (!_probeChildFromThis(object, name, current, site)) {
             warnNotFound(name.str(), false);
             return Variable::fromUnfound(path.toString(), object);
         }

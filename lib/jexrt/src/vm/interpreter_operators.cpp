@@ -7,6 +7,7 @@
 // are the value model's (Primitive, Variant); on two scalars nothing here touches the heap.
 
 #include "compound_operator.h"
+#include "fast_operands.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -74,48 +75,6 @@ const qname_t* coreClassOf(const ActorContext& context, Primitive::Type type) {
     }
 }
 
-// The value a variable holds in place; null for a strong binding, read only through a copy.
-const Variant* slotValue(const StackFrame::VariableSlot& slot) noexcept {
-    if (slot.boundVariant)
-        return slot.boundVariant;
-    if (slot.boundStrong)
-        return nullptr;
-    return &slot.value;
-}
-
-bool heldInteger(const Variant* value, long long& out) {
-    if (!value || !value->isInteger())
-        return false;
-    out = value->getInteger();
-    return true;
-}
-
-// Integers up to 2^53 convert to doubles exactly, so their remainder is the one the value
-// model computes in doubles.
-constexpr long long kExactInDouble = 1LL << 53;
-
-// The integer result of `left kind right`, as the value model gives it, when it is an integer
-// that needs no other type: false on overflow (the model goes to numbers), for division
-// (always a number) and for a zero or inexact remainder.
-bool integerArithmetic(long long left, long long right, int kind, long long& out) noexcept {
-    switch (kind) {
-    case kCompoundAdd:
-        return !__builtin_add_overflow(left, right, &out);
-    case kCompoundSubtract:
-        return !__builtin_sub_overflow(left, right, &out);
-    case kCompoundMultiply:
-        return !__builtin_mul_overflow(left, right, &out);
-    case kCompoundRemainder:
-        if (right == 0 || left > kExactInDouble || left < -kExactInDouble || right > kExactInDouble ||
-            right < -kExactInDouble)
-            return false;
-        out = left % right;
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool below0(int c) noexcept {
     return c < 0;
 }
@@ -144,69 +103,11 @@ Variant Interpreter::decodedOp1(const DecodedInstruction& d) {
     }
 }
 
-bool Interpreter::integerOperands(const DecodedInstruction& d, long long& left, long long& right) const {
-    const std::vector<Variable>& stack = frame.calcStack;
-    std::size_t depth = stack.size();
-    switch (d.flags & OpFlags::In0Mask) {
-    case OpFlags::None:
-        if (depth == 0 || !heldInteger(stack[--depth].plainValue(), right))
-            return false;
-        break;
-    case OpFlags::In0Variable:
-        if (!heldInteger(slotValue(frame.mVariableStack[d.var0]), right))
-            return false;
-        break;
-    case OpFlags::In0Constant:
-        if (!d.constant->isInteger())
-            return false;
-        right = d.constant->getInteger();
-        break;
-    default:
-        return false;
-    }
-    switch (d.flags & OpFlags::In1Mask) {
-    case OpFlags::None:
-        return depth != 0 && heldInteger(stack[depth - 1].plainValue(), left);
-    case OpFlags::In1Variable:
-        return heldInteger(slotValue(frame.mVariableStack[d.var1]), left);
-    case OpFlags::In1Constant:
-        if (!d.constant1->isInteger())
-            return false;
-        left = d.constant1->getInteger();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void Interpreter::dropIntegerOperands(const DecodedInstruction& d) {
-    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
-        frame.calcStack.pop_back();
-    if ((d.flags & OpFlags::In1Mask) == OpFlags::None)
-        frame.calcStack.pop_back();
-}
-
-void Interpreter::replaceIntegerOperands(const DecodedInstruction& d, long long result) {
-    std::vector<Variable>& stack = frame.calcStack;
-    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
-        stack.pop_back();
-    if ((d.flags & OpFlags::In1Mask) == OpFlags::None) {
-        stack.back().plainValue()->getPrimitive() = Primitive::Integer(result);
-        return;
-    }
-    pushValue(frame, Primitive::Integer(result));
-}
-
 // --- arithmetic ---
 
 void Interpreter::arithmetic(const DecodedInstruction& d, int kind) {
-    long long l = 0;
-    long long r = 0;
-    long long result = 0;
-    if (integerOperands(d, l, r) && integerArithmetic(l, r, kind, result)) {
-        replaceIntegerOperands(d, result);
+    if (integerArithmeticInPlace(frame, d, kind))
         return;
-    }
     const Primitive right = decodedOp0(d).toPrimitive();
     Primitive left = decodedOp1(d).toPrimitive();
     applyCompound(left, right, kind);
@@ -257,8 +158,8 @@ bool Interpreter::strictEquality(const DecodedInstruction& d) {
 bool Interpreter::ordered(const DecodedInstruction& d, bool (*test)(int) noexcept) {
     long long l = 0;
     long long r = 0;
-    if (!context.isCompatMode() && integerOperands(d, l, r)) {
-        dropIntegerOperands(d);
+    if (!context.isCompatMode() && integerOperands(frame, d, l, r)) {
+        dropIntegerOperands(frame, d);
         return test(l < r ? -1 : (l > r ? 1 : 0));
     }
     const Variant right = decodedOp0(d);

@@ -59,17 +59,32 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
     : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(std::move(executable_))),
-      mode(mode_), sectionId(sectionId_), ns(ns_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      mOwnNamespace(ns_), mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
+      mCode(&checkedSection(*executable, mode_, sectionId_)) {
+    makeStacks();
+    if (target)
+        targetStack.push_back(target);
+}
+
+StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
+                       compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target, LastingNamespace ns_)
+    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(std::move(executable_))),
+      mode(mode_), sectionId(sectionId_), ns(ns_.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
+    makeStacks();
+    if (target)
+        targetStack.push_back(std::move(target));
+}
+
+void StackFrame::makeStacks() {
     const std::size_t variables = mCode->all_vars.size();
     if (mPool)
         mPool->lend(*this, variables);
     else
         mVariableStack.resize(variables);
     calcStack.reserve(64);
-    if (target)
-        targetStack.push_back(target);
 }
 
 StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> executable_,

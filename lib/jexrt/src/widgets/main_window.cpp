@@ -8,6 +8,7 @@
 #include <jex/types/assert.h>
 
 #include <QEvent>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace jex {
@@ -64,6 +65,17 @@ ActorAddress MainWindow::findActorAddress(const QUuid& holderId) const {
             return page->actorAddress();
     }
     return ActorAddress();
+}
+
+void MainWindow::setTabFgColor(const ActorAddress& address, const QColor& color) {
+    JEX_ASSERT(AppContext::isMainThread());
+    for (int i = 0; i < mTabs->count(); ++i) {
+        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
+        if (page && page->actorAddress() == address) {
+            mTabs->tabBar()->setTabTextColor(i, color);
+            return;
+        }
+    }
 }
 
 QWidget* MainWindow::findIdeActorWidget(const ActorAddress&) const {

@@ -15,9 +15,9 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,7 +51,12 @@ protected:
     virtual Variant fncOutputOperatorMap(std::vector<Variant>&& args) const;
 
 private:
-    using Entry = std::pair<string_t, StrongVariant>;
+    struct Entry {
+        string_t key;
+        StrongVariant value;
+        std::uint32_t hash; // of the key, kept so that lookups and re-indexing compare and place cheaply
+    };
+    static constexpr std::size_t kAbsent = ~std::size_t(0);
 
     Variant fncErase(std::vector<Variant>&& args);
     Variant fncSubscGet(std::vector<Variant>&& args) const;
@@ -65,8 +70,16 @@ private:
     void clearElements();
     void throwIfFrozen() const;
 
+    // The hash index: open addressing with linear probing over a power-of-two table whose
+    // slots hold an entry's position plus one (zero is a free slot), at most half full.
+    static std::uint32_t hashKey(const string_t& key) noexcept;
+    std::size_t findPosition(const string_t& key, std::uint32_t hash) const noexcept;
+    // Indexes the last entry, growing the table first when it would be more than half full.
+    void indexLastEntry();
+    void rebuildIndex(std::size_t slotCount);
+
     std::vector<Entry> mHashMapElements;
-    std::unordered_map<string_t, std::uint64_t> mHashMapIndex;
+    std::vector<std::uint32_t> mHashMapIndex;
     bool mFrozen = false;
     // Set while toHRString runs, so that a map inside itself is not written again.
     bool mWritingHRString = false;

@@ -20,10 +20,11 @@ public:
         std::uint64_t hash;
     };
 
-    // Shares the process-wide empty record.
-    symbol_t() noexcept;
+    // The empty symbol holds no record, so making, copying and dropping one touches no shared
+    // count: every accessor answers for the empty text.
+    symbol_t() noexcept = default;
     symbol_t(const symbol_t&) noexcept = default;
-    // Leaves the source without a record: it may then only be assigned to or destroyed.
+    // Leaves the source empty.
     symbol_t(symbol_t&&) noexcept = default;
     symbol_t& operator=(const symbol_t&) noexcept = default;
     symbol_t& operator=(symbol_t&&) noexcept = default;
@@ -50,11 +51,11 @@ public:
     static std::size_t calcHash(const char16_t* units, std::size_t length) noexcept;
     static std::size_t calcHash(const string_t& text) noexcept { return calcHash(text.c_str(), text.size()); }
 
-    const string_t& str() const noexcept { return mPtr->text; }
-    std::size_t size() const noexcept { return mPtr->text.size(); }
+    const string_t& str() const noexcept { return mPtr ? mPtr->text : emptyText(); }
+    std::size_t size() const noexcept { return mPtr ? mPtr->text.size() : 0; }
     std::size_t length() const noexcept { return size(); }
-    bool empty() const noexcept { return mPtr->text.empty(); }
-    std::size_t hash() const noexcept { return mPtr->hash; }
+    bool empty() const noexcept { return !mPtr || mPtr->text.empty(); }
+    std::size_t hash() const noexcept { return mPtr ? mPtr->hash : 0; }
 
     // Three-way comparison with A-Z folded; a differing unit gives the folded difference.
     int compare(const symbol_t& other) const noexcept;
@@ -62,9 +63,9 @@ public:
     bool operator==(const symbol_t& other) const noexcept {
         if (mPtr == other.mPtr)
             return true;
-        if (mPtr->hash != other.mPtr->hash)
+        if (hash() != other.hash())
             return false;
-        return string_t::equals_nocase(mPtr->text, other.mPtr->text);
+        return string_t::equals_nocase(str(), other.str());
     }
     bool operator!=(const symbol_t& other) const noexcept { return !(*this == other); }
     bool operator<(const symbol_t& other) const noexcept { return compare(other) < 0; }
@@ -79,6 +80,7 @@ private:
     explicit symbol_t(pointer&& record) noexcept : mPtr(std::move(record)) {}
 
     static pointer intern(const pointer& record);
+    static const string_t& emptyText() noexcept;
 
     pointer mPtr;
 };

@@ -123,8 +123,10 @@ public:
 
     // --- member lookup (builtin_simple_object_members.cpp) ---
     // Per-object entries first (a hidden marker means "no such member"), then the class.
-    Property::Accessor property(const symbol_t& name, std::int64_t depth) override;
-    Method::Accessor method(const symbol_t& name, std::int64_t depth) override;
+    // Final: the interpreter remembers members found here until the actor's name generation
+    // changes, which the per-object entries count up and the frozen class never needs to.
+    Property::Accessor property(const symbol_t& name, std::int64_t depth) final;
+    Method::Accessor method(const symbol_t& name, std::int64_t depth) final;
     PropertyMap enumVisibleProperties() override;
     MethodMap enumVisibleMethods() override;
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -46,6 +47,9 @@ class WindowManager;
 
 namespace plugin {
 class Loader;
+}
+namespace vm {
+struct StackDigest;
 }
 namespace loader {
 class JEXNetworkCookieJar;
@@ -135,6 +139,13 @@ public:
     static string_t formatExceptionString(const std::shared_ptr<jex_exception_info>& info);
     // The script stack of the record, innermost frame first, one line each; empty without one.
     static string_t formatStackTrace(const std::shared_ptr<jex_exception_info>& info);
+    // The digests (outermost first) innermost first, one line each; numbered, a frame's
+    // number is its depth counted from the outermost frame ("<n> : <frame>").
+    static string_t formatStackTrace(const std::vector<vm::StackDigest>& digests, bool numbered);
+    // The script stack of the actor running on the calling thread, for a process about to
+    // end: nothing without services, without such an actor or while it does not run. Never
+    // throws for a missing actor or context.
+    std::optional<std::vector<vm::StackDigest>> getSimpleStackTraceSafely() const;
 
     // Reports an exception that no script handler caught: an error entry with its stack and,
     // unless the script's global handler has already dealt with it, a message box on the main

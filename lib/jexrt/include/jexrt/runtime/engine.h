@@ -109,6 +109,9 @@ public:
     vm::StackDigest getStackTop(vm::StackDigestOption option) const;
     // The digests of the traced executing frames, outermost first.
     std::vector<vm::StackDigest> getStackTrace(vm::StackDigestOption option) const;
+    // Reports the progress to the task that the outermost frame runs for; false when that
+    // frame runs no live task (or nothing runs).
+    bool setTaskProgress(Primitive&& value);
 
     // --- stack inspection for the debugger (engine_stack.cpp); none changes the stack ---
     // The value's digest and the declared type of a variable of an executing frame: by name
@@ -145,6 +148,9 @@ public:
     static std::size_t remainingNativeStack() noexcept;
     // The margin that the calling thread keeps free (kNativeStackMargin or less).
     static std::size_t nativeStackMargin() noexcept;
+    // The lowest address a frame of the calling thread may start at, the margin above the
+    // thread's stack end; null when the thread's stack bounds are unknown.
+    static const char* nativeStackFloor() noexcept;
 
     // Holds a frame on the stack of executing frames without running it (marker frames of
     // event dispatch and debugger pauses), so that stack inspection sees it.
@@ -207,9 +213,10 @@ public:
     // given (called with `captionData`, which the caller keeps alive for the call), the
     // arguments bound to the parameters, then `bind` for what else the frame needs (captured
     // variables); executed to its end. The frame's result; what execute lets through leaves
-    // unchanged.
+    // unchanged. The frame refers to `ns` without copying it: the caller keeps it alive for
+    // the call (a function's or a class's own namespace).
     Variant callSection(const std::shared_ptr<const vm::Executable>& executable,
-                        compiler::jex5::code_section_id_t section, const Reference::Local<IJEXObject>& target,
+                        compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
                         const namespace_t& ns, std::vector<Variant>&& arguments,
                         string_t (*caption)(const void* data), const void* captionData,
                         const std::function<void(vm::StackFrame&)>& bind = {});
@@ -273,7 +280,8 @@ private:
     bool hasTracedFrame() const;
     LogLevel executionLogLevel(const vm::StackFrame& frame, bool outermost) const;
     // Stack limit and native stack: Script_StackOverFlow when the frame may not start.
-    void checkStackDepth(std::uint64_t depth) const;
+    // `nativeStackTop` is the address of the starting execution's own frame.
+    void checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const;
     // The checks of a frame that ran to its end: nothing left on its evaluation stack, and
     // only the target it started with.
     void checkFinishedFrame(const vm::StackFrame& frame) const;
@@ -285,6 +293,11 @@ private:
     bool mAborted = false;
     std::uint64_t mMaxStackDepth = 0;
     std::vector<vm::StackFrame*> mContextStack; // outermost first; frames owned by the callers
+    // The native stack floor of the actor's thread, read by every outermost execution (and
+    // by the first one, which may run under a marker frame), so that nested executions
+    // compare one address instead of asking the thread.
+    const char* mNativeStackFloor = nullptr;
+    bool mNativeStackFloorRead = false;
     const std::unique_ptr<vm::FramePool> mFramePool;
     ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
     std::uint64_t mSteppedDepth = 0;

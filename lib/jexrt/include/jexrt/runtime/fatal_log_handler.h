@@ -5,7 +5,16 @@
 
 #include <jex/logging/log.h>
 
+#include <QString>
+
+#include <optional>
+#include <vector>
+
 namespace jex {
+
+namespace vm {
+struct StackDigest;
+}
 
 class FatalLogHandler final : public ILogger {
 public:
@@ -17,6 +26,11 @@ public:
                const std::vector<void*>* stack) override;
     void flush() override {}
     bool canOutputCriticalLog() const override { return true; }
+
+    // The report's details: the script stack of the actor running on the writing thread, when
+    // there is one, then the native call stack, when there is one.
+    static QString detailsText(const std::optional<std::vector<vm::StackDigest>>& scriptStack,
+                               const std::vector<void*>* stack);
 };
 
 } // namespace jex

@@ -18,6 +18,7 @@
 namespace jex {
 
 class AppContext;
+class DebugServer;
 class DefaultTerminateHandler;
 class ILogger;
 class Win32DllLoaderLogger;
@@ -45,6 +46,8 @@ public:
     // Fatal before the context is made.
     AppContext& appContext() const;
     AppContext* tryGetAppContext() const noexcept { return mAppContext.get(); }
+    // Fatal when start-up ended before the debug receiver was made.
+    DebugServer& debugServer() const;
     // Fatal once the splash screen is gone.
     QSplashScreen& splash();
     BootupMode bootupMode() const noexcept { return mOptions.bootupMode; }
@@ -94,6 +97,8 @@ private:
     std::unique_ptr<Win32DllLoaderLogger> mDllLoaderLogger;
     std::unique_ptr<ILogger> mFileLogger;
     std::unique_ptr<ILogger> mFatalLogHandler;
+    // Also a Qt child of the application; deleted explicitly at shut-down.
+    std::unique_ptr<DebugServer> mDebugServer;
     CommandLineOptions mOptions;
     std::unique_ptr<AppContext> mAppContext;
     std::int64_t mExitCode = 0;

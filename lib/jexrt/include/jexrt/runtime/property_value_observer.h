@@ -112,8 +112,12 @@ public:
     // Records the change and posts a reserve-reflect message to the actor; runs nothing.
     void notify(const reflect::Key& key);
     // Runs rules and handlers until no notified key is left. A call made while a pass runs
-    // returns at once and leaves its work to that pass.
-    void reflect();
+    // returns at once and leaves its work to that pass. Asked after every mutating
+    // instruction, so the idle test stays inline.
+    void reflect() {
+        if (!mReflecting && (!mPending.empty() || !mUnfixed.empty()))
+            runPass();
+    }
 
     // Each rule with its target and dependencies, in id order.
     void dumpReflectDependency(QTextStream& stream, bool absolute) const;
@@ -131,6 +135,8 @@ protected:
     bool reflect(ReflectInfo& rule);
 
 private:
+    // One pass of `reflect` with work waiting.
+    void runPass();
     // Runs the dependency section of an unfixed rule and takes the keys it newly resolved.
     void captureDependencies(ReflectInfo& rule);
 

@@ -213,6 +213,9 @@ protected:
     // Moves on every change of the table or of a count that may make an object collectable.
     std::uint64_t mChangeSerial = 0;
     std::uint64_t mLocalSerial = 0;
+    // The change serial at which fastGC last found nothing to do over the recent entries.
+    static constexpr std::uint64_t kNoIdleSerial = ~std::uint64_t(0);
+    std::uint64_t mIdleSerial = kNoIdleSerial;
     Handle::Id mPermanentHandle;
     HandleTable mHandles;
     DisposalQueue mDisposalQueue;

@@ -25,6 +25,7 @@ class QWidget;
 namespace jex {
 
 class ActorContext;
+class BaseWidget;
 
 // What an actor is busy with; the highest pushed status is the one shown.
 enum class ContextStatus : std::int32_t {
@@ -66,11 +67,14 @@ public:
     explicit Shell(const ActorAddress& address);
     ~Shell() override;
 
-    void setup(ActorContext& context);
+    // A window actor's shell is attached to the tab widget that shows it; a console actor's to none.
+    void setup(ActorContext& context, BaseWidget* baseWidget = nullptr);
     // Stops the repaint interval thread and forgets the context; a second call does nothing.
     void dispose();
 
     ActorContext* context() const noexcept { return mContext; }
+    // The tab widget the shell is attached to; null for a console actor or once the tab is gone.
+    BaseWidget* baseWidget() const;
     const QString& title() const noexcept { return mTitle; }
     const QIcon& icon() const noexcept { return mIcon; }
     IndicatorMode indicatorMode() const noexcept { return mIndicatorMode; }
@@ -93,9 +97,10 @@ public:
     void unregisterForceRepaintCallback(CallbackId id);
     // On the GUI thread only; elsewhere nothing.
     void forceRepaint();
-    // Called after every instruction with side effects: one atomic exchange when no repaint is due.
+    // Called after every instruction with side effects: one plain atomic read when no repaint
+    // is due (the exchange would lock the bus every time).
     void repaintIfNecessary() {
-        if (mRepaintRequest.exchange(false))
+        if (mRepaintRequest.load(std::memory_order_relaxed) && mRepaintRequest.exchange(false))
             forceRepaint();
     }
     std::int64_t repaintInterval() const noexcept { return mRepaintInterval.load(); }
@@ -117,6 +122,7 @@ private:
 
     const ActorAddress mAddress;
     ActorContext* mContext = nullptr;
+    QPointer<BaseWidget> mBaseWidget;
     IndicatorMode mIndicatorMode = DefaultIndicatorMode;
     ContextStatus mShownStatus = ContextStatus::Idle;
     std::unordered_map<StatusId, ContextStatus> mStatusStack;

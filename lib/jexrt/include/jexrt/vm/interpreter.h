@@ -1,9 +1,9 @@
 #pragma once
 
-// Executes the compiled code of one stack frame, one instruction per `interpret` call. The
-// execution driver makes one interpreter per run of a frame; a script call runs in a frame
-// and interpreter of its own. The interpreter keeps no execution state: counter, stacks,
-// variables and result live in the frame.
+// Executes the compiled code of one stack frame: all of it in one `run` call, or one
+// instruction per `interpret` call. The execution driver makes one interpreter per run of a
+// frame; a script call runs in a frame and interpreter of its own. The interpreter keeps no
+// execution state: counter, stacks, variables and result live in the frame.
 
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/name_cache.h>
@@ -35,6 +35,12 @@ public:
     // Executes the instruction at the frame's counter. False when the engine was aborted,
     // the counter stands past the section's end, or the instruction was RET or HALT.
     bool interpret();
+    // Executes instructions from the frame's counter until RET or HALT, the section's end or
+    // an abort, as `interpret` does called until it answers false. The abort is looked at
+    // before the first instruction, after each one that may run other code and on every
+    // jump that does not go forward; plain arithmetic, loads and stores in between cannot
+    // abort.
+    void run();
 
     // Operand 0 or 1 of an instruction as its flag field says: popped from the evaluation
     // stack, read from the frame variable whose id is operand `i`, or copied from the
@@ -135,14 +141,6 @@ private:
     // Right operand (source 0), then left (source 1), each made a primitive as it is taken;
     // pushes the left one combined with the right one by the compound operator `kind`.
     void arithmetic(const DecodedInstruction& d, int kind);
-    // Both operands when they are plain integers, read in place without taking them (nothing
-    // can run script code then); false for anything else, which takes the general road.
-    bool integerOperands(const DecodedInstruction& d, long long& left, long long& right) const;
-    // Pops the operands that integerOperands read from the evaluation stack.
-    void dropIntegerOperands(const DecodedInstruction& d);
-    // Leaves an integer result in place of those operands: over the left one when it lies on
-    // the stack (an integer value cell, as integerOperands found), pushed otherwise.
-    void replaceIntegerOperands(const DecodedInstruction& d, long long result);
     // The loose order of the left operand against the right one, tested by `test`; false
     // for values that are not comparable under the previous generation's rules.
     bool ordered(const DecodedInstruction& d, bool (*test)(int) noexcept);
@@ -168,16 +166,24 @@ private:
     using ObjectRef = Reference::Local<IJEXObject>;
     // A member of one object (constant of a class or namespace instance, child, property,
     // method, then its class's constants and static members); true when `out` was written.
-    // With a site, a child found is remembered there and a remembered one answers at once.
+    // With a site, a child, property or method found is remembered there and a remembered
+    // one answers at once.
     bool _probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out,
                              NameSite* site = nullptr);
-    // Whether the site remembers a child of the object and the generation still holds.
+    // Whether the site remembers an answer on the object and the generation still holds.
     bool remembers(const NameSite* site, const ObjectRef& object) const noexcept;
-    // The child a site remembers; a reference without object when it has died since.
-    static ObjectRef rememberedChild(const NameSite& site);
+    // The property or method a site remembers, on the object.
+    Variable recallMember(const NameSite& site, const ObjectRef& object);
+    // Whether answers found on the object may be remembered: a generic object's, whose
+    // lookup only the changes that count the generation up can alter.
+    static bool remembersAnswersOf(IJEXObject& object) noexcept;
+    // The object a site remembers; a reference without object when it has died since.
+    static ObjectRef rememberedObject(const NameSite& site);
     // A name seen from the object's scope: the object and its ancestors by their own names,
-    // global functions, namespace constants, classes, namespaces and global objects.
-    bool _probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out);
+    // global functions, namespace constants, classes, namespaces and global objects. With a
+    // site, a global function found is remembered there.
+    bool _probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out,
+                              NameSite* site = nullptr);
     // The path resolved from the running code: special constants, members of the target,
     // names of its scope, then the rest of the path. Never throws for a missing name: it logs
     // a warning and answers an unfound cell.
@@ -235,11 +241,29 @@ private:
     std::uint32_t reflectIntegerOperand(const DecodedInstruction& d, std::size_t i, std::uint64_t limit) const;
     // --- end reflect ---
 
+    // The instruction that the counter has just passed, by its handler; false after RET or
+    // HALT. Script exceptions leave it as thrown.
+    bool step(const DecodedInstruction& d);
+    // The loop of `run` between two script exceptions: instructions that take the short road
+    // (integer operands, plain variables, boolean jumps) run inline, any other by `step`.
+    void dispatch();
+    // Whether the short road of STO_RET, a result without declared type taken from a value
+    // cell or a variable that is not strongly bound, took the instruction.
+    bool storeResultInPlace(const DecodedInstruction& d);
+    // Whether the short road of an increment, on an unbound variable holding an integer,
+    // took the instruction.
+    bool incrementInPlace(const DecodedInstruction& d);
+    // Whether a comparison of two integers took the instruction; a conditional jump right
+    // after it on the pushed boolean is taken with it.
+    template <class Test>
+    bool compareIntegers(const DecodedInstruction& d, Test test);
+
     // Operand 0 of a decoded STO or STO_RET.
     Variant decodedOp0(const DecodedInstruction& d);
     // A constant operand, checked against the constant table.
     const Primitive& constantOperand(const compiler::jex5::Instruction& ins, std::size_t i) const;
-    // Property observation, garbage collection and repaint after a mutating instruction.
+    // Property observation, garbage collection and repaint after a mutating instruction;
+    // each asks a flag first, as all three are mostly idle.
     void runPostInstructionWork();
     // The broken invariants that carry the frame's text.
     [[noreturn]] void frameInvariantFailed(int line, const char* expr, const char* text) const;

@@ -1,12 +1,16 @@
 #pragma once
 
-// What the name instructions of an actor remember between steps. A name found as a child
-// of the object it was looked up on is remembered per instruction (per name of its path):
-// the object, the child and the actor's name generation at that time. Every change that can
-// give a name another child (a child linked or unlinked anywhere in the actor's tree, an
-// object becoming a namespace instance) counts the generation up, which forgets every
-// remembered answer at once. Lookups that end elsewhere (members, constants, outer names)
-// are not remembered. Used on the actor's thread only, like the rest of the actor.
+// What the name instructions of an actor remember between steps. A name found on a generic
+// script object is remembered per instruction (per name of its path): the object, the answer
+// (a child, a property or method of the object, or a global function seen from its scope) and
+// the actor's name generation at that time. Every change that can give a name on some object
+// another answer counts the generation up, which forgets every remembered answer at once: a
+// child linked or unlinked anywhere in the actor's tree, an object renamed, switched into an
+// array or made a namespace instance, a per-object member added or hidden, a namespace
+// constant or a global function (also by a using-declaration) registered or dropped. Class
+// member tables need no count: a class is frozen before any object of it exists. Lookups
+// that end elsewhere (constants, class statics, classes, namespaces) are not remembered.
+// Used on the actor's thread only, like the rest of the actor.
 
 #include <jexrt/runtime/handle.h>
 
@@ -16,16 +20,29 @@
 #include <unordered_map>
 #include <vector>
 
+namespace jex {
+class Method;
+class Property;
+} // namespace jex
+
 namespace jex::vm {
 
 class Executable;
 
-// One remembered lookup: on `holder` the name is the child `child`, while the generation
-// has not changed. Generation 0 remembers nothing.
+// One remembered lookup: on `holder` the name is `answer`, while the generation has not
+// changed. Generation 0 remembers nothing.
 struct NameSite {
+    enum class Kind : std::uint8_t {
+        Object,   // a child of the holder, or a global function seen from it: `object`
+        Property, // the holder's property `property`
+        Method,   // the holder's method `method`
+    };
     Handle::Id holder;
-    Handle::Id child;
+    Handle::Id object;
+    const Property* property = nullptr;
+    const Method* method = nullptr;
     std::uint64_t generation = 0;
+    Kind kind = Kind::Object;
 };
 
 class NameCache {

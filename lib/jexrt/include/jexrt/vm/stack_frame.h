@@ -45,6 +45,7 @@ namespace jex {
 class ActorContext;
 class Class;
 class IJEXObject;
+class Task;
 namespace reflect {
 class Key;
 }
@@ -94,6 +95,14 @@ public:
                compiler::jex5::code_section_id_t sectionId, const ObjectRef& target, const namespace_t& ns);
     StackFrame(ActorContext& context, std::shared_ptr<const Executable> executable,
                compiler::jex5::code_section_id_t sectionId, const ObjectRef& target, const namespace_t& ns);
+    // A namespace that the frame's maker keeps alive as long as the frame (a function's or a
+    // script class's own), which the frame then refers to instead of copying it.
+    struct LastingNamespace {
+        const namespace_t& ns;
+    };
+    // The frame of a call: takes the target over and refers to the lasting namespace.
+    StackFrame(ActorContext& context, Mode mode, std::shared_ptr<const Executable> executable,
+               compiler::jex5::code_section_id_t sectionId, ObjectRef&& target, LastingNamespace ns);
     ~StackFrame();
 
     // --- evaluation and target stacks ---
@@ -188,10 +197,11 @@ public:
     const std::shared_ptr<const Executable> executable;
     const Mode mode;
     const compiler::jex5::code_section_id_t sectionId;
-    const namespace_t ns;
+    const namespace_t& ns; // the frame's own copy, or a lasting namespace of its maker
     bool traced;
     std::uint32_t pc = 0;
     compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
+    std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
     ObjectRef handlingEventObject;
     EventModel eventModel = EventModel::Send;
     std::vector<Variable> calcStack;
@@ -211,6 +221,8 @@ private:
         return static_cast<std::size_t>(index);
     }
     [[noreturn]] void variableOutOfRange(int line) const;
+    // The evaluation stack and the variable slots, lent by the pool when there is one.
+    void makeStacks();
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     static Variant loadSlot(const VariableSlot& slot) {
@@ -254,6 +266,8 @@ public:
     const void* captionData = nullptr;
 
 private:
+    // The copy that `ns` refers to when the maker's namespace is not a lasting one.
+    const namespace_t mOwnNamespace;
     // The engine's pool that lends this frame its stacks and variables and takes them back;
     // null in an actor without services.
     FramePool* const mPool;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+class QColor;
 class QTabWidget;
 
 namespace jex {
@@ -55,6 +56,8 @@ public:
     // The actor hosted by the tab whose widget has this actor-holder id; the null address
     // when no tab has it.
     ActorAddress findActorAddress(const QUuid& holderId) const;
+    // The text colour of the tab that shows the actor; nothing when no tab shows it.
+    void setTabFgColor(const ActorAddress& address, const QColor& color);
     // The IDE document widget of the actor. This runtime has no IDE document widgets, so
     // there never is one.
     QWidget* findIdeActorWidget(const ActorAddress& address) const;

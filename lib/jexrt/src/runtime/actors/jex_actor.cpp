@@ -135,7 +135,7 @@ void JEXvmActor::onInitializing() {
     // widgets of its own yet to put into the tab.
     if (mInitialBaseWidget)
         mInitialBaseWidget->setActorAddress(address());
-    mShell->setup(*mCtx);
+    mShell->setup(*mCtx, mInitialBaseWidget.data());
     mCtx->setup();
 }
 

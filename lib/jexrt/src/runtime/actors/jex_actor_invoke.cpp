@@ -1,14 +1,18 @@
 // Invocations from other actors: a function run in this actor's context whose result, or
-// error, goes back through a promise. Script objects never cross actors; a thrown script
-// exception travels marshalled in its record.
+// error, goes back through a promise and, for an asynchronous task, to the task's subscriber.
+// Script objects never cross actors; a thrown script exception travels marshalled in its
+// record. The subscriber's side turns the task's progress and result into script events.
 
 #include <jexrt/runtime/jexvm_actor.h>
 
-#include <jexrt/exceptions/sys_errors.h>
+#include "jex_actor_events.h"
+
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/reference_manager.h>
+#include <jexrt/runtime/task.h>
 #include <jexrt/vm/exception_keys.h>
 
 #include <jex/types/assert.h>
@@ -17,6 +21,8 @@
 
 #include <any>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace jex {
@@ -55,31 +61,84 @@ void JEXvmActor::onInvokeReceived(Parcel& parcel) {
     if (!function)
         return;
     InvokePromise promise = std::move(*parcel.read<std::shared_ptr<InvokePromise>>());
-    if (parcel.count() != 0) {
-        // A task to notify: asynchronous tasks are not built yet, so nothing runs.
-        promise.set_exception(std::make_exception_ptr(
-            exceptions::SYS::Internal_NotImplemented(string_t(u"task notification of an invocation"))));
-        return;
-    }
+    std::weak_ptr<Task> taskRef;
+    if (parcel.count() != 0)
+        taskRef = parcel.read<std::weak_ptr<Task>>();
 
+    std::optional<InvokeResult> result;
     std::exception_ptr error;
     try {
-        promise.set_value(function(*mCtx));
-        return;
+        result = function(*mCtx);
     } catch (const jex_exception& e) {
         error = crossActorError(*mCtx, e);
     } catch (...) {
         error = std::current_exception();
     }
-    promise.set_exception(error);
+    // The caller first, then the task's subscriber, which may have gone meanwhile.
+    if (result) {
+        promise.set_value(*result);
+        if (const std::shared_ptr<Task> task = taskRef.lock())
+            task->notifyResult(std::move(*result));
+    } else {
+        promise.set_exception(error);
+        if (const std::shared_ptr<Task> task = taskRef.lock())
+            task->notifyResult(std::move(error));
+    }
 }
 
-void JEXvmActor::onTaskProgressReceived(Parcel& /*parcel*/) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"task progress messages"));
+namespace {
+
+symbol_t name(const char16_t* text) {
+    return symbol_t(string_t(text));
 }
 
-void JEXvmActor::onTaskResultReceived(Parcel& /*parcel*/) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"task result messages"));
+// Progress and value results name the task weakly, an exception result holds it.
+std::shared_ptr<Task> taskOf(std::any&& value) {
+    if (auto* held = std::any_cast<std::shared_ptr<Task>>(&value))
+        return std::move(*held);
+    if (auto* weak = std::any_cast<std::weak_ptr<Task>>(&value))
+        return weak->lock();
+    ::jex::assertion_failed(__FILE__, __LINE__, "false");
+}
+
+} // namespace
+
+void JEXvmActor::onTaskProgressReceived(Parcel& parcel) {
+    const std::shared_ptr<Task> task = parcel.read<std::weak_ptr<Task>>().lock();
+    Primitive progress = parcel.read<Primitive>();
+    if (!task)
+        return;
+    if (const Reference::Local<IJEXObject> subscriber = task->getSubscriber(*mCtx))
+        jex_actor::postScriptEvent(*mCtx, name(u"TaskProgress"), subscriber,
+                                   {{name(u"progress"), Variant(std::move(progress))}});
+}
+
+void JEXvmActor::onTaskResultReceived(Parcel& parcel) {
+    const std::shared_ptr<Task> task = taskOf(parcel.readAny());
+    std::any value = parcel.readAny();
+    if (!task)
+        return;
+    const Reference::Local<IJEXObject> subscriber = task->getSubscriber(*mCtx);
+    if (!subscriber)
+        return;
+    // The result ends what kept the task alive on the subscriber's side.
+    mCtx->referenceManager().removeHandleData(subscriber.handleId(), task->makeParmanentKey());
+
+    Variant result(Primitive::Null());
+    Variant exp(Primitive::Null());
+    if (auto* marshalled = std::any_cast<InvokeResult>(&value)) {
+        result = mCtx->objectManager().unmarshal(std::move(*marshalled));
+    } else if (auto* error = std::any_cast<std::exception_ptr>(&value)) {
+        try {
+            std::rethrow_exception(*error);
+        } catch (const jex_exception& e) {
+            exp = Variant(mCtx->makeExceptionObject(e.info()));
+        }
+    } else {
+        JEX_ASSERT(false);
+    }
+    jex_actor::postScriptEvent(*mCtx, name(u"TaskResult"), subscriber,
+                               {{name(u"result"), std::move(result)}, {name(u"exp"), std::move(exp)}});
 }
 
 } // namespace jex

@@ -3,13 +3,17 @@
 #include "console_log_filter.h"
 
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/debug_server.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include <jex/logging/loggers.h>
 #include <jex/types/assert.h>
 
+#include <QEventLoop>
 #include <QMessageBox>
+
+#include <limits>
 
 namespace jex {
 
@@ -24,17 +28,28 @@ bool uiLibraryAvailable() {
 } // namespace
 
 void JEXApplication::startDebugReceiver(std::int64_t port) {
-    // This runtime has no debug receiver yet, so no port can be served: a start that
-    // must wait for the IDE ends, any other runs without debugging.
-    Log::e(LogType::App, [port](QTextStream& s) { s << "Debug Receiver: not available (port " << port << ")"; });
-    Log::e(LogType::App, u">>> Debug Receiver: Failed to create a listen socket <<<");
-    if (mOptions.waitIDE) {
-        mSkipStart = true;
-        mOptions.waitIDE = false;
-        mExitCode = 1001;
-        return;
+    QEventLoop waitForIde;
+    const QMetaObject::Connection established =
+        connect(mDebugServer.get(), &DebugServer::sessionEstablished, &waitForIde, &QEventLoop::quit);
+    // A port beyond int's range must fail rather than wrap round to another port.
+    if (!mDebugServer->listen(port <= std::numeric_limits<int>::max() ? int(port) : -1)) {
+        Log::e(LogType::App, u">>> Debug Receiver: Failed to create a listen socket <<<");
+        if (mOptions.waitIDE) {
+            mSkipStart = true;
+            mOptions.waitIDE = false;
+            mExitCode = 1001;
+        } else {
+            QMessageBox::warning(nullptr, QString(), tr("Debug port could not be opened.\nDebug mode will be canceled."));
+        }
+    } else {
+        Log::i(LogType::App, [port](QTextStream& s) { s << ">>> Debug Receiver: Listening on port " << port << " <<<"; });
+        if (mOptions.waitIDE) {
+            Log::i(LogType::App, u">>> Debug Receiver: Wait for connection <<<");
+            waitForIde.exec();
+            Log::i(LogType::App, u">>> Debug Receiver: Debug session is established <<<");
+        }
     }
-    QMessageBox::warning(nullptr, QString(), tr("Debug port could not be opened.\nDebug mode will be canceled."));
+    disconnect(established);
 }
 
 void JEXApplication::start() {

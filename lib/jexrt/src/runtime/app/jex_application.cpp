@@ -5,6 +5,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/debug_server.h>
 #include <jexrt/runtime/default_terminate_handler.h>
 #include <jexrt/runtime/fatal_log_handler.h>
 #include <jexrt/runtime/global_settings.h>
@@ -132,10 +133,13 @@ JEXApplication::JEXApplication(int& argc, char** argv)
         ResourceLoader::SetupDefaultClientCertificateAsync();
     setupProxy();
 
+    mDebugServer = std::make_unique<DebugServer>(this);
+    Log::addLogger(mDebugServer.get());
     if (debugPort > 0)
         startDebugReceiver(debugPort);
 
     mAppContext = std::make_unique<AppContext>();
+    mDebugServer->setContext(mAppContext.get());
     mAppContext->setMaxStackDepth(mOptions.maxCallStackDepth);
     mAppContext->setDefaultLocale(locale);
     const string_t style = GlobalSettings::get(settingKey(u"app.settings.style"), Primitive::String(string_t(u"default")))
@@ -147,9 +151,16 @@ JEXApplication::~JEXApplication() {
     QDebugLogger console(true, app::consoleLogFilter(), true);
     InputHook::dispose();
     delete mSplash.data();
-    mAppContext.reset();
+    if (mAppContext) {
+        mDebugServer->setContext(nullptr);
+        mAppContext.reset();
+    }
     Log::i(LogType::App, [](QTextStream& s) { s << ">>> Finalized : " << date_t::now().toString() << " <<<"; });
     Log::flush();
+    if (mDebugServer) {
+        Log::removeLogger(mDebugServer.get());
+        mDebugServer.reset();
+    }
     if (mFatalLogHandler) {
         Log::removeLogger(mFatalLogHandler.get());
         mFatalLogHandler.reset();
@@ -170,6 +181,11 @@ JEXApplication& JEXApplication::instance() {
 AppContext& JEXApplication::appContext() const {
     JEX_ASSERT(mAppContext != nullptr);
     return *mAppContext;
+}
+
+DebugServer& JEXApplication::debugServer() const {
+    JEX_ASSERT(mDebugServer != nullptr);
+    return *mDebugServer;
 }
 
 QSplashScreen& JEXApplication::splash() {

@@ -105,21 +105,17 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
 
     context.throwCppStackOverflowIfNeeded();
 
-    const auto call = [&] {
-        return propagate ? mImpl->invoker()(mTarget, std::vector<Variant>(arguments))
-                         : mImpl->invoker()(mTarget, std::move(arguments));
-    };
-    Variant result;
-    if (PerformanceProfiler* profiler = context.callTimeProfiler()) {
-        const std::int64_t start = context_detail::steadyNowNs();
-        result = call();
+    // The profiler, when it runs, times the call alone; a call that throws is not counted.
+    PerformanceProfiler* const profiler = context.callTimeProfiler();
+    const std::int64_t start = profiler ? context_detail::steadyNowNs() : 0;
+    Variant result = propagate ? mImpl->invoker()(mTarget, std::vector<Variant>(arguments))
+                               : mImpl->invoker()(mTarget, std::move(arguments));
+    if (profiler) {
         const std::int64_t elapsed = context_detail::steadyNowNs() - start;
         if (mTarget)
             profiler->addCallTime(*mTarget, spec.name(), elapsed);
         else
             profiler->addCallTime(owner, spec.name(), elapsed);
-    } else {
-        result = call();
     }
     // Classes whose value lives behind their methods announce a change of their default property.
     if (mTarget && !spec.isConstant() && mTarget->isMonitorable() &&

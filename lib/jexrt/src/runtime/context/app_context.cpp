@@ -1,5 +1,7 @@
 #include <jexrt/runtime/app_context.h>
 
+#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/network_cookie_jar.h>
 #include <jexrt/runtime/plugin_loader.h>
 
@@ -43,6 +45,10 @@ AppContext::AppContext()
                         string_t(u"jex_compat")},
       mCookieJar(std::make_unique<loader::JEXNetworkCookieJar>()) {
     JEX_ASSERT(isMainThread());
+    // Actors are debugged exactly when the debug receiver listens.
+    if (const auto* app = qobject_cast<const JEXApplication*>(QCoreApplication::instance());
+        app && app->debugServer().serverPort() > 0)
+        addDefaultOptions(ContextOptions::DebuggingEnabled);
     mServices = std::make_unique<AppServices>(*this);
     mServices->setupAll();
 }

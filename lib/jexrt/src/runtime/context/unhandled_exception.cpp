@@ -1,8 +1,6 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/window_manager.h>
-#include <jexrt/vm/exception_keys.h>
-#include <jexrt/vm/stack_digest.h>
 #include <jexrt/widgets/main_window.h>
 
 #include <jex/logging/log.h>
@@ -13,7 +11,6 @@
 
 #include <any>
 #include <atomic>
-#include <vector>
 
 namespace jex {
 
@@ -29,21 +26,6 @@ const T* findAttribute(const jex_exception_info& info, const char16_t* key) {
 std::atomic<bool> sBoxOpen{false};
 
 } // namespace
-
-string_t AppContext::formatStackTrace(const std::shared_ptr<jex_exception_info>& info) {
-    const auto found = info->extraInfo().find(vm::stackTraceKey());
-    if (found == info->extraInfo().end())
-        return string_t();
-    const auto* digests = std::any_cast<std::vector<vm::StackDigest>>(&found->second);
-    if (!digests)
-        return string_t();
-    QString text;
-    for (auto it = digests->rbegin(); it != digests->rend(); ++it) {
-        text += it->toString(false);
-        text += QLatin1Char('\n');
-    }
-    return string_t(text);
-}
 
 void AppContext::onUnhandledException(const jex_exception& e) {
     const std::shared_ptr<jex_exception_info> info = e.info();

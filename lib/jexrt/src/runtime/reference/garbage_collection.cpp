@@ -139,15 +139,22 @@ bool ReferenceManager::Impl::markArrayGroupIfUnheld(std::uint64_t holderSerial, 
 }
 
 Result ReferenceManager::Impl::fastGC(bool recentOnly, Deadline deadline) {
-    if (mCollecting)
-        return Skipped;
     // The interpreter asks after every mutating instruction; mostly no handle was made or
     // changed since the last look and nothing waits for disposal, so there is nothing to do.
+    // A look that found so is remembered by the change serial it saw: anything that could
+    // give work moves that serial or starts a collection, which forgets the look.
+    if (recentOnly && mIdleSerial == mChangeSerial && !logsCollections())
+        return NotCollected;
+    if (mCollecting)
+        return Skipped;
     if (recentOnly && mDisposalQueue.empty() && !mTriColor && !mHistory.empty() &&
         mHistory.back().changeSerial == mChangeSerial && mHistory.back().lastHandle.id() == mLastHandle.id() &&
-        !logsCollections())
+        !logsCollections()) {
+        mIdleSerial = mChangeSerial;
         return NotCollected;
+    }
     const CollectingScope collecting(mCollecting);
+    mIdleSerial = kNoIdleSerial;
     const bool logging = logsCollections();
     if (logging)
         Log::v(LogType::Ref, u"GC(fast) - start");
@@ -181,6 +188,7 @@ Result ReferenceManager::Impl::fullGC(bool leaveOutPermanentRoot) {
     if (mCollecting)
         return Skipped;
     const CollectingScope collecting(mCollecting);
+    mIdleSerial = kNoIdleSerial;
     const bool logging = logsCollections();
     if (logging)
         Log::v(LogType::Ref, u"GC(full) - start");
@@ -216,6 +224,7 @@ Result ReferenceManager::Impl::intermittentGC(Deadline deadline) {
     if (mCollecting)
         return Skipped;
     const CollectingScope collecting(mCollecting);
+    mIdleSerial = kNoIdleSerial;
     const bool logging = logsCollections();
     if (logging)
         Log::v(LogType::Ref, u"GC(intermittent) - start");

@@ -1,6 +1,7 @@
 #include <jexrt/runtime/shell.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/widgets/base_widget.h>
 
 #include <jex/logging/log.h>
 
@@ -19,7 +20,14 @@ Shell::Shell(const ActorAddress& address) : mAddress(address) {
 
 Shell::~Shell() { dispose(); }
 
-void Shell::setup(ActorContext& context) { mContext = &context; }
+void Shell::setup(ActorContext& context, BaseWidget* baseWidget) {
+    mContext = &context;
+    mBaseWidget = baseWidget;
+}
+
+BaseWidget* Shell::baseWidget() const {
+    return mBaseWidget.data();
+}
 
 void Shell::dispose() {
     if (mRepaintThread != nullptr) {

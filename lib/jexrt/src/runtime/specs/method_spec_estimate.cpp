@@ -11,6 +11,15 @@ Variant MethodSpec::estimate(ActorContext& context, Variant&& value) const {
     // the common undeclared result needs no estimator round.
     if (!mSignatures.empty() && mSignatures.front().returnType().isUnspecified())
         return std::move(value);
+    if (mSignatures.size() == 1) {
+        // Native handlers mostly return exactly the declared primitive (a void for "void"),
+        // which fits unchanged; anything else takes the converting attempt.
+        const TypeInfo& type = mSignatures.front().returnType();
+        if (type.isPrimitive() && !type.isNullable() && value.isPrimitive() &&
+            value.getPrimitive().type() == type.primitiveType())
+            return std::move(value);
+        return TypeEstimator::Estimate(context, std::move(value), type, Config::FreezeArray);
+    }
     Variant result;
     const TypeEstimator::Receiver receive = [&result](Variant&& fitted) { result = std::move(fitted); };
     // A strict attempt leaves the value as it was, so each signature sees the original; the

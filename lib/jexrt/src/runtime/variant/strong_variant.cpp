@@ -4,10 +4,10 @@
 
 namespace jex {
 
-StrongVariant::StrongVariant(Handle::Id holder, Variant&& value) : mType(value.type()) {
-    if (value.isPrimitive()) {
-        mPrimitive = std::move(value).getPrimitive();
-    } else {
+StrongVariant::StrongVariant(Handle::Id holder, Variant&& value)
+    // A primitive is moved straight into place: every stored element comes this way.
+    : mType(value.type()), mPrimitive(value.isPrimitive() ? std::move(value.getPrimitive()) : Primitive()) {
+    if (!value.isPrimitive()) {
         take(holder, value.getReference());
         value.reset();  // the value's local reference is taken over by the strong one
     }

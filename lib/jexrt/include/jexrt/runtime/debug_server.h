@@ -1,0 +1,97 @@
+#pragma once
+
+// The debug receiver of a runtime process: it listens for one IDE at a time on the debug
+// port, checks the IDE's login, chooses the actor under debugging and hands the IDE's requests
+// to that actor's debug interface. Events go back to the IDE through `postEvent`, and as a
+// sink of the log it forwards the scripts' debug output and runtime warnings.
+//
+// It listens on the loopback addresses only, unless the per-user setting
+// "settings/debug/allow_remote" (bool, default false) opens it to every address. The key text
+// of the login challenge is the per-user setting "settings/debug/shared_key", by default
+// "Norvane Debug Receiver/1" (see debug_protocol.h): whoever knows it can log in, so it is no
+// protection by itself on an open port.
+
+#include <jexrt/runtime/actor_address.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/symbol.h>
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+
+class QWebSocket;
+class QWebSocketServer;
+
+namespace jex {
+
+class Actor;
+class AppContext;
+
+class DebugServer : public QObject, public ILogger {
+    Q_OBJECT
+
+public:
+    // Not listening, no context, a new session UUID.
+    explicit DebugServer(QObject* parent = nullptr);
+    // Closes the connection (code 1000) and the listening server.
+    ~DebugServer() override;
+
+    // Opens the port; false when it cannot be opened (the port is then never served). Once per
+    // process: a second call is fatal. Port 0 takes a free port.
+    bool listen(int port);
+    // The port listened on; 0 when not listening.
+    int serverPort() const;
+    // Null at shut-down. Main thread.
+    void setContext(AppContext* context);
+    // A logged-in IDE with an attached actor. Any thread.
+    bool isAvailable() const noexcept { return mAvailable.load(); }
+    // Sends the event to the IDE, from any thread: posts from other threads reach the socket
+    // on the receiver's thread later. Before the login only the login handshake and
+    // "actorStarted" go out; events of actors other than the attached one (a holder id that
+    // is not null and not the attached one) never do.
+    void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
+
+    // The log sink: the scripts' debug output and runtime warnings, while debugging.
+    bool isWritable(LogLevel level, LogType type) const override;
+    void write(std::chrono::steady_clock::time_point time, LogLevel level, LogType type, const QString& text,
+               const std::vector<void*>* stack) override;
+    void flush() override {}
+    bool canOutputCriticalLog() const override { return false; }
+
+signals:
+    // The IDE asked to debug ("enable"), before its login.
+    void sessionEstablished();
+
+private:
+    void performOnNewConnection();
+    void performOnBinaryMessageReceived(const QByteArray& message);
+    void performOnDisconnected();
+    void invokeMethod(const symbol_t& method, const QJsonObject& params);
+    // Hands an actor request to the debug interface of the attached actor.
+    void forwardToActor(const symbol_t& method);
+    void attachActor(const ActorAddress& address);
+    void detachActor();
+    // The actor of the current tab of the last active main window, when it runs on this thread.
+    std::shared_ptr<Actor> currentActor() const;
+    // `postEvent` on the receiver's thread.
+    void sendEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
+    void updateAvailability() noexcept { mAvailable = mLoggedIn && !mAttachedHolderId.isNull(); }
+
+    // Read by the log sink on any thread.
+    std::atomic<AppContext*> mContext{nullptr};
+    QPointer<QWebSocketServer> mServer;
+    // The IPv6 loopback companion of a loopback-only server.
+    QPointer<QWebSocketServer> mServerIPv6;
+    QPointer<QWebSocket> mSocket;
+    const QUuid mUuid;
+    bool mLoggedIn = false;
+    QUuid mAttachedHolderId;
+    std::atomic<bool> mAvailable{false};
+};
+
+} // namespace jex

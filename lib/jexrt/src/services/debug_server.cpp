@@ -1,0 +1,314 @@
+#include <jexrt/runtime/debug_server.h>
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/window_manager.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <jex/crypto/cipher.h>
+#include <jex/types/assert.h>
+
+#include <QColor>
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QThread>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <initializer_list>
+
+namespace jex {
+
+namespace {
+
+template <std::size_t N>
+const symbol_t& name(const char16_t (&text)[N]) {
+    return symbol_t::fromStringLiteral(text, N - 1);
+}
+
+// The IDE's requests that go to the attached actor's debug interface.
+bool isActorRequest(const symbol_t& method) {
+    for (const symbol_t* request :
+         {&name(u"setBreakPoints"), &name(u"addBreakPoint"), &name(u"removeBreakPoint"), &name(u"clearBreakPoint"),
+          &name(u"pauseOrResume"), &name(u"stepIn"), &name(u"stepOut"), &name(u"stepOver"),
+          &name(u"requestLocalVariables"), &name(u"requestWatchInfo"), &name(u"setLocalVariable"),
+          &name(u"requestObjectList"), &name(u"requestProperties"), &name(u"setProperty"),
+          &name(u"requestContent"), &name(u"eval"), &name(u"enableEventLog"), &name(u"enableNetworkLog"),
+          &name(u"enableProfiling"), &name(u"enableTraceExternal")}) {
+        if (*request == method)
+            return true;
+    }
+    return false;
+}
+
+QWebSocketServer* makeServer() {
+    auto* server = new QWebSocketServer(QStringLiteral("Norvane Debug Receiver"), QWebSocketServer::NonSecureMode);
+    server->setProxy(QNetworkProxy::NoProxy);
+    return server;
+}
+
+constexpr int kMaxPort = 65535;
+
+} // namespace
+
+DebugServer::DebugServer(QObject* parent) : QObject(parent), mUuid(QUuid::createUuid()) {}
+
+DebugServer::~DebugServer() {
+    if (mSocket) {
+        // Closing here must not run the disconnection handling of a half-destroyed receiver.
+        mSocket->disconnect(this);
+        mSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+        delete mSocket.data();
+    }
+    for (QWebSocketServer* server : {mServer.data(), mServerIPv6.data()}) {
+        if (server) {
+            server->close();
+            delete server;
+        }
+    }
+}
+
+bool DebugServer::listen(int port) {
+    JEX_ASSERT(!mServer);
+    mServer = makeServer();
+    // A port beyond the TCP range would otherwise be cut to another port.
+    if (port < 0 || port > kMaxPort)
+        return false;
+    // Whoever reaches the port and knows the login key text can run code in this process:
+    // only this machine may connect unless the user opened it on purpose.
+    const bool remote = AppSettings().value(QStringLiteral("settings/debug/allow_remote"), false).toBool();
+    if (!mServer->listen(remote ? QHostAddress::Any : QHostAddress::LocalHost, quint16(port)))
+        return false;
+    connect(mServer.data(), &QWebSocketServer::newConnection, this, [this] { performOnNewConnection(); },
+            Qt::DirectConnection);
+    if (remote)
+        return true;
+    // The IPv6 loopback on the same port, where the host has one; the IPv4 one serves without it.
+    QWebSocketServer* ipv6 = makeServer();
+    if (ipv6->listen(QHostAddress::LocalHostIPv6, mServer->serverPort())) {
+        mServerIPv6 = ipv6;
+        connect(ipv6, &QWebSocketServer::newConnection, this, [this] { performOnNewConnection(); },
+                Qt::DirectConnection);
+    } else {
+        Log::d(LogType::App, [ipv6](QTextStream& s) {
+            s << "Debug Receiver: no IPv6 loopback listener: " << ipv6->errorString();
+        });
+        delete ipv6;
+    }
+    return true;
+}
+
+int DebugServer::serverPort() const {
+    return mServer && mServer->isListening() ? mServer->serverPort() : 0;
+}
+
+void DebugServer::setContext(AppContext* context) {
+    mContext = context;
+}
+
+void DebugServer::performOnNewConnection() {
+    if (mSocket)
+        return;
+    for (QWebSocketServer* server : {mServer.data(), mServerIPv6.data()}) {
+        while (server && server->hasPendingConnections()) {
+            QWebSocket* socket = server->nextPendingConnection();
+            // A waiting IDE may have given up meanwhile; holding its dead connection would
+            // keep every later IDE out.
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                socket->deleteLater();
+                continue;
+            }
+            mSocket = socket;
+            connect(socket, &QWebSocket::binaryMessageReceived, this,
+                    [this](const QByteArray& message) { performOnBinaryMessageReceived(message); },
+                    Qt::DirectConnection);
+            connect(socket, &QWebSocket::disconnected, this, [this] { performOnDisconnected(); },
+                    Qt::DirectConnection);
+            return;
+        }
+    }
+}
+
+void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
+    // Frames that arrive after the server closed the connection (a failed login) are not served.
+    if (!mSocket || mSocket->state() != QAbstractSocket::ConnectedState)
+        return;
+    const QJsonObject object = debugger::decodeMessage(message);
+    const symbol_t method = symbol_t::fromString(string_t(object.value(QStringLiteral("method")).toString()));
+    invokeMethod(method, object.value(QStringLiteral("params")).toObject());
+}
+
+void DebugServer::performOnDisconnected() {
+    if (mSocket)
+        mSocket->deleteLater();
+    mSocket = nullptr;
+    mLoggedIn = false;
+    detachActor();
+    updateAvailability();
+}
+
+void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params) {
+    if (method == name(u"enable")) {
+        emit sessionEstablished();
+        binary_t challenge;
+        const crypto::EncryptStatus status =
+            crypto::Cipher::encryptData(binary_t(mUuid.toRfc4122()), challenge, debugger::sharedKeyText());
+        JEX_ASSERT(status == crypto::EncryptStatus::Success);
+        postEvent(name(u"readyToLogin"), QJsonObject{{QStringLiteral("key"), QString::fromUtf8(challenge->toBase64())}},
+                  QUuid());
+        return;
+    }
+    if (method == name(u"login")) {
+        if (QUuid(params.value(QStringLiteral("key")).toString()) != mUuid) {
+            postEvent(name(u"loginFailed"), QJsonObject(), QUuid());
+            if (mSocket)
+                mSocket->close(QWebSocketProtocol::CloseCodeNormal, QString());
+            return;
+        }
+        mLoggedIn = true;
+        int status = 0;
+        const std::shared_ptr<Actor> actor = currentActor();
+        if (actor) {
+            status = int(actor->shell().status());
+            attachActor(actor->address());
+        }
+        updateAvailability();
+        postEvent(name(u"loginSucceeded"),
+                  QJsonObject{{QStringLiteral("actorStarted"), actor != nullptr}, {QStringLiteral("contextStatus"), status}},
+                  QUuid());
+        return;
+    }
+    if (!mLoggedIn)
+        return;
+    if (method == name(u"terminate")) {
+        // Before the application context exists there is nothing to quit.
+        if (AppContext* context = mContext.load())
+            context->quit();
+        return;
+    }
+    forwardToActor(method);
+}
+
+void DebugServer::forwardToActor(const symbol_t& method) {
+    AppContext* context = mContext.load();
+    if (!context)
+        return;
+    if (mAttachedHolderId.isNull()) {
+        if (const MainWindow* window = context->windowManager().lastActiveMainWindow())
+            attachActor(window->currentActorAddress());
+    }
+    const ActorAddress address = context->windowManager().findActorAddress(mAttachedHolderId);
+    if (address.isNull() || !context->actorManager().findSameThreadActor(address))
+        return;
+    if (!isActorRequest(method))
+        return;
+    // The actor's debug interface has no breakpoints, stepping, inspection, evaluation or
+    // logs to switch yet: the request cannot be served.
+    Log::w(LogType::Runtime,
+           [&method](QTextStream& s) { s << "Debug Receiver: request '" << method.str() << "' is not implemented"; });
+}
+
+void DebugServer::attachActor(const ActorAddress& address) {
+    AppContext* context = mContext.load();
+    if (address.isNull() || !context)
+        return;
+    const std::shared_ptr<Actor> actor = context->actorManager().findSameThreadActor(address);
+    const BaseWidget* tab = actor ? actor->shell().baseWidget() : nullptr;
+    if (!tab)
+        return;
+    mAttachedHolderId = tab->holderId();
+    for (const QPointer<MainWindow>& window : context->windowManager().mainWindows()) {
+        if (window)
+            window->setTabFgColor(address, QColor(255, 30, 30, 255));
+    }
+    updateAvailability();
+}
+
+void DebugServer::detachActor() {
+    AppContext* context = mContext.load();
+    if (context && !mAttachedHolderId.isNull()) {
+        const ActorAddress address = context->windowManager().findActorAddress(mAttachedHolderId);
+        // A tab that is gone needs no colour; a null address would name a tab without actor.
+        if (!address.isNull()) {
+            for (const QPointer<MainWindow>& window : context->windowManager().mainWindows()) {
+                if (window)
+                    window->setTabFgColor(address, QColor(Qt::black));
+            }
+        }
+    }
+    mAttachedHolderId = QUuid();
+    updateAvailability();
+}
+
+std::shared_ptr<Actor> DebugServer::currentActor() const {
+    AppContext* context = mContext.load();
+    if (!context)
+        return nullptr;
+    const MainWindow* window = context->windowManager().lastActiveMainWindow();
+    if (!window)
+        return nullptr;
+    return context->actorManager().findSameThreadActor(window->currentActorAddress());
+}
+
+void DebugServer::postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) {
+    if (QThread::currentThread() == thread()) {
+        sendEvent(event, params, holderId);
+        return;
+    }
+    // The socket belongs to the receiver's thread and is used without a lock.
+    QMetaObject::invokeMethod(
+        this, [this, event, params, holderId] { sendEvent(event, params, holderId); }, Qt::QueuedConnection);
+}
+
+void DebugServer::sendEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) {
+    if (!mSocket || !mSocket->isValid())
+        return;
+    // A starting actor's "actorStarted" must reach an IDE that is still logging in: the IDE
+    // answers it with the breakpoints, which resume an actor that waits at its start.
+    if (!mLoggedIn && event != name(u"readyToLogin") && event != name(u"loginFailed") &&
+        event != name(u"actorStarted"))
+        return;
+    if (!mAttachedHolderId.isNull() && !holderId.isNull() && holderId != mAttachedHolderId)
+        return;
+    mSocket->sendBinaryMessage(debugger::encodeMessage(
+        QJsonObject{{QStringLiteral("event"), event.str().q_str()}, {QStringLiteral("params"), params}}));
+    // The IDE debugging its own process reads the event only when this thread's events run.
+    AppContext* context = mContext.load();
+    if (context && context->isLocalDebugging())
+        AppContext::processEvents(true);
+}
+
+bool DebugServer::isWritable(LogLevel, LogType type) const {
+    const AppContext* context = mContext.load();
+    return context && any(context->defaultOptions(), ContextOptions::DebuggingEnabled) &&
+           (type == LogType::DbgLog || type == LogType::Runtime);
+}
+
+void DebugServer::write(std::chrono::steady_clock::time_point, LogLevel level, LogType type, const QString& text,
+                        const std::vector<void*>*) {
+    if (type != LogType::DbgLog && level < LogLevel::Warning)
+        return;
+    // The log holds its sink lock here. Sending can run the thread's events (local
+    // debugging), whose handlers may log again, so the event always goes out later on the
+    // receiver's thread.
+    QJsonObject params;
+    symbol_t event;
+    if (type == LogType::DbgLog) {
+        event = name(u"debugPrint");
+        params.insert(QStringLiteral("text"), text);
+    } else {
+        event = name(u"errorMessage");
+        params.insert(QStringLiteral("level"), int(level));
+        params.insert(QStringLiteral("message"), text);
+    }
+    QMetaObject::invokeMethod(
+        this, [this, event, params] { sendEvent(event, params, QUuid()); }, Qt::QueuedConnection);
+}
+
+} // namespace jex

@@ -1,0 +1,47 @@
+// The application object's debug receiver: the per-user debug settings make it listen at
+// start-up, and the application context then debugs its actors.
+
+#include "settings_support.h"
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/jex_application.h>
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
+
+#include <memory>
+
+namespace jex::test {
+namespace {
+
+TEST(ApplicationDebugReceiver, TheDebugSettingsMakeItListenAndTheActorsDebugged) {
+    SettingsWorld world;
+    world.SetUp();
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    {
+        AppSettings settings;
+        settings.setValue(QStringLiteral("settings/debug/enabled"), true);
+        settings.setValue(QStringLiteral("settings/debug/port"), port);
+    }
+
+    static int argc = 1;
+    static char name[] = "norvane";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<JEXApplication>(argc, argv);
+    EXPECT_EQ(app->debugServer().serverPort(), port);
+    EXPECT_TRUE(any(app->appContext().defaultOptions(), ContextOptions::DebuggingEnabled));
+    EXPECT_TRUE(app->debugServer().isWritable(LogLevel::Debug, LogType::DbgLog)) << "it has the context";
+    app.reset();
+}
+
+} // namespace
+} // namespace jex::test

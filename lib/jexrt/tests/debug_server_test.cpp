@@ -1,0 +1,529 @@
+// The debug receiver as an IDE sees it: WebSocket clients on the loopback address, driven by
+// this program's own event loop. What must not arrive is checked against a later answer that
+// must, since one connection keeps its order.
+
+#include "actor_support.h"
+#include "context_support.h"
+#include "support/log_capture.h"
+#include "widgets_app_support.h"
+
+#include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/window_manager.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <jex/crypto/cipher.h>
+
+#include <gtest/gtest.h>
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+
+#include <memory>
+#include <thread>
+
+namespace jex::test {
+namespace {
+
+// The widget application comes before the context world: the context makes widgets as it boots.
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+constexpr int kWaitMs = 10000;
+
+symbol_t sym(const char* text) {
+    return symbol_t::fromString(string_t(QString::fromLatin1(text)));
+}
+
+// One IDE connection: every event it receives, in order.
+class Ide {
+public:
+    explicit Ide(int port, const QHostAddress& host = QHostAddress::LocalHost)
+        : mEvents(&mSocket, &QWebSocket::binaryMessageReceived), mDisconnected(&mSocket, &QWebSocket::disconnected) {
+        QSignalSpy connected(&mSocket, &QWebSocket::connected);
+        QUrl url;
+        url.setScheme(QStringLiteral("ws"));
+        url.setHost(host.toString());
+        url.setPort(port);
+        mSocket.open(url);
+        mConnected = connected.wait(kWaitMs);
+    }
+
+    bool connected() const { return mConnected; }
+
+    void send(const char* method, const QJsonObject& params = {}) {
+        mSocket.sendBinaryMessage(debugger::encodeMessage(
+            QJsonObject{{QStringLiteral("method"), QString::fromLatin1(method)}, {QStringLiteral("params"), params}}));
+    }
+
+    // The next event not read yet; an empty object when none comes in time.
+    QJsonObject next() {
+        if (mEvents.count() <= mRead && !mEvents.wait(kWaitMs))
+            return {};
+        if (mEvents.count() <= mRead)
+            return {};
+        return debugger::decodeMessage(mEvents.at(mRead++).at(0).toByteArray());
+    }
+    QString nextName() { return next().value(QStringLiteral("event")).toString(); }
+
+    // "enable" and the challenge that answers it.
+    QString enable() {
+        send("enable");
+        const QJsonObject event = next();
+        EXPECT_EQ(event.value(QStringLiteral("event")).toString(), QStringLiteral("readyToLogin"));
+        return event.value(QStringLiteral("params")).toObject().value(QStringLiteral("key")).toString();
+    }
+
+    // A full login as the IDE does it: the challenge deciphered under the key text.
+    QJsonObject login(const string_t& keyText = debugger::sharedKeyText()) {
+        send("login", {{QStringLiteral("key"), decipher(enable(), keyText).toString()}});
+        return next();
+    }
+
+    static QUuid decipher(const QString& challenge, const string_t& keyText) {
+        binary_t plain;
+        if (crypto::Cipher::decryptData(binary_t(QByteArray::fromBase64(challenge.toUtf8())), plain, keyText) !=
+            crypto::DecryptStatus::Success)
+            return QUuid();
+        return QUuid::fromRfc4122(*plain);
+    }
+
+    bool waitDisconnected() { return mDisconnected.count() > 0 || mDisconnected.wait(kWaitMs); }
+    void close() {
+        mSocket.close();
+        waitDisconnected();
+    }
+    QWebSocket& socket() { return mSocket; }
+
+private:
+    QWebSocket mSocket;
+    QSignalSpy mEvents;
+    QSignalSpy mDisconnected;
+    int mRead = 0;
+    bool mConnected = false;
+};
+
+QString eventName(const QJsonObject& event) {
+    return event.value(QStringLiteral("event")).toString();
+}
+QJsonObject paramsOf(const QJsonObject& event) {
+    return event.value(QStringLiteral("params")).toObject();
+}
+
+class DebugServerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mServer.listen(0)); }
+
+    int port() const { return mServer.serverPort(); }
+
+    DebugServer mServer;
+};
+
+TEST(DebugServerPort, IsZeroUntilListeningAndAfterAFailedListen) {
+    DebugServer unused;
+    EXPECT_EQ(unused.serverPort(), 0);
+
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost));
+    DebugServer refused;
+    EXPECT_FALSE(refused.listen(taken.serverPort())) << "the port is in use";
+    EXPECT_EQ(refused.serverPort(), 0);
+
+    // A port beyond the TCP range must not be cut down to another one.
+    for (int port : {-1, 65536, 65536 + 18888}) {
+        DebugServer outOfRange;
+        EXPECT_FALSE(outOfRange.listen(port)) << port;
+        EXPECT_EQ(outOfRange.serverPort(), 0);
+    }
+
+    DebugServer listening;
+    ASSERT_TRUE(listening.listen(0));
+    EXPECT_GT(listening.serverPort(), 0);
+    Ide ide(listening.serverPort());
+    EXPECT_TRUE(ide.connected());
+}
+
+TEST_F(DebugServerTest, EnableSendsTheSessionUuidEncipheredAndAcceptsItsTextForms) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    QSignalSpy established(&mServer, &DebugServer::sessionEstablished);
+    const QString challenge = ide.enable();
+    EXPECT_EQ(established.count(), 1);
+    EXPECT_EQ(challenge.size(), 32) << "24 enciphered bytes in Base64";
+    EXPECT_EQ(ide.enable(), challenge) << "one session UUID for every challenge";
+
+    const QUuid uuid = Ide::decipher(challenge, string_t(QString::fromUtf16(debugger::kDefaultSharedKey)));
+    ASSERT_FALSE(uuid.isNull());
+    const QString braced = uuid.toString();
+    const QString plain = braced.mid(1, 36);
+    for (const QString& key : {braced, braced.toUpper(), plain, plain.toUpper()}) {
+        ide.send("login", {{QStringLiteral("key"), key}});
+        const QJsonObject answer = ide.next();
+        EXPECT_EQ(eventName(answer), QStringLiteral("loginSucceeded")) << key.toStdString();
+        // No main window, so no actor to attach.
+        EXPECT_EQ(paramsOf(answer).value(QStringLiteral("actorStarted")), QJsonValue(false));
+        EXPECT_EQ(paramsOf(answer).value(QStringLiteral("contextStatus")), QJsonValue(0));
+    }
+    EXPECT_FALSE(mServer.isAvailable()) << "logged in, but no actor attached";
+}
+
+TEST_F(DebugServerTest, MethodNamesIgnoreAsciiCase) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ide.send("ENABLE");
+    EXPECT_EQ(ide.nextName(), QStringLiteral("readyToLogin"));
+}
+
+TEST_F(DebugServerTest, AWrongKeyFailsTheLoginAndClosesTheConnection) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ide.enable();
+    ide.send("login", {{QStringLiteral("key"), QUuid::createUuid().toString()}});
+    EXPECT_EQ(ide.nextName(), QStringLiteral("loginFailed"));
+    ASSERT_TRUE(ide.waitDisconnected());
+    EXPECT_EQ(ide.socket().closeCode(), QWebSocketProtocol::CloseCodeNormal);
+
+    // The next IDE is served as if nothing had happened.
+    Ide next(port());
+    ASSERT_TRUE(next.connected());
+    EXPECT_EQ(eventName(next.login()), QStringLiteral("loginSucceeded"));
+}
+
+TEST_F(DebugServerTest, TheKeyTextIsAPerUserSetting) {
+    AppSettings().setValue(QString::fromLatin1(debugger::kSharedKeySetting), QStringLiteral("our own key"));
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    const QString challenge = ide.enable();
+    AppSettings().remove(QString::fromLatin1(debugger::kSharedKeySetting));
+
+    const QUuid uuid = Ide::decipher(challenge, string_t(u"our own key"));
+    ASSERT_FALSE(uuid.isNull());
+    EXPECT_NE(Ide::decipher(challenge, string_t(QString::fromUtf16(debugger::kDefaultSharedKey))), uuid);
+    ide.send("login", {{QStringLiteral("key"), uuid.toString()}});
+    EXPECT_EQ(ide.nextName(), QStringLiteral("loginSucceeded"));
+}
+
+TEST_F(DebugServerTest, RequestsBeforeTheLoginAreDropped) {
+    mServer.setContext(&ContextWorld::app());
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    // "terminate" before the login must not end the application.
+    for (const char* method : {"terminate", "pauseOrResume", "eval", "noSuchMethod"})
+        ide.send(method);
+    // Invalid payloads and text messages are no requests either.
+    ide.socket().sendBinaryMessage(QByteArray("not binary json"));
+    ide.socket().sendTextMessage(QStringLiteral("{\"method\":\"enable\"}"));
+    ide.send("login", {{QStringLiteral("key"), QStringLiteral("not a uuid")}});
+    EXPECT_EQ(ide.nextName(), QStringLiteral("loginFailed")) << "the first answer is the failed login's";
+    EXPECT_FALSE(ContextWorld::app().isQuitting());
+    mServer.setContext(nullptr);
+}
+
+TEST_F(DebugServerTest, EventsBeforeTheLoginAreOnlyTheHandshakeAndActorStarted) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    const QUuid holder = QUuid::createUuid();
+    mServer.postEvent(sym("actorPaused"), {}, QUuid());
+    mServer.postEvent(sym("debugPrint"), {{QStringLiteral("text"), QStringLiteral("early")}}, QUuid());
+    mServer.postEvent(sym("actorStarted"), {}, holder);
+    EXPECT_EQ(ide.nextName(), QStringLiteral("actorStarted"));
+
+    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
+    mServer.postEvent(sym("actorPaused"), {{QStringLiteral("line"), 3}}, holder);
+    const QJsonObject paused = ide.next();
+    EXPECT_EQ(eventName(paused), QStringLiteral("actorPaused"));
+    EXPECT_EQ(paramsOf(paused).value(QStringLiteral("line")), QJsonValue(3));
+}
+
+// Debug interfaces post on their actors' threads: the event reaches the socket on the
+// receiver's thread.
+TEST_F(DebugServerTest, PostsFromOtherThreadsReachTheIde) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
+    std::thread poster([this] {
+        mServer.postEvent(sym("actorIdle"), {{QStringLiteral("from"), QStringLiteral("worker")}}, QUuid());
+    });
+    poster.join();
+    const QJsonObject event = ide.next();
+    EXPECT_EQ(eventName(event), QStringLiteral("actorIdle"));
+    EXPECT_EQ(paramsOf(event).value(QStringLiteral("from")), QJsonValue(QStringLiteral("worker")));
+}
+
+// The receiver as a log sink: while the application debugs, the scripts' output and runtime
+// warnings go to the logged-in IDE.
+class DebugServerLogTest : public DebugServerTest {
+protected:
+    void SetUp() override {
+        DebugServerTest::SetUp();
+        Log::setLogLevel(LogLevel::Verbose);
+        ContextWorld::app().addDefaultOptions(ContextOptions::DebuggingEnabled);
+        mServer.setContext(&ContextWorld::app());
+        Log::addLogger(&mServer);
+    }
+    void TearDown() override {
+        Log::removeLogger(&mServer);
+        mServer.setContext(nullptr);
+        ContextWorld::app().removeDefaultOptions(ContextOptions::DebuggingEnabled);
+    }
+
+    // Delivers what the sink handed to the receiver's thread.
+    void deliver() { QCoreApplication::sendPostedEvents(&mServer, QEvent::MetaCall); }
+};
+
+TEST_F(DebugServerLogTest, WritesOnlyScriptOutputAndRuntimeEntriesWhileDebugging) {
+    struct Case {
+        LogLevel level;
+        LogType type;
+        bool writable;
+    };
+    for (const Case& c : {Case{LogLevel::Verbose, LogType::DbgLog, true}, Case{LogLevel::Info, LogType::Runtime, true},
+                          Case{LogLevel::Error, LogType::App, false}, Case{LogLevel::Error, LogType::Event, false}})
+        EXPECT_EQ(mServer.isWritable(c.level, c.type), c.writable) << int(c.type);
+    ContextWorld::app().removeDefaultOptions(ContextOptions::DebuggingEnabled);
+    EXPECT_FALSE(mServer.isWritable(LogLevel::Error, LogType::Runtime)) << "not debugging";
+    EXPECT_FALSE(mServer.canOutputCriticalLog());
+}
+
+TEST_F(DebugServerLogTest, ScriptOutputAndRuntimeErrorsReachTheLoggedInIde) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    Log::d(LogType::DbgLog, u"before the login");
+    Log::e(LogType::Runtime, u"error before the login");
+    deliver();
+    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded")) << "nothing went out before it";
+
+    Log::i(LogType::Runtime, u"only information");
+    Log::d(LogType::DbgLog, u"printed");
+    Log::e(LogType::Runtime, u"went wrong");
+    Log::e(LogType::App, u"not the runtime's");
+    std::thread worker([] { Log::w(LogType::Runtime, u"from a worker"); });
+    worker.join();
+
+    const QJsonObject print = ide.next();
+    EXPECT_EQ(eventName(print), QStringLiteral("debugPrint"));
+    EXPECT_EQ(paramsOf(print).value(QStringLiteral("text")), QJsonValue(QStringLiteral("printed")));
+    const QJsonObject error = ide.next();
+    EXPECT_EQ(eventName(error), QStringLiteral("errorMessage"));
+    EXPECT_EQ(paramsOf(error).value(QStringLiteral("level")), QJsonValue(5));
+    EXPECT_EQ(paramsOf(error).value(QStringLiteral("message")), QJsonValue(QStringLiteral("went wrong")));
+    const QJsonObject warning = ide.next();
+    EXPECT_EQ(paramsOf(warning).value(QStringLiteral("level")), QJsonValue(4));
+    EXPECT_EQ(paramsOf(warning).value(QStringLiteral("message")), QJsonValue(QStringLiteral("from a worker")));
+}
+
+// An actor on the main thread shown in a tab of a main window, as a window actor is.
+class TabActor : public ProbeActor {
+public:
+    TabActor() : ProbeActor(AppContext::mainLooper(), std::make_shared<Journal>()) {}
+    Shell& shell() override { return mShell; }
+    const Shell& shell() const override { return mShell; }
+
+private:
+    Shell mShell{ActorAddress::create()};
+};
+
+// Attaching follows the current tab of the last active main window and colours that tab.
+class DebugServerActorTest : public DebugServerLogTest {
+protected:
+    void SetUp() override {
+        DebugServerLogTest::SetUp();
+        // Started once and kept: an empty actor registry would quit the application.
+        // The registry owns it; it ends with the application context.
+        static TabActor* const actor = [] {
+            auto made = std::make_shared<TabActor>();
+            ContextWorld::app().actorManager().startActor(made);
+            return made.get();
+        }();
+        mActor = actor;
+        mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser);
+        ContextWorld::app().windowManager().updateLastActivatedMainWindow(mWindow);
+        mTab = mWindow->addTab(QStringLiteral("actor"), QIcon());
+        mTab->setActorAddress(mActor->address());
+        mActor->shell().setup(mActor->context(), mTab);
+        Log::addLogger(&mCapture);
+    }
+    void TearDown() override {
+        Log::removeLogger(&mCapture);
+        delete mWindow.data();
+        DebugServerLogTest::TearDown();
+    }
+
+    // The next `count` events: the warnings that a request logs go out after the answers to
+    // later requests of the same batch, so the order is not fixed.
+    QStringList nextEvents(Ide& ide, int count) {
+        QStringList events;
+        for (int i = 0; i < count; ++i) {
+            const QJsonObject event = ide.next();
+            const QJsonObject params = paramsOf(event);
+            events << eventName(event) + QLatin1Char(' ') + params.value(QStringLiteral("message")).toString();
+        }
+        events.sort();
+        return events;
+    }
+
+    // The server sees a connection end a little after its client does.
+    bool serverLetGo() {
+        return pumpUntil([this] { return !mServer.isAvailable(); });
+    }
+
+    QColor tabColour() const { return mWindow->findChild<QTabWidget*>()->tabBar()->tabTextColor(0); }
+    bool warned(const QString& method) const {
+        const QString named = QLatin1Char('\'') + method + QLatin1Char('\'');
+        for (const LogEntry& entry : mCapture.entries()) {
+            if (entry.level == LogLevel::Warning && entry.text.contains(named) &&
+                entry.text.contains(QStringLiteral("not implemented")))
+                return true;
+        }
+        return false;
+    }
+
+    TabActor* mActor = nullptr;
+    QPointer<MainWindow> mWindow;
+    BaseWidget* mTab = nullptr;
+    CaptureSink mCapture;
+};
+
+TEST_F(DebugServerActorTest, LoginAttachesTheCurrentActorUntilTheIdeDisconnects) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    const QJsonObject answer = ide.login();
+    ASSERT_EQ(eventName(answer), QStringLiteral("loginSucceeded"));
+    EXPECT_EQ(paramsOf(answer).value(QStringLiteral("actorStarted")), QJsonValue(true));
+    EXPECT_EQ(paramsOf(answer).value(QStringLiteral("contextStatus")), QJsonValue(0));
+    EXPECT_TRUE(mServer.isAvailable());
+    EXPECT_EQ(tabColour(), QColor(255, 30, 30, 255));
+
+    // Only the attached actor's events and those without a holder go out.
+    mServer.postEvent(sym("actorPaused"), {{QStringLiteral("who"), QStringLiteral("other")}}, QUuid::createUuid());
+    mServer.postEvent(sym("actorPaused"), {{QStringLiteral("who"), QStringLiteral("attached")}}, mTab->holderId());
+    mServer.postEvent(sym("actorIdle"), {{QStringLiteral("who"), QStringLiteral("nobody")}}, QUuid());
+    EXPECT_EQ(paramsOf(ide.next()).value(QStringLiteral("who")), QJsonValue(QStringLiteral("attached")));
+    EXPECT_EQ(paramsOf(ide.next()).value(QStringLiteral("who")), QJsonValue(QStringLiteral("nobody")));
+
+    ide.close();
+    ASSERT_TRUE(serverLetGo());
+    EXPECT_EQ(tabColour(), QColor(Qt::black));
+}
+
+TEST_F(DebugServerActorTest, ActorRequestsThatCannotBeServedAreReported) {
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
+    ide.send("stepOver");
+    ide.send("setBreakPoints", {{QStringLiteral("breakPoints"), QJsonArray()}});
+    ide.send("clearBreakPoints"); // the wire name is singular: this one is unknown
+    ide.send("enable");
+    // Each request the actor cannot serve goes out to the IDE as a runtime warning.
+    const QStringList events = nextEvents(ide, 3);
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("errorMessage "))) << events.join('|').toStdString();
+    EXPECT_TRUE(events[1].startsWith(QStringLiteral("errorMessage "))) << events.join('|').toStdString();
+    EXPECT_TRUE(events[2].startsWith(QStringLiteral("readyToLogin"))) << events.join('|').toStdString();
+    EXPECT_TRUE(warned(QStringLiteral("stepOver")));
+    EXPECT_TRUE(warned(QStringLiteral("setBreakPoints")));
+    EXPECT_FALSE(warned(QStringLiteral("clearBreakPoints")));
+    ide.close();
+}
+
+TEST_F(DebugServerActorTest, TheFirstActorRequestAttachesWhenTheLoginFoundNone) {
+    mTab->setActorAddress(ActorAddress());
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    const QJsonObject answer = ide.login();
+    EXPECT_EQ(paramsOf(answer).value(QStringLiteral("actorStarted")), QJsonValue(false));
+    EXPECT_FALSE(mServer.isAvailable());
+
+    mTab->setActorAddress(mActor->address());
+    ide.send("pauseOrResume");
+    ide.send("enable");
+    EXPECT_EQ(nextEvents(ide, 2).first().section(QLatin1Char(' '), 0, 0), QStringLiteral("errorMessage"));
+    EXPECT_TRUE(mServer.isAvailable());
+    EXPECT_TRUE(warned(QStringLiteral("pauseOrResume")));
+    ide.close();
+}
+
+// The second IDE waits in the listening server's queue: it is served only once the first has
+// gone and yet another connection arrives, and an IDE that gave up meanwhile is passed over.
+// The logged-in IDE holds the actor, so its end shows on the server.
+TEST_F(DebugServerActorTest, OneIdeIsServedAtATime) {
+    auto first = std::make_unique<Ide>(port());
+    ASSERT_TRUE(first->connected());
+    ASSERT_EQ(eventName(first->login()), QStringLiteral("loginSucceeded"));
+
+    Ide waiting(port());
+    ASSERT_TRUE(waiting.connected()) << "the handshake comes from the listening server";
+    auto gaveUp = std::make_unique<Ide>(port());
+    ASSERT_TRUE(gaveUp->connected());
+    gaveUp->close();
+
+    waiting.send("enable");
+    first->enable();
+    first->close();
+    first.reset();
+    ASSERT_TRUE(serverLetGo());
+
+    Ide third(port());
+    ASSERT_TRUE(third.connected());
+    // The oldest waiting connection was taken; what it sent while waiting went unread.
+    ASSERT_EQ(eventName(waiting.login()), QStringLiteral("loginSucceeded"));
+    waiting.close();
+    ASSERT_TRUE(serverLetGo());
+
+    Ide fourth(port());
+    ASSERT_TRUE(fourth.connected());
+    third.send("enable");
+    EXPECT_EQ(third.nextName(), QStringLiteral("readyToLogin")) << "the closed one was passed over";
+}
+
+// Only this machine reaches the receiver unless the user opens it on purpose.
+TEST(DebugServerAddress, ListensOnTheLoopbackUnlessRemoteDebuggingIsAllowed) {
+    QHostAddress external;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            external = address;
+    }
+
+    auto reaches = [](const QHostAddress& host, int port) {
+        QTcpSocket socket;
+        QEventLoop loop;
+        QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+        QObject::connect(&socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+        socket.connectToHost(host, quint16(port));
+        loop.exec();
+        return socket.state() == QAbstractSocket::ConnectedState;
+    };
+
+    DebugServer local;
+    ASSERT_TRUE(local.listen(0));
+    EXPECT_TRUE(reaches(QHostAddress::LocalHost, local.serverPort()));
+    if (QNetworkInterface::allAddresses().contains(QHostAddress::LocalHostIPv6)) {
+        EXPECT_TRUE(reaches(QHostAddress::LocalHostIPv6, local.serverPort()));
+    }
+    if (external.isNull())
+        GTEST_SKIP() << "this machine has no other address to connect from";
+    EXPECT_FALSE(reaches(external, local.serverPort()));
+
+    AppSettings().setValue(QStringLiteral("settings/debug/allow_remote"), true);
+    DebugServer open;
+    const bool listening = open.listen(0);
+    AppSettings().remove(QStringLiteral("settings/debug/allow_remote"));
+    ASSERT_TRUE(listening);
+    EXPECT_TRUE(reaches(external, open.serverPort()));
+}
+
+} // namespace
+} // namespace jex::test

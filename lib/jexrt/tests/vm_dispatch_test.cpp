@@ -1,0 +1,230 @@
+// The dispatch loop of Interpreter::run: integers on plain variables and on the evaluation
+// stack, plain stores, boolean jumps and a comparison with the jump after it take a short
+// road inside the loop. Whatever takes it must end exactly as stepping the same code with
+// interpret does, at the edges of the road too: overflow, other kinds of operands, objects,
+// bound and typed variables, the compatibility rules, exceptions and aborts.
+
+#include "core_classes_support.h"
+#include "vm_support.h"
+
+#include <jexrt/runtime/engine.h>
+
+#include <jex/types/exception.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using vm::Interpreter;
+using vm::StackFrame;
+using vm::Variable;
+
+std::string text(const Variant& value) {
+    return str(value.toHRString());
+}
+
+// The result, the evaluation stack and where the counter stopped, or the error raised.
+std::string outcome(StackFrame& frame, const std::function<void()>& runIt) {
+    try {
+        runIt();
+    } catch (const jex_exception& e) {
+        return "error " + std::to_string(e.code()) + "." + std::to_string(e.sub_code());
+    }
+    std::string out = text(frame.result());
+    for (const Variable& cell : frame.calcStack)
+        out += " | " + text(cell.to_variant());
+    return out + " @" + std::to_string(frame.pc);
+}
+
+class VmDispatch : public VmTest {
+protected:
+    explicit VmDispatch(ContextOptions options = ContextOptions::None) : VmTest(options) {
+        CoreClasses::registerAll(context());
+    }
+
+    // The frame run by `run`, and a twin stepped by `interpret`: both must end the same.
+    std::string both(const std::shared_ptr<const vm::Executable>& unit, std::uint32_t from,
+                     const std::function<void(StackFrame&)>& prepare = {}) {
+        auto fast = frameOf(unit);
+        auto stepped = frameOf(unit);
+        fast->pc = stepped->pc = from;
+        if (prepare) {
+            prepare(*fast);
+            prepare(*stepped);
+        }
+        const std::string byRun = outcome(*fast, [&] { Interpreter(context(), *fast).run(); });
+        const std::string byStep = outcome(*stepped, [&] { run(*stepped); });
+        EXPECT_EQ(byRun, byStep);
+        return byRun;
+    }
+
+    // A script compiled in evaluation mode, from after its source preparation.
+    std::string script(const char* source) {
+        return both(compileScript(QString::fromUtf8(source), true), 1);
+    }
+
+    // A class whose default property "value" keeps a value of its own.
+    const Class& boxClass() {
+        std::unique_ptr<Class> cls = make(SpecDraft(u"T::Box").property(u"value").defaultProperty(u"value"));
+        cls->registerMemberProperty(
+            sym(u"value"), ApiVersion(),
+            [](IJEXObject* target) { return static_cast<ProbeObject*>(target)->stored; },
+            [](IJEXObject* target, Variant&& v) { static_cast<ProbeObject*>(target)->stored = std::move(v); },
+            TypeInfo::Unspecified(), NodeType::Normal);
+        return manager().registerClass(std::move(cls), false);
+    }
+};
+
+class CompatVmDispatch : public VmDispatch {
+protected:
+    CompatVmDispatch() : VmDispatch(ContextOptions::CompatMode) {}
+};
+
+struct ScriptCase {
+    const char* source;
+    const char* result; // the result and where the counter stopped
+};
+
+const ScriptCase kScripts[] = {
+    // loops on integer locals: comparisons with the jump after them, increments, stores
+    {"var s = 0; for (var i = 0; i < 10; i++) s = (s + i * 3) % 7; s;", "(integer)'2'"},
+    {"var s = 0; for (var i = 10; i > 0; i--) s = s - i; s;", "(integer)'-55'"},
+    {"var s = 0; for (var i = 0; i <= 4; ++i) s = s * 2 + i; s;", "(integer)'26'"},
+    {"var s = 0; var i = 9; while (i >= 3) { s = s + i; i = i - 2; } s;", "(integer)'24'"},
+    {"var i = 0; do { i++; } while (!(i >= 5)); i;", "(integer)'5'"},
+    {"var a = 3; var b = 4; a < b;", "(boolean)'true'"},
+    // increments that deliver a value
+    {"var i = 5; var j = i++; j * 10 + i;", "(integer)'56'"},
+    {"var i = 5; var j = ++i; j * 10 + i;", "(integer)'66'"},
+    {"var i = 5; var j = i--; j * 10 + i;", "(integer)'54'"},
+    {"var i = 5; var j = --i; j * 10 + i;", "(integer)'44'"},
+    // overflow goes to numbers, as the value model does
+    {"var x = 9223372036854775807; x++; x;", "(number)'9223372036854776000'"},
+    {"var x = -9223372036854775807; x--; x--; x;", "(number)'-9223372036854776000'"},
+    {"var x = 9223372036854775807; var y = x + 1; y;", "(number)'9223372036854776000'"},
+    {"var x = 4611686018427387904; var y = x * 2; y;", "(number)'9223372036854776000'"},
+    {"var x = -9223372036854775807; var y = x - 2; y;", "(number)'-9223372036854776000'"},
+    {"var x = 9007199254740993; x % 2;", nullptr},
+    {"var x = 7; var z = 0; x % z;", "(number)'nan'"},
+    // other kinds of operands
+    {"var a = '3'; var b = 4; a + b;", "(integer)'7'"},
+    {"var a = 'a'; var b = 'b'; a + b;", "(string)'ab'"},
+    {"var a = 2; var b = 2.5; a < b;", "(boolean)'true'"},
+    {"var a = 1.5; a++; a;", "(number)'2.5'"},
+    {"var a = '10'; var b = '9'; a < b;", "(boolean)'true'"},
+    {"var a = true; a++; a;", nullptr},
+    {"var a; a++; a;", nullptr},
+    {"var a; var b = 1; a < b;", nullptr},
+    {"var s = 'x'; for (var i = 0; i < 3; i++) s = s + i; s;", "(integer)'3'"},
+    {"var i = 0; for (; i < 2.5; i++) {} i;", "(integer)'3'"},
+    // exceptions inside a loop are caught where the loop runs
+    {"var n = 0; for (var i = 0; i < 4; i++) { try { throw 1; } catch (e) { n = n + 1; } } n;", nullptr},
+};
+
+TEST_F(VmDispatch, ScriptsEndAsWhenStepped) {
+    for (const ScriptCase& c : kScripts) {
+        SCOPED_TRACE(c.source);
+        const std::string result = script(c.source);
+        if (c.result) {
+            EXPECT_EQ(result.substr(0, result.find(" @")), c.result);
+        }
+    }
+}
+
+TEST_F(CompatVmDispatch, ScriptsEndAsWhenStepped) {
+    for (const ScriptCase& c : kScripts) {
+        SCOPED_TRACE(c.source);
+        script(c.source);
+    }
+}
+
+// Hand-assembled instructions on one variable `v` that is bound to a value held elsewhere or
+// holds an object with a default property: the general road writes through the binding or
+// the property, by `run` as by stepping.
+TEST_F(VmDispatch, VariablesThatAreNotPlainTakeTheGeneralRoad) {
+    const Class& box = boxClass();
+    Variant held;
+    Reference::Local<IJEXObject> owner = object(box);
+    auto bound = [&](StackFrame& frame, long long v) {
+        held = Variant(Primitive::Integer(5));
+        frame.storeVariableRef(jex5::variable_id_t(v), &held);
+    };
+    auto boxed = [&](StackFrame& frame, long long v) {
+        as(owner).stored = Variant(Primitive::Integer(5));
+        frame.storeVariable(jex5::variable_id_t(v), Variant(owner));
+    };
+    auto boundValue = [&] { return text(held); };
+    auto boxedValue = [&] { return text(as(owner).stored); };
+    auto increment = [](int kind, OpFlags acc) {
+        return [kind, acc](UnitBuilder& u, long long v) { u.op(OpCode::INCR_STO, {I(kind), I(v), Primitive()}, acc); };
+    };
+    auto withConstant = [](OpCode opc, long long value) {
+        return [opc, value](UnitBuilder& u, long long v) {
+            u.op(opc, {I(u.constant(I(value))), I(v)}, OpFlags::In0Constant | OpFlags::In1Variable);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(UnitBuilder&, long long v)> code;
+        std::function<void(StackFrame&, long long v)> prepare;
+        const char* outcome;
+        std::function<std::string()> place; // what the variable stands for afterwards
+        const char* value;
+    };
+    const Case cases[] = {
+        {"bound, incremented", increment(1, OpFlags::AccDiscard), bound, "(void) @1", boundValue, "(integer)'6'"},
+        {"bound, incremented and delivered", increment(0, OpFlags::None), bound, "(void) | (integer)'6' @1",
+         boundValue, "(integer)'6'"},
+        {"bound, stored",
+         [](UnitBuilder& u, long long v) {
+             u.op(OpCode::PUSH, {I(u.constant(I(9)))}).op(OpCode::STO, {I(v), Primitive()});
+         },
+         bound, "(void) @2", boundValue, "(integer)'9'"},
+        {"bound, added", withConstant(OpCode::ADD, 2), bound, "(void) | (integer)'7' @1", boundValue,
+         "(integer)'5'"},
+        {"object, decremented", increment(3, OpFlags::AccDiscard), boxed, "(void) @1", boxedValue, "(integer)'4'"},
+        {"object, compared", withConstant(OpCode::LT, 6), boxed, "(void) | (boolean)'true' @1", boxedValue,
+         "(integer)'5'"},
+        {"object, multiplied", withConstant(OpCode::MUL, 3), boxed, "(void) | (integer)'15' @1", boxedValue,
+         "(integer)'5'"},
+    };
+    for (const Case& c : cases) {
+        UnitBuilder u;
+        const long long v = u.variable(u"v");
+        c.code(u, v);
+        auto unit = u.build();
+        for (const bool byRun : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (byRun ? " (run)" : " (stepped)"));
+            auto frame = frameOf(unit);
+            frame->targetStack.push_back(Reference::Local<IJEXObject>());
+            c.prepare(*frame, v);
+            const std::string got = outcome(*frame, [&] {
+                Interpreter interpreter(context(), *frame);
+                if (byRun)
+                    interpreter.run();
+                else
+                    while (interpreter.interpret()) {
+                    }
+            });
+            EXPECT_EQ(got, c.outcome);
+            EXPECT_EQ(c.place(), c.value);
+        }
+    }
+}
+
+TEST_F(VmDispatch, RunEndsAtOnceOnAnAbortedEngine) {
+    UnitBuilder u;
+    u.op(OpCode::JUMP, {I(-1)});
+    auto frame = frameOf(u.build());
+    context().engine().abort();
+    Interpreter(context(), *frame).run();
+    EXPECT_EQ(frame->pc, 0u);
+}
+
+} // namespace
+} // namespace jex::test

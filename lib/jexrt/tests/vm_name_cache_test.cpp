@@ -1,0 +1,325 @@
+// Answers that name instructions remember between steps: programs that look a name up at one
+// instruction, change what that name means, and look it up there again. Each change is one
+// that counts the actor's name generation up; a stale answer shows in what the program reports.
+
+#include "class_support.h"
+
+#include <jexrt/objects/builtin_class_object.h>
+#include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/runtime/engine.h>
+
+#include <jexc/common/source_holder.h>
+
+#include <jex/types/exception.h>
+
+#include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <cctype>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::builtin::ClassObject;
+using objects::builtin::FunctionObject;
+using objects::builtin::SimpleObject;
+
+// A generic object whose per-object members the programs change through the root.
+class OpenObject : public SimpleObject {
+public:
+    using SimpleObject::SimpleObject;
+    using SimpleObject::addSpecialProperty;
+    using SimpleObject::hideMethod;
+    using SimpleObject::hideProperty;
+    using SimpleObject::removeSpecialProperty;
+
+    static OpenObject& of(const Variant& value) { return dynamic_cast<OpenObject&>(*value.object()); }
+    static Reference::Local<IJEXObject> factory(ActorContext& c, const Class& k, const symbol_t& subType) {
+        return Reference::Local<IJEXObject>(Reference::Local<OpenObject>::make(c, k, subType));
+    }
+};
+
+std::string shown(const Variant& value) {
+    if (value.isReference()) {
+        IJEXObject* object = value.object();
+        if (!object)
+            return "null";
+        if (dynamic_cast<FunctionObject*>(object))
+            return "<function>";
+        return "<" + str(object->cls().name().str()) + ">";
+    }
+    const Primitive& p = value.getPrimitive();
+    return p.isString() ? "\"" + str(p.toString()) + "\"" : str(p.toString());
+}
+
+// A booted actor whose root has "report(values...)", one line per call; "tag()", a method
+// of its class; and the changes: "link(parent, name, child)", "unlink(parent, name)",
+// "own(object, name, value)" / "disown(object, name)" (a per-object property),
+// "hide(object, name)" / "hideProperty(object, name)" (hidden members), "rename(object, name)"
+// and "constant(namespace, name, value)" / "unconstant(namespace, name)" (a namespace constant).
+class NameCachePrograms : public ::testing::Test {
+    ShellActor mActor;
+    ActorContextScope mScope;
+    std::deque<ClassSpec> mSpecs;
+
+protected:
+    NameCachePrograms() : mScope(mActor.context().enter()) {
+        context().setup();
+        if (!manager().find(ClassObject::spec()))
+            manager().registerClass(ClassObject::makeClass(context()), false);
+        if (!manager().find(SimpleObject::spec()))
+            manager().registerClass(SimpleObject::makeClass(context()), false);
+        if (!manager().find(FunctionObject::spec()))
+            manager().registerClass(FunctionObject::makeClass(context()), true);
+        // Script classes derive from Object, so their instances are open objects too.
+        registerClass(SpecDraft(u"JEX::Common::Core::Object")
+                          .base(u"__builtin::__Object")
+                          .method(u"<init>", MethodModifier::None, 0, 0),
+                      &OpenObject::factory, [](Class& cls) {
+                          cls.registerMemberMethod(
+                              sym(u"<init>"), ApiVersion::undefined,
+                              [](IJEXObject*, std::vector<Variant>&&) { return Variant(); }, NodeType::Normal);
+                      });
+        registerClass(SpecDraft(u"JEX::Common::Core::Record").base(u"__builtin::__Object"), &OpenObject::factory);
+        defineRoot();
+    }
+
+    ActorContext& context() { return mActor.context(); }
+    ClassManager& manager() { return context().classManager(); }
+
+    const Class& registerClass(const SpecDraft& draft, Class::Factory factory,
+                               const std::function<void(Class&)>& bind = {}) {
+        std::unique_ptr<Class> cls = Class::make(context(), mSpecs.emplace_back(draft.build()), std::move(factory), {});
+        if (bind)
+            bind(*cls);
+        return manager().registerClass(std::move(cls), false);
+    }
+
+    void defineRoot() {
+        using Body = std::function<Variant(std::vector<Variant> & args)>;
+        const std::vector<std::pair<const char16_t*, Body>> methods = {
+            {u"report",
+             [this](std::vector<Variant>& args) {
+                 std::string line;
+                 for (const Variant& value : args)
+                     line += (line.empty() ? "" : " ") + shown(value);
+                 reports.push_back(line);
+                 return Variant();
+             }},
+            {u"tag", [](std::vector<Variant>&) { return Variant(Primitive::String(string_t(u"method"))); }},
+            {u"link",
+             [](std::vector<Variant>& args) {
+                 args[0].object()->appendChild(Reference::Local<IJEXObject>(args[2].object()->handleId()),
+                                               symbol_t(args[1].toString()), Handle::Id());
+                 return Variant();
+             }},
+            {u"unlink",
+             [](std::vector<Variant>& args) {
+                 args[0].object()->removeChild(symbol_t(args[1].toString()));
+                 return Variant();
+             }},
+            {u"own",
+             [](std::vector<Variant>& args) {
+                 OpenObject::of(args[0]).addSpecialProperty(symbol_t(args[1].toString()),
+                                                            SimpleObject::SpecialPropertyType::Event,
+                                                            std::move(args[2]), false);
+                 return Variant();
+             }},
+            {u"disown",
+             [](std::vector<Variant>& args) {
+                 OpenObject::of(args[0]).removeSpecialProperty(symbol_t(args[1].toString()));
+                 return Variant();
+             }},
+            {u"hide",
+             [](std::vector<Variant>& args) {
+                 OpenObject::of(args[0]).hideMethod(symbol_t(args[1].toString()));
+                 return Variant();
+             }},
+            {u"hideProperty",
+             [](std::vector<Variant>& args) {
+                 OpenObject::of(args[0]).hideProperty(symbol_t(args[1].toString()));
+                 return Variant();
+             }},
+            {u"rename",
+             [](std::vector<Variant>& args) {
+                 args[0].object()->_setName(symbol_t(args[1].toString()));
+                 return Variant();
+             }},
+            {u"constant",
+             [this](std::vector<Variant>& args) {
+                 manager().registerNamespaceConstant(
+                     qname_t(namespace_t::fromString(args[0].toString()), symbol_t(args[1].toString())),
+                     args[2].toPrimitive());
+                 return Variant();
+             }},
+            {u"unconstant",
+             [this](std::vector<Variant>& args) {
+                 manager().unregisterNamespaceConstant(
+                     qname_t(namespace_t::fromString(args[0].toString()), symbol_t(args[1].toString())));
+                 return Variant();
+             }},
+        };
+        SpecDraft draft(u"T::Root");
+        draft.base(u"__builtin::__Object");
+        for (const auto& [name, body] : methods)
+            draft.method(name, MethodModifier::None, 0, -1);
+        const Class& rootClass = registerClass(draft, &OpenObject::factory, [&methods](Class& cls) {
+            for (const auto& [name, body] : methods)
+                cls.registerMemberMethod(
+                    sym(name), ApiVersion::undefined,
+                    [body = body](IJEXObject*, std::vector<Variant>&& args) { return body(args); }, NodeType::Normal);
+        });
+        root = rootClass.allocate(sym(u"root"), symbol_t());
+        context()._setRootObject(root);
+    }
+
+    std::vector<std::string> run(const char* program) {
+        reports.clear();
+        context().engine().login(compiler::common::SourceHolder(QUrl(QStringLiteral("file:///test/program.jex")),
+                                                                string_t(QString::fromUtf8(program))));
+        return reports;
+    }
+
+    Reference::Local<IJEXObject> root;
+    std::vector<std::string> reports;
+};
+
+struct Program {
+    const char* what;
+    const char* source;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const Program& p, std::ostream* os) {
+    *os << p.what;
+}
+
+class NameCacheProgramRuns : public NameCachePrograms, public ::testing::WithParamInterface<Program> {};
+
+TEST_P(NameCacheProgramRuns, FollowEveryChangeOfAName) {
+    const Program& p = GetParam();
+    std::vector<std::string> seen;
+    try {
+        seen = run(p.source);
+    } catch (const jex_exception& e) {
+        FAIL() << p.what << " left the engine: " << e.what();
+    }
+    EXPECT_EQ(seen, p.expected) << p.what;
+}
+
+const Program kPrograms[] = {
+    {"a method of an instance, then a child of the same name, then the method again",
+     "namespace Bench { class Counter { function step(a, k) { return a + k; } } }\n"
+     "var c = new Bench::Counter();\n"
+     "function call(o) { return o.step(5, 2); }\n"
+     "var times = lambda(a, k) { return a * k; };\n"
+     "report(call(c));\n"
+     "link(c, \"step\", times);\n"
+     "report(call(c));\n"
+     "unlink(c, \"step\");\n"
+     "report(call(c));\n",
+     {"7", "10", "7"}},
+    {"one method site on instances of two classes and on one with a member of its own",
+     "namespace S { class A { function who() { return \"a\"; } } class B { function who() { return \"b\"; } } }\n"
+     "function ask(o) { return o.who(); }\n"
+     "var a = new S::A();\n"
+     "var b = new S::B();\n"
+     "var a2 = new S::A();\n"
+     "report(ask(a), ask(b), ask(a), ask(a2));\n"
+     "own(a2, \"who\", lambda() { return \"own\"; });\n"
+     "report(ask(a), ask(a2));\n",
+     {"\"a\" \"b\" \"a\" \"a\"", "\"a\" \"own\""}},
+    {"a method seen from the object, then a per-object property of the same name, then the method again",
+     "function callTag() { return tag(); }\n"
+     "report(callTag());\n"
+     "own(this, \"tag\", lambda() { return \"own\"; });\n"
+     "report(callTag());\n"
+     "disown(this, \"tag\");\n"
+     "report(callTag());\n",
+     {"\"method\"", "\"own\"", "\"method\""}},
+    {"a method hidden on its object after it was found, so that a global function answers",
+     "namespace A { function tag() { return \"global\"; } }\n"
+     "using function A.tag;\n"
+     "function callTag() { return tag(); }\n"
+     "report(callTag());\n"
+     "hide(this, \"tag\");\n"
+     "report(callTag());\n",
+     {"\"method\"", "\"global\""}},
+    {"a property of an instance, then a per-object property of the same name, then the class's again",
+     "namespace S { class P { property size { get { return 1; } } } }\n"
+     "var p = new S::P();\n"
+     "function size(o) { return o.size; }\n"
+     "report(size(p));\n"
+     "own(p, \"size\", 5);\n"
+     "report(size(p));\n"
+     "disown(p, \"size\");\n"
+     "report(size(p));\n",
+     {"1", "5", "1"}},
+    {"a global function seen from an instance until the instance takes its name",
+     "namespace A { function probe() { return 1; } }\n"
+     "using function A.probe;\n"
+     "namespace S { class Host { function look() { return probe; } } }\n"
+     "var h = new S::Host();\n"
+     "report(h.look());\n"
+     "rename(h, \"probe\");\n"
+     "report(h.look());\n",
+     {"<function>", "<S::Host>"}},
+    {"a global function seen from the root until a child of the same name hides it",
+     "namespace A { function pick() { return \"global\"; } }\n"
+     "using function A.pick;\n"
+     "function callPick() { return pick(); }\n"
+     "var child = lambda() { return \"child\"; };\n"
+     "report(callPick());\n"
+     "link(this, \"pick\", child);\n"
+     "report(callPick());\n"
+     "unlink(this, \"pick\");\n"
+     "report(callPick());\n",
+     {"\"global\"", "\"child\"", "\"global\""}},
+    {"a short function name that a later using-declaration gives to another namespace's function",
+     "namespace A { function pick() { return \"a\"; } }\n"
+     "namespace B { function pick() { return \"b\"; } }\n"
+     "function callPick() { return pick(); }\n"
+     "using function A.pick;\n"
+     "report(callPick());\n"
+     "using function B.pick;\n"
+     "report(callPick());\n",
+     {"\"a\"", "\"b\""}},
+    {"a child of a namespace until a namespace constant of the same name comes",
+     "namespace N { function f() { return 0; } }\n"
+     "link(N, \"item\", new JEX::Common::Core::Record());\n"
+     "function read() { return N.item; }\n"
+     "report(read());\n"
+     "constant(\"N\", \"item\", 7);\n"
+     "report(read());\n"
+     "unconstant(\"N\", \"item\");\n"
+     "report(read());\n",
+     {"<JEX::Common::Core::Record>", "7", "<JEX::Common::Core::Record>"}},
+    {"a property seen from its object until it is hidden there, so that a global function answers",
+     "namespace A { function size() { return 0; } }\n"
+     "using function A.size;\n"
+     "namespace S { class P { property size { get { return 1; } } function look() { return size; } } }\n"
+     "var p = new S::P();\n"
+     "report(p.look());\n"
+     "hideProperty(p, \"size\");\n"
+     "report(p.look());\n",
+     {"1", "<function>"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPrograms),
+                         [](const ::testing::TestParamInfo<Program>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+} // namespace
+} // namespace jex::test
