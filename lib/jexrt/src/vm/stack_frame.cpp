@@ -116,10 +116,22 @@ void StackFrame::setParams(std::vector<Variant>&& args) {
     const std::size_t count = section.param_num;
     const std::size_t first = section.param_start;
     const std::size_t given = args.size();
+    // A parameter without a declared type, still unresolved and unbound as a new frame has
+    // it, takes the argument as it is: what storing through the slot would do, in one step.
+    const auto bind = [&](std::size_t i, Variant&& value) {
+        const std::size_t index = checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__);
+        VariableSlot& slot = mVariableStack[index];
+        if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && section.all_vars[index].type.empty()) {
+            slot.typeResolved = true;
+            slot.value = std::move(value);
+        } else {
+            storeSlot(index, std::move(value));
+        }
+    };
     if (count != 0 && section.all_vars[first + count - 1].type.isVarArgs()) {
         const std::size_t fixed = count - 1;
         for (std::size_t i = 0; i < std::min(given, fixed); ++i)
-            storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), std::move(args[i]));
+            bind(i, std::move(args[i]));
         ObjectRef rest = ctx.makeArrayObject();
         JEX_ASSERT(rest);
         const Method::Accessor store = rest->method(assignElementMethod(), -1);
@@ -134,7 +146,7 @@ void StackFrame::setParams(std::vector<Variant>&& args) {
         return;
     }
     for (std::size_t i = 0; i < std::min(given, count); ++i)
-        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), std::move(args[i]));
+        bind(i, std::move(args[i]));
 }
 
 void StackFrame::setResult(Variant&& value) {
