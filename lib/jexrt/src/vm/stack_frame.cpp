@@ -25,9 +25,10 @@ const symbol_t& assignElementMethod() {
     return name;
 }
 
-std::shared_ptr<const Executable>&& checkedExecutable(std::shared_ptr<const Executable>&& executable) {
+template <typename Pointer>
+Pointer&& checkedExecutable(Pointer&& executable) {
     JEX_ASSERT(executable != nullptr);
-    return std::move(executable);
+    return std::forward<Pointer>(executable);
 }
 
 bool runsMainSection(StackFrame::Mode mode) {
@@ -58,19 +59,19 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(std::move(executable_))),
-      mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      mOwnNamespace(ns_), mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
+    : ctx(context), frameId(frame_id_t::issue()), executable(mOwnExecutable), mode(mode_), sectionId(sectionId_),
+      ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      mOwnExecutable(checkedExecutable(std::move(executable_))), mOwnNamespace(ns_), mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
         targetStack.push_back(target);
 }
 
-StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
-                       compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target, LastingNamespace ns_)
-    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(std::move(executable_))),
-      mode(mode_), sectionId(sectionId_), ns(ns_.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_section_id_t sectionId_,
+                       ObjectRef&& target, Lasting lasting)
+    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(lasting.executable)), mode(mode_),
+      sectionId(sectionId_), ns(lasting.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
