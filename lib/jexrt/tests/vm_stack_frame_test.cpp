@@ -27,8 +27,9 @@ std::string text(const Variant& v) {
 }
 
 // A section with the parameters and locals given, parameters first.
+// `typedLocal` names the class of the first local, or of variable `typedAt` when given.
 std::shared_ptr<const vm::Executable> sectionWith(int params, int locals, bool variadicLast = false,
-                                                  const char16_t* typedLocal = nullptr) {
+                                                  const char16_t* typedLocal = nullptr, int typedAt = -1) {
     auto unit = std::make_shared<jex5::Bytecode>();
     auto& section = unit->codes[0];
     for (int i = 0; i < params + locals; ++i) {
@@ -38,7 +39,7 @@ std::shared_ptr<const vm::Executable> sectionWith(int params, int locals, bool v
         info.name = symbol_t(string_t(QStringLiteral("v%1").arg(i)));
         if (variadicLast && i == params - 1)
             info.type = jex5::TypeInfo(jex5::varargs_type_info_tag());
-        if (typedLocal && i == params)
+        if (typedLocal && i == (typedAt < 0 ? params : typedAt))
             info.type = jex5::TypeInfo(jex5::qname_id_t({symbol_t(string_t(u"Test")), symbol_t(string_t(typedLocal))},
                                                         false),
                                        false);
@@ -113,6 +114,27 @@ TEST_F(StackFrameTest, TypedVariablesConvertOrRefuse) {
     EXPECT_THROW(frame.storeVariable(vid(0), Variant(Primitive::String(u"no box"))), jex_exception);
     EXPECT_EQ(text(frame.loadVariable(vid(0))), "(void)"); // nothing written
     frame.storeVariable(vid(0), Variant(Primitive::Null()));
+}
+
+// Arguments are bound as stores are: a typed parameter converts or refuses its argument, an
+// untyped one takes it as it is.
+TEST_F(StackFrameTest, TypedParametersConvertOrRefuse) {
+    define(SpecDraft(u"Test::Box"));
+    const auto unit = sectionWith(2, 0, false, u"Box", 0);
+    StackFrame frame(context(), unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    std::vector<Variant> args;
+    args.emplace_back(Primitive::Null());
+    args.emplace_back(Primitive::String(u"as is"));
+    frame.setParams(std::move(args));
+    EXPECT_FALSE(frame.getVariableType(vid(0)).isUnspecified());
+    EXPECT_TRUE(frame.getVariableType(vid(1)).isUnspecified());
+    EXPECT_EQ(text(frame.loadVariable(vid(1))), text(Variant(Primitive::String(u"as is"))));
+
+    StackFrame refusing(context(), unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    std::vector<Variant> wrong;
+    wrong.emplace_back(Primitive::String(u"no box"));
+    EXPECT_THROW(refusing.setParams(std::move(wrong)), jex_exception);
+    EXPECT_EQ(text(refusing.loadVariable(vid(0))), "(void)");
 }
 
 TEST_F(StackFrameTest, UnknownDeclaredClassFails) {

@@ -2,6 +2,8 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include "objects/invocable_class_members.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -24,6 +26,11 @@
 namespace jex::objects::builtin {
 
 namespace {
+
+const symbol_t& invokeName() {
+    static const symbol_t& name = invocable::invoke();
+    return name;
+}
 
 const symbol_t& emptySymbol() {
     static const symbol_t empty;
@@ -84,8 +91,16 @@ Property::Accessor FunctionObject::property(const symbol_t& name, std::int64_t d
 
 IJEXObject::PropertyMap FunctionObject::enumVisibleProperties() { return mClass.enumMemberProperties(this); }
 
+// Every call of a function asks for "<invoke>": the class is frozen and a function's node type
+// never changes, so the member found once stands for the object's whole life.
 Method::Accessor FunctionObject::method(const symbol_t& name, std::int64_t depth) {
-    return mClass.findMemberMethod(this, name, depth);
+    if (depth != -1 || !(name == invokeName()))
+        return mClass.findMemberMethod(this, name, depth);
+    if (mInvokeMethod)
+        return Method::Accessor::fromMember(this, mInvokeMethod);
+    Method::Accessor found = mClass.findMemberMethod(this, name, depth);
+    mInvokeMethod = found.member();
+    return found;
 }
 
 IJEXObject::MethodMap FunctionObject::enumVisibleMethods() { return mClass.enumMemberMethods(this); }

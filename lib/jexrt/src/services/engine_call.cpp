@@ -15,8 +15,8 @@ Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executa
                             const namespace_t& ns, std::vector<Variant>&& arguments,
                             string_t (*caption)(const void* data), const void* captionData,
                             const std::function<void(vm::StackFrame&)>& bind) {
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, executable, section, std::move(target),
-                         vm::StackFrame::LastingNamespace{ns});
+    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
+                         vm::StackFrame::Lasting{executable, ns});
     if (caption)
         frame.setCaption(caption, captionData);
     frame.setParams(std::move(arguments));

@@ -31,7 +31,8 @@ using SectionType = compiler::jex5::Bytecode::SectionType;
 class Engine::Execution : public non_copy_move {
 public:
     Execution(Engine& engine, const vm::StackFrame& frame, std::uint64_t depth, LogLevel level)
-        : mEngine(engine), mFrame(frame), mDepth(depth), mLevel(level) {}
+        : mEngine(engine), mFrame(frame), mDepth(depth), mLevel(level),
+          mLogged(!(level < Log::getLogLevel(LogType::Runtime))) {}
     ~Execution() {
         if (mPushed)
             mEngine.mContextStack.pop_back();
@@ -42,7 +43,7 @@ public:
     }
 
     void logStart() const {
-        if (!logged())
+        if (!mLogged)
             return;
         Log::write(mLevel, LogType::Runtime, [this](QTextStream& s) {
             s << "Engine exec[" << mDepth << "] : src=" << mFrame.url().toString() << ' '
@@ -50,7 +51,7 @@ public:
         }, nullptr, false);
     }
     void log(const char16_t* text) const {
-        if (!logged())
+        if (!mLogged)
             return;
         Log::write(mLevel, LogType::Runtime, [this, text](QTextStream& s) {
             s << "Engine exec[" << mDepth << ']' << QString::fromUtf16(text);
@@ -74,13 +75,13 @@ public:
     }
 
 private:
-    // Asked before a writer is built: every call pays for these lines, almost always unlogged.
-    bool logged() const { return !(mLevel < Log::getLogLevel(LogType::Runtime)); }
-
     Engine& mEngine;
     const vm::StackFrame& mFrame;
     const std::uint64_t mDepth;
     const LogLevel mLevel;
+    // Asked once, before any writer is built: every call pays for these lines, almost always
+    // unlogged.
+    const bool mLogged;
     bool mPushed = false;
     bool mDone = false;
     InputHook::input_guard_id_t mInputGuard;

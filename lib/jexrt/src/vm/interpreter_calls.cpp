@@ -196,12 +196,17 @@ void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
     };
 
     if (groups == 1) {
-        // The common case: one run of plain arguments, already in call order on the stack.
+        // The common case: one run of arguments, already in call order on the stack. Plain
+        // values are moved out as they are; other cells give their values.
         const std::size_t count = popCount();
         const auto first = stack.end() - static_cast<std::ptrdiff_t>(count);
         arguments.reserve(count);
-        for (auto it = first; it != stack.end(); ++it)
-            arguments.push_back(it->detach());
+        for (auto it = first; it != stack.end(); ++it) {
+            if (Variant* plain = it->plainValue())
+                arguments.emplace_back(std::move(*plain));
+            else
+                arguments.emplace_back(it->detach());
+        }
         stack.erase(first, stack.end());
         return;
     }

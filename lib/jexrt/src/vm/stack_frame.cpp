@@ -25,9 +25,10 @@ const symbol_t& assignElementMethod() {
     return name;
 }
 
-std::shared_ptr<const Executable>&& checkedExecutable(std::shared_ptr<const Executable>&& executable) {
+template <typename Pointer>
+Pointer&& checkedExecutable(Pointer&& executable) {
     JEX_ASSERT(executable != nullptr);
-    return std::move(executable);
+    return std::forward<Pointer>(executable);
 }
 
 bool runsMainSection(StackFrame::Mode mode) {
@@ -58,19 +59,19 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(std::move(executable_))),
-      mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      mOwnNamespace(ns_), mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
+    : ctx(context), frameId(frame_id_t::issue()), executable(mOwnExecutable), mode(mode_), sectionId(sectionId_),
+      ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      mOwnExecutable(checkedExecutable(std::move(executable_))), mOwnNamespace(ns_), mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
         targetStack.push_back(target);
 }
 
-StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
-                       compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target, LastingNamespace ns_)
-    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(std::move(executable_))),
-      mode(mode_), sectionId(sectionId_), ns(ns_.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_section_id_t sectionId_,
+                       ObjectRef&& target, Lasting lasting)
+    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(lasting.executable)), mode(mode_),
+      sectionId(sectionId_), ns(lasting.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
@@ -116,10 +117,22 @@ void StackFrame::setParams(std::vector<Variant>&& args) {
     const std::size_t count = section.param_num;
     const std::size_t first = section.param_start;
     const std::size_t given = args.size();
+    // A parameter without a declared type, still unresolved and unbound as a new frame has
+    // it, takes the argument as it is: what storing through the slot would do, in one step.
+    const auto bind = [&](std::size_t i, Variant&& value) {
+        const std::size_t index = checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__);
+        VariableSlot& slot = mVariableStack[index];
+        if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && section.all_vars[index].type.empty()) {
+            slot.typeResolved = true;
+            slot.value = std::move(value);
+        } else {
+            storeSlot(index, std::move(value));
+        }
+    };
     if (count != 0 && section.all_vars[first + count - 1].type.isVarArgs()) {
         const std::size_t fixed = count - 1;
         for (std::size_t i = 0; i < std::min(given, fixed); ++i)
-            storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), std::move(args[i]));
+            bind(i, std::move(args[i]));
         ObjectRef rest = ctx.makeArrayObject();
         JEX_ASSERT(rest);
         const Method::Accessor store = rest->method(assignElementMethod(), -1);
@@ -134,7 +147,7 @@ void StackFrame::setParams(std::vector<Variant>&& args) {
         return;
     }
     for (std::size_t i = 0; i < std::min(given, count); ++i)
-        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), std::move(args[i]));
+        bind(i, std::move(args[i]));
 }
 
 void StackFrame::setResult(Variant&& value) {

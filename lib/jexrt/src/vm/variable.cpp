@@ -16,6 +16,7 @@
 
 #include <QTextStream>
 
+#include <new>
 #include <vector>
 
 namespace jex::vm {
@@ -50,6 +51,50 @@ void warnTemporaryWrite(const StackFrame& frame, IJEXObject& object, const QStri
     });
 }
 
+// Member cells are made and dropped once per property read or method call: their records'
+// storage is kept for the next ones (a few per thread and kind; an actor runs on one thread)
+// rather than given back to the heap each time.
+template <typename Record>
+class Records {
+public:
+    template <typename Object, typename Accessor>
+    static Record* make(const Object& object, const Accessor& accessor) {
+        Kept& kept = local();
+        if (kept.count == 0)
+            return new Record{object, accessor};
+        // Taken only once built: a failing copy leaves the storage kept.
+        Record* record = new (kept.blocks[kept.count - 1]) Record{object, accessor};
+        --kept.count;
+        return record;
+    }
+    static void drop(Record* record) noexcept {
+        record->~Record();
+        Kept& kept = local();
+        if (kept.count == kKept)
+            ::operator delete(record);
+        else
+            kept.blocks[kept.count++] = record;
+    }
+
+private:
+    static constexpr std::size_t kKept = 8;
+    struct Kept {
+        void* blocks[kKept];
+        std::size_t count = 0;
+        ~Kept() {
+            for (std::size_t i = 0; i < count; ++i)
+                ::operator delete(blocks[i]);
+        }
+    };
+    static Kept& local() noexcept {
+        thread_local Kept kept;
+        return kept;
+    }
+};
+
+using PropertyRecords = Records<Variable::from_prop_item>;
+using MethodRecords = Records<Variable::from_mtd_item>;
+
 } // namespace
 
 Variable Variable::fromArrayElement(Variant&& value, const ObjectRef& array, const Primitive& index) {
@@ -58,12 +103,12 @@ Variable Variable::fromArrayElement(Variant&& value, const ObjectRef& array, con
 
 Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr) {
     JEX_ASSERT(accr);
-    return Variable(Type::FromProp, std::move(value), new from_prop_item{object, accr});
+    return Variable(Type::FromProp, std::move(value), PropertyRecords::make(object, accr));
 }
 
 Variable Variable::fromMethod(const ObjectRef& object, const Method::Accessor& accr) {
     JEX_ASSERT(accr);
-    return Variable(Type::FromMethod, Variant(), new from_mtd_item{object, accr});
+    return Variable(Type::FromMethod, Variant(), MethodRecords::make(object, accr));
 }
 
 Variable Variable::fromUnfound(const string_t& name, const ObjectRef& object) {
@@ -76,10 +121,10 @@ void Variable::freeRecord() noexcept {
         delete mItem.unfound;
         break;
     case Type::FromProp:
-        delete mItem.prop;
+        PropertyRecords::drop(mItem.prop);
         break;
     case Type::FromMethod:
-        delete mItem.mtd;
+        MethodRecords::drop(mItem.mtd);
         break;
     case Type::FromArray:
         delete mItem.array;

@@ -123,6 +123,8 @@ private:
     bool mClassDirectNode = false;
     // The tree generation in which "not part of an array" was last found; 0 for none.
     mutable std::uint64_t mNotArrayPartsGeneration = 0;
+    // "<invoke>" as found without a depth limit on first use; null before.
+    const Method* mInvokeMethod = nullptr;
 };
 
 class SimpleFunctionObject final : public FunctionObject {

@@ -213,8 +213,8 @@ public:
     // given (called with `captionData`, which the caller keeps alive for the call), the
     // arguments bound to the parameters, then `bind` for what else the frame needs (captured
     // variables); executed to its end. The frame's result; what execute lets through leaves
-    // unchanged. The frame refers to `ns` without copying it: the caller keeps it alive for
-    // the call (a function's or a class's own namespace).
+    // unchanged. The frame refers to `executable` and `ns` without copying them: the caller
+    // keeps them alive for the call (a function's or a class's own).
     Variant callSection(const std::shared_ptr<const vm::Executable>& executable,
                         compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
                         const namespace_t& ns, std::vector<Variant>&& arguments,

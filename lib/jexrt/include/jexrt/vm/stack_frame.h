@@ -95,14 +95,16 @@ public:
                compiler::jex5::code_section_id_t sectionId, const ObjectRef& target, const namespace_t& ns);
     StackFrame(ActorContext& context, std::shared_ptr<const Executable> executable,
                compiler::jex5::code_section_id_t sectionId, const ObjectRef& target, const namespace_t& ns);
-    // A namespace that the frame's maker keeps alive as long as the frame (a function's or a
-    // script class's own), which the frame then refers to instead of copying it.
-    struct LastingNamespace {
+    // A compiled unit and a namespace that the frame's maker keeps alive as long as the frame
+    // (a function's or a script class's own), which the frame then refers to instead of
+    // copying them.
+    struct Lasting {
+        const std::shared_ptr<const Executable>& executable;
         const namespace_t& ns;
     };
-    // The frame of a call: takes the target over and refers to the lasting namespace.
-    StackFrame(ActorContext& context, Mode mode, std::shared_ptr<const Executable> executable,
-               compiler::jex5::code_section_id_t sectionId, ObjectRef&& target, LastingNamespace ns);
+    // The frame of a call: takes the target over and refers to the lasting unit and namespace.
+    StackFrame(ActorContext& context, Mode mode, compiler::jex5::code_section_id_t sectionId, ObjectRef&& target,
+               Lasting lasting);
     ~StackFrame();
 
     // --- evaluation and target stacks ---
@@ -194,7 +196,7 @@ public:
     LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
     ActorContext& ctx;
     const frame_id_t frameId;
-    const std::shared_ptr<const Executable> executable;
+    const std::shared_ptr<const Executable>& executable; // the frame's own copy, or a lasting unit of its maker
     const Mode mode;
     const compiler::jex5::code_section_id_t sectionId;
     const namespace_t& ns; // the frame's own copy, or a lasting namespace of its maker
@@ -266,7 +268,8 @@ public:
     const void* captionData = nullptr;
 
 private:
-    // The copy that `ns` refers to when the maker's namespace is not a lasting one.
+    // The copies that `executable` and `ns` refer to when the maker's are not lasting ones.
+    const std::shared_ptr<const Executable> mOwnExecutable;
     const namespace_t mOwnNamespace;
     // The engine's pool that lends this frame its stacks and variables and takes them back;
     // null in an actor without services.
