@@ -181,6 +181,17 @@ const ScriptCase kSorting[] = {
     {"void elements and empty texts end up last in their former order",
      "var a = new Array(1); a[1] = \"\"; a[2] = \"c\"; a[3] = \"a\"; a.sort(); out.report(a[0], a[1], a[2], a[3]);",
      {"\"a\" \"c\" null \"\""}},
+    {"texts that agree in their first units sort by the units after them",
+     "var a = [\"abcdefghij2\", \"abcdefghij10\", \"abcdefghij\", \"abcdefgh\", \"abcdefghij1\"]; a.sort();"
+     " out.report(a.join(\"|\"));",
+     {"\"abcdefgh|abcdefghij|abcdefghij1|abcdefghij10|abcdefghij2\""}},
+    {"a zero unit sorts after the end of a text and before every other unit",
+     "var a = [String.fromCharCode(97, 1), String.fromCharCode(97, 0), \"a\", String.fromCharCode(97, 0, 0)];"
+     " a.sort(); out.report(a[0].length, a[1].length, a[2].length, a[3].length, a[3].charCodeAt(1));",
+     {"1 2 3 2 1"}},
+    {"negative and large integers sort by their texts",
+     "var a = [-5, 9223372036854775807, -9223372036854775807 - 1, 0, -50]; a.sort(); out.report(a.join(\"|\"));",
+     {"\"-5|-50|-9223372036854775808|0|9223372036854775807\""}},
     {"an array of arrays sorts by their joined texts",
      "var a = [[2, 1], [1, 9], [1]]; a.sort(); out.report(a.join(\"|\"));", {"\"1|1,9|2,1\""}},
 };

@@ -3,12 +3,15 @@
 
 #include <jex_core/objects/array_object.h>
 
+#include "text_sort_order.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/objects/builtin_integer_range_iterator_object.h>
 #include <jexrt/runtime/actor_context.h>
 
 #include <jex/types/assert.h>
 #include <jex/types/primitive.h>
+#include <jex/types/strings.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -27,32 +30,30 @@ string_t textOf(const StrongVariant& element) {
     return element.isPrimitive() ? element.getPrimitive().toString() : element.to_variant().toString();
 }
 
-// The order in which sort leaves the values: by their texts, every empty text after every
-// other one, equal texts in their former order. Each text is made once, before the first
-// comparison.
-template <typename Text, typename ToText>
-std::vector<std::size_t> sortedOrder(const std::vector<Variant>& values, ToText toText) {
-    // The texts stay where they are made; the sort moves plain keys that point at them.
-    std::vector<Text> texts;
-    texts.reserve(values.size());
-    for (const Variant& value : values)
-        texts.push_back(toText(value));
-    struct Key {
-        const Text* text;
-        std::size_t index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        keys.push_back(Key{&texts[i], i});
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        return !a.text->empty() && (b.text->empty() || *a.text < *b.text);
+// Appends a text to a sort's buffer of texts.
+void appendUnits(std::u16string& units, const string_t& text) { units.append(text.c_str(), text.size()); }
+void appendUnits(std::string& units, const std::string& text) { units.append(text); }
+
+// The positions of the values in sorted order: native string arrays compare bytes, the
+// others UTF-16 units.
+template <typename Values, typename Value>
+std::vector<std::size_t> sortOrder(const Values& values, bool native, Value value) {
+    if (native)
+        return textSortOrder<char>(values.size(), [&](std::size_t i, std::string& units) {
+            appendUnits(units, value(values[i]).toNativeString());
+        });
+    return textSortOrder<char16_t>(values.size(), [&](std::size_t i, std::u16string& units) {
+        const auto& v = value(values[i]);
+        if (v.isString()) {
+            appendUnits(units, v.getString());
+        } else if (v.isInteger()) {
+            // The common array of numbers: its digits go in without a text made per value.
+            char16_t digits[24];
+            units.append(strings::decimalUnits(v.getInteger(), digits));
+        } else {
+            appendUnits(units, v.toString());
+        }
     });
-    std::vector<std::size_t> order;
-    order.reserve(keys.size());
-    for (const Key& key : keys)
-        order.push_back(key.index);
-    return order;
 }
 
 } // namespace
@@ -189,20 +190,29 @@ Variant ArrayObject::fncReverse(std::vector<Variant>&&) {
 
 Variant ArrayObject::fncSort(std::vector<Variant>&&) {
     checkWritable();
-    // The texts are made from a copy of the values: an object's text may come from script
-    // code, which must not see a half-sorted list nor pull elements away under the sort.
-    std::vector<Variant> values;
-    values.reserve(mArrayElements.size());
-    for (const StrongVariant& element : mArrayElements)
-        values.push_back(element.to_variant());
-    const std::vector<std::size_t> order =
-        subType() == Primitive::Type::NativeString
-            ? sortedOrder<std::string>(values, [](const Variant& v) { return v.toNativeString(); })
-            : sortedOrder<string_t>(values, [](const Variant& v) { return v.toString(); });
+    const bool native = subType() == Primitive::Type::NativeString;
+    const bool primitivesOnly = std::all_of(mArrayElements.begin(), mArrayElements.end(),
+                                            [](const StrongVariant& element) { return element.isPrimitive(); });
     std::vector<StrongVariant> sorted;
-    sorted.reserve(order.size());
-    for (const std::size_t index : order)
-        sorted.push_back(makeStrong(std::move(values[index])));
+    sorted.reserve(mArrayElements.size());
+    if (primitivesOnly) {
+        // No script code runs for a primitive's text: the elements move straight to their places.
+        const std::vector<std::size_t> order =
+            sortOrder(mArrayElements, native, [](const StrongVariant& e) -> const Primitive& { return e.getPrimitive(); });
+        for (const std::size_t index : order)
+            sorted.push_back(std::move(mArrayElements[index]));
+    } else {
+        // The texts are made from a copy of the values: an object's text may come from script
+        // code, which must not see a half-sorted list nor pull elements away under the sort.
+        std::vector<Variant> values;
+        values.reserve(mArrayElements.size());
+        for (const StrongVariant& element : mArrayElements)
+            values.push_back(element.to_variant());
+        const std::vector<std::size_t> order =
+            sortOrder(values, native, [](const Variant& v) -> const Variant& { return v; });
+        for (const std::size_t index : order)
+            sorted.push_back(makeStrong(std::move(values[index])));
+    }
     mArrayElements.swap(sorted);
     return Variant();
 }

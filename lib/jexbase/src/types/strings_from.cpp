@@ -18,7 +18,7 @@ inline const QChar* qchars(const char16_t* units) noexcept { return reinterpret_
 // negative value of each width comes out right. ASCII digits read the same in every code page
 // we use, so the text is built directly.
 template <class T>
-string_t integerText(T value) {
+std::u16string_view integerUnits(T value, char16_t (&buffer)[24]) noexcept {
     using U = std::make_unsigned_t<T>;
     U magnitude = static_cast<U>(value);
     bool negative = false;
@@ -27,7 +27,6 @@ string_t integerText(T value) {
         if (negative)
             magnitude = static_cast<U>(U(0) - magnitude);
     }
-    char16_t buffer[24];
     char16_t* const end = buffer + sizeof(buffer) / sizeof(buffer[0]);
     char16_t* p = end;
     do {
@@ -36,7 +35,14 @@ string_t integerText(T value) {
     } while (magnitude != 0);
     if (negative)
         *--p = u'-';
-    return string_t(p, static_cast<string_t::size_type>(end - p));
+    return std::u16string_view(p, static_cast<std::size_t>(end - p));
+}
+
+template <class T>
+string_t integerText(T value) {
+    char16_t buffer[24];
+    const std::u16string_view units = integerUnits(value, buffer);
+    return string_t(units.data(), static_cast<string_t::size_type>(units.size()));
 }
 
 } // namespace
@@ -83,6 +89,10 @@ string_t strings::from(long value) { return integerText(value); }
 string_t strings::from(unsigned long value) { return integerText(value); }
 string_t strings::from(long long value) { return integerText(value); }
 string_t strings::from(unsigned long long value) { return integerText(value); }
+
+std::u16string_view strings::decimalUnits(long long value, char16_t (&buffer)[24]) noexcept {
+    return integerUnits(value, buffer);
+}
 
 string_t strings::from_utf8(const std::string& bytes) {
     return string_t(QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size())));

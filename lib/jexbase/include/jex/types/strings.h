@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class QTextCodec;
 
@@ -37,6 +38,8 @@ struct strings {
     static string_t from(unsigned long value);
     static string_t from(long long value);
     static string_t from(unsigned long long value);
+    // The units of from(long long) written into the end of `buffer`, with no text made.
+    static std::u16string_view decimalUnits(long long value, char16_t (&buffer)[24]) noexcept;
 
     // Plain decimal notation, never an exponent: at most 15 significant integer-plus-fraction
     // digits for a double (6 for a float) without trailing zeros; beyond that the 16 (7) leading
