@@ -136,19 +136,29 @@ bool CacheManager::prepareDatabase(QSqlDatabase& db) {
         current = ok && version.next() && version.value(0).toInt() == CACHE_DB_USER_VERSION;
     }
     if (!current) {
-        // No migration: a database of any other version starts empty.
-        const QStringList rebuild = {
+        // No migration: a database of any other version starts empty. Compacting cannot run
+        // inside a transaction, so clearing the schema comes first.
+        const QStringList clear = {
             QStringLiteral("PRAGMA writable_schema = 1"),
             QStringLiteral("DELETE FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"),
             QStringLiteral("PRAGMA writable_schema = 0"),
             QStringLiteral("VACUUM"),
             QStringLiteral("PRAGMA INTEGRITY_CHECK"),
+        };
+        for (const QString& statement : clear)
+            ok = exec(db, statement) && ok;
+    }
+    // The schema is written in one transaction: every commit of the journaled file flushes it
+    // and its journal to disk several times, and a fresh database would otherwise take five.
+    const bool began = db.transaction();
+    if (!current) {
+        const QStringList schema = {
             QStringLiteral("CREATE TABLE caches(  cache_id TEXT PRIMARY KEY,  cached_time INTEGER,  locator TEXT "
                            "COLLATE nocase,  path TEXT COLLATE nocase,  body BLOB,  size INTEGER,  last_mod_time "
                            "INTEGER)"),
             QStringLiteral("PRAGMA user_version = ") + QString::number(CACHE_DB_USER_VERSION),
         };
-        for (const QString& statement : rebuild)
+        for (const QString& statement : schema)
             ok = exec(db, statement) && ok;
     }
     // Also in a current database that another writer made: lookups by origin and path use
@@ -161,6 +171,11 @@ bool CacheManager::prepareDatabase(QSqlDatabase& db) {
     };
     for (const QString& statement : additions)
         ok = exec(db, statement) && ok;
+    if (began && !db.commit()) {
+        // Nothing of the schema was written; the connection must not stay inside the transaction.
+        db.rollback();
+        ok = false;
+    }
     if (!ok)
         Log::e(LogType::Runtime, u"CacheManager : error - preparing cache database failed");
     return ok;

@@ -11,9 +11,11 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -119,6 +121,8 @@ protected:
 
 private:
     void runRepaintIntervalTimer();
+    // Wakes the repaint interval thread at once and waits for it to end.
+    void stopRepaintIntervalTimer();
 
     const ActorAddress mAddress;
     ActorContext* mContext = nullptr;
@@ -129,7 +133,10 @@ private:
     QString mTitle;
     QIcon mIcon;
     QThread* mRepaintThread = nullptr;
-    std::atomic<bool> mStop{false};
+    // The repaint interval thread sleeps on the signal, so stopping never waits out a tick.
+    std::mutex mStopMutex;
+    std::condition_variable mStopSignal;
+    bool mStop = false;
     std::atomic<bool> mRepaintRequest{false};
     std::atomic<std::int64_t> mRepaintInterval{REPAINT_TIMER_INTERVAL};
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> mRepaintTargets;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 
 namespace jex {
@@ -24,14 +23,28 @@ bool isGuiThread() {
 void Shell::runRepaintIntervalTimer() {
     using Clock = std::chrono::steady_clock;
     std::optional<Clock::time_point> lastRaised;
-    while (!mStop.load()) {
+    std::unique_lock<std::mutex> lock(mStopMutex);
+    while (!mStop) {
         const Clock::time_point now = Clock::now();
         if (!lastRaised || now - *lastRaised > std::chrono::milliseconds(mRepaintInterval.load())) {
             if (!mRepaintRequest.exchange(true))
                 lastRaised = now;
         }
-        std::this_thread::sleep_until(now + std::chrono::milliseconds(REPAINT_TIMER_INTERVAL));
+        mStopSignal.wait_until(lock, now + std::chrono::milliseconds(REPAINT_TIMER_INTERVAL), [this] { return mStop; });
     }
+}
+
+void Shell::stopRepaintIntervalTimer() {
+    if (mRepaintThread == nullptr)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mStopMutex);
+        mStop = true;
+    }
+    mStopSignal.notify_one();
+    mRepaintThread->wait();
+    delete mRepaintThread;
+    mRepaintThread = nullptr;
 }
 
 std::int64_t Shell::repaintIntervalFor(std::int64_t elapsedMs) noexcept {

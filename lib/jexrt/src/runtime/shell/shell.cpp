@@ -30,12 +30,7 @@ BaseWidget* Shell::baseWidget() const {
 }
 
 void Shell::dispose() {
-    if (mRepaintThread != nullptr) {
-        mStop = true;
-        mRepaintThread->wait();
-        delete mRepaintThread;
-        mRepaintThread = nullptr;
-    }
+    stopRepaintIntervalTimer();
     mContext = nullptr;
 }
 
