@@ -1,4 +1,5 @@
-// The cache's set-up lock: it names its holder, and a holder that crashed or hangs does not hold up the next.
+// The cache's set-up lock: it names its holder, and a holder that crashed or hangs does not
+// hold up the next.
 
 #include "context_support.h"
 #include "../src/services/cache_setup_lock.h"
