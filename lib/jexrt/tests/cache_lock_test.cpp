@@ -1,14 +1,18 @@
-// The cache's set-up lock: one left behind by a crashed process does not hold up the next.
+// The cache's set-up lock: it names its holder, and a holder that crashed or hangs does not
+// hold up the next.
 
 #include "context_support.h"
+#include "../src/services/cache_setup_lock.h"
 
 #include <jexrt/runtime/cache_manager.h>
 #include <jexrt/runtime/file_system_manager.h>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,6 +53,38 @@ TEST(CacheLock, ALockLeftByACrashedProcessIsBrokenAtSetup) {
     EXPECT_EQ(CacheManager::queryTotalCacheSize(), 0);
     EXPECT_TRUE(CacheManager::queryAllCacheList(true).empty());
     actor.context().dispose();
+}
+
+QByteArray holderLine(const QString& lockName) {
+    QFile lock(lockName);
+    return lock.open(QIODevice::ReadOnly) ? lock.readLine() : QByteArray();
+}
+
+TEST(CacheLock, TheHolderIsNamedInTheFileWhichGoesWithTheLock) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lockName = dir.filePath(QStringLiteral("setup.lock"));
+    {
+        const CacheSetupLock lock(lockName, 30000);
+        ASSERT_TRUE(lock.isLocked());
+        EXPECT_EQ(holderLine(lockName), QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockName));
+}
+
+TEST(CacheLock, AHolderKeptBeyondTheStaleTimeLosesTheLock) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString lockName = dir.filePath(QStringLiteral("setup.lock"));
+    const CacheSetupLock hung(lockName, 30000);
+    ASSERT_TRUE(hung.isLocked());
+    {
+        // The lock is per open file, so a second one conflicts even in the same process.
+        const CacheSetupLock next(lockName, 0);
+        EXPECT_TRUE(next.isLocked());
+        EXPECT_TRUE(QFileInfo::exists(lockName));
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockName));
 }
 
 } // namespace

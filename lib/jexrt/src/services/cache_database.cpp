@@ -2,12 +2,13 @@
 
 #include <jexrt/runtime/cache_manager.h>
 
+#include "cache_setup_lock.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/file_system_manager.h>
 
 #include <jex/logging/log.h>
 
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -35,7 +36,7 @@ QString& databaseFileName() {
     return name;
 }
 
-// A setup that takes longer than this is taken for a crashed one and its lock is broken.
+// A setup that takes longer than this is taken for a hung one and its lock is broken.
 constexpr int kStaleLockMs = 30000;
 
 // The calling thread's connection, removed from Qt's registry when the thread ends so that a
@@ -103,16 +104,14 @@ void CacheManager::setup() {
     const QString fileName =
         directory + QStringLiteral("/cache.v") + QString::number(CACHE_DB_USER_VERSION) + QStringLiteral(".sqlite3");
 
-    // The threads of this process wait on the mutex; other processes on the lock file, which
-    // a crashed holder leaves behind stale rather than held.
+    // The threads of this process wait on the mutex; other processes on the lock file, whose
+    // lock a crashed holder does not keep.
     const std::lock_guard<std::mutex> guard(databaseMutex());
     if (!databaseFileName().isEmpty())
         return;
     const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
-    QLockFile lock(lockName);
-    lock.setStaleLockTime(kStaleLockMs);
-    const bool locked = lock.lock();
-    if (!locked)
+    const CacheSetupLock lock(lockName, kStaleLockMs);
+    if (!lock.isLocked())
         Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "CacheManager : lock failed - " << lockName; });
     databaseFileName() = fileName;
     QSqlDatabase db = threadConnection().database(fileName);
