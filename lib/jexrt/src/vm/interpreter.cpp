@@ -135,11 +135,14 @@ void Interpreter::dispatch() {
     if (engine->isAborted())
         return;
     std::vector<Variable>& stack = frame.calcStack;
+    // Held apart from the members, which the stores of the roads might otherwise reach.
+    const DecodedInstruction* const code = mCode;
+    const std::uint32_t codeSize = mCodeSize;
     for (;;) {
         const std::uint32_t pc = frame.pc;
-        if (pc >= mCodeSize)
+        if (pc >= codeSize)
             return;
-        const DecodedInstruction& d = mCode[pc];
+        const DecodedInstruction& d = code[pc];
         frame.pc = pc + 1;
         switch (static_cast<Road>(d.road)) {
         case Road::Handler:
@@ -538,7 +541,9 @@ bool Interpreter::step(const DecodedInstruction& d) {
 void Interpreter::runPostInstructionWork() {
     mObserver.reflect();
     mReferences.fastGC(true, ReferenceManager::Deadline::max());
-    context.shell().repaintIfNecessary();
+    if (!mShell)
+        mShell = &context.shell();
+    mShell->repaintIfNecessary();
 }
 
 void Interpreter::opPush(const DecodedInstruction& d) {

@@ -23,6 +23,7 @@ class ActorContext;
 class Engine;
 class PropertyValueObserver;
 class ReferenceManager;
+class Shell;
 class jex_exception;
 } // namespace jex
 
@@ -284,6 +285,9 @@ private:
     // mutating instruction and mostly finds nothing to do.
     PropertyValueObserver& mObserver;
     ReferenceManager& mReferences;
+    // The actor's shell, looked up at the first post-instruction work: some hosts have none,
+    // and run only code that never asks for it.
+    Shell* mShell = nullptr;
     // The unit's name sites on this actor, fetched at the first name instruction.
     NameSite* mNameSites = nullptr;
 };
