@@ -111,6 +111,12 @@ const ScriptCase kScripts[] = {
     {"var x = -9223372036854775807; var y = x - 2; y;", "(number)'-9223372036854776000'"},
     {"var x = 9007199254740993; x % 2;", nullptr},
     {"var x = 7; var z = 0; x % z;", "(number)'nan'"},
+    // remainders at the edges of the integers that doubles hold exactly
+    {"var x = 9007199254740992; x % 5;", "(integer)'2'"},
+    {"var x = -9007199254740992; x % 5;", "(integer)'-2'"},
+    // stores that change the kind of a variable's value
+    {"var s = 'a'; s = 5; s;", "(integer)'5'"},
+    {"var s = 1; s = 'x'; s;", "(string)'x'"},
     // other kinds of operands
     {"var a = '3'; var b = 4; a + b;", "(integer)'7'"},
     {"var a = 'a'; var b = 'b'; a + b;", "(string)'ab'"},

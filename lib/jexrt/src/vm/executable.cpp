@@ -1,5 +1,7 @@
 #include <jexrt/vm/executable.h>
 
+#include "dispatch_roads.h"
+
 #include <jex/types/assert.h>
 
 #include <array>
@@ -471,6 +473,7 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
                 mNameSiteCount += d.path->size();
             }
         }
+        chooseRoads(out);
     }
 }
 

@@ -29,10 +29,16 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return pc + static_cast<std::uint32_t>(offset);
 }
 
-// Pushes a value cell. Flattened so that the dispatch loop keeps the vector's common case
-// inline instead of calling the shared out-of-line copy of emplace_back.
-[[gnu::always_inline, gnu::flatten]] inline void pushValueCell(std::vector<Variable>& stack, Variant&& value) {
-    stack.emplace_back(std::move(value));
+// Pushes an integer or boolean value cell. The cell is made empty and then filled, so that
+// the vector's push stays small enough to be inlined into the dispatch loop.
+[[gnu::always_inline]] inline void pushInteger(std::vector<Variable>& stack, long long value) {
+    stack.emplace_back();
+    stack.back().plainValue()->getPrimitive().setInteger(value);
+}
+
+[[gnu::always_inline]] inline void pushBoolean(std::vector<Variable>& stack, bool value) {
+    stack.emplace_back();
+    stack.back().plainValue()->getPrimitive().setBoolean(value);
 }
 
 // The value a variable holds in place; null for a strong binding, read only through a copy.
@@ -48,6 +54,23 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 // own value, with nothing to convert and nothing to notify.
 [[gnu::always_inline]] inline bool plainSlot(const StackFrame::VariableSlot& slot) noexcept {
     return !slot.boundVariant && !slot.boundStrong && slot.typeResolved && slot.type.isUnspecified();
+}
+
+// Assigns a value, an integer over an integer without the general assignment's release and
+// rebuild.
+[[gnu::always_inline]] inline void assignValue(Variant& to, const Variant& from) {
+    if (from.isInteger() && to.isInteger())
+        to.getPrimitive().setInteger(from.getPrimitive().getInteger());
+    else
+        to = from;
+}
+
+// The same, taking the value from a cell that is given up.
+[[gnu::always_inline]] inline void assignValue(Variant& to, Variant&& from) {
+    if (from.isInteger() && to.isInteger())
+        to.getPrimitive().setInteger(from.getPrimitive().getInteger());
+    else
+        to = std::move(from);
 }
 
 [[gnu::always_inline]] inline bool heldInteger(const Variant* value, long long& out) noexcept {
@@ -114,15 +137,21 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
         stack.pop_back();
     if ((d.flags & OpFlags::In1Mask) == OpFlags::None) {
-        stack.back().plainValue()->getPrimitive() = Primitive::Integer(result);
+        stack.back().plainValue()->getPrimitive().setInteger(result);
         return;
     }
-    pushValueCell(stack, Variant(Primitive::Integer(result)));
+    pushInteger(stack, result);
 }
 
 // Integers up to 2^53 convert to doubles exactly, so their remainder is the one the value
 // model computes in doubles.
 constexpr long long kExactInDouble = 1LL << 53;
+
+// -2^53 <= value <= 2^53, in one unsigned comparison.
+constexpr bool exactInDouble(long long value) noexcept {
+    return static_cast<unsigned long long>(value) + static_cast<unsigned long long>(kExactInDouble) <=
+           2 * static_cast<unsigned long long>(kExactInDouble);
+}
 
 // The integer result of `left kind right`, as the value model gives it, when it is an integer
 // that needs no other type: false on overflow (the model goes to numbers), for division
@@ -136,8 +165,7 @@ constexpr long long kExactInDouble = 1LL << 53;
     case kCompoundMultiply:
         return !__builtin_mul_overflow(left, right, &out);
     case kCompoundRemainder:
-        if (right == 0 || left > kExactInDouble || left < -kExactInDouble || right > kExactInDouble ||
-            right < -kExactInDouble)
+        if (right == 0 || !exactInDouble(left) || !exactInDouble(right))
             return false;
         out = left % right;
         return true;
@@ -166,10 +194,9 @@ constexpr long long kExactInDouble = 1LL << 53;
 }
 
 // The boolean that a comparison left on top of the evaluation stack, read in place and
-// popped; false, with nothing taken, for an operand of another source or kind.
-[[gnu::always_inline]] inline bool popPlainBoolean(StackFrame& frame, const DecodedInstruction& d, bool& out) noexcept {
-    using compiler::jex5::OpFlags;
-    if ((d.flags & OpFlags::In0Mask) != OpFlags::None || frame.calcStack.empty())
+// popped; false, with nothing taken, for an empty stack or another kind of operand.
+[[gnu::always_inline]] inline bool popPlainBoolean(StackFrame& frame, bool& out) noexcept {
+    if (frame.calcStack.empty())
         return false;
     const Variant* value = frame.calcStack.back().plainValue();
     if (!value || !value->isBoolean())
@@ -177,6 +204,12 @@ constexpr long long kExactInDouble = 1LL << 53;
     out = value->getPrimitive().getBoolean();
     frame.calcStack.pop_back();
     return true;
+}
+
+// The same for a jump whose operand may come from elsewhere: false for any other source.
+[[gnu::always_inline]] inline bool popPlainBoolean(StackFrame& frame, const DecodedInstruction& d, bool& out) noexcept {
+    using compiler::jex5::OpFlags;
+    return (d.flags & OpFlags::In0Mask) == OpFlags::None && popPlainBoolean(frame, out);
 }
 
 } // namespace jex::vm

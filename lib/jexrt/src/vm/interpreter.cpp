@@ -1,3 +1,4 @@
+#include "dispatch_roads.h"
 #include "fast_operands.h"
 
 #include <jexrt/vm/interpreter.h>
@@ -13,8 +14,6 @@
 #include <jex/types/exception.h>
 
 #include <QByteArray>
-
-#include <array>
 
 #include <utility>
 
@@ -71,50 +70,6 @@ void Interpreter::run() {
     }
 }
 
-namespace {
-
-// The instructions that the dispatch loop may run without their handler, densely numbered
-// so that its switch is one table jump.
-enum class Road : std::uint8_t {
-    Handler,
-    Push,
-    Load,
-    Sto,
-    StoRet,
-    Pop,
-    Jump,
-    Jt,
-    Jf,
-    Add,
-    Sub,
-    Mul,
-    Mod,
-    Lt,
-    Lte,
-    Gt,
-    Gte,
-    IncrementSto,
-};
-
-constexpr std::array<Road, 256> buildRoads() {
-    std::array<Road, 256> roads{};
-    const std::pair<OpCode, Road> own[] = {
-        {OpCode::PUSH, Road::Push},       {OpCode::LOAD, Road::Load}, {OpCode::STO, Road::Sto},
-        {OpCode::STO_RET, Road::StoRet},  {OpCode::POP, Road::Pop},   {OpCode::JUMP, Road::Jump},
-        {OpCode::JT, Road::Jt},           {OpCode::JF, Road::Jf},     {OpCode::ADD, Road::Add},
-        {OpCode::SUB, Road::Sub},         {OpCode::MUL, Road::Mul},   {OpCode::MOD, Road::Mod},
-        {OpCode::LT, Road::Lt},           {OpCode::LTE, Road::Lte},   {OpCode::GT, Road::Gt},
-        {OpCode::GTE, Road::Gte},         {OpCode::INCR_STO, Road::IncrementSto},
-    };
-    for (const auto& [opc, road] : own)
-        roads[static_cast<std::uint8_t>(opc)] = road;
-    return roads;
-}
-
-constexpr std::array<Road, 256> kRoads = buildRoads();
-
-} // namespace
-
 template <class Test>
 [[gnu::always_inline]] inline bool Interpreter::compareIntegers(const DecodedInstruction& d, Test test) {
     long long l = 0;
@@ -122,20 +77,21 @@ template <class Test>
     if (context.isCompatMode() || !integerOperands(frame, d, l, r))
         return false;
     dropIntegerOperands(frame, d);
-    const bool result = test(l, r);
-    // The boolean would be popped by the jump at once.
-    const std::uint32_t next = frame.pc;
-    if (next < mCodeSize) {
-        const DecodedInstruction& jump = mCode[next];
-        if ((jump.opc == OpCode::JF || jump.opc == OpCode::JT) && jump.wellFormed &&
-            (jump.flags & OpFlags::In0Mask) == OpFlags::None) {
-            frame.pc = next + 1;
-            if (result == (jump.opc == OpCode::JT))
-                frame.pc = relative(next + 1, jump.offset);
-            return true;
-        }
-    }
-    pushValueCell(frame.calcStack, Variant(Primitive::Boolean(result)));
+    pushBoolean(frame.calcStack, test(l, r));
+    return true;
+}
+
+template <class Test>
+[[gnu::always_inline]] inline bool Interpreter::compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t pc,
+                                                                       Test test) {
+    long long l = 0;
+    long long r = 0;
+    if (context.isCompatMode() || !integerOperands(frame, d, l, r))
+        return false;
+    dropIntegerOperands(frame, d);
+    const DecodedInstruction& jump = mCode[pc + 1];
+    const std::uint32_t next = pc + 2;
+    frame.pc = test(l, r) == (jump.opc == OpCode::JT) ? relative(next, jump.offset) : next;
     return true;
 }
 
@@ -147,13 +103,13 @@ template <class Test>
         Variant* value = frame.calcStack.empty() ? nullptr : frame.calcStack.back().plainValue();
         if (!value)
             return false;
-        frame.resultValue = std::move(*value);
+        assignValue(frame.resultValue, std::move(*value));
         frame.calcStack.pop_back();
         return true;
     }
     case OpFlags::In0Variable:
         if (const Variant* value = slotValue(frame.mVariableStack[d.var0])) {
-            frame.resultValue = *value;
+            assignValue(frame.resultValue, *value);
             return true;
         }
         return false;
@@ -162,39 +118,57 @@ template <class Test>
     }
 }
 
+[[gnu::always_inline]] inline bool Interpreter::storeInPlace(const DecodedInstruction& d) {
+    std::vector<Variable>& stack = frame.calcStack;
+    if (stack.empty())
+        return false;
+    StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
+    Variant* value = stack.back().plainValue();
+    if (!value || !plainSlot(slot))
+        return false;
+    assignValue(slot.value, std::move(*value));
+    stack.pop_back();
+    return true;
+}
+
 void Interpreter::dispatch() {
     if (engine->isAborted())
         return;
     std::vector<Variable>& stack = frame.calcStack;
+    // Held apart from the members, which the stores of the roads might otherwise reach.
+    const DecodedInstruction* const code = mCode;
+    const std::uint32_t codeSize = mCodeSize;
     for (;;) {
         const std::uint32_t pc = frame.pc;
-        if (pc >= mCodeSize)
+        if (pc >= codeSize)
             return;
-        const DecodedInstruction& d = mCode[pc];
+        const DecodedInstruction& d = code[pc];
         frame.pc = pc + 1;
-        switch (d.wellFormed ? kRoads[static_cast<std::uint8_t>(d.opc)] : Road::Handler) {
+        switch (static_cast<Road>(d.road)) {
         case Road::Handler:
             break;
         case Road::Push:
-            opPush(d);
+            if (d.constant->isInteger())
+                pushInteger(stack, d.constant->getInteger());
+            else
+                opPush(d);
             continue;
-        case Road::Load:
-            pushValueCell(stack, StackFrame::loadSlot(frame.mVariableStack[d.var]));
+        case Road::Load: {
+            const StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
+            if (const Variant* value = slotValue(slot); value && value->isInteger())
+                pushInteger(stack, value->getPrimitive().getInteger());
+            else
+                stack.emplace_back(StackFrame::loadSlot(slot));
             continue;
+        }
         case Road::Sto:
-            if ((d.flags & OpFlags::In0Mask) == OpFlags::None && !stack.empty()) {
-                StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
-                if (Variant* value = stack.back().plainValue(); value && plainSlot(slot)) {
-                    slot.value = std::move(*value);
-                    stack.pop_back();
-                    continue;
-                }
-            }
-            break;
+            if (!storeInPlace(d))
+                break;
+            continue;
         case Road::StoRet:
-            if (storeResultInPlace(d))
-                continue;
-            break;
+            if (!storeResultInPlace(d))
+                break;
+            continue;
         case Road::Pop:
             if (stack.empty())
                 break;
@@ -208,7 +182,7 @@ void Interpreter::dispatch() {
         case Road::Jt:
         case Road::Jf: {
             bool condition = false;
-            if (!popPlainBoolean(frame, d, condition))
+            if (!popPlainBoolean(frame, condition))
                 break;
             if (condition == (d.opc == OpCode::JT)) {
                 frame.pc = relative(pc + 1, d.offset);
@@ -233,27 +207,43 @@ void Interpreter::dispatch() {
             if (!integerArithmeticInPlace(frame, d, kCompoundRemainder))
                 break;
             continue;
-        // A jump taken with a comparison may go backwards.
         case Road::Lt:
             if (!compareIntegers(d, [](long long l, long long r) { return l < r; }))
                 break;
-            if (frame.pc <= pc && engine->isAborted())
-                return;
             continue;
         case Road::Lte:
             if (!compareIntegers(d, [](long long l, long long r) { return l <= r; }))
                 break;
-            if (frame.pc <= pc && engine->isAborted())
-                return;
             continue;
         case Road::Gt:
             if (!compareIntegers(d, [](long long l, long long r) { return l > r; }))
                 break;
-            if (frame.pc <= pc && engine->isAborted())
-                return;
             continue;
         case Road::Gte:
             if (!compareIntegers(d, [](long long l, long long r) { return l >= r; }))
+                break;
+            continue;
+        // The jump taken with a comparison may go backwards.
+        case Road::LtJump:
+            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l < r; }))
+                break;
+            if (frame.pc <= pc && engine->isAborted())
+                return;
+            continue;
+        case Road::LteJump:
+            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l <= r; }))
+                break;
+            if (frame.pc <= pc && engine->isAborted())
+                return;
+            continue;
+        case Road::GtJump:
+            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l > r; }))
+                break;
+            if (frame.pc <= pc && engine->isAborted())
+                return;
+            continue;
+        case Road::GteJump:
+            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l >= r; }))
                 break;
             if (frame.pc <= pc && engine->isAborted())
                 return;
@@ -275,17 +265,14 @@ void Interpreter::dispatch() {
     StackFrame::VariableSlot& slot = frame.mVariableStack[d.var1];
     if (!plainSlot(slot) || !slot.value.isInteger())
         return false;
-    const OpFlags acc = d.flags & OpFlags::AccMask;
-    if (acc != OpFlags::None && acc != OpFlags::AccDiscard)
-        return false;
     const int kind = static_cast<int>(d.ins->operands()[0].getInteger());
     const long long before = slot.value.getPrimitive().getInteger();
     long long after = 0;
     if (!integerIncrement(before, kind, after))
         return false;
-    slot.value.getPrimitive() = Primitive::Integer(after);
-    if (acc == OpFlags::None)
-        frame.calcStack.emplace_back(Variant(Primitive::Integer(deliversOldValue(kind) ? before : after)));
+    slot.value.getPrimitive().setInteger(after);
+    if ((d.flags & OpFlags::AccMask) == OpFlags::None)
+        pushInteger(frame.calcStack, deliversOldValue(kind) ? before : after);
     return true;
 }
 
@@ -554,7 +541,9 @@ bool Interpreter::step(const DecodedInstruction& d) {
 void Interpreter::runPostInstructionWork() {
     mObserver.reflect();
     mReferences.fastGC(true, ReferenceManager::Deadline::max());
-    context.shell().repaintIfNecessary();
+    if (!mShell)
+        mShell = &context.shell();
+    mShell->repaintIfNecessary();
 }
 
 void Interpreter::opPush(const DecodedInstruction& d) {

@@ -99,6 +99,20 @@ public:
         mInteger = 0;
     }
 
+    // Overwrites a scalar that holds no shared payload (void to fixed) with an integer or a
+    // boolean: the interpreter's short roads write results in place, with nothing to release.
+    void setInteger(long long value) noexcept {
+        JEX_ASSERT(isInline(mType));
+        mType = Type::Integer;
+        mInteger = value;
+    }
+    void setBoolean(bool value) noexcept {
+        JEX_ASSERT(isInline(mType));
+        mType = Type::Boolean;
+        mInteger = 0;
+        mBoolean = value;
+    }
+
     // --- factories ---
     static Primitive Void() noexcept { return Primitive(); }
     static Primitive Null() noexcept { return Primitive(Type::Null); }

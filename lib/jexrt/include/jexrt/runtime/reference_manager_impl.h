@@ -158,6 +158,8 @@ public:
 
     // --- garbage collection ---
     GarbageCollectionResult fastGC(bool recentOnly, Deadline deadline);
+    // fastGC past its idle test.
+    GarbageCollectionResult collectFast(bool recentOnly, Deadline deadline);
     GarbageCollectionResult fullGC(bool leaveOutPermanentRoot);
     GarbageCollectionResult intermittentGC(Deadline deadline);
 

@@ -78,6 +78,8 @@ struct DecodedInstruction {
     // False when an operand that the handler reads is missing, of another kind than an
     // integer, or outside the constant table or the section's variables.
     bool wellFormed = true;
+    // The dispatch loop's short road for the instruction (a Road of dispatch_roads.h).
+    std::uint8_t road = 0;
 };
 
 using DecodedSection = std::vector<DecodedInstruction>;

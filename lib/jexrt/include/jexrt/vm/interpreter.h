@@ -23,6 +23,7 @@ class ActorContext;
 class Engine;
 class PropertyValueObserver;
 class ReferenceManager;
+class Shell;
 class jex_exception;
 } // namespace jex
 
@@ -253,10 +254,16 @@ private:
     // Whether the short road of an increment, on an unbound variable holding an integer,
     // took the instruction.
     bool incrementInPlace(const DecodedInstruction& d);
-    // Whether a comparison of two integers took the instruction; a conditional jump right
-    // after it on the pushed boolean is taken with it.
+    // Whether the short road of STO, a value cell stored into an unbound variable without
+    // declared type, took the instruction.
+    bool storeInPlace(const DecodedInstruction& d);
+    // Whether a comparison of two integers took the instruction.
     template <class Test>
     bool compareIntegers(const DecodedInstruction& d, Test test);
+    // The same for a comparison at `pc` whose boolean the JT or JF after it pops: taken
+    // together with that jump.
+    template <class Test>
+    bool compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t pc, Test test);
 
     // Operand 0 of a decoded STO or STO_RET.
     Variant decodedOp0(const DecodedInstruction& d);
@@ -278,6 +285,9 @@ private:
     // mutating instruction and mostly finds nothing to do.
     PropertyValueObserver& mObserver;
     ReferenceManager& mReferences;
+    // The actor's shell, looked up at the first post-instruction work: some hosts have none,
+    // and run only code that never asks for it.
+    Shell* mShell = nullptr;
     // The unit's name sites on this actor, fetched at the first name instruction.
     NameSite* mNameSites = nullptr;
 };

@@ -145,6 +145,11 @@ Result ReferenceManager::Impl::fastGC(bool recentOnly, Deadline deadline) {
     // give work moves that serial or starts a collection, which forgets the look.
     if (recentOnly && mIdleSerial == mChangeSerial && !logsCollections())
         return NotCollected;
+    return collectFast(recentOnly, deadline);
+}
+
+// Out of line, so that the idle answer above costs no more than its test.
+[[gnu::noinline]] Result ReferenceManager::Impl::collectFast(bool recentOnly, Deadline deadline) {
     if (mCollecting)
         return Skipped;
     if (recentOnly && mDisposalQueue.empty() && !mTriColor && !mHistory.empty() &&

@@ -1,0 +1,77 @@
+#include "dispatch_roads.h"
+
+#include <jexc/jex5/opcode.h>
+
+namespace jex::vm {
+
+namespace {
+
+using compiler::jex5::OpCode;
+using compiler::jex5::OpFlags;
+
+bool popsItsOperand(const DecodedInstruction& d) noexcept { return (d.flags & OpFlags::In0Mask) == OpFlags::None; }
+
+// A JT or JF on the value on top of the evaluation stack.
+bool jumpsOnPoppedBoolean(const DecodedInstruction& d) noexcept {
+    return d.wellFormed && (d.opc == OpCode::JT || d.opc == OpCode::JF) && popsItsOperand(d);
+}
+
+Road comparison(Road alone, Road withJump, const DecodedInstruction* next) noexcept {
+    return next && jumpsOnPoppedBoolean(*next) ? withJump : alone;
+}
+
+Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
+    if (!d.wellFormed)
+        return Road::Handler;
+    switch (d.opc) {
+    case OpCode::PUSH:
+        return Road::Push;
+    case OpCode::LOAD:
+        return Road::Load;
+    case OpCode::STO:
+        return popsItsOperand(d) ? Road::Sto : Road::Handler;
+    case OpCode::STO_RET:
+        return Road::StoRet;
+    case OpCode::POP:
+        return Road::Pop;
+    case OpCode::JUMP:
+        return Road::Jump;
+    case OpCode::JT:
+        return popsItsOperand(d) ? Road::Jt : Road::Handler;
+    case OpCode::JF:
+        return popsItsOperand(d) ? Road::Jf : Road::Handler;
+    case OpCode::ADD:
+        return Road::Add;
+    case OpCode::SUB:
+        return Road::Sub;
+    case OpCode::MUL:
+        return Road::Mul;
+    case OpCode::MOD:
+        return Road::Mod;
+    case OpCode::LT:
+        return comparison(Road::Lt, Road::LtJump, next);
+    case OpCode::LTE:
+        return comparison(Road::Lte, Road::LteJump, next);
+    case OpCode::GT:
+        return comparison(Road::Gt, Road::GtJump, next);
+    case OpCode::GTE:
+        return comparison(Road::Gte, Road::GteJump, next);
+    case OpCode::INCR_STO: {
+        const OpFlags acc = d.flags & OpFlags::AccMask;
+        return acc == OpFlags::None || acc == OpFlags::AccDiscard ? Road::IncrementSto : Road::Handler;
+    }
+    default:
+        return Road::Handler;
+    }
+}
+
+} // namespace
+
+void chooseRoads(DecodedSection& section) {
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const DecodedInstruction* next = i + 1 < section.size() ? &section[i + 1] : nullptr;
+        section[i].road = static_cast<std::uint8_t>(roadOf(section[i], next));
+    }
+}
+
+} // namespace jex::vm
