@@ -55,7 +55,7 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     // --- the compiled pieces ---
-    std::shared_ptr<const vm::Executable> getExecutable() const { return mExecutable; }
+    const std::shared_ptr<const vm::Executable>& getExecutable() const noexcept { return mExecutable; }
     compiler::jex5::bytecode_ptr_t getBytecode() const;
     compiler::jex5::code_section_id_t getCodeSectionId() const noexcept { return mSectionId; }
     const namespace_t& getDefinedNamespace() const noexcept { return mDefinedNamespace; }
