@@ -78,11 +78,13 @@ objects::builtin::FunctionObject* asScriptFunction(IJEXObject* target) {
     return nullptr;
 }
 
-bool isConstantCall(const Method::Accessor& accessor) {
-    const MethodSpec& spec = accessor.spec();
-    if (!(spec.name() == invokeMethodName()))
-        return spec.isConstant();
-    if (const objects::builtin::FunctionObject* function = asScriptFunction(accessor.target()))
+// `invokes` tells whether the accessor is an "<invoke>", `function` the script function it
+// calls, if any.
+bool isConstantCall(const Method::Accessor& accessor, bool invokes,
+                    const objects::builtin::FunctionObject* function) {
+    if (!invokes)
+        return accessor.spec().isConstant();
+    if (function)
         return function->getExecutable()->bytecode->code(function->getCodeSectionId()).pure;
     return accessor.isConstant();
 }
@@ -151,17 +153,16 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
         throw exceptions::SYS::MethodAccess_NonCallableObject(cls.name());
     }
 
-    const bool constant = isConstantCall(accessor);
+    const bool invokes = accessor.spec().name() == invokeMethodName();
+    objects::builtin::FunctionObject* const function = invokes ? asScriptFunction(accessor.target()) : nullptr;
+    const bool constant = isConstantCall(accessor, invokes, function);
     sideEffect = !constant;
     if (!constant && acc == OpFlags::AccDiscard && object->isTemporaryObject())
         warnTemporaryCall(frame, *object, accessor.spec().name());
 
     // A script function called as itself is held by `object` until the call returns: its
     // body runs without the function keeping itself alive as well.
-    objects::builtin::FunctionObject* const heldFunction =
-        accessor.target() == object.get() && accessor.spec().name() == invokeMethodName()
-            ? asScriptFunction(accessor.target())
-            : nullptr;
+    objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
     Variant result;
     {
         PooledArguments arguments(frame.mPool);
