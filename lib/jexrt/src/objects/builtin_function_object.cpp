@@ -139,12 +139,13 @@ bool FunctionObject::isArrayParts() const {
     return false;
 }
 
-Variant FunctionObject::run(std::vector<Variant>&& arguments, std::vector<StrongVariant>* captures) {
+Variant FunctionObject::run(std::vector<Variant>&& arguments, bool keepAlive) {
     // The body's captured variables point into this object: it must outlive the call even
     // when the body drops the last other reference to it. The object's own reference manager
     // exists while the object runs, so references into it need not check for that.
     const Handle::Id own = handleId();
-    const LocalReference keepAlive(own, nullptr);
+    const LocalReference kept = keepAlive ? LocalReference(own, nullptr) : LocalReference();
+    std::vector<StrongVariant>* const captures = this->captures();
 
     // Without a living parent the frame starts without target and the engine runs the body
     // on the root object.

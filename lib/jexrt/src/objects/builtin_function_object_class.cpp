@@ -47,7 +47,7 @@ std::unique_ptr<Class> FunctionObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         invocable::invoke(), 1,
         [](IJEXObject* object, std::vector<Variant>&& arguments) {
-            return static_cast<FunctionObject*>(object)->fncInvoke(std::move(arguments));
+            return static_cast<FunctionObject*>(object)->run(std::move(arguments), true);
         },
         NodeType::Normal, -1);
     return cls;

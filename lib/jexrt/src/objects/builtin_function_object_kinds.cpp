@@ -31,10 +31,6 @@ IJEXObject::LocalReference SimpleFunctionObject::clone() {
                                                         getDefinedNamespace());
 }
 
-Variant SimpleFunctionObject::fncInvoke(std::vector<Variant>&& arguments) {
-    return run(std::move(arguments), nullptr);
-}
-
 Reference::Local<SimpleFunctionObject> SimpleFunctionObject::self() const {
     return Reference::Local<SimpleFunctionObject>(handleId());
 }
@@ -71,10 +67,6 @@ IJEXObject::LocalReference CapturableFunctionObject::clone() {
         captures.push_back(value.to_variant());
     return Reference::Local<CapturableFunctionObject>::make(context(), name(), executable(), getCodeSectionId(),
                                                             getDefinedNamespace(), std::move(captures));
-}
-
-Variant CapturableFunctionObject::fncInvoke(std::vector<Variant>&& arguments) {
-    return run(std::move(arguments), &mCaptures);
 }
 
 Reference::Local<CapturableFunctionObject> CapturableFunctionObject::self() const {

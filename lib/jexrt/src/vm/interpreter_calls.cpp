@@ -68,21 +68,23 @@ constexpr std::int64_t kSpreadErrnoNameNotFound = 6;
 // for the answer of its "<is_const_invoker>" without a property lookup on every call. The two
 // function classes are final, so comparing the dynamic type spares a dynamic_cast per call;
 // any other callable object answers through its property.
-const objects::builtin::FunctionObject* asScriptFunction(const IJEXObject* target) {
+objects::builtin::FunctionObject* asScriptFunction(IJEXObject* target) {
     if (!target)
         return nullptr;
     const std::type_info& type = typeid(*target);
     if (type == typeid(objects::builtin::SimpleFunctionObject) ||
         type == typeid(objects::builtin::CapturableFunctionObject))
-        return static_cast<const objects::builtin::FunctionObject*>(target);
+        return static_cast<objects::builtin::FunctionObject*>(target);
     return nullptr;
 }
 
-bool isConstantCall(const Method::Accessor& accessor) {
-    const MethodSpec& spec = accessor.spec();
-    if (!(spec.name() == invokeMethodName()))
-        return spec.isConstant();
-    if (const objects::builtin::FunctionObject* function = asScriptFunction(accessor.target()))
+// `invokes` tells whether the accessor is an "<invoke>", `function` the script function it
+// calls, if any.
+bool isConstantCall(const Method::Accessor& accessor, bool invokes,
+                    const objects::builtin::FunctionObject* function) {
+    if (!invokes)
+        return accessor.spec().isConstant();
+    if (function)
         return function->getExecutable()->bytecode->code(function->getCodeSectionId()).pure;
     return accessor.isConstant();
 }
@@ -123,6 +125,10 @@ private:
     FramePool* const mPool;
 };
 
+Variant runHeld(void* function, std::vector<Variant>&& arguments) {
+    return static_cast<objects::builtin::FunctionObject*>(function)->runHeld(std::move(arguments));
+}
+
 } // namespace
 
 void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
@@ -147,16 +153,21 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
         throw exceptions::SYS::MethodAccess_NonCallableObject(cls.name());
     }
 
-    const bool constant = isConstantCall(accessor);
+    const bool invokes = accessor.spec().name() == invokeMethodName();
+    objects::builtin::FunctionObject* const function = invokes ? asScriptFunction(accessor.target()) : nullptr;
+    const bool constant = isConstantCall(accessor, invokes, function);
     sideEffect = !constant;
     if (!constant && acc == OpFlags::AccDiscard && object->isTemporaryObject())
         warnTemporaryCall(frame, *object, accessor.spec().name());
 
+    // A script function called as itself is held by `object` until the call returns: its
+    // body runs without the function keeping itself alive as well.
+    objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
     Variant result;
     {
         PooledArguments arguments(frame.mPool);
         popArgs(static_cast<std::size_t>(d.ins->opr(0).getInteger()), arguments.values);
-        result = accessor.invoke(std::move(arguments.values), false);
+        result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);
     }
 
     switch (acc) {

@@ -55,7 +55,7 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     // --- the compiled pieces ---
-    std::shared_ptr<const vm::Executable> getExecutable() const { return mExecutable; }
+    const std::shared_ptr<const vm::Executable>& getExecutable() const noexcept { return mExecutable; }
     compiler::jex5::bytecode_ptr_t getBytecode() const;
     compiler::jex5::code_section_id_t getCodeSectionId() const noexcept { return mSectionId; }
     const namespace_t& getDefinedNamespace() const noexcept { return mDefinedNamespace; }
@@ -96,19 +96,23 @@ public:
 
     virtual std::uint64_t getCaptureCount() const = 0;
 
-protected:
-    // The body of "<invoke>": runs the function with the arguments and returns its result.
-    // Script exceptions of the body pass through as the engine lets them.
-    virtual Variant fncInvoke(std::vector<Variant>&& arguments) = 0;
+    // The body of "<invoke>" for a caller that holds a reference to this function until the
+    // call returns, so that the function need not keep itself alive for the call.
+    Variant runHeld(std::vector<Variant>&& arguments) { return run(std::move(arguments), false); }
 
-    // Runs the body in one new frame; captures (null for none) are bound by reference to
-    // the section's captured variables.
-    Variant run(std::vector<Variant>&& arguments, std::vector<StrongVariant>* captures);
+protected:
+    // The values bound by reference to the section's captured variables; null for none.
+    virtual std::vector<StrongVariant>* captures() noexcept = 0;
 
     const std::shared_ptr<const vm::Executable>& executable() const noexcept { return mExecutable; }
     const compiler::jex5::Bytecode::CodeSection& section() const;
 
 private:
+    // The body of "<invoke>": runs the function in one new frame with the arguments and
+    // returns its result; script exceptions of the body pass through as the engine lets them.
+    // With `keepAlive` the call holds a reference to this function of its own.
+    Variant run(std::vector<Variant>&& arguments, bool keepAlive);
+
     Reference::Local<FunctionObject> self() const;
     static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
     void _jex_class_definition_assert() const;
@@ -138,7 +142,7 @@ public:
     std::uint64_t getCaptureCount() const override { return 0; }
 
 protected:
-    Variant fncInvoke(std::vector<Variant>&& arguments) override;
+    std::vector<StrongVariant>* captures() noexcept override { return nullptr; }
 
 private:
     Reference::Local<SimpleFunctionObject> self() const;
@@ -162,7 +166,7 @@ public:
     std::uint64_t getCaptureCount() const override { return mCaptures.size(); }
 
 protected:
-    Variant fncInvoke(std::vector<Variant>&& arguments) override;
+    std::vector<StrongVariant>* captures() noexcept override { return &mCaptures; }
 
 private:
     Reference::Local<CapturableFunctionObject> self() const;

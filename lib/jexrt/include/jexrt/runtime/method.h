@@ -36,6 +36,11 @@ public:
         // result fitted to the declared return type, then the same call on the object's
         // propagation targets unless suppressPropagation is set.
         Variant invoke(std::vector<Variant>&& arguments, bool suppressPropagation) const;
+        // The same call with `body` run in place of the registered function, given `data` and
+        // the arguments: for a caller that knows a quicker road to the same work. Everything
+        // around it (checks, hooks, profiler, result fitting, propagation) stays as above.
+        using Body = Variant (*)(void* data, std::vector<Variant>&& arguments);
+        Variant invoke(std::vector<Variant>&& arguments, bool suppressPropagation, Body body, void* data) const;
 
         // What a callable object answers through "<is_const_invoker>" / "<is_static_invoker>";
         // without an object, the declaration's constness and true.

@@ -68,6 +68,11 @@ bool Method::Accessor::isStatic() const {
 }
 
 Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppressPropagation) const {
+    return invoke(std::move(arguments), suppressPropagation, nullptr, nullptr);
+}
+
+Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppressPropagation, Body body,
+                                 void* data) const {
     if (!mImpl) {
         if (mUnfoundClass)
             throw exceptions::SYS::MethodAccess_MethodNotFound(mUnfoundClass->name(), mUnfoundName);
@@ -108,8 +113,10 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
     // The profiler, when it runs, times the call alone; a call that throws is not counted.
     PerformanceProfiler* const profiler = context.callTimeProfiler();
     const std::int64_t start = profiler ? context_detail::steadyNowNs() : 0;
-    Variant result = propagate ? mImpl->invoker()(mTarget, std::vector<Variant>(arguments))
-                               : mImpl->invoker()(mTarget, std::move(arguments));
+    const auto run = [&](std::vector<Variant>&& given) {
+        return body ? body(data, std::move(given)) : mImpl->invoker()(mTarget, std::move(given));
+    };
+    Variant result = propagate ? run(std::vector<Variant>(arguments)) : run(std::move(arguments));
     if (profiler) {
         const std::int64_t elapsed = context_detail::steadyNowNs() - start;
         if (mTarget)

@@ -93,7 +93,9 @@ QTextCodec* ActorContext::getNativeStringCodec() const {
 }
 
 void ActorContext::throwCppStackOverflowIfNeeded() const {
-    const auto limit = static_cast<std::uint64_t>(double(AppInfo::defaultStackSizeLimit()) * 0.9);
+    // The application's limit is set once, before any actor runs: every call asks, so the
+    // bound is worked out on the first one.
+    static const auto limit = static_cast<std::uint64_t>(double(AppInfo::defaultStackSizeLimit()) * 0.9);
     if (CppCallStack::getStackSize() > limit) {
         Log::e(LogType::Runtime, u"ActorContext : Native Stack Overflow");
         throw exceptions::SYS::Script_StackOverFlow();
