@@ -26,9 +26,6 @@ using vm::Variable;
 using ErrorTest = bool (*)(const jex_exception&);
 using ObjectRef = Reference::Local<IJEXObject>;
 
-std::string text(const Variant& value) {
-    return str(value.toHRString());
-}
 
 std::string stackText(const StackFrame& frame) {
     std::string out;

@@ -24,9 +24,6 @@ using vm::Interpreter;
 using vm::StackFrame;
 using vm::Variable;
 
-std::string text(const Variant& value) {
-    return str(value.toHRString());
-}
 
 // The result, the evaluation stack and where the counter stopped, or the error raised.
 std::string outcome(StackFrame& frame, const std::function<void()>& runIt) {

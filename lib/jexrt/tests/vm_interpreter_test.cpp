@@ -18,9 +18,6 @@ using vm::Interpreter;
 using vm::StackFrame;
 using vm::Variable;
 
-std::string text(const Variant& value) {
-    return str(value.toHRString());
-}
 
 std::string stackText(const StackFrame& frame) {
     std::string out;

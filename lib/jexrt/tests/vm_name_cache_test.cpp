@@ -3,6 +3,7 @@
 // that counts the actor's name generation up; a stale answer shows in what the program reports.
 
 #include "class_support.h"
+#include "vm_support.h"
 
 #include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/objects/builtin_function_object.h>
@@ -192,15 +193,6 @@ protected:
     std::vector<std::string> reports;
 };
 
-struct Program {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const Program& p, std::ostream* os) {
-    *os << p.what;
-}
 
 class NameCacheProgramRuns : public NameCachePrograms, public ::testing::WithParamInterface<Program> {};
 

@@ -51,9 +51,6 @@ using vm::StackFrame;
 using vm::Variable;
 using ErrorTest = bool (*)(const jex_exception&);
 
-std::string text(const Variant& value) {
-    return str(value.toHRString());
-}
 
 std::string stackText(const StackFrame& frame) {
     std::string out;

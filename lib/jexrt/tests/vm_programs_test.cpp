@@ -2,6 +2,7 @@
 // actor with a root object and reports what it computed through the root's "report".
 
 #include "class_support.h"
+#include "vm_support.h"
 #include "support/log_capture.h"
 
 #include <jexrt/interfaces/exception_interface.h>
@@ -287,15 +288,6 @@ protected:
     std::vector<std::string> uncaught;
 };
 
-struct Program {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const Program& p, std::ostream* os) {
-    *os << p.what;
-}
 
 class VmProgramRuns : public VmPrograms, public ::testing::WithParamInterface<Program> {};
 

@@ -2,6 +2,7 @@
 // ADD_REFLT with the actor's property value observer behind them.
 
 #include "reflect_support.h"
+#include "vm_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/vm/interpreter.h>
@@ -14,15 +15,6 @@
 namespace jex::test {
 namespace {
 
-struct Program {
-    const char* what;
-    const char* source;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const Program& p, std::ostream* os) {
-    *os << p.what;
-}
 
 class ReflectPrograms : public ReflectWorld, public ::testing::WithParamInterface<Program> {};
 

@@ -22,9 +22,6 @@ jex5::variable_id_t vid(long long id) {
     return jex5::variable_id_t(static_cast<std::int64_t>(id));
 }
 
-std::string text(const Variant& v) {
-    return str(v.toHRString());
-}
 
 // A section with the parameters and locals given, parameters first.
 // `typedLocal` names the class of the first local, or of variable `typedAt` when given.

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,22 @@ namespace jex::test {
 namespace jex5 = jex::compiler::jex5;
 using jex5::OpCode;
 using jex5::OpFlags;
+
+// A value as the VM tests compare it: its human-readable text.
+inline std::string text(const Variant& value) {
+    return str(value.toHRString());
+}
+
+// One whole script of a table-driven test and the lines it is expected to report.
+struct Program {
+    const char* what;
+    const char* source;
+    std::vector<std::string> expected;
+};
+
+inline void PrintTo(const Program& p, std::ostream* os) {
+    *os << p.what;
+}
 
 // A one-section unit built by hand: constants, variables, then instructions.
 class UnitBuilder {

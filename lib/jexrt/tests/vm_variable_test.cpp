@@ -54,7 +54,6 @@ protected:
     }
 
     Variant value(long long v) { return Variant(Primitive::Integer(v)); }
-    std::string text(const Variant& v) { return str(v.toHRString()); }
     std::string stored(const ObjectRef& object) { return text(as(object).stored); }
 
     // The assignment's error, as its message; empty when none was thrown.
