@@ -44,14 +44,7 @@ MapObject::MapObject(ActorContext& context, const Class& cls, const symbol_t& su
 MapObject::~MapObject() { clearElements(); }
 
 std::uint32_t MapObject::hashKey(const string_t& key) noexcept {
-    // FNV-1a over the UTF-16 units, folded to 32 bits: short keys hash in a few instructions.
-    const std::u16string_view units = key;
-    std::uint64_t h = 0xCBF29CE484222325ull;
-    for (const char16_t unit : units) {
-        h ^= unit;
-        h *= 0x100000001B3ull;
-    }
-    return static_cast<std::uint32_t>(h ^ (h >> 32));
+    return static_cast<std::uint32_t>(std::hash<string_t>()(key));
 }
 
 std::size_t MapObject::findPosition(const string_t& key, std::uint32_t hash) const noexcept {
