@@ -35,7 +35,7 @@ qint64 endedProcessId() {
     return child;
 }
 
-TEST(CacheLock, ALockLeftByACrashedProcessIsBrokenAtSetup) {
+TEST(CacheLock, ALockLeftByACrashedProcessIsBrokenWhenTheDatabaseIsFirstUsed) {
     const QString directory = ContextWorld::app().fileSystemManager().queryCacheDirectoryPath().q_str();
     const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
     {
@@ -48,9 +48,9 @@ TEST(CacheLock, ALockLeftByACrashedProcessIsBrokenAtSetup) {
     ActorContextScope scope(actor.context().enter());
     actor.context().setup();
 
-    EXPECT_TRUE(QFileInfo::exists(directory + QStringLiteral("/cache.v4.sqlite3")));
-    EXPECT_FALSE(QFileInfo::exists(lockName)) << "the lock is released after set-up";
     EXPECT_EQ(CacheManager::queryTotalCacheSize(), 0);
+    EXPECT_TRUE(QFileInfo::exists(directory + QStringLiteral("/cache.v4.sqlite3")));
+    EXPECT_FALSE(QFileInfo::exists(lockName)) << "the lock is released once the database is prepared";
     EXPECT_TRUE(CacheManager::queryAllCacheList(true).empty());
     actor.context().dispose();
 }

@@ -388,6 +388,26 @@ TEST_F(CacheManagerTest, LocalSourcesStoreCacheModeResponsesThatLaterLoadsFind) 
     }
 }
 
+// The file is opened on first use, not at set-up: a store that comes first must make it and
+// keep the row.
+TEST(CacheManagerFirstUse, AStoreBeforeAnyOtherUseMakesTheFileAndKeepsTheRow) {
+    ShellActor actor;
+    ActorContextScope scope(actor.context().enter());
+    actor.context().setup();
+    ASSERT_TRUE(GlobalSettings::setPerUserSettings(key(u"app.settings.cache_enabled"), Primitive::True()));
+    ASSERT_TRUE(actor.context().property().set(ContextProperty::Level::Script, key(u"app.cache.mode"),
+                                               Primitive::Integer(std::int32_t(CacheMode::Http))));
+    CacheManager& cache = actor.context().service<CacheManager>();
+    ASSERT_TRUE(cache.addCache(response(QStringLiteral("http://first/a.jex"), "kept")));
+    EXPECT_TRUE(QFileInfo::exists(actor.context().fileSystemManager().queryCacheDirectoryPath().q_str() +
+                                  QStringLiteral("/cache.v4.sqlite3")));
+    const auto item = cache.findCache(QUrl(QStringLiteral("http://first/a.jex")));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(*item->body, QByteArray("kept"));
+    CacheManager::eraseCache(item->cacheId);
+    actor.context().dispose();
+}
+
 TEST(CacheManagerDebugging, ADebuggedActorNeverReadsTheCache) {
     ShellActor actor(ContextOptions::DebuggingEnabled);
     ActorContextScope scope(actor.context().enter());

@@ -9,6 +9,8 @@
 
 #include <jex/logging/log.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -25,15 +27,18 @@ const int CacheManager::CACHE_DB_USER_VERSION = 4;
 
 namespace {
 
-// Guards the database file name, which the first set-up of the process fixes.
-std::mutex& databaseMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+// The database file of the process: its name, which the first set-up fixes, and whether its
+// schema has been checked, which the first use does so that a run that never caches never
+// opens (and, the first time, creates) the file.
+struct DatabaseFile {
+    std::mutex mutex;
+    QString name;
+    bool prepared = false;
+};
 
-QString& databaseFileName() {
-    static QString name;
-    return name;
+DatabaseFile& databaseFile() {
+    static DatabaseFile file;
+    return file;
 }
 
 // A setup that takes longer than this is taken for a hung one and its lock is broken.
@@ -83,13 +88,30 @@ bool exec(QSqlDatabase& db, const QString& statement) {
 } // namespace
 
 QSqlDatabase CacheManager::getDatabase() {
-    QString fileName;
-    {
-        const std::lock_guard<std::mutex> lock(databaseMutex());
-        fileName = databaseFileName();
-    }
-    if (fileName.isEmpty())
+    DatabaseFile& file = databaseFile();
+    std::unique_lock<std::mutex> guard(file.mutex);
+    if (file.name.isEmpty())
         return QSqlDatabase();
+    if (!file.prepared) {
+        // The threads of this process wait on the mutex; other processes on the lock file,
+        // whose lock a crashed holder does not keep.
+        file.prepared = true;
+        const QString directory = QFileInfo(file.name).path();
+        QDir().mkpath(directory);
+        const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
+        const CacheSetupLock lock(lockName, kStaleLockMs);
+        if (!lock.isLocked())
+            Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "CacheManager : lock failed - " << lockName; });
+        QSqlDatabase db = threadConnection().database(file.name);
+        if (!db.open()) {
+            Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
+            return db;
+        }
+        prepareDatabase(db);
+        return db;
+    }
+    const QString fileName = file.name;
+    guard.unlock();
     QSqlDatabase db = threadConnection().database(fileName);
     if (!db.isOpen() && !db.open()) {
         Log::e(LogType::Runtime, [&](QTextStream& ts) {
@@ -100,26 +122,12 @@ QSqlDatabase CacheManager::getDatabase() {
 }
 
 void CacheManager::setup() {
-    const QString directory = context().fileSystemManager().queryCacheDirectoryPath().q_str();
-    const QString fileName =
-        directory + QStringLiteral("/cache.v") + QString::number(CACHE_DB_USER_VERSION) + QStringLiteral(".sqlite3");
-
-    // The threads of this process wait on the mutex; other processes on the lock file, whose
-    // lock a crashed holder does not keep.
-    const std::lock_guard<std::mutex> guard(databaseMutex());
-    if (!databaseFileName().isEmpty())
+    DatabaseFile& file = databaseFile();
+    const std::lock_guard<std::mutex> guard(file.mutex);
+    if (!file.name.isEmpty())
         return;
-    const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
-    const CacheSetupLock lock(lockName, kStaleLockMs);
-    if (!lock.isLocked())
-        Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "CacheManager : lock failed - " << lockName; });
-    databaseFileName() = fileName;
-    QSqlDatabase db = threadConnection().database(fileName);
-    if (!db.open()) {
-        Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
-        return;
-    }
-    prepareDatabase(db);
+    file.name = context().fileSystemManager().queryCacheDirectoryPath().q_str() + QStringLiteral("/cache.v") +
+                QString::number(CACHE_DB_USER_VERSION) + QStringLiteral(".sqlite3");
 }
 
 bool CacheManager::prepareDatabase(QSqlDatabase& db) {

@@ -74,9 +74,12 @@ bool CacheManager::isCachable(const QUrl& url) const {
 }
 
 bool CacheManager::addCache(const loader::Response& response) {
-    QSqlDatabase db = getDatabase();
+    // Whether the URL is cached at all comes first: it is cheap and keeps the file unopened.
     const QUrl& url = response.request().url();
-    if (!usable(db) || !isCachable(url))
+    if (!isCachable(url))
+        return false;
+    QSqlDatabase db = getDatabase();
+    if (!usable(db))
         return false;
     const date_t lastModified = response.queryLastModifiedFromHeader();
     if (!lastModified.valid())
@@ -106,16 +109,20 @@ bool CacheManager::addCache(const loader::Response& response) {
 }
 
 std::unique_ptr<CacheItem> CacheManager::findCache(const QUrl& url) const {
+    if (!isCachable(url))
+        return nullptr;
     QSqlDatabase db = getDatabase();
-    if (!usable(db) || !isCachable(url))
+    if (!usable(db))
         return nullptr;
     const auto commit = beginTransaction(db);
     return sqlSelectCache(db, url);
 }
 
 date_t CacheManager::lastModifiedCacheDateUTC(const HostLocator& locator) const {
+    if (!isCachable(locator.scheme()))
+        return QDateTime::currentDateTimeUtc();
     QSqlDatabase db = getDatabase();
-    if (!usable(db) || !isCachable(locator.scheme()))
+    if (!usable(db))
         return QDateTime::currentDateTimeUtc();
     return sqlSelectLastModTimeUTC(db, locator);
 }

@@ -68,8 +68,8 @@ public:
     explicit CacheManager(ActorContext& context);
     ~CacheManager() override;
 
-    // The first set-up of the process opens the database and rebuilds a schema of another
-    // version, under a lock across processes that a crashed holder does not keep.
+    // The first set-up of the process names the database file; the first use opens it, so a
+    // run that never caches never creates it.
     void setup() override;
     void dispose() override;
 
@@ -99,7 +99,9 @@ protected:
     bool isCachable(const QUrl& url) const;
     bool isCachable(const symbol_t& scheme) const;
 
-    // The calling thread's connection, opened; an invalid one before the first set-up.
+    // The calling thread's connection, opened; an invalid one before the first set-up. The
+    // first call of the process opens the file and rebuilds a schema of another version, under a
+    // lock across processes that a crashed holder does not keep.
     static QSqlDatabase getDatabase();
     // Rebuilds the database unless its user version is current; true on success.
     static bool prepareDatabase(QSqlDatabase& db);
