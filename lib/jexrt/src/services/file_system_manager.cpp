@@ -36,12 +36,21 @@ FileSystemManager::~FileSystemManager() = default;
 
 void FileSystemManager::setup() {
     AppSettings settings;
-    setLastDialogPath(settings.value(kLastDialogPathKey, queryPublicRootPath().q_str()).toString());
+    const QDir restored(settings.value(kLastDialogPathKey, queryPublicRootPath().q_str()).toString());
+    std::lock_guard<std::mutex> lock(mDialogMutex);
+    mLastDialogDir = restored;
+    mRestoredDialogPath = restored.path();
 }
 
 void FileSystemManager::dispose() {
+    // Writing the settings file locks and flushes it to disk twice over; a folder the next run
+    // would read back anyway is not worth that.
+    const QString path = lastDialogPath().path();
+    if (path == mRestoredDialogPath)
+        return;
     AppSettings settings;
-    settings.setValue(kLastDialogPathKey, lastDialogPath().path());
+    settings.setValue(kLastDialogPathKey, path);
+    mRestoredDialogPath = path;
 }
 
 QDir FileSystemManager::queryPerUserDirectory(const QString& suffix) const {

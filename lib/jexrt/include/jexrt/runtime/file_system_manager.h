@@ -24,7 +24,7 @@ public:
 
     // Reads the remembered dialog folder (creating the public root when it is missing).
     void setup();
-    // Stores the dialog folder for the next run.
+    // Stores the dialog folder for the next run, unless it is the one that run would find.
     void dispose();
 
     // The per-user (all-user) directory followed by the suffix, created with its missing
@@ -49,6 +49,8 @@ private:
     AppContext& mContext;
     mutable std::mutex mDialogMutex;
     QDir mLastDialogDir{QString()};
+    // What the next run reads back: the folder found at set-up, or the one stored since.
+    QString mRestoredDialogPath;
 };
 
 } // namespace jex
