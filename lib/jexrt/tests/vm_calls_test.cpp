@@ -362,6 +362,19 @@ TEST_F(VmCalls, AMethodReferenceValueCallsItsMethod) {
     EXPECT_EQ(integers(probe(callee.get()).calls[0]), (std::vector<long long>{8}));
 }
 
+TEST_F(VmCalls, AMethodReferenceWithoutTargetGivesNull) {
+    const Reference::Local<IJEXObject> reference =
+        MethodReference::create(context(), {}, callee->method(sym(u"record"), -1));
+    std::vector<Variable> cells;
+    cells.push_back(value(8));
+    cells.push_back(value(1));
+    cells.push_back(Variable(Variant(reference)));
+    auto frame = callFrame(1, std::move(cells));
+    ASSERT_FALSE(step(*frame));
+    EXPECT_TRUE(probe(callee.get()).calls.empty());
+    EXPECT_TRUE(frame->calcStack.back().to_variant().isNullReference());
+}
+
 // The post-instruction work collects unreferenced objects: an object made and dropped by the
 // called method survives the step exactly when the call counted as constant.
 TEST_F(VmCalls, OnlyCallsThatMayChangeStateRunThePostInstructionWork) {
@@ -376,6 +389,10 @@ TEST_F(VmCalls, OnlyCallsThatMayChangeStateRunThePostInstructionWork) {
         {"a constant method", true, [this] { return methodCell(callee, u"spawnConst"); }},
         {"a callable whose code changes state", false, [&] { return Variable(Variant(callable)); }},
         {"a callable whose code is constant", true, [&] { return Variable(Variant(callable)); }},
+        {"a reference to a mutating method", false,
+         [this] { return Variable(methodCell(callee, u"spawn").to_variant()); }},
+        {"a reference to a constant method", true,
+         [this] { return Variable(methodCell(callee, u"spawnConst").to_variant()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 #include <jexrt/objects/builtin_method_reference.h>
 
+#include "objects/invocable_class_members.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -13,6 +15,8 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <typeinfo>
 
 namespace jex::objects::builtin {
 
@@ -86,6 +90,20 @@ Variant MethodReference::fncInvoke(std::vector<Variant>&& arguments) {
         return mAccessor.invoke(std::move(arguments), false);
     Log::w(LogType::Runtime, [&](QTextStream& s) { s << "destroyed method call : '" << mName.str().q_str() << "'"; });
     return Variant();
+}
+
+Method::Accessor MethodReference::directCallee(IJEXObject& object, LocalReference& target) {
+    if (typeid(object) != typeid(MethodReference))
+        return {};
+    const auto& reference = static_cast<const MethodReference&>(object);
+    const Method::Accessor& bound = reference.mAccessor;
+    static const symbol_t& invokeName = invocable::invoke();
+    if (!bound.valid() || reference.context().callTimeProfiler() || bound.spec().name() == invokeName)
+        return {};
+    target = reference.mTargetObject.toLocal();
+    if (!target)
+        return {};
+    return bound;
 }
 
 void MethodReference::coreDump(Dump& dump) const {

@@ -9,6 +9,7 @@
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/objects/builtin_function_object.h>
+#include <jexrt/objects/builtin_method_reference.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/context_mode.h>
@@ -143,9 +144,13 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
         methodCell ? callee.mtdFrom() : callee.detach().toReference(context, anyType());
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
-    // The cell is given up: its accessor is taken rather than copied.
-    const Method::Accessor accessor =
-        methodCell ? std::move(callee.mtdAccr()) : object->method(invokeMethodName(), -1);
+    // The cell is given up: its accessor is taken rather than copied. A method reference
+    // is called through its bound method, whose target `bound` keeps for the call.
+    Reference::Local<IJEXObject> bound;
+    Method::Accessor accessor = methodCell ? std::move(callee.mtdAccr())
+                                           : objects::builtin::MethodReference::directCallee(*object, bound);
+    if (!methodCell && !accessor)
+        accessor = object->method(invokeMethodName(), -1);
     if (!accessor) {
         const Class& cls = object->cls();
         if (cls.inheritsFrom(objects::builtin::ClassObject::spec()))

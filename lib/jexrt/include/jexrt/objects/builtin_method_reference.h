@@ -46,6 +46,14 @@ public:
 
     // What the reference is bound to.
     const Method::Accessor& accessor() const noexcept { return mAccessor; }
+
+    // The method that a call of `object` may run directly when `object` is a method reference
+    // whose own "<invoke>" would only pass the call on unchanged: its bound method, with
+    // `target` set to keep the method's target for the call as "<invoke>" does. Empty for any
+    // other object, for a reference whose target is gone (its "<invoke>" logs) or bound to an
+    // "<invoke>" (which answers for its constness on its own), and while the call-time
+    // profiler runs (it times "<invoke>" too).
+    static Method::Accessor directCallee(IJEXObject& object, LocalReference& target);
     Handle::Id targetId() const noexcept { return mTargetObject.handleId(); }
 
     // --- identity ---
