@@ -40,6 +40,20 @@ bool askObject(IJEXObject& object, const symbol_t& property) {
     return answer ? answer.get().toBoolean() : false;
 }
 
+bool propagates(const ActorContext& context, const MethodSpec& spec, const IJEXObject* target) {
+    return !flaggedBy(spec, MethodModifier::DisablePropagation) && !context.isCompatMode() && target &&
+           target->isPropagateTargetEnumeable();
+}
+
+// What follows the body of every call: classes whose value lives behind their methods announce
+// a change of their default property, and the result is fitted to the declared return type.
+Variant fitResult(ActorContext& context, const MethodSpec& spec, IJEXObject* target, Variant&& result) {
+    if (target && !spec.isConstant() && target->isMonitorable() &&
+        flagged(target->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
+        context.pvo().notify(reflect::Key(target, defaultPropertyName()));
+    return spec.estimate(context, std::move(result));
+}
+
 } // namespace
 
 using MethodAccessorBase = MemberAccessor<Method::Accessor, Method, MethodSpec>;
@@ -82,8 +96,7 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
     const Class& owner = mImpl->cls();
     ActorContext& context = owner.context();
 
-    const bool propagate = !suppressPropagation && !flaggedBy(spec, MethodModifier::DisablePropagation) &&
-                           !context.isCompatMode() && mTarget && mTarget->isPropagateTargetEnumeable();
+    const bool propagate = !suppressPropagation && propagates(context, spec, mTarget);
 
     if (arguments.size() < spec.minArgs())
         throw exceptions::SYS::MethodAccess_TooFewArgs(owner.name(), spec.name());
@@ -124,16 +137,27 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
         else
             profiler->addCallTime(owner, spec.name(), elapsed);
     }
-    // Classes whose value lives behind their methods announce a change of their default property.
-    if (mTarget && !spec.isConstant() && mTarget->isMonitorable() &&
-        flagged(mTarget->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
-        context.pvo().notify(reflect::Key(mTarget, defaultPropertyName()));
-    result = spec.estimate(context, std::move(result));
+    result = fitResult(context, spec, mTarget, std::move(result));
 
     if (propagate)
         forEachPropagationPeer(
             [&arguments](const Accessor& peer) { peer.invoke(std::vector<Variant>(arguments), false); });
     return result;
+}
+
+// The same checks as invoke, in the same order, for a call that none of them changes or stops;
+// the stack check is the last, so a refused call has done nothing.
+bool Method::Accessor::invokeDirect(std::size_t count, DirectBody body, void* data, Variant& result) const {
+    if (!mImpl)
+        return false;
+    const MethodSpec& spec = mImpl->spec();
+    ActorContext& context = mImpl->cls().context();
+    if (count < spec.minArgs() || count > spec.maxArgs() || spec.isNoLongerEffective() ||
+        context.options(ContextOptions::IdeMode) || context.callTimeProfiler() || propagates(context, spec, mTarget))
+        return false;
+    context.throwCppStackOverflowIfNeeded();
+    result = fitResult(context, spec, mTarget, body(data));
+    return true;
 }
 
 } // namespace jex
