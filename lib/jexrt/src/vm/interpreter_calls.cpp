@@ -3,6 +3,8 @@
 // interpreter of its own (through the method's registered function and the engine), nested
 // on the native stack. RET ends the frame with its result.
 
+#include "pooled_arguments.h"
+
 #include <jexrt/vm/interpreter.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -15,11 +17,9 @@
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
-#include <jexrt/vm/frame_pool.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
-#include <jex/types/non_copy_move.h>
 #include <jex/types/qname.h>
 #include <jex/types/symbol.h>
 
@@ -106,25 +106,6 @@ void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const 
         s << QStringLiteral("一時オブジェクト('") << cls << what << QStringLiteral("@") << where;
     });
 }
-
-// A call's argument list, borrowed from the frame pool for the duration of the call (also when
-// it ends by an exception), so that a call allocates no list of its own.
-class PooledArguments : public non_copy_move {
-public:
-    explicit PooledArguments(FramePool* pool) noexcept : mPool(pool) {
-        if (mPool)
-            values = mPool->takeArguments();
-    }
-    ~PooledArguments() {
-        if (mPool)
-            mPool->giveBackArguments(std::move(values));
-    }
-
-    std::vector<Variant> values;
-
-private:
-    FramePool* const mPool;
-};
 
 Variant runHeld(void* function, std::vector<Variant>&& arguments) {
     return static_cast<objects::builtin::FunctionObject*>(function)->runHeld(std::move(arguments));

@@ -164,6 +164,8 @@ public:
     const Class& getClassFromOperand(const compiler::jex5::qname_id_t& name) const;
     const Class& getClassFromOperand(const binary_t& name) const;
     std::size_t variableCount() const noexcept { return mVariableStack.size(); }
+    // The engine's pool that lends this frame its storage; null without one.
+    FramePool* pool() const noexcept { return mPool; }
 
     // --- names ---
     Variant* findSpecialConstant(const symbol_t& name);
