@@ -9,9 +9,13 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/performance_profiler.h>
 #include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/typeinfo.h>
 #include <jexrt/runtime/variant.h>
+
+#include <vector>
 
 namespace jex {
 
@@ -38,6 +42,21 @@ bool flaggedBy(const MethodSpec& spec, MethodModifier modifier) {
 bool askObject(IJEXObject& object, const symbol_t& property) {
     const Property::Accessor answer = object.property(property, -1);
     return answer ? answer.get().toBoolean() : false;
+}
+
+// Whether a call's result already has the form its declaration asks for, so that it stays as
+// it is without the fitting of MethodSpec::estimate: an unspecified first return type takes
+// anything (the common undeclared result), and native handlers mostly return exactly the one
+// declared primitive (a void for "void").
+bool keepsResult(const MethodSpec& spec, const Variant& result) {
+    const std::vector<MethodSignature>& signatures = spec.signatures();
+    if (signatures.empty())
+        return false;
+    const TypeInfo& type = signatures.front().returnType();
+    if (type.isUnspecified())
+        return true;
+    return signatures.size() == 1 && type.isPrimitive() && !type.isNullable() && result.isPrimitive() &&
+           result.getPrimitive().type() == type.primitiveType();
 }
 
 } // namespace
@@ -128,7 +147,8 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
     if (mTarget && !spec.isConstant() && mTarget->isMonitorable() &&
         flagged(mTarget->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
         context.pvo().notify(reflect::Key(mTarget, defaultPropertyName()));
-    result = spec.estimate(context, std::move(result));
+    if (!keepsResult(spec, result))
+        result = spec.estimate(context, std::move(result));
 
     if (propagate)
         forEachPropagationPeer(
