@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -287,6 +290,20 @@ TEST_F(EngineExecute, WithoutLimitTheNativeStackStillStopsDeepNesting) {
         EXPECT_TRUE(fits) << c.what;
         EXPECT_EQ(frame->result().toInteger(), 5) << c.what;
     }
+}
+
+// The main thread's bounds are read without glibc's parse of /proc/self/maps; they must be
+// the ones glibc reports (and are, through it, when the stack does not look as expected).
+TEST(EngineNativeStack, TheMainThreadFloorIsTheOneGlibcReports) {
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
+    void* address = nullptr;
+    std::size_t size = 0;
+    ASSERT_EQ(pthread_attr_getstack(&attr, &address, &size), 0);
+    pthread_attr_destroy(&attr);
+    const char* floor = static_cast<const char*>(address) + std::min(Engine::kNativeStackMargin, size / 4);
+    EXPECT_EQ(Engine::nativeStackFloor(), floor);
+    EXPECT_EQ(Engine::nativeStackMargin(), std::min(Engine::kNativeStackMargin, size / 4));
 }
 
 TEST_F(EngineExecute, NestedExceptionIsRethrownWithoutTheRootHandler) {

@@ -564,7 +564,7 @@ TEST_F(VmCalls, EndlessRecursionStopsAtTheDepthLimit) {
     // The outer frame stands on the engine's stack, so the nested executions are not the
     // outermost one and leave the exception to their callers.
     vm::StackFrame outer(context(), Mode::Normal, code, jex5::code_section_id_t(0), root, namespace_t());
-    outer.setParams({Variant(callable)});
+    outer.setParams(std::vector<Variant>{Variant(callable)});
     Engine::PushedFrame pushed(engine(), outer);
     std::optional<jex_exception> error;
     {

@@ -1,5 +1,7 @@
 #include "crypto/evp_cipher.h"
 
+#include <jex/crypto/openssl.h>
+
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
@@ -20,11 +22,11 @@ const Algorithms& algorithms() noexcept {
     static const Algorithms fetched = [] {
         // Blowfish lives in the legacy provider. Loading a provider by name keeps the
         // default one from loading by itself, so it is named as well.
-        OSSL_PROVIDER_load(nullptr, "legacy");
-        OSSL_PROVIDER_load(nullptr, "default");
-        return Algorithms{EVP_CIPHER_fetch(nullptr, "BF-CBC", nullptr),
-                          EVP_CIPHER_fetch(nullptr, "DES-EDE3-ECB", nullptr),
-                          EVP_CIPHER_fetch(nullptr, "DES-EDE3-CBC", nullptr)};
+        JEX_OPENSSL(OSSL_PROVIDER_load)(nullptr, "legacy");
+        JEX_OPENSSL(OSSL_PROVIDER_load)(nullptr, "default");
+        return Algorithms{JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "BF-CBC", nullptr),
+                          JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "DES-EDE3-ECB", nullptr),
+                          JEX_OPENSSL(EVP_CIPHER_fetch)(nullptr, "DES-EDE3-CBC", nullptr)};
     }();
     return fetched;
 }
@@ -40,7 +42,7 @@ const EVP_CIPHER* cipherOf(EvpAlgorithm algorithm) noexcept {
 }
 
 struct ContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const noexcept { EVP_CIPHER_CTX_free(context); }
+    void operator()(EVP_CIPHER_CTX* context) const noexcept { JEX_OPENSSL(EVP_CIPHER_CTX_free)(context); }
 };
 
 } // namespace
@@ -50,19 +52,19 @@ bool evpCrypt(EvpAlgorithm algorithm, const unsigned char* key, int keyLength, c
     const EVP_CIPHER* cipher = cipherOf(algorithm);
     if (!cipher || length % 8 != 0 || length > INT_MAX)
         return false;
-    const std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(EVP_CIPHER_CTX_new());
+    const std::unique_ptr<EVP_CIPHER_CTX, ContextFree> context(JEX_OPENSSL(EVP_CIPHER_CTX_new)());
     if (!context)
         return false;
     const int enc = encrypt ? 1 : 0;
     // The key length is set between the two initialisations: Blowfish takes any length.
-    if (!EVP_CipherInit_ex2(context.get(), cipher, nullptr, nullptr, enc, nullptr)
-        || !EVP_CIPHER_CTX_set_key_length(context.get(), keyLength)
-        || !EVP_CipherInit_ex2(context.get(), nullptr, key, iv, enc, nullptr)
-        || !EVP_CIPHER_CTX_set_padding(context.get(), 0))
+    if (!JEX_OPENSSL(EVP_CipherInit_ex2)(context.get(), cipher, nullptr, nullptr, enc, nullptr)
+        || !JEX_OPENSSL(EVP_CIPHER_CTX_set_key_length)(context.get(), keyLength)
+        || !JEX_OPENSSL(EVP_CipherInit_ex2)(context.get(), nullptr, key, iv, enc, nullptr)
+        || !JEX_OPENSSL(EVP_CIPHER_CTX_set_padding)(context.get(), 0))
         return false;
     int written = 0, last = 0;
-    return EVP_CipherUpdate(context.get(), out, &written, in, static_cast<int>(length))
-        && EVP_CipherFinal_ex(context.get(), out + written, &last);
+    return JEX_OPENSSL(EVP_CipherUpdate)(context.get(), out, &written, in, static_cast<int>(length))
+        && JEX_OPENSSL(EVP_CipherFinal_ex)(context.get(), out + written, &last);
 }
 
 } // namespace jex::crypto::detail

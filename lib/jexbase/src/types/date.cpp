@@ -1,6 +1,7 @@
 #include <jex/types/date.h>
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include <algorithm>
@@ -9,8 +10,8 @@
 
 namespace jex {
 
-const QDateTime date_t::TIME_ORIGIN =
-    QDateTime::fromString(QStringLiteral("1899/12/31 00:00:00"), QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+// Built from its fields: parsing it as text took a good part of the library's loading.
+const QDateTime date_t::TIME_ORIGIN(QDate(1899, 12, 31), QTime(0, 0), Qt::LocalTime);
 
 namespace {
 

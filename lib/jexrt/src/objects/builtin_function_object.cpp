@@ -139,7 +139,9 @@ bool FunctionObject::isArrayParts() const {
     return false;
 }
 
-Variant FunctionObject::run(std::vector<Variant>&& arguments, bool keepAlive) {
+Variant FunctionObject::runHeld(vm::CallArguments arguments) { return run(arguments, false); }
+
+Variant FunctionObject::run(vm::CallArguments arguments, bool keepAlive) {
     // The body's captured variables point into this object: it must outlive the call even
     // when the body drops the last other reference to it. The object's own reference manager
     // exists while the object runs, so references into it need not check for that.
@@ -163,7 +165,7 @@ Variant FunctionObject::run(std::vector<Variant>&& arguments, bool keepAlive) {
         };
     }
     return context().engine().callSection(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
-                                          std::move(arguments), &callCaption, this, bindCaptures);
+                                          arguments, &callCaption, this, bindCaptures);
 }
 
 void FunctionObject::coreDump(Dump& dump) const {

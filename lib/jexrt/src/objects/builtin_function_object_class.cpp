@@ -15,6 +15,7 @@
 #include <jexrt/runtime/typeinfo.h>
 #include <jexrt/runtime/validator.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/vm/stack_frame.h>
 
 #include <jex/types/primitive.h>
 
@@ -47,7 +48,7 @@ std::unique_ptr<Class> FunctionObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         invocable::invoke(), 1,
         [](IJEXObject* object, std::vector<Variant>&& arguments) {
-            return static_cast<FunctionObject*>(object)->run(std::move(arguments), true);
+            return static_cast<FunctionObject*>(object)->run(arguments, true);
         },
         NodeType::Normal, -1);
     return cls;

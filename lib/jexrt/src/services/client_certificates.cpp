@@ -3,6 +3,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/global_settings.h>
 
+#include <jex/crypto/openssl.h>
 #include <jex/logging/log.h>
 
 #include <QCryptographicHash>
@@ -28,14 +29,14 @@ namespace jex::client_certificates {
 namespace {
 
 struct X509Deleter {
-    void operator()(X509* x) const { X509_free(x); }
+    void operator()(X509* x) const { JEX_OPENSSL(X509_free)(x); }
 };
 using X509Ptr = std::unique_ptr<X509, X509Deleter>;
 
 X509Ptr toX509(const QSslCertificate& certificate) {
     const QByteArray der = certificate.toDer();
     const auto* p = reinterpret_cast<const unsigned char*>(der.constData());
-    return X509Ptr(d2i_X509(nullptr, &p, der.size()));
+    return X509Ptr(JEX_OPENSSL(d2i_X509)(nullptr, &p, der.size()));
 }
 
 void logImportLine(const QString& text) {
@@ -49,16 +50,18 @@ struct ProbeState {
 };
 
 int onCertificateRequested(SSL* ssl, X509**, EVP_PKEY**) {
-    auto* state = static_cast<ProbeState*>(SSL_get_app_data(ssl));
+    auto* state = static_cast<ProbeState*>(JEX_OPENSSL(SSL_get_ex_data)(ssl, 0)); // SSL_get_app_data
     state->asked = true;
-    if (const STACK_OF(X509_NAME)* names = SSL_get_client_CA_list(ssl)) {
-        for (int i = 0; i < sk_X509_NAME_num(names); ++i) {
-            X509_NAME* name = sk_X509_NAME_value(names, i);
+    if (const STACK_OF(X509_NAME)* names = JEX_OPENSSL(SSL_get_client_CA_list)(ssl)) {
+        // sk_X509_NAME_num and sk_X509_NAME_value, spelt out.
+        const auto* stack = reinterpret_cast<const OPENSSL_STACK*>(names);
+        for (int i = 0; i < JEX_OPENSSL(OPENSSL_sk_num)(stack); ++i) {
+            auto* name = static_cast<X509_NAME*>(JEX_OPENSSL(OPENSSL_sk_value)(stack, i));
             unsigned char* der = nullptr;
-            const int length = i2d_X509_NAME(name, &der);
+            const int length = JEX_OPENSSL(i2d_X509_NAME)(name, &der);
             if (length > 0)
                 state->issuers.append(QByteArray(reinterpret_cast<const char*>(der), length));
-            OPENSSL_free(der);
+            JEX_OPENSSL(CRYPTO_free)(der, OPENSSL_FILE, OPENSSL_LINE); // OPENSSL_free
         }
     }
     return 0; // nothing is presented to the probe's peer
@@ -87,9 +90,9 @@ bool isClientCertificate(const QSslCertificate& certificate) {
     const X509Ptr x509 = toX509(certificate);
     if (!x509)
         return false;
-    if ((X509_get_extension_flags(x509.get()) & EXFLAG_XKUSAGE) == 0)
+    if ((JEX_OPENSSL(X509_get_extension_flags)(x509.get()) & EXFLAG_XKUSAGE) == 0)
         return true; // no usage limit: valid for every usage
-    return (X509_get_extended_key_usage(x509.get()) & (XKU_SSL_CLIENT | XKU_ANYEKU)) != 0;
+    return (JEX_OPENSSL(X509_get_extended_key_usage)(x509.get()) & (XKU_SSL_CLIENT | XKU_ANYEKU)) != 0;
 }
 
 symbol_t digest(const QSslCertificate& certificate) {
@@ -132,24 +135,26 @@ ClientCertificateList importFolder(const QString& folder) {
 }
 
 std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::steady_clock::time_point limit) {
-    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(JEX_OPENSSL(SSL_CTX_new)(JEX_OPENSSL(TLS_client_method)()),
+                                                              JEX_OPENSSL(SSL_CTX_free));
     if (!ctx)
         return std::nullopt;
     // Only the server's request is wanted here; its certificate is checked by the real request.
-    SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_NONE, nullptr);
-    SSL_CTX_set_client_cert_cb(ctx.get(), onCertificateRequested);
-    std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ctx.get()), SSL_free);
+    JEX_OPENSSL(SSL_CTX_set_verify)(ctx.get(), SSL_VERIFY_NONE, nullptr);
+    JEX_OPENSSL(SSL_CTX_set_client_cert_cb)(ctx.get(), onCertificateRequested);
+    std::unique_ptr<SSL, decltype(&SSL_free)> ssl(JEX_OPENSSL(SSL_new)(ctx.get()), JEX_OPENSSL(SSL_free));
     if (!ssl)
         return std::nullopt;
-    BIO* in = BIO_new(BIO_s_mem());
-    BIO* out = BIO_new(BIO_s_mem());
-    SSL_set_bio(ssl.get(), in, out);
-    SSL_set_connect_state(ssl.get());
+    BIO* in = JEX_OPENSSL(BIO_new)(JEX_OPENSSL(BIO_s_mem)());
+    BIO* out = JEX_OPENSSL(BIO_new)(JEX_OPENSSL(BIO_s_mem)());
+    JEX_OPENSSL(SSL_set_bio)(ssl.get(), in, out);
+    JEX_OPENSSL(SSL_set_connect_state)(ssl.get());
     ProbeState state;
-    SSL_set_app_data(ssl.get(), &state);
+    JEX_OPENSSL(SSL_set_ex_data)(ssl.get(), 0, &state); // SSL_set_app_data
     const QString host = url.host();
-    if (QHostAddress(host).isNull())
-        SSL_set_tlsext_host_name(ssl.get(), host.toUtf8().constData());
+    if (QHostAddress(host).isNull()) // SSL_set_tlsext_host_name, spelt out
+        JEX_OPENSSL(SSL_ctrl)(ssl.get(), SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
+                              const_cast<char*>(host.toUtf8().constData()));
 
     QTcpSocket socket;
     socket.connectToHost(host, quint16(url.port(443)));
@@ -157,15 +162,15 @@ std::optional<QList<QByteArray>> requestedIssuers(const QUrl& url, std::chrono::
         if (socket.state() == QAbstractSocket::ConnectedState) {
             const QByteArray received = socket.readAll();
             if (!received.isEmpty())
-                BIO_write(in, received.constData(), received.size());
-            const int rc = SSL_do_handshake(ssl.get());
+                JEX_OPENSSL(BIO_write)(in, received.constData(), received.size());
+            const int rc = JEX_OPENSSL(SSL_do_handshake)(ssl.get());
             char buffer[16384];
             int pending;
-            while ((pending = BIO_read(out, buffer, sizeof buffer)) > 0)
+            while ((pending = JEX_OPENSSL(BIO_read)(out, buffer, sizeof buffer)) > 0)
                 socket.write(buffer, pending);
             if (state.asked || rc == 1)
                 break;
-            const int error = SSL_get_error(ssl.get(), rc);
+            const int error = JEX_OPENSSL(SSL_get_error)(ssl.get(), rc);
             if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE)
                 break;
         } else if (socket.state() == QAbstractSocket::UnconnectedState) {
@@ -188,12 +193,13 @@ bool isIssuerRequested(const ClientCertificateEntry& entry, const QList<QByteArr
         certificates.push_back(toX509(ca));
     for (const QByteArray& der : issuers) {
         const auto* p = reinterpret_cast<const unsigned char*>(der.constData());
-        std::unique_ptr<X509_NAME, decltype(&X509_NAME_free)> name(d2i_X509_NAME(nullptr, &p, der.size()),
-                                                                    X509_NAME_free);
+        std::unique_ptr<X509_NAME, decltype(&X509_NAME_free)> name(JEX_OPENSSL(d2i_X509_NAME)(nullptr, &p, der.size()),
+                                                                    JEX_OPENSSL(X509_NAME_free));
         if (!name)
             continue;
         for (const X509Ptr& certificate : certificates) {
-            if (certificate && X509_NAME_cmp(X509_get_issuer_name(certificate.get()), name.get()) == 0)
+            if (certificate &&
+                JEX_OPENSSL(X509_NAME_cmp)(JEX_OPENSSL(X509_get_issuer_name)(certificate.get()), name.get()) == 0)
                 return true;
         }
     }

@@ -12,14 +12,14 @@ namespace jex {
 
 Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executable,
                             compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
-                            const namespace_t& ns, std::vector<Variant>&& arguments,
+                            const namespace_t& ns, vm::CallArguments arguments,
                             string_t (*caption)(const void* data), const void* captionData,
                             const std::function<void(vm::StackFrame&)>& bind) {
     vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
                          vm::StackFrame::Lasting{executable, ns});
     if (caption)
         frame.setCaption(caption, captionData);
-    frame.setParams(std::move(arguments));
+    frame.setParams(arguments);
     if (bind)
         bind(frame);
     execute(frame);

@@ -9,6 +9,15 @@
 
 #if defined(__linux__)
 #include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+
+// Where the kernel's start-up data for the program ends on the main thread's stack (glibc).
+extern "C" void* __libc_stack_end;
 #endif
 
 namespace jex {
@@ -20,9 +29,37 @@ struct StackBounds {
     std::size_t size = 0;
 };
 
+#if defined(__linux__)
+// The main thread's bounds as glibc reports them, without the formatted read of the whole
+// /proc/self/maps it makes to find the top of the stack's mapping: that top is also where the
+// program's file name (AT_EXECFN) and a null word end, and the stack may grow down to its size
+// limit from there. False when the layout is not that one or the stack has no limit.
+bool readMainThreadBounds(StackBounds& bounds) noexcept {
+    if (::getpid() != ::gettid())
+        return false;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const auto* execName = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+    if (execName == nullptr)
+        return false;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t top = reinterpret_cast<std::uintptr_t>(execName) + std::strlen(execName) + 1 + sizeof(void*);
+    const std::uintptr_t stackEnd = (reinterpret_cast<std::uintptr_t>(__libc_stack_end) & ~(page - 1)) + page;
+    if (top % page != 0 || top < stackEnd || top - limit.rlim_cur >= stackEnd)
+        return false;
+    const std::uintptr_t low = top - limit.rlim_cur;
+    bounds.low = reinterpret_cast<const char*>(low);
+    bounds.size = stackEnd - low;
+    return true;
+}
+#endif
+
 StackBounds readStackBounds() noexcept {
     StackBounds bounds;
 #if defined(__linux__)
+    if (readMainThreadBounds(bounds))
+        return bounds;
     pthread_attr_t attr;
     if (pthread_getattr_np(pthread_self(), &attr) != 0)
         return bounds;

@@ -4,6 +4,8 @@
 
 #include <jexrt/runtime/engine.h>
 
+#include "services/script_method.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/objects/builtin_mixin_object.h>
@@ -211,13 +213,7 @@ QDomElement findClassElement(const QDomDocument& document, const qname_t& name) 
     return findClassIn(root, QStringLiteral("::") + name.str().q_str());
 }
 
-// What a member binding runs: one section of the unit, in the namespace of its class.
-struct Binding {
-    std::shared_ptr<const vm::Executable> executable;
-    jex5::code_section_id_t section;
-    qname_t cls;
-    symbol_t member;
-};
+using Binding = ScriptMemberBinding;
 using BindingPtr = std::shared_ptr<const Binding>;
 
 ObjectRef localOf(IJEXObject* object) {
@@ -243,14 +239,7 @@ ObjectRef classInstance(ActorContext& context, const qname_t& name) {
     return context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, name);
 }
 
-Method::Invoker memberMethod(BindingPtr b) {
-    return [b](IJEXObject* object, std::vector<Variant>&& arguments) {
-        ActorContext& context = object->context();
-        const Caption caption{*b, object, u"()"};
-        return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(),
-                                            std::move(arguments), &Caption::make, &caption);
-    };
-}
+Method::Invoker memberMethod(BindingPtr b) { return ScriptMethod(std::move(b)); }
 
 Class::StaticInvoker staticMethod(BindingPtr b) {
     return [b](ActorContext& context, std::vector<Variant>&& arguments) {
@@ -614,6 +603,13 @@ private:
 };
 
 } // namespace
+
+Variant ScriptMethod::call(IJEXObject* object, vm::CallArguments arguments) const {
+    ActorContext& context = object->context();
+    const Caption caption{*mBinding, object, u"()"};
+    return context.engine().callSection(mBinding->executable, mBinding->section, localOf(object), mBinding->cls.ns(),
+                                        arguments, &Caption::make, &caption);
+}
 
 void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId) {
     const Bytecode& bytecode = *frame.executable->bytecode;

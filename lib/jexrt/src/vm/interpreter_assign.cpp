@@ -8,6 +8,7 @@
 // written through its "<default>" property.
 
 #include "compound_operator.h"
+#include "pooled_arguments.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -59,16 +60,16 @@ int kindOf(const DecodedInstruction& d) {
 }
 
 // The element that the array object's "[]" gives for the index.
-Variant readElement(IJEXObject& array, const Primitive& index) {
-    std::vector<Variant> arguments;
-    arguments.emplace_back(index);
-    return array.method(subscriptMethodName(), -1).invoke(std::move(arguments), false);
+Variant readElement(FramePool* pool, IJEXObject& array, const Primitive& index) {
+    PooledArguments arguments(pool);
+    arguments.values.emplace_back(index);
+    return array.method(subscriptMethodName(), -1).invoke(std::move(arguments.values), false);
 }
 
 // What a place holds after a write: a property is read again through its getter and an
 // array element through "[]", because either may keep something other than what was
 // written; any other cell stands for itself.
-Variable reread(Variable&& cell) {
+Variable reread(FramePool* pool, Variable&& cell) {
     if (cell.isFromProp()) {
         const Property::Accessor accessor = cell.propAccr();
         return Variable::fromProperty(accessor.get(), cell.propFrom(), accessor);
@@ -76,7 +77,8 @@ Variable reread(Variable&& cell) {
     if (cell.isFromArray()) {
         IJEXObject* array = cell.arrayFrom().get();
         JEX_ASSERT(array != nullptr);
-        return Variable::fromArrayElement(readElement(*array, cell.arrayIndex()), cell.arrayFrom(), cell.arrayIndex());
+        return Variable::fromArrayElement(readElement(pool, *array, cell.arrayIndex()), cell.arrayFrom(),
+                                          cell.arrayIndex());
     }
     return std::move(cell);
 }
@@ -118,7 +120,7 @@ void Interpreter::opSet(const DecodedInstruction& d) {
     target.assignValue(context, frame, std::move(value));
     if (resultDropped(d))
         return;
-    deliverResult(d, reread(std::move(target)));
+    deliverResult(d, reread(frame.mPool, std::move(target)));
 }
 
 void Interpreter::opCompoundSet(const DecodedInstruction& d) {
@@ -210,9 +212,12 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
     const Method::Accessor accessor = object->method(subscriptMethodName(), -1);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
-    std::vector<Variant> arguments;
-    arguments.emplace_back(index);
-    Variant element = accessor.invoke(std::move(arguments), false);
+    Variant element;
+    {
+        PooledArguments arguments(frame.mPool);
+        arguments.values.emplace_back(index);
+        element = accessor.invoke(std::move(arguments.values), false);
+    }
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     if (resultDropped(d))

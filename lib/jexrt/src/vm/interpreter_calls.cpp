@@ -1,9 +1,14 @@
 // Calls and returns: CALL invokes a method or a callable object with the arguments that the
 // caller left on the evaluation stack; script code called this way runs in a frame and an
 // interpreter of its own (through the method's registered function and the engine), nested
-// on the native stack. RET ends the frame with its result.
+// on the native stack. A script function or script class method takes plain arguments
+// straight from the stack. RET ends the frame with its result.
+
+#include "pooled_arguments.h"
 
 #include <jexrt/vm/interpreter.h>
+
+#include "services/script_method.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
@@ -15,11 +20,9 @@
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
-#include <jexrt/vm/frame_pool.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/exception.h>
-#include <jex/types/non_copy_move.h>
 #include <jex/types/qname.h>
 #include <jex/types/symbol.h>
 
@@ -107,27 +110,84 @@ void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const 
     });
 }
 
-// A call's argument list, borrowed from the frame pool for the duration of the call (also when
-// it ends by an exception), so that a call allocates no list of its own.
-class PooledArguments : public non_copy_move {
-public:
-    explicit PooledArguments(FramePool* pool) noexcept : mPool(pool) {
-        if (mPool)
-            values = mPool->takeArguments();
-    }
-    ~PooledArguments() {
-        if (mPool)
-            mPool->giveBackArguments(std::move(values));
-    }
+Variant runHeld(void* function, std::vector<Variant>&& arguments) {
+    return static_cast<objects::builtin::FunctionObject*>(function)->runHeld(arguments);
+}
 
-    std::vector<Variant> values;
-
-private:
-    FramePool* const mPool;
+// The arguments of a call as the caller left them: one group of plain value cells under the
+// plain count cell on top of the evaluation stack. Anything else goes through an argument list.
+struct StackArguments {
+    Variable* cells = nullptr;
+    std::size_t count = 0;
 };
 
-Variant runHeld(void* function, std::vector<Variant>&& arguments) {
-    return static_cast<objects::builtin::FunctionObject*>(function)->runHeld(std::move(arguments));
+bool plainArguments(std::vector<Variable>& stack, std::size_t groups, StackArguments& out) {
+    if (groups != 1 || stack.empty())
+        return false;
+    const Variant* countValue = stack.back().plainValue();
+    if (!countValue || !countValue->isInteger())
+        return false;
+    const long long count = countValue->getInteger();
+    if (count < 0 || static_cast<unsigned long long>(count) >= stack.size())
+        return false;
+    Variable* const first = stack.data() + (stack.size() - 1 - static_cast<std::size_t>(count));
+    for (long long i = 0; i < count; ++i) {
+        if (!first[i].plainValue())
+            return false;
+    }
+    out = {first, static_cast<std::size_t>(count)};
+    return true;
+}
+
+struct FunctionCall {
+    objects::builtin::FunctionObject* function;
+    StackArguments arguments;
+};
+
+Variant runFunction(void* data) {
+    const FunctionCall& call = *static_cast<const FunctionCall*>(data);
+    return call.function->runHeld(CallArguments(call.arguments.cells, call.arguments.count));
+}
+
+struct MethodCall {
+    const ScriptMethod* method;
+    IJEXObject* target;
+    StackArguments arguments;
+};
+
+Variant runMethod(void* data) {
+    const MethodCall& call = *static_cast<const MethodCall*>(data);
+    return call.method->call(call.target, CallArguments(call.arguments.cells, call.arguments.count));
+}
+
+// A script class's own instance method, when the accessor calls one on an object.
+const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
+    const Method* method = accessor.member();
+    return method && accessor.target() ? method->invoker().target<ScriptMethod>() : nullptr;
+}
+
+// A call of script code (a script function called as itself, `held`, or a script class's
+// method) whose arguments can be bound straight from the evaluation stack, as the accessor
+// lets it: no argument list is made. The arguments and their count leave the stack once the
+// call has returned; an exception leaves them to the handler that cuts the stack. False, with
+// nothing done, when the call must take the common road.
+bool callDirectly(std::vector<Variable>& stack, const Method::Accessor& accessor,
+                  objects::builtin::FunctionObject* held, std::size_t groups, Variant& result) {
+    StackArguments arguments;
+    if (!plainArguments(stack, groups, arguments))
+        return false;
+    bool called = false;
+    if (held) {
+        FunctionCall call{held, arguments};
+        called = accessor.invokeDirect(arguments.count, &runFunction, &call, result);
+    } else if (const ScriptMethod* method = scriptMethodOf(accessor)) {
+        MethodCall call{method, accessor.target(), arguments};
+        called = accessor.invokeDirect(arguments.count, &runMethod, &call, result);
+    }
+    if (!called)
+        return false;
+    stack.erase(stack.end() - static_cast<std::ptrdiff_t>(arguments.count + 1), stack.end());
+    return true;
 }
 
 } // namespace
@@ -168,10 +228,11 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
     // A script function called as itself is held by `object` until the call returns: its
     // body runs without the function keeping itself alive as well.
     objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
+    const auto groups = static_cast<std::size_t>(d.ins->opr(0).getInteger());
     Variant result;
-    {
+    if (!callDirectly(frame.calcStack, accessor, heldFunction, groups, result)) {
         PooledArguments arguments(frame.mPool);
-        popArgs(static_cast<std::size_t>(d.ins->opr(0).getInteger()), arguments.values);
+        popArgs(groups, arguments.values);
         result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);
     }
 

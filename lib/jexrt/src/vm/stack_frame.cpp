@@ -112,7 +112,7 @@ void StackFrame::emptyCalcStack(const char* file, int line) const {
     assertion_failed(file, line, "calcStack.size() > 0", text.constData());
 }
 
-void StackFrame::setParams(std::vector<Variant>&& args) {
+void StackFrame::setParams(CallArguments args) {
     const Bytecode::CodeSection& section = code();
     const std::size_t count = section.param_num;
     const std::size_t first = section.param_start;
@@ -132,7 +132,7 @@ void StackFrame::setParams(std::vector<Variant>&& args) {
     if (count != 0 && section.all_vars[first + count - 1].type.isVarArgs()) {
         const std::size_t fixed = count - 1;
         for (std::size_t i = 0; i < std::min(given, fixed); ++i)
-            bind(i, std::move(args[i]));
+            bind(i, args.take(i));
         ObjectRef rest = ctx.makeArrayObject();
         JEX_ASSERT(rest);
         const Method::Accessor store = rest->method(assignElementMethod(), -1);
@@ -140,14 +140,14 @@ void StackFrame::setParams(std::vector<Variant>&& args) {
             std::vector<Variant> pair;
             pair.reserve(2);
             pair.emplace_back(Primitive::Integer(static_cast<long long>(i - fixed)));
-            pair.emplace_back(std::move(args[i]));
+            pair.emplace_back(args.take(i));
             store.invoke(std::move(pair), false);
         }
         storeSlot(checkedIndex(variable_id_t(std::int64_t(first + fixed)), __LINE__), Variant(std::move(rest)));
         return;
     }
     for (std::size_t i = 0; i < std::min(given, count); ++i)
-        bind(i, std::move(args[i]));
+        bind(i, args.take(i));
 }
 
 void StackFrame::setResult(Variant&& value) {

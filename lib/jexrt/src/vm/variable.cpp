@@ -1,5 +1,7 @@
 #include <jexrt/vm/variable.h>
 
+#include "pooled_arguments.h"
+
 #include <jexrt/vm/stack_frame.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -51,19 +53,19 @@ void warnTemporaryWrite(const StackFrame& frame, IJEXObject& object, const QStri
     });
 }
 
-// Member cells are made and dropped once per property read or method call: their records'
-// storage is kept for the next ones (a few per thread and kind; an actor runs on one thread)
-// rather than given back to the heap each time.
+// Member and element cells are made and dropped once per property read, method call or
+// subscript: their records' storage is kept for the next ones (a few per thread and kind; an
+// actor runs on one thread) rather than given back to the heap each time.
 template <typename Record>
 class Records {
 public:
-    template <typename Object, typename Accessor>
-    static Record* make(const Object& object, const Accessor& accessor) {
+    template <typename Object, typename Member>
+    static Record* make(const Object& object, const Member& member) {
         Kept& kept = local();
         if (kept.count == 0)
-            return new Record{object, accessor};
+            return new Record{object, member};
         // Taken only once built: a failing copy leaves the storage kept.
-        Record* record = new (kept.blocks[kept.count - 1]) Record{object, accessor};
+        Record* record = new (kept.blocks[kept.count - 1]) Record{object, member};
         --kept.count;
         return record;
     }
@@ -94,11 +96,12 @@ private:
 
 using PropertyRecords = Records<Variable::from_prop_item>;
 using MethodRecords = Records<Variable::from_mtd_item>;
+using ElementRecords = Records<Variable::from_array_item>;
 
 } // namespace
 
 Variable Variable::fromArrayElement(Variant&& value, const ObjectRef& array, const Primitive& index) {
-    return Variable(Type::FromArray, std::move(value), new from_array_item{array, index});
+    return Variable(Type::FromArray, std::move(value), ElementRecords::make(array, index));
 }
 
 Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const Property::Accessor& accr) {
@@ -127,7 +130,7 @@ void Variable::freeRecord() noexcept {
         MethodRecords::drop(mItem.mtd);
         break;
     case Type::FromArray:
-        delete mItem.array;
+        ElementRecords::drop(mItem.array);
         break;
     case Type::Value:
         break;
@@ -253,11 +256,10 @@ void Variable::assignValue(ActorContext& context, const StackFrame& frame, Varia
         JEX_ASSERT(array != nullptr);
         const Method::Accessor store = array->method(assignElementMethod(), -1);
         if (store) {
-            std::vector<Variant> args;
-            args.reserve(2);
-            args.emplace_back(arrayIndex());
-            args.emplace_back(std::move(value));
-            store.invoke(std::move(args), false);
+            PooledArguments arguments(frame.pool());
+            arguments.values.emplace_back(arrayIndex());
+            arguments.values.emplace_back(std::move(value));
+            store.invoke(std::move(arguments.values), false);
             return;
         }
     }

@@ -37,8 +37,9 @@ class ClassSpec;
 class Variant;
 
 namespace vm {
+class CallArguments;
 class Executable;
-}
+} // namespace vm
 
 namespace objects::builtin {
 
@@ -98,7 +99,7 @@ public:
 
     // The body of "<invoke>" for a caller that holds a reference to this function until the
     // call returns, so that the function need not keep itself alive for the call.
-    Variant runHeld(std::vector<Variant>&& arguments) { return run(std::move(arguments), false); }
+    Variant runHeld(vm::CallArguments arguments);
 
 protected:
     // The values bound by reference to the section's captured variables; null for none.
@@ -111,7 +112,7 @@ private:
     // The body of "<invoke>": runs the function in one new frame with the arguments and
     // returns its result; script exceptions of the body pass through as the engine lets them.
     // With `keepAlive` the call holds a reference to this function of its own.
-    Variant run(std::vector<Variant>&& arguments, bool keepAlive);
+    Variant run(vm::CallArguments arguments, bool keepAlive);
 
     Reference::Local<FunctionObject> self() const;
     static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);

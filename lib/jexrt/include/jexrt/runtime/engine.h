@@ -54,6 +54,7 @@ class jex_exception;
 
 namespace vm {
 class FramePool;
+class CallArguments;
 class StackFrame;
 }
 
@@ -217,7 +218,7 @@ public:
     // keeps them alive for the call (a function's or a class's own).
     Variant callSection(const std::shared_ptr<const vm::Executable>& executable,
                         compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
-                        const namespace_t& ns, std::vector<Variant>&& arguments,
+                        const namespace_t& ns, vm::CallArguments arguments,
                         string_t (*caption)(const void* data), const void* captionData,
                         const std::function<void(vm::StackFrame&)>& bind = {});
     // --- end script calls ---

@@ -56,6 +56,27 @@ namespace jex::vm {
 class FramePool;
 class Interpreter;
 
+// The values a call binds to the parameters of its frame: a list, or the plain value cells
+// that the caller left on its evaluation stack. Each value is moved out as it is bound; the
+// list or the cells outlive the binding.
+class CallArguments {
+public:
+    // None.
+    CallArguments() noexcept : mCount(0) {}
+    CallArguments(std::vector<Variant>& list) noexcept : mList(list.data()), mCount(list.size()) {}
+    CallArguments(std::vector<Variant>&& list) noexcept : mList(list.data()), mCount(list.size()) {}
+    // Every cell must be a plain value cell.
+    CallArguments(Variable* cells, std::size_t count) noexcept : mCells(cells), mCount(count) {}
+
+    std::size_t size() const noexcept { return mCount; }
+    Variant&& take(std::size_t i) noexcept { return std::move(mList ? mList[i] : *mCells[i].plainValue()); }
+
+private:
+    Variant* mList = nullptr;
+    Variable* mCells = nullptr;
+    std::size_t mCount;
+};
+
 class StackFrame : public non_copy_move {
 public:
     // Why the frame exists.
@@ -129,7 +150,7 @@ public:
     // --- parameters and result ---
     // Binds call arguments to the section's parameters; a variadic last parameter collects
     // the rest in a new array. Surplus arguments are dropped, missing ones leave void.
-    void setParams(std::vector<Variant>&& args);
+    void setParams(CallArguments args);
     // Stores the result converted to the section's declared result type.
     void setResult(Variant&& value);
     const Variant& result() const noexcept { return resultValue; }
@@ -164,6 +185,8 @@ public:
     const Class& getClassFromOperand(const compiler::jex5::qname_id_t& name) const;
     const Class& getClassFromOperand(const binary_t& name) const;
     std::size_t variableCount() const noexcept { return mVariableStack.size(); }
+    // The engine's pool that lends this frame its storage; null without one.
+    FramePool* pool() const noexcept { return mPool; }
 
     // --- names ---
     Variant* findSpecialConstant(const symbol_t& name);

@@ -69,12 +69,15 @@ void appendMixin(const Class& cls, std::int64_t depth, Class::Resolved<Member>& 
     }
 }
 
+// Only mixin copies come out of order (they sit below the class's own level), so most lists
+// are already sorted; checking first spares the buffer stable_sort allocates for each.
 template <typename Member>
 void sortByDepth(Class::Resolved<Member>& resolved) {
+    const auto shallower = [](const Member* a, const Member* b) { return a->depth() < b->depth(); };
     for (auto& entry : resolved) {
         auto& list = entry.second;
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Member* a, const Member* b) { return a->depth() < b->depth(); });
+        if (!std::is_sorted(list.begin(), list.end(), shallower))
+            std::stable_sort(list.begin(), list.end(), shallower);
     }
 }
 

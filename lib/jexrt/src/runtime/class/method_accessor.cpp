@@ -9,9 +9,13 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/performance_profiler.h>
 #include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/typeinfo.h>
 #include <jexrt/runtime/variant.h>
+
+#include <vector>
 
 namespace jex {
 
@@ -38,6 +42,37 @@ bool flaggedBy(const MethodSpec& spec, MethodModifier modifier) {
 bool askObject(IJEXObject& object, const symbol_t& property) {
     const Property::Accessor answer = object.property(property, -1);
     return answer ? answer.get().toBoolean() : false;
+}
+
+// Whether a call's result already has the form its declaration asks for, so that it stays as
+// it is without the fitting of MethodSpec::estimate: an unspecified first return type takes
+// anything (the common undeclared result), and native handlers mostly return exactly the one
+// declared primitive (a void for "void").
+bool keepsResult(const MethodSpec& spec, const Variant& result) {
+    const std::vector<MethodSignature>& signatures = spec.signatures();
+    if (signatures.empty())
+        return false;
+    const TypeInfo& type = signatures.front().returnType();
+    if (type.isUnspecified())
+        return true;
+    return signatures.size() == 1 && type.isPrimitive() && !type.isNullable() && result.isPrimitive() &&
+           result.getPrimitive().type() == type.primitiveType();
+}
+
+bool propagates(const ActorContext& context, const MethodSpec& spec, const IJEXObject* target) {
+    return !flaggedBy(spec, MethodModifier::DisablePropagation) && !context.isCompatMode() && target &&
+           target->isPropagateTargetEnumeable();
+}
+
+// What follows the body of every call: classes whose value lives behind their methods announce
+// a change of their default property, and the result is fitted to the declared return type.
+Variant fitResult(ActorContext& context, const MethodSpec& spec, IJEXObject* target, Variant&& result) {
+    if (target && !spec.isConstant() && target->isMonitorable() &&
+        flagged(target->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
+        context.pvo().notify(reflect::Key(target, defaultPropertyName()));
+    if (keepsResult(spec, result))
+        return std::move(result);
+    return spec.estimate(context, std::move(result));
 }
 
 } // namespace
@@ -82,8 +117,7 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
     const Class& owner = mImpl->cls();
     ActorContext& context = owner.context();
 
-    const bool propagate = !suppressPropagation && !flaggedBy(spec, MethodModifier::DisablePropagation) &&
-                           !context.isCompatMode() && mTarget && mTarget->isPropagateTargetEnumeable();
+    const bool propagate = !suppressPropagation && propagates(context, spec, mTarget);
 
     if (arguments.size() < spec.minArgs())
         throw exceptions::SYS::MethodAccess_TooFewArgs(owner.name(), spec.name());
@@ -124,16 +158,27 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
         else
             profiler->addCallTime(owner, spec.name(), elapsed);
     }
-    // Classes whose value lives behind their methods announce a change of their default property.
-    if (mTarget && !spec.isConstant() && mTarget->isMonitorable() &&
-        flagged(mTarget->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
-        context.pvo().notify(reflect::Key(mTarget, defaultPropertyName()));
-    result = spec.estimate(context, std::move(result));
+    result = fitResult(context, spec, mTarget, std::move(result));
 
     if (propagate)
         forEachPropagationPeer(
             [&arguments](const Accessor& peer) { peer.invoke(std::vector<Variant>(arguments), false); });
     return result;
+}
+
+// The same checks as invoke, in the same order, for a call that none of them changes or stops;
+// the stack check is the last, so a refused call has done nothing.
+bool Method::Accessor::invokeDirect(std::size_t count, DirectBody body, void* data, Variant& result) const {
+    if (!mImpl)
+        return false;
+    const MethodSpec& spec = mImpl->spec();
+    ActorContext& context = mImpl->cls().context();
+    if (count < spec.minArgs() || count > spec.maxArgs() || spec.isNoLongerEffective() ||
+        context.options(ContextOptions::IdeMode) || context.callTimeProfiler() || propagates(context, spec, mTarget))
+        return false;
+    context.throwCppStackOverflowIfNeeded();
+    result = fitResult(context, spec, mTarget, body(data));
+    return true;
 }
 
 } // namespace jex

@@ -7,19 +7,11 @@ namespace jex {
 
 Variant MethodSpec::estimate(ActorContext& context, Variant&& value) const {
     using Config = TypeEstimator::Config;
-    // An unspecified type takes any value unchanged, and the first signature is tried first:
-    // the common undeclared result needs no estimator round.
-    if (!mSignatures.empty() && mSignatures.front().returnType().isUnspecified())
-        return std::move(value);
-    if (mSignatures.size() == 1) {
-        // Native handlers mostly return exactly the declared primitive (a void for "void"),
-        // which fits unchanged; anything else takes the converting attempt.
-        const TypeInfo& type = mSignatures.front().returnType();
-        if (type.isPrimitive() && !type.isNullable() && value.isPrimitive() &&
-            value.getPrimitive().type() == type.primitiveType())
-            return std::move(value);
-        return TypeEstimator::Estimate(context, std::move(value), type, Config::FreezeArray);
-    }
+    // A result that already has its declared form is kept by the caller (Method::Accessor)
+    // without coming here; a single signature takes the converting attempt at once.
+    if (mSignatures.size() == 1)
+        return TypeEstimator::Estimate(context, std::move(value), mSignatures.front().returnType(),
+                                       Config::FreezeArray);
     Variant result;
     const TypeEstimator::Receiver receive = [&result](Variant&& fitted) { result = std::move(fitted); };
     // A strict attempt leaves the value as it was, so each signature sees the original; the

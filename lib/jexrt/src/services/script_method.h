@@ -1,0 +1,44 @@
+#pragma once
+
+// The body that a script class registers for each of its instance methods, named so that a
+// call can recognise it and hand it the arguments straight from the caller's evaluation stack.
+
+#include <jexrt/vm/stack_frame.h>
+
+#include <jexrt/runtime/variant.h>
+
+#include <jexc/jex5/ids.h>
+
+#include <jex/types/qname.h>
+#include <jex/types/symbol.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace jex {
+
+class IJEXObject;
+
+// What a member of a script class runs: one section of the unit, in the namespace of its class.
+struct ScriptMemberBinding {
+    std::shared_ptr<const vm::Executable> executable;
+    compiler::jex5::code_section_id_t section;
+    qname_t cls;
+    symbol_t member;
+};
+
+// Runs the binding's section on the object with the arguments bound to its parameters.
+class ScriptMethod {
+public:
+    explicit ScriptMethod(std::shared_ptr<const ScriptMemberBinding> binding) noexcept
+        : mBinding(std::move(binding)) {}
+
+    Variant operator()(IJEXObject* object, std::vector<Variant>&& arguments) const { return call(object, arguments); }
+    Variant call(IJEXObject* object, vm::CallArguments arguments) const;
+
+private:
+    std::shared_ptr<const ScriptMemberBinding> mBinding;
+};
+
+} // namespace jex
