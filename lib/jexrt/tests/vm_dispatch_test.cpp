@@ -124,6 +124,8 @@ const ScriptCase kScripts[] = {
     {"var a; a++; a;", nullptr},
     {"var a; var b = 1; a < b;", nullptr},
     {"var s = 'x'; for (var i = 0; i < 3; i++) s = s + i; s;", "(integer)'3'"},
+    // an operator's result stored into a typed variable is converted by the store
+    {"var s: number = 1; s = s + 2; s;", nullptr},
     {"var i = 0; for (; i < 2.5; i++) {} i;", "(integer)'3'"},
     // exceptions inside a loop are caught where the loop runs
     {"var n = 0; for (var i = 0; i < 4; i++) { try { throw 1; } catch (e) { n = n + 1; } } n;", nullptr},
@@ -190,6 +192,12 @@ TEST_F(VmDispatch, VariablesThatAreNotPlainTakeTheGeneralRoad) {
          bound, "(void) @2", boundValue, "(integer)'9'"},
         {"bound, added", withConstant(OpCode::ADD, 2), bound, "(void) | (integer)'7' @1", boundValue,
          "(integer)'5'"},
+        {"bound, added and stored",
+         [](UnitBuilder& u, long long v) {
+             u.op(OpCode::ADD, {I(u.constant(I(2))), I(v)}, OpFlags::In0Constant | OpFlags::In1Variable)
+                 .op(OpCode::STO, {I(v), Primitive()});
+         },
+         bound, "(void) @2", boundValue, "(integer)'7'"},
         {"object, decremented", increment(3, OpFlags::AccDiscard), boxed, "(void) @1", boxedValue, "(integer)'4'"},
         {"object, compared", withConstant(OpCode::LT, 6), boxed, "(void) | (boolean)'true' @1", boxedValue,
          "(integer)'5'"},

@@ -20,6 +20,15 @@ Road comparison(Road alone, Road withJump, const DecodedInstruction* next) noexc
     return next && jumpsOnPoppedBoolean(*next) ? withJump : alone;
 }
 
+// A STO of the value on top of the evaluation stack.
+bool storesPoppedValue(const DecodedInstruction& d) noexcept {
+    return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d);
+}
+
+Road arithmetic(Road alone, Road withStore, const DecodedInstruction* next) noexcept {
+    return next && storesPoppedValue(*next) ? withStore : alone;
+}
+
 Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
     if (!d.wellFormed)
         return Road::Handler;
@@ -41,13 +50,13 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcep
     case OpCode::JF:
         return popsItsOperand(d) ? Road::Jf : Road::Handler;
     case OpCode::ADD:
-        return Road::Add;
+        return arithmetic(Road::Add, Road::AddSto, next);
     case OpCode::SUB:
-        return Road::Sub;
+        return arithmetic(Road::Sub, Road::SubSto, next);
     case OpCode::MUL:
-        return Road::Mul;
+        return arithmetic(Road::Mul, Road::MulSto, next);
     case OpCode::MOD:
-        return Road::Mod;
+        return arithmetic(Road::Mod, Road::ModSto, next);
     case OpCode::LT:
         return comparison(Road::Lt, Road::LtJump, next);
     case OpCode::LTE:

@@ -37,6 +37,12 @@ enum class Road : std::uint8_t {
     GtJump,
     GteJump,
     IncrementSto,
+    // An operator whose result the next instruction, a STO, pops into a variable: the two run
+    // as one when the operator takes its short road and the variable is a plain one.
+    AddSto,
+    SubSto,
+    MulSto,
+    ModSto,
 };
 
 // Chooses the road of each instruction of a decoded section.

@@ -9,6 +9,7 @@
 #include "compound_operator.h"
 
 #include <jexrt/vm/executable.h>
+#include <jexrt/vm/evaluation_stack.h>
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/vm/variable.h>
 
@@ -29,16 +30,13 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return pc + static_cast<std::uint32_t>(offset);
 }
 
-// Pushes an integer or boolean value cell. The cell is made empty and then filled, so that
-// the vector's push stays small enough to be inlined into the dispatch loop.
-[[gnu::always_inline]] inline void pushInteger(std::vector<Variable>& stack, long long value) {
-    stack.emplace_back();
-    stack.back().plainValue()->getPrimitive().setInteger(value);
+// Pushes an integer or boolean value cell, built in place from the scalar.
+[[gnu::always_inline]] inline void pushInteger(EvaluationStack& stack, long long value) {
+    stack.emplace_back().plainValue()->getPrimitive().setInteger(value);
 }
 
-[[gnu::always_inline]] inline void pushBoolean(std::vector<Variable>& stack, bool value) {
-    stack.emplace_back();
-    stack.back().plainValue()->getPrimitive().setBoolean(value);
+[[gnu::always_inline]] inline void pushBoolean(EvaluationStack& stack, bool value) {
+    stack.emplace_back().plainValue()->getPrimitive().setBoolean(value);
 }
 
 // The value a variable holds in place; null for a strong binding, read only through a copy.
@@ -86,7 +84,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 [[gnu::always_inline]] inline bool integerOperands(const StackFrame& frame, const DecodedInstruction& d, long long& left,
                             long long& right) noexcept {
     using compiler::jex5::OpFlags;
-    const std::vector<Variable>& stack = frame.calcStack;
+    const EvaluationStack& stack = frame.calcStack;
     std::size_t depth = stack.size();
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
@@ -133,7 +131,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 // one when it lies on the stack (an integer value cell), pushed otherwise.
 [[gnu::always_inline]] inline void replaceIntegerOperands(StackFrame& frame, const DecodedInstruction& d, long long result) {
     using compiler::jex5::OpFlags;
-    std::vector<Variable>& stack = frame.calcStack;
+    EvaluationStack& stack = frame.calcStack;
     if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
         stack.pop_back();
     if ((d.flags & OpFlags::In1Mask) == OpFlags::None) {
@@ -183,6 +181,30 @@ constexpr bool exactInDouble(long long value) noexcept {
     if (!integerOperands(frame, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
     replaceIntegerOperands(frame, d, result);
+    return true;
+}
+
+// The same for an operator whose result the STO after it pops into a variable: stored at
+// once into a plain variable, moving the counter `pc` (past the operator) over the STO too,
+// or left on the stack for the STO otherwise.
+[[gnu::always_inline]] inline bool integerArithmeticToVariable(StackFrame& frame, const DecodedInstruction& d, int kind,
+                                                               std::uint32_t& pc) {
+    long long left = 0;
+    long long right = 0;
+    long long result = 0;
+    if (!integerOperands(frame, d, left, right) || !integerArithmetic(left, right, kind, result))
+        return false;
+    StackFrame::VariableSlot& slot = frame.mVariableStack[(&d)[1].var];
+    if (!plainSlot(slot)) {
+        replaceIntegerOperands(frame, d, result);
+        return true;
+    }
+    dropIntegerOperands(frame, d);
+    if (slot.value.isInteger())
+        slot.value.getPrimitive().setInteger(result);
+    else
+        slot.value = Primitive::Integer(result);
+    frame.pc = ++pc;
     return true;
 }
 

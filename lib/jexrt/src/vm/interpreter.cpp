@@ -8,6 +8,7 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reference_manager.h>
+#include <jexrt/runtime/reference_manager_impl.h>
 #include <jexrt/runtime/shell.h>
 
 #include <jex/types/assert.h>
@@ -82,16 +83,17 @@ template <class Test>
 }
 
 template <class Test>
-[[gnu::always_inline]] inline bool Interpreter::compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t pc,
+[[gnu::always_inline]] inline bool Interpreter::compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t& pc,
                                                                        Test test) {
     long long l = 0;
     long long r = 0;
     if (context.isCompatMode() || !integerOperands(frame, d, l, r))
         return false;
     dropIntegerOperands(frame, d);
-    const DecodedInstruction& jump = mCode[pc + 1];
-    const std::uint32_t next = pc + 2;
-    frame.pc = test(l, r) == (jump.opc == OpCode::JT) ? relative(next, jump.offset) : next;
+    const DecodedInstruction& jump = (&d)[1];
+    const std::uint32_t next = pc + 1;
+    pc = test(l, r) == (jump.opc == OpCode::JT) ? relative(next, jump.offset) : next;
+    frame.pc = pc;
     return true;
 }
 
@@ -119,7 +121,7 @@ template <class Test>
 }
 
 [[gnu::always_inline]] inline bool Interpreter::storeInPlace(const DecodedInstruction& d) {
-    std::vector<Variable>& stack = frame.calcStack;
+    EvaluationStack& stack = frame.calcStack;
     if (stack.empty())
         return false;
     StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
@@ -131,19 +133,31 @@ template <class Test>
     return true;
 }
 
+// Property observation, garbage collection and repaint, each asking its flag first: inline,
+// as all three are mostly idle.
+[[gnu::always_inline]] inline void Interpreter::runPostInstructionWork() {
+    mObserver.reflect();
+    mReferences.fastRecentGC();
+    if (!mShell)
+        mShell = &context.shell();
+    mShell->repaintIfNecessary();
+}
+
 void Interpreter::dispatch() {
     if (engine->isAborted())
         return;
-    std::vector<Variable>& stack = frame.calcStack;
-    // Held apart from the members, which the stores of the roads might otherwise reach.
+    EvaluationStack& stack = frame.calcStack;
+    // Held apart from the members, which the stores of the roads might otherwise reach. The
+    // frame's counter is written as each instruction starts, for the handlers and for the
+    // exceptions that any of them may raise.
     const DecodedInstruction* const code = mCode;
     const std::uint32_t codeSize = mCodeSize;
+    std::uint32_t pc = frame.pc;
     for (;;) {
-        const std::uint32_t pc = frame.pc;
         if (pc >= codeSize)
             return;
         const DecodedInstruction& d = code[pc];
-        frame.pc = pc + 1;
+        frame.pc = ++pc;
         switch (static_cast<Road>(d.road)) {
         case Road::Handler:
             break;
@@ -175,7 +189,7 @@ void Interpreter::dispatch() {
             stack.pop_back();
             continue;
         case Road::Jump:
-            frame.pc = relative(pc + 1, d.offset);
+            frame.pc = pc = relative(pc, d.offset);
             if (d.offset < 0 && engine->isAborted())
                 return;
             continue;
@@ -185,7 +199,7 @@ void Interpreter::dispatch() {
             if (!popPlainBoolean(frame, condition))
                 break;
             if (condition == (d.opc == OpCode::JT)) {
-                frame.pc = relative(pc + 1, d.offset);
+                frame.pc = pc = relative(pc, d.offset);
                 if (d.offset < 0 && engine->isAborted())
                     return;
             }
@@ -205,6 +219,22 @@ void Interpreter::dispatch() {
             continue;
         case Road::Mod:
             if (!integerArithmeticInPlace(frame, d, kCompoundRemainder))
+                break;
+            continue;
+        case Road::AddSto:
+            if (!integerArithmeticToVariable(frame, d, kCompoundAdd, pc))
+                break;
+            continue;
+        case Road::SubSto:
+            if (!integerArithmeticToVariable(frame, d, kCompoundSubtract, pc))
+                break;
+            continue;
+        case Road::MulSto:
+            if (!integerArithmeticToVariable(frame, d, kCompoundMultiply, pc))
+                break;
+            continue;
+        case Road::ModSto:
+            if (!integerArithmeticToVariable(frame, d, kCompoundRemainder, pc))
                 break;
             continue;
         case Road::Lt:
@@ -227,25 +257,25 @@ void Interpreter::dispatch() {
         case Road::LtJump:
             if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l < r; }))
                 break;
-            if (frame.pc <= pc && engine->isAborted())
+            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
                 return;
             continue;
         case Road::LteJump:
             if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l <= r; }))
                 break;
-            if (frame.pc <= pc && engine->isAborted())
+            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
                 return;
             continue;
         case Road::GtJump:
             if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l > r; }))
                 break;
-            if (frame.pc <= pc && engine->isAborted())
+            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
                 return;
             continue;
         case Road::GteJump:
             if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l >= r; }))
                 break;
-            if (frame.pc <= pc && engine->isAborted())
+            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
                 return;
             continue;
         case Road::IncrementSto:
@@ -255,9 +285,12 @@ void Interpreter::dispatch() {
             if (engine->isAborted())
                 return;
             continue;
+        default:
+            __builtin_unreachable(); // every road is one of the above
         }
         if (!step(d) || engine->isAborted())
             return;
+        pc = frame.pc;
     }
 }
 
@@ -536,14 +569,6 @@ bool Interpreter::step(const DecodedInstruction& d) {
     if (postInstruction)
         runPostInstructionWork();
     return !returned;
-}
-
-void Interpreter::runPostInstructionWork() {
-    mObserver.reflect();
-    mReferences.fastGC(true, ReferenceManager::Deadline::max());
-    if (!mShell)
-        mShell = &context.shell();
-    mShell->repaintIfNecessary();
 }
 
 void Interpreter::opPush(const DecodedInstruction& d) {

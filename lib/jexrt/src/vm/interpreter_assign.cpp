@@ -238,7 +238,7 @@ void Interpreter::opSwitch(const DecodedInstruction& d) {
     // code and fail); they are compared where they lie, case 1 deepest.
     const std::size_t first = depth - cases;
     struct Consume {
-        std::vector<Variable>& stack;
+        EvaluationStack& stack;
         std::size_t size;
         ~Consume() { stack.resize(size); }
     } consume{frame.calcStack, first};

@@ -251,7 +251,7 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
 void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
     if (groups == 0)
         return;
-    std::vector<Variable>& stack = frame.calcStack;
+    EvaluationStack& stack = frame.calcStack;
 
     // The count of the topmost group, read in place when it is a plain value cell (as the
     // compiler always leaves it); the values below it stay where they are.

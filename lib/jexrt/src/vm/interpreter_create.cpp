@@ -86,7 +86,7 @@ void Interpreter::opNewFunc(const DecodedInstruction& d) {
     if (ins.opr(1).getInteger() < 0 || static_cast<unsigned long long>(ins.opr(1).getInteger()) >= sections.size() ||
         sections[sectionId.id()].captured_num != count)
         illegalOpCode(d.opc);
-    std::vector<Variable>& stack = frame.calcStack;
+    EvaluationStack& stack = frame.calcStack;
     if (!(stack.size() >= count))
         frameInvariantFailed(__LINE__, "calcStack.size() >= capturedNum", nullptr);
 

@@ -111,6 +111,9 @@ public:
     // Reference counting only, optionally over recently created objects; deletion stops
     // at the deadline.
     GarbageCollectionResult fastGC(bool recentOnly, Deadline deadline = Deadline::max());
+    // fastGC(true) as the interpreter asks after every mutating instruction: inline, defined
+    // with the implementation's class (reference_manager_impl.h), as it is mostly idle.
+    inline GarbageCollectionResult fastRecentGC();
     // Both passes until nothing more is found; never TimedOut.
     GarbageCollectionResult fullGC(bool leaveOutPermanentRoot);
     // Tracing in slices that survive between calls while nothing changes.

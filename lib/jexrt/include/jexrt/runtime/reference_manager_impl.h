@@ -157,7 +157,16 @@ public:
     std::uint64_t changeSerial() const noexcept { return mChangeSerial; }
 
     // --- garbage collection ---
-    GarbageCollectionResult fastGC(bool recentOnly, Deadline deadline);
+    // The interpreter asks after every mutating instruction; mostly no handle was made or
+    // changed since the last look and nothing waits for disposal, so there is nothing to do.
+    // A look that found so is remembered by the change serial it saw: anything that could
+    // give work moves that serial or starts a collection, which forgets the look. Inline, so
+    // that the idle answer costs no more than its test.
+    GarbageCollectionResult fastGC(bool recentOnly, Deadline deadline) {
+        if (recentOnly && mIdleSerial == mChangeSerial && !logsCollections())
+            return NotCollected;
+        return collectFast(recentOnly, deadline);
+    }
     // fastGC past its idle test.
     GarbageCollectionResult collectFast(bool recentOnly, Deadline deadline);
     GarbageCollectionResult fullGC(bool leaveOutPermanentRoot);
@@ -242,5 +251,9 @@ protected:
     // releases its handle, which is known to be gone already.
     std::uint64_t mDeletingSerial = 0;
 };
+
+inline ReferenceManager::GarbageCollectionResult ReferenceManager::fastRecentGC() {
+    return mImpl->fastGC(true, Deadline::max());
+}
 
 } // namespace jex

@@ -48,7 +48,7 @@ public:
 
 private:
     struct Storage {
-        std::vector<Variable> calcStack;
+        EvaluationStack calcStack;
         std::vector<StackFrame::ObjectRef> targetStack;
         std::vector<StackFrame::VariableSlot> variables;
     };

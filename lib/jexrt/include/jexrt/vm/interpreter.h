@@ -260,17 +260,16 @@ private:
     // Whether a comparison of two integers took the instruction.
     template <class Test>
     bool compareIntegers(const DecodedInstruction& d, Test test);
-    // The same for a comparison at `pc` whose boolean the JT or JF after it pops: taken
-    // together with that jump.
+    // The same for a comparison whose boolean the JT or JF after it pops: taken together with
+    // that jump, moving the counter `pc` (past the comparison) and the frame's.
     template <class Test>
-    bool compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t pc, Test test);
+    bool compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t& pc, Test test);
 
     // Operand 0 of a decoded STO or STO_RET.
     Variant decodedOp0(const DecodedInstruction& d);
     // A constant operand, checked against the constant table.
     const Primitive& constantOperand(const compiler::jex5::Instruction& ins, std::size_t i) const;
-    // Property observation, garbage collection and repaint after a mutating instruction;
-    // each asks a flag first, as all three are mostly idle.
+    // Property observation, garbage collection and repaint after a mutating instruction.
     void runPostInstructionWork();
     // The broken invariants that carry the frame's text.
     [[noreturn]] void frameInvariantFailed(int line, const char* expr, const char* text) const;

@@ -6,6 +6,7 @@
 // and caption, runs it, takes the result out and destroys it; a frame is never copied,
 // moved or shared. The interpreter reads and writes several members directly.
 
+#include <jexrt/vm/evaluation_stack.h>
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/lazy_container.h>
 #include <jexrt/vm/stack_digest.h>
@@ -229,7 +230,7 @@ public:
     std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
     ObjectRef handlingEventObject;
     EventModel eventModel = EventModel::Send;
-    std::vector<Variable> calcStack;
+    EvaluationStack calcStack;
     std::vector<ObjectRef> targetStack;
     // While the dependency section of a reflect rule runs: the list its add-reflect-target
     // instructions fill, one key per variable index. Not owned.

@@ -138,17 +138,6 @@ bool ReferenceManager::Impl::markArrayGroupIfUnheld(std::uint64_t holderSerial, 
     return marked;
 }
 
-Result ReferenceManager::Impl::fastGC(bool recentOnly, Deadline deadline) {
-    // The interpreter asks after every mutating instruction; mostly no handle was made or
-    // changed since the last look and nothing waits for disposal, so there is nothing to do.
-    // A look that found so is remembered by the change serial it saw: anything that could
-    // give work moves that serial or starts a collection, which forgets the look.
-    if (recentOnly && mIdleSerial == mChangeSerial && !logsCollections())
-        return NotCollected;
-    return collectFast(recentOnly, deadline);
-}
-
-// Out of line, so that the idle answer above costs no more than its test.
 [[gnu::noinline]] Result ReferenceManager::Impl::collectFast(bool recentOnly, Deadline deadline) {
     if (mCollecting)
         return Skipped;
