@@ -480,6 +480,18 @@ const Program kPrograms[] = {
      "for (var i = 0; i < 3; i++) { try { thrower(25); } catch App::Deep-4 (e) { caught += e.message; } }\n"
      "report(caught, sum(25));\n",
      {"\"deepdeepdeep\" 325"}},
+    {"a call that throws leaves the caller's pending values to the catch, and the caller goes on",
+     "function risky(a, b) { if (a == 1) throw new JEX::Common::Core::Exception(\"App::Odd\", 1, \"odd\"); return a + b; }\n"
+     "namespace App { class Box { function times(x, y) { if (x == 2) throw new JEX::Common::Core::Exception(\"App::Odd\", 1, \"odd\"); return x * y + 1; } } }\n"
+     "var box = new App::Box();\n"
+     "var total = 0;\n"
+     "var caught = \"\";\n"
+     "for (var i = 0; i < 4; i++) {\n"
+     "  try { total = total + 100 * (1 + risky(i, 5)); } catch App::Odd-1 (e) { caught += \"f\"; }\n"
+     "  try { total = total + 1000 * (2 + box.times(i, 7)); } catch App::Odd-1 (e) { caught += \"m\"; }\n"
+     "}\n"
+     "report(total, caught);\n",
+     {"39300 \"fm\""}},
     {"runaway recursion raises the catchable stack overflow error",
      "function down(n) { return down(n + 1); }\n"
      "var depth = 0;\n"

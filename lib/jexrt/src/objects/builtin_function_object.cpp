@@ -56,16 +56,13 @@ FunctionObject::FunctionObject(ActorContext& context, const symbol_t& name,
                                std::shared_ptr<const vm::Executable> executable,
                                compiler::jex5::code_section_id_t sectionId, const namespace_t& definedNamespace)
     : ChildlessObject(context), mClass(context.classManager().get(spec())), mName(name),
-      mExecutable(checked(executable)), mSectionId(sectionId), mDefinedNamespace(definedNamespace) {}
+      mExecutable(checked(executable)), mSectionId(sectionId), mSection(&mExecutable->bytecode->code(sectionId)),
+      mDefinedNamespace(definedNamespace) {}
 
-// The members go in reverse order: the namespace, the executable, the parent, the name.
+// The members go in reverse order: the namespace, the section, the executable, the parent, the name.
 FunctionObject::~FunctionObject() = default;
 
 compiler::jex5::bytecode_ptr_t FunctionObject::getBytecode() const { return mExecutable->bytecode; }
-
-const compiler::jex5::Bytecode::CodeSection& FunctionObject::section() const {
-    return mExecutable->bytecode->code(mSectionId);
-}
 
 std::vector<symbol_t> FunctionObject::getParameterNames() const {
     const compiler::jex5::Bytecode::CodeSection& code = section();

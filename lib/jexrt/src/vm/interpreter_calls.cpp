@@ -89,7 +89,7 @@ bool isConstantCall(const Method::Accessor& accessor, bool invokes,
     if (!invokes)
         return accessor.spec().isConstant();
     if (function)
-        return function->getExecutable()->bytecode->code(function->getCodeSectionId()).pure;
+        return function->isPure();
     return accessor.isConstant();
 }
 
@@ -186,7 +186,8 @@ bool callDirectly(std::vector<Variable>& stack, const Method::Accessor& accessor
     }
     if (!called)
         return false;
-    stack.erase(stack.end() - static_cast<std::ptrdiff_t>(arguments.count + 1), stack.end());
+    // Cut from the end: nothing above the cells moves.
+    stack.resize(stack.size() - (arguments.count + 1));
     return true;
 }
 

@@ -59,6 +59,8 @@ public:
     const std::shared_ptr<const vm::Executable>& getExecutable() const noexcept { return mExecutable; }
     compiler::jex5::bytecode_ptr_t getBytecode() const;
     compiler::jex5::code_section_id_t getCodeSectionId() const noexcept { return mSectionId; }
+    // Whether the body's code is pure: a call of it changes nothing.
+    bool isPure() const noexcept { return mSection->pure; }
     const namespace_t& getDefinedNamespace() const noexcept { return mDefinedNamespace; }
     // The names of the body's parameters, in parameter order.
     std::vector<symbol_t> getParameterNames() const;
@@ -106,7 +108,7 @@ protected:
     virtual std::vector<StrongVariant>* captures() noexcept = 0;
 
     const std::shared_ptr<const vm::Executable>& executable() const noexcept { return mExecutable; }
-    const compiler::jex5::Bytecode::CodeSection& section() const;
+    const compiler::jex5::Bytecode::CodeSection& section() const noexcept { return *mSection; }
 
 private:
     // The body of "<invoke>": runs the function in one new frame with the arguments and
@@ -123,6 +125,8 @@ private:
     Reference::Weak<IJEXObject> mParent;
     const std::shared_ptr<const vm::Executable> mExecutable;
     const compiler::jex5::code_section_id_t mSectionId;
+    // The section of the body, looked up once: the compiled unit never changes.
+    const compiler::jex5::Bytecode::CodeSection* const mSection;
     const namespace_t mDefinedNamespace;
     bool mRootDirectNode = false;
     bool mClassDirectNode = false;
