@@ -121,7 +121,7 @@ struct StackArguments {
     std::size_t count = 0;
 };
 
-bool plainArguments(std::vector<Variable>& stack, std::size_t groups, StackArguments& out) {
+bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& out) {
     if (groups != 1 || stack.empty())
         return false;
     const Variant* countValue = stack.back().plainValue();
@@ -130,7 +130,7 @@ bool plainArguments(std::vector<Variable>& stack, std::size_t groups, StackArgum
     const long long count = countValue->getInteger();
     if (count < 0 || static_cast<unsigned long long>(count) >= stack.size())
         return false;
-    Variable* const first = stack.data() + (stack.size() - 1 - static_cast<std::size_t>(count));
+    Variable* const first = stack.begin() + (stack.size() - 1 - static_cast<std::size_t>(count));
     for (long long i = 0; i < count; ++i) {
         if (!first[i].plainValue())
             return false;
@@ -171,7 +171,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 // lets it: no argument list is made. The arguments and their count leave the stack once the
 // call has returned; an exception leaves them to the handler that cuts the stack. False, with
 // nothing done, when the call must take the common road.
-bool callDirectly(std::vector<Variable>& stack, const Method::Accessor& accessor,
+bool callDirectly(EvaluationStack& stack, const Method::Accessor& accessor,
                   objects::builtin::FunctionObject* held, std::size_t groups, Variant& result) {
     StackArguments arguments;
     if (!plainArguments(stack, groups, arguments))
