@@ -93,7 +93,10 @@ Variant MethodReference::fncInvoke(std::vector<Variant>&& arguments) {
 }
 
 Method::Accessor MethodReference::directCallee(IJEXObject& object, LocalReference& target) {
-    if (typeid(object) != typeid(MethodReference))
+    // Every callable object passes here, so the dynamic type is told by the address of its
+    // type information alone (no name comparison); should a method reference ever carry
+    // another copy of it, it merely takes the ordinary road.
+    if (&typeid(object) != &typeid(MethodReference))
         return {};
     const auto& reference = static_cast<const MethodReference&>(object);
     const Method::Accessor& bound = reference.mAccessor;

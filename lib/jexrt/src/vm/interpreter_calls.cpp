@@ -110,6 +110,14 @@ void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const 
     });
 }
 
+// What calling a value runs: its "<invoke>", or for a method reference its bound method
+// directly, whose target `bound` keeps for the call.
+Method::Accessor callableAccessor(IJEXObject& object, Reference::Local<IJEXObject>& bound) {
+    if (Method::Accessor direct = objects::builtin::MethodReference::directCallee(object, bound))
+        return direct;
+    return object.method(invokeMethodName(), -1);
+}
+
 Variant runHeld(void* function, std::vector<Variant>&& arguments) {
     return static_cast<objects::builtin::FunctionObject*>(function)->runHeld(arguments);
 }
@@ -205,13 +213,9 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
         methodCell ? callee.mtdFrom() : callee.detach().toReference(context, anyType());
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
-    // The cell is given up: its accessor is taken rather than copied. A method reference
-    // is called through its bound method, whose target `bound` keeps for the call.
+    // The cell is given up: its accessor is taken rather than copied.
     Reference::Local<IJEXObject> bound;
-    Method::Accessor accessor = methodCell ? std::move(callee.mtdAccr())
-                                           : objects::builtin::MethodReference::directCallee(*object, bound);
-    if (!methodCell && !accessor)
-        accessor = object->method(invokeMethodName(), -1);
+    const Method::Accessor accessor = methodCell ? std::move(callee.mtdAccr()) : callableAccessor(*object, bound);
     if (!accessor) {
         const Class& cls = object->cls();
         if (cls.inheritsFrom(objects::builtin::ClassObject::spec()))
