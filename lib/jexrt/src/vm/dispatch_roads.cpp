@@ -29,6 +29,12 @@ Road arithmetic(Road alone, Road withStore, const DecodedInstruction* next) noex
     return next && storesPoppedValue(*next) ? withStore : alone;
 }
 
+// A GET_ANY or GET_PROP of one name that pushes its answer, right before a CALL.
+bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
+    return next && next->wellFormed && next->opc == OpCode::CALL && d.path && d.path->size() == 1 &&
+           (d.flags & OpFlags::AccMask) == OpFlags::None;
+}
+
 Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
     if (!d.wellFormed)
         return Road::Handler;
@@ -65,6 +71,9 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcep
         return comparison(Road::Gt, Road::GtJump, next);
     case OpCode::GTE:
         return comparison(Road::Gte, Road::GteJump, next);
+    case OpCode::GET_ANY:
+    case OpCode::GET_PROP:
+        return callsItsAnswer(d, next) ? Road::GetCall : Road::Handler;
     case OpCode::INCR_STO: {
         const OpFlags acc = d.flags & OpFlags::AccMask;
         return acc == OpFlags::None || acc == OpFlags::AccDiscard ? Road::IncrementSto : Road::Handler;

@@ -43,6 +43,9 @@ enum class Road : std::uint8_t {
     SubSto,
     MulSto,
     ModSto,
+    // A GET_ANY or GET_PROP of one name whose pushed answer the next instruction, a CALL,
+    // calls: the two run as one when the name site remembers the answer.
+    GetCall,
 };
 
 // Chooses the road of each instruction of a decoded section.

@@ -285,6 +285,17 @@ void Interpreter::dispatch() {
             if (engine->isAborted())
                 return;
             continue;
+        case Road::GetCall: {
+            bool sideEffect = false;
+            if (!callRemembered(d, pc, sideEffect))
+                break;
+            if (sideEffect)
+                runPostInstructionWork();
+            if (engine->isAborted())
+                return;
+            pc = frame.pc;
+            continue;
+        }
         default:
             __builtin_unreachable(); // every road is one of the above
         }

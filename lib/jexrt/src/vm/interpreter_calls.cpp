@@ -4,6 +4,8 @@
 // on the native stack. A script function or script class method takes plain arguments
 // straight from the stack. RET ends the frame with its result.
 
+#include "fast_operands.h"
+#include "interpreter_names_inline.h"
 #include "pooled_arguments.h"
 
 #include <jexrt/vm/interpreter.h>
@@ -39,6 +41,7 @@ namespace jex::vm {
 
 namespace {
 
+using compiler::jex5::OpCode;
 using compiler::jex5::OpFlags;
 
 const symbol_t& invokeMethodName() {
@@ -202,26 +205,33 @@ bool callDirectly(EvaluationStack& stack, const Method::Accessor& accessor,
 } // namespace
 
 void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
-    const OpFlags acc = d.flags & OpFlags::AccMask;
-
     Variable callee = frame.pop();
     if (callee.isFromUnfound())
         throwMethodNotFound(callee.unfoundName());
+    if (callee.isFromMethod()) {
+        // The cell is given up: its accessor is taken rather than copied.
+        callMethod(d, callee.mtdFrom(), std::move(callee.mtdAccr()), sideEffect);
+        return;
+    }
+    callObject(d, callee.detach().toReference(context, anyType()), sideEffect);
+}
 
-    const bool methodCell = callee.isFromMethod();
-    const Reference::Local<IJEXObject> object =
-        methodCell ? callee.mtdFrom() : callee.detach().toReference(context, anyType());
+void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect) {
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
-    // The cell is given up: its accessor is taken rather than copied.
     Reference::Local<IJEXObject> bound;
-    const Method::Accessor accessor = methodCell ? std::move(callee.mtdAccr()) : callableAccessor(*object, bound);
+    callMethod(d, object, callableAccessor(*object, bound), sideEffect);
+}
+
+void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& object, const Method::Accessor& accessor,
+                             bool& sideEffect) {
     if (!accessor) {
         const Class& cls = object->cls();
         if (cls.inheritsFrom(objects::builtin::ClassObject::spec()))
             throw exceptions::SYS::MethodAccess_NonCallableObject(object->name());
         throw exceptions::SYS::MethodAccess_NonCallableObject(cls.name());
     }
+    const OpFlags acc = d.flags & OpFlags::AccMask;
 
     const bool invokes = accessor.spec().name() == invokeMethodName();
     objects::builtin::FunctionObject* const function = invokes ? asScriptFunction(accessor.target()) : nullptr;
@@ -251,6 +261,54 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
         frame.calcStack.emplace_back(std::move(result));
         break;
     }
+}
+
+bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect) {
+    NameSite* const site = nameSites(d);
+    if (!site)
+        return false;
+    const DecodedInstruction& call = (&d)[1];
+    if (d.opc == OpCode::GET_ANY) {
+        // As probeAny answers a remembered name, when no special constant hides it.
+        if (!frame.specialConstants.empty() || frame.targetStack.empty())
+            return false;
+        const ObjectRef target = frame.targetStack.back();
+        if (!remembers(site, target) || site->kind == NameSite::Kind::Property)
+            return false; // a property's value is read by the instruction itself
+        if (site->kind == NameSite::Kind::Method) {
+            frame.pc = pc = pc + 1;
+            callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), sideEffect);
+            return true;
+        }
+        const ObjectRef answer = rememberedObject(*site);
+        if (!answer)
+            return false; // died since: looked up afresh
+        frame.pc = pc = pc + 1;
+        callObject(call, answer, sideEffect);
+        return true;
+    }
+    // GET_PROP of one name on a script object: only a remembered method is taken here.
+    const Variant* value = nullptr;
+    switch (d.flags & OpFlags::In0Mask) {
+    case OpFlags::None:
+        value = frame.calcStack.empty() ? nullptr : frame.calcStack.back().plainValue();
+        break;
+    case OpFlags::In0Variable:
+        value = slotValue(frame.mVariableStack[d.var0]);
+        break;
+    default:
+        break;
+    }
+    if (!value || !value->isReference())
+        return false;
+    const ObjectRef object = value->getReference();
+    if (!remembers(site, object) || site->kind != NameSite::Kind::Method)
+        return false;
+    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
+        frame.calcStack.pop_back();
+    frame.pc = pc = pc + 1;
+    callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), sideEffect);
+    return true;
 }
 
 void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {

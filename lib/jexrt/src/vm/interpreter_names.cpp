@@ -10,6 +10,8 @@
 // remembered between steps, per instruction (NameCache), until the actor's name generation
 // moves. Constants, class statics, classes and namespaces are looked up afresh each time.
 
+#include "interpreter_names_inline.h"
+
 #include <jexrt/vm/interpreter.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -53,11 +55,6 @@ const TypeInfo& anyType() {
 } // namespace
 
 // --- probes ---
-
-// Whether the site holds an answer for this object that no change has made stale.
-inline bool Interpreter::remembers(const NameSite* site, const ObjectRef& object) const noexcept {
-    return site && site->generation == context.nameCache().generation() && site->holder == object.handleId();
-}
 
 Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object) {
     if (site.kind == NameSite::Kind::Method)

@@ -104,9 +104,20 @@ private:
     void opDbgAssert(const DecodedInstruction& d);
     // --- end jumps ---
 
+    using ObjectRef = Reference::Local<IJEXObject>;
+
     // --- calls and returns (interpreter_calls.cpp) ---
     // Sets sideEffect to whether the called method may change state.
     void opCall(const DecodedInstruction& d, bool& sideEffect);
+    // The call of a callable object, and of a method on an object, by the CALL `d`.
+    void callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect);
+    void callMethod(const DecodedInstruction& d, const ObjectRef& object, const Method::Accessor& accessor,
+                    bool& sideEffect);
+    // A GET_ANY or GET_PROP of one name whose answer the CALL after it calls at once, run
+    // with that CALL when the name site remembers the answer: no callee cell is made. The
+    // counter `pc` (and the frame's) then stands past the CALL. False, with nothing done,
+    // when the name must be resolved by its own instruction.
+    bool callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect);
     void opRet(const DecodedInstruction& d);
     // Pops `groups` argument groups (each its values, then their count) into the empty list
     // `arguments`, in the order they were pushed.
@@ -164,7 +175,6 @@ private:
     // --- end assignment ---
 
     // --- name resolution, member access and preparation (interpreter_names.cpp) ---
-    using ObjectRef = Reference::Local<IJEXObject>;
     // A member of one object (constant of a class or namespace instance, child, property,
     // method, then its class's constants and static members); true when `out` was written.
     // With a site, a child, property or method found is remembered there and a remembered
