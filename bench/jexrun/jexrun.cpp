@@ -3,8 +3,9 @@
 //
 //   jexrun [--expect VALUE] [--repeat N] FILE.jex
 //
-// The script is compiled in evaluation mode, so the value of its last expression statement is
-// the result; --expect compares that value's text with VALUE. --repeat runs the compiled unit
+// The script is compiled as the launcher compiles a start script (not in evaluation mode, which
+// would store the value of every expression statement run as the result); its result is the
+// value of a `return` at its top level. --expect compares that value's text with VALUE. --repeat runs the compiled unit
 // N times (each run a fresh frame), for profiling the execution without the boot.
 // Exit status: 0 success, 1 an exception escaped the script or the result differs, 2 usage or
 // an unreadable file.
@@ -85,7 +86,7 @@ int run(const Options& options) {
     Engine& engine = world.context().engine();
     try {
         const std::shared_ptr<vm::Executable> unit =
-            engine.compile(binary_t(source), url, string_t(u"UTF-8"), string_t(), CompileOption::Evaluation);
+            engine.compile(binary_t(source), url, string_t(u"UTF-8"), string_t(), CompileOption::None);
         Variant result;
         for (long i = 0; i < options.repeat; ++i) {
             vm::StackFrame frame(world.context(), vm::StackFrame::Mode::Login, unit,

@@ -11,16 +11,33 @@
 
 namespace jex {
 
+// Read lock-free by Log::getLogLevel, so a message filtered out by its level costs one
+// relaxed load.
+std::atomic<int> detail::gEffectiveLogLevels[int(LogType::_LogTypeLast) + 1] = {
+    int(LogLevel::Silent), int(LogLevel::Silent), int(LogLevel::Silent), int(LogLevel::Silent),
+    int(LogLevel::Silent), int(LogLevel::Silent), int(LogLevel::Silent), int(LogLevel::Silent),
+    int(LogLevel::Silent), int(LogLevel::Silent), int(LogLevel::Silent), int(LogLevel::Silent)};
+
 namespace {
 
 constexpr int kTypeCount = int(LogType::_LogTypeLast) + 1;
 constexpr int kUnset = INT_MIN;
 
-// Minimum level per category. Reads are lock-free, so a message filtered out by its
-// level costs two relaxed loads; only changes are serialised.
+// Minimum level per category as set; unset ones follow General. Only changes are
+// serialised; readers use the effective levels.
 std::atomic<int> gLevels[kTypeCount] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset,
                                         kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
 std::mutex gLevelChangeMutex;
+
+// The levels in force, recomputed on every change with the lock held.
+void updateEffectiveLevels() {
+    const int general = gLevels[int(LogType::General)].load(std::memory_order_relaxed);
+    for (int t = 0; t < kTypeCount; ++t) {
+        const int own = gLevels[t].load(std::memory_order_relaxed);
+        const int effective = own != kUnset ? own : general != kUnset ? general : int(LogLevel::Silent);
+        detail::gEffectiveLogLevels[t].store(effective, std::memory_order_relaxed);
+    }
+}
 
 // Serialises all output and guards the sink list. Recursive, so that a sink or writer
 // that logs again on the same thread does not deadlock.
@@ -155,19 +172,11 @@ void Log::setLogLevel(LogType type, LogLevel level) {
         for (int t = int(LogType::General) + 1; t < kTypeCount; ++t)
             gLevels[t].store(kUnset, std::memory_order_relaxed);
     }
+    updateEffectiveLevels();
 }
 
 LogLevel Log::getLogLevel() {
     return getLogLevel(LogType::General);
-}
-
-LogLevel Log::getLogLevel(LogType type) {
-    JEX_ASSERT(type >= LogType::_LogTypeFirst && type <= LogType::_LogTypeLast);
-    const int own = gLevels[int(type)].load(std::memory_order_relaxed);
-    if (own != kUnset)
-        return LogLevel(own);
-    const int general = gLevels[int(LogType::General)].load(std::memory_order_relaxed);
-    return general != kUnset ? LogLevel(general) : LogLevel::Silent;
 }
 
 bool Log::isLogLevelSet(LogType type) {

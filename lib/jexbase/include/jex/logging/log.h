@@ -1,5 +1,6 @@
 #pragma once
 
+#include <jex/types/assert.h>
 #include <jex/types/non_copy_move.h>
 #include <jex/types/string.h>
 
@@ -7,6 +8,7 @@
 #include <QTextStream>
 #include <QUuid>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -59,6 +61,11 @@ public:
 // The process-wide logging facility: a registry of sinks, a minimum level per category
 // and the default line format. Messages are writer callbacks, so a message that no level
 // or sink lets through is never formatted.
+namespace detail {
+// The level in force per category (see Log::getLogLevel).
+extern std::atomic<int> gEffectiveLogLevels[int(LogType::_LogTypeLast) + 1];
+} // namespace detail
+
 class Log {
 public:
     using Writer = std::function<void(QTextStream&)>;
@@ -102,8 +109,12 @@ public:
     static void setLogLevel(LogType type, LogLevel level);
     // The General level, Silent when unset.
     static LogLevel getLogLevel();
-    // The category's own level, else General's, else Silent.
-    static LogLevel getLogLevel(LogType type);
+    // The category's own level, else General's, else Silent. Inline: hot paths ask it on
+    // every step and almost always log nothing.
+    static LogLevel getLogLevel(LogType type) noexcept {
+        JEX_ASSERT(type >= LogType::_LogTypeFirst && type <= LogType::_LogTypeLast);
+        return LogLevel(detail::gEffectiveLogLevels[int(type)].load(std::memory_order_relaxed));
+    }
     static bool isLogLevelSet(LogType type);
 
     // Names as given on command lines and by scripts; case-insensitive for A-Z only.

@@ -101,12 +101,12 @@ public:
 
     // Overwrites a scalar that holds no shared payload (void to fixed) with an integer or a
     // boolean: the interpreter's short roads write results in place, with nothing to release.
-    void setInteger(long long value) noexcept {
+    [[gnu::always_inline]] void setInteger(long long value) noexcept {
         JEX_ASSERT(isInline(mType));
         mType = Type::Integer;
         mInteger = value;
     }
-    void setBoolean(bool value) noexcept {
+    [[gnu::always_inline]] void setBoolean(bool value) noexcept {
         JEX_ASSERT(isInline(mType));
         mType = Type::Boolean;
         mInteger = 0;
@@ -175,7 +175,7 @@ public:
         JEX_ASSERT(isBoolean());
         return mBoolean;
     }
-    long long getInteger() const {
+    [[gnu::always_inline]] long long getInteger() const {
         JEX_ASSERT(isInteger());
         return mInteger;
     }

@@ -124,11 +124,11 @@ public:
     bool inheritsFrom(const qname_t& cls) const;
 
     // --- accessors that never convert; the kind must be right ---
-    jex::Primitive& getPrimitive() & {
+    [[gnu::always_inline]] jex::Primitive& getPrimitive() & {
         JEX_ASSERT(isPrimitive());
         return mPrimitive;
     }
-    const jex::Primitive& getPrimitive() const& {
+    [[gnu::always_inline]] const jex::Primitive& getPrimitive() const& {
         JEX_ASSERT(isPrimitive());
         return mPrimitive;
     }

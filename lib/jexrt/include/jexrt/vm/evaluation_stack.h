@@ -56,7 +56,7 @@ public:
         return *cell;
     }
     void push_back(Variable&& cell) { emplace_back(std::move(cell)); }
-    void pop_back() noexcept {
+    [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
         mEnd->~Variable();
     }
