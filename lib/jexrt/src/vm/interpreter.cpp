@@ -152,12 +152,13 @@ void Interpreter::dispatch() {
     // exceptions that any of them may raise.
     const DecodedInstruction* const code = mCode;
     const std::uint32_t codeSize = mCodeSize;
-    std::uint32_t pc = frame.pc;
+    std::uint32_t* const framePc = &frame.pc;
+    std::uint32_t pc = *framePc;
     for (;;) {
         if (pc >= codeSize)
             return;
         const DecodedInstruction& d = code[pc];
-        frame.pc = ++pc;
+        *framePc = ++pc;
         switch (static_cast<Road>(d.road)) {
         case Road::Handler:
             break;
