@@ -2,7 +2,9 @@
 // caller left on the evaluation stack; script code called this way runs in a frame and an
 // interpreter of its own (through the method's registered function and the engine), nested
 // on the native stack. A script function or script class method takes plain arguments
-// straight from the stack. RET ends the frame with its result.
+// straight from the stack. A callee named by a GET_ANY or GET_PROP right before the CALL is
+// taken from the name site when it remembers it, without a callee cell. RET ends the frame
+// with its result.
 
 #include "fast_operands.h"
 #include "interpreter_names_inline.h"
