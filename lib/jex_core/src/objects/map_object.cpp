@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string_view>
 
 namespace jex::objects::core {
 
@@ -48,9 +47,12 @@ MapObject::~MapObject() { clearElements(); }
 // slot, depend on every unit: keys that differ only in their last digits (as counters make
 // them) would otherwise crowd into long probe runs.
 std::uint32_t MapObject::hashKey(const string_t& key) noexcept {
+    const QString& text = key.q_str();
+    const QChar* units = text.constData();
+    const int size = text.size();
     std::uint32_t hash = 2166136261u;
-    for (const char16_t unit : std::u16string_view(key)) {
-        hash ^= unit;
+    for (int i = 0; i < size; ++i) {
+        hash ^= units[i].unicode();
         hash *= 16777619u;
     }
     hash ^= hash >> 16;
