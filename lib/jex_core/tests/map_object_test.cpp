@@ -168,6 +168,15 @@ const ScriptCase kFrozen[] = {
     {"freezing one map leaves the others writable",
      "var m = {a: 1}; var n = {a: 1}; m._freeze(); n[\"b\"] = 2; n.erase(\"a\"); out.report(n.length, n[\"b\"]);",
      {"1 2"}},
+    // The element methods a loop has found are remembered: freezing must still take effect.
+    {"freezing during a loop stops its next indexed write",
+     "var m = {}; for (var i = 0; i < 3; i++) { if (i == 2) m._freeze(); m[\"k\" + str(i)] = i; out.report(m.length); }",
+     {"1", "2", "! SYS-100:2 Script_AssignToNullReference"}},
+    {"one indexed write alternating between a frozen and a writable map",
+     "var m = {}; var n = {}; n._freeze(); var maps = [m, n];\n"
+     "for (var i = 0; i < 4; i++) { try { maps[i % 2][\"k\" + str(i)] = i; } catch (e) { out.report(e.message); } }\n"
+     "out.report(m.length, n.length, m[\"k2\"]);",
+     {"\"Script_AssignToNullReference\"", "\"Script_AssignToNullReference\"", "2 0 2"}},
 };
 INSTANTIATE_TEST_SUITE_P(Frozen, MapScript, ::testing::ValuesIn(kFrozen));
 

@@ -481,3 +481,42 @@ TEST_F(GcTest, CountingPassFreesAnUnheldArrayAndKeepsAHeldOne) {
     EXPECT_FALSE(manager.isValidHandle(held));
     EXPECT_EQ(Fake::sLive, 1);
 }
+
+// Losing the last local reference ends an idle look (moves the change serial) only where the
+// counting pass could then take something: an object nothing else holds, or an array holder
+// (held by its own members). A strongly held object stays retained and leaves the look.
+TEST_F(GcTest, OnlyALastLocalThatCanFreeSomethingEndsAnIdleLook) {
+    auto keeper = make();
+    const auto idle = [&] {
+        manager.fastGC(true);
+        ASSERT_EQ(manager.fastGC(true), Result::NotCollected);
+    };
+
+    auto child = make();
+    keeper->hold(child);
+    idle();
+    std::uint64_t serial = manager.impl().changeSerial();
+    child.reset();
+    EXPECT_EQ(manager.impl().changeSerial(), serial);
+    EXPECT_EQ(manager.fastGC(true), Result::NotCollected);
+    EXPECT_EQ(Fake::sLive, 2);
+
+    auto loose = make();
+    idle();
+    serial = manager.impl().changeSerial();
+    loose.reset();
+    EXPECT_NE(manager.impl().changeSerial(), serial);
+    EXPECT_EQ(manager.fastGC(true), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 2);
+
+    auto holder = Local<FakeArrayHolder>::make(manager);
+    auto prototype = make();
+    holder->adopt(prototype, true);
+    prototype.reset();
+    idle();
+    serial = manager.impl().changeSerial();
+    holder.reset();
+    EXPECT_NE(manager.impl().changeSerial(), serial);
+    EXPECT_EQ(manager.fastGC(false), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 2);
+}

@@ -43,8 +43,24 @@ MapObject::MapObject(ActorContext& context, const Class& cls, const symbol_t& su
 
 MapObject::~MapObject() { clearElements(); }
 
+// FNV-1a over the UTF-16 units, then a finishing mix so that the low bits, which pick the
+// slot, depend on every unit: keys that differ only in their last digits (as counters make
+// them) would otherwise crowd into long probe runs.
 std::uint32_t MapObject::hashKey(const string_t& key) noexcept {
-    return static_cast<std::uint32_t>(std::hash<string_t>()(key));
+    const QString& text = key.q_str();
+    const QChar* units = text.constData();
+    const int size = text.size();
+    std::uint32_t hash = 2166136261u;
+    for (int i = 0; i < size; ++i) {
+        hash ^= units[i].unicode();
+        hash *= 16777619u;
+    }
+    hash ^= hash >> 16;
+    hash *= 0x85ebca6bu;
+    hash ^= hash >> 13;
+    hash *= 0xc2b2ae35u;
+    hash ^= hash >> 16;
+    return hash;
 }
 
 std::size_t MapObject::findPosition(const string_t& key, std::uint32_t hash) const noexcept {

@@ -5,12 +5,30 @@
 #include "arithmetic_error.h"
 #include "primitive_operands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace jex {
 
 namespace {
+
+// Two texts: no copy of the tail (QString appends a text to itself correctly). A left text
+// that others share (a constant, a variable's value: the common "prefix" + text) is replaced
+// by one of exactly the joined size, which spares the growth reserve and its computation;
+// a text of this value's own grows in place, as repeated += builds it.
+void appendText(QString& text, const QString& tail) {
+    if (text.isDetached() || text.isEmpty() || tail.isEmpty()) {
+        text.append(tail);
+        return;
+    }
+    QString joined(text.size() + tail.size(), Qt::Uninitialized);
+    QChar* out = joined.data();
+    std::copy_n(text.constData(), text.size(), out);
+    std::copy_n(tail.constData(), tail.size(), out + text.size());
+    text = std::move(joined);
+}
+
 constexpr Primitive::Type NL = Primitive::Type::Null;
 constexpr Primitive::Type BO = Primitive::Type::Boolean;
 constexpr Primitive::Type IN = Primitive::Type::Integer;
@@ -267,8 +285,7 @@ Primitive& Primitive::operator+=(const Primitive& rhs) {
     switch (t) {
     case Type::String: {
         if (mType == Type::String && rhs.mType == Type::String) {
-            // Two texts: no copy of the tail (QString appends a text to itself correctly).
-            mString.append(rhs.mString);
+            appendText(mString.q_str(), rhs.mString.q_str());
             return *this;
         }
         const string_t tail = rhs.toString(); // shares the text of a string operand

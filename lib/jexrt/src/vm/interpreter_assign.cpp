@@ -45,6 +45,11 @@ const symbol_t& subscriptMethodName() {
     return name;
 }
 
+const symbol_t& elementWriteMethodName() {
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"[]=", 3);
+    return name;
+}
+
 const TypeInfo& anyType() {
     static const TypeInfo type;
     return type;
@@ -117,7 +122,14 @@ void Interpreter::opSet(const DecodedInstruction& d) {
     Variant value = decodedOp0(d);
     Variable target =
         (d.flags & OpFlags::SpecialMask) == OpFlags::SpecialSymbolPath ? probeAny(*d.path) : frame.pop();
-    target.assignValue(context, frame, std::move(value));
+    if (target.isFromArray()) {
+        IJEXObject* array = target.arrayFrom().get();
+        JEX_ASSERT(array != nullptr);
+        target.assignElement(context, frame, std::move(value),
+                             elementMethod(*array, target.arrayFrom(), elementWriteMethodName(), mElementWrite));
+    } else {
+        target.assignValue(context, frame, std::move(value));
+    }
     if (resultDropped(d))
         return;
     deliverResult(d, reread(frame.mPool, std::move(target)));
@@ -209,7 +221,7 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
     }
     if (object->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
-    const Method::Accessor accessor = object->method(subscriptMethodName(), -1);
+    const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), mElementRead);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
     Variant element;

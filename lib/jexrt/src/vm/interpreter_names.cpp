@@ -68,6 +68,17 @@ bool Interpreter::remembersAnswersOf(IJEXObject& object) noexcept {
     return !object.isClassInstance() && dynamic_cast<SimpleObject*>(&object) != nullptr;
 }
 
+Method::Accessor Interpreter::elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
+                                            NameSite& site) {
+    if (remembers(&site, holder))
+        return Method::Accessor::fromMember(&object, site.method);
+    Method::Accessor method = object.method(name, -1);
+    if (method && remembersAnswersOf(object))
+        site = NameSite{holder.handleId(), Handle::Id(), nullptr, method.member(), context.nameCache().generation(),
+                        NameSite::Kind::Method};
+    return method;
+}
+
 bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {
     IJEXObject* obj = object.get();
     if (!obj)

@@ -254,15 +254,26 @@ void Variable::assignValue(ActorContext& context, const StackFrame& frame, Varia
     if (mType == Type::FromArray) {
         IJEXObject* array = arrayFrom().get();
         JEX_ASSERT(array != nullptr);
-        const Method::Accessor store = array->method(assignElementMethod(), -1);
-        if (store) {
-            PooledArguments arguments(frame.pool());
-            arguments.values.emplace_back(arrayIndex());
-            arguments.values.emplace_back(std::move(value));
-            store.invoke(std::move(arguments.values), false);
-            return;
-        }
+        assignElement(context, frame, std::move(value), array->method(assignElementMethod(), -1));
+        return;
     }
+    assignOther(context, frame, std::move(value));
+}
+
+void Variable::assignElement(ActorContext& context, const StackFrame& frame, Variant&& value,
+                             const Method::Accessor& store) {
+    JEX_ASSERT(mType == Type::FromArray);
+    if (store) {
+        PooledArguments arguments(frame.pool());
+        arguments.values.emplace_back(arrayIndex());
+        arguments.values.emplace_back(std::move(value));
+        store.invoke(std::move(arguments.values), false);
+        return;
+    }
+    assignOther(context, frame, std::move(value));
+}
+
+void Variable::assignOther(ActorContext& context, const StackFrame& frame, Variant&& value) {
     if (isNullReference()) {
         if (mType == Type::FromUnfound)
             throw exceptions::SYS::Script_AssignToNullReference(unfoundName());

@@ -53,12 +53,16 @@ public:
     Primitive(const Primitive& other) {
         if (isInline(other.mType))
             copyInline(other);
+        else if (other.mType == Type::String)
+            copyString(other);
         else
             copyShared(other);
     }
     Primitive(Primitive&& other) noexcept {
         if (isInline(other.mType))
             takeInline(other);
+        else if (other.mType == Type::String)
+            takeString(other);
         else
             moveShared(std::move(other));
     }
@@ -86,6 +90,8 @@ public:
                 release();
             if (isInline(other.mType))
                 takeInline(other);
+            else if (other.mType == Type::String)
+                takeString(other);
             else
                 moveShared(std::move(other));
         }
@@ -301,6 +307,19 @@ private:
     // A move leaves the source void, whatever it held.
     void takeInline(Primitive& other) noexcept {
         copyInline(other);
+        other.mType = Type::Void;
+        other.mInteger = 0;
+    }
+    // Text is the shared payload that values carry most: its copy and move (one reference
+    // count or one pointer) stay inline rather than going through the switch of the others.
+    void copyString(const Primitive& other) noexcept {
+        new (&mString) string_t(other.mString);
+        mType = Type::String;
+    }
+    void takeString(Primitive& other) noexcept {
+        new (&mString) string_t(std::move(other.mString));
+        other.mString.~string_t();
+        mType = Type::String;
         other.mType = Type::Void;
         other.mInteger = 0;
     }

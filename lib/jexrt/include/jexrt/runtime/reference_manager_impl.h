@@ -135,10 +135,18 @@ public:
             return;
         if (info->_localRefCount == 0)
             localCountUnderflow();
-        if (--info->_localRefCount == 0)
+        if (--info->_localRefCount == 0 && mayBecomeCollectable(*info))
             ++mChangeSerial;
         else
             ++mLocalSerial;
+    }
+    // Whether an entry that has just lost its last local reference can be what the counting
+    // collector takes: one without strong references, or an array holder (its group rule
+    // asks for a holder without local references). A strongly held object stays retained, so
+    // losing its locals (a callee or a global function taken for one call) leaves the idle
+    // answer of fastGC standing; the tracing collector still sees the change.
+    bool mayBecomeCollectable(const _ref_info& info) noexcept {
+        return info.strongCount() == 0 || asArrayHolder(info._handleable) != nullptr;
     }
     void destroyLocalReference(Reference::Id id, Handle::Id target);
     Reference::Id createStrongReference(Handle::Id self, Handle::Id target);

@@ -204,6 +204,10 @@ private:
     Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites = nullptr);
     // The name sites of a GET_ANY or GET_PROP instruction on this actor.
     NameSite* nameSites(const DecodedInstruction& d);
+    // The object's element method ("[]" or "[]="), remembered in `site` as a name instruction
+    // remembers a method: a loop over one array or map looks it up once.
+    Method::Accessor elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
+                                   NameSite& site);
     // The result of an instruction with a result variable: pushed, dropped or stored into
     // the variable decoded into `d.var`, as the flags say.
     void deliverResult(const DecodedInstruction& d, Variable&& cell);
@@ -299,6 +303,9 @@ private:
     Shell* mShell = nullptr;
     // The unit's name sites on this actor, fetched at the first name instruction.
     NameSite* mNameSites = nullptr;
+    // The element reader "[]" and writer "[]=" last found (elementMethod).
+    NameSite mElementRead;
+    NameSite mElementWrite;
 };
 
 } // namespace jex::vm

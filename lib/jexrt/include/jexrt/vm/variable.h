@@ -116,6 +116,9 @@ public:
 
     // Writes the value to the place the cell stands for.
     void assignValue(ActorContext& context, const StackFrame& frame, Variant&& value);
+    // The same for an array element cell whose array's "[]=" the caller has looked up already
+    // (`store`, empty when the array has none).
+    void assignElement(ActorContext& context, const StackFrame& frame, Variant&& value, const Method::Accessor& store);
 
 private:
     union Item {
@@ -136,6 +139,8 @@ private:
     }
     void freeRecord() noexcept;
     Variant methodReference() const;
+    // A write to a cell that is neither a property nor a stored array element.
+    void assignOther(ActorContext& context, const StackFrame& frame, Variant&& value);
     void writeDefaultProperty(ActorContext& context, const StackFrame& frame, Variant&& value);
 
     Type mType = Type::Value;

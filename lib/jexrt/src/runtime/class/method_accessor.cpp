@@ -65,14 +65,14 @@ bool propagates(const ActorContext& context, const MethodSpec& spec, const IJEXO
 }
 
 // What follows the body of every call: classes whose value lives behind their methods announce
-// a change of their default property, and the result is fitted to the declared return type.
-Variant fitResult(ActorContext& context, const MethodSpec& spec, IJEXObject* target, Variant&& result) {
+// a change of their default property, and the result is fitted to the declared return type
+// (in place: mostly it is kept as it is).
+void fitResult(ActorContext& context, const MethodSpec& spec, IJEXObject* target, Variant& result) {
     if (target && !spec.isConstant() && target->isMonitorable() &&
         flagged(target->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
         context.pvo().notify(reflect::Key(target, defaultPropertyName()));
-    if (keepsResult(spec, result))
-        return std::move(result);
-    return spec.estimate(context, std::move(result));
+    if (!keepsResult(spec, result))
+        result = spec.estimate(context, std::move(result));
 }
 
 } // namespace
@@ -158,7 +158,7 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
         else
             profiler->addCallTime(owner, spec.name(), elapsed);
     }
-    result = fitResult(context, spec, mTarget, std::move(result));
+    fitResult(context, spec, mTarget, result);
 
     if (propagate)
         forEachPropagationPeer(
@@ -177,7 +177,8 @@ bool Method::Accessor::invokeDirect(std::size_t count, DirectBody body, void* da
         context.options(ContextOptions::IdeMode) || context.callTimeProfiler() || propagates(context, spec, mTarget))
         return false;
     context.throwCppStackOverflowIfNeeded();
-    result = fitResult(context, spec, mTarget, body(data));
+    result = body(data);
+    fitResult(context, spec, mTarget, result);
     return true;
 }
 
