@@ -30,8 +30,8 @@ MethodSpec declareMethod(const char16_t (&name)[N], MethodModifier modifiers, co
 }
 
 template <std::size_t N>
-MethodSpec declareMethod(const char16_t (&name)[N], MethodModifier modifiers, const std::vector<MethodSignature>& overloads) {
-    return MethodSpec(ApiInfo(1), sym(name), modifiers, overloads, MethodSpec::ParamCandidates());
+MethodSpec declareMethod(const char16_t (&name)[N], MethodModifier modifiers, std::vector<MethodSignature> overloads) {
+    return MethodSpec(ApiInfo(1), sym(name), modifiers, std::move(overloads), MethodSpec::ParamCandidates());
 }
 
 template <typename Handler>

@@ -23,8 +23,8 @@ namespace {
 
 template <std::size_t N>
 MethodSpec declareMethod(const char16_t (&name)[N], MethodModifier modifiers,
-                         const std::vector<MethodSignature>& signatures) {
-    return MethodSpec(ApiInfo(1), sym(name), modifiers, signatures, MethodSpec::ParamCandidates());
+                         std::vector<MethodSignature> signatures) {
+    return MethodSpec(ApiInfo(1), sym(name), modifiers, std::move(signatures), MethodSpec::ParamCandidates());
 }
 
 ConstantSpec constant(const symbol_t& name, double value) {

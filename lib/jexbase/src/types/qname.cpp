@@ -35,10 +35,12 @@ qname_t::qname_t(namespace_t&& ns, qname_t&& qname)
       mName(std::move(qname.mName)),
       mHash(_calc_hash(mNamespace, mName)) {}
 
+// The parts share the thread's interned records: names repeat their leading parts, so most
+// parts need no new record.
 qname_t qname_t::fromString(const string_t& text) {
     std::vector<symbol_t> parts;
     detail::forEachNamePart(text.c_str(), text.size(), [&parts](const char16_t* part, std::size_t length) {
-        parts.emplace_back(string_t(part, length));
+        parts.push_back(symbol_t::intern(part, length, symbol_t::calcHash(part, length)));
     });
     return fromSymbols(std::move(parts));
 }

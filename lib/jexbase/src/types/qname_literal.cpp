@@ -6,12 +6,12 @@
 namespace jex {
 namespace {
 
-// The parts of a literal name are literal symbols at their own addresses, so they
-// share the thread's interned records.
+// The parts of a literal name share the thread's interned records; the cached name keeps
+// them, so they need no literal cache of their own.
 std::vector<symbol_t> literalParts(const char16_t* text, std::size_t length) {
     std::vector<symbol_t> parts;
     detail::forEachNamePart(text, length, [&parts](const char16_t* part, std::size_t partLength) {
-        parts.push_back(symbol_t::fromStringLiteral(part, partLength));
+        parts.push_back(symbol_t::intern(part, partLength, symbol_t::calcHash(part, partLength)));
     });
     return parts;
 }

@@ -2,6 +2,7 @@
 
 #include <QTextStream>
 
+#include <cstring>
 #include <unordered_map>
 
 namespace jex {
@@ -19,6 +20,24 @@ using intern_table = std::unordered_multimap<std::uint64_t, std::weak_ptr<const 
 intern_table& internTable() {
     thread_local intern_table table(8);
     return table;
+}
+
+// The live record of exactly this text ("Name" and "name" keep records of their own), or
+// null; dead entries met on the way are dropped.
+record_ptr findInterned(intern_table& table, std::uint64_t hash, const char16_t* text, std::size_t length) {
+    auto range = table.equal_range(hash);
+    for (auto it = range.first; it != range.second;) {
+        record_ptr alive = it->second.lock();
+        if (!alive) {
+            it = table.erase(it);
+            continue;
+        }
+        if (alive->hash == hash && alive->text.size() == length &&
+            std::memcmp(alive->text.c_str(), text, length * sizeof(char16_t)) == 0)
+            return alive;
+        ++it;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -50,20 +69,22 @@ symbol_t::pointer symbol_t::intern(const pointer& record) {
         return pointer();
 
     intern_table& table = internTable();
-    auto range = table.equal_range(record->hash);
-    for (auto it = range.first; it != range.second;) {
-        pointer alive = it->second.lock();
-        if (!alive) {
-            it = table.erase(it);
-            continue;
-        }
-        // Interning is exact: "Name" and "name" keep records of their own.
-        if (alive->hash == record->hash && alive->text == record->text)
-            return alive;
-        ++it;
-    }
+    if (pointer alive = findInterned(table, record->hash, record->text.c_str(), record->text.size()))
+        return alive;
     table.emplace(record->hash, record);
     return record;
+}
+
+symbol_t symbol_t::intern(const char16_t* text, std::size_t length, std::size_t hash) {
+    if (length == 0)
+        return symbol_t();
+
+    intern_table& table = internTable();
+    if (pointer alive = findInterned(table, hash, text, length))
+        return symbol_t(std::move(alive));
+    pointer made = makeRecord(string_t(text, length), hash);
+    table.emplace(hash, made);
+    return symbol_t(std::move(made));
 }
 
 QTextStream& operator<<(QTextStream& stream, const symbol_t& symbol) { return stream << symbol.str().q_str(); }

@@ -48,7 +48,7 @@ const symbol_t& symbol_t::fromStringLiteral(const char16_t* text, std::size_t le
 
     // A miss, or a different text now at this address: make a fresh symbol. An older
     // symbol of this address stays in the list, so references to it remain valid.
-    symbol_t made = intern(symbol_t(string_t(text, length), calcHash(text, length)));
+    symbol_t made = intern(text, length, calcHash(text, length));
     const symbol_t* object;
     {
         literal_symbol_list& list = literalSymbols();

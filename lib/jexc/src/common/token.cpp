@@ -2,8 +2,17 @@
 
 namespace jex::compiler::common {
 
+namespace {
+
+// The token covers at least one unit of a source text.
+bool spansText(const Token& token) noexcept {
+    return token.text && token.range.begin().pos() >= 0 && token.range.distance() > 0;
+}
+
+} // namespace
+
 string_t Token::getTokenString() const {
-    if (!text || range.begin().pos() < 0 || range.distance() <= 0)
+    if (!spansText(*this))
         return {};
     return string_t(begin(), static_cast<string_t::size_type>(range.distance()));
 }
@@ -33,7 +42,8 @@ symbol_t Token::toSymbol() const {
         if (isRawSymbol()) {
             // The text between the backquotes; the scanner left the hash to be computed here.
             const auto inner = range.distance() >= 2 ? range.distance() - 2 : 0;
-            return symbol_t::intern(symbol_t(string_t(begin() + 1, static_cast<string_t::size_type>(inner))));
+            const auto length = static_cast<std::size_t>(inner);
+            return symbol_t::intern(begin() + 1, length, symbol_t::calcHash(begin() + 1, length));
         }
         [[fallthrough]];
     case TokenType::Reserved:
@@ -43,7 +53,9 @@ symbol_t Token::toSymbol() const {
     case TokenType::Annotation:
     case TokenType::LiteralName:
         // The scanner stored the hash of exactly this text, so no rehashing.
-        return symbol_t::intern(symbol_t(getTokenString(), static_cast<std::size_t>(value)));
+        if (!spansText(*this))
+            return symbol_t();
+        return symbol_t::intern(begin(), static_cast<std::size_t>(range.distance()), static_cast<std::size_t>(value));
     default:
         return symbol_t();
     }

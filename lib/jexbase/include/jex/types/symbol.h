@@ -42,6 +42,9 @@ public:
 
     // A symbol sharing the calling thread's interned record for the same exact text.
     static symbol_t intern(const symbol_t& symbol);
+    // The same for a text the caller holds, with its calcHash hash: a record is made only
+    // when the thread has none for the text yet.
+    static symbol_t intern(const char16_t* text, std::size_t length, std::size_t hash);
 
     // The cached symbol of a literal text; the reference stays valid until process exit.
     static const symbol_t& fromStringLiteral(const char16_t* text, std::size_t length);

@@ -65,12 +65,12 @@ public:
     using ParamCandidates = std::unordered_map<symbol_t, std::vector<CandidateInfo>>;
 
     MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod,
-               const std::vector<MethodSignature>& signatures, const ParamCandidates& candidates);
+               std::vector<MethodSignature> signatures, ParamCandidates candidates);
     MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod, const MethodSignature& signature,
-               const ParamCandidates& candidates);
+               ParamCandidates candidates);
     // A method known only by its result and argument counts (maxArg -1: no maximum).
     MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod, const TypeInfo& returnType,
-               int minArg, int maxArg, const ParamCandidates& candidates);
+               int minArg, int maxArg, ParamCandidates candidates);
 
     const symbol_t& name() const noexcept { return mName; }
     const TypeInfo& returnType() const noexcept { return mReturnType; }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace jex {
 
@@ -22,14 +24,14 @@ std::string differentParamTypeDetail(const symbol_t& method, const ParamSignatur
 } // namespace
 
 MethodSpec::MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod,
-                       const std::vector<MethodSignature>& signatures, const ParamCandidates& candidates)
+                       std::vector<MethodSignature> signatures, ParamCandidates candidates)
     : SpecBase(apiInfo),
       mName(name),
-      mSignatures(signatures),
+      mSignatures(std::move(signatures)),
       mModifiers(mtdMod),
       mMinArg(std::numeric_limits<std::uint64_t>::max()),
       mMaxArg(0),
-      mParamCandidates(candidates) {
+      mParamCandidates(std::move(candidates)) {
     JEX_ASSERT(!name.empty());
     JEX_ASSERT(!(flagged(mtdMod&MethodModifier::EnableIfArrayPrototype) && flagged(mtdMod&MethodModifier::EnableIfArrayElement)));
     JEX_ASSERT(!mSignatures.empty());
@@ -38,8 +40,9 @@ MethodSpec::MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModif
     // Every overload returns void or none does; the first one decides.
     std::optional<bool> isVoidFunction;
 
-    // The parameters seen so far, by name; they point into mSignatures, which no longer changes.
-    std::unordered_map<symbol_t, const ParamSignature*> seen;
+    // The first parameter of each name so far; they point into mSignatures, which no longer
+    // changes. A method has a handful of parameters, so a scan beats a hash table.
+    std::vector<std::pair<symbol_t, const ParamSignature*>> seen;
     for (const MethodSignature& sig : mSignatures) {
         if (!isVoidFunction)
             isVoidFunction = sig.returnType().isVoid();
@@ -47,9 +50,10 @@ MethodSpec::MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModif
         mMinArg = std::min(mMinArg, sig.minArgs());
         mMaxArg = std::max(mMaxArg, sig.maxArgs());
         for (const ParamSignature& param : sig.paramTypes()) {
-            const auto found = seen.find(param.name());
+            const auto found = std::find_if(seen.begin(), seen.end(),
+                                            [&param](const auto& entry) { return entry.first == param.name(); });
             if (found == seen.end()) {
-                seen.emplace(param.name(), &param);
+                seen.emplace_back(param.name(), &param);
             } else if (!(*found->second == param)) {
                 const std::string detail = differentParamTypeDetail(mName, *found->second, param);
                 JEX_ASSERT_X(*found->second == param, detail.c_str());
@@ -60,12 +64,13 @@ MethodSpec::MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModif
 }
 
 MethodSpec::MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod,
-                       const MethodSignature& signature, const ParamCandidates& candidates)
-    : MethodSpec(apiInfo, name, mtdMod, std::vector<MethodSignature>{signature}, candidates) {}
+                       const MethodSignature& signature, ParamCandidates candidates)
+    : MethodSpec(apiInfo, name, mtdMod, std::vector<MethodSignature>(1, signature), std::move(candidates)) {}
 
 MethodSpec::MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod,
-                       const TypeInfo& returnType, int minArg, int maxArg, const ParamCandidates& candidates)
-    : MethodSpec(apiInfo, name, mtdMod, MethodSignature::Unspecified(returnType, minArg, maxArg), candidates) {
+                       const TypeInfo& returnType, int minArg, int maxArg, ParamCandidates candidates)
+    : MethodSpec(apiInfo, name, mtdMod, MethodSignature::Unspecified(returnType, minArg, maxArg),
+                 std::move(candidates)) {
     // maxArg -1 converts to all ones, the unbounded maximum.
     JEX_ASSERT(mSignatures.back().minArgs() == static_cast<size_t>(minArg));
     JEX_ASSERT(mSignatures.back().maxArgs() == static_cast<size_t>(maxArg));
