@@ -96,8 +96,16 @@ void Class::registerMemberProperty(const symbol_t& name, ApiVersion since, Prope
 // Static members are called through the same member form; their wrappers hand over the
 // class's actor context instead of an object.
 void Class::registerStaticMethod(const symbol_t& name, ApiVersion since, StaticInvoker invoker, std::int64_t depth) {
+    using Function = Variant (*)(ActorContext&, std::vector<Variant>&&);
     Method::Invoker wrapped;
-    if (invoker) {
+    if (const Function* plain = invoker.target<Function>()) {
+        // A plain function (as class libraries register) is called straight from the member's
+        // invoker: two pointers, held inside it, instead of a second std::function on the heap.
+        wrapped = [function = *plain, context = mContext](IJEXObject* target, std::vector<Variant>&& arguments) {
+            JEX_ASSERT(target == nullptr);
+            return function(*context, std::move(arguments));
+        };
+    } else if (invoker) {
         wrapped = [invoker = std::move(invoker), context = mContext](IJEXObject* target,
                                                                      std::vector<Variant>&& arguments) {
             JEX_ASSERT(target == nullptr);
