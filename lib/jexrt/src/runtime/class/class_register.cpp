@@ -14,6 +14,15 @@ namespace jex {
 
 namespace {
 
+// The member form of a static method: the callee gets the class's actor context.
+template <class Callee>
+Method::Invoker staticInvoker(Callee callee, ActorContext* context) {
+    return [callee = std::move(callee), context](IJEXObject* target, std::vector<Variant>&& arguments) {
+        JEX_ASSERT(target == nullptr);
+        return callee(*context, std::move(arguments));
+    };
+}
+
 [[noreturn]] void memberFatal(const char* before, const Class& cls, const symbol_t& name, const char* after) {
     Log::f(LogType::ClsLib, [&](QTextStream& s) {
         s << before << cls.name().str() << '.' << name.str() << after;
@@ -98,20 +107,12 @@ void Class::registerMemberProperty(const symbol_t& name, ApiVersion since, Prope
 void Class::registerStaticMethod(const symbol_t& name, ApiVersion since, StaticInvoker invoker, std::int64_t depth) {
     using Function = Variant (*)(ActorContext&, std::vector<Variant>&&);
     Method::Invoker wrapped;
-    if (const Function* plain = invoker.target<Function>()) {
-        // A plain function (as class libraries register) is called straight from the member's
-        // invoker: two pointers, held inside it, instead of a second std::function on the heap.
-        wrapped = [function = *plain, context = mContext](IJEXObject* target, std::vector<Variant>&& arguments) {
-            JEX_ASSERT(target == nullptr);
-            return function(*context, std::move(arguments));
-        };
-    } else if (invoker) {
-        wrapped = [invoker = std::move(invoker), context = mContext](IJEXObject* target,
-                                                                     std::vector<Variant>&& arguments) {
-            JEX_ASSERT(target == nullptr);
-            return invoker(*context, std::move(arguments));
-        };
-    }
+    // A plain function (as class libraries register) is held by itself, inside the member's
+    // invoker, instead of in a second std::function on the heap.
+    if (const Function* plain = invoker.target<Function>())
+        wrapped = staticInvoker(*plain, mContext);
+    else if (invoker)
+        wrapped = staticInvoker(std::move(invoker), mContext);
     registerMethod(mOwn.staticMethods, mSpecTables.staticMethods, name, since, std::move(wrapped), depth);
 }
 
