@@ -41,10 +41,28 @@ enum class Type : int {
 // "Local", "Strong" or "Weak"; nothing for any other value.
 QTextStream& operator<<(QTextStream& s, Type type);
 
+namespace detail {
+// The ids a thread may still hand out: [next, end).
+struct IdBlock {
+    std::uint64_t next = 0;
+    std::uint64_t end = 0;
+};
+// jexrt is loaded with the program, so its thread-locals can live in the static block.
+extern thread_local IdBlock tIdBlock __attribute__((tls_model("initial-exec")));
+// Takes the thread's next block from the process-wide counter and issues its first id.
+Id issueIdFromNewBlock() noexcept;
+} // namespace detail
+
 // The next reference id, unique in the process; the only issuer of reference ids (not
 // Id::issue). Every reference copy takes one, so threads draw them from private blocks of
-// the one process-wide counter instead of contending on it.
-Id issueId() noexcept;
+// the one process-wide counter instead of contending on it; inline, as every copy of a
+// local reference asks.
+inline Id issueId() noexcept {
+    detail::IdBlock& block = detail::tIdBlock;
+    if (block.next == block.end)
+        return detail::issueIdFromNewBlock();
+    return Id(block.next++);
+}
 } // namespace Reference
 
 } // namespace jex

@@ -130,9 +130,26 @@ protected:
     IHandleable* getHandleable(Handle::Id id) const;
     _ref_info* getHandleableData(Handle::Id id) const;
 
-    Reference::Id createLocalReference(_ref_info* info);
+    // Every copy of a local reference takes one and gives it back, so both are inline: only
+    // giving back the last one of an object, which may make it collectable, goes to the
+    // implementation. Both move the local serial as the implementation's own do.
+    Reference::Id createLocalReference(_ref_info* info) noexcept {
+        const Reference::Id id = Reference::issueId();
+        if (info) {
+            ++info->_localRefCount;
+            ++*mLocalSerial;
+        }
+        return id;
+    }
     std::pair<Reference::Id, _ref_info*> createLocalReference(Handle::Id target);
-    void destroyLocalReference(Reference::Id id, _ref_info* info);
+    void destroyLocalReference(Reference::Id id, _ref_info* info) noexcept {
+        if (info && info->_localRefCount > 1) {
+            --info->_localRefCount;
+            ++*mLocalSerial;
+            return;
+        }
+        destroyLastLocalReference(id, info);
+    }
     void destroyLocalReference(Reference::Id id, Handle::Id target);
     Reference::Id createStrongReference(Handle::Id self, Handle::Id target);
     void destroyStrongReference(Reference::Id id, Handle::Id target);
@@ -147,8 +164,12 @@ private:
     template <typename T>
     friend class Reference::Weak;
 
+    void destroyLastLocalReference(Reference::Id id, _ref_info* info) noexcept;
+
     std::shared_ptr<Impl> mImpl;
     ReferenceManagerId mId;
+    // The implementation's local serial.
+    std::uint64_t* mLocalSerial;
 };
 
 } // namespace jex

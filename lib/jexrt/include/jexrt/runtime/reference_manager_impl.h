@@ -163,6 +163,8 @@ public:
     void invalidateSerial() noexcept { ++mChangeSerial; }
     void shrinkContainers();
     std::uint64_t changeSerial() const noexcept { return mChangeSerial; }
+    // Moved by the inline local reference code of ReferenceManager as well.
+    std::uint64_t& localSerial() noexcept { return mLocalSerial; }
 
     // --- garbage collection ---
     // The interpreter asks after every mutating instruction; mostly no handle was made or

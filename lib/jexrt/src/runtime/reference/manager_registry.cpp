@@ -23,7 +23,8 @@ struct LastFound {
     std::uint64_t number = 0;
     std::uint64_t erasures = 0;
 };
-thread_local LastFound tLastFound;
+// jexrt is loaded with the program, so its thread-locals can live in the static block.
+thread_local LastFound tLastFound __attribute__((tls_model("initial-exec")));
 
 // Never destroyed: managers owned by static objects unregister during exit.
 Registry& registry() {

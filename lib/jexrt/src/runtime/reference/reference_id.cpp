@@ -14,24 +14,20 @@ constexpr std::uint64_t kBlockSize = 1024;
 
 std::atomic<std::uint64_t> gIssued{0};
 
-struct IdBlock {
-    std::uint64_t next = 0;
-    std::uint64_t end = 0;
-};
-
-// jexrt is loaded with the program, so its thread-locals can live in the static block.
-thread_local IdBlock tBlock __attribute__((tls_model("initial-exec")));
-
 } // namespace
 
-Reference::Id Reference::issueId() noexcept {
-    IdBlock& block = tBlock;
-    if (block.next == block.end) {
-        const std::uint64_t first = gIssued.fetch_add(kBlockSize, std::memory_order_relaxed) + 1;
-        block.next = first;
-        block.end = first + kBlockSize;
-    }
-    return Id(block.next++);
+namespace Reference::detail {
+
+thread_local IdBlock tIdBlock;
+
+Id issueIdFromNewBlock() noexcept {
+    IdBlock& block = tIdBlock;
+    const std::uint64_t first = gIssued.fetch_add(kBlockSize, std::memory_order_relaxed) + 1;
+    block.next = first + 1;
+    block.end = first + kBlockSize;
+    return Id(first);
 }
+
+} // namespace Reference::detail
 
 } // namespace jex

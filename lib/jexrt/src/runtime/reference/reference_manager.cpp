@@ -4,9 +4,11 @@
 
 namespace jex {
 
-ReferenceManager::ReferenceManager() : mImpl(std::make_shared<Impl>(*this)), mId(mImpl->id()) {}
+ReferenceManager::ReferenceManager()
+    : mImpl(std::make_shared<Impl>(*this)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()) {}
 
-ReferenceManager::ReferenceManager(std::shared_ptr<Impl> impl) : mImpl(std::move(impl)), mId(mImpl->id()) {}
+ReferenceManager::ReferenceManager(std::shared_ptr<Impl> impl)
+    : mImpl(std::move(impl)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()) {}
 
 ReferenceManager::~ReferenceManager() {
     // The last owner disposes while this object still forwards: the destructors of the
@@ -60,11 +62,10 @@ void ReferenceManager::dispose() { mImpl->dispose(); }
 IHandleable* ReferenceManager::getHandleable(Handle::Id id) const { return mImpl->getHandleable(id); }
 _ref_info* ReferenceManager::getHandleableData(Handle::Id id) const { return mImpl->getHandleableData(id); }
 
-Reference::Id ReferenceManager::createLocalReference(_ref_info* info) { return mImpl->createLocalReference(info); }
 std::pair<Reference::Id, _ref_info*> ReferenceManager::createLocalReference(Handle::Id target) {
     return mImpl->createLocalReference(target);
 }
-void ReferenceManager::destroyLocalReference(Reference::Id id, _ref_info* info) {
+void ReferenceManager::destroyLastLocalReference(Reference::Id id, _ref_info* info) noexcept {
     mImpl->destroyLocalReference(id, info);
 }
 void ReferenceManager::destroyLocalReference(Reference::Id id, Handle::Id target) {
