@@ -19,11 +19,17 @@ void resetSlot(StackFrame::VariableSlot& slot) noexcept {
         if (!slot.type.isUnspecified())
             slot.type = TypeInfo();
     }
-    if (!slot.value.isVoid())
+    // A primitive is voided in place; a reference is let go as a whole value, since resetting
+    // it would leave a null reference rather than void.
+    if (slot.value.isPrimitive())
+        slot.value.reset();
+    else
         slot.value = Variant();
-    slot.boundVariant = nullptr;
-    slot.strongOwner = Handle::Id();
-    slot.boundStrong = nullptr;
+    if (slot.boundVariant || slot.boundStrong) {
+        slot.boundVariant = nullptr;
+        slot.strongOwner = Handle::Id();
+        slot.boundStrong = nullptr;
+    }
 }
 
 } // namespace
