@@ -605,10 +605,14 @@ private:
 } // namespace
 
 Variant ScriptMethod::call(IJEXObject* object, vm::CallArguments arguments) const {
+    return call(localOf(object), arguments);
+}
+
+Variant ScriptMethod::call(ObjectRef object, vm::CallArguments arguments) const {
     ActorContext& context = object->context();
-    const Caption caption{*mBinding, object, u"()"};
-    return context.engine().callSection(mBinding->executable, mBinding->section, localOf(object), mBinding->cls.ns(),
-                                        arguments, &Caption::make, &caption);
+    const Caption caption{*mBinding, object.get(), u"()"};
+    return context.engine().callSection(mBinding->executable, mBinding->section, std::move(object),
+                                        mBinding->cls.ns(), arguments, &Caption::make, &caption);
 }
 
 void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId) {

@@ -164,7 +164,7 @@ Variant runFunction(void* data) {
 
 struct MethodCall {
     const ScriptMethod* method;
-    IJEXObject* target;
+    const Reference::Local<IJEXObject>& target;
     StackArguments arguments;
 };
 
@@ -184,7 +184,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 // lets it: no argument list is made. The arguments and their count leave the stack once the
 // call has returned; an exception leaves them to the handler that cuts the stack. False, with
 // nothing done, when the call must take the common road.
-bool callDirectly(EvaluationStack& stack, const Method::Accessor& accessor,
+bool callDirectly(EvaluationStack& stack, const Method::Accessor& accessor, const Reference::Local<IJEXObject>& object,
                   objects::builtin::FunctionObject* held, std::size_t groups, Variant& result) {
     StackArguments arguments;
     if (!plainArguments(stack, groups, arguments))
@@ -193,8 +193,8 @@ bool callDirectly(EvaluationStack& stack, const Method::Accessor& accessor,
     if (held) {
         FunctionCall call{held, arguments};
         called = accessor.invokeDirect(arguments.count, &runFunction, &call, result);
-    } else if (const ScriptMethod* method = scriptMethodOf(accessor)) {
-        MethodCall call{method, accessor.target(), arguments};
+    } else if (const ScriptMethod* method = scriptMethodOf(accessor); method && accessor.target() == object.get()) {
+        MethodCall call{method, object, arguments};
         called = accessor.invokeDirect(arguments.count, &runMethod, &call, result);
     }
     if (!called)
@@ -247,7 +247,7 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
     const auto groups = static_cast<std::size_t>(d.ins->opr(0).getInteger());
     Variant result;
-    if (!callDirectly(frame.calcStack, accessor, heldFunction, groups, result)) {
+    if (!callDirectly(frame.calcStack, accessor, object, heldFunction, groups, result)) {
         PooledArguments arguments(frame.mPool);
         popArgs(groups, arguments.values);
         result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);

@@ -128,7 +128,13 @@ protected:
     Impl& impl() const noexcept { return *mImpl; }
 
     IHandleable* getHandleable(Handle::Id id) const;
-    _ref_info* getHandleableData(Handle::Id id) const;
+    // A reference made from a handle asks this: an entry found lately answers inline.
+    _ref_info* getHandleableData(Handle::Id id) const {
+        const FoundEntry& found = mFound[id.id() % kFoundEntries];
+        if (found.serial == id.id() && found.eraseSerial == *mEraseSerial && id.tag() == mId)
+            return found.info;
+        return findHandleableData(id);
+    }
 
     // Every copy of a local reference takes one and gives it back, so both are inline: only
     // giving back the last one of an object, which may make it collectable, goes to the
@@ -156,6 +162,16 @@ protected:
     Reference::Id createWeakReference(Handle::Id target);
     void destroyWeakReference(Reference::Id id, Handle::Id target);
 
+public:
+    // Entries found lately, direct-mapped by serial; valid while no entry has been erased
+    // since (entries stay in place until then). Kept by the implementation.
+    struct FoundEntry {
+        std::uint64_t serial = 0;
+        std::uint64_t eraseSerial = 0;
+        _ref_info* info = nullptr;
+    };
+    static constexpr std::size_t kFoundEntries = 64;
+
 private:
     template <typename T>
     friend class Reference::Local;
@@ -165,11 +181,14 @@ private:
     friend class Reference::Weak;
 
     void destroyLastLocalReference(Reference::Id id, _ref_info* info) noexcept;
+    _ref_info* findHandleableData(Handle::Id id) const;
 
     std::shared_ptr<Impl> mImpl;
     ReferenceManagerId mId;
-    // The implementation's local serial.
+    // The implementation's local serial, found entries and erase serial.
     std::uint64_t* mLocalSerial;
+    const FoundEntry* mFound;
+    const std::uint64_t* mEraseSerial;
 };
 
 } // namespace jex

@@ -165,6 +165,9 @@ public:
     std::uint64_t changeSerial() const noexcept { return mChangeSerial; }
     // Moved by the inline local reference code of ReferenceManager as well.
     std::uint64_t& localSerial() noexcept { return mLocalSerial; }
+    // Read by the inline handle lookup of ReferenceManager.
+    const FoundEntry* foundEntries() const noexcept { return mFindCache.data(); }
+    const std::uint64_t& eraseSerial() const noexcept { return mEraseSerial; }
 
     // --- garbage collection ---
     // The interpreter asks after every mutating instruction; mostly no handle was made or
@@ -244,12 +247,7 @@ protected:
     DifferentialGCHistory mHistory;
     std::uint64_t mTriColorSerial = 0;
     // Entries found lately (direct-mapped by serial), valid while no entry has been erased.
-    struct FindCacheEntry {
-        std::uint64_t serial = 0;
-        std::uint64_t eraseSerial = 0;
-        _ref_info* info = nullptr;
-    };
-    mutable std::array<FindCacheEntry, 64> mFindCache{};
+    mutable std::array<FoundEntry, kFoundEntries> mFindCache{};
     std::uint64_t mEraseSerial = 1;
     std::unique_ptr<TriColorParams> mTriColor;
     // Classes known not to be array holders, by the address of their type information

@@ -5,10 +5,12 @@
 namespace jex {
 
 ReferenceManager::ReferenceManager()
-    : mImpl(std::make_shared<Impl>(*this)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()) {}
+    : mImpl(std::make_shared<Impl>(*this)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()),
+      mFound(mImpl->foundEntries()), mEraseSerial(&mImpl->eraseSerial()) {}
 
 ReferenceManager::ReferenceManager(std::shared_ptr<Impl> impl)
-    : mImpl(std::move(impl)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()) {}
+    : mImpl(std::move(impl)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()),
+      mFound(mImpl->foundEntries()), mEraseSerial(&mImpl->eraseSerial()) {}
 
 ReferenceManager::~ReferenceManager() {
     // The last owner disposes while this object still forwards: the destructors of the
@@ -60,7 +62,7 @@ ReferenceManager::GarbageCollectionResult ReferenceManager::intermittentGC(Deadl
 void ReferenceManager::dispose() { mImpl->dispose(); }
 
 IHandleable* ReferenceManager::getHandleable(Handle::Id id) const { return mImpl->getHandleable(id); }
-_ref_info* ReferenceManager::getHandleableData(Handle::Id id) const { return mImpl->getHandleableData(id); }
+_ref_info* ReferenceManager::findHandleableData(Handle::Id id) const { return mImpl->getHandleableData(id); }
 
 std::pair<Reference::Id, _ref_info*> ReferenceManager::createLocalReference(Handle::Id target) {
     return mImpl->createLocalReference(target);

@@ -49,7 +49,7 @@ ReferenceManager::Impl::HandleTable::iterator ReferenceManager::Impl::findEntry(
 
 _ref_info* ReferenceManager::Impl::find(std::uint64_t serial) const {
     // Entries stay in place until erased, so a found entry is remembered until the next erasure.
-    FindCacheEntry& slot = mFindCache[serial % mFindCache.size()];
+    FoundEntry& slot = mFindCache[serial % mFindCache.size()];
     if (slot.serial == serial && slot.eraseSerial == mEraseSerial)
         return slot.info;
     const auto it = const_cast<Impl*>(this)->findEntry(serial);
