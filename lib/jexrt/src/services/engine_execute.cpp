@@ -93,6 +93,28 @@ void Engine::execute(vm::StackFrame& frame) {
     if (&frame.ctx != &context())
         assertion_failed(__FILE__, __LINE__, "&vmctx.ctx == &mCtx");
     ActorContext& ctx = context();
+    // The common case of a call made by running script code: a traced frame under a traced
+    // one, with the native stack floor known and nothing to log. It is not the outermost
+    // traced frame, so none of the bookkeeping of an outer run applies, and an exception
+    // passes through unchanged with the frame taken off the stack.
+    if (!mContextStack.empty() && frame.traced && mContextStack.back()->traced && mNativeStackFloorRead &&
+        LogLevel::Verbose < Log::getLogLevel(LogType::Runtime)) {
+        const std::uint64_t depth = mContextStack.size();
+        checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
+        if (frame.targetStack.empty())
+            frame.targetStack.push_back(ctx.rootObject());
+        const PushedFrame pushed(*this, frame);
+        ctx.pvo().reflect();
+        {
+            vm::Interpreter interpreter(ctx, frame);
+            interpreter.run();
+        }
+        checkFinishedFrame(frame);
+        if (mContextStack.size() != depth + 1 || mContextStack.back() != &frame)
+            assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
+        return;
+    }
+
     // A nested run adds nothing to the shell's status: the outer run shows busy until it ends,
     // and busy is the lowest status there is.
     std::optional<ActorStatusNotifier> busy;
