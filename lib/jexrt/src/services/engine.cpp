@@ -61,8 +61,10 @@ bool Engine::setTaskProgress(Primitive&& value) {
     return true;
 }
 
-Engine& ActorContext::engine() const {
-    return service<Engine>();
+Engine& ActorContext::findEngine() const {
+    Engine& engine = service<Engine>();
+    mFound.engine = &engine;
+    return engine;
 }
 
 namespace {

@@ -56,8 +56,10 @@ ObjectManager& ActorContext::objectManager() const {
     return service<ObjectManager>();
 }
 
-ReferenceManager& ActorContext::referenceManager() const {
-    return service<ObjectManager>();
+ReferenceManager& ActorContext::findReferences() const {
+    ReferenceManager& references = service<ObjectManager>();
+    mFound.references = &references;
+    return references;
 }
 
 namespace {

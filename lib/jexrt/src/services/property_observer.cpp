@@ -125,8 +125,10 @@ void PropertyValueObserver::dumpReflectDependency(QTextStream& stream, bool abso
     }
 }
 
-PropertyValueObserver& ActorContext::pvo() const {
-    return service<PropertyValueObserver>();
+PropertyValueObserver& ActorContext::findPvo() const {
+    PropertyValueObserver& observer = service<PropertyValueObserver>();
+    mFound.pvo = &observer;
+    return observer;
 }
 
 namespace {

@@ -163,10 +163,11 @@ public:
         return static_cast<Service&>(*service);
     }
     ClassManager& classManager() const;
-    Engine& engine() const;
+    // Asked on every script call: found through the slots once, then answered inline.
+    Engine& engine() const { return mFound.engine ? *mFound.engine : findEngine(); }
     ObjectManager& objectManager() const;
-    PropertyValueObserver& pvo() const;
-    ReferenceManager& referenceManager() const;
+    PropertyValueObserver& pvo() const { return mFound.pvo ? *mFound.pvo : findPvo(); }
+    ReferenceManager& referenceManager() const { return mFound.references ? *mFound.references : findReferences(); }
     LocaleManager& localeManager() const;
     ResourceLoader& resourceLoader() const;
     DebugInterface& debugInterface() const;
@@ -281,6 +282,16 @@ private:
     // they go.
     PerformanceProfiler* mCallTimeProfiler = nullptr;
     std::unique_ptr<ActorServices> mServices;
+    // The services of mServices found so far; emptied before mServices goes.
+    struct FoundServices {
+        Engine* engine = nullptr;
+        PropertyValueObserver* pvo = nullptr;
+        ReferenceManager* references = nullptr;
+    };
+    mutable FoundServices mFound;
+    Engine& findEngine() const;
+    PropertyValueObserver& findPvo() const;
+    ReferenceManager& findReferences() const;
     std::shared_ptr<jex_exception_info> mHeldException;
     qname_t mDefaultExceptionClass;
     mutable std::mutex mMutex;

@@ -73,6 +73,7 @@ void ActorContext::dispose() {
         return;
     mServices->disposeAll();
     mRootObject.reset();
+    mFound = {};
     mServices.reset();
     Log::i(LogType::Runtime, u"ActorContext : shutdown OK");
 }
