@@ -11,13 +11,21 @@ using compiler::jex5::OpFlags;
 
 bool popsItsOperand(const DecodedInstruction& d) noexcept { return (d.flags & OpFlags::In0Mask) == OpFlags::None; }
 
-// A JT or JF on the value on top of the evaluation stack.
-bool jumpsOnPoppedBoolean(const DecodedInstruction& d) noexcept {
-    return d.wellFormed && (d.opc == OpCode::JT || d.opc == OpCode::JF) && popsItsOperand(d);
+// A jump whose target lies in the section or right at its end, where the loop moves by
+// pointer; any other target is left to the handler, whose counter ends the run.
+bool landsInSection(const DecodedInstruction& jump, std::size_t size) noexcept {
+    const long long target = static_cast<long long>(jump.next) + jump.offset;
+    return target >= 0 && static_cast<unsigned long long>(target) <= size;
 }
 
-Road comparison(Road alone, Road withJump, const DecodedInstruction* next) noexcept {
-    return next && jumpsOnPoppedBoolean(*next) ? withJump : alone;
+// A JT or JF on the value on top of the evaluation stack.
+bool jumpsOnPoppedBoolean(const DecodedInstruction& d, std::size_t size) noexcept {
+    return d.wellFormed && (d.opc == OpCode::JT || d.opc == OpCode::JF) && popsItsOperand(d) &&
+           landsInSection(d, size);
+}
+
+Road comparison(Road alone, Road withJump, const DecodedInstruction* next, std::size_t size) noexcept {
+    return next && jumpsOnPoppedBoolean(*next, size) ? withJump : alone;
 }
 
 // A STO of the value on top of the evaluation stack.
@@ -35,7 +43,7 @@ bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next)
            (d.flags & OpFlags::AccMask) == OpFlags::None;
 }
 
-Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
+Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::size_t size) noexcept {
     if (!d.wellFormed)
         return Road::Handler;
     switch (d.opc) {
@@ -50,11 +58,11 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcep
     case OpCode::POP:
         return Road::Pop;
     case OpCode::JUMP:
-        return Road::Jump;
+        return landsInSection(d, size) ? Road::Jump : Road::Handler;
     case OpCode::JT:
-        return popsItsOperand(d) ? Road::Jt : Road::Handler;
+        return jumpsOnPoppedBoolean(d, size) ? Road::Jt : Road::Handler;
     case OpCode::JF:
-        return popsItsOperand(d) ? Road::Jf : Road::Handler;
+        return jumpsOnPoppedBoolean(d, size) ? Road::Jf : Road::Handler;
     case OpCode::ADD:
         return arithmetic(Road::Add, Road::AddSto, next);
     case OpCode::SUB:
@@ -64,13 +72,13 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcep
     case OpCode::MOD:
         return arithmetic(Road::Mod, Road::ModSto, next);
     case OpCode::LT:
-        return comparison(Road::Lt, Road::LtJump, next);
+        return comparison(Road::Lt, Road::LtJump, next, size);
     case OpCode::LTE:
-        return comparison(Road::Lte, Road::LteJump, next);
+        return comparison(Road::Lte, Road::LteJump, next, size);
     case OpCode::GT:
-        return comparison(Road::Gt, Road::GtJump, next);
+        return comparison(Road::Gt, Road::GtJump, next, size);
     case OpCode::GTE:
-        return comparison(Road::Gte, Road::GteJump, next);
+        return comparison(Road::Gte, Road::GteJump, next, size);
     case OpCode::GET_ANY:
     case OpCode::GET_PROP:
         return callsItsAnswer(d, next) ? Road::GetCall : Road::Handler;
@@ -88,7 +96,7 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcep
 void chooseRoads(DecodedSection& section) {
     for (std::size_t i = 0; i < section.size(); ++i) {
         const DecodedInstruction* next = i + 1 < section.size() ? &section[i + 1] : nullptr;
-        section[i].road = static_cast<std::uint8_t>(roadOf(section[i], next));
+        section[i].road = static_cast<std::uint8_t>(roadOf(section[i], next, section.size()));
     }
 }
 

@@ -32,26 +32,22 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 
 // Pushes an integer or boolean value cell, built in place from the scalar.
 [[gnu::always_inline]] inline void pushInteger(EvaluationStack& stack, long long value) {
-    stack.emplace_back().plainValue()->getPrimitive().setInteger(value);
+    stack.pushVoid().setInteger(value);
 }
 
 [[gnu::always_inline]] inline void pushBoolean(EvaluationStack& stack, bool value) {
-    stack.emplace_back().plainValue()->getPrimitive().setBoolean(value);
+    stack.pushVoid().setBoolean(value);
 }
 
 // The value a variable holds in place; null for a strong binding, read only through a copy.
 [[gnu::always_inline]] inline const Variant* slotValue(const StackFrame::VariableSlot& slot) noexcept {
+    if (slot.plain)
+        return &slot.value;
     if (slot.boundVariant)
         return slot.boundVariant;
     if (slot.boundStrong)
         return nullptr;
     return &slot.value;
-}
-
-// An unbound variable that takes any value unchanged: a write is a plain assignment of its
-// own value, with nothing to convert and nothing to notify.
-[[gnu::always_inline]] inline bool plainSlot(const StackFrame::VariableSlot& slot) noexcept {
-    return !slot.boundVariant && !slot.boundStrong && slot.typeResolved && slot.type.isUnspecified();
 }
 
 // Assigns a value, an integer over an integer without the general assignment's release and
@@ -81,18 +77,18 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 // Both operands of a two-operand instruction when they are plain integers, read in place
 // without taking them (nothing can run script code then): the right one from source 0, the
 // left one from source 1, a popped left one lying under a popped right one.
-[[gnu::always_inline]] inline bool integerOperands(const StackFrame& frame, const DecodedInstruction& d, long long& left,
-                            long long& right) noexcept {
+[[gnu::always_inline]] inline bool integerOperands(const EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+                                                   const DecodedInstruction& d, long long& left,
+                                                   long long& right) noexcept {
     using compiler::jex5::OpFlags;
-    const EvaluationStack& stack = frame.calcStack;
-    std::size_t depth = stack.size();
+    const Variable* top = stack.end();
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
-        if (depth == 0 || !heldInteger(stack[--depth].plainValue(), right))
+        if (top == stack.begin() || !heldInteger((--top)->plainValue(), right))
             return false;
         break;
     case OpFlags::In0Variable:
-        if (!heldInteger(slotValue(frame.mVariableStack[d.var0]), right))
+        if (!heldInteger(slotValue(vars[d.var0]), right))
             return false;
         break;
     case OpFlags::In0Constant:
@@ -105,9 +101,9 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     }
     switch (d.flags & OpFlags::In1Mask) {
     case OpFlags::None:
-        return depth != 0 && heldInteger(stack[depth - 1].plainValue(), left);
+        return top != stack.begin() && heldInteger(top[-1].plainValue(), left);
     case OpFlags::In1Variable:
-        return heldInteger(slotValue(frame.mVariableStack[d.var1]), left);
+        return heldInteger(slotValue(vars[d.var1]), left);
     case OpFlags::In1Constant:
         if (!d.constant1->isInteger())
             return false;
@@ -118,22 +114,28 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     }
 }
 
-// Pops the operands that integerOperands read from the evaluation stack.
-[[gnu::always_inline]] inline void dropIntegerOperands(StackFrame& frame, const DecodedInstruction& d) noexcept {
+[[gnu::always_inline]] inline bool integerOperands(const StackFrame& frame, const DecodedInstruction& d,
+                                                   long long& left, long long& right) noexcept {
+    return integerOperands(frame.calcStack, frame.mVariableStack.data(), d, left, right);
+}
+
+// Pops the operands that integerOperands read from the evaluation stack: integer cells, with
+// nothing to destroy.
+[[gnu::always_inline]] inline void dropIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d) noexcept {
     using compiler::jex5::OpFlags;
     if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
-        frame.calcStack.pop_back();
+        stack.dropScalar();
     if ((d.flags & OpFlags::In1Mask) == OpFlags::None)
-        frame.calcStack.pop_back();
+        stack.dropScalar();
 }
 
 // Leaves an integer result in place of the operands that integerOperands read: over the left
 // one when it lies on the stack (an integer value cell), pushed otherwise.
-[[gnu::always_inline]] inline void replaceIntegerOperands(StackFrame& frame, const DecodedInstruction& d, long long result) {
+[[gnu::always_inline]] inline void replaceIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d,
+                                                          long long result) {
     using compiler::jex5::OpFlags;
-    EvaluationStack& stack = frame.calcStack;
     if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
-        stack.pop_back();
+        stack.dropScalar();
     if ((d.flags & OpFlags::In1Mask) == OpFlags::None) {
         stack.back().plainValue()->getPrimitive().setInteger(result);
         return;
@@ -174,37 +176,44 @@ constexpr bool exactInDouble(long long value) noexcept {
 
 // Two integer operands combined by the compound operator `kind` and left in their place;
 // false, with nothing taken, when the operands or the result are not plain integers.
-[[gnu::always_inline]] inline bool integerArithmeticInPlace(StackFrame& frame, const DecodedInstruction& d, int kind) {
+[[gnu::always_inline]] inline bool integerArithmeticInPlace(EvaluationStack& stack,
+                                                            const StackFrame::VariableSlot* vars,
+                                                            const DecodedInstruction& d, int kind) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
-    if (!integerOperands(frame, d, left, right) || !integerArithmetic(left, right, kind, result))
+    if (!integerOperands(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    replaceIntegerOperands(frame, d, result);
+    replaceIntegerOperands(stack, d, result);
     return true;
 }
 
+[[gnu::always_inline]] inline bool integerArithmeticInPlace(StackFrame& frame, const DecodedInstruction& d, int kind) {
+    return integerArithmeticInPlace(frame.calcStack, frame.mVariableStack.data(), d, kind);
+}
+
 // The same for an operator whose result the STO after it pops into a variable: stored at
-// once into a plain variable, moving the counter `pc` (past the operator) over the STO too,
-// or left on the stack for the STO otherwise.
-[[gnu::always_inline]] inline bool integerArithmeticToVariable(StackFrame& frame, const DecodedInstruction& d, int kind,
-                                                               std::uint32_t& pc) {
+// once into a plain variable, the instruction pointer `ip` (past the operator) then moved
+// over the STO too, or left on the stack for the STO otherwise.
+[[gnu::always_inline]] inline bool arithmeticToVariable(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+                                                        const DecodedInstruction& d, int kind,
+                                                        const DecodedInstruction*& ip) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
-    if (!integerOperands(frame, d, left, right) || !integerArithmetic(left, right, kind, result))
+    if (!integerOperands(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    StackFrame::VariableSlot& slot = frame.mVariableStack[(&d)[1].var];
-    if (!plainSlot(slot)) {
-        replaceIntegerOperands(frame, d, result);
+    StackFrame::VariableSlot& slot = vars[ip->var];
+    if (!slot.plain) {
+        replaceIntegerOperands(stack, d, result);
         return true;
     }
-    dropIntegerOperands(frame, d);
+    dropIntegerOperands(stack, d);
     if (slot.value.isInteger())
         slot.value.getPrimitive().setInteger(result);
     else
         slot.value = Primitive::Integer(result);
-    frame.pc = ++pc;
+    ++ip;
     return true;
 }
 
@@ -215,23 +224,87 @@ constexpr bool exactInDouble(long long value) noexcept {
     return !__builtin_sub_overflow(value, 1LL, &out);
 }
 
+// A comparison of two integer operands, its boolean pushed; false, with nothing taken, for
+// other operands.
+template <class Test>
+[[gnu::always_inline]] inline bool compareIntegers(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+                                                   const DecodedInstruction& d, Test test) {
+    long long left = 0;
+    long long right = 0;
+    if (!integerOperands(stack, vars, d, left, right))
+        return false;
+    dropIntegerOperands(stack, d);
+    pushBoolean(stack, test(left, right));
+    return true;
+}
+
+// The same for a comparison whose boolean the JT or JF after it pops: taken together with
+// that jump, the instruction pointer `ip` (past the comparison, at the jump) then moved
+// past the jump or to its target, which lies in the section.
+template <class Test>
+[[gnu::always_inline]] inline bool compareIntegersAndJump(EvaluationStack& stack,
+                                                          const StackFrame::VariableSlot* vars,
+                                                          const DecodedInstruction& d,
+                                                          const DecodedInstruction*& ip, Test test) {
+    long long left = 0;
+    long long right = 0;
+    if (!integerOperands(stack, vars, d, left, right))
+        return false;
+    dropIntegerOperands(stack, d);
+    const DecodedInstruction& jump = *ip++;
+    if (test(left, right) == (jump.opc == compiler::jex5::OpCode::JT))
+        ip += jump.offset;
+    return true;
+}
+
+// STO of a value cell into a plain variable.
+[[gnu::always_inline]] inline bool storeInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+                                                const DecodedInstruction& d) {
+    if (stack.empty())
+        return false;
+    StackFrame::VariableSlot& slot = vars[d.var];
+    Variant* value = stack.back().plainValue();
+    if (!value || !slot.plain)
+        return false;
+    assignValue(slot.value, std::move(*value));
+    stack.pop_back();
+    return true;
+}
+
+// INCR_STO of a plain variable holding an integer, its result pushed or dropped as the
+// instruction says; false, with nothing changed, for other variables and on overflow.
+[[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+                                                    const DecodedInstruction& d) {
+    StackFrame::VariableSlot& slot = vars[d.var1];
+    if (!slot.plain || !slot.value.isInteger())
+        return false;
+    const long long before = slot.value.getPrimitive().getInteger();
+    long long after = 0;
+    if (!integerIncrement(before, d.kind, after))
+        return false;
+    slot.value.getPrimitive().setInteger(after);
+    if ((d.flags & compiler::jex5::OpFlags::AccMask) == compiler::jex5::OpFlags::None)
+        pushInteger(stack, deliversOldValue(d.kind) ? before : after);
+    return true;
+}
+
 // The boolean that a comparison left on top of the evaluation stack, read in place and
 // popped; false, with nothing taken, for an empty stack or another kind of operand.
-[[gnu::always_inline]] inline bool popPlainBoolean(StackFrame& frame, bool& out) noexcept {
-    if (frame.calcStack.empty())
+[[gnu::always_inline]] inline bool popPlainBoolean(EvaluationStack& stack, bool& out) noexcept {
+    if (stack.empty())
         return false;
-    const Variant* value = frame.calcStack.back().plainValue();
+    const Variant* value = stack.back().plainValue();
     if (!value || !value->isBoolean())
         return false;
     out = value->getPrimitive().getBoolean();
-    frame.calcStack.pop_back();
+    stack.dropScalar();
     return true;
 }
 
 // The same for a jump whose operand may come from elsewhere: false for any other source.
 [[gnu::always_inline]] inline bool popPlainBoolean(StackFrame& frame, const DecodedInstruction& d, bool& out) noexcept {
     using compiler::jex5::OpFlags;
-    return (d.flags & OpFlags::In0Mask) == OpFlags::None && popPlainBoolean(frame, out);
+    return (d.flags & OpFlags::In0Mask) == OpFlags::None && popPlainBoolean(frame.calcStack, out);
 }
 
 } // namespace jex::vm
