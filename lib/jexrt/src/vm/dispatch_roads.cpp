@@ -24,8 +24,28 @@ bool jumpsOnPoppedBoolean(const DecodedInstruction& d, std::size_t size) noexcep
            landsInSection(d, size);
 }
 
-Road comparison(Road alone, Road withJump, const DecodedInstruction* next, std::size_t size) noexcept {
-    return next && jumpsOnPoppedBoolean(*next, size) ? withJump : alone;
+// The operand sources of a two-operand instruction, when they have roads of their own.
+Shape shapeOf(const DecodedInstruction& d) noexcept {
+    const OpFlags sources = d.flags & (OpFlags::In0Mask | OpFlags::In1Mask);
+    if (sources == OpFlags::None)
+        return Shape::StackStack;
+    if (sources == OpFlags::In0Constant)
+        return Shape::ConstantStack;
+    if (sources == (OpFlags::In0Constant | OpFlags::In1Variable))
+        return Shape::ConstantVariable;
+    if (sources == (OpFlags::In0Variable | OpFlags::In1Variable))
+        return Shape::VariableVariable;
+    return Shape::Any;
+}
+
+// The road for the instruction's operand sources among the roads of `any`.
+Road shaped(Road any, const DecodedInstruction& d) noexcept {
+    return static_cast<Road>(static_cast<std::uint8_t>(any) + static_cast<std::uint8_t>(shapeOf(d)));
+}
+
+Road comparison(Road alone, Road withJump, const DecodedInstruction& d, const DecodedInstruction* next,
+                std::size_t size) noexcept {
+    return shaped(next && jumpsOnPoppedBoolean(*next, size) ? withJump : alone, d);
 }
 
 // A STO of the value on top of the evaluation stack.
@@ -33,8 +53,8 @@ bool storesPoppedValue(const DecodedInstruction& d) noexcept {
     return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d);
 }
 
-Road arithmetic(Road alone, Road withStore, const DecodedInstruction* next) noexcept {
-    return next && storesPoppedValue(*next) ? withStore : alone;
+Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
+    return shaped(next && storesPoppedValue(*next) ? withStore : alone, d);
 }
 
 // A GET_ANY or GET_PROP of one name that pushes its answer, right before a CALL.
@@ -64,21 +84,21 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::si
     case OpCode::JF:
         return jumpsOnPoppedBoolean(d, size) ? Road::Jf : Road::Handler;
     case OpCode::ADD:
-        return arithmetic(Road::Add, Road::AddSto, next);
+        return arithmetic(Road::Add, Road::AddSto, d, next);
     case OpCode::SUB:
-        return arithmetic(Road::Sub, Road::SubSto, next);
+        return arithmetic(Road::Sub, Road::SubSto, d, next);
     case OpCode::MUL:
-        return arithmetic(Road::Mul, Road::MulSto, next);
+        return arithmetic(Road::Mul, Road::MulSto, d, next);
     case OpCode::MOD:
-        return arithmetic(Road::Mod, Road::ModSto, next);
+        return arithmetic(Road::Mod, Road::ModSto, d, next);
     case OpCode::LT:
-        return comparison(Road::Lt, Road::LtJump, next, size);
+        return comparison(Road::Lt, Road::LtJump, d, next, size);
     case OpCode::LTE:
-        return comparison(Road::Lte, Road::LteJump, next, size);
+        return comparison(Road::Lte, Road::LteJump, d, next, size);
     case OpCode::GT:
-        return comparison(Road::Gt, Road::GtJump, next, size);
+        return comparison(Road::Gt, Road::GtJump, d, next, size);
     case OpCode::GTE:
-        return comparison(Road::Gte, Road::GteJump, next, size);
+        return comparison(Road::Gte, Road::GteJump, d, next, size);
     case OpCode::GET_ANY:
     case OpCode::GET_PROP:
         return callsItsAnswer(d, next) ? Road::GetCall : Road::Handler;

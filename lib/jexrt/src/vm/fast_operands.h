@@ -74,44 +74,62 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return true;
 }
 
+// Where an operand of a two-operand instruction lies, as a road knows it: one known source,
+// or any source, read from the instruction's flags.
+enum class Source : std::uint8_t { Any, Stack, Variable, Constant };
+
+// Whether operand `Index` (0 the right one, 1 the left one) lies on the evaluation stack.
+template <int Index, Source S>
+[[gnu::always_inline]] inline bool popped(const DecodedInstruction& d) noexcept {
+    using compiler::jex5::OpFlags;
+    if constexpr (S == Source::Any)
+        return (d.flags & (Index == 0 ? OpFlags::In0Mask : OpFlags::In1Mask)) == OpFlags::None;
+    else
+        return S == Source::Stack;
+}
+
+// Operand `Index` when it is a plain integer, read in place from source S; `top` walks down
+// the stack cells that the operands read.
+template <int Index, Source S>
+[[gnu::always_inline]] inline bool integerOperand(const EvaluationStack& stack, const Variable*& top,
+                                                  const StackFrame::VariableSlot* vars, const DecodedInstruction& d,
+                                                  long long& out) noexcept {
+    using compiler::jex5::OpFlags;
+    if constexpr (S == Source::Any) {
+        switch (d.flags & (Index == 0 ? OpFlags::In0Mask : OpFlags::In1Mask)) {
+        case OpFlags::None:
+            return integerOperand<Index, Source::Stack>(stack, top, vars, d, out);
+        case OpFlags::In0Variable:
+        case OpFlags::In1Variable:
+            return integerOperand<Index, Source::Variable>(stack, top, vars, d, out);
+        case OpFlags::In0Constant:
+        case OpFlags::In1Constant:
+            return integerOperand<Index, Source::Constant>(stack, top, vars, d, out);
+        default:
+            return false;
+        }
+    } else if constexpr (S == Source::Stack) {
+        return top != stack.begin() && heldInteger((--top)->plainValue(), out);
+    } else if constexpr (S == Source::Variable) {
+        return heldInteger(slotValue(vars[Index == 0 ? d.var0 : d.var1]), out);
+    } else {
+        const Primitive& constant = Index == 0 ? *d.constant : *d.constant1;
+        if (!constant.isInteger())
+            return false;
+        out = constant.getInteger();
+        return true;
+    }
+}
+
 // Both operands of a two-operand instruction when they are plain integers, read in place
 // without taking them (nothing can run script code then): the right one from source 0, the
 // left one from source 1, a popped left one lying under a popped right one.
+template <Source Right = Source::Any, Source Left = Source::Any>
 [[gnu::always_inline]] inline bool integerOperands(const EvaluationStack& stack, const StackFrame::VariableSlot* vars,
                                                    const DecodedInstruction& d, long long& left,
                                                    long long& right) noexcept {
-    using compiler::jex5::OpFlags;
     const Variable* top = stack.end();
-    switch (d.flags & OpFlags::In0Mask) {
-    case OpFlags::None:
-        if (top == stack.begin() || !heldInteger((--top)->plainValue(), right))
-            return false;
-        break;
-    case OpFlags::In0Variable:
-        if (!heldInteger(slotValue(vars[d.var0]), right))
-            return false;
-        break;
-    case OpFlags::In0Constant:
-        if (!d.constant->isInteger())
-            return false;
-        right = d.constant->getInteger();
-        break;
-    default:
-        return false;
-    }
-    switch (d.flags & OpFlags::In1Mask) {
-    case OpFlags::None:
-        return top != stack.begin() && heldInteger(top[-1].plainValue(), left);
-    case OpFlags::In1Variable:
-        return heldInteger(slotValue(vars[d.var1]), left);
-    case OpFlags::In1Constant:
-        if (!d.constant1->isInteger())
-            return false;
-        left = d.constant1->getInteger();
-        return true;
-    default:
-        return false;
-    }
+    return integerOperand<0, Right>(stack, top, vars, d, right) && integerOperand<1, Left>(stack, top, vars, d, left);
 }
 
 [[gnu::always_inline]] inline bool integerOperands(const StackFrame& frame, const DecodedInstruction& d,
@@ -121,22 +139,22 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 
 // Pops the operands that integerOperands read from the evaluation stack: integer cells, with
 // nothing to destroy.
+template <Source Right = Source::Any, Source Left = Source::Any>
 [[gnu::always_inline]] inline void dropIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d) noexcept {
-    using compiler::jex5::OpFlags;
-    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
+    if (popped<0, Right>(d))
         stack.dropScalar();
-    if ((d.flags & OpFlags::In1Mask) == OpFlags::None)
+    if (popped<1, Left>(d))
         stack.dropScalar();
 }
 
 // Leaves an integer result in place of the operands that integerOperands read: over the left
 // one when it lies on the stack (an integer value cell), pushed otherwise.
+template <Source Right, Source Left>
 [[gnu::always_inline]] inline void replaceIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d,
                                                           long long result) {
-    using compiler::jex5::OpFlags;
-    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
+    if (popped<0, Right>(d))
         stack.dropScalar();
-    if ((d.flags & OpFlags::In1Mask) == OpFlags::None) {
+    if (popped<1, Left>(d)) {
         stack.back().plainValue()->getPrimitive().setInteger(result);
         return;
     }
@@ -176,15 +194,16 @@ constexpr bool exactInDouble(long long value) noexcept {
 
 // Two integer operands combined by the compound operator `kind` and left in their place;
 // false, with nothing taken, when the operands or the result are not plain integers.
+template <Source Right = Source::Any, Source Left = Source::Any>
 [[gnu::always_inline]] inline bool integerArithmeticInPlace(EvaluationStack& stack,
                                                             const StackFrame::VariableSlot* vars,
                                                             const DecodedInstruction& d, int kind) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
-    if (!integerOperands(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    replaceIntegerOperands(stack, d, result);
+    replaceIntegerOperands<Right, Left>(stack, d, result);
     return true;
 }
 
@@ -195,20 +214,21 @@ constexpr bool exactInDouble(long long value) noexcept {
 // The same for an operator whose result the STO after it pops into a variable: stored at
 // once into a plain variable, the instruction pointer `ip` (past the operator) then moved
 // over the STO too, or left on the stack for the STO otherwise.
+template <Source Right, Source Left>
 [[gnu::always_inline]] inline bool arithmeticToVariable(EvaluationStack& stack, StackFrame::VariableSlot* vars,
                                                         const DecodedInstruction& d, int kind,
                                                         const DecodedInstruction*& ip) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
-    if (!integerOperands(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
     StackFrame::VariableSlot& slot = vars[ip->var];
     if (!slot.plain) {
-        replaceIntegerOperands(stack, d, result);
+        replaceIntegerOperands<Right, Left>(stack, d, result);
         return true;
     }
-    dropIntegerOperands(stack, d);
+    dropIntegerOperands<Right, Left>(stack, d);
     if (slot.value.isInteger())
         slot.value.getPrimitive().setInteger(result);
     else
@@ -226,14 +246,14 @@ constexpr bool exactInDouble(long long value) noexcept {
 
 // A comparison of two integer operands, its boolean pushed; false, with nothing taken, for
 // other operands.
-template <class Test>
+template <Source Right, Source Left, class Test>
 [[gnu::always_inline]] inline bool compareIntegers(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
                                                    const DecodedInstruction& d, Test test) {
     long long left = 0;
     long long right = 0;
-    if (!integerOperands(stack, vars, d, left, right))
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right))
         return false;
-    dropIntegerOperands(stack, d);
+    dropIntegerOperands<Right, Left>(stack, d);
     pushBoolean(stack, test(left, right));
     return true;
 }
@@ -241,16 +261,16 @@ template <class Test>
 // The same for a comparison whose boolean the JT or JF after it pops: taken together with
 // that jump, the instruction pointer `ip` (past the comparison, at the jump) then moved
 // past the jump or to its target, which lies in the section.
-template <class Test>
+template <Source Right, Source Left, class Test>
 [[gnu::always_inline]] inline bool compareIntegersAndJump(EvaluationStack& stack,
                                                           const StackFrame::VariableSlot* vars,
                                                           const DecodedInstruction& d,
                                                           const DecodedInstruction*& ip, Test test) {
     long long left = 0;
     long long right = 0;
-    if (!integerOperands(stack, vars, d, left, right))
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right))
         return false;
-    dropIntegerOperands(stack, d);
+    dropIntegerOperands<Right, Left>(stack, d);
     const DecodedInstruction& jump = *ip++;
     if (test(left, right) == (jump.opc == compiler::jex5::OpCode::JT))
         ip += jump.offset;

@@ -104,6 +104,41 @@ void Interpreter::run() {
     mShell->repaintIfNecessary();
 }
 
+// The roads of an operator or comparison, one for each operand shape (dispatch_roads.h):
+// `Body` is given the sources of the right and the left operand, then `argument`.
+#define JEX_SHAPED_CASES(Name, Body, argument)                                                                   \
+    case Road::Name:                                                                                           \
+        Body(Source::Any, Source::Any, argument);                                                              \
+    case Road::Name##StackStack:                                                                               \
+        Body(Source::Stack, Source::Stack, argument);                                                          \
+    case Road::Name##ConstantStack:                                                                            \
+        Body(Source::Constant, Source::Stack, argument);                                                       \
+    case Road::Name##ConstantVariable:                                                                         \
+        Body(Source::Constant, Source::Variable, argument);                                                    \
+    case Road::Name##VariableVariable:                                                                         \
+        Body(Source::Variable, Source::Variable, argument);
+
+// Each body leaves the switch for the handler when its operands are not plain integers.
+#define JEX_ARITHMETIC(Right, Left, kind)                                                                      \
+    if (!integerArithmeticInPlace<Right, Left>(stack, vars, d, kind))                                          \
+        break;                                                                                                 \
+    continue
+#define JEX_ARITHMETIC_TO_VARIABLE(Right, Left, kind)                                                          \
+    if (!arithmeticToVariable<Right, Left>(stack, vars, d, kind, ip))                                          \
+        break;                                                                                                 \
+    continue
+#define JEX_COMPARISON(Right, Left, test)                                                                      \
+    if (compat || !compareIntegers<Right, Left>(stack, vars, d, test))                                        \
+        break;                                                                                                 \
+    continue
+// The jump taken with a comparison may go backwards.
+#define JEX_COMPARISON_AND_JUMP(Right, Left, test)                                                             \
+    if (compat || !compareIntegersAndJump<Right, Left>(stack, vars, d, ip, test))                             \
+        break;                                                                                                 \
+    if (ip <= &d && engine->isAborted())                                                                       \
+        return leave(ip);                                                                                      \
+    continue
+
 void Interpreter::dispatch() {
     if (engine->isAborted())
         return;
@@ -188,78 +223,22 @@ void Interpreter::dispatch() {
             }
             continue;
         }
-        case Road::Add:
-            if (!integerArithmeticInPlace(stack, vars, d, kCompoundAdd))
-                break;
-            continue;
-        case Road::Sub:
-            if (!integerArithmeticInPlace(stack, vars, d, kCompoundSubtract))
-                break;
-            continue;
-        case Road::Mul:
-            if (!integerArithmeticInPlace(stack, vars, d, kCompoundMultiply))
-                break;
-            continue;
-        case Road::Mod:
-            if (!integerArithmeticInPlace(stack, vars, d, kCompoundRemainder))
-                break;
-            continue;
-        case Road::AddSto:
-            if (!arithmeticToVariable(stack, vars, d, kCompoundAdd, ip))
-                break;
-            continue;
-        case Road::SubSto:
-            if (!arithmeticToVariable(stack, vars, d, kCompoundSubtract, ip))
-                break;
-            continue;
-        case Road::MulSto:
-            if (!arithmeticToVariable(stack, vars, d, kCompoundMultiply, ip))
-                break;
-            continue;
-        case Road::ModSto:
-            if (!arithmeticToVariable(stack, vars, d, kCompoundRemainder, ip))
-                break;
-            continue;
-        case Road::Lt:
-            if (compat || !compareIntegers(stack, vars, d, below))
-                break;
-            continue;
-        case Road::Lte:
-            if (compat || !compareIntegers(stack, vars, d, atMost))
-                break;
-            continue;
-        case Road::Gt:
-            if (compat || !compareIntegers(stack, vars, d, above))
-                break;
-            continue;
-        case Road::Gte:
-            if (compat || !compareIntegers(stack, vars, d, atLeast))
-                break;
-            continue;
-        case Road::LtJump:
-            if (compat || !compareIntegersAndJump(stack, vars, d, ip, below))
-                break;
-            if (ip <= &d && engine->isAborted())
-                return leave(ip);
-            continue;
-        case Road::LteJump:
-            if (compat || !compareIntegersAndJump(stack, vars, d, ip, atMost))
-                break;
-            if (ip <= &d && engine->isAborted())
-                return leave(ip);
-            continue;
-        case Road::GtJump:
-            if (compat || !compareIntegersAndJump(stack, vars, d, ip, above))
-                break;
-            if (ip <= &d && engine->isAborted())
-                return leave(ip);
-            continue;
-        case Road::GteJump:
-            if (compat || !compareIntegersAndJump(stack, vars, d, ip, atLeast))
-                break;
-            if (ip <= &d && engine->isAborted())
-                return leave(ip);
-            continue;
+        JEX_SHAPED_CASES(Add, JEX_ARITHMETIC, kCompoundAdd)
+        JEX_SHAPED_CASES(Sub, JEX_ARITHMETIC, kCompoundSubtract)
+        JEX_SHAPED_CASES(Mul, JEX_ARITHMETIC, kCompoundMultiply)
+        JEX_SHAPED_CASES(Mod, JEX_ARITHMETIC, kCompoundRemainder)
+        JEX_SHAPED_CASES(AddSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundAdd)
+        JEX_SHAPED_CASES(SubSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundSubtract)
+        JEX_SHAPED_CASES(MulSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundMultiply)
+        JEX_SHAPED_CASES(ModSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundRemainder)
+        JEX_SHAPED_CASES(Lt, JEX_COMPARISON, below)
+        JEX_SHAPED_CASES(Lte, JEX_COMPARISON, atMost)
+        JEX_SHAPED_CASES(Gt, JEX_COMPARISON, above)
+        JEX_SHAPED_CASES(Gte, JEX_COMPARISON, atLeast)
+        JEX_SHAPED_CASES(LtJump, JEX_COMPARISON_AND_JUMP, below)
+        JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)
+        JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)
+        JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)
         case Road::IncrementSto:
             if (!incrementInPlace(stack, vars, d))
                 break;
@@ -291,6 +270,12 @@ void Interpreter::dispatch() {
         ip = code + *framePc;
     }
 }
+
+#undef JEX_SHAPED_CASES
+#undef JEX_ARITHMETIC
+#undef JEX_ARITHMETIC_TO_VARIABLE
+#undef JEX_COMPARISON
+#undef JEX_COMPARISON_AND_JUMP
 
 bool Interpreter::step(const DecodedInstruction& d) {
     bool returned = false;
