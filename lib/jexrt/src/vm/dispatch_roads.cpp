@@ -1,6 +1,10 @@
 #include "dispatch_roads.h"
 
+#include <jexrt/vm/stack_frame.h>
+
 #include <jexc/jex5/opcode.h>
+
+#include <limits>
 
 namespace jex::vm {
 
@@ -113,10 +117,19 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::si
 
 } // namespace
 
-void chooseRoads(DecodedSection& section) {
+void chooseRoads(DecodedSection& section, std::size_t variables) {
+    // Offsets that 32 bits cannot hold leave every instruction to its handler.
+    constexpr std::size_t slotSize = sizeof(StackFrame::VariableSlot);
+    const bool addressable = variables <= std::numeric_limits<std::uint32_t>::max() / slotSize;
     for (std::size_t i = 0; i < section.size(); ++i) {
+        DecodedInstruction& d = section[i];
         const DecodedInstruction* next = i + 1 < section.size() ? &section[i + 1] : nullptr;
-        section[i].road = static_cast<std::uint8_t>(roadOf(section[i], next, section.size()));
+        d.road = static_cast<std::uint8_t>(addressable ? roadOf(d, next, section.size()) : Road::Handler);
+        if (addressable && d.wellFormed) {
+            d.varSlot = static_cast<std::uint32_t>(d.var * slotSize);
+            d.var0Slot = static_cast<std::uint32_t>(d.var0 * slotSize);
+            d.var1Slot = static_cast<std::uint32_t>(d.var1 * slotSize);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <jexrt/vm/executable.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace jex::vm {
@@ -63,7 +64,8 @@ enum class Road : std::uint8_t {
     GetCall,
 };
 
-// Chooses the road of each instruction of a decoded section.
-void chooseRoads(DecodedSection& section);
+// Chooses the road of each instruction of a decoded section of `variables` variables, and
+// the slot offsets of the instructions' variables.
+void chooseRoads(DecodedSection& section, std::size_t variables);
 
 } // namespace jex::vm

@@ -478,7 +478,7 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
                 mNameSiteCount += d.path->size();
             }
         }
-        chooseRoads(out);
+        chooseRoads(out, section.all_vars.size());
     }
 }
 

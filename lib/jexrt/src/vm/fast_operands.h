@@ -41,13 +41,24 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 
 // The value a variable holds in place; null for a strong binding, read only through a copy.
 [[gnu::always_inline]] inline const Variant* slotValue(const StackFrame::VariableSlot& slot) noexcept {
-    if (slot.plain)
+    if (__builtin_expect(slot.plain, true))
         return &slot.value;
     if (slot.boundVariant)
         return slot.boundVariant;
     if (slot.boundStrong)
         return nullptr;
     return &slot.value;
+}
+
+// The slot at a byte offset kept for the roads (DecodedInstruction::varSlot and the others).
+[[gnu::always_inline]] inline StackFrame::VariableSlot& slotAt(StackFrame::VariableSlot* vars,
+                                                               std::uint32_t offset) noexcept {
+    return *reinterpret_cast<StackFrame::VariableSlot*>(reinterpret_cast<char*>(vars) + offset);
+}
+
+[[gnu::always_inline]] inline const StackFrame::VariableSlot& slotAt(const StackFrame::VariableSlot* vars,
+                                                                     std::uint32_t offset) noexcept {
+    return *reinterpret_cast<const StackFrame::VariableSlot*>(reinterpret_cast<const char*>(vars) + offset);
 }
 
 // Assigns a value, an integer over an integer without the general assignment's release and
@@ -101,7 +112,8 @@ template <int Index, Source S>
             return integerOperand<Index, Source::Stack>(stack, top, vars, d, out);
         case OpFlags::In0Variable:
         case OpFlags::In1Variable:
-            return integerOperand<Index, Source::Variable>(stack, top, vars, d, out);
+            // By index: the slot offsets are kept only where roads are chosen.
+            return heldInteger(slotValue(vars[Index == 0 ? d.var0 : d.var1]), out);
         case OpFlags::In0Constant:
         case OpFlags::In1Constant:
             return integerOperand<Index, Source::Constant>(stack, top, vars, d, out);
@@ -111,7 +123,7 @@ template <int Index, Source S>
     } else if constexpr (S == Source::Stack) {
         return top != stack.begin() && heldInteger((--top)->plainValue(), out);
     } else if constexpr (S == Source::Variable) {
-        return heldInteger(slotValue(vars[Index == 0 ? d.var0 : d.var1]), out);
+        return heldInteger(slotValue(slotAt(vars, Index == 0 ? d.var0Slot : d.var1Slot)), out);
     } else {
         const Primitive& constant = Index == 0 ? *d.constant : *d.constant1;
         if (!constant.isInteger())
@@ -223,7 +235,7 @@ template <Source Right, Source Left>
     long long result = 0;
     if (!integerOperands<Right, Left>(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    StackFrame::VariableSlot& slot = vars[ip->var];
+    StackFrame::VariableSlot& slot = slotAt(vars, ip->varSlot);
     if (!slot.plain) {
         replaceIntegerOperands<Right, Left>(stack, d, result);
         return true;
@@ -282,7 +294,7 @@ template <Source Right, Source Left, class Test>
                                                 const DecodedInstruction& d) {
     if (stack.empty())
         return false;
-    StackFrame::VariableSlot& slot = vars[d.var];
+    StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
     Variant* value = stack.back().plainValue();
     if (!value || !slot.plain)
         return false;
@@ -295,7 +307,7 @@ template <Source Right, Source Left, class Test>
 // instruction says; false, with nothing changed, for other variables and on overflow.
 [[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
                                                     const DecodedInstruction& d) {
-    StackFrame::VariableSlot& slot = vars[d.var1];
+    StackFrame::VariableSlot& slot = slotAt(vars, d.var1Slot);
     if (!slot.plain || !slot.value.isInteger())
         return false;
     const long long before = slot.value.getPrimitive().getInteger();

@@ -179,7 +179,7 @@ void Interpreter::dispatch() {
             }
             continue;
         case Road::Load: {
-            const StackFrame::VariableSlot& slot = vars[d.var];
+            const StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
             if (const Variant* value = slotValue(slot); value && value->isInteger()) {
                 pushInteger(stack, value->getPrimitive().getInteger());
             } else {

@@ -65,6 +65,11 @@ struct DecodedInstruction {
     std::uint32_t var1 = 0;
     // The counter past the instruction: its index in the section plus one.
     std::uint32_t next = 0;
+    // Where the slots of var, var0 and var1 lie among a frame's variables, in bytes: the
+    // dispatch loop's roads address them without a multiplication (dispatch_roads.cpp).
+    std::uint32_t varSlot = 0;
+    std::uint32_t var0Slot = 0;
+    std::uint32_t var1Slot = 0;
     const Primitive* constant1 = nullptr;
     // The offset of a relative jump (JUMP, JT, JF, JNN, JESC, JSR).
     std::int32_t offset = 0;
