@@ -15,17 +15,22 @@ using compiler::jex5::OpFlags;
 
 bool popsItsOperand(const DecodedInstruction& d) noexcept { return (d.flags & OpFlags::In0Mask) == OpFlags::None; }
 
-// A jump whose target lies in the section or right at its end, where the loop moves by
-// pointer; any other target is left to the handler, whose counter ends the run.
+// No road leads to the section's end, so that the loop need not look for it after each road:
+// the last instruction, jumps to the end and fused pairs that end the section take their
+// handlers, whose counter the loop looks at.
+bool endsSection(const DecodedInstruction& d, std::size_t size) noexcept { return d.next >= size; }
+
+// A jump whose target lies in the section, where the loop moves by pointer; any other target
+// is left to the handler, whose counter ends the run.
 bool landsInSection(const DecodedInstruction& jump, std::size_t size) noexcept {
     const long long target = static_cast<long long>(jump.next) + jump.offset;
-    return target >= 0 && static_cast<unsigned long long>(target) <= size;
+    return target >= 0 && static_cast<unsigned long long>(target) < size;
 }
 
-// A JT or JF on the value on top of the evaluation stack.
+// A JT or JF on the value on top of the evaluation stack, not the section's last instruction.
 bool jumpsOnPoppedBoolean(const DecodedInstruction& d, std::size_t size) noexcept {
     return d.wellFormed && (d.opc == OpCode::JT || d.opc == OpCode::JF) && popsItsOperand(d) &&
-           landsInSection(d, size);
+           landsInSection(d, size) && !endsSection(d, size);
 }
 
 // The operand sources of a two-operand instruction, when they have roads of their own.
@@ -52,13 +57,14 @@ Road comparison(Road alone, Road withJump, const DecodedInstruction& d, const De
     return shaped(next && jumpsOnPoppedBoolean(*next, size) ? withJump : alone, d);
 }
 
-// A STO of the value on top of the evaluation stack.
-bool storesPoppedValue(const DecodedInstruction& d) noexcept {
-    return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d);
+// A STO of the value on top of the evaluation stack, not the section's last instruction.
+bool storesPoppedValue(const DecodedInstruction& d, std::size_t size) noexcept {
+    return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d) && !endsSection(d, size);
 }
 
-Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
-    return shaped(next && storesPoppedValue(*next) ? withStore : alone, d);
+Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next,
+                std::size_t size) noexcept {
+    return shaped(next && storesPoppedValue(*next, size) ? withStore : alone, d);
 }
 
 // A GET_ANY or GET_PROP of one name that pushes its answer, right before a CALL.
@@ -68,7 +74,7 @@ bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next)
 }
 
 Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::size_t size) noexcept {
-    if (!d.wellFormed)
+    if (!d.wellFormed || endsSection(d, size))
         return Road::Handler;
     switch (d.opc) {
     case OpCode::PUSH:
@@ -88,13 +94,13 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::si
     case OpCode::JF:
         return jumpsOnPoppedBoolean(d, size) ? Road::Jf : Road::Handler;
     case OpCode::ADD:
-        return arithmetic(Road::Add, Road::AddSto, d, next);
+        return arithmetic(Road::Add, Road::AddSto, d, next, size);
     case OpCode::SUB:
-        return arithmetic(Road::Sub, Road::SubSto, d, next);
+        return arithmetic(Road::Sub, Road::SubSto, d, next, size);
     case OpCode::MUL:
-        return arithmetic(Road::Mul, Road::MulSto, d, next);
+        return arithmetic(Road::Mul, Road::MulSto, d, next, size);
     case OpCode::MOD:
-        return arithmetic(Road::Mod, Road::ModSto, d, next);
+        return arithmetic(Road::Mod, Road::ModSto, d, next, size);
     case OpCode::LT:
         return comparison(Road::Lt, Road::LtJump, d, next, size);
     case OpCode::LTE:

@@ -148,7 +148,6 @@ void Interpreter::dispatch() {
     StackFrame::VariableSlot* const vars = frame.mVariableStack.data();
     const bool compat = context.isCompatMode();
     const DecodedInstruction* const code = mCode;
-    const DecodedInstruction* const end = code + mCodeSize;
     // The loop moves a pointer to the next instruction; the frame's counter is written only
     // where something may read it: before a handler, the post-instruction work or a call,
     // and on leaving. No road that skips it can raise a script exception or run script code.
@@ -163,9 +162,9 @@ void Interpreter::dispatch() {
     const auto atMost = [](long long l, long long r) { return l <= r; };
     const auto above = [](long long l, long long r) { return l > r; };
     const auto atLeast = [](long long l, long long r) { return l >= r; };
+    // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
+    // does the loop look whether the counter left the section.
     for (;;) {
-        if (ip == end)
-            return leave(ip);
         const DecodedInstruction& d = *ip++;
         switch (static_cast<Road>(d.road)) {
         case Road::Handler:
