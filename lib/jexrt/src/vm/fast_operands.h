@@ -251,9 +251,9 @@ template <Source Right, Source Left>
 
 // The integer a step of `kind` gives, false on overflow (the model goes to numbers).
 [[gnu::always_inline]] inline bool integerIncrement(long long value, int kind, long long& out) noexcept {
-    if (kind == kPreIncrement || kind == kPostIncrement)
-        return !__builtin_add_overflow(value, 1LL, &out);
-    return !__builtin_sub_overflow(value, 1LL, &out);
+    // The increments are kinds 0 and 1, the decrements 2 and 3: one addition of +1 or -1.
+    const long long step = kind <= kPostIncrement ? 1 : -1;
+    return !__builtin_add_overflow(value, step, &out);
 }
 
 // A comparison of two integer operands, its boolean pushed; false, with nothing taken, for
