@@ -228,6 +228,52 @@ TEST_F(VmDispatch, VariablesThatAreNotPlainTakeTheGeneralRoad) {
     }
 }
 
+// The loop moves by pointer only along jumps that land in the section: any other jump ends
+// the run with the counter at its target, past the end or wrapped before the start, as
+// stepping ends it; so do the instructions that end a section without RET or HALT.
+TEST_F(VmDispatch, JumpsOutOfTheSectionEndTheRunAtTheirTargets) {
+    struct Case {
+        const char* name;
+        std::function<void(UnitBuilder&)> code;
+        std::uint32_t pc;
+    };
+    const Case cases[] = {
+        {"past the end", [](UnitBuilder& u) { u.op(OpCode::JUMP, {I(5)}).op(OpCode::HALT); }, 6},
+        {"before the start", [](UnitBuilder& u) { u.op(OpCode::JUMP, {I(-3)}).op(OpCode::HALT); }, 0xFFFFFFFEu},
+        {"on a popped boolean",
+         [](UnitBuilder& u) {
+             u.op(OpCode::PUSH, {I(u.constant(Primitive::Boolean(true)))}).op(OpCode::JT, {I(-4)}).op(OpCode::HALT);
+         },
+         0xFFFFFFFEu},
+        {"after a comparison",
+         [](UnitBuilder& u) {
+             u.op(OpCode::LT, {I(u.constant(I(2))), I(u.constant(I(1)))}, OpFlags::In0Constant | OpFlags::In1Constant)
+                 .op(OpCode::JT, {I(5)})
+                 .op(OpCode::HALT);
+         },
+         7},
+        {"to the end", [](UnitBuilder& u) { u.op(OpCode::JUMP, {I(0)}); }, 1},
+        {"by an operator at the end",
+         [](UnitBuilder& u) {
+             u.op(OpCode::ADD, {I(u.constant(I(2))), I(u.constant(I(1)))}, OpFlags::In0Constant | OpFlags::In1Constant)
+                 .op(OpCode::POP);
+         },
+         2},
+        {"by a comparison and its jump at the end",
+         [](UnitBuilder& u) {
+             u.op(OpCode::LT, {I(u.constant(I(2))), I(u.constant(I(1)))}, OpFlags::In0Constant | OpFlags::In1Constant)
+                 .op(OpCode::JF, {I(-2)});
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitBuilder u;
+        c.code(u);
+        EXPECT_EQ(both(u.build(), 0), "(void) @" + std::to_string(c.pc));
+    }
+}
+
 TEST_F(VmDispatch, RunEndsAtOnceOnAnAbortedEngine) {
     UnitBuilder u;
     u.op(OpCode::JUMP, {I(-1)});

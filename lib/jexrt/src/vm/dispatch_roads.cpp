@@ -1,6 +1,10 @@
 #include "dispatch_roads.h"
 
+#include <jexrt/vm/stack_frame.h>
+
 #include <jexc/jex5/opcode.h>
+
+#include <limits>
 
 namespace jex::vm {
 
@@ -11,22 +15,56 @@ using compiler::jex5::OpFlags;
 
 bool popsItsOperand(const DecodedInstruction& d) noexcept { return (d.flags & OpFlags::In0Mask) == OpFlags::None; }
 
-// A JT or JF on the value on top of the evaluation stack.
-bool jumpsOnPoppedBoolean(const DecodedInstruction& d) noexcept {
-    return d.wellFormed && (d.opc == OpCode::JT || d.opc == OpCode::JF) && popsItsOperand(d);
+// No road leads to the section's end, so that the loop need not look for it after each road:
+// the last instruction, jumps to the end and fused pairs that end the section take their
+// handlers, whose counter the loop looks at.
+bool endsSection(const DecodedInstruction& d, std::size_t size) noexcept { return d.next >= size; }
+
+// A jump whose target lies in the section, where the loop moves by pointer; any other target
+// is left to the handler, whose counter ends the run.
+bool landsInSection(const DecodedInstruction& jump, std::size_t size) noexcept {
+    const long long target = static_cast<long long>(jump.next) + jump.offset;
+    return target >= 0 && static_cast<unsigned long long>(target) < size;
 }
 
-Road comparison(Road alone, Road withJump, const DecodedInstruction* next) noexcept {
-    return next && jumpsOnPoppedBoolean(*next) ? withJump : alone;
+// A JT or JF on the value on top of the evaluation stack, not the section's last instruction.
+bool jumpsOnPoppedBoolean(const DecodedInstruction& d, std::size_t size) noexcept {
+    return d.wellFormed && (d.opc == OpCode::JT || d.opc == OpCode::JF) && popsItsOperand(d) &&
+           landsInSection(d, size) && !endsSection(d, size);
 }
 
-// A STO of the value on top of the evaluation stack.
-bool storesPoppedValue(const DecodedInstruction& d) noexcept {
-    return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d);
+// The operand sources of a two-operand instruction, when they have roads of their own.
+Shape shapeOf(const DecodedInstruction& d) noexcept {
+    const OpFlags sources = d.flags & (OpFlags::In0Mask | OpFlags::In1Mask);
+    if (sources == OpFlags::None)
+        return Shape::StackStack;
+    if (sources == OpFlags::In0Constant)
+        return Shape::ConstantStack;
+    if (sources == (OpFlags::In0Constant | OpFlags::In1Variable))
+        return Shape::ConstantVariable;
+    if (sources == (OpFlags::In0Variable | OpFlags::In1Variable))
+        return Shape::VariableVariable;
+    return Shape::Any;
 }
 
-Road arithmetic(Road alone, Road withStore, const DecodedInstruction* next) noexcept {
-    return next && storesPoppedValue(*next) ? withStore : alone;
+// The road for the instruction's operand sources among the roads of `any`.
+Road shaped(Road any, const DecodedInstruction& d) noexcept {
+    return static_cast<Road>(static_cast<std::uint8_t>(any) + static_cast<std::uint8_t>(shapeOf(d)));
+}
+
+Road comparison(Road alone, Road withJump, const DecodedInstruction& d, const DecodedInstruction* next,
+                std::size_t size) noexcept {
+    return shaped(next && jumpsOnPoppedBoolean(*next, size) ? withJump : alone, d);
+}
+
+// A STO of the value on top of the evaluation stack, not the section's last instruction.
+bool storesPoppedValue(const DecodedInstruction& d, std::size_t size) noexcept {
+    return d.wellFormed && d.opc == OpCode::STO && popsItsOperand(d) && !endsSection(d, size);
+}
+
+Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const DecodedInstruction* next,
+                std::size_t size) noexcept {
+    return shaped(next && storesPoppedValue(*next, size) ? withStore : alone, d);
 }
 
 // A GET_ANY or GET_PROP of one name that pushes its answer, right before a CALL.
@@ -35,8 +73,8 @@ bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next)
            (d.flags & OpFlags::AccMask) == OpFlags::None;
 }
 
-Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
-    if (!d.wellFormed)
+Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::size_t size) noexcept {
+    if (!d.wellFormed || endsSection(d, size))
         return Road::Handler;
     switch (d.opc) {
     case OpCode::PUSH:
@@ -50,27 +88,27 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcep
     case OpCode::POP:
         return Road::Pop;
     case OpCode::JUMP:
-        return Road::Jump;
+        return landsInSection(d, size) ? Road::Jump : Road::Handler;
     case OpCode::JT:
-        return popsItsOperand(d) ? Road::Jt : Road::Handler;
+        return jumpsOnPoppedBoolean(d, size) ? Road::Jt : Road::Handler;
     case OpCode::JF:
-        return popsItsOperand(d) ? Road::Jf : Road::Handler;
+        return jumpsOnPoppedBoolean(d, size) ? Road::Jf : Road::Handler;
     case OpCode::ADD:
-        return arithmetic(Road::Add, Road::AddSto, next);
+        return arithmetic(Road::Add, Road::AddSto, d, next, size);
     case OpCode::SUB:
-        return arithmetic(Road::Sub, Road::SubSto, next);
+        return arithmetic(Road::Sub, Road::SubSto, d, next, size);
     case OpCode::MUL:
-        return arithmetic(Road::Mul, Road::MulSto, next);
+        return arithmetic(Road::Mul, Road::MulSto, d, next, size);
     case OpCode::MOD:
-        return arithmetic(Road::Mod, Road::ModSto, next);
+        return arithmetic(Road::Mod, Road::ModSto, d, next, size);
     case OpCode::LT:
-        return comparison(Road::Lt, Road::LtJump, next);
+        return comparison(Road::Lt, Road::LtJump, d, next, size);
     case OpCode::LTE:
-        return comparison(Road::Lte, Road::LteJump, next);
+        return comparison(Road::Lte, Road::LteJump, d, next, size);
     case OpCode::GT:
-        return comparison(Road::Gt, Road::GtJump, next);
+        return comparison(Road::Gt, Road::GtJump, d, next, size);
     case OpCode::GTE:
-        return comparison(Road::Gte, Road::GteJump, next);
+        return comparison(Road::Gte, Road::GteJump, d, next, size);
     case OpCode::GET_ANY:
     case OpCode::GET_PROP:
         return callsItsAnswer(d, next) ? Road::GetCall : Road::Handler;
@@ -85,10 +123,19 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next) noexcep
 
 } // namespace
 
-void chooseRoads(DecodedSection& section) {
+void chooseRoads(DecodedSection& section, std::size_t variables) {
+    // Offsets that 32 bits cannot hold leave every instruction to its handler.
+    constexpr std::size_t slotSize = sizeof(StackFrame::VariableSlot);
+    const bool addressable = variables <= std::numeric_limits<std::uint32_t>::max() / slotSize;
     for (std::size_t i = 0; i < section.size(); ++i) {
+        DecodedInstruction& d = section[i];
         const DecodedInstruction* next = i + 1 < section.size() ? &section[i + 1] : nullptr;
-        section[i].road = static_cast<std::uint8_t>(roadOf(section[i], next));
+        d.road = static_cast<std::uint8_t>(addressable ? roadOf(d, next, section.size()) : Road::Handler);
+        if (addressable && d.wellFormed) {
+            d.varSlot = static_cast<std::uint32_t>(d.var * slotSize);
+            d.var0Slot = static_cast<std::uint32_t>(d.var0 * slotSize);
+            d.var1Slot = static_cast<std::uint32_t>(d.var1 * slotSize);
+        }
     }
 }
 

@@ -7,9 +7,25 @@
 
 #include <jexrt/vm/executable.h>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace jex::vm {
+
+// An operator or comparison has a road for operands from any source, then one for each of
+// the common sources of its right and left operand (its Shape), in this order: the operand
+// sources are then known where the road is compiled, not read per instruction.
+#define JEX_SHAPED_ROADS(Name) Name, Name##StackStack, Name##ConstantStack, Name##ConstantVariable, Name##VariableVariable
+
+// The operand sources (right, left) with roads of their own, as offsets from the road for
+// any sources.
+enum class Shape : std::uint8_t {
+    Any,
+    StackStack,
+    ConstantStack,
+    ConstantVariable,
+    VariableVariable,
+};
 
 // Densely numbered so that the dispatch switch is one table jump.
 enum class Road : std::uint8_t {
@@ -19,36 +35,37 @@ enum class Road : std::uint8_t {
     Sto,    // from a popped value cell
     StoRet,
     Pop,
-    Jump,
+    Jump,   // to a target inside the section, as are those of the conditional jumps
     Jt,     // on a popped boolean
     Jf,
-    Add,
-    Sub,
-    Mul,
-    Mod,
-    Lt,
-    Lte,
-    Gt,
-    Gte,
+    JEX_SHAPED_ROADS(Add),
+    JEX_SHAPED_ROADS(Sub),
+    JEX_SHAPED_ROADS(Mul),
+    JEX_SHAPED_ROADS(Mod),
+    JEX_SHAPED_ROADS(Lt),
+    JEX_SHAPED_ROADS(Lte),
+    JEX_SHAPED_ROADS(Gt),
+    JEX_SHAPED_ROADS(Gte),
     // A comparison whose boolean the next instruction, a JT or JF, pops at once: the two run
     // as one when the comparison takes its short road.
-    LtJump,
-    LteJump,
-    GtJump,
-    GteJump,
+    JEX_SHAPED_ROADS(LtJump),
+    JEX_SHAPED_ROADS(LteJump),
+    JEX_SHAPED_ROADS(GtJump),
+    JEX_SHAPED_ROADS(GteJump),
     IncrementSto,
     // An operator whose result the next instruction, a STO, pops into a variable: the two run
     // as one when the operator takes its short road and the variable is a plain one.
-    AddSto,
-    SubSto,
-    MulSto,
-    ModSto,
+    JEX_SHAPED_ROADS(AddSto),
+    JEX_SHAPED_ROADS(SubSto),
+    JEX_SHAPED_ROADS(MulSto),
+    JEX_SHAPED_ROADS(ModSto),
     // A GET_ANY or GET_PROP of one name whose pushed answer the next instruction, a CALL,
     // calls: the two run as one when the name site remembers the answer.
     GetCall,
 };
 
-// Chooses the road of each instruction of a decoded section.
-void chooseRoads(DecodedSection& section);
+// Chooses the road of each instruction of a decoded section of `variables` variables, and
+// the slot offsets of the instructions' variables.
+void chooseRoads(DecodedSection& section, std::size_t variables);
 
 } // namespace jex::vm

@@ -244,14 +244,15 @@ private:
         case OpCode::SET:
             return operand0(ins, 0, out) && resultVariable(ins, 2, out);
         case OpCode::COMP_STO:
-            return kindOperand(ins, 4) && indexOperand(ins, 1, mVariableCount, out.var1) && operand0(ins, 2, out);
+            return kindOperand(ins, 4, out) && indexOperand(ins, 1, mVariableCount, out.var1) &&
+                   operand0(ins, 2, out);
         case OpCode::COMP_SET:
-            return kindOperand(ins, 4) && operand0(ins, 1, out);
+            return kindOperand(ins, 4, out) && operand0(ins, 1, out);
         case OpCode::INCR_STO:
-            return kindOperand(ins, 3) && indexOperand(ins, 1, mVariableCount, out.var1) &&
+            return kindOperand(ins, 3, out) && indexOperand(ins, 1, mVariableCount, out.var1) &&
                    resultVariable(ins, 2, out);
         case OpCode::INCR_SET:
-            return kindOperand(ins, 3) && resultVariable(ins, 1, out);
+            return kindOperand(ins, 3, out) && resultVariable(ins, 1, out);
         case OpCode::SWITCH:
             // The default offset and the case offsets, each a signed 32-bit jump.
             if (ins.size() == 0)
@@ -291,8 +292,11 @@ private:
     }
 
     // Operand 0 as a compound or increment kind, 0 to `last`.
-    static bool kindOperand(const Instruction& ins, long long last) {
-        return integerOperand(ins, 0) && ins.operands()[0].getInteger() >= 0 && ins.operands()[0].getInteger() <= last;
+    static bool kindOperand(const Instruction& ins, long long last, DecodedInstruction& out) {
+        if (!integerOperand(ins, 0) || ins.operands()[0].getInteger() < 0 || ins.operands()[0].getInteger() > last)
+            return false;
+        out.kind = static_cast<std::uint8_t>(ins.operands()[0].getInteger());
+        return true;
     }
 
     // Operand 1 as its flag field says, like operand0.
@@ -468,12 +472,13 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
         out.reserve(section.instructions.size());
         for (const Instruction& ins : section.instructions) {
             DecodedInstruction& d = out.emplace_back(decoder.decode(ins));
+            d.next = static_cast<std::uint32_t>(out.size());
             if (d.wellFormed && d.path && (d.opc == OpCode::GET_ANY || d.opc == OpCode::GET_PROP)) {
                 d.site = static_cast<std::uint32_t>(mNameSiteCount);
                 mNameSiteCount += d.path->size();
             }
         }
-        chooseRoads(out);
+        chooseRoads(out, section.all_vars.size());
     }
 }
 

@@ -32,15 +32,17 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 
 // Pushes an integer or boolean value cell, built in place from the scalar.
 [[gnu::always_inline]] inline void pushInteger(EvaluationStack& stack, long long value) {
-    stack.emplace_back().plainValue()->getPrimitive().setInteger(value);
+    stack.pushVoid().setInteger(value);
 }
 
 [[gnu::always_inline]] inline void pushBoolean(EvaluationStack& stack, bool value) {
-    stack.emplace_back().plainValue()->getPrimitive().setBoolean(value);
+    stack.pushVoid().setBoolean(value);
 }
 
 // The value a variable holds in place; null for a strong binding, read only through a copy.
 [[gnu::always_inline]] inline const Variant* slotValue(const StackFrame::VariableSlot& slot) noexcept {
+    if (__builtin_expect(slot.plain, true))
+        return &slot.value;
     if (slot.boundVariant)
         return slot.boundVariant;
     if (slot.boundStrong)
@@ -48,10 +50,15 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return &slot.value;
 }
 
-// An unbound variable that takes any value unchanged: a write is a plain assignment of its
-// own value, with nothing to convert and nothing to notify.
-[[gnu::always_inline]] inline bool plainSlot(const StackFrame::VariableSlot& slot) noexcept {
-    return !slot.boundVariant && !slot.boundStrong && slot.typeResolved && slot.type.isUnspecified();
+// The slot at a byte offset kept for the roads (DecodedInstruction::varSlot and the others).
+[[gnu::always_inline]] inline StackFrame::VariableSlot& slotAt(StackFrame::VariableSlot* vars,
+                                                               std::uint32_t offset) noexcept {
+    return *reinterpret_cast<StackFrame::VariableSlot*>(reinterpret_cast<char*>(vars) + offset);
+}
+
+[[gnu::always_inline]] inline const StackFrame::VariableSlot& slotAt(const StackFrame::VariableSlot* vars,
+                                                                     std::uint32_t offset) noexcept {
+    return *reinterpret_cast<const StackFrame::VariableSlot*>(reinterpret_cast<const char*>(vars) + offset);
 }
 
 // Assigns a value, an integer over an integer without the general assignment's release and
@@ -78,63 +85,88 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return true;
 }
 
-// Both operands of a two-operand instruction when they are plain integers, read in place
-// without taking them (nothing can run script code then): the right one from source 0, the
-// left one from source 1, a popped left one lying under a popped right one.
-[[gnu::always_inline]] inline bool integerOperands(const StackFrame& frame, const DecodedInstruction& d, long long& left,
-                            long long& right) noexcept {
+// Where an operand of a two-operand instruction lies, as a road knows it: one known source,
+// or any source, read from the instruction's flags.
+enum class Source : std::uint8_t { Any, Stack, Variable, Constant };
+
+// Whether operand `Index` (0 the right one, 1 the left one) lies on the evaluation stack.
+template <int Index, Source S>
+[[gnu::always_inline]] inline bool popped(const DecodedInstruction& d) noexcept {
     using compiler::jex5::OpFlags;
-    const EvaluationStack& stack = frame.calcStack;
-    std::size_t depth = stack.size();
-    switch (d.flags & OpFlags::In0Mask) {
-    case OpFlags::None:
-        if (depth == 0 || !heldInteger(stack[--depth].plainValue(), right))
+    if constexpr (S == Source::Any)
+        return (d.flags & (Index == 0 ? OpFlags::In0Mask : OpFlags::In1Mask)) == OpFlags::None;
+    else
+        return S == Source::Stack;
+}
+
+// Operand `Index` when it is a plain integer, read in place from source S; `top` walks down
+// the stack cells that the operands read.
+template <int Index, Source S>
+[[gnu::always_inline]] inline bool integerOperand(const EvaluationStack& stack, const Variable*& top,
+                                                  const StackFrame::VariableSlot* vars, const DecodedInstruction& d,
+                                                  long long& out) noexcept {
+    using compiler::jex5::OpFlags;
+    if constexpr (S == Source::Any) {
+        switch (d.flags & (Index == 0 ? OpFlags::In0Mask : OpFlags::In1Mask)) {
+        case OpFlags::None:
+            return integerOperand<Index, Source::Stack>(stack, top, vars, d, out);
+        case OpFlags::In0Variable:
+        case OpFlags::In1Variable:
+            // By index: the slot offsets are kept only where roads are chosen.
+            return heldInteger(slotValue(vars[Index == 0 ? d.var0 : d.var1]), out);
+        case OpFlags::In0Constant:
+        case OpFlags::In1Constant:
+            return integerOperand<Index, Source::Constant>(stack, top, vars, d, out);
+        default:
             return false;
-        break;
-    case OpFlags::In0Variable:
-        if (!heldInteger(slotValue(frame.mVariableStack[d.var0]), right))
+        }
+    } else if constexpr (S == Source::Stack) {
+        return top != stack.begin() && heldInteger((--top)->plainValue(), out);
+    } else if constexpr (S == Source::Variable) {
+        return heldInteger(slotValue(slotAt(vars, Index == 0 ? d.var0Slot : d.var1Slot)), out);
+    } else {
+        const Primitive& constant = Index == 0 ? *d.constant : *d.constant1;
+        if (!constant.isInteger())
             return false;
-        break;
-    case OpFlags::In0Constant:
-        if (!d.constant->isInteger())
-            return false;
-        right = d.constant->getInteger();
-        break;
-    default:
-        return false;
-    }
-    switch (d.flags & OpFlags::In1Mask) {
-    case OpFlags::None:
-        return depth != 0 && heldInteger(stack[depth - 1].plainValue(), left);
-    case OpFlags::In1Variable:
-        return heldInteger(slotValue(frame.mVariableStack[d.var1]), left);
-    case OpFlags::In1Constant:
-        if (!d.constant1->isInteger())
-            return false;
-        left = d.constant1->getInteger();
+        out = constant.getInteger();
         return true;
-    default:
-        return false;
     }
 }
 
-// Pops the operands that integerOperands read from the evaluation stack.
-[[gnu::always_inline]] inline void dropIntegerOperands(StackFrame& frame, const DecodedInstruction& d) noexcept {
-    using compiler::jex5::OpFlags;
-    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
-        frame.calcStack.pop_back();
-    if ((d.flags & OpFlags::In1Mask) == OpFlags::None)
-        frame.calcStack.pop_back();
+// Both operands of a two-operand instruction when they are plain integers, read in place
+// without taking them (nothing can run script code then): the right one from source 0, the
+// left one from source 1, a popped left one lying under a popped right one.
+template <Source Right = Source::Any, Source Left = Source::Any>
+[[gnu::always_inline]] inline bool integerOperands(const EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+                                                   const DecodedInstruction& d, long long& left,
+                                                   long long& right) noexcept {
+    const Variable* top = stack.end();
+    return integerOperand<0, Right>(stack, top, vars, d, right) && integerOperand<1, Left>(stack, top, vars, d, left);
+}
+
+[[gnu::always_inline]] inline bool integerOperands(const StackFrame& frame, const DecodedInstruction& d,
+                                                   long long& left, long long& right) noexcept {
+    return integerOperands(frame.calcStack, frame.mVariableStack.data(), d, left, right);
+}
+
+// Pops the operands that integerOperands read from the evaluation stack: integer cells, with
+// nothing to destroy.
+template <Source Right = Source::Any, Source Left = Source::Any>
+[[gnu::always_inline]] inline void dropIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d) noexcept {
+    if (popped<0, Right>(d))
+        stack.dropScalar();
+    if (popped<1, Left>(d))
+        stack.dropScalar();
 }
 
 // Leaves an integer result in place of the operands that integerOperands read: over the left
 // one when it lies on the stack (an integer value cell), pushed otherwise.
-[[gnu::always_inline]] inline void replaceIntegerOperands(StackFrame& frame, const DecodedInstruction& d, long long result) {
-    using compiler::jex5::OpFlags;
-    EvaluationStack& stack = frame.calcStack;
-    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
-        stack.pop_back();
-    if ((d.flags & OpFlags::In1Mask) == OpFlags::None) {
+template <Source Right, Source Left>
+[[gnu::always_inline]] inline void replaceIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d,
+                                                          long long result) {
+    if (popped<0, Right>(d))
+        stack.dropScalar();
+    if (popped<1, Left>(d)) {
         stack.back().plainValue()->getPrimitive().setInteger(result);
         return;
     }
@@ -174,64 +206,137 @@ constexpr bool exactInDouble(long long value) noexcept {
 
 // Two integer operands combined by the compound operator `kind` and left in their place;
 // false, with nothing taken, when the operands or the result are not plain integers.
-[[gnu::always_inline]] inline bool integerArithmeticInPlace(StackFrame& frame, const DecodedInstruction& d, int kind) {
+template <Source Right = Source::Any, Source Left = Source::Any>
+[[gnu::always_inline]] inline bool integerArithmeticInPlace(EvaluationStack& stack,
+                                                            const StackFrame::VariableSlot* vars,
+                                                            const DecodedInstruction& d, int kind) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
-    if (!integerOperands(frame, d, left, right) || !integerArithmetic(left, right, kind, result))
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    replaceIntegerOperands(frame, d, result);
+    replaceIntegerOperands<Right, Left>(stack, d, result);
     return true;
 }
 
+[[gnu::always_inline]] inline bool integerArithmeticInPlace(StackFrame& frame, const DecodedInstruction& d, int kind) {
+    return integerArithmeticInPlace(frame.calcStack, frame.mVariableStack.data(), d, kind);
+}
+
 // The same for an operator whose result the STO after it pops into a variable: stored at
-// once into a plain variable, moving the counter `pc` (past the operator) over the STO too,
-// or left on the stack for the STO otherwise.
-[[gnu::always_inline]] inline bool integerArithmeticToVariable(StackFrame& frame, const DecodedInstruction& d, int kind,
-                                                               std::uint32_t& pc) {
+// once into a plain variable, the instruction pointer `ip` (past the operator) then moved
+// over the STO too, or left on the stack for the STO otherwise.
+template <Source Right, Source Left>
+[[gnu::always_inline]] inline bool arithmeticToVariable(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+                                                        const DecodedInstruction& d, int kind,
+                                                        const DecodedInstruction*& ip) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
-    if (!integerOperands(frame, d, left, right) || !integerArithmetic(left, right, kind, result))
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    StackFrame::VariableSlot& slot = frame.mVariableStack[(&d)[1].var];
-    if (!plainSlot(slot)) {
-        replaceIntegerOperands(frame, d, result);
+    StackFrame::VariableSlot& slot = slotAt(vars, ip->varSlot);
+    if (!slot.plain) {
+        replaceIntegerOperands<Right, Left>(stack, d, result);
         return true;
     }
-    dropIntegerOperands(frame, d);
+    dropIntegerOperands<Right, Left>(stack, d);
     if (slot.value.isInteger())
         slot.value.getPrimitive().setInteger(result);
     else
         slot.value = Primitive::Integer(result);
-    frame.pc = ++pc;
+    ++ip;
     return true;
 }
 
 // The integer a step of `kind` gives, false on overflow (the model goes to numbers).
 [[gnu::always_inline]] inline bool integerIncrement(long long value, int kind, long long& out) noexcept {
-    if (kind == kPreIncrement || kind == kPostIncrement)
-        return !__builtin_add_overflow(value, 1LL, &out);
-    return !__builtin_sub_overflow(value, 1LL, &out);
+    // The increments are kinds 0 and 1, the decrements 2 and 3: one addition of +1 or -1.
+    const long long step = kind <= kPostIncrement ? 1 : -1;
+    return !__builtin_add_overflow(value, step, &out);
+}
+
+// A comparison of two integer operands, its boolean pushed; false, with nothing taken, for
+// other operands.
+template <Source Right, Source Left, class Test>
+[[gnu::always_inline]] inline bool compareIntegers(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+                                                   const DecodedInstruction& d, Test test) {
+    long long left = 0;
+    long long right = 0;
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right))
+        return false;
+    dropIntegerOperands<Right, Left>(stack, d);
+    pushBoolean(stack, test(left, right));
+    return true;
+}
+
+// The same for a comparison whose boolean the JT or JF after it pops: taken together with
+// that jump, the instruction pointer `ip` (past the comparison, at the jump) then moved
+// past the jump or to its target, which lies in the section.
+template <Source Right, Source Left, class Test>
+[[gnu::always_inline]] inline bool compareIntegersAndJump(EvaluationStack& stack,
+                                                          const StackFrame::VariableSlot* vars,
+                                                          const DecodedInstruction& d,
+                                                          const DecodedInstruction*& ip, Test test) {
+    long long left = 0;
+    long long right = 0;
+    if (!integerOperands<Right, Left>(stack, vars, d, left, right))
+        return false;
+    dropIntegerOperands<Right, Left>(stack, d);
+    const DecodedInstruction& jump = *ip++;
+    if (test(left, right) == (jump.opc == compiler::jex5::OpCode::JT))
+        ip += jump.offset;
+    return true;
+}
+
+// STO of a value cell into a plain variable.
+[[gnu::always_inline]] inline bool storeInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+                                                const DecodedInstruction& d) {
+    if (stack.empty())
+        return false;
+    StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
+    Variant* value = stack.back().plainValue();
+    if (!value || !slot.plain)
+        return false;
+    assignValue(slot.value, std::move(*value));
+    stack.pop_back();
+    return true;
+}
+
+// INCR_STO of a plain variable holding an integer, its result pushed or dropped as the
+// instruction says; false, with nothing changed, for other variables and on overflow.
+[[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+                                                    const DecodedInstruction& d) {
+    StackFrame::VariableSlot& slot = slotAt(vars, d.var1Slot);
+    if (!slot.plain || !slot.value.isInteger())
+        return false;
+    const long long before = slot.value.getPrimitive().getInteger();
+    long long after = 0;
+    if (!integerIncrement(before, d.kind, after))
+        return false;
+    slot.value.getPrimitive().setInteger(after);
+    if ((d.flags & compiler::jex5::OpFlags::AccMask) == compiler::jex5::OpFlags::None)
+        pushInteger(stack, deliversOldValue(d.kind) ? before : after);
+    return true;
 }
 
 // The boolean that a comparison left on top of the evaluation stack, read in place and
 // popped; false, with nothing taken, for an empty stack or another kind of operand.
-[[gnu::always_inline]] inline bool popPlainBoolean(StackFrame& frame, bool& out) noexcept {
-    if (frame.calcStack.empty())
+[[gnu::always_inline]] inline bool popPlainBoolean(EvaluationStack& stack, bool& out) noexcept {
+    if (stack.empty())
         return false;
-    const Variant* value = frame.calcStack.back().plainValue();
+    const Variant* value = stack.back().plainValue();
     if (!value || !value->isBoolean())
         return false;
     out = value->getPrimitive().getBoolean();
-    frame.calcStack.pop_back();
+    stack.dropScalar();
     return true;
 }
 
 // The same for a jump whose operand may come from elsewhere: false for any other source.
 [[gnu::always_inline]] inline bool popPlainBoolean(StackFrame& frame, const DecodedInstruction& d, bool& out) noexcept {
     using compiler::jex5::OpFlags;
-    return (d.flags & OpFlags::In0Mask) == OpFlags::None && popPlainBoolean(frame, out);
+    return (d.flags & OpFlags::In0Mask) == OpFlags::None && popPlainBoolean(frame.calcStack, out);
 }
 
 } // namespace jex::vm

@@ -16,6 +16,7 @@ constexpr std::size_t kLargestKeptCells = 1024;
 void resetSlot(StackFrame::VariableSlot& slot) noexcept {
     if (slot.typeResolved) {
         slot.typeResolved = false;
+        slot.plain = false;
         if (!slot.type.isUnspecified())
             slot.type = TypeInfo();
     }

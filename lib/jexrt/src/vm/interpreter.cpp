@@ -71,32 +71,6 @@ void Interpreter::run() {
     }
 }
 
-template <class Test>
-[[gnu::always_inline]] inline bool Interpreter::compareIntegers(const DecodedInstruction& d, Test test) {
-    long long l = 0;
-    long long r = 0;
-    if (context.isCompatMode() || !integerOperands(frame, d, l, r))
-        return false;
-    dropIntegerOperands(frame, d);
-    pushBoolean(frame.calcStack, test(l, r));
-    return true;
-}
-
-template <class Test>
-[[gnu::always_inline]] inline bool Interpreter::compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t& pc,
-                                                                       Test test) {
-    long long l = 0;
-    long long r = 0;
-    if (context.isCompatMode() || !integerOperands(frame, d, l, r))
-        return false;
-    dropIntegerOperands(frame, d);
-    const DecodedInstruction& jump = (&d)[1];
-    const std::uint32_t next = pc + 1;
-    pc = test(l, r) == (jump.opc == OpCode::JT) ? relative(next, jump.offset) : next;
-    frame.pc = pc;
-    return true;
-}
-
 [[gnu::always_inline]] inline bool Interpreter::storeResultInPlace(const DecodedInstruction& d) {
     if (!frame.resultTypeResolved || frame.resultType)
         return false;
@@ -120,19 +94,6 @@ template <class Test>
     }
 }
 
-[[gnu::always_inline]] inline bool Interpreter::storeInPlace(const DecodedInstruction& d) {
-    EvaluationStack& stack = frame.calcStack;
-    if (stack.empty())
-        return false;
-    StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
-    Variant* value = stack.back().plainValue();
-    if (!value || !plainSlot(slot))
-        return false;
-    assignValue(slot.value, std::move(*value));
-    stack.pop_back();
-    return true;
-}
-
 // Property observation, garbage collection and repaint, each asking its flag first: inline,
 // as all three are mostly idle.
 [[gnu::always_inline]] inline void Interpreter::runPostInstructionWork() {
@@ -143,183 +104,177 @@ template <class Test>
     mShell->repaintIfNecessary();
 }
 
+// The roads of an operator or comparison, one for each operand shape (dispatch_roads.h):
+// `Body` is given the sources of the right and the left operand, then `argument`.
+#define JEX_SHAPED_CASES(Name, Body, argument)                                                                   \
+    case Road::Name:                                                                                           \
+        Body(Source::Any, Source::Any, argument);                                                              \
+    case Road::Name##StackStack:                                                                               \
+        Body(Source::Stack, Source::Stack, argument);                                                          \
+    case Road::Name##ConstantStack:                                                                            \
+        Body(Source::Constant, Source::Stack, argument);                                                       \
+    case Road::Name##ConstantVariable:                                                                         \
+        Body(Source::Constant, Source::Variable, argument);                                                    \
+    case Road::Name##VariableVariable:                                                                         \
+        Body(Source::Variable, Source::Variable, argument);
+
+// Each body leaves the switch for the handler when its operands are not plain integers.
+#define JEX_ARITHMETIC(Right, Left, kind)                                                                      \
+    if (!integerArithmeticInPlace<Right, Left>(stack, vars, d, kind))                                          \
+        break;                                                                                                 \
+    continue
+#define JEX_ARITHMETIC_TO_VARIABLE(Right, Left, kind)                                                          \
+    if (!arithmeticToVariable<Right, Left>(stack, vars, d, kind, ip))                                          \
+        break;                                                                                                 \
+    continue
+#define JEX_COMPARISON(Right, Left, test)                                                                      \
+    if (compat || !compareIntegers<Right, Left>(stack, vars, d, test))                                        \
+        break;                                                                                                 \
+    continue
+// The jump taken with a comparison may go backwards.
+#define JEX_COMPARISON_AND_JUMP(Right, Left, test)                                                             \
+    if (compat || !compareIntegersAndJump<Right, Left>(stack, vars, d, ip, test))                             \
+        break;                                                                                                 \
+    if (ip <= &d && engine->isAborted())                                                                       \
+        return leave(ip);                                                                                      \
+    continue
+
 void Interpreter::dispatch() {
     if (engine->isAborted())
         return;
-    EvaluationStack& stack = frame.calcStack;
     // Held apart from the members, which the stores of the roads might otherwise reach. The
-    // frame's counter is written as each instruction starts, for the handlers and for the
-    // exceptions that any of them may raise.
+    // frame's variables stay where they are for the frame's whole life.
+    EvaluationStack& stack = frame.calcStack;
+    StackFrame::VariableSlot* const vars = frame.mVariableStack.data();
+    const bool compat = context.isCompatMode();
     const DecodedInstruction* const code = mCode;
-    const std::uint32_t codeSize = mCodeSize;
+    // The loop moves a pointer to the next instruction; the frame's counter is written only
+    // where something may read it: before a handler, the post-instruction work or a call,
+    // and on leaving. No road that skips it can raise a script exception or run script code.
     std::uint32_t* const framePc = &frame.pc;
-    std::uint32_t pc = *framePc;
+    if (*framePc >= mCodeSize)
+        return;
+    const DecodedInstruction* ip = code + *framePc;
+    const auto leave = [code, framePc](const DecodedInstruction* at) {
+        *framePc = static_cast<std::uint32_t>(at - code);
+    };
+    const auto below = [](long long l, long long r) { return l < r; };
+    const auto atMost = [](long long l, long long r) { return l <= r; };
+    const auto above = [](long long l, long long r) { return l > r; };
+    const auto atLeast = [](long long l, long long r) { return l >= r; };
+    // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
+    // does the loop look whether the counter left the section.
     for (;;) {
-        if (pc >= codeSize)
-            return;
-        const DecodedInstruction& d = code[pc];
-        *framePc = ++pc;
+        const DecodedInstruction& d = *ip++;
         switch (static_cast<Road>(d.road)) {
         case Road::Handler:
             break;
         case Road::Push:
-            if (d.constant->isInteger())
+            if (d.constant->isInteger()) {
                 pushInteger(stack, d.constant->getInteger());
-            else
+            } else {
+                *framePc = d.next;
                 opPush(d);
+            }
             continue;
         case Road::Load: {
-            const StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
-            if (const Variant* value = slotValue(slot); value && value->isInteger())
+            const StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
+            if (const Variant* value = slotValue(slot); value && value->isInteger()) {
                 pushInteger(stack, value->getPrimitive().getInteger());
-            else
+            } else {
+                *framePc = d.next;
                 stack.emplace_back(StackFrame::loadSlot(slot));
+            }
             continue;
         }
         case Road::Sto:
-            if (!storeInPlace(d))
+            *framePc = d.next;
+            if (!storeInPlace(stack, vars, d))
                 break;
             continue;
         case Road::StoRet:
+            *framePc = d.next;
             if (!storeResultInPlace(d))
                 break;
             continue;
         case Road::Pop:
+            *framePc = d.next;
             if (stack.empty())
                 break;
             stack.pop_back();
             continue;
+        // Jumps whose targets lie in the section (dispatch_roads.cpp): the abort is looked at
+        // on those that go backwards.
         case Road::Jump:
-            frame.pc = pc = relative(pc, d.offset);
+            ip += d.offset;
             if (d.offset < 0 && engine->isAborted())
-                return;
+                return leave(ip);
             continue;
         case Road::Jt:
         case Road::Jf: {
             bool condition = false;
-            if (!popPlainBoolean(frame, condition))
+            if (!popPlainBoolean(stack, condition))
                 break;
             if (condition == (d.opc == OpCode::JT)) {
-                frame.pc = pc = relative(pc, d.offset);
+                ip += d.offset;
                 if (d.offset < 0 && engine->isAborted())
-                    return;
+                    return leave(ip);
             }
             continue;
         }
-        case Road::Add:
-            if (!integerArithmeticInPlace(frame, d, kCompoundAdd))
-                break;
-            continue;
-        case Road::Sub:
-            if (!integerArithmeticInPlace(frame, d, kCompoundSubtract))
-                break;
-            continue;
-        case Road::Mul:
-            if (!integerArithmeticInPlace(frame, d, kCompoundMultiply))
-                break;
-            continue;
-        case Road::Mod:
-            if (!integerArithmeticInPlace(frame, d, kCompoundRemainder))
-                break;
-            continue;
-        case Road::AddSto:
-            if (!integerArithmeticToVariable(frame, d, kCompoundAdd, pc))
-                break;
-            continue;
-        case Road::SubSto:
-            if (!integerArithmeticToVariable(frame, d, kCompoundSubtract, pc))
-                break;
-            continue;
-        case Road::MulSto:
-            if (!integerArithmeticToVariable(frame, d, kCompoundMultiply, pc))
-                break;
-            continue;
-        case Road::ModSto:
-            if (!integerArithmeticToVariable(frame, d, kCompoundRemainder, pc))
-                break;
-            continue;
-        case Road::Lt:
-            if (!compareIntegers(d, [](long long l, long long r) { return l < r; }))
-                break;
-            continue;
-        case Road::Lte:
-            if (!compareIntegers(d, [](long long l, long long r) { return l <= r; }))
-                break;
-            continue;
-        case Road::Gt:
-            if (!compareIntegers(d, [](long long l, long long r) { return l > r; }))
-                break;
-            continue;
-        case Road::Gte:
-            if (!compareIntegers(d, [](long long l, long long r) { return l >= r; }))
-                break;
-            continue;
-        // The jump taken with a comparison may go backwards.
-        case Road::LtJump:
-            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l < r; }))
-                break;
-            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
-                return;
-            continue;
-        case Road::LteJump:
-            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l <= r; }))
-                break;
-            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
-                return;
-            continue;
-        case Road::GtJump:
-            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l > r; }))
-                break;
-            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
-                return;
-            continue;
-        case Road::GteJump:
-            if (!compareIntegersAndJump(d, pc, [](long long l, long long r) { return l >= r; }))
-                break;
-            if (pc <= static_cast<std::uint32_t>(&d - code) && engine->isAborted())
-                return;
-            continue;
+        JEX_SHAPED_CASES(Add, JEX_ARITHMETIC, kCompoundAdd)
+        JEX_SHAPED_CASES(Sub, JEX_ARITHMETIC, kCompoundSubtract)
+        JEX_SHAPED_CASES(Mul, JEX_ARITHMETIC, kCompoundMultiply)
+        JEX_SHAPED_CASES(Mod, JEX_ARITHMETIC, kCompoundRemainder)
+        JEX_SHAPED_CASES(AddSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundAdd)
+        JEX_SHAPED_CASES(SubSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundSubtract)
+        JEX_SHAPED_CASES(MulSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundMultiply)
+        JEX_SHAPED_CASES(ModSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundRemainder)
+        JEX_SHAPED_CASES(Lt, JEX_COMPARISON, below)
+        JEX_SHAPED_CASES(Lte, JEX_COMPARISON, atMost)
+        JEX_SHAPED_CASES(Gt, JEX_COMPARISON, above)
+        JEX_SHAPED_CASES(Gte, JEX_COMPARISON, atLeast)
+        JEX_SHAPED_CASES(LtJump, JEX_COMPARISON_AND_JUMP, below)
+        JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)
+        JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)
+        JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)
         case Road::IncrementSto:
-            if (!incrementInPlace(d))
+            if (!incrementInPlace(stack, vars, d))
                 break;
+            *framePc = d.next;
             runPostInstructionWork();
             if (engine->isAborted())
                 return;
             continue;
         case Road::GetCall: {
+            // A copy of the counter, so that nothing of the loop's state lives in memory.
+            std::uint32_t at = d.next;
+            *framePc = at;
             bool sideEffect = false;
-            if (!callRemembered(d, pc, sideEffect))
+            if (!callRemembered(d, at, sideEffect))
                 break;
             if (sideEffect)
                 runPostInstructionWork();
-            if (engine->isAborted())
+            if (engine->isAborted() || *framePc >= mCodeSize)
                 return;
-            pc = frame.pc;
+            ip = code + *framePc;
             continue;
         }
         default:
             __builtin_unreachable(); // every road is one of the above
         }
-        if (!step(d) || engine->isAborted())
+        *framePc = d.next;
+        if (!step(d) || engine->isAborted() || *framePc >= mCodeSize)
             return;
-        pc = frame.pc;
+        ip = code + *framePc;
     }
 }
 
-[[gnu::always_inline]] inline bool Interpreter::incrementInPlace(const DecodedInstruction& d) {
-    StackFrame::VariableSlot& slot = frame.mVariableStack[d.var1];
-    if (!plainSlot(slot) || !slot.value.isInteger())
-        return false;
-    const int kind = static_cast<int>(d.ins->operands()[0].getInteger());
-    const long long before = slot.value.getPrimitive().getInteger();
-    long long after = 0;
-    if (!integerIncrement(before, kind, after))
-        return false;
-    slot.value.getPrimitive().setInteger(after);
-    if ((d.flags & OpFlags::AccMask) == OpFlags::None)
-        pushInteger(frame.calcStack, deliversOldValue(kind) ? before : after);
-    return true;
-}
+#undef JEX_SHAPED_CASES
+#undef JEX_ARITHMETIC
+#undef JEX_ARITHMETIC_TO_VARIABLE
+#undef JEX_COMPARISON
+#undef JEX_COMPARISON_AND_JUMP
 
 bool Interpreter::step(const DecodedInstruction& d) {
     bool returned = false;

@@ -59,9 +59,9 @@ bool resultDropped(const DecodedInstruction& d) noexcept {
     return (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard;
 }
 
-// The compound or increment kind; the executable checked its range when it decoded the unit.
-int kindOf(const DecodedInstruction& d) {
-    return static_cast<int>(d.ins->operands()[0].getInteger());
+// The compound or increment kind, checked and kept when the executable decoded the unit.
+int kindOf(const DecodedInstruction& d) noexcept {
+    return d.kind;
 }
 
 // The element that the array object's "[]" gives for the index.

@@ -159,7 +159,7 @@ bool Interpreter::ordered(const DecodedInstruction& d, bool (*test)(int) noexcep
     long long l = 0;
     long long r = 0;
     if (!context.isCompatMode() && integerOperands(frame, d, l, r)) {
-        dropIntegerOperands(frame, d);
+        dropIntegerOperands(frame.calcStack, d);
         return test(l < r ? -1 : (l > r ? 1 : 0));
     }
     const Variant right = decodedOp0(d);

@@ -124,6 +124,7 @@ void StackFrame::setParams(CallArguments args) {
         VariableSlot& slot = mVariableStack[index];
         if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && section.all_vars[index].type.empty()) {
             slot.typeResolved = true;
+            slot.plain = true;
             slot.value = std::move(value);
         } else {
             storeSlot(index, std::move(value));
@@ -177,6 +178,7 @@ void StackFrame::prepareSlot(std::size_t index) {
     if (!declared.empty())
         slot.type = resolvVariableType(declared);
     slot.typeResolved = true;
+    slot.plain = slot.type.isUnspecified() && !slot.boundVariant && !slot.boundStrong;
 }
 
 void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
@@ -184,6 +186,7 @@ void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
     prepareSlot(index);
     VariableSlot& slot = mVariableStack[index];
     slot.value = Variant();
+    slot.plain = false;
     slot.boundVariant = bound;
     slot.strongOwner = Handle::Id();
     slot.boundStrong = nullptr;
@@ -195,6 +198,7 @@ void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVari
     prepareSlot(index);
     VariableSlot& slot = mVariableStack[index];
     slot.value = Variant();
+    slot.plain = false;
     slot.boundVariant = nullptr;
     slot.strongOwner = owner;
     slot.boundStrong = bound;

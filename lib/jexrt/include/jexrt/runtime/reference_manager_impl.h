@@ -5,6 +5,7 @@
 
 #include <jexrt/runtime/reference_manager.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/non_copy_move.h>
 
 #include <array>
@@ -225,8 +226,9 @@ protected:
     // Drops a suspended tracing state that did not complete; the next intermittent call
     // then starts a new cycle instead of taking the old one for finished.
     void discardTriColor() noexcept;
-    // Whether collections write their verbose lines (asked once per collection).
-    static bool logsCollections();
+    // Whether collections write their verbose lines (asked once per collection, and by the
+    // idle test of fastGC: inline, one load).
+    static bool logsCollections() noexcept { return Log::getLogLevel(LogType::Ref) <= LogLevel::Verbose; }
     void logFinish(const char16_t* what, const char16_t* mode, GarbageCollectionResult result,
                    std::size_t handlesBefore, std::size_t queueBefore) const;
     // Where the recent-only pass starts: the first entry not older than the oldest record.

@@ -56,10 +56,22 @@ public:
         return *cell;
     }
     void push_back(Variable&& cell) { emplace_back(std::move(cell)); }
+    // Pushes a value cell holding void, whose scalar the caller then sets: the room is made
+    // first, so that the new cell's fields are known where the caller writes them.
+    [[gnu::always_inline]] Primitive& pushVoid() {
+        if (mEnd == mCapacityEnd)
+            grow();
+        Variable* cell = ::new (static_cast<void*>(mEnd)) Variable();
+        ++mEnd;
+        return cell->plainValue()->getPrimitive();
+    }
     [[gnu::always_inline]] void pop_back() noexcept {
         --mEnd;
         mEnd->~Variable();
     }
+    // pop_back of a value cell holding a scalar that owns nothing (an integer, a boolean, a
+    // number): there is nothing to destroy.
+    [[gnu::always_inline]] void dropScalar() noexcept { --mEnd; }
 
     // The cells above the range move down into its place.
     iterator erase(iterator first, iterator last) noexcept {
@@ -101,6 +113,7 @@ private:
     }
     std::size_t grownCapacity() const noexcept { return capacity() < 8 ? 16 : capacity() * 2; }
 
+    [[gnu::noinline]] void grow() { reserve(grownCapacity()); }
     template <typename... Args>
     [[gnu::noinline]] Variable& emplaceGrowing(Args&&... args) {
         const std::size_t count = grownCapacity();

@@ -63,6 +63,13 @@ struct DecodedInstruction {
     // Operand 1 read as a variable ("1v") or a constant ("1c"), for the two-operand operators
     // and SUBSC.
     std::uint32_t var1 = 0;
+    // The counter past the instruction: its index in the section plus one.
+    std::uint32_t next = 0;
+    // Where the slots of var, var0 and var1 lie among a frame's variables, in bytes: the
+    // dispatch loop's roads address them without a multiplication (dispatch_roads.cpp).
+    std::uint32_t varSlot = 0;
+    std::uint32_t var0Slot = 0;
+    std::uint32_t var1Slot = 0;
     const Primitive* constant1 = nullptr;
     // The offset of a relative jump (JUMP, JT, JF, JNN, JESC, JSR).
     std::int32_t offset = 0;
@@ -75,6 +82,8 @@ struct DecodedInstruction {
     compiler::jex5::OpCode opc = compiler::jex5::OpCode::NOP;
     compiler::jex5::OpFlags flags = compiler::jex5::OpFlags::None;
     std::uint8_t sideEffect = 0;
+    // The compound or increment kind of COMP_STO, COMP_SET, INCR_STO and INCR_SET (operand 0).
+    std::uint8_t kind = 0;
     // False when an operand that the handler reads is missing, of another kind than an
     // integer, or outside the constant table or the section's variables.
     bool wellFormed = true;

@@ -265,19 +265,6 @@ private:
     // Whether the short road of STO_RET, a result without declared type taken from a value
     // cell or a variable that is not strongly bound, took the instruction.
     bool storeResultInPlace(const DecodedInstruction& d);
-    // Whether the short road of an increment, on an unbound variable holding an integer,
-    // took the instruction.
-    bool incrementInPlace(const DecodedInstruction& d);
-    // Whether the short road of STO, a value cell stored into an unbound variable without
-    // declared type, took the instruction.
-    bool storeInPlace(const DecodedInstruction& d);
-    // Whether a comparison of two integers took the instruction.
-    template <class Test>
-    bool compareIntegers(const DecodedInstruction& d, Test test);
-    // The same for a comparison whose boolean the JT or JF after it pops: taken together with
-    // that jump, moving the counter `pc` (past the comparison) and the frame's.
-    template <class Test>
-    bool compareIntegersAndJump(const DecodedInstruction& d, std::uint32_t& pc, Test test);
 
     // Operand 0 of a decoded STO or STO_RET.
     Variant decodedOp0(const DecodedInstruction& d);

@@ -104,6 +104,9 @@ public:
     // One variable. At most one binding is in force; without one the slot uses its own value.
     struct VariableSlot {
         bool typeResolved = false;
+        // Resolved to the unspecified type and unbound: a write is a plain assignment of the
+        // slot's own value. Kept by whatever resolves, binds or resets the slot.
+        bool plain = false;
         TypeInfo type; // unspecified until resolved, which accepts any value unchanged
         Variant value;
         Variant* boundVariant = nullptr;      // the slot stands for a value held elsewhere

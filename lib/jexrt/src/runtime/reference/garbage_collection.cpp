@@ -31,8 +31,6 @@ void ReferenceManager::Impl::discardTriColor() noexcept {
     mTriColorSerial = kNoCompletedCycle;
 }
 
-bool ReferenceManager::Impl::logsCollections() { return Log::getLogLevel(LogType::Ref) <= LogLevel::Verbose; }
-
 void ReferenceManager::Impl::logFinish(const char16_t* what, const char16_t* mode, Result result,
                                        std::size_t handlesBefore, std::size_t queueBefore) const {
     Log::v(LogType::Ref, [&](QTextStream& s) {
