@@ -123,6 +123,8 @@ TEST(StringsFrom, Integers) {
     EXPECT_EQ(strings::from(std::numeric_limits<long long>::max()), u"9223372036854775807");
     EXPECT_EQ(strings::from(std::numeric_limits<unsigned long long>::max()), u"18446744073709551615");
     EXPECT_EQ(strings::from(100u), u"100");
+    EXPECT_EQ(strings::from(7), u"7");
+    EXPECT_EQ(strings::from(-10203LL), u"-10203");
 }
 
 TEST(StringsFrom, Doubles) {

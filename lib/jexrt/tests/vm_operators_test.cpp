@@ -255,6 +255,50 @@ TEST_F(VmOperators, OperandSources) {
     }
 }
 
+// ADD joins two texts whichever way each arrives, leaving the variables it reads as they were
+// and nothing but the sum on the stack; a text with a number takes the general road.
+TEST_F(VmOperators, TextSumOperandSources) {
+    struct Case {
+        const char* name;
+        OpFlags flags;
+        bool leftOnStack;  // else the left operand is variable or constant "left"
+        bool rightOnStack; // pushed after the left one
+    };
+    const Case cases[] = {
+        {"both popped", OpFlags::None, true, true},
+        {"0v", OpFlags::In0Variable, true, false},
+        {"0c", OpFlags::In0Constant, true, false},
+        {"1v", OpFlags::In1Variable, false, true},
+        {"1c", OpFlags::In1Constant, false, true},
+        {"0v 1v", OpFlags::In0Variable | OpFlags::In1Variable, false, false},
+        {"0c 1c", OpFlags::In0Constant | OpFlags::In1Constant, false, false},
+        {"0c 1v", OpFlags::In0Constant | OpFlags::In1Variable, false, false},
+    };
+    for (const bool numberRight : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (numberRight ? " (number right)" : ""));
+            UnitBuilder u;
+            const long long ab = u.constant(S(u"ab"));
+            const long long cd = u.constant(numberRight ? I(12) : S(u"cd"));
+            const long long left = u.variable(u"left");
+            const long long right = u.variable(u"right");
+            u.op(OpCode::STO, {I(left), I(ab)}, OpFlags::In0Constant).op(OpCode::STO, {I(right), I(cd)},
+                                                                          OpFlags::In0Constant);
+            if (c.leftOnStack)
+                u.op(OpCode::LOAD, {I(left)});
+            if (c.rightOnStack)
+                u.op(OpCode::PUSH, {I(cd)});
+            const bool op0Constant = (c.flags & OpFlags::In0Mask) == OpFlags::In0Constant;
+            const bool op1Constant = (c.flags & OpFlags::In1Mask) == OpFlags::In1Constant;
+            u.op(OpCode::ADD, {I(op0Constant ? cd : right), I(op1Constant ? ab : left)}, c.flags);
+            auto frame = frameOf(u.build());
+            run(*frame);
+            EXPECT_EQ(stackText(*frame), numberRight ? "(integer)'12'" : "(string)'abcd'");
+            EXPECT_EQ(text(frame->loadVariable(jex5::variable_id_t(left))), "(string)'ab'");
+        }
+    }
+}
+
 // A broken operand is refused before anything is taken.
 TEST_F(VmOperators, MalformedOperandsAreIllegal) {
     const std::function<void(UnitBuilder&)> programs[] = {

@@ -235,8 +235,10 @@ Variant ArrayObject::fncPush(std::vector<Variant>&& args) {
     const std::size_t needed = mArrayElements.size() + args.size();
     if (needed > mArrayElements.capacity())
         mArrayElements.reserve(std::max(needed, 2 * mArrayElements.capacity()));
+    // Each value is stored in its place, as makeStrong would store it, without a moved temporary.
+    const Handle::Id holder = handleId();
     for (Variant& item : args)
-        mArrayElements.push_back(makeStrong(std::move(item)));
+        mArrayElements.emplace_back(holder, std::move(item));
     return Variant(Primitive::Integer(static_cast<long long>(mArrayElements.size())));
 }
 

@@ -120,7 +120,7 @@ void MapObject::setMapElement(const string_t& key, Variant&& value) {
         mHashMapElements[position].value = makeStrong(std::move(value));
         return;
     }
-    mHashMapElements.push_back(Entry{key, makeStrong(std::move(value)), hash});
+    mHashMapElements.emplace_back(key, handleId(), std::move(value), hash);
     indexLastEntry();
 }
 
@@ -179,7 +179,7 @@ void MapObject::cloneElemtnsTo(MapObject& to) const {
     to.mHashMapElements.clear();
     to.mHashMapElements.reserve(mHashMapElements.size());
     for (const Entry& entry : mHashMapElements)
-        to.mHashMapElements.push_back(Entry{entry.key, to.makeStrong(entry.value.to_variant()), entry.hash});
+        to.mHashMapElements.emplace_back(entry.key, to.handleId(), entry.value.to_variant(), entry.hash);
 }
 
 void MapObject::throwIfFrozen() const {

@@ -22,7 +22,10 @@ namespace {
 
 constexpr std::size_t kMaxFrames = 256;
 
-thread_local std::uintptr_t tStackBottom = 0;
+// Read on every script method call (the stack check): the initial-exec model reads it
+// straight from the thread pointer instead of through __tls_get_addr. One word fits the
+// static TLS that the C library keeps for libraries loaded later as well.
+__attribute__((tls_model("initial-exec"))) thread_local std::uintptr_t tStackBottom = 0;
 
 // Frames of call plumbing and of the logging machinery: printing them would only push
 // the code that failed further down. The std entries cover both the MSVC and the

@@ -14,6 +14,13 @@ namespace {
 
 inline const QChar* qchars(const char16_t* units) noexcept { return reinterpret_cast<const QChar*>(units); }
 
+// The digits of 0 to 99, two each.
+constexpr char kDigitPairs[] = "0001020304050607080910111213141516171819"
+                               "2021222324252627282930313233343536373839"
+                               "4041424344454647484950515253545556575859"
+                               "6061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
 // Digits are written from the last one; the magnitude is taken as unsigned so that the most
 // negative value of each width comes out right. ASCII digits read the same in every code page
 // we use, so the text is built directly.
@@ -29,10 +36,20 @@ std::u16string_view integerUnits(T value, char16_t (&buffer)[24]) noexcept {
     }
     char16_t* const end = buffer + sizeof(buffer) / sizeof(buffer[0]);
     char16_t* p = end;
-    do {
-        *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    // Two digits per division: half the divisions of one digit at a time.
+    while (magnitude >= 100) {
+        const unsigned pair = static_cast<unsigned>(magnitude % 100) * 2;
+        magnitude /= 100;
+        *--p = static_cast<char16_t>(kDigitPairs[pair + 1]);
+        *--p = static_cast<char16_t>(kDigitPairs[pair]);
+    }
+    if (magnitude >= 10) {
+        const unsigned pair = static_cast<unsigned>(magnitude) * 2;
+        *--p = static_cast<char16_t>(kDigitPairs[pair + 1]);
+        *--p = static_cast<char16_t>(kDigitPairs[pair]);
+    } else {
+        *--p = static_cast<char16_t>(u'0' + magnitude);
+    }
     if (negative)
         *--p = u'-';
     return std::u16string_view(p, static_cast<std::size_t>(end - p));

@@ -195,9 +195,8 @@ bool SimpleObject::isTemporaryObject() const {
         return false;
     // A child is held strongly by its parent, so it never counts as temporary; nor does an
     // object that a running frame holds in a variable or as a target.
-    const ReferenceManager& manager = context().referenceManager();
-    return manager.getStrongReferencedCount(handleId()) == 0 && manager.getWeakReferencedCount(handleId()) == 0 &&
-           !context().engine().isReferencedFromStack(handleId());
+    const Handle::Id self = handleId();
+    return !context().referenceManager().isHeldByReferences(self) && !context().engine().isReferencedFromStack(self);
 }
 
 bool SimpleObject::isValidEventSender() const {

@@ -60,8 +60,9 @@ void Engine::setStackVariable(std::uint64_t frameId, variable_id_t id, Variant&&
 }
 
 bool Engine::isReferencedFromStack(const Handle::Id& handle) const {
-    for (const vm::StackFrame* frame : mContextStack)
-        if (frame->isReferencedHandle(handle))
+    // Innermost first: an object a call is made on is mostly held by the calling frame.
+    for (auto frame = mContextStack.rbegin(); frame != mContextStack.rend(); ++frame)
+        if ((*frame)->isReferencedHandle(handle))
             return true;
     return false;
 }

@@ -8,6 +8,7 @@
 
 #include "compound_operator.h"
 #include "fast_operands.h"
+#include "text_operands.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -117,6 +118,8 @@ void Interpreter::arithmetic(const DecodedInstruction& d, int kind) {
 }
 
 void Interpreter::opAdd(const DecodedInstruction& d) {
+    if (textSumInPlace(frame, d))
+        return;
     arithmetic(d, kCompoundAdd);
 }
 

@@ -52,6 +52,10 @@ protected:
 
 private:
     struct Entry {
+        // The value stored for `holder`, as makeStrong stores it, in the entry's place.
+        Entry(const string_t& key, Handle::Id holder, Variant&& value, std::uint32_t hash)
+            : key(key), value(holder, std::move(value)), hash(hash) {}
+
         string_t key;
         StrongVariant value;
         std::uint32_t hash; // of the key, kept so that lookups and re-indexing compare and place cheaply

@@ -95,6 +95,8 @@ public:
     std::uint64_t getLocalReferencedCount(Handle::Id id) const;
     std::uint64_t getStrongReferencedCount(Handle::Id id) const;
     std::uint64_t getWeakReferencedCount(Handle::Id id) const;
+    // Whether any strong or weak reference points here (one lookup for both counts).
+    bool isHeldByReferences(Handle::Id id) const;
 
     // Statistics for diagnostics and the application class's hidden counters.
     // Entries held by a local or a strong reference.

@@ -110,6 +110,7 @@ public:
     std::uint64_t getStrongReferencedCount(std::uint64_t serial) const;
     std::uint64_t getWeakReferencedCount(Handle::Id id) const { return getWeakReferencedCount(id.id()); }
     std::uint64_t getWeakReferencedCount(std::uint64_t serial) const;
+    bool isHeldByReferences(std::uint64_t serial) const;
     IHandleable* getHandleable(Handle::Id id) const;
     _ref_info* getHandleableData(Handle::Id id) const;
 

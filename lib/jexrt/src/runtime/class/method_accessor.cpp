@@ -48,7 +48,7 @@ bool askObject(IJEXObject& object, const symbol_t& property) {
 // it is without the fitting of MethodSpec::estimate: an unspecified first return type takes
 // anything (the common undeclared result), and native handlers mostly return exactly the one
 // declared primitive (a void for "void").
-bool keepsResult(const MethodSpec& spec, const Variant& result) {
+[[gnu::always_inline]] inline bool keepsResult(const MethodSpec& spec, const Variant& result) {
     const std::vector<MethodSignature>& signatures = spec.signatures();
     if (signatures.empty())
         return false;
@@ -64,15 +64,47 @@ bool propagates(const ActorContext& context, const MethodSpec& spec, const IJEXO
            target->isPropagateTargetEnumeable();
 }
 
+// The announcement of a changed default property, for classes whose value lives behind their
+// methods; out of line, as the fitting of a result: most calls need neither.
+[[gnu::noinline]] void notifyDefault(ActorContext& context, IJEXObject* target) {
+    context.pvo().notify(reflect::Key(target, defaultPropertyName()));
+}
+
+[[gnu::noinline]] void estimateResult(ActorContext& context, const MethodSpec& spec, Variant& result) {
+    result = spec.estimate(context, std::move(result));
+}
+
 // What follows the body of every call: classes whose value lives behind their methods announce
 // a change of their default property, and the result is fitted to the declared return type
 // (in place: mostly it is kept as it is).
-void fitResult(ActorContext& context, const MethodSpec& spec, IJEXObject* target, Variant& result) {
+[[gnu::always_inline]] inline void fitResult(ActorContext& context, const MethodSpec& spec, IJEXObject* target,
+                                             Variant& result) {
     if (target && !spec.isConstant() && target->isMonitorable() &&
         flagged(target->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
-        context.pvo().notify(reflect::Key(target, defaultPropertyName()));
+        notifyDefault(context, target);
     if (!keepsResult(spec, result))
-        result = spec.estimate(context, std::move(result));
+        estimateResult(context, spec, result);
+}
+
+// The call itself after the checks: the stack check, the body (given `body`, else the
+// registered function), its time for the profiler when one runs, and the fitting of its
+// result. The result is built where the caller receives it.
+Variant runCall(ActorContext& context, const Class& owner, const Method& method, IJEXObject* target,
+                std::vector<Variant>&& arguments, Method::Accessor::Body body, void* data) {
+    context.throwCppStackOverflowIfNeeded();
+    // The profiler, when it runs, times the call alone; a call that throws is not counted.
+    PerformanceProfiler* const profiler = context.callTimeProfiler();
+    const std::int64_t start = profiler ? context_detail::steadyNowNs() : 0;
+    Variant result = body ? body(data, std::move(arguments)) : method.invoker()(target, std::move(arguments));
+    if (profiler) {
+        const std::int64_t elapsed = context_detail::steadyNowNs() - start;
+        if (target)
+            profiler->addCallTime(*target, method.spec().name(), elapsed);
+        else
+            profiler->addCallTime(owner, method.spec().name(), elapsed);
+    }
+    fitResult(context, method.spec(), target, result);
+    return result;
 }
 
 } // namespace
@@ -142,27 +174,12 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
         }
     }
 
-    context.throwCppStackOverflowIfNeeded();
-
-    // The profiler, when it runs, times the call alone; a call that throws is not counted.
-    PerformanceProfiler* const profiler = context.callTimeProfiler();
-    const std::int64_t start = profiler ? context_detail::steadyNowNs() : 0;
-    const auto run = [&](std::vector<Variant>&& given) {
-        return body ? body(data, std::move(given)) : mImpl->invoker()(mTarget, std::move(given));
-    };
-    Variant result = propagate ? run(std::vector<Variant>(arguments)) : run(std::move(arguments));
-    if (profiler) {
-        const std::int64_t elapsed = context_detail::steadyNowNs() - start;
-        if (mTarget)
-            profiler->addCallTime(*mTarget, spec.name(), elapsed);
-        else
-            profiler->addCallTime(owner, spec.name(), elapsed);
-    }
-    fitResult(context, spec, mTarget, result);
-
-    if (propagate)
-        forEachPropagationPeer(
-            [&arguments](const Accessor& peer) { peer.invoke(std::vector<Variant>(arguments), false); });
+    if (!propagate)
+        return runCall(context, owner, *mImpl, mTarget, std::move(arguments), body, data);
+    // The peers get the same arguments: the body is given a copy.
+    Variant result = runCall(context, owner, *mImpl, mTarget, std::vector<Variant>(arguments), body, data);
+    forEachPropagationPeer(
+        [&arguments](const Accessor& peer) { peer.invoke(std::vector<Variant>(arguments), false); });
     return result;
 }
 

@@ -48,6 +48,9 @@ std::uint64_t ReferenceManager::getStrongReferencedCount(Handle::Id id) const {
 std::uint64_t ReferenceManager::getWeakReferencedCount(Handle::Id id) const {
     return mImpl->getWeakReferencedCount(id);
 }
+bool ReferenceManager::isHeldByReferences(Handle::Id id) const {
+    return mImpl->isHeldByReferences(id.id());
+}
 
 ReferenceManager::GarbageCollectionResult ReferenceManager::fastGC(bool recentOnly, Deadline deadline) {
     return mImpl->fastGC(recentOnly, deadline);

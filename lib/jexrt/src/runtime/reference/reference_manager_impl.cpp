@@ -104,6 +104,11 @@ std::uint64_t ReferenceManager::Impl::getWeakReferencedCount(std::uint64_t seria
     return info ? info->weakCount() : 0;
 }
 
+bool ReferenceManager::Impl::isHeldByReferences(std::uint64_t serial) const {
+    const _ref_info* info = find(serial);
+    return info && (info->strongCount() != 0 || info->weakCount() != 0);
+}
+
 IHandleable* ReferenceManager::Impl::getHandleable(Handle::Id id) const {
     checkTag(id);
     const _ref_info* info = find(id.id());
