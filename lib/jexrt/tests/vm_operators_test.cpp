@@ -217,25 +217,27 @@ TEST_F(VmOperators, ErrorsAreCatalogued) {
     }
 }
 
+// The ways a binary operator's two operands can arrive.
+struct OperandSource {
+    const char* name;
+    OpFlags flags;
+    bool leftOnStack;  // else the left operand is variable or constant "left"
+    bool rightOnStack; // pushed after the left one
+};
+const OperandSource kOperandSources[] = {
+    {"both popped", OpFlags::None, true, true},
+    {"0v", OpFlags::In0Variable, true, false},
+    {"0c", OpFlags::In0Constant, true, false},
+    {"1v", OpFlags::In1Variable, false, true},
+    {"1c", OpFlags::In1Constant, false, true},
+    {"0v 1v", OpFlags::In0Variable | OpFlags::In1Variable, false, false},
+    {"0c 1c", OpFlags::In0Constant | OpFlags::In1Constant, false, false},
+    {"0c 1v", OpFlags::In0Constant | OpFlags::In1Variable, false, false},
+};
+
 // SUB computes left minus right whichever way each operand arrives.
 TEST_F(VmOperators, OperandSources) {
-    struct Case {
-        const char* name;
-        OpFlags flags;
-        bool leftOnStack;  // else the left operand is variable or constant "left"
-        bool rightOnStack; // pushed after the left one
-    };
-    const Case cases[] = {
-        {"both popped", OpFlags::None, true, true},
-        {"0v", OpFlags::In0Variable, true, false},
-        {"0c", OpFlags::In0Constant, true, false},
-        {"1v", OpFlags::In1Variable, false, true},
-        {"1c", OpFlags::In1Constant, false, true},
-        {"0v 1v", OpFlags::In0Variable | OpFlags::In1Variable, false, false},
-        {"0c 1c", OpFlags::In0Constant | OpFlags::In1Constant, false, false},
-        {"0c 1v", OpFlags::In0Constant | OpFlags::In1Variable, false, false},
-    };
-    for (const Case& c : cases) {
+    for (const OperandSource& c : kOperandSources) {
         SCOPED_TRACE(c.name);
         UnitBuilder u;
         const long long ten = u.constant(I(10));
@@ -258,24 +260,8 @@ TEST_F(VmOperators, OperandSources) {
 // ADD joins two texts whichever way each arrives, leaving the variables it reads as they were
 // and nothing but the sum on the stack; a text with a number takes the general road.
 TEST_F(VmOperators, TextSumOperandSources) {
-    struct Case {
-        const char* name;
-        OpFlags flags;
-        bool leftOnStack;  // else the left operand is variable or constant "left"
-        bool rightOnStack; // pushed after the left one
-    };
-    const Case cases[] = {
-        {"both popped", OpFlags::None, true, true},
-        {"0v", OpFlags::In0Variable, true, false},
-        {"0c", OpFlags::In0Constant, true, false},
-        {"1v", OpFlags::In1Variable, false, true},
-        {"1c", OpFlags::In1Constant, false, true},
-        {"0v 1v", OpFlags::In0Variable | OpFlags::In1Variable, false, false},
-        {"0c 1c", OpFlags::In0Constant | OpFlags::In1Constant, false, false},
-        {"0c 1v", OpFlags::In0Constant | OpFlags::In1Variable, false, false},
-    };
     for (const bool numberRight : {false, true}) {
-        for (const Case& c : cases) {
+        for (const OperandSource& c : kOperandSources) {
             SCOPED_TRACE(std::string(c.name) + (numberRight ? " (number right)" : ""));
             UnitBuilder u;
             const long long ab = u.constant(S(u"ab"));
