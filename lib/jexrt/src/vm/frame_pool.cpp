@@ -35,35 +35,35 @@ void resetSlot(StackFrame::VariableSlot& slot) noexcept {
 
 } // namespace
 
-FramePool::FramePool() : mKept(kKeptStorages) { mKeptArguments.reserve(kKeptArguments); }
-
-void FramePool::lend(StackFrame& frame, std::size_t variables) {
-    if (mKeptCount != 0) {
-        Storage& storage = mKept[--mKeptCount];
-        frame.calcStack.swap(storage.calcStack);
-        frame.targetStack.swap(storage.targetStack);
-        frame.mVariableStack.swap(storage.variables);
-    }
-    frame.mVariableStack.resize(variables);
+FramePool::FramePool() {
+    mKept.reserve(kKeptStorages);
+    mKeptArguments.reserve(kKeptArguments);
 }
 
-void FramePool::takeBack(StackFrame& frame) noexcept {
-    if (mKeptCount == kKeptStorages || frame.calcStack.capacity() > kLargestKeptCells ||
-        frame.mVariableStack.capacity() > kLargestKeptCells) {
-        frame.mVariableStack.clear();
-        frame.targetStack.clear();
-        frame.calcStack.clear();
+std::unique_ptr<StackFrame::Storage> FramePool::lend() {
+    if (mKept.empty())
+        return std::make_unique<StackFrame::Storage>();
+    std::unique_ptr<StackFrame::Storage> storage = std::move(mKept.back());
+    mKept.pop_back();
+    return storage;
+}
+
+void FramePool::takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
+    StackFrame::Storage& s = *storage;
+    if (mKept.size() == kKeptStorages || s.calcStack.capacity() > kLargestKeptCells ||
+        s.variables.capacity() > kLargestKeptCells) {
+        s.variables.clear();
+        s.targetStack.clear();
+        s.calcStack.clear();
+        storage.reset();
         return;
     }
-    for (StackFrame::VariableSlot& slot : frame.mVariableStack)
+    for (StackFrame::VariableSlot& slot : s.variables)
         resetSlot(slot);
-    frame.targetStack.clear();
-    frame.calcStack.clear();
-    // The frame leaves with the empty vectors of the free entry.
-    Storage& storage = mKept[mKeptCount++];
-    frame.calcStack.swap(storage.calcStack);
-    frame.targetStack.swap(storage.targetStack);
-    frame.mVariableStack.swap(storage.variables);
+    s.targetStack.clear();
+    s.calcStack.clear();
+    // Reserved for kKeptStorages entries: keeping one never allocates.
+    mKept.push_back(std::move(storage));
 }
 
 } // namespace jex::vm

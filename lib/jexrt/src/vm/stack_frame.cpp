@@ -59,9 +59,11 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : ctx(context), frameId(frame_id_t::issue()), executable(mOwnExecutable), mode(mode_), sectionId(sectionId_),
-      ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      mOwnExecutable(checkedExecutable(std::move(executable_))), mOwnNamespace(ns_), mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
+    : mStorage(takeStorage(context)), ctx(context), frameId(frame_id_t::issue()), executable(mOwnExecutable),
+      mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+      mOwnExecutable(checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
+      mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
@@ -70,8 +72,10 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const 
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_section_id_t sectionId_,
                        ObjectRef&& target, Lasting lasting)
-    : ctx(context), frameId(frame_id_t::issue()), executable(checkedExecutable(lasting.executable)), mode(mode_),
-      sectionId(sectionId_), ns(lasting.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+    : mStorage(takeStorage(context)), ctx(context), frameId(frame_id_t::issue()),
+      executable(checkedExecutable(lasting.executable)), mode(mode_), sectionId(sectionId_), ns(lasting.ns),
+      traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(mStorage->calcStack),
+      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
@@ -79,12 +83,12 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_s
         targetStack.push_back(std::move(target));
 }
 
+std::unique_ptr<StackFrame::Storage> StackFrame::takeStorage(ActorContext& context) {
+    return context.hasServices() ? context.engine().framePool().lend() : std::make_unique<Storage>();
+}
+
 void StackFrame::makeStacks() {
-    const std::size_t variables = mCode->all_vars.size();
-    if (mPool)
-        mPool->lend(*this, variables);
-    else
-        mVariableStack.resize(variables);
+    mVariableStack.resize(mCode->all_vars.size());
     calcStack.reserve(64);
 }
 
@@ -94,7 +98,7 @@ StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> 
 
 StackFrame::~StackFrame() {
     if (mPool)
-        mPool->takeBack(*this);
+        mPool->takeBack(std::move(mStorage));
 }
 
 IJEXObject& StackFrame::targetObject() const {

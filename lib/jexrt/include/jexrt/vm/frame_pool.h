@@ -20,13 +20,12 @@ class FramePool : public non_copy_move {
 public:
     FramePool();
 
-    // Gives the new frame the storage of an earlier one, when one is kept, with `variables`
-    // slots in their first state.
-    void lend(StackFrame& frame, std::size_t variables);
-    // Empties the ending frame's stacks and resets its variables (variables first, then
-    // targets, then the evaluation stack) and keeps their storage unless enough is kept or it
-    // grew large.
-    void takeBack(StackFrame& frame) noexcept;
+    // The storage of an earlier frame, when one is kept, else a new one: its stacks empty and
+    // its variable slots in their first state.
+    std::unique_ptr<StackFrame::Storage> lend();
+    // Empties an ending frame's storage (variables first, then targets, then the evaluation
+    // stack) and keeps it unless enough is kept or it grew large.
+    void takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept;
 
     // An empty argument list for a call, with the capacity of an earlier one when one is kept.
     // Calls nest, so each level takes its own and gives it back when its call has returned.
@@ -47,14 +46,7 @@ public:
     }
 
 private:
-    struct Storage {
-        EvaluationStack calcStack;
-        std::vector<StackFrame::ObjectRef> targetStack;
-        std::vector<StackFrame::VariableSlot> variables;
-    };
-    // The first mKeptCount entries hold storage; the others are empty. Frames swap with them.
-    std::vector<Storage> mKept;
-    std::size_t mKeptCount = 0;
+    std::vector<std::unique_ptr<StackFrame::Storage>> mKept;
     static constexpr std::size_t kKeptArguments = 16;
     static constexpr std::size_t kLargestKeptArguments = 1024;
     std::vector<std::vector<Variant>> mKeptArguments;

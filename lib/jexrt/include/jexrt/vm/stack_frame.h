@@ -114,6 +114,14 @@ public:
         StrongVariant* boundStrong = nullptr; // a strong value held by that object
     };
 
+    // The stacks and variable slots of a frame, lent by the engine's pool when there is one:
+    // a returned frame's storage serves the next frame as it is, without moving its parts.
+    struct Storage {
+        EvaluationStack calcStack;
+        std::vector<ObjectRef> targetStack;
+        std::vector<VariableSlot> variables;
+    };
+
     // A null executable, and a login, import or get frame of a section other than the main
     // one, are broken invariants.
     StackFrame(ActorContext& context, Mode mode, std::shared_ptr<const Executable> executable,
@@ -220,6 +228,11 @@ public:
     string_t toString(bool withSection) const;
 
     // --- members, in order ---
+private:
+    // Made before the stacks that refer into it.
+    std::unique_ptr<Storage> mStorage;
+
+public:
     LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
     ActorContext& ctx;
     const frame_id_t frameId;
@@ -233,8 +246,8 @@ public:
     std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
     ObjectRef handlingEventObject;
     EventModel eventModel = EventModel::Send;
-    EvaluationStack calcStack;
-    std::vector<ObjectRef> targetStack;
+    EvaluationStack& calcStack;
+    std::vector<ObjectRef>& targetStack;
     // While the dependency section of a reflect rule runs: the list its add-reflect-target
     // instructions fill, one key per variable index. Not owned.
     std::vector<reflect::Key>* reflectDepends = nullptr;
@@ -250,7 +263,9 @@ private:
         return static_cast<std::size_t>(index);
     }
     [[noreturn]] void variableOutOfRange(int line) const;
-    // The evaluation stack and the variable slots, lent by the pool when there is one.
+    // The storage of a new frame: the pool's when there is one.
+    static std::unique_ptr<Storage> takeStorage(ActorContext& context);
+    // Sizes the variable slots to the section.
     void makeStacks();
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
@@ -283,7 +298,7 @@ private:
     Variant coerce(Variant&& value, const TypeInfo& type) const;
 
 public:
-    std::vector<VariableSlot> mVariableStack; // indexed by variable id
+    std::vector<VariableSlot>& mVariableStack; // indexed by variable id
     LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
     Variant resultValue;
     // Absent while unspecified: most sections declare no result type.
