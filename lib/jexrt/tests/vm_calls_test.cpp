@@ -521,15 +521,22 @@ std::shared_ptr<const vm::Executable> recursiveSection() {
 TEST_F(VmCalls, ScriptCodeRunsInANestedFrameAndItsResultComesBack) {
     const Reference::Local<IJEXObject> callable = make(*callableClass);
     const std::shared_ptr<const vm::Executable> code = identitySection();
-    std::uint64_t depthInside = 0;
-    string_t captionInside;
+    // What the frame saw while it was being bound.
+    struct Inside {
+        Engine& engine;
+        std::uint64_t depth = 0;
+        string_t caption;
+    } inside{engine()};
     probe(callable.get()).body = [&](std::vector<Variant>&& args) {
-        return engine().callSection(code, jex5::code_section_id_t(0), callable, namespace_t(), std::move(args),
-                                    [](const void*) { return string_t(u"identity()"); }, nullptr,
-                                    [&](vm::StackFrame& frame) {
-                                        depthInside = engine().getStackDepth();
-                                        captionInside = frame.makeCaption();
-                                    });
+        return engine().callSection(
+            code, jex5::code_section_id_t(0), callable, namespace_t(), std::move(args),
+            [](const void*) { return string_t(u"identity()"); }, nullptr,
+            [](vm::StackFrame& frame, const void* data) {
+                auto& seen = *static_cast<Inside*>(const_cast<void*>(data));
+                seen.depth = seen.engine.getStackDepth();
+                seen.caption = frame.makeCaption();
+            },
+            &inside);
     };
 
     UnitBuilder unit;
@@ -543,8 +550,8 @@ TEST_F(VmCalls, ScriptCodeRunsInANestedFrameAndItsResultComesBack) {
 
     engine().execute(frame);
     EXPECT_EQ(frame.result().getInteger(), 41);
-    EXPECT_EQ(depthInside, 1u) << "bound before the callee's frame runs";
-    EXPECT_EQ(captionInside.q_str(), QStringLiteral("identity()"));
+    EXPECT_EQ(inside.depth, 1u) << "bound before the callee's frame runs";
+    EXPECT_EQ(inside.caption.q_str(), QStringLiteral("identity()"));
     EXPECT_EQ(engine().getStackDepth(), 0u);
 }
 

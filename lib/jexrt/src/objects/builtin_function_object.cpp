@@ -138,13 +138,23 @@ bool FunctionObject::isArrayParts() const {
 
 Variant FunctionObject::runHeld(vm::CallArguments arguments) { return run(arguments, false); }
 
+// Binds the section's captured variables to the function's captured values.
+void FunctionObject::bindCaptures(vm::StackFrame& frame, const void* data) {
+    auto& function = *const_cast<FunctionObject*>(static_cast<const FunctionObject*>(data));
+    std::vector<StrongVariant>& captures = *function.captures();
+    const compiler::jex5::Bytecode::CodeSection& code = function.section();
+    for (std::uint32_t k = 0; k < code.captured_num; ++k)
+        frame.storeVariableRef(compiler::jex5::variable_id_t(code.captured_start + k), function.handleId(),
+                               &captures[k]);
+}
+
 Variant FunctionObject::run(vm::CallArguments arguments, bool keepAlive) {
     // The body's captured variables point into this object: it must outlive the call even
     // when the body drops the last other reference to it. The object's own reference manager
     // exists while the object runs, so references into it need not check for that.
     const Handle::Id own = handleId();
     const LocalReference kept = keepAlive ? LocalReference(own, nullptr) : LocalReference();
-    std::vector<StrongVariant>* const captures = this->captures();
+    const bool captures = this->captures() != nullptr;
 
     // Without a living parent the frame starts without target and the engine runs the body
     // on the root object.
@@ -152,17 +162,8 @@ Variant FunctionObject::run(vm::CallArguments arguments, bool keepAlive) {
     LocalReference thisObject =
         !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr) : mParent.toLocal();
 
-    std::function<void(vm::StackFrame&)> bindCaptures;
-    if (captures) {
-        bindCaptures = [this, captures](vm::StackFrame& frame) {
-            const compiler::jex5::Bytecode::CodeSection& code = section();
-            for (std::uint32_t k = 0; k < code.captured_num; ++k)
-                frame.storeVariableRef(compiler::jex5::variable_id_t(code.captured_start + k), handleId(),
-                                       &(*captures)[k]);
-        };
-    }
     return context().engine().callSection(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
-                                          arguments, &callCaption, this, bindCaptures);
+                                          arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
 }
 
 void FunctionObject::coreDump(Dump& dump) const {

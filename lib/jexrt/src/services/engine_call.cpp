@@ -14,14 +14,14 @@ Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executa
                             compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
                             const namespace_t& ns, vm::CallArguments arguments,
                             string_t (*caption)(const void* data), const void* captionData,
-                            const std::function<void(vm::StackFrame&)>& bind) {
+                            void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData) {
     vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
                          vm::StackFrame::Lasting{executable, ns});
     if (caption)
         frame.setCaption(caption, captionData);
     frame.setParams(arguments);
     if (bind)
-        bind(frame);
+        bind(frame, bindData);
     execute(frame);
     return frame.detachResult();
 }

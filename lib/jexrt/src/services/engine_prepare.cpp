@@ -251,10 +251,10 @@ Class::StaticInvoker staticMethod(BindingPtr b) {
 
 // A property's own variables ("property p { var v; ... }") live on each object; the getter
 // and the setter see the same ones. The accessor that calls this keeps the binding alive.
-std::function<void(vm::StackFrame&)> propertyCaptures(const BindingPtr& b) {
-    return [binding = b.get()](vm::StackFrame& frame) {
-        frame.setCapturesForPropertyValue(binding->cls, binding->member);
-    };
+// Given the binding of a property's getter or setter.
+void bindPropertyCaptures(vm::StackFrame& frame, const void* data) {
+    const Binding& binding = *static_cast<const Binding*>(data);
+    frame.setCapturesForPropertyValue(binding.cls, binding.member);
 }
 
 Property::Getter memberGetter(BindingPtr b) {
@@ -262,7 +262,7 @@ Property::Getter memberGetter(BindingPtr b) {
         ActorContext& context = object->context();
         const Caption caption{*b, object, u"<getter>"};
         return context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), {},
-                                            &Caption::make, &caption, propertyCaptures(b));
+                                            &Caption::make, &caption, &bindPropertyCaptures, b.get());
     };
 }
 
@@ -273,7 +273,7 @@ Property::Setter memberSetter(BindingPtr b) {
         arguments.push_back(std::move(value));
         const Caption caption{*b, object, u"<setter>"};
         context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), std::move(arguments),
-                                     &Caption::make, &caption, propertyCaptures(b));
+                                     &Caption::make, &caption, &bindPropertyCaptures, b.get());
     };
 }
 

@@ -39,6 +39,7 @@ class Variant;
 namespace vm {
 class CallArguments;
 class Executable;
+class StackFrame;
 } // namespace vm
 
 namespace objects::builtin {
@@ -115,6 +116,8 @@ private:
     // returns its result; script exceptions of the body pass through as the engine lets them.
     // With `keepAlive` the call holds a reference to this function of its own.
     Variant run(vm::CallArguments arguments, bool keepAlive);
+    // What run binds in a new frame, given the function: its captured variables.
+    static void bindCaptures(vm::StackFrame& frame, const void* data);
 
     Reference::Local<FunctionObject> self() const;
     static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);

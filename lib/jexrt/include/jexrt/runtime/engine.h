@@ -212,15 +212,16 @@ public:
     // Runs one code section of a unit as a call: a frame of mode Normal over the section with
     // the target (the root object when empty) and namespace, the caption function when one is
     // given (called with `captionData`, which the caller keeps alive for the call), the
-    // arguments bound to the parameters, then `bind` for what else the frame needs (captured
-    // variables); executed to its end. The frame's result; what execute lets through leaves
+    // arguments bound to the parameters, then `bind` (called with `bindData`) for what else the
+    // frame needs (captured variables); executed to its end. The frame's result; what execute lets through leaves
     // unchanged. The frame refers to `executable` and `ns` without copying them: the caller
     // keeps them alive for the call (a function's or a class's own).
     Variant callSection(const std::shared_ptr<const vm::Executable>& executable,
                         compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject> target,
                         const namespace_t& ns, vm::CallArguments arguments,
                         string_t (*caption)(const void* data), const void* captionData,
-                        const std::function<void(vm::StackFrame&)>& bind = {});
+                        void (*bind)(vm::StackFrame& frame, const void* data) = nullptr,
+                        const void* bindData = nullptr);
     // --- end script calls ---
 
     // --- events (engine_event.cpp, engine_event_hooks.cpp) ---
