@@ -72,6 +72,11 @@ const ScriptCase kObjects[] = {
      "var s = \"\\u{1F600}\"; out.report(s.length, s.charCodeAt(0), s.charCodeAt(1));", {"2 55357 56832"}},
     {"conversions are inherited", "out.report(new String(\"12\").toInteger(), \"false\".toBoolean());",
      {"12 true"}},
+    {"a function declared to return a String converts what it returns",
+     "function text(x) : String { return x; }\n"
+     "function sum(a, b) : String { return a + b; }\n"
+     "out.report(text(12) + text(3), sum(1, 2) + \"x\");",
+     {"\"123\" \"3x\""}},
 };
 INSTANTIATE_TEST_SUITE_P(Objects, StringScript, ::testing::ValuesIn(kObjects));
 

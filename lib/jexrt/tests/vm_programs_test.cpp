@@ -654,6 +654,13 @@ const Program kPrograms[] = {
      "unlink(this, \"Calc\");\n"
      "report(sq());\n",
      {"9", "-3", "9"}},
+    {"returns of a variable, a captured variable, a computed value and nothing",
+     "function last(x) { var y = x * 2; return y; }\n"
+     "function keep(v) { return lambda [v]() { return v; }; }\n"
+     "function sum(a, b) { return a + b; }\n"
+     "function none() { return; }\n"
+     "report(last(21), keep(\"k\")(), sum(1, 2), none());\n",
+     {"42 \"k\" 3 null"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),

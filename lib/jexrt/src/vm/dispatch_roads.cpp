@@ -74,7 +74,12 @@ bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next)
 }
 
 Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::size_t size) noexcept {
-    if (!d.wellFormed || endsSection(d, size))
+    if (!d.wellFormed)
+        return Road::Handler;
+    // The loop leaves after a return, so nothing runs past the section's end.
+    if (d.opc == OpCode::RET)
+        return Road::Ret;
+    if (endsSection(d, size))
         return Road::Handler;
     switch (d.opc) {
     case OpCode::PUSH:

@@ -34,6 +34,7 @@ enum class Road : std::uint8_t {
     Load,
     Sto,    // from a popped value cell
     StoRet,
+    Ret,    // ends the run, so it may be the section's last instruction
     Pop,
     Jump,   // to a target inside the section, as are those of the conditional jumps
     Jt,     // on a popped boolean

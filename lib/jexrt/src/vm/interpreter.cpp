@@ -197,6 +197,11 @@ void Interpreter::dispatch() {
             if (!storeResultInPlace(d))
                 break;
             continue;
+        case Road::Ret:
+            *framePc = d.next;
+            if (!storeResultInPlace(d))
+                break;
+            return;
         case Road::Pop:
             *framePc = d.next;
             if (stack.empty())

@@ -66,6 +66,7 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const 
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
+    resolveUndeclaredResultType();
     if (target)
         targetStack.push_back(target);
 }
@@ -79,12 +80,20 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_s
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mCode(&checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
+    resolveUndeclaredResultType();
     if (target)
         targetStack.push_back(std::move(target));
 }
 
 std::unique_ptr<StackFrame::Storage> StackFrame::takeStorage(ActorContext& context) {
     return context.hasServices() ? context.engine().framePool().lend() : std::make_unique<Storage>();
+}
+
+void StackFrame::resolveUndeclaredResultType() {
+    // A section without a declared result type keeps its result unspecified: known at once,
+    // so that the first return already takes the short road of an unspecified result.
+    if (mCode->returnType.empty())
+        resultTypeResolved = true;
 }
 
 void StackFrame::makeStacks() {

@@ -267,6 +267,7 @@ private:
     static std::unique_ptr<Storage> takeStorage(ActorContext& context);
     // Sizes the variable slots to the section.
     void makeStacks();
+    void resolveUndeclaredResultType();
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     static Variant loadSlot(const VariableSlot& slot) {
