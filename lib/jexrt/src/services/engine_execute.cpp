@@ -93,6 +93,13 @@ void Engine::execute(vm::StackFrame& frame) {
     if (&frame.ctx != &context())
         assertion_failed(__FILE__, __LINE__, "&vmctx.ctx == &mCtx");
     ActorContext& ctx = context();
+    // Both roads below run the frame alike once it is on the stack: pending reflections first,
+    // then the frame's code to its end.
+    const auto runToEnd = [&ctx, &frame] {
+        ctx.pvo().reflect();
+        vm::Interpreter interpreter(ctx, frame);
+        interpreter.run();
+    };
     // The common case of a call made by running script code: a traced frame under a traced
     // one, with the native stack floor known and nothing to log. It is not the outermost
     // traced frame, so none of the bookkeeping of an outer run applies, and an exception
@@ -104,11 +111,7 @@ void Engine::execute(vm::StackFrame& frame) {
         if (frame.targetStack.empty())
             frame.targetStack.push_back(ctx.rootObject());
         const PushedFrame pushed(*this, frame);
-        ctx.pvo().reflect();
-        {
-            vm::Interpreter interpreter(ctx, frame);
-            interpreter.run();
-        }
+        runToEnd();
         checkFinishedFrame(frame);
         if (mContextStack.size() != depth + 1 || mContextStack.back() != &frame)
             assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
@@ -149,11 +152,7 @@ void Engine::execute(vm::StackFrame& frame) {
         return;
 
     try {
-        ctx.pvo().reflect();
-        {
-            vm::Interpreter interpreter(ctx, frame);
-            interpreter.run();
-        }
+        runToEnd();
         checkFinishedFrame(frame);
     } catch (jex_exception& e) {
         if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e))
