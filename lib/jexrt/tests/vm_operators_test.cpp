@@ -235,24 +235,33 @@ const OperandSource kOperandSources[] = {
     {"0c 1v", OpFlags::In0Constant | OpFlags::In1Variable, false, false},
 };
 
+// Stores the two values into the variables "left" and "right", then leaves them where `source`
+// says (a popped left operand is loaded from its variable, a popped right one pushed as a
+// constant) and answers the operands of the binary operator; `leftVariable` is "left"'s id.
+std::vector<Primitive> operandsFrom(UnitBuilder& u, const OperandSource& source, Primitive leftValue,
+                                    Primitive rightValue, long long& leftVariable) {
+    const long long leftConstant = u.constant(std::move(leftValue));
+    const long long rightConstant = u.constant(std::move(rightValue));
+    leftVariable = u.variable(u"left");
+    const long long right = u.variable(u"right");
+    u.op(OpCode::STO, {I(leftVariable), I(leftConstant)}, OpFlags::In0Constant)
+        .op(OpCode::STO, {I(right), I(rightConstant)}, OpFlags::In0Constant);
+    if (source.leftOnStack)
+        u.op(OpCode::LOAD, {I(leftVariable)});
+    if (source.rightOnStack)
+        u.op(OpCode::PUSH, {I(rightConstant)});
+    const bool op0Constant = (source.flags & OpFlags::In0Mask) == OpFlags::In0Constant;
+    const bool op1Constant = (source.flags & OpFlags::In1Mask) == OpFlags::In1Constant;
+    return {I(op0Constant ? rightConstant : right), I(op1Constant ? leftConstant : leftVariable)};
+}
+
 // SUB computes left minus right whichever way each operand arrives.
 TEST_F(VmOperators, OperandSources) {
     for (const OperandSource& c : kOperandSources) {
         SCOPED_TRACE(c.name);
         UnitBuilder u;
-        const long long ten = u.constant(I(10));
-        const long long three = u.constant(I(3));
-        const long long left = u.variable(u"left");
-        const long long right = u.variable(u"right");
-        u.op(OpCode::STO, {I(left), I(ten)}, OpFlags::In0Constant).op(OpCode::STO, {I(right), I(three)},
-                                                                       OpFlags::In0Constant);
-        if (c.leftOnStack)
-            u.op(OpCode::PUSH, {I(ten)});
-        if (c.rightOnStack)
-            u.op(OpCode::PUSH, {I(three)});
-        const bool op0Constant = (c.flags & OpFlags::In0Mask) == OpFlags::In0Constant;
-        const bool op1Constant = (c.flags & OpFlags::In1Mask) == OpFlags::In1Constant;
-        u.op(OpCode::SUB, {I(op0Constant ? three : right), I(op1Constant ? ten : left)}, c.flags);
+        long long left = 0;
+        u.op(OpCode::SUB, operandsFrom(u, c, I(10), I(3), left), c.flags);
         EXPECT_EQ(runUnit(u), "(integer)'7'");
     }
 }
@@ -264,19 +273,8 @@ TEST_F(VmOperators, TextSumOperandSources) {
         for (const OperandSource& c : kOperandSources) {
             SCOPED_TRACE(std::string(c.name) + (numberRight ? " (number right)" : ""));
             UnitBuilder u;
-            const long long ab = u.constant(S(u"ab"));
-            const long long cd = u.constant(numberRight ? I(12) : S(u"cd"));
-            const long long left = u.variable(u"left");
-            const long long right = u.variable(u"right");
-            u.op(OpCode::STO, {I(left), I(ab)}, OpFlags::In0Constant).op(OpCode::STO, {I(right), I(cd)},
-                                                                          OpFlags::In0Constant);
-            if (c.leftOnStack)
-                u.op(OpCode::LOAD, {I(left)});
-            if (c.rightOnStack)
-                u.op(OpCode::PUSH, {I(cd)});
-            const bool op0Constant = (c.flags & OpFlags::In0Mask) == OpFlags::In0Constant;
-            const bool op1Constant = (c.flags & OpFlags::In1Mask) == OpFlags::In1Constant;
-            u.op(OpCode::ADD, {I(op0Constant ? cd : right), I(op1Constant ? ab : left)}, c.flags);
+            long long left = 0;
+            u.op(OpCode::ADD, operandsFrom(u, c, S(u"ab"), numberRight ? I(12) : S(u"cd"), left), c.flags);
             auto frame = frameOf(u.build());
             run(*frame);
             EXPECT_EQ(stackText(*frame), numberRight ? "(integer)'12'" : "(string)'abcd'");
