@@ -5,6 +5,7 @@
 #include "vm_support.h"
 #include "support/log_capture.h"
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/objects/builtin_function_object.h>
@@ -72,7 +73,8 @@ std::string shown(const Variant& value) {
 }
 
 // A booted actor whose root object (a generic object, so functions and objects can hang on
-// it) has "report(values...)", which notes one line per call, and "onException(e)", which
+// it) has "report(values...)", which notes one line per call, "even(n)", which gives back an
+// even n and throws for an odd one, and "onException(e)", which
 // notes the category, code and sub-code of what reached it and handles it. "link(parent,
 // name, child)" and "unlink(parent, name)" change the object tree under running code, and
 // "tag()" is a method that a child of the same name hides.
@@ -219,6 +221,7 @@ protected:
                 .method(u"link", MethodModifier::None, 3, 3)
                 .method(u"unlink", MethodModifier::None, 2, 2)
                 .method(u"tag", MethodModifier::None, 0, 0)
+                .method(u"even", MethodModifier::None, 1, 1)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -249,6 +252,14 @@ protected:
                 cls.registerMemberMethod(
                     sym(u"tag"), ApiVersion::undefined,
                     [](IJEXObject*, std::vector<Variant>&&) { return Variant(Primitive::String(string_t(u"method"))); },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"even"), ApiVersion::undefined,
+                    [](IJEXObject*, std::vector<Variant>&& args) {
+                        if (args.front().toInteger() % 2 != 0)
+                            throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
+                        return Variant(args.front().toPrimitive());
+                    },
                     NodeType::Normal);
                 cls.registerMemberMethod(
                     sym(u"onException"), ApiVersion::undefined,
@@ -654,6 +665,14 @@ const Program kPrograms[] = {
      "unlink(this, \"Calc\");\n"
      "report(sq());\n",
      {"9", "-3", "9"}},
+    {"a native method that throws mid-expression leaves the loop's stack as it was",
+     "var s = 0;\n"
+     "var caught = 0;\n"
+     "for (var i = 0; i < 6; i++) {\n"
+     "  try { s = s * 10 + even(i); } catch (e) { caught++; }\n"
+     "}\n"
+     "report(s, caught);\n",
+     {"24 3"}},
     {"returns of a variable, a captured variable, a computed value and nothing",
      "function last(x) { var y = x * 2; return y; }\n"
      "function keep(v) { return lambda [v]() { return v; }; }\n"
@@ -662,6 +681,29 @@ const Program kPrograms[] = {
      "report(last(21), keep(\"k\")(), sum(1, 2), none());\n",
      {"42 \"k\" 3 null"}},
 };
+
+TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {
+    LogRecorder log;
+    // Calls made twice, so the second one takes the names the first one remembered: on an
+    // object in a variable, on the method's own object, and on new objects each time.
+    const std::vector<std::string> seen =
+        run("namespace App { class Box {\n"
+            "  property n { get { return mN; } set(v) { mN = v; } var mN = 0; }\n"
+            "  function poke() { n = n + 1; }\n"
+            "  function pokeTwice() { for (var i = 0; i < 2; i++) poke(); }\n"
+            "} }\n"
+            "var kept = new App::Box();\n"
+            "function calls(box) { for (var i = 0; i < 2; i++) { box.poke(); new App::Box().poke(); } }\n"
+            "calls(kept);\n"
+            "kept.pokeTwice();\n"
+            "report(kept.n);\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"4"});
+    int reported = 0;
+    for (const LogEntry& e : log.entries())
+        reported += e.level == LogLevel::Warning && e.type == LogType::Ide &&
+                    e.text.startsWith(QStringLiteral("一時オブジェクト('App::Box'クラス)の'poke'"));
+    EXPECT_EQ(reported, 2);
+}
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {

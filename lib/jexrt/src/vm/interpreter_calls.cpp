@@ -173,19 +173,39 @@ Variant runMethod(void* data) {
     return call.method->call(call.target, CallArguments(call.arguments.cells, call.arguments.count));
 }
 
+// Any other method: its registered function gets the values moved from the stack cells into a
+// pooled list, once the call is let through.
+struct NativeCall {
+    const Method* method;
+    IJEXObject* target;
+    StackArguments arguments;
+    FramePool* pool;
+};
+
+Variant runNative(void* data) {
+    const NativeCall& call = *static_cast<const NativeCall*>(data);
+    PooledArguments list(call.pool);
+    list.values.reserve(call.arguments.count);
+    for (std::size_t i = 0; i < call.arguments.count; ++i)
+        list.values.emplace_back(std::move(*call.arguments.cells[i].plainValue()));
+    return call.method->invoker()(call.target, std::move(list.values));
+}
+
 // A script class's own instance method, when the accessor calls one on an object.
 const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     const Method* method = accessor.member();
     return method && accessor.target() ? method->invoker().target<ScriptMethod>() : nullptr;
 }
 
-// A call of script code (a script function called as itself, `held`, or a script class's
-// method) whose arguments can be bound straight from the evaluation stack, as the accessor
-// lets it: no argument list is made. The arguments and their count leave the stack once the
-// call has returned; an exception leaves them to the handler that cuts the stack. False, with
-// nothing done, when the call must take the common road.
-bool callDirectly(EvaluationStack& stack, const Method::Accessor& accessor, const Reference::Local<IJEXObject>& object,
-                  objects::builtin::FunctionObject* held, std::size_t groups, Variant& result) {
+// A call whose arguments are plain values on the evaluation stack and that the accessor lets
+// through unchanged: script code (a script function called as itself, `held`, or a script
+// class's method) binds them straight from the stack; any other method takes them in a list.
+// The arguments and their count leave the stack once the call has returned; an exception
+// leaves them to the handler that cuts the stack. False, with nothing done, when the call
+// must take the common road.
+bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accessor& accessor,
+                  const Reference::Local<IJEXObject>& object, objects::builtin::FunctionObject* held,
+                  std::size_t groups, Variant& result) {
     StackArguments arguments;
     if (!plainArguments(stack, groups, arguments))
         return false;
@@ -196,6 +216,9 @@ bool callDirectly(EvaluationStack& stack, const Method::Accessor& accessor, cons
     } else if (const ScriptMethod* method = scriptMethodOf(accessor); method && accessor.target() == object.get()) {
         MethodCall call{method, object, arguments};
         called = accessor.invokeDirect(arguments.count, &runMethod, &call, result);
+    } else if (const Method* native = accessor.member()) {
+        NativeCall call{native, accessor.target(), arguments, pool};
+        called = accessor.invokeDirect(arguments.count, &runNative, &call, result);
     }
     if (!called)
         return false;
@@ -212,7 +235,7 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
         throwMethodNotFound(callee.unfoundName());
     if (callee.isFromMethod()) {
         // The cell is given up: its accessor is taken rather than copied.
-        callMethod(d, callee.mtdFrom(), std::move(callee.mtdAccr()), sideEffect);
+        callMethod(d, callee.mtdFrom(), std::move(callee.mtdAccr()), false, sideEffect);
         return;
     }
     callObject(d, callee.detach().toReference(context, anyType()), sideEffect);
@@ -222,11 +245,11 @@ void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& objec
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
     Reference::Local<IJEXObject> bound;
-    callMethod(d, object, callableAccessor(*object, bound), sideEffect);
+    callMethod(d, object, callableAccessor(*object, bound), false, sideEffect);
 }
 
 void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& object, const Method::Accessor& accessor,
-                             bool& sideEffect) {
+                             bool heldByFrame, bool& sideEffect) {
     if (!accessor) {
         const Class& cls = object->cls();
         if (cls.inheritsFrom(objects::builtin::ClassObject::spec()))
@@ -239,7 +262,7 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     objects::builtin::FunctionObject* const function = invokes ? asScriptFunction(accessor.target()) : nullptr;
     const bool constant = isConstantCall(accessor, invokes, function);
     sideEffect = !constant;
-    if (!constant && acc == OpFlags::AccDiscard && object->isTemporaryObject())
+    if (!constant && acc == OpFlags::AccDiscard && !heldByFrame && object->isTemporaryObject())
         warnTemporaryCall(frame, *object, accessor.spec().name());
 
     // A script function called as itself is held by `object` until the call returns: its
@@ -247,7 +270,7 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
     const auto groups = static_cast<std::size_t>(d.ins->opr(0).getInteger());
     Variant result;
-    if (!callDirectly(frame.calcStack, accessor, object, heldFunction, groups, result)) {
+    if (!callDirectly(frame.calcStack, frame.mPool, accessor, object, heldFunction, groups, result)) {
         PooledArguments arguments(frame.mPool);
         popArgs(groups, arguments.values);
         result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);
@@ -279,7 +302,8 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             return false; // a property's value is read by the instruction itself
         if (site->kind == NameSite::Kind::Method) {
             frame.pc = pc = pc + 1;
-            callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), sideEffect);
+            // The frame's target stack holds the object: it is never a temporary one.
+            callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), true, sideEffect);
             return true;
         }
         const ObjectRef answer = rememberedObject(*site);
@@ -306,10 +330,12 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     const ObjectRef object = value->getReference();
     if (!remembers(site, object) || site->kind != NameSite::Kind::Method)
         return false;
-    if ((d.flags & OpFlags::In0Mask) == OpFlags::None)
+    // An object read from one of the frame's variables is held there: never a temporary one.
+    const bool inVariable = (d.flags & OpFlags::In0Mask) == OpFlags::In0Variable;
+    if (!inVariable)
         frame.calcStack.pop_back();
     frame.pc = pc = pc + 1;
-    callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), sideEffect);
+    callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), inVariable, sideEffect);
     return true;
 }
 
