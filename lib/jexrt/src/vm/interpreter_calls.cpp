@@ -76,13 +76,15 @@ constexpr std::int64_t kSpreadErrnoNameNotFound = 6;
 // every other method is as constant as it is declared. A script function is asked directly,
 // for the answer of its "<is_const_invoker>" without a property lookup on every call. The two
 // function classes are final, so comparing the dynamic type spares a dynamic_cast per call;
-// any other callable object answers through its property.
-objects::builtin::FunctionObject* asScriptFunction(IJEXObject* target) {
+// any other callable object answers through its property. Both classes are this library's
+// own, so their type information has one address: comparing addresses spares the name
+// comparison that an unequal std::type_info comparison makes.
+[[gnu::always_inline]] inline objects::builtin::FunctionObject* asScriptFunction(IJEXObject* target) {
     if (!target)
         return nullptr;
-    const std::type_info& type = typeid(*target);
-    if (type == typeid(objects::builtin::SimpleFunctionObject) ||
-        type == typeid(objects::builtin::CapturableFunctionObject))
+    const std::type_info* type = &typeid(*target);
+    if (type == &typeid(objects::builtin::SimpleFunctionObject) ||
+        type == &typeid(objects::builtin::CapturableFunctionObject))
         return static_cast<objects::builtin::FunctionObject*>(target);
     return nullptr;
 }
@@ -244,6 +246,13 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
 void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect) {
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
+    // A script function called before answers its "<invoke>" as its lookup would.
+    if (const objects::builtin::FunctionObject* function = asScriptFunction(object.get())) {
+        if (const Method* invoke = function->knownInvokeMethod()) {
+            callMethod(d, object, Method::Accessor::fromMember(object.get(), invoke), false, sideEffect);
+            return;
+        }
+    }
     Reference::Local<IJEXObject> bound;
     callMethod(d, object, callableAccessor(*object, bound), false, sideEffect);
 }

@@ -79,6 +79,9 @@ public:
     bool isMonitorable() const override { return false; }
     bool setMonitorable() override { return false; }
 
+    // "<invoke>" as `method` found it on an earlier call; null before the first.
+    const Method* knownInvokeMethod() const noexcept { return mInvokeMethod; }
+
     // --- members: those of "__builtin::__FunctionObject" ---
     Property::Accessor property(const symbol_t& name, std::int64_t depth) override;
     PropertyMap enumVisibleProperties() override;
