@@ -55,7 +55,20 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
     return referencedHandle(slot.value);
 }
 
+// Frames of one section mostly follow each other, so lent storage has the slots it needs: the
+// resizing for another section stays out of the way of the common case.
+[[gnu::noinline]] void resizeSlots(std::vector<StackFrame::VariableSlot>& variables, std::size_t count) {
+    variables.resize(count);
+}
+
 } // namespace
+
+inline void StackFrame::makeStacks() {
+    const std::size_t count = mCode->all_vars.size();
+    if (mVariableStack.size() != count)
+        resizeSlots(mVariableStack, count);
+    calcStack.reserve(64);
+}
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
@@ -94,11 +107,6 @@ void StackFrame::resolveUndeclaredResultType() {
     // so that the first return already takes the short road of an unspecified result.
     if (mCode->returnType.empty())
         resultTypeResolved = true;
-}
-
-void StackFrame::makeStacks() {
-    mVariableStack.resize(mCode->all_vars.size());
-    calcStack.reserve(64);
 }
 
 StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> executable_,
