@@ -193,10 +193,14 @@ Variant runNative(void* data) {
     return call.method->invoker()(call.target, std::move(list.values));
 }
 
-// A script class's own instance method, when the accessor calls one on an object.
+// A script class's own instance method, when the accessor calls one on an object. Only classes
+// declared by scripts have such methods: a native class's method is told by its class, which
+// spares it the failed look into the invoker (a comparison of type names).
 const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     const Method* method = accessor.member();
-    return method && accessor.target() ? method->invoker().target<ScriptMethod>() : nullptr;
+    if (!method || !accessor.target() || !flagged(method->cls().features() & ClassFeature::ScriptDefined))
+        return nullptr;
+    return method->invoker().target<ScriptMethod>();
 }
 
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets
