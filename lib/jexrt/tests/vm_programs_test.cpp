@@ -673,6 +673,21 @@ const Program kPrograms[] = {
      "}\n"
      "report(s, caught);\n",
      {"24 3"}},
+    {"elements read into operators, comparisons, stores and returns, and written through",
+     "function at(list, i) { return list[i]; }\n"
+     "var a = [3, 4, 5, \"x\"];\n"
+     "var s = a[0] + a[1];\n"
+     "var d = 10 - a[2];\n"
+     "var p = a[1] * 2;\n"
+     "var q = a[2] / 5;\n"
+     "var r = a[2] % a[0];\n"
+     "var k = a[3] + \"y\";\n"
+     "var x = a[1];\n"
+     "a[0] = a[0] + 10;\n"
+     "a[1] += 1;\n"
+     "a[2]++;\n"
+     "report(s, d, p, q, r, k, a[0] < a[1], a[0] == 13, x, at(a, 0), a[1], a[2]);\n",
+     {"7 5 8 1 2 \"xy\" false true 4 13 5 6"}},
     {"returns of a variable, a captured variable, a computed value and nothing",
      "function last(x) { var y = x * 2; return y; }\n"
      "function keep(v) { return lambda [v]() { return v; }; }\n"

@@ -33,6 +33,7 @@ namespace jex::vm {
 
 namespace {
 
+using compiler::jex5::OpCode;
 using compiler::jex5::OpFlags;
 
 const symbol_t& defaultPropertyName() {
@@ -62,6 +63,37 @@ bool resultDropped(const DecodedInstruction& d) noexcept {
 // The compound or increment kind, checked and kept when the executable decoded the unit.
 int kindOf(const DecodedInstruction& d) noexcept {
     return d.kind;
+}
+
+// Whether the instruction `next`, run right after a SUBSC that leaves its result on the stack,
+// takes that result as a value and nothing more: an operator or comparison with an operand from
+// the stack, or a store or return of the stack's top. Places are written through by XCHG and
+// SET, COMP_SET or INCR_SET instead, so a primitive element read for such an instruction can be
+// delivered as a value cell, which the dispatch loop's quick roads take.
+bool takesStackTopAsValue(const DecodedInstruction& next) noexcept {
+    const OpFlags in0 = next.flags & OpFlags::In0Mask;
+    const OpFlags in1 = next.flags & OpFlags::In1Mask;
+    switch (next.opc) {
+    case OpCode::ADD:
+    case OpCode::SUB:
+    case OpCode::MUL:
+    case OpCode::DIV:
+    case OpCode::MOD:
+    case OpCode::EQ:
+    case OpCode::NEQ:
+    case OpCode::LT:
+    case OpCode::LTE:
+    case OpCode::GT:
+    case OpCode::GTE:
+    case OpCode::EQS:
+    case OpCode::NEQS:
+        return in0 == OpFlags::None || in1 == OpFlags::None;
+    case OpCode::STO:
+    case OpCode::RET:
+        return in0 == OpFlags::None;
+    default:
+        return false;
+    }
 }
 
 // The element that the array object's "[]" gives for the index.
@@ -234,6 +266,11 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     if (resultDropped(d))
         return;
+    if ((d.flags & OpFlags::AccMask) == OpFlags::None && element.isPrimitive() && frame.pc < mCodeSize &&
+        takesStackTopAsValue(mCode[frame.pc])) {
+        frame.calcStack.push_back(Variable(std::move(element)));
+        return;
+    }
     deliverResult(d, Variable::fromArrayElement(std::move(element), subject, index));
 }
 
