@@ -66,34 +66,15 @@ int kindOf(const DecodedInstruction& d) noexcept {
 }
 
 // Whether the instruction `next`, run right after a SUBSC that leaves its result on the stack,
-// takes that result as a value and nothing more: an operator or comparison with an operand from
-// the stack, or a store or return of the stack's top. Places are written through by XCHG and
-// SET, COMP_SET or INCR_SET instead, so a primitive element read for such an instruction can be
+// takes that result as a value and nothing more: a two-input operator with an input from the
+// stack, or a store or return of the stack's top. Places are written through by XCHG and SET,
+// COMP_SET or INCR_SET instead, so a primitive element read for such an instruction can be
 // delivered as a value cell, which the dispatch loop's quick roads take.
 bool takesStackTopAsValue(const DecodedInstruction& next) noexcept {
-    const OpFlags in0 = next.flags & OpFlags::In0Mask;
-    const OpFlags in1 = next.flags & OpFlags::In1Mask;
-    switch (next.opc) {
-    case OpCode::ADD:
-    case OpCode::SUB:
-    case OpCode::MUL:
-    case OpCode::DIV:
-    case OpCode::MOD:
-    case OpCode::EQ:
-    case OpCode::NEQ:
-    case OpCode::LT:
-    case OpCode::LTE:
-    case OpCode::GT:
-    case OpCode::GTE:
-    case OpCode::EQS:
-    case OpCode::NEQS:
-        return in0 == OpFlags::None || in1 == OpFlags::None;
-    case OpCode::STO:
-    case OpCode::RET:
-        return in0 == OpFlags::None;
-    default:
-        return false;
-    }
+    const bool firstFromStack = (next.flags & OpFlags::In0Mask) == OpFlags::None;
+    if (compiler::jex5::isBinaryOperator(next.opc))
+        return firstFromStack || (next.flags & OpFlags::In1Mask) == OpFlags::None;
+    return (next.opc == OpCode::STO || next.opc == OpCode::RET) && firstFromStack;
 }
 
 // The element that the array object's "[]" gives for the index.
