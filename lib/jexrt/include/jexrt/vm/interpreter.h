@@ -110,9 +110,9 @@ private:
     // Sets sideEffect to whether the called method may change state.
     void opCall(const DecodedInstruction& d, bool& sideEffect);
     // The call of a callable object, and of a method on an object, by the CALL `d`.
+    void callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect);
     // `heldByFrame` tells that a variable or the target stack of the frame holds `object`, so
     // a call that discards its result needs no test for a temporary object.
-    void callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect);
     void callMethod(const DecodedInstruction& d, const ObjectRef& object, const Method::Accessor& accessor,
                     bool heldByFrame, bool& sideEffect);
     // A GET_ANY or GET_PROP of one name whose answer the CALL after it calls at once, run
