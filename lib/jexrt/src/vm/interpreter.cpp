@@ -583,7 +583,7 @@ void Interpreter::opStoRet(const DecodedInstruction& d) {
 Variant Interpreter::decodedOp0(const DecodedInstruction& d) {
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
-        return frame.pop().detach();
+        return frame.popValue();
     case OpFlags::In0Variable:
         return StackFrame::loadSlot(frame.mVariableStack[d.var0]);
     case OpFlags::In0Constant:
@@ -609,7 +609,7 @@ Variable Interpreter::loadVariableWithOp0(const Instruction& ins, std::size_t i)
 Variable Interpreter::loadVariableWithOp1(const Instruction& ins, std::size_t i) {
     switch (ins.opf1()) {
     case OpFlags::None:
-        return Variable(frame.pop().detach());
+        return Variable(frame.popValue());
     case OpFlags::In1Variable:
         return Variable(frame.loadVariable(compiler::jex5::variable_id_t(ins.opr(i).getInteger())));
     case OpFlags::In1Constant:

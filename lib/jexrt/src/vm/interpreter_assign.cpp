@@ -259,7 +259,7 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
 
 void Interpreter::opSwitch(const DecodedInstruction& d) {
     const auto& offsets = d.ins->operands();
-    const Variant value = frame.pop().detach();
+    const Variant value = frame.popValue();
     const std::size_t cases = offsets.size() - 1;
     const std::size_t depth = frame.calcStack.size();
     if (!(depth >= cases))

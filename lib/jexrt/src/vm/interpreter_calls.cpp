@@ -367,7 +367,7 @@ void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
             count = plain->getInteger();
             stack.pop_back();
         } else {
-            count = frame.pop().detach().getInteger();
+            count = frame.popValue().getInteger();
         }
         if (count < 0)
             frameInvariantFailed(__LINE__, "count >= 0", nullptr);
@@ -397,7 +397,7 @@ void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
     for (std::size_t g = 0; g < groups; ++g) {
         const std::size_t count = popCount();
         for (std::size_t i = 0; i < count; ++i)
-            arguments.push_back(frame.pop().detach());
+            arguments.push_back(frame.popValue());
     }
     std::reverse(arguments.begin(), arguments.end());
 }

@@ -149,7 +149,7 @@ void Interpreter::opNewArr(const DecodedInstruction& d) {
     const symbol_t& subType = symbolOperand(frame, ins, 2);
     const bool allowIndirect = allowsIndirect(frame, symbolOperand(frame, ins, 3));
 
-    const long long count = frame.pop().detach().toInteger();
+    const long long count = frame.popValue().toInteger();
     if (count < 0)
         throw exceptions::SYS::ArrayAccess_IllegalArraySize();
     Reference::Local<IJEXObject> holder =

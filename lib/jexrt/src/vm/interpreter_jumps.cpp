@@ -77,7 +77,7 @@ void Interpreter::opJsr(const DecodedInstruction& d) {
 }
 
 void Interpreter::opJret(const DecodedInstruction&) {
-    jumpTo(static_cast<std::uint32_t>(frame.pop().detach().getInteger()));
+    jumpTo(static_cast<std::uint32_t>(frame.popValue().getInteger()));
 }
 
 // --- exceptions ---

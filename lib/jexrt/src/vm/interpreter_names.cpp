@@ -339,7 +339,7 @@ void Interpreter::opPrepProp(const DecodedInstruction& d) {
         illegalOpCode(d.opc);
     // The values were pushed in capture order, so the first one popped is the last captured.
     for (std::size_t i = 0; i < count; ++i) {
-        Variant value = frame.pop().detach();
+        Variant value = frame.popValue();
         const symbol_t& variable = getterSection.all_vars[offset + count - 1 - i].name;
         obj->setSpecialValue(SimpleObject::makeSpecialKeyForPropertyValue(classSection.name, property.name, variable),
                              std::move(value));
@@ -359,7 +359,7 @@ void Interpreter::opGetRoot(const DecodedInstruction&) {
 }
 
 void Interpreter::opGetParent(const DecodedInstruction&) {
-    const ObjectRef object = frame.pop().detach().toReference(context, anyType());
+    const ObjectRef object = frame.popValue().toReference(context, anyType());
     ObjectRef parent;
     if (object)
         parent = object->getLatestParentIfAvailable();
@@ -370,7 +370,7 @@ void Interpreter::opGetParent(const DecodedInstruction&) {
 }
 
 void Interpreter::opPushThis(const DecodedInstruction&) {
-    frame.targetStack.push_back(frame.pop().detach().toReference(context, anyType()));
+    frame.targetStack.push_back(frame.popValue().toReference(context, anyType()));
 }
 
 void Interpreter::opPopThis(const DecodedInstruction& d) {
@@ -384,7 +384,7 @@ void Interpreter::opPopThis(const DecodedInstruction& d) {
 
 void Interpreter::opGetSuper(const DecodedInstruction& d) {
     const symbol_t& name = d.path->first();
-    const ObjectRef scope_ = frame.pop().detach().toReference(context, anyType());
+    const ObjectRef scope_ = frame.popValue().toReference(context, anyType());
     const Class* scopeClass = nullptr;
     if (scope_) {
         JEX_ASSERT(scope_->isClassInstance());
@@ -393,7 +393,7 @@ void Interpreter::opGetSuper(const DecodedInstruction& d) {
         scopeClass = &classObject->targetClass();
     }
     // A null target (made the frame's target with PUSH_THIS) has no members to find.
-    const ObjectRef target = frame.pop().detach().toReference(context, anyType());
+    const ObjectRef target = frame.popValue().toReference(context, anyType());
     if (!target)
         throw exceptions::SYS::Script_InvalidSuperOperator(name);
 

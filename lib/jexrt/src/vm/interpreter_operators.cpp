@@ -94,7 +94,7 @@ bool atLeast0(int c) noexcept {
 Variant Interpreter::decodedOp1(const DecodedInstruction& d) {
     switch (d.flags & OpFlags::In1Mask) {
     case OpFlags::None:
-        return frame.pop().detach();
+        return frame.popValue();
     case OpFlags::In1Variable:
         return StackFrame::loadSlot(frame.mVariableStack[d.var1]);
     case OpFlags::In1Constant:
@@ -231,7 +231,7 @@ void Interpreter::opNot(const DecodedInstruction& d) {
 
 void Interpreter::opIsof(const DecodedInstruction& d) {
     const Class& tested = frame.getClassFromOperand(d.ins->operands()[0].getBinary());
-    const Variant value = frame.pop().detach();
+    const Variant value = frame.popValue();
     bool result = false;
     if (IJEXObject* object = value.object()) {
         const Class& own = object->cls();
@@ -244,19 +244,19 @@ void Interpreter::opIsof(const DecodedInstruction& d) {
 }
 
 void Interpreter::opBox(const DecodedInstruction&) {
-    Variant boxed(frame.pop().detach().toReference(context, anyType()));
+    Variant boxed(frame.popValue().toReference(context, anyType()));
     frame.calcStack.emplace_back(std::move(boxed));
 }
 
 void Interpreter::opUnbox(const DecodedInstruction&) {
-    pushValue(frame, frame.pop().detach().toPrimitive());
+    pushValue(frame, frame.popValue().toPrimitive());
 }
 
 // --- streams ---
 
 void Interpreter::stream(const symbol_t& name) {
-    Variant right = frame.pop().detach();
-    const Variant::LocalReference left = frame.pop().detach().toReference(context, anyType());
+    Variant right = frame.popValue();
+    const Variant::LocalReference left = frame.popValue().toReference(context, anyType());
     IJEXObject* object = left.get();
     if (!object)
         throw exceptions::SYS::ObjectAccess_InvalidReference();

@@ -151,6 +151,15 @@ public:
         calcStack.pop_back();
         return top;
     }
+    // The value of the top cell (Variable::detach), taken where the cell lies; the cell then
+    // leaves the stack.
+    Variant popValue() {
+        if (calcStack.empty())
+            emptyCalcStack(__FILE__, __LINE__);
+        Variant value = calcStack.back().detach();
+        calcStack.pop_back();
+        return value;
+    }
     // The top target; an empty target stack is a broken invariant.
     IJEXObject& targetObject() const;
 
