@@ -39,10 +39,14 @@ Variant::LocalReference box(ActorContext& context, Primitive&& value, const Type
     }
 }
 
-// An object of another value class than the declared one is converted through its value.
+// An object of another value class than the declared one is converted through its value. The
+// declared type is asked first: mostly it names no value class, and then the object need not
+// be looked up.
 bool needsReboxing(const Variant::LocalReference& reference, const TypeInfo& declared) {
+    if (!namesBoxingClass(declared))
+        return false;
     const IJEXObject* object = reference.get();
-    return object && namesBoxingClass(declared) && !object->cls().inheritsFrom(declared.referenceType());
+    return object && !object->cls().inheritsFrom(declared.referenceType());
 }
 
 } // namespace
