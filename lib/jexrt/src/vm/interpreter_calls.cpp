@@ -187,7 +187,9 @@ struct NativeCall {
 Variant runNative(void* data) {
     const NativeCall& call = *static_cast<const NativeCall*>(data);
     PooledArguments list(call.pool);
-    list.values.reserve(call.arguments.count);
+    // A pooled list mostly has the room already; reserve itself is a call.
+    if (list.values.capacity() < call.arguments.count)
+        list.values.reserve(call.arguments.count);
     for (std::size_t i = 0; i < call.arguments.count; ++i)
         list.values.emplace_back(std::move(*call.arguments.cells[i].plainValue()));
     return call.method->invoker()(call.target, std::move(list.values));
@@ -381,7 +383,8 @@ void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
         // values are moved out as they are; other cells give their values.
         const std::size_t count = popCount();
         const auto first = stack.end() - static_cast<std::ptrdiff_t>(count);
-        arguments.reserve(count);
+        if (arguments.capacity() < count)
+            arguments.reserve(count);
         for (auto it = first; it != stack.end(); ++it) {
             if (Variant* plain = it->plainValue())
                 arguments.emplace_back(std::move(*plain));
