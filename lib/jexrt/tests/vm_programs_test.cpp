@@ -349,6 +349,19 @@ const Program kPrograms[] = {
      "it.price = 30;\n"
      "report(it.price, it.total(3), other.price, other.label);\n",
      {"25 \"item pen\"", "30 90 4 \"item cup\""}},
+    {"a property's own variables keep their first values and are kept apart per object",
+     "namespace Shop {\n"
+     "  class Pair {\n"
+     "    property p { get { return a * 10 + b; } set(v) { a = v; b = v + 1; } var a = 1; var b = 2; }\n"
+     "  }\n"
+     "}\n"
+     "var x = new Shop::Pair();\n"
+     "var y = new Shop::Pair();\n"
+     "var seen = 0;\n"
+     "for (var i = 0; i < 3; i++) seen += x.p;\n"
+     "y.p = 5;\n"
+     "report(seen, x.p, y.p);\n",
+     {"36 12 56"}},
     {"inheritance with super calls and overriding",
      "namespace Zoo {\n"
      "  class Animal {\n"

@@ -9,6 +9,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/objects/builtin_mixin_object.h>
+#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
@@ -254,7 +255,7 @@ Class::StaticInvoker staticMethod(BindingPtr b) {
 // Given the binding of a property's getter or setter.
 void bindPropertyCaptures(vm::StackFrame& frame, const void* data) {
     const Binding& binding = *static_cast<const Binding*>(data);
-    frame.setCapturesForPropertyValue(binding.cls, binding.member);
+    frame.bindPropertyValues(binding.propertyValueKeys);
 }
 
 Property::Getter memberGetter(BindingPtr b) {
@@ -462,7 +463,24 @@ private:
     }
 
     BindingPtr binding(jex5::code_section_id_t section, const symbol_t& member) const {
-        return std::make_shared<const Binding>(Binding{mFrame.executable, section, mName, member});
+        return std::make_shared<const Binding>(Binding{mFrame.executable, section, mName, member, {}});
+    }
+
+    // A property's getter or setter with the keys of the property's own variables.
+    BindingPtr propertyBinding(jex5::code_section_id_t section, const symbol_t& property) const {
+        Binding made{mFrame.executable, section, mName, property, {}};
+        const Bytecode::CodeSection& code = mFrame.executable->bytecode->code(section);
+        made.propertyValueKeys.reserve(code.captured_num);
+        for (std::uint32_t k = 0; k < code.captured_num; ++k) {
+            const std::size_t index = std::size_t(code.captured_start) + k;
+            // A variable beyond the section's list is refused when the frame binds it.
+            made.propertyValueKeys.push_back(
+                index < code.all_vars.size()
+                    ? objects::builtin::SimpleObject::makeSpecialKeyForPropertyValue(mName, property,
+                                                                                   code.all_vars[index].name)
+                    : symbol_t());
+        }
+        return std::make_shared<const Binding>(std::move(made));
     }
 
     void prepareProperties() {
@@ -483,8 +501,9 @@ private:
             spec.annotations() = std::move(annotations);
             (property.isStatic ? mStaticProperties : mMemberProperties).push_back(std::move(spec));
             mProperties.push_back(PendingProperty{property.name, property.isStatic, nodeType,
-                                                  binding(property.getter, property.name),
-                                                  hasSetter ? binding(property.setter, property.name) : nullptr});
+                                                  propertyBinding(property.getter, property.name),
+                                                  hasSetter ? propertyBinding(property.setter, property.name)
+                                                            : nullptr});
         }
     }
 

@@ -26,6 +26,10 @@ struct ScriptMemberBinding {
     compiler::jex5::code_section_id_t section;
     qname_t cls;
     symbol_t member;
+    // A property's getter or setter: the keys under which each object keeps the property's own
+    // variables, one per captured variable of the section in capture order. Made once with the
+    // binding, since every call binds them.
+    std::vector<symbol_t> propertyValueKeys;
 };
 
 // Runs the binding's section on the object with the arguments bound to its parameters.

@@ -226,7 +226,7 @@ void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVari
     storeSlot(index, loadSlot(slot));
 }
 
-void StackFrame::setCapturesForPropertyValue(const qname_t& className, const symbol_t& propertyName) {
+void StackFrame::bindPropertyValues(const std::vector<symbol_t>& keys) {
     const Bytecode::CodeSection& section = code();
     if (section.type != Bytecode::SectionType::Getter && section.type != Bytecode::SectionType::Setter)
         return;
@@ -235,11 +235,12 @@ void StackFrame::setCapturesForPropertyValue(const qname_t& className, const sym
     auto* object = dynamic_cast<objects::builtin::SimpleObject*>(targetStack.back().get());
     if (!object)
         return;
+    // The keys were made from this section's own list of captured variables.
+    JEX_ASSERT(keys.size() == section.captured_num);
     for (std::uint32_t k = 0; k < section.captured_num; ++k) {
-        const std::uint32_t index = section.captured_start + k;
-        const symbol_t key = objects::builtin::SimpleObject::makeSpecialKeyForPropertyValue(
-            className, propertyName, section.all_vars[index].name);
-        storeVariableRef(variable_id_t(std::int64_t(index)), object->handleId(), object->specialValueSlot(key));
+        const variable_id_t id(std::int64_t(section.captured_start) + k);
+        checkedIndex(id, __LINE__); // before the object makes a slot for the key
+        storeVariableRef(id, object->handleId(), object->specialValueSlot(keys[k]));
     }
 }
 

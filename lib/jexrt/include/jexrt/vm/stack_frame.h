@@ -188,9 +188,10 @@ public:
     void storeVariableRef(variable_id_t id, Variant* bound);
     void storeVariableRef(variable_id_t id, Handle::Id owner, StrongVariant* bound);
     // In a property getter or setter of a script class: binds the section's captured
-    // variables to the target object's own values for that property, so they keep their
-    // values per object from one call to the next. Nothing for other sections or targets.
-    void setCapturesForPropertyValue(const qname_t& className, const symbol_t& propertyName);
+    // variables to the target object's own values for that property (kept under `keys`, one
+    // per captured variable), so they keep their values per object from one call to the next.
+    // Nothing for other sections or targets.
+    void bindPropertyValues(const std::vector<symbol_t>& keys);
     void prepareVariableType(variable_id_t id) { prepareSlot(checkedIndex(id, __LINE__)); }
     // The unspecified type for an id beyond the variables.
     TypeInfo getVariableType(variable_id_t id);
