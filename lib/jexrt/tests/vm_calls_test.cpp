@@ -526,7 +526,7 @@ TEST_F(VmCalls, ScriptCodeRunsInANestedFrameAndItsResultComesBack) {
         Engine& engine;
         std::uint64_t depth = 0;
         string_t caption;
-    } inside{engine()};
+    } inside{engine(), 0, string_t()};
     probe(callable.get()).body = [&](std::vector<Variant>&& args) {
         return engine().callSection(
             code, jex5::code_section_id_t(0), callable, namespace_t(), std::move(args),
