@@ -210,7 +210,10 @@ symbol_t SimpleObject::makeSpecialKeyForPropertyValue(const qname_t& className, 
     key += memberName.str();
     key += u".";
     key += propertyName.str();
-    return symbol_t(std::move(key));
+    // Interned: these keys all hash alike (the hash reads the first 16 units only), and one
+    // record for the text lets the key that a getter or setter binds with match the stored one
+    // by its address, without comparing the texts.
+    return symbol_t::intern(symbol_t(std::move(key)));
 }
 
 } // namespace jex::objects::builtin

@@ -33,7 +33,6 @@ namespace jex::vm {
 
 namespace {
 
-using compiler::jex5::OpCode;
 using compiler::jex5::OpFlags;
 
 const symbol_t& defaultPropertyName() {
@@ -63,18 +62,6 @@ bool resultDropped(const DecodedInstruction& d) noexcept {
 // The compound or increment kind, checked and kept when the executable decoded the unit.
 int kindOf(const DecodedInstruction& d) noexcept {
     return d.kind;
-}
-
-// Whether the instruction `next`, run right after a SUBSC that leaves its result on the stack,
-// takes that result as a value and nothing more: a two-input operator with an input from the
-// stack, or a store or return of the stack's top. Places are written through by XCHG and SET,
-// COMP_SET or INCR_SET instead, so a primitive element read for such an instruction can be
-// delivered as a value cell, which the dispatch loop's quick roads take.
-bool takesStackTopAsValue(const DecodedInstruction& next) noexcept {
-    const bool firstFromStack = (next.flags & OpFlags::In0Mask) == OpFlags::None;
-    if (compiler::jex5::isBinaryOperator(next.opc))
-        return firstFromStack || (next.flags & OpFlags::In1Mask) == OpFlags::None;
-    return (next.opc == OpCode::STO || next.opc == OpCode::RET) && firstFromStack;
 }
 
 // The element that the array object's "[]" gives for the index.
@@ -247,8 +234,7 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     if (resultDropped(d))
         return;
-    if ((d.flags & OpFlags::AccMask) == OpFlags::None && element.isPrimitive() && frame.pc < mCodeSize &&
-        takesStackTopAsValue(mCode[frame.pc])) {
+    if (element.isPrimitive() && readForValueOnly(d)) {
         frame.calcStack.push_back(Variable(std::move(element)));
         return;
     }

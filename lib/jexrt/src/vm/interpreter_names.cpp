@@ -40,6 +40,7 @@ namespace jex::vm {
 namespace {
 
 using compiler::jex5::Bytecode;
+using compiler::jex5::OpCode;
 using compiler::jex5::OpFlags;
 using objects::builtin::ClassObject;
 using objects::builtin::MethodReference;
@@ -265,6 +266,19 @@ Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::siz
 
 // --- helpers ---
 
+bool Interpreter::readForValueOnly(const DecodedInstruction& d) const noexcept {
+    if ((d.flags & OpFlags::AccMask) != OpFlags::None || frame.pc >= mCodeSize)
+        return false;
+    // The instruction run right after `d` (which never jumps) takes the result as a value and
+    // nothing more: a two-input operator with an input from the stack, or a store or return of
+    // the stack's top. Places are written through by XCHG and SET, COMP_SET or INCR_SET.
+    const DecodedInstruction& next = mCode[frame.pc];
+    const bool firstFromStack = (next.flags & OpFlags::In0Mask) == OpFlags::None;
+    if (compiler::jex5::isBinaryOperator(next.opc))
+        return firstFromStack || (next.flags & OpFlags::In1Mask) == OpFlags::None;
+    return (next.opc == OpCode::STO || next.opc == OpCode::RET) && firstFromStack;
+}
+
 void Interpreter::deliverResult(const DecodedInstruction& d, Variable&& cell) {
     switch (d.flags & OpFlags::AccMask) {
     case OpFlags::None:
@@ -452,7 +466,12 @@ void Interpreter::opGetAny(const DecodedInstruction& d) {
 }
 
 void Interpreter::opGetProp(const DecodedInstruction& d) {
-    deliverResult(d, probeProps(Variable(decodedOp0(d)), *d.path, 0, nameSites(d)));
+    Variable cell = probeProps(Variable(decodedOp0(d)), *d.path, 0, nameSites(d));
+    if (cell.isFromProp() && cell.isPrimitive() && readForValueOnly(d)) {
+        frame.calcStack.push_back(Variable(cell.detach()));
+        return;
+    }
+    deliverResult(d, std::move(cell));
 }
 
 void Interpreter::opGetDConst(const DecodedInstruction& d) {

@@ -213,6 +213,11 @@ private:
     // The result of an instruction with a result variable: pushed, dropped or stored into
     // the variable decoded into `d.var`, as the flags say.
     void deliverResult(const DecodedInstruction& d, Variable&& cell);
+    // Whether the result of `d` goes to the stack only for the next instruction to take as a
+    // value (an operator, comparison, store or return). A primitive read of an array element or
+    // a property is then delivered as a value cell: what the consumer reads is the same, and
+    // the dispatch loop's quick roads take such cells.
+    bool readForValueOnly(const DecodedInstruction& d) const noexcept;
     // The Runtime warning of a name that was not found.
     void warnNotFound(const string_t& name, bool withSection) const;
     // A found class's class object; a class without one is a broken invariant.
