@@ -14,6 +14,9 @@
 
 #include <QByteArray>
 
+#include <cstddef>
+#include <typeinfo>
+
 namespace jex::vm {
 
 namespace {
@@ -53,6 +56,26 @@ Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
     if (slot.boundStrong)
         return slot.boundStrong->isReference() ? slot.boundStrong->getReference().handleId() : Handle::Id();
     return referencedHandle(slot.value);
+}
+
+// The object as a simple object, or null. A dynamic_cast between this library's classes and a
+// class library's compares type names level by level, so the answer for the last dynamic
+// type seen is kept per thread: the offset of the simple object within an object of a given
+// type never changes.
+objects::builtin::SimpleObject* asSimpleObject(IJEXObject* object) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+        bool simple = false;
+    };
+    thread_local Known known;
+    const std::type_info* type = &typeid(*object);
+    if (type != known.type) {
+        auto* simple = dynamic_cast<objects::builtin::SimpleObject*>(object);
+        known = {type, simple ? reinterpret_cast<char*>(simple) - reinterpret_cast<char*>(object) : 0, simple != nullptr};
+    }
+    return known.simple ? reinterpret_cast<objects::builtin::SimpleObject*>(reinterpret_cast<char*>(object) + known.offset)
+                        : nullptr;
 }
 
 // Frames of one section mostly follow each other, so lent storage has the slots it needs: the
@@ -232,7 +255,8 @@ void StackFrame::bindPropertyValues(const std::vector<symbol_t>& keys) {
         return;
     if (targetStack.empty())
         return;
-    auto* object = dynamic_cast<objects::builtin::SimpleObject*>(targetStack.back().get());
+    IJEXObject* const target = targetStack.back().get();
+    objects::builtin::SimpleObject* const object = target ? asSimpleObject(target) : nullptr;
     if (!object)
         return;
     // The keys were made from this section's own list of captured variables.
