@@ -270,10 +270,8 @@ Property::Getter memberGetter(BindingPtr b) {
 Property::Setter memberSetter(BindingPtr b) {
     return [b](IJEXObject* object, Variant&& value) {
         ActorContext& context = object->context();
-        std::vector<Variant> arguments;
-        arguments.push_back(std::move(value));
         const Caption caption{*b, object, u"<setter>"};
-        context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), std::move(arguments),
+        context.engine().callSection(b->executable, b->section, localOf(object), b->cls.ns(), vm::CallArguments(value),
                                      &Caption::make, &caption, &bindPropertyCaptures, b.get());
     };
 }
@@ -295,10 +293,8 @@ Class::StaticSetter staticSetter(BindingPtr b) {
         const ObjectRef target = classInstance(context, b->cls);
         if (!target)
             return;
-        std::vector<Variant> arguments;
-        arguments.push_back(std::move(value));
         const Caption caption{*b, nullptr, u"<setter>"};
-        context.engine().callSection(b->executable, b->section, target, b->cls.ns(), std::move(arguments),
+        context.engine().callSection(b->executable, b->section, target, b->cls.ns(), vm::CallArguments(value),
                                      &Caption::make, &caption);
     };
 }

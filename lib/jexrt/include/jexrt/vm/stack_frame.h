@@ -66,6 +66,8 @@ public:
     CallArguments() noexcept : mCount(0) {}
     CallArguments(std::vector<Variant>& list) noexcept : mList(list.data()), mCount(list.size()) {}
     CallArguments(std::vector<Variant>&& list) noexcept : mList(list.data()), mCount(list.size()) {}
+    // One value, as a setter takes it.
+    explicit CallArguments(Variant& value) noexcept : mList(&value), mCount(1) {}
     // Every cell must be a plain value cell.
     CallArguments(Variable* cells, std::size_t count) noexcept : mCells(cells), mCount(count) {}
 
