@@ -225,6 +225,13 @@ void StackFrame::prepareSlot(std::size_t index) {
     slot.plain = slot.type.isUnspecified() && !slot.boundVariant && !slot.boundStrong;
 }
 
+// A bound value takes the slot's declared type where it lies; one without a declared type
+// stays as it is, so nothing is written back.
+void StackFrame::convertBoundValue(std::size_t index) {
+    if (!mVariableStack[index].type.isUnspecified())
+        storeSlot(index, loadSlot(mVariableStack[index]));
+}
+
 void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
     const std::size_t index = checkedIndex(id, __LINE__);
     prepareSlot(index);
@@ -234,7 +241,7 @@ void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
     slot.boundVariant = bound;
     slot.strongOwner = Handle::Id();
     slot.boundStrong = nullptr;
-    storeSlot(index, loadSlot(slot));
+    convertBoundValue(index);
 }
 
 void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVariant* bound) {
@@ -246,7 +253,7 @@ void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVari
     slot.boundVariant = nullptr;
     slot.strongOwner = owner;
     slot.boundStrong = bound;
-    storeSlot(index, loadSlot(slot));
+    convertBoundValue(index);
 }
 
 void StackFrame::bindPropertyValues(const std::vector<symbol_t>& keys) {

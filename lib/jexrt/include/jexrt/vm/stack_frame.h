@@ -307,6 +307,7 @@ private:
             slot.value = std::move(value);
     }
     void prepareSlot(std::size_t index);
+    void convertBoundValue(std::size_t index);
     const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
     Variant coerce(Variant&& value, const TypeInfo& type) const;
 
