@@ -57,11 +57,14 @@ const TypeInfo& anyType() {
 
 // --- probes ---
 
-Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object) {
+Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object, bool valueOnly) {
     if (site.kind == NameSite::Kind::Method)
         return Variable::fromMethod(object, Method::Accessor::fromMember(object.get(), site.method));
     const Property::Accessor property = Property::Accessor::fromMember(object.get(), site.property);
-    return Variable::fromProperty(property.get(), object, property);
+    Variant value = property.get();
+    if (valueOnly && value.isPrimitive())
+        return Variable(std::move(value));
+    return Variable::fromProperty(std::move(value), object, property);
 }
 
 // Only the generic object's lookup (final there) is known to change with the generation alone.
@@ -247,14 +250,15 @@ Variable Interpreter::probeAny(const NamePath& path, NameSite* sites) {
     return Variable::fromUnfound(path.toString(), ObjectRef());
 }
 
-Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites) {
+Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites,
+                                 bool valueOnly) {
     Variable current(std::move(cell));
     for (; index < path.size(); ++index) {
         const ObjectRef object = current.detach().toReference(context, anyType());
         NameSite* site = sites ? sites + index : nullptr;
         // A remembered member at the path's end, built in place: the hot path of method calls.
         if (index + 1 == path.size() && remembers(site, object) && site->kind != NameSite::Kind::Object)
-            return recallMember(*site, object);
+            return recallMember(*site, object, valueOnly);
         const symbol_t& name = path[index];
         if (!_probeChildFromThis(object, name, current, site)) {
             warnNotFound(name.str(), false);
@@ -466,11 +470,10 @@ void Interpreter::opGetAny(const DecodedInstruction& d) {
 }
 
 void Interpreter::opGetProp(const DecodedInstruction& d) {
-    Variable cell = probeProps(Variable(decodedOp0(d)), *d.path, 0, nameSites(d));
-    if (cell.isFromProp() && cell.isPrimitive() && readForValueOnly(d)) {
-        frame.calcStack.push_back(Variable(cell.detach()));
-        return;
-    }
+    const bool valueOnly = readForValueOnly(d);
+    Variable cell = probeProps(Variable(decodedOp0(d)), *d.path, 0, nameSites(d), valueOnly);
+    if (valueOnly && cell.isFromProp() && cell.isPrimitive())
+        cell = Variable(cell.detach());
     deliverResult(d, std::move(cell));
 }
 

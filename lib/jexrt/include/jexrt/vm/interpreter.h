@@ -185,8 +185,9 @@ private:
                              NameSite* site = nullptr);
     // Whether the site remembers an answer on the object and the generation still holds.
     bool remembers(const NameSite* site, const ObjectRef& object) const noexcept;
-    // The property or method a site remembers, on the object.
-    Variable recallMember(const NameSite& site, const ObjectRef& object);
+    // The property or method a site remembers, on the object. With `valueOnly` a primitive
+    // property value comes as a value cell (readForValueOnly).
+    Variable recallMember(const NameSite& site, const ObjectRef& object, bool valueOnly = false);
     // Whether answers found on the object may be remembered: a generic object's, whose
     // lookup only the changes that count the generation up can alter.
     static bool remembersAnswersOf(IJEXObject& object) noexcept;
@@ -202,8 +203,10 @@ private:
     // a warning and answers an unfound cell.
     // `sites`, when given, are the instruction's name sites, one per name of the path.
     Variable probeAny(const NamePath& path, NameSite* sites = nullptr);
-    // The path from `index` on, walked member by member from the cell's object.
-    Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites = nullptr);
+    // The path from `index` on, walked member by member from the cell's object. `valueOnly`
+    // as for recallMember, for a remembered member at the path's end.
+    Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites = nullptr,
+                        bool valueOnly = false);
     // The name sites of a GET_ANY or GET_PROP instruction on this actor.
     NameSite* nameSites(const DecodedInstruction& d);
     // The object's element method ("[]" or "[]="), remembered in `site` as a name instruction
