@@ -702,18 +702,24 @@ const Program kPrograms[] = {
      "report(s, d, p, q, r, k, a[0] < a[1], a[0] == 13, x, at(a, 0), a[1], a[2]);\n",
      {"7 5 8 1 2 \"xy\" false true 4 13 5 6"}},
     {"properties read into operators, comparisons, stores and returns, and written through",
-     "namespace Shop { class Cell { property v { get { return mV; } set(x) { mV = x; } var mV = 4; } } }\n"
+     "namespace Shop { class Cell {\n"
+     "  property v { get { return mV; } set(x) { mV = x; } var mV = 4; }\n"
+     "  function twice() { var t = v; return v + t; }\n"
+     "  function big() { return v > 5; }\n"
+     "} }\n"
      "function get(c) { return c.v; }\n"
      "var c = new Shop::Cell();\n"
      "var s = c.v + 1;\n"
      "var d = 10 - c.v;\n"
      "var lt = c.v < 5;\n"
      "var x = c.v;\n"
+     "var early = c.twice();\n"
+     "var small = c.big();\n"
      "c.v = c.v * 2;\n"
      "c.v += 1;\n"
      "c.v++;\n"
-     "report(s, d, lt, x, get(c), c.v);\n",
-     {"5 6 true 4 10 10"}},
+     "report(s, d, lt, x, get(c), c.v, early, small, c.twice(), c.big());\n",
+     {"5 6 true 4 10 10 8 false 20 true"}},
     {"returns of a variable, a captured variable, a computed value and nothing",
      "function last(x) { var y = x * 2; return y; }\n"
      "function keep(v) { return lambda [v]() { return v; }; }\n"

@@ -215,12 +215,12 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
     return false;
 }
 
-Variable Interpreter::probeAny(const NamePath& path, NameSite* sites) {
+Variable Interpreter::probeAny(const NamePath& path, NameSite* sites, bool valueOnly) {
     const symbol_t& first = path.first();
     // A special constant hides every other name; the rest of the path applies to its value.
     if (!frame.specialConstants.empty()) {
         if (const Variant* special = frame.findSpecialConstant(first))
-            return probeProps(Variable(*special), path, 1, sites);
+            return probeProps(Variable(*special), path, 1, sites, valueOnly);
     }
     if (frame.targetStack.empty())
         frame.targetObject(); // ends the process: no target to resolve against
@@ -228,23 +228,23 @@ Variable Interpreter::probeAny(const NamePath& path, NameSite* sites) {
     // The remembered answer first, built in place: this is the hot path of calls by name.
     if (remembers(sites, target)) {
         if (sites->kind != NameSite::Kind::Object) {
-            Variable found = recallMember(*sites, target);
+            Variable found = recallMember(*sites, target, valueOnly && path.size() == 1);
             if (path.size() == 1)
                 return found;
-            return probeProps(std::move(found), path, 1, sites);
+            return probeProps(std::move(found), path, 1, sites, valueOnly);
         }
         if (ObjectRef answer = rememberedObject(*sites)) {
             Variable found{Variant(std::move(answer))};
             if (path.size() == 1)
                 return found;
-            return probeProps(std::move(found), path, 1, sites);
+            return probeProps(std::move(found), path, 1, sites, valueOnly);
         }
     }
     Variable cell;
     if (_probeChildFromThis(target, first, cell, sites) || _probeParentFromThis(target, first, cell, sites)) {
         if (path.size() == 1)
             return cell;
-        return probeProps(std::move(cell), path, 1, sites);
+        return probeProps(std::move(cell), path, 1, sites, valueOnly);
     }
     warnNotFound(first.str(), true);
     return Variable::fromUnfound(path.toString(), ObjectRef());
@@ -465,16 +465,21 @@ NameSite* Interpreter::nameSites(const DecodedInstruction& d) {
     return mNameSites ? mNameSites + d.site : nullptr;
 }
 
+// A primitive property read only for its value becomes a value cell (readForValueOnly).
+inline void Interpreter::deliverRead(const DecodedInstruction& d, bool valueOnly, Variable&& cell) {
+    if (valueOnly && cell.isFromProp() && cell.isPrimitive())
+        cell = Variable(cell.detach());
+    deliverResult(d, std::move(cell));
+}
+
 void Interpreter::opGetAny(const DecodedInstruction& d) {
-    deliverResult(d, probeAny(*d.path, nameSites(d)));
+    const bool valueOnly = readForValueOnly(d);
+    deliverRead(d, valueOnly, probeAny(*d.path, nameSites(d), valueOnly));
 }
 
 void Interpreter::opGetProp(const DecodedInstruction& d) {
     const bool valueOnly = readForValueOnly(d);
-    Variable cell = probeProps(Variable(decodedOp0(d)), *d.path, 0, nameSites(d), valueOnly);
-    if (valueOnly && cell.isFromProp() && cell.isPrimitive())
-        cell = Variable(cell.detach());
-    deliverResult(d, std::move(cell));
+    deliverRead(d, valueOnly, probeProps(Variable(decodedOp0(d)), *d.path, 0, nameSites(d), valueOnly));
 }
 
 void Interpreter::opGetDConst(const DecodedInstruction& d) {

@@ -202,7 +202,8 @@ private:
     // names of its scope, then the rest of the path. Never throws for a missing name: it logs
     // a warning and answers an unfound cell.
     // `sites`, when given, are the instruction's name sites, one per name of the path.
-    Variable probeAny(const NamePath& path, NameSite* sites = nullptr);
+    // `valueOnly` as for recallMember, for a remembered member at the path's end.
+    Variable probeAny(const NamePath& path, NameSite* sites = nullptr, bool valueOnly = false);
     // The path from `index` on, walked member by member from the cell's object. `valueOnly`
     // as for recallMember, for a remembered member at the path's end.
     Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites = nullptr,
@@ -221,6 +222,8 @@ private:
     // a property is then delivered as a value cell: what the consumer reads is the same, and
     // the dispatch loop's quick roads take such cells.
     bool readForValueOnly(const DecodedInstruction& d) const noexcept;
+    // deliverResult for a name read: with `valueOnly`, a primitive property cell as a value cell.
+    void deliverRead(const DecodedInstruction& d, bool valueOnly, Variable&& cell);
     // The Runtime warning of a name that was not found.
     void warnNotFound(const string_t& name, bool withSection) const;
     // A found class's class object; a class without one is a broken invariant.
