@@ -118,8 +118,13 @@ void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const 
 }
 
 // What calling a value runs: its "<invoke>", or for a method reference its bound method
-// directly, whose target `bound` keeps for the call.
+// directly, whose target `bound` keeps for the call. A script function called before answers
+// its "<invoke>" as its lookup would, without the lookup.
 Method::Accessor callableAccessor(IJEXObject& object, Reference::Local<IJEXObject>& bound) {
+    if (const objects::builtin::FunctionObject* function = asScriptFunction(&object)) {
+        if (const Method* invoke = function->knownInvokeMethod())
+            return Method::Accessor::fromMember(&object, invoke);
+    }
     if (Method::Accessor direct = objects::builtin::MethodReference::directCallee(object, bound))
         return direct;
     return object.method(invokeMethodName(), -1);
@@ -252,13 +257,6 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
 void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect) {
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
-    // A script function called before answers its "<invoke>" as its lookup would.
-    if (const objects::builtin::FunctionObject* function = asScriptFunction(object.get())) {
-        if (const Method* invoke = function->knownInvokeMethod()) {
-            callMethod(d, object, Method::Accessor::fromMember(object.get(), invoke), false, sideEffect);
-            return;
-        }
-    }
     Reference::Local<IJEXObject> bound;
     callMethod(d, object, callableAccessor(*object, bound), false, sideEffect);
 }
