@@ -12,6 +12,7 @@
 #include <jexrt/objects/builtin_integer_range_iterator_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/performance_profiler.h>
 
 #include <jexc/common/source_holder.h>
 
@@ -24,6 +25,7 @@
 #include <cctype>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -750,6 +752,29 @@ TEST_F(VmPrograms, ADroppedMutatingCallIsReportedOnlyOnATemporaryObject) {
         reported += e.level == LogLevel::Warning && e.type == LogType::Ide &&
                     e.text.startsWith(QStringLiteral("一時オブジェクト('App::Box'クラス)の'poke'"));
     EXPECT_EQ(reported, 2);
+}
+
+// A running call-time profiler times each call, so every call takes the road that times it:
+// script functions and methods, native methods and element reads and writes alike.
+TEST_F(VmPrograms, TheCallTimeProfilerSeesEveryKindOfCall) {
+    PerformanceProfiler& profiler = context().profiler();
+    profiler.startCallTimeProfiling(true);
+    const std::vector<std::string> seen =
+        run("namespace App { class Box { function add(k) { return k + 1; } } }\n"
+            "function twice(n) { return n * 2; }\n"
+            "var box = new App::Box();\n"
+            "var a = [0];\n"
+            "for (var i = 0; i < 3; i++) { a[i] = twice(i); report(a[i], box.add(i)); }\n");
+    profiler.stopCallTimeProfiling();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 1", "2 2", "4 3"}));
+    std::map<std::string, std::int64_t> counts;
+    for (const auto& [key, data] : profiler.saveCallTimePerClass())
+        counts[str(key.cls().name().str()) + " " + str(key.funcName().str())] += data.count;
+    // The array literal writes its element as well, and every element write reads it first.
+    EXPECT_EQ(counts["JEX::Common::Core::Array []"], 7);
+    EXPECT_EQ(counts["JEX::Common::Core::Array []="], 4);
+    EXPECT_EQ(counts["App::Box add"], 3);
+    EXPECT_EQ(counts[str(FunctionObject::spec().name().str()) + " <invoke>"], 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),

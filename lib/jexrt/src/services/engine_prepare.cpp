@@ -304,7 +304,7 @@ Class::StaticSetter staticSetter(BindingPtr b) {
 Class::FieldInitializer instanceInitializer(std::shared_ptr<const vm::Executable> executable,
                                             jex5::code_section_id_t body, const qname_t& name, const ClassSpec& spec,
                                             const Class* base) {
-    auto b = std::make_shared<const Binding>(Binding{std::move(executable), body, name, name.name()});
+    auto b = std::make_shared<const Binding>(Binding{std::move(executable), body, name, name.name(), {}});
     return [b, &spec, base](const ObjectRef& target) {
         JEX_ASSERT(target);
         if (base)

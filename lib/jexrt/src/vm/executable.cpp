@@ -4,6 +4,8 @@
 
 #include <jex/types/assert.h>
 
+#include <QByteArray>
+
 #include <array>
 #include <deque>
 #include <limits>
@@ -492,9 +494,9 @@ string_t NamePath::toString() const {
     return string_t(text);
 }
 
-const DecodedSection& Executable::decoded(compiler::jex5::code_section_id_t sectionId) const {
-    JEX_ASSERT(sectionId.id() < mDecoded.size());
-    return mDecoded[sectionId.id()];
+void Executable::sectionOutOfRange(compiler::jex5::code_section_id_t sectionId) const {
+    const QByteArray text = QByteArray::number(sectionId.id());
+    assertion_failed(__FILE__, __LINE__, "sectionId.id() < mDecoded.size()", text.constData());
 }
 
 } // namespace jex::vm

@@ -225,9 +225,10 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
     Variant element;
-    {
+    const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
+    if (!invokeRegisteredDirect(accessor, frame.mPool, 1, fill, element)) {
         PooledArguments arguments(frame.mPool);
-        arguments.values.emplace_back(index);
+        fill(arguments.values);
         element = accessor.invoke(std::move(arguments.values), false);
     }
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())

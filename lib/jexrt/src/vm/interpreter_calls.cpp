@@ -180,26 +180,6 @@ Variant runMethod(void* data) {
     return call.method->call(call.target, CallArguments(call.arguments.cells, call.arguments.count));
 }
 
-// Any other method: its registered function gets the values moved from the stack cells into a
-// pooled list, once the call is let through.
-struct NativeCall {
-    const Method* method;
-    IJEXObject* target;
-    StackArguments arguments;
-    FramePool* pool;
-};
-
-Variant runNative(void* data) {
-    const NativeCall& call = *static_cast<const NativeCall*>(data);
-    PooledArguments list(call.pool);
-    // A pooled list mostly has the room already; reserve itself is a call.
-    if (list.values.capacity() < call.arguments.count)
-        list.values.reserve(call.arguments.count);
-    for (std::size_t i = 0; i < call.arguments.count; ++i)
-        list.values.emplace_back(std::move(*call.arguments.cells[i].plainValue()));
-    return call.method->invoker()(call.target, std::move(list.values));
-}
-
 // A script class's own instance method, when the accessor calls one on an object. Only classes
 // declared by scripts have such methods: a native class's method is told by its class, which
 // spares it the failed look into the invoker (a comparison of type names).
@@ -229,9 +209,13 @@ bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accesso
     } else if (const ScriptMethod* method = scriptMethodOf(accessor); method && accessor.target() == object.get()) {
         MethodCall call{method, object, arguments};
         called = accessor.invokeDirect(arguments.count, &runMethod, &call, result);
-    } else if (const Method* native = accessor.member()) {
-        NativeCall call{native, accessor.target(), arguments, pool};
-        called = accessor.invokeDirect(arguments.count, &runNative, &call, result);
+    } else {
+        // Any other method: its registered function gets the values moved from the stack cells.
+        const auto fill = [&arguments](std::vector<Variant>& values) {
+            for (std::size_t i = 0; i < arguments.count; ++i)
+                values.emplace_back(std::move(*arguments.cells[i].plainValue()));
+        };
+        called = invokeRegisteredDirect(accessor, pool, arguments.count, fill, result);
     }
     if (!called)
         return false;
@@ -310,7 +294,9 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         // As probeAny answers a remembered name, when no special constant hides it.
         if (!frame.specialConstants.empty() || frame.targetStack.empty())
             return false;
-        const ObjectRef target = frame.targetStack.back();
+        // Held where it lies: only this frame's own instructions change its target stack, and
+        // none of them runs until the call has returned.
+        const ObjectRef& target = frame.targetStack.back();
         if (!remembers(site, target) || site->kind == NameSite::Kind::Property)
             return false; // a property's value is read by the instruction itself
         if (site->kind == NameSite::Kind::Method) {

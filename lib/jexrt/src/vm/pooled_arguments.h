@@ -4,11 +4,13 @@
 // (also when it ends by an exception), so that a call allocates no list of its own. Without a
 // pool (an actor without services) the list is an ordinary one.
 
+#include <jexrt/runtime/method.h>
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/frame_pool.h>
 
 #include <jex/types/non_copy_move.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace jex::vm {
@@ -29,5 +31,35 @@ public:
 private:
     FramePool* const mPool;
 };
+
+// A method called through its accessor's direct road (Method::Accessor::invokeDirect) with its
+// registered function: `fill` puts the call's `count` values into a pooled list once the
+// accessor's checks have let the call through. False, with nothing done, when the call must
+// take the common road.
+template <class Fill>
+bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
+                            Variant& result) {
+    struct Call {
+        const Method* method;
+        IJEXObject* target;
+        FramePool* pool;
+        std::size_t count;
+        Fill* fill;
+    };
+    const Method* const method = accessor.member();
+    if (!method)
+        return false;
+    Call call{method, accessor.target(), pool, count, &fill};
+    const auto run = [](void* data) -> Variant {
+        const Call& c = *static_cast<const Call*>(data);
+        PooledArguments list(c.pool);
+        // A pooled list mostly has the room already; reserve itself is a call.
+        if (list.values.capacity() < c.count)
+            list.values.reserve(c.count);
+        (*c.fill)(list.values);
+        return c.method->invoker()(c.target, std::move(list.values));
+    };
+    return accessor.invokeDirect(count, run, &call, result);
+}
 
 } // namespace jex::vm

@@ -191,8 +191,24 @@ void StackFrame::setParams(CallArguments args) {
         storeSlot(checkedIndex(variable_id_t(std::int64_t(first + fixed)), __LINE__), Variant(std::move(rest)));
         return;
     }
-    for (std::size_t i = 0; i < std::min(given, count); ++i)
-        bind(i, args.take(i));
+    // The common case, checked once for all parameters: the slots lie side by side, as do
+    // their declarations (the frame has one slot per declared variable).
+    const std::size_t bound = std::min(given, count);
+    if (bound == 0)
+        return;
+    checkedIndex(variable_id_t(std::int64_t(first + bound - 1)), __LINE__);
+    VariableSlot* const params = mVariableStack.data() + first;
+    const auto* const declared = section.all_vars.data() + first;
+    for (std::size_t i = 0; i < bound; ++i) {
+        VariableSlot& slot = params[i];
+        if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && declared[i].type.empty()) {
+            slot.typeResolved = true;
+            slot.plain = true;
+            slot.value = args.take(i);
+        } else {
+            storeSlot(first + i, args.take(i));
+        }
+    }
 }
 
 void StackFrame::setResult(Variant&& value) {

@@ -264,10 +264,16 @@ void Variable::assignElement(ActorContext& context, const StackFrame& frame, Var
                              const Method::Accessor& store) {
     JEX_ASSERT(mType == Type::FromArray);
     if (store) {
-        PooledArguments arguments(frame.pool());
-        arguments.values.emplace_back(arrayIndex());
-        arguments.values.emplace_back(std::move(value));
-        store.invoke(std::move(arguments.values), false);
+        const auto fill = [this, &value](std::vector<Variant>& values) {
+            values.emplace_back(arrayIndex());
+            values.emplace_back(std::move(value));
+        };
+        Variant ignored;
+        if (!invokeRegisteredDirect(store, frame.pool(), 2, fill, ignored)) {
+            PooledArguments arguments(frame.pool());
+            fill(arguments.values);
+            store.invoke(std::move(arguments.values), false);
+        }
         return;
     }
     assignOther(context, frame, std::move(value));

@@ -103,7 +103,11 @@ public:
 
     // The decoded instructions of a section; an id beyond the unit's sections is a broken
     // invariant.
-    const DecodedSection& decoded(compiler::jex5::code_section_id_t sectionId) const;
+    const DecodedSection& decoded(compiler::jex5::code_section_id_t sectionId) const {
+        if (sectionId.id() >= mDecoded.size())
+            sectionOutOfRange(sectionId);
+        return mDecoded[sectionId.id()];
+    }
     // How many name sites the unit's GET_ANY and GET_PROP instructions have together.
     std::size_t nameSiteCount() const noexcept { return mNameSiteCount; }
 
@@ -112,6 +116,8 @@ public:
     const QDomDocument codeCompletionInfo;
 
 private:
+    [[noreturn]] void sectionOutOfRange(compiler::jex5::code_section_id_t sectionId) const;
+
     std::vector<DecodedSection> mDecoded;
     // The name operands that decoded instructions point to; a deque keeps them in place.
     std::deque<NamePath> mNamePaths;
