@@ -572,6 +572,16 @@ TEST_F(StrongVariantTest, MovingTransfersTheStrongReference) {
     p = std::move(c);
     EXPECT_TRUE(p.isReference());
     EXPECT_EQ(manager.getStrongReferencedCount(first.handleId()), 1u);
+
+    // A primitive over a reference: the strong reference goes, the text comes, and the source
+    // keeps its kind, void.
+    StrongVariant t = holder->makeStrong(text(u"abc"));
+    p = std::move(t);
+    EXPECT_TRUE(p.isPrimitive());
+    EXPECT_EQ(p.getPrimitive().toString(), string_t(u"abc"));
+    EXPECT_EQ(manager.getStrongReferencedCount(first.handleId()), 0u);
+    EXPECT_TRUE(t.isPrimitive());
+    EXPECT_TRUE(t.getPrimitive().isVoid());
 }
 
 TEST_F(StrongVariantTest, CloneMakesANewObjectForTheNewHolder) {

@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/variant.h>
 
+#include <new>
 #include <utility>
 
 class QTextStream;
@@ -18,31 +19,33 @@ public:
     using Type = Variant::Type;
     using StrongReference = Reference::Strong<IJEXObject>;
 
-    StrongVariant() noexcept : mType(Type::Primitive) {}
+    StrongVariant() noexcept : mType(Type::Primitive), mPrimitive() {}
     // `holder` is the handle of the object or frame that stores the value; it must belong
     // to the manager of the value's object.
     StrongVariant(Handle::Id holder, Variant&& value);
     StrongVariant(Handle::Id holder, const Variant& value);
-    // Takes the source's strong reference over without touching the reference manager.
-    StrongVariant(StrongVariant&& other) noexcept
-        : mType(other.mType), mPrimitive(std::move(other.mPrimitive)), mReference(std::move(other.mReference)) {}
+    // Takes the source's strong reference over without touching the reference manager; the
+    // source keeps its kind and is left void or empty.
+    StrongVariant(StrongVariant&& other) noexcept : mType(other.mType) { takeFrom(other); }
     // Releases this value's strong reference, then takes the source's over.
     StrongVariant& operator=(StrongVariant&& other) noexcept {
         if (this != &other) {
+            release();
             mType = other.mType;
-            mPrimitive = std::move(other.mPrimitive);
-            mReference = std::move(other.mReference);
+            takeFrom(other);
         }
         return *this;
     }
     StrongVariant(const StrongVariant&) = delete;
     StrongVariant& operator=(const StrongVariant&) = delete;
-    ~StrongVariant() = default;
+    ~StrongVariant() { release(); }
 
-    // Void and no strong reference; the kind stays.
+    // Void, or no strong reference; the kind stays.
     void reset() noexcept {
-        mPrimitive.reset();
-        mReference.reset();
+        if (mType == Type::Primitive)
+            mPrimitive.reset();
+        else
+            mReference.reset();
     }
 
     Type type() const noexcept { return mType; }
@@ -68,10 +71,27 @@ public:
 
 private:
     void take(Handle::Id holder, const Variant::LocalReference& value);
+    // Constructs the payload of the kind in mType from the source's, which is left void or empty.
+    void takeFrom(StrongVariant& other) noexcept {
+        if (mType == Type::Primitive)
+            new (&mPrimitive) Primitive(std::move(other.mPrimitive));
+        else
+            new (&mReference) StrongReference(std::move(other.mReference));
+    }
+    void release() noexcept {
+        if (mType == Type::Primitive)
+            mPrimitive.~Primitive();
+        else
+            mReference.~StrongReference();
+    }
 
     Type mType;
-    Primitive mPrimitive;
-    StrongReference mReference;
+    // One payload at a time: arrays, maps and objects keep their values in this form, so its
+    // size is that of every stored element.
+    union {
+        Primitive mPrimitive;
+        StrongReference mReference;
+    };
 };
 
 } // namespace jex

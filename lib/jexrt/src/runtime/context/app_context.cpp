@@ -13,9 +13,22 @@
 
 #include <QCoreApplication>
 
+#include <malloc.h>
+
 namespace jex {
 
 namespace {
+
+// Large blocks (the storage of big arrays, maps and texts) come from the heap and go back to
+// it. The allocator's default maps each one afresh from the system and unmaps it when freed, so
+// an array growing by doubling faults in new pages at every step, which costs more than
+// copying its elements; the heap reuses them. Up to twice that much free memory is kept at the
+// heap's top, as the allocator's own adjustment would keep.
+void keepLargeBlocksInHeap() {
+    constexpr int kLargestHeapBlock = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
+}
 
 // The thread that loads the runtime library is the main thread: its looper is made now.
 const AttachedLooper& kMainLooperAtLoad = AppContext::mainLooper();
@@ -45,6 +58,7 @@ AppContext::AppContext()
                         string_t(u"jex_compat")},
       mCookieJar(std::make_unique<loader::JEXNetworkCookieJar>()) {
     JEX_ASSERT(isMainThread());
+    keepLargeBlocksInHeap();
     // Actors are debugged exactly when the debug receiver listens.
     if (const auto* app = qobject_cast<const JEXApplication*>(QCoreApplication::instance());
         app && app->debugServer().serverPort() > 0)

@@ -4,23 +4,26 @@
 
 namespace jex {
 
-StrongVariant::StrongVariant(Handle::Id holder, Variant&& value)
+StrongVariant::StrongVariant(Handle::Id holder, Variant&& value) : mType(value.type()) {
     // A primitive is moved straight into place: every stored element comes this way.
-    : mType(value.type()), mPrimitive(value.isPrimitive() ? std::move(value.getPrimitive()) : Primitive()) {
-    if (!value.isPrimitive()) {
-        take(holder, value.getReference());
-        value.reset();  // the value's local reference is taken over by the strong one
+    if (value.isPrimitive()) {
+        new (&mPrimitive) Primitive(std::move(value.getPrimitive()));
+        return;
     }
+    take(holder, value.getReference());
+    value.reset(); // the value's local reference is taken over by the strong one
 }
 
 StrongVariant::StrongVariant(Handle::Id holder, const Variant& value) : mType(value.type()) {
     if (value.isPrimitive())
-        mPrimitive = value.getPrimitive();
+        new (&mPrimitive) Primitive(value.getPrimitive());
     else
         take(holder, value.getReference());
 }
 
+// Constructs the strong reference in place, for the constructors.
 void StrongVariant::take(Handle::Id holder, const Variant::LocalReference& value) {
+    new (&mReference) StrongReference();
     mReference.assign(holder, value.handleId());
 }
 
