@@ -192,6 +192,9 @@ const ScriptCase kSorting[] = {
     {"negative and large integers sort by their texts",
      "var a = [-5, 9223372036854775807, -9223372036854775807 - 1, 0, -50]; a.sort(); out.report(a.join(\"|\"));",
      {"\"-5|-50|-9223372036854775808|0|9223372036854775807\""}},
+    {"elements of several permutation cycles all reach their places",
+     "var a = [7, 3, 11, 0, 5, 9, 1, 8, 2, 10, 6, 4, 3]; a.sort(); out.report(a.join(\"|\"));",
+     {"\"0|1|10|11|2|3|3|4|5|6|7|8|9\""}},
     {"an array of arrays sorts by their joined texts",
      "var a = [[2, 1], [1, 9], [1]]; a.sort(); out.report(a.join(\"|\"));", {"\"1|1,9|2,1\""}},
 };

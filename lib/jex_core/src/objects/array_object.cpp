@@ -56,6 +56,28 @@ std::vector<std::size_t> sortOrder(const Values& values, bool native, Value valu
     });
 }
 
+// Puts at each place p the element that stood at order[p], in place, one cycle of the
+// permutation at a time: a sorted copy would take as much new memory as the array. `order` is
+// used up (each place is marked as done).
+void moveToOrder(std::vector<StrongVariant>& elements, std::vector<std::size_t>& order) noexcept {
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        StrongVariant held = std::move(elements[start]);
+        std::size_t at = start;
+        for (;;) {
+            const std::size_t from = order[at];
+            order[at] = at;
+            if (from == start) {
+                elements[at] = std::move(held);
+                break;
+            }
+            elements[at] = std::move(elements[from]);
+            at = from;
+        }
+    }
+}
+
 } // namespace
 
 ArrayObject::ArrayObject(ActorContext& context, const Class& cls, const symbol_t& subType)
@@ -193,26 +215,24 @@ Variant ArrayObject::fncSort(std::vector<Variant>&&) {
     const bool native = subType() == Primitive::Type::NativeString;
     const bool primitivesOnly = std::all_of(mArrayElements.begin(), mArrayElements.end(),
                                             [](const StrongVariant& element) { return element.isPrimitive(); });
-    std::vector<StrongVariant> sorted;
-    sorted.reserve(mArrayElements.size());
     if (primitivesOnly) {
         // No script code runs for a primitive's text: the elements move straight to their places.
-        const std::vector<std::size_t> order =
+        std::vector<std::size_t> order =
             sortOrder(mArrayElements, native, [](const StrongVariant& e) -> const Primitive& { return e.getPrimitive(); });
-        for (const std::size_t index : order)
-            sorted.push_back(std::move(mArrayElements[index]));
-    } else {
-        // The texts are made from a copy of the values: an object's text may come from script
-        // code, which must not see a half-sorted list nor pull elements away under the sort.
-        std::vector<Variant> values;
-        values.reserve(mArrayElements.size());
-        for (const StrongVariant& element : mArrayElements)
-            values.push_back(element.to_variant());
-        const std::vector<std::size_t> order =
-            sortOrder(values, native, [](const Variant& v) -> const Variant& { return v; });
-        for (const std::size_t index : order)
-            sorted.push_back(makeStrong(std::move(values[index])));
+        moveToOrder(mArrayElements, order);
+        return Variant();
     }
+    // The texts are made from a copy of the values: an object's text may come from script
+    // code, which must not see a half-sorted list nor pull elements away under the sort.
+    std::vector<Variant> values;
+    values.reserve(mArrayElements.size());
+    for (const StrongVariant& element : mArrayElements)
+        values.push_back(element.to_variant());
+    const std::vector<std::size_t> order = sortOrder(values, native, [](const Variant& v) -> const Variant& { return v; });
+    std::vector<StrongVariant> sorted;
+    sorted.reserve(mArrayElements.size());
+    for (const std::size_t index : order)
+        sorted.push_back(makeStrong(std::move(values[index])));
     mArrayElements.swap(sorted);
     return Variant();
 }
