@@ -216,14 +216,13 @@ TEST_F(ReferenceTest, DeadLocalReferencesMayOutliveTheirManager) {
     dead.reset();
 }
 
-TEST_F(ReferenceTest, StrongReferencesRecordTheirHolder) {
+TEST_F(ReferenceTest, StrongReferencesAreCountedOnTheirTarget) {
     auto holder = Local<Fake>::make(manager);
     auto target = Local<Fake>::make(manager);
     EXPECT_EQ(manager.getStrongReferencedCount(target.handleId()), 0u);  // no record made yet
     EXPECT_EQ(manager.getWeakReferencedCount(target.handleId()), 0u);
     {
         Strong<Fake> strong(holder.handleId(), target.handleId());
-        EXPECT_EQ(strong.self(), holder.handleId());
         EXPECT_EQ(manager.getStrongReferencedCount(target.handleId()), 1u);
         EXPECT_EQ(strong.toLocal().get(), target.get());
         Strong<Fake> moved(std::move(strong));

@@ -506,7 +506,6 @@ TEST_F(StrongVariantTest, KeepsItsObjectThroughCollectionWhileTheHolderLives) {
     }
     EXPECT_EQ(manager.getLocalReferencedCount(target), 0u);
     EXPECT_EQ(manager.getStrongReferencedCount(target), 1u);
-    EXPECT_EQ(sv.getReference().self(), holder.handleId());
     manager.fullGC(false);
     ASSERT_TRUE(manager.isValidHandle(target));
 
@@ -593,7 +592,6 @@ TEST_F(StrongVariantTest, CloneMakesANewObjectForTheNewHolder) {
     const StrongVariant copy = sv.clone(other.handleId());
     ASSERT_TRUE(copy.isReference());
     EXPECT_NE(copy.getReference().handleId(), object.handleId());
-    EXPECT_EQ(copy.getReference().self(), other.handleId());
     EXPECT_EQ(copy.to_variant().toInteger(), 9);
 
     const StrongVariant number = holder->makeStrong(integer(4)).clone(other.handleId());

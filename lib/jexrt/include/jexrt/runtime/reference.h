@@ -211,18 +211,15 @@ public:
                      "異なるReferenceManagerに所属するオブジェクト間で強参照を作成しようとしました");
         JEX_ASSERT(target.tag().tag() != nullptr);
         mReferenceId = target.tag().tag()->createStrongReference(self, target);
-        mSelf = self;
         mTarget = target;
     }
 
     void reset() noexcept {
         if (mTarget.empty())
             return;
-        JEX_ASSERT(!mSelf.empty());
         JEX_ASSERT(mTarget.tag().tag() != nullptr);
         mTarget.tag().tag()->destroyStrongReference(mReferenceId, mTarget);
         mReferenceId = Id();
-        mSelf = Handle::Id();
         mTarget = Handle::Id();
     }
 
@@ -230,19 +227,17 @@ public:
     Local<T> toLocal() const { return Local<T>(mTarget, nullptr); }
 
     bool empty() const noexcept { return mTarget.empty(); }
-    Handle::Id self() const noexcept { return mSelf; }
     Handle::Id handleId() const noexcept { return mTarget; }
     Id referenceId() const noexcept { return mReferenceId; }
 
 private:
     void stealFrom(Strong& other) noexcept {
         mReferenceId = std::exchange(other.mReferenceId, Id());
-        mSelf = std::exchange(other.mSelf, Handle::Id());
         mTarget = std::exchange(other.mTarget, Handle::Id());
     }
 
     Id mReferenceId;
-    Handle::Id mSelf;
+    // The holder is recorded with the reference in the target's manager, which alone needs it.
     Handle::Id mTarget;
 };
 
