@@ -688,6 +688,14 @@ const Program kPrograms[] = {
      "}\n"
      "report(s, caught);\n",
      {"24 3"}},
+    {"a value loaded for an operator on the result of another one, with every kind of operand",
+     "function f(s, h) {\n"
+     "  var a = 5; var b = 7; var c = 3; var z = 0; var big = 9223372036854775807;\n"
+     "  report(a + b * c, a - 3 * b, a % (b * 2), a - (b - c), a * (b + c), a + 2 * 4);\n"
+     "  report(s + b * c, a + h * 2, a + big * 2, big + b * 1, a % (b * z), a + b * s);\n"
+     "}\n"
+     "f(\"x\", 1.5);\n",
+     {"26 -16 5 1 50 13", "21 8 18446744073709550000 9223372036854776000 nan 5"}},
     {"elements read into operators, comparisons, stores and returns, and written through",
      "function at(list, i) { return list[i]; }\n"
      "var a = [3, 4, 5, \"x\"];\n"

@@ -1,5 +1,7 @@
 #include "dispatch_roads.h"
 
+#include "compound_operator.h"
+
 #include <jexrt/vm/stack_frame.h>
 
 #include <jexc/jex5/opcode.h>
@@ -67,13 +69,47 @@ Road arithmetic(Road alone, Road withStore, const DecodedInstruction& d, const D
     return shaped(next && storesPoppedValue(*next, size) ? withStore : alone, d);
 }
 
+int arithmeticKind(OpCode opc) noexcept {
+    switch (opc) {
+    case OpCode::ADD:
+        return kCompoundAdd;
+    case OpCode::SUB:
+        return kCompoundSubtract;
+    case OpCode::MUL:
+        return kCompoundMultiply;
+    default:
+        return kCompoundRemainder;
+    }
+}
+
+bool isArithmetic(OpCode opc) noexcept {
+    return opc == OpCode::ADD || opc == OpCode::SUB || opc == OpCode::MUL || opc == OpCode::MOD;
+}
+
+bool pushesItsResult(const DecodedInstruction& d) noexcept { return (d.flags & OpFlags::AccMask) == OpFlags::None; }
+
+// An operator that takes neither operand from the evaluation stack and pushes its result.
+bool operatesOnHeldValues(const DecodedInstruction& d) noexcept {
+    return d.wellFormed && isArithmetic(d.opc) && (d.flags & OpFlags::In0Mask) != OpFlags::None &&
+           (d.flags & OpFlags::In1Mask) != OpFlags::None && pushesItsResult(d);
+}
+
+// An operator on the two values on top of the evaluation stack that pushes its result, not
+// the section's last instruction.
+bool operatesOnPoppedValues(const DecodedInstruction& d, std::size_t size) noexcept {
+    return d.wellFormed && isArithmetic(d.opc) && shapeOf(d) == Shape::StackStack && pushesItsResult(d) &&
+           !endsSection(d, size);
+}
+
 // A GET_ANY or GET_PROP of one name that pushes its answer, right before a CALL.
 bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next) noexcept {
     return next && next->wellFormed && next->opc == OpCode::CALL && d.path && d.path->size() == 1 &&
            (d.flags & OpFlags::AccMask) == OpFlags::None;
 }
 
-Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::size_t size) noexcept {
+// `next` and `after` are the two instructions that follow `d`, where there are such.
+Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const DecodedInstruction* after,
+            std::size_t size) noexcept {
     if (!d.wellFormed)
         return Road::Handler;
     // The loop leaves after a return, so nothing runs past the section's end.
@@ -85,7 +121,16 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, std::si
     case OpCode::PUSH:
         return Road::Push;
     case OpCode::LOAD:
-        return Road::Load;
+        if (!next || !after || !operatesOnHeldValues(*next) || !operatesOnPoppedValues(*after, size))
+            return Road::Load;
+        switch (shapeOf(*next)) {
+        case Shape::ConstantVariable:
+            return Road::LoadOperateConstantVariable;
+        case Shape::VariableVariable:
+            return Road::LoadOperateVariableVariable;
+        default:
+            return Road::LoadOperate;
+        }
     case OpCode::STO:
         return popsItsOperand(d) ? Road::Sto : Road::Handler;
     case OpCode::STO_RET:
@@ -135,7 +180,10 @@ void chooseRoads(DecodedSection& section, std::size_t variables) {
     for (std::size_t i = 0; i < section.size(); ++i) {
         DecodedInstruction& d = section[i];
         const DecodedInstruction* next = i + 1 < section.size() ? &section[i + 1] : nullptr;
-        d.road = static_cast<std::uint8_t>(addressable ? roadOf(d, next, section.size()) : Road::Handler);
+        const DecodedInstruction* after = i + 2 < section.size() ? &section[i + 2] : nullptr;
+        d.road = static_cast<std::uint8_t>(addressable ? roadOf(d, next, after, section.size()) : Road::Handler);
+        if (d.wellFormed && isArithmetic(d.opc))
+            d.kind = static_cast<std::uint8_t>(arithmeticKind(d.opc));
         if (addressable && d.wellFormed) {
             d.varSlot = static_cast<std::uint32_t>(d.var * slotSize);
             d.var0Slot = static_cast<std::uint32_t>(d.var0 * slotSize);

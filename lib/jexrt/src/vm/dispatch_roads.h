@@ -63,6 +63,12 @@ enum class Road : std::uint8_t {
     // A GET_ANY or GET_PROP of one name whose pushed answer the next instruction, a CALL,
     // calls: the two run as one when the name site remembers the answer.
     GetCall,
+    // A LOAD whose value is the left operand of the operator after next, whose right operand
+    // the next operator makes from constants and variables ("a + b * c"): the three run as one
+    // when all the values are plain integers, as a plain LOAD otherwise.
+    LoadOperate,
+    LoadOperateConstantVariable, // by the next operator's operand sources, as the shaped roads
+    LoadOperateVariableVariable,
 };
 
 // Chooses the road of each instruction of a decoded section of `variables` variables, and

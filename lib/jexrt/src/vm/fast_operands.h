@@ -249,6 +249,26 @@ template <Source Right, Source Left>
     return true;
 }
 
+// A LOAD of the variable at `slot`, the operator `inner` after it on operands from the sources
+// Right and Left, and the operator `outer` after that on the two results: the one integer they
+// leave, pushed; false, with nothing done, unless every value is a plain integer.
+template <Source Right, Source Left>
+[[gnu::always_inline]] inline bool loadAndOperate(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+                                                  std::uint32_t slot, const DecodedInstruction& inner,
+                                                  const DecodedInstruction& outer) {
+    long long loaded = 0;
+    long long left = 0;
+    long long right = 0;
+    long long operand = 0;
+    long long result = 0;
+    if (!heldInteger(slotValue(slotAt(vars, slot)), loaded) ||
+        !integerOperands<Right, Left>(stack, vars, inner, left, right) ||
+        !integerArithmetic(left, right, inner.kind, operand) || !integerArithmetic(loaded, operand, outer.kind, result))
+        return false;
+    pushInteger(stack, result);
+    return true;
+}
+
 // The integer a step of `kind` gives, false on overflow (the model goes to numbers).
 [[gnu::always_inline]] inline bool integerIncrement(long long value, int kind, long long& out) noexcept {
     // The increments are kinds 0 and 1, the decrements 2 and 3: one addition of +1 or -1.

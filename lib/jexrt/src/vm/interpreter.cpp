@@ -139,6 +139,14 @@ void Interpreter::run() {
         return leave(ip);                                                                                      \
     continue
 
+// A plain LOAD when the three instructions do not take their short road together.
+#define JEX_LOAD_AND_OPERATE(Right, Left)                                                                      \
+    if (loadAndOperate<Right, Left>(stack, vars, d.varSlot, ip[0], ip[1])) {                                   \
+        ip += 2;                                                                                               \
+        continue;                                                                                              \
+    }                                                                                                          \
+    [[fallthrough]]
+
 void Interpreter::dispatch() {
     if (engine->isAborted())
         return;
@@ -177,6 +185,14 @@ void Interpreter::dispatch() {
                 opPush(d);
             }
             continue;
+        // The loaded value, then the next operator's result, then the outer operator's: nothing
+        // is pushed in between, and nothing can run script code.
+        case Road::LoadOperate:
+            JEX_LOAD_AND_OPERATE(Source::Any, Source::Any);
+        case Road::LoadOperateConstantVariable:
+            JEX_LOAD_AND_OPERATE(Source::Constant, Source::Variable);
+        case Road::LoadOperateVariableVariable:
+            JEX_LOAD_AND_OPERATE(Source::Variable, Source::Variable);
         case Road::Load: {
             const StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
             if (const Variant* value = slotValue(slot); value && value->isInteger()) {
@@ -280,6 +296,7 @@ void Interpreter::dispatch() {
 #undef JEX_ARITHMETIC_TO_VARIABLE
 #undef JEX_COMPARISON
 #undef JEX_COMPARISON_AND_JUMP
+#undef JEX_LOAD_AND_OPERATE
 
 bool Interpreter::step(const DecodedInstruction& d) {
     bool returned = false;

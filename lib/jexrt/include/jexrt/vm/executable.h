@@ -82,7 +82,8 @@ struct DecodedInstruction {
     compiler::jex5::OpCode opc = compiler::jex5::OpCode::NOP;
     compiler::jex5::OpFlags flags = compiler::jex5::OpFlags::None;
     std::uint8_t sideEffect = 0;
-    // The compound or increment kind of COMP_STO, COMP_SET, INCR_STO and INCR_SET (operand 0).
+    // The compound or increment kind of COMP_STO, COMP_SET, INCR_STO and INCR_SET (operand 0),
+    // and the compound kind of ADD, SUB, MUL and MOD (their own operation).
     std::uint8_t kind = 0;
     // False when an operand that the handler reads is missing, of another kind than an
     // integer, or outside the constant table or the section's variables.
