@@ -80,6 +80,10 @@ objects::builtin::SimpleObject* asSimpleObject(IJEXObject* object) {
 
 // Frames of one section mostly follow each other, so lent storage has the slots it needs: the
 // resizing for another section stays out of the way of the common case.
+// Frame ids are drawn from the thread's block of reference ids: unique in the process like
+// those, without a locked increment of a shared counter per call.
+StackFrame::frame_id_t issueFrameId() noexcept { return StackFrame::frame_id_t(Reference::issueId().id()); }
+
 [[gnu::noinline]] void resizeSlots(std::vector<StackFrame::VariableSlot>& variables, std::size_t count) {
     variables.resize(count);
 }
@@ -95,7 +99,7 @@ inline void StackFrame::makeStacks() {
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : mStorage(takeStorage(context)), ctx(context), frameId(frame_id_t::issue()), executable(mOwnExecutable),
+    : mStorage(takeStorage(context)), ctx(context), frameId(issueFrameId()), executable(mOwnExecutable),
       mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mOwnExecutable(checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
@@ -109,7 +113,7 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const 
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_section_id_t sectionId_,
                        ObjectRef&& target, Lasting lasting)
-    : mStorage(takeStorage(context)), ctx(context), frameId(frame_id_t::issue()),
+    : mStorage(takeStorage(context)), ctx(context), frameId(issueFrameId()),
       executable(checkedExecutable(lasting.executable)), mode(mode_), sectionId(sectionId_), ns(lasting.ns),
       traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(mStorage->calcStack),
       targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
