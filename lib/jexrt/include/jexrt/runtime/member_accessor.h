@@ -5,6 +5,7 @@
 // the place where the search for it failed. Each kind adds the operations of its own road.
 // A small value: copied freely, never compared.
 
+#include <jex/types/assert.h>
 #include <jex/types/symbol.h>
 
 #include <cstdint>
@@ -35,9 +36,10 @@ public:
     const Class* unfoundClass() const noexcept { return mUnfoundClass; }
     const symbol_t& unfoundName() const noexcept { return mUnfoundName; }
 
-    // The member's owning class, declaration and actor context; the member must exist.
-    const Class& cls() const;
-    const Spec& spec() const;
+    // The member's owning class, declaration and actor context; the member must exist. Every
+    // call asks for the declaration, so the first two are inline (where Member is complete).
+    const Class& cls() const { return impl().cls(); }
+    const Spec& spec() const { return impl().spec(); }
     ActorContext& context() const;
 
     // The next shallower implementation of the same member below depthLimit (a negative
@@ -48,7 +50,10 @@ protected:
     // Empty: no member, depth -1.
     MemberAccessor() noexcept = default;
 
-    const Member& impl() const;
+    const Member& impl() const {
+        JEX_ASSERT(mImpl != nullptr);
+        return *mImpl;
+    }
 
     // Calls apply(peer) for each implementation of this member on the target's propagation
     // targets that is to repeat what was done here: no deeper than this one, of a class that

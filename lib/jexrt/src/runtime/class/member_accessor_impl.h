@@ -39,22 +39,6 @@ Self MemberAccessor<Self, Member, Spec>::fromUnfound(const Class* cls, const sym
 }
 
 template <class Self, class Member, class Spec>
-const Member& MemberAccessor<Self, Member, Spec>::impl() const {
-    JEX_ASSERT(mImpl != nullptr);
-    return *mImpl;
-}
-
-template <class Self, class Member, class Spec>
-const Class& MemberAccessor<Self, Member, Spec>::cls() const {
-    return impl().cls();
-}
-
-template <class Self, class Member, class Spec>
-const Spec& MemberAccessor<Self, Member, Spec>::spec() const {
-    return impl().spec();
-}
-
-template <class Self, class Member, class Spec>
 ActorContext& MemberAccessor<Self, Member, Spec>::context() const {
     return impl().context();
 }
