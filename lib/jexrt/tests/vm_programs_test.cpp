@@ -696,6 +696,14 @@ const Program kPrograms[] = {
      "}\n"
      "f(\"x\", 1.5);\n",
      {"26 -16 5 1 50 13", "21 8 18446744073709550000 9223372036854776000 nan 5"}},
+    {"counting loops step their counters over every kind of value, with and without continue",
+     "var sum = 0; for (var i = 0; i < 3; i++) sum = sum + i;\n"
+     "var fs = 0; for (var f = 0.5; f < 3; f++) fs = fs + f;\n"
+     "var n = 0; var last = 0; for (var k = 9223372036854775805; n < 4; k++) { n++; last = k; }\n"
+     "var odd = 0; for (var j = 0; j < 6; j++) { if (j % 2 == 0) continue; odd = odd + j; }\n"
+     "var down = 0; for (var c = 0; c > -3; c--) down = down + c;\n"
+     "report(sum, fs, n, last, odd, down);\n",
+     {"3 4.5 4 9223372036854776000 9 -3"}},
     {"elements read into operators, comparisons, stores and returns, and written through",
      "function at(list, i) { return list[i]; }\n"
      "var a = [3, 4, 5, \"x\"];\n"

@@ -190,6 +190,15 @@ void chooseRoads(DecodedSection& section, std::size_t variables) {
             d.var1Slot = static_cast<std::uint32_t>(d.var1 * slotSize);
         }
     }
+    // Once every road is known: a jump whose target steps a loop's counter.
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        DecodedInstruction& d = section[i];
+        if (static_cast<Road>(d.road) != Road::Jump)
+            continue;
+        const DecodedInstruction& target = section[static_cast<std::size_t>(static_cast<long long>(d.next) + d.offset)];
+        if (static_cast<Road>(target.road) == Road::IncrementSto)
+            d.road = static_cast<std::uint8_t>(Road::JumpIncrement);
+    }
 }
 
 } // namespace jex::vm

@@ -69,6 +69,9 @@ enum class Road : std::uint8_t {
     LoadOperate,
     LoadOperateConstantVariable, // by the next operator's operand sources, as the shaped roads
     LoadOperateVariableVariable,
+    // A JUMP to an increment of the IncrementSto road (a counting loop's step): the two run as
+    // one when the increment takes its short road.
+    JumpIncrement,
 };
 
 // Chooses the road of each instruction of a decoded section of `variables` variables, and

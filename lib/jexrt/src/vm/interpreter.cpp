@@ -259,6 +259,23 @@ void Interpreter::dispatch() {
         JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)
         JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)
         JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)
+        case Road::JumpIncrement: {
+            // The step lands past the increment; an increment that cannot take its short road
+            // is left to run by itself after the jump.
+            const DecodedInstruction& step = ip[d.offset];
+            if (!incrementInPlace(stack, vars, step)) {
+                ip += d.offset;
+                if (d.offset < 0 && engine->isAborted())
+                    return leave(ip);
+                continue;
+            }
+            ip += d.offset + 1;
+            *framePc = step.next;
+            runPostInstructionWork();
+            if (engine->isAborted())
+                return;
+            continue;
+        }
         case Road::IncrementSto:
             if (!incrementInPlace(stack, vars, d))
                 break;
