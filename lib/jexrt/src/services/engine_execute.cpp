@@ -87,6 +87,12 @@ private:
     InputHook::input_guard_id_t mInputGuard;
 };
 
+// Inline, as every call asks: only a frame that ran past its end is looked at.
+inline void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {
+    if (frame.pc >= frame.code().instructions.size())
+        checkEndedFrame(frame);
+}
+
 void Engine::execute(vm::StackFrame& frame) {
     if (isAborted())
         return;
@@ -195,9 +201,7 @@ void Engine::checkStackDepth(std::uint64_t depth, const char* nativeStackTop) co
     throw exceptions::SYS::Script_StackOverFlow();
 }
 
-void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {
-    if (frame.pc < frame.code().instructions.size())
-        return;
+void Engine::checkEndedFrame(const vm::StackFrame& frame) const {
     if (!frame.calcStack.empty()) {
         const QByteArray text = frame.toString(true).q_str().toUtf8();
         assertion_failed(__FILE__, __LINE__, "vmctx.calcStack.empty()", text.constData());

@@ -40,14 +40,6 @@ FramePool::FramePool() {
     mKeptArguments.reserve(kKeptArguments);
 }
 
-std::unique_ptr<StackFrame::Storage> FramePool::lend() {
-    if (mKept.empty())
-        return std::make_unique<StackFrame::Storage>();
-    std::unique_ptr<StackFrame::Storage> storage = std::move(mKept.back());
-    mKept.pop_back();
-    return storage;
-}
-
 void FramePool::takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
     StackFrame::Storage& s = *storage;
     if (mKept.size() == kKeptStorages || s.calcStack.capacity() > kLargestKeptCells ||

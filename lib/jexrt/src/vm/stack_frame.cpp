@@ -90,7 +90,11 @@ StackFrame::frame_id_t issueFrameId() noexcept { return StackFrame::frame_id_t(R
 
 } // namespace
 
-inline void StackFrame::makeStacks() {
+[[gnu::always_inline]] inline std::unique_ptr<StackFrame::Storage> StackFrame::takeStorage(ActorContext& context) {
+    return context.hasServices() ? context.engine().framePool().lend() : std::make_unique<Storage>();
+}
+
+[[gnu::always_inline]] inline void StackFrame::makeStacks() {
     const std::size_t count = mCode->all_vars.size();
     if (mVariableStack.size() != count)
         resizeSlots(mVariableStack, count);
@@ -125,9 +129,6 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_s
         targetStack.push_back(std::move(target));
 }
 
-std::unique_ptr<StackFrame::Storage> StackFrame::takeStorage(ActorContext& context) {
-    return context.hasServices() ? context.engine().framePool().lend() : std::make_unique<Storage>();
-}
 
 void StackFrame::resolveUndeclaredResultType() {
     // A section without a declared result type keeps its result unspecified: known at once,

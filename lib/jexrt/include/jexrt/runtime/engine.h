@@ -285,8 +285,10 @@ private:
     // `nativeStackTop` is the address of the starting execution's own frame.
     void checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const;
     // The checks of a frame that ran to its end: nothing left on its evaluation stack, and
-    // only the target it started with.
+    // only the target it started with. A frame that returned (its counter still inside its
+    // code) is not looked at.
     void checkFinishedFrame(const vm::StackFrame& frame) const;
+    void checkEndedFrame(const vm::StackFrame& frame) const;
     // Object synchronisation and idle report after the outermost execution.
     void finishOutermost();
     // "app.coredump.mode" decides; never in IDE mode.

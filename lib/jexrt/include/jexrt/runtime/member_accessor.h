@@ -20,7 +20,14 @@ class IJEXObject;
 template <class Self, class Member, class Spec>
 class MemberAccessor {
 public:
-    static Self fromMember(IJEXObject* object, const Member* member) noexcept;
+    static Self fromMember(IJEXObject* object, const Member* member) noexcept {
+        Self accessor;
+        MemberAccessor& shared = accessor;
+        shared.mTarget = object;
+        shared.mImpl = member;
+        shared.mDepth = member->depth();
+        return accessor;
+    }
     static Self fromStatic(const Member* member) noexcept;
     // Remembers where a search failed, for the error that using the accessor throws.
     static Self fromUnfound(const Class* cls, const symbol_t& name, std::int64_t depth);

@@ -22,7 +22,13 @@ public:
 
     // The storage of an earlier frame, when one is kept, else a new one: its stacks empty and
     // its variable slots in their first state.
-    std::unique_ptr<StackFrame::Storage> lend();
+    std::unique_ptr<StackFrame::Storage> lend() {
+        if (mKept.empty())
+            return std::make_unique<StackFrame::Storage>();
+        std::unique_ptr<StackFrame::Storage> storage = std::move(mKept.back());
+        mKept.pop_back();
+        return storage;
+    }
     // Empties an ending frame's storage (variables first, then targets, then the evaluation
     // stack) and keeps it unless enough is kept or it grew large.
     void takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept;

@@ -14,16 +14,6 @@
 namespace jex {
 
 template <class Self, class Member, class Spec>
-Self MemberAccessor<Self, Member, Spec>::fromMember(IJEXObject* object, const Member* member) noexcept {
-    Self accessor;
-    MemberAccessor& shared = accessor;
-    shared.mTarget = object;
-    shared.mImpl = member;
-    shared.mDepth = member->depth();
-    return accessor;
-}
-
-template <class Self, class Member, class Spec>
 Self MemberAccessor<Self, Member, Spec>::fromStatic(const Member* member) noexcept {
     return fromMember(nullptr, member);
 }
