@@ -66,9 +66,10 @@ int kindOf(const DecodedInstruction& d) noexcept {
 
 // The element that the array object's "[]" gives for the index.
 Variant readElement(FramePool* pool, IJEXObject& array, const Primitive& index) {
-    PooledArguments arguments(pool);
-    arguments.values.emplace_back(index);
-    return array.method(subscriptMethodName(), -1).invoke(std::move(arguments.values), false);
+    const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
+    Variant element;
+    invokeRegistered(array.method(subscriptMethodName(), -1), pool, 1, fill, element);
+    return element;
 }
 
 // What a place holds after a write: a property is read again through its getter and an
@@ -226,11 +227,7 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
     Variant element;
     const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
-    if (!invokeRegisteredDirect(accessor, frame.mPool, 1, fill, element)) {
-        PooledArguments arguments(frame.mPool);
-        fill(arguments.values);
-        element = accessor.invoke(std::move(arguments.values), false);
-    }
+    invokeRegistered(accessor, frame.mPool, 1, fill, element);
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     if (resultDropped(d))

@@ -62,4 +62,16 @@ bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, s
     return accessor.invokeDirect(count, run, &call, result);
 }
 
+// The same call on whichever road the accessor lets it take: the direct one, else the full
+// invoke (propagation, IDE mode, the profiler) with the values in a pooled list.
+template <class Fill>
+void invokeRegistered(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
+                      Variant& result) {
+    if (invokeRegisteredDirect(accessor, pool, count, fill, result))
+        return;
+    PooledArguments arguments(pool);
+    fill(arguments.values);
+    result = accessor.invoke(std::move(arguments.values), false);
+}
+
 } // namespace jex::vm

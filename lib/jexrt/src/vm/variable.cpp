@@ -269,11 +269,7 @@ void Variable::assignElement(ActorContext& context, const StackFrame& frame, Var
             values.emplace_back(std::move(value));
         };
         Variant ignored;
-        if (!invokeRegisteredDirect(store, frame.pool(), 2, fill, ignored)) {
-            PooledArguments arguments(frame.pool());
-            fill(arguments.values);
-            store.invoke(std::move(arguments.values), false);
-        }
+        invokeRegistered(store, frame.pool(), 2, fill, ignored);
         return;
     }
     assignOther(context, frame, std::move(value));
