@@ -159,27 +159,6 @@ bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& 
     return true;
 }
 
-struct FunctionCall {
-    objects::builtin::FunctionObject* function;
-    StackArguments arguments;
-};
-
-Variant runFunction(void* data) {
-    const FunctionCall& call = *static_cast<const FunctionCall*>(data);
-    return call.function->runHeld(CallArguments(call.arguments.cells, call.arguments.count));
-}
-
-struct MethodCall {
-    const ScriptMethod* method;
-    const Reference::Local<IJEXObject>& target;
-    StackArguments arguments;
-};
-
-Variant runMethod(void* data) {
-    const MethodCall& call = *static_cast<const MethodCall*>(data);
-    return call.method->call(call.target, CallArguments(call.arguments.cells, call.arguments.count));
-}
-
 // A script class's own instance method, when the accessor calls one on an object. Only classes
 // declared by scripts have such methods: a native class's method is told by its class, which
 // spares it the failed look into the invoker (a comparison of type names).
@@ -202,13 +181,12 @@ bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accesso
     StackArguments arguments;
     if (!plainArguments(stack, groups, arguments))
         return false;
+    const auto argumentCells = [&arguments] { return CallArguments(arguments.cells, arguments.count); };
     bool called = false;
     if (held) {
-        FunctionCall call{held, arguments};
-        called = accessor.invokeDirect(arguments.count, &runFunction, &call, result);
+        called = accessor.invokeDirect(arguments.count, [&] { return held->runHeld(argumentCells()); }, result);
     } else if (const ScriptMethod* method = scriptMethodOf(accessor); method && accessor.target() == object.get()) {
-        MethodCall call{method, object, arguments};
-        called = accessor.invokeDirect(arguments.count, &runMethod, &call, result);
+        called = accessor.invokeDirect(arguments.count, [&] { return method->call(object, argumentCells()); }, result);
     } else {
         // Any other method: its registered function gets the values moved from the stack cells.
         const auto fill = [&arguments](std::vector<Variant>& values) {

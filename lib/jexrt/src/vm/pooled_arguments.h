@@ -39,27 +39,17 @@ private:
 template <class Fill>
 bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
                             Variant& result) {
-    struct Call {
-        const Method* method;
-        IJEXObject* target;
-        FramePool* pool;
-        std::size_t count;
-        Fill* fill;
-    };
     const Method* const method = accessor.member();
     if (!method)
         return false;
-    Call call{method, accessor.target(), pool, count, &fill};
-    const auto run = [](void* data) -> Variant {
-        const Call& c = *static_cast<const Call*>(data);
-        PooledArguments list(c.pool);
+    return accessor.invokeDirect(count, [&]() -> Variant {
+        PooledArguments list(pool);
         // A pooled list mostly has the room already; reserve itself is a call.
-        if (list.values.capacity() < c.count)
-            list.values.reserve(c.count);
-        (*c.fill)(list.values);
-        return c.method->invoker()(c.target, std::move(list.values));
-    };
-    return accessor.invokeDirect(count, run, &call, result);
+        if (list.values.capacity() < count)
+            list.values.reserve(count);
+        fill(list.values);
+        return method->invoker()(accessor.target(), std::move(list.values));
+    }, result);
 }
 
 // The same call on whichever road the accessor lets it take: the direct one, else the full

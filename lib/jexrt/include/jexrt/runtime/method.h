@@ -42,11 +42,22 @@ public:
         using Body = Variant (*)(void* data, std::vector<Variant>&& arguments);
         Variant invoke(std::vector<Variant>&& arguments, bool suppressPropagation, Body body, void* data) const;
         // A call of `count` arguments whose body takes them straight from the caller, without a
-        // list: `body` runs when the checks of invoke let such a call through unchanged (a count
+        // list: `body()` runs when the checks of invoke let such a call through unchanged (a count
         // that fits, no IDE, profiler or propagation to peers) and its result is fitted as invoke
-        // fits it. False, with nothing run, when the call must go through invoke instead.
-        using DirectBody = Variant (*)(void* data);
-        bool invokeDirect(std::size_t count, DirectBody body, void* data, Variant& result) const;
+        // fits it. False, with nothing run, when the call must go through invoke instead. A
+        // template, so that the body is compiled into its caller's road.
+        template <class Body>
+        bool invokeDirect(std::size_t count, Body&& body, Variant& result) const {
+            if (!admitsDirect(count))
+                return false;
+            result = body();
+            fitDirectResult(result);
+            return true;
+        }
+        // The two halves of invokeDirect around the body: the checks, the native stack's last
+        // (it throws, so a refused call has done nothing); and the fitting of the result.
+        bool admitsDirect(std::size_t count) const;
+        void fitDirectResult(Variant& result) const;
 
         // What a callable object answers through "<is_const_invoker>" / "<is_static_invoker>";
         // without an object, the declaration's constness and true.

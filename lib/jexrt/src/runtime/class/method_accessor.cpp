@@ -185,7 +185,7 @@ Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppress
 
 // The same checks as invoke, in the same order, for a call that none of them changes or stops;
 // the stack check is the last, so a refused call has done nothing.
-bool Method::Accessor::invokeDirect(std::size_t count, DirectBody body, void* data, Variant& result) const {
+bool Method::Accessor::admitsDirect(std::size_t count) const {
     if (!mImpl)
         return false;
     const MethodSpec& spec = mImpl->spec();
@@ -194,9 +194,11 @@ bool Method::Accessor::invokeDirect(std::size_t count, DirectBody body, void* da
         context.options(ContextOptions::IdeMode) || context.callTimeProfiler() || propagates(context, spec, mTarget))
         return false;
     context.throwCppStackOverflowIfNeeded();
-    result = body(data);
-    fitResult(context, spec, mTarget, result);
     return true;
+}
+
+void Method::Accessor::fitDirectResult(Variant& result) const {
+    fitResult(mImpl->cls().context(), mImpl->spec(), mTarget, result);
 }
 
 } // namespace jex
