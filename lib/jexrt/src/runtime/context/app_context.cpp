@@ -14,6 +14,11 @@
 #include <QCoreApplication>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace jex {
 
@@ -28,6 +33,26 @@ void keepLargeBlocksInHeap() {
     constexpr int kLargestHeapBlock = 32 << 20;
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, 2 * kLargestHeapBlock);
+}
+
+// Every page a script's data first touches costs a fault, which takes longer than filling the
+// page: a run that builds arrays, maps and texts of a few megabytes spends most of its time
+// there. The heap is grown once by a first stretch that the kernel is asked to back with huge
+// pages (where the system lets a process ask), so that it faults once per 2 MB instead of once
+// per 4 KB; only what is touched is taken. Heap growth beyond that stretch keeps small pages.
+void backHeapWithHugePages() {
+    constexpr std::uintptr_t kHugePage = 2u << 20;
+    constexpr std::size_t kStretch = 16u << 20; // below the heap's largest block: from the heap
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // Volatile, so that the allocation is not elided with its release.
+    void* volatile stretch = std::malloc(kStretch);
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    std::free(stretch);
+    // Only the huge pages that lie wholly in the stretch; nothing when the heap did not grow.
+    const std::uintptr_t first = (before + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t last = after & ~(kHugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 // The thread that loads the runtime library is the main thread: its looper is made now.
@@ -59,6 +84,7 @@ AppContext::AppContext()
       mCookieJar(std::make_unique<loader::JEXNetworkCookieJar>()) {
     JEX_ASSERT(isMainThread());
     keepLargeBlocksInHeap();
+    backHeapWithHugePages();
     // Actors are debugged exactly when the debug receiver listens.
     if (const auto* app = qobject_cast<const JEXApplication*>(QCoreApplication::instance());
         app && app->debugServer().serverPort() > 0)
