@@ -87,9 +87,11 @@ private:
     InputHook::input_guard_id_t mInputGuard;
 };
 
-// Inline, as every call asks: only a frame that ran past its end is looked at.
+// Inline, as every call asks: only a frame that ran past its end is looked at (as is one whose
+// last instruction returned), and only a failed check is reported out of line.
 inline void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {
-    if (frame.pc >= frame.code().instructions.size())
+    if (frame.pc >= frame.code().instructions.size() &&
+        (!frame.calcStack.empty() || frame.targetStack.size() != 1))
         checkEndedFrame(frame);
 }
 
