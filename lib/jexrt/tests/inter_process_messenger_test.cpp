@@ -24,6 +24,7 @@ public:
     using InterProcessMessenger::findEntry;
     using InterProcessMessenger::readEntry;
     using InterProcessMessenger::serverName;
+    using InterProcessMessenger::writeEntry;
 
     std::uint64_t indexOf(const QUuid& uuid) { return findEntry(uuid); }
 };
@@ -114,6 +115,38 @@ TEST(InterProcessMessenger, MessagesReachTheTargetProcess) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].at(sym(u"command")).str().q_str(), QStringLiteral("postmessage"));
     EXPECT_EQ(received[0].at(sym(u"params")).str().q_str(), QStringLiteral("serviceid=s&a=\u00e9"));
+}
+
+// A process killed or crashed leaves its entry in the table: a request handed over goes to the
+// next running process, or to none, but never to the ended one, and its entry is dropped.
+TEST(InterProcessMessenger, RequestsPassOverEndedProcesses) {
+    const QString app = freshApp();
+    Messenger sender(app, BootupMode::Normal);
+    const QUuid ended = QUuid::createUuid();
+    const QUuid endedIde = QUuid::createUuid();
+    sender.writeEntry(1, ended, 999999, BootupMode::Normal);
+    sender.writeEntry(2, endedIde, 999998, BootupMode::Ide);
+    const InterProcessMessageParam request{{sym(u"command"), binary_t::fromString(u"showforeground")}};
+
+    // Only ended processes: nobody takes the request, so the start serves it itself.
+    EXPECT_FALSE(sender.handOverToIde(request));
+    EXPECT_EQ(sender.indexOf(endedIde), InterProcessMessenger::entry_npos);
+
+    const QUuid endedAgain = QUuid::createUuid();
+    sender.writeEntry(2, endedAgain, 999997, BootupMode::Debuggee);
+    Messenger receiver(app, BootupMode::Normal); // after both ended entries
+    ASSERT_EQ(receiver.indexOf(receiver.processUuid()), 3u);
+    std::vector<InterProcessMessageParam> received;
+    QObject::connect(&receiver, &InterProcessMessenger::messageReceived,
+                     [&](const InterProcessMessageParam& p) { received.push_back(p); });
+    EXPECT_TRUE(sender.handOverToBrowser(request));
+    EXPECT_EQ(sender.indexOf(ended), InterProcessMessenger::entry_npos);
+    EXPECT_EQ(sender.indexOf(endedAgain), InterProcessMessenger::entry_npos);
+    const QDeadlineTimer deadline(30000);
+    while (received.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].at(sym(u"command")).str().q_str(), QStringLiteral("showforeground"));
 }
 
 TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {

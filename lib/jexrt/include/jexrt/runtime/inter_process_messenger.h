@@ -53,6 +53,12 @@ public:
     QUuid findOtherBrowserProcess();
     // Whether the message reached the process and the connection closed.
     bool postMessage(const QUuid& target, const InterProcessMessageParam& param);
+    // Hands the message to another registered process in IDE mode (not in IDE mode): true when
+    // one took it. A process that ended without leaving the table (killed, crashed) leaves its
+    // entry behind; an entry whose server is gone is dropped and the next process tried, so that
+    // a request is never handed to a process that no longer runs.
+    bool handOverToIde(const InterProcessMessageParam& param);
+    bool handOverToBrowser(const InterProcessMessageParam& param);
 
     // Whether the table is attached and the server listens.
     bool isLive() const noexcept { return mLive; }
@@ -88,6 +94,13 @@ private:
     void onServerNewConnection(QLocalSocket* socket);
     // The first registered other process that the predicate accepts.
     QUuid findOther(const std::function<bool(const ProcessListEntry&)>& predicate);
+    enum class Delivery { Delivered, Gone, Failed };
+    // How a message to the process went: `Gone` when it is not registered or nothing listens
+    // at its server any more.
+    Delivery deliver(const QUuid& target, const InterProcessMessageParam& param);
+    bool handOver(const std::function<bool(const ProcessListEntry&)>& predicate, const InterProcessMessageParam& param);
+    // Drops the entry of a process that is gone.
+    void forget(const QUuid& uuid);
 
     const QString mAppIdentifier;
     QSharedMemory mProcessList;

@@ -159,35 +159,83 @@ QUuid InterProcessMessenger::findOtherBrowserProcess() {
 }
 
 bool InterProcessMessenger::postMessage(const QUuid& target, const InterProcessMessageParam& param) {
+    return deliver(target, param) == Delivery::Delivered;
+}
+
+InterProcessMessenger::Delivery InterProcessMessenger::deliver(const QUuid& target,
+                                                               const InterProcessMessageParam& param) {
     if (!mLive || target.isNull())
-        return false;
+        return Delivery::Failed;
     mProcessList.lock();
     const bool registered = findEntry(target) != entry_npos;
     mProcessList.unlock();
     if (!registered)
-        return false;
+        return Delivery::Gone;
     QLocalSocket socket;
     socket.connectToServer(serverName(target), QIODevice::WriteOnly);
     if (!socket.waitForConnected(kConnectTimeoutMs)) {
+        const QLocalSocket::LocalSocketError error = socket.error();
         socket.abort();
-        return false;
+        // No server file, or one that nobody listens at: the process ended.
+        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
+                   ? Delivery::Gone
+                   : Delivery::Failed;
     }
     const QByteArray bytes = encodeMessage(param);
     if (socket.write(bytes) != bytes.size()) {
         socket.abort();
-        return false;
+        return Delivery::Failed;
     }
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(-1)) {
             socket.abort();
-            return false;
+            return Delivery::Failed;
         }
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState && !socket.waitForDisconnected(-1)) {
         socket.abort();
-        return false;
+        return Delivery::Failed;
     }
-    return true;
+    return Delivery::Delivered;
+}
+
+bool InterProcessMessenger::handOver(const std::function<bool(const ProcessListEntry&)>& predicate,
+                                     const InterProcessMessageParam& param) {
+    // Every pass drops an entry or ends: the table is finite.
+    for (;;) {
+        const QUuid other = findOther(predicate);
+        if (other.isNull())
+            return false;
+        switch (deliver(other, param)) {
+        case Delivery::Delivered:
+            return true;
+        case Delivery::Gone:
+            forget(other);
+            break;
+        case Delivery::Failed:
+            return false;
+        }
+    }
+}
+
+bool InterProcessMessenger::handOverToIde(const InterProcessMessageParam& param) {
+    return handOver([](const ProcessListEntry& e) { return e.mode == BootupMode::Ide; }, param);
+}
+
+bool InterProcessMessenger::handOverToBrowser(const InterProcessMessageParam& param) {
+    return handOver([](const ProcessListEntry& e) { return e.mode != BootupMode::Ide; }, param);
+}
+
+void InterProcessMessenger::forget(const QUuid& uuid) {
+    mProcessList.lock();
+    const std::uint64_t found = findEntry(uuid);
+    if (found != entry_npos) {
+        writeEmptyEntry(found);
+        Log::i(LogType::App, [&](QTextStream& s) {
+            s << "InterProcessMessenger : dropped the entry of an ended process - " << uuid.toString();
+        });
+    }
+    mProcessList.unlock();
 }
 
 void InterProcessMessenger::onServerNewConnection(QLocalSocket* socket) {

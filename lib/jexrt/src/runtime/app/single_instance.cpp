@@ -46,16 +46,14 @@ void activateLastMainWindow(AppContext& context) {
 bool JEXApplication::applySingleInstanceRules() {
     InterProcessMessenger& messenger = InterProcessMessenger::instance();
     std::vector<QUrl>& urls = mOptions.loginUrls;
+    // A start whose request no running process takes serves it itself.
     if (mOptions.bootupMode == BootupMode::Ide) {
-        const QUuid other = messenger.findOtherIdeProcess();
-        if (other.isNull())
-            return true;
         QStringList texts;
         for (const QUrl& url : urls)
             texts << url.toString();
-        messenger.postMessage(other, {{key(u"command"), binary_t::fromString(u"ide_open")},
-                                      {key(u"urls"), binary_t::fromString(string_t(texts.join(QLatin1Char('\n'))))}});
-        return false;
+        return !messenger.handOverToIde(
+            {{key(u"command"), binary_t::fromString(u"ide_open")},
+             {key(u"urls"), binary_t::fromString(string_t(texts.join(QLatin1Char('\n'))))}});
     }
     if (urls.empty() || urls.front().scheme() != product_url::scheme())
         return true;
@@ -66,12 +64,9 @@ bool JEXApplication::applySingleInstanceRules() {
         QMessageBox::critical(nullptr, QString(), tr("Unsupported command: %1").arg(command));
         return false;
     }
-    const QUuid other = messenger.findOtherBrowserProcess();
-    if (!other.isNull()) {
-        messenger.postMessage(other, {{key(u"command"), binary_t::fromString(string_t(command))},
-                                      {key(u"params"), binary_t::fromString(string_t(productUrl.query()))}});
+    if (messenger.handOverToBrowser({{key(u"command"), binary_t::fromString(string_t(command))},
+                                     {key(u"params"), binary_t::fromString(string_t(productUrl.query()))}}))
         return false;
-    }
     urls.erase(urls.begin());
     const QUrl target = product_url::loginTarget(productUrl);
     if (!target.isEmpty())
