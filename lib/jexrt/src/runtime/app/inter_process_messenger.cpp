@@ -28,6 +28,9 @@ QString tableKey(const QString& appIdentifier) {
     return appIdentifier + QStringLiteral("_ipm_proc_list_") + QString::number(::getuid());
 }
 
+bool isIde(const InterProcessMessenger::ProcessListEntry& e) { return e.mode == BootupMode::Ide; }
+bool isBrowser(const InterProcessMessenger::ProcessListEntry& e) { return e.mode != BootupMode::Ide; }
+
 } // namespace
 
 InterProcessMessenger& InterProcessMessenger::instance() {
@@ -150,13 +153,9 @@ QUuid InterProcessMessenger::findOther(const std::function<bool(const ProcessLis
     return uuid;
 }
 
-QUuid InterProcessMessenger::findOtherIdeProcess() {
-    return findOther([](const ProcessListEntry& e) { return e.mode == BootupMode::Ide; });
-}
+QUuid InterProcessMessenger::findOtherIdeProcess() { return findOther(isIde); }
 
-QUuid InterProcessMessenger::findOtherBrowserProcess() {
-    return findOther([](const ProcessListEntry& e) { return e.mode != BootupMode::Ide; });
-}
+QUuid InterProcessMessenger::findOtherBrowserProcess() { return findOther(isBrowser); }
 
 bool InterProcessMessenger::postMessage(const QUuid& target, const InterProcessMessageParam& param) {
     return deliver(target, param) == Delivery::Delivered;
@@ -218,12 +217,10 @@ bool InterProcessMessenger::handOver(const std::function<bool(const ProcessListE
     }
 }
 
-bool InterProcessMessenger::handOverToIde(const InterProcessMessageParam& param) {
-    return handOver([](const ProcessListEntry& e) { return e.mode == BootupMode::Ide; }, param);
-}
+bool InterProcessMessenger::handOverToIde(const InterProcessMessageParam& param) { return handOver(isIde, param); }
 
 bool InterProcessMessenger::handOverToBrowser(const InterProcessMessageParam& param) {
-    return handOver([](const ProcessListEntry& e) { return e.mode != BootupMode::Ide; }, param);
+    return handOver(isBrowser, param);
 }
 
 void InterProcessMessenger::forget(const QUuid& uuid) {
