@@ -98,7 +98,8 @@ private:
     // How a message to the process went: `Gone` when it is not registered or nothing listens
     // at its server any more.
     Delivery deliver(const QUuid& target, const InterProcessMessageParam& param);
-    bool handOver(const std::function<bool(const ProcessListEntry&)>& predicate, const InterProcessMessageParam& param);
+    // Hands the message to the process that `findOtherProcess` names, again after each one gone.
+    bool handOver(QUuid (InterProcessMessenger::*findOtherProcess)(), const InterProcessMessageParam& param);
     // Drops the entry of a process that is gone.
     void forget(const QUuid& uuid);
 

@@ -28,9 +28,6 @@ QString tableKey(const QString& appIdentifier) {
     return appIdentifier + QStringLiteral("_ipm_proc_list_") + QString::number(::getuid());
 }
 
-bool isIde(const InterProcessMessenger::ProcessListEntry& e) { return e.mode == BootupMode::Ide; }
-bool isBrowser(const InterProcessMessenger::ProcessListEntry& e) { return e.mode != BootupMode::Ide; }
-
 } // namespace
 
 InterProcessMessenger& InterProcessMessenger::instance() {
@@ -153,9 +150,13 @@ QUuid InterProcessMessenger::findOther(const std::function<bool(const ProcessLis
     return uuid;
 }
 
-QUuid InterProcessMessenger::findOtherIdeProcess() { return findOther(isIde); }
+QUuid InterProcessMessenger::findOtherIdeProcess() {
+    return findOther([](const ProcessListEntry& e) { return e.mode == BootupMode::Ide; });
+}
 
-QUuid InterProcessMessenger::findOtherBrowserProcess() { return findOther(isBrowser); }
+QUuid InterProcessMessenger::findOtherBrowserProcess() {
+    return findOther([](const ProcessListEntry& e) { return e.mode != BootupMode::Ide; });
+}
 
 bool InterProcessMessenger::postMessage(const QUuid& target, const InterProcessMessageParam& param) {
     return deliver(target, param) == Delivery::Delivered;
@@ -198,11 +199,11 @@ InterProcessMessenger::Delivery InterProcessMessenger::deliver(const QUuid& targ
     return Delivery::Delivered;
 }
 
-bool InterProcessMessenger::handOver(const std::function<bool(const ProcessListEntry&)>& predicate,
+bool InterProcessMessenger::handOver(QUuid (InterProcessMessenger::*findOtherProcess)(),
                                      const InterProcessMessageParam& param) {
     // Every pass drops an entry or ends: the table is finite.
     for (;;) {
-        const QUuid other = findOther(predicate);
+        const QUuid other = (this->*findOtherProcess)();
         if (other.isNull())
             return false;
         switch (deliver(other, param)) {
@@ -217,10 +218,12 @@ bool InterProcessMessenger::handOver(const std::function<bool(const ProcessListE
     }
 }
 
-bool InterProcessMessenger::handOverToIde(const InterProcessMessageParam& param) { return handOver(isIde, param); }
+bool InterProcessMessenger::handOverToIde(const InterProcessMessageParam& param) {
+    return handOver(&InterProcessMessenger::findOtherIdeProcess, param);
+}
 
 bool InterProcessMessenger::handOverToBrowser(const InterProcessMessageParam& param) {
-    return handOver(isBrowser, param);
+    return handOver(&InterProcessMessenger::findOtherBrowserProcess, param);
 }
 
 void InterProcessMessenger::forget(const QUuid& uuid) {
