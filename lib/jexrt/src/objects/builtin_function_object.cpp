@@ -3,6 +3,7 @@
 #include <jexrt/objects/builtin_simple_object.h>
 
 #include "objects/invocable_class_members.h"
+#include "services/section_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -136,8 +137,6 @@ bool FunctionObject::isArrayParts() const {
     return false;
 }
 
-Variant FunctionObject::runHeld(vm::CallArguments arguments) { return run(arguments, false); }
-
 // Binds the section's captured variables to the function's captured values.
 void FunctionObject::bindCaptures(vm::StackFrame& frame, const void* data) {
     auto& function = *const_cast<FunctionObject*>(static_cast<const FunctionObject*>(data));
@@ -148,7 +147,7 @@ void FunctionObject::bindCaptures(vm::StackFrame& frame, const void* data) {
                                &captures[k]);
 }
 
-Variant FunctionObject::run(vm::CallArguments arguments, bool keepAlive) {
+[[gnu::always_inline]] inline Variant FunctionObject::callBody(vm::CallArguments arguments, bool keepAlive) {
     // The body's captured variables point into this object: it must outlive the call even
     // when the body drops the last other reference to it. The object's own reference manager
     // exists while the object runs, so references into it need not check for that.
@@ -162,9 +161,13 @@ Variant FunctionObject::run(vm::CallArguments arguments, bool keepAlive) {
     LocalReference thisObject =
         !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr) : mParent.toLocal();
 
-    return context().engine().callSection(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
-                                          arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
+    return context().engine().runSectionCall(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
+                                             arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
 }
+
+Variant FunctionObject::runHeld(vm::CallArguments arguments) { return callBody(arguments, false); }
+
+Variant FunctionObject::run(vm::CallArguments arguments, bool keepAlive) { return callBody(arguments, keepAlive); }
 
 void FunctionObject::coreDump(Dump& dump) const {
     ObjectDumpFXSection out(dump);

@@ -3,8 +3,7 @@
 
 #include <jexrt/runtime/engine.h>
 
-#include <jexrt/runtime/variant.h>
-#include <jexrt/vm/stack_frame.h>
+#include "section_call.h"
 
 #include <utility>
 
@@ -15,15 +14,7 @@ Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executa
                             const namespace_t& ns, vm::CallArguments arguments,
                             string_t (*caption)(const void* data), const void* captionData,
                             void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData) {
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
-                         vm::StackFrame::Lasting{executable, ns});
-    if (caption)
-        frame.setCaption(caption, captionData);
-    frame.setParams(arguments);
-    if (bind)
-        bind(frame, bindData);
-    execute(frame);
-    return frame.detachResult();
+    return runSectionCall(executable, section, std::move(target), ns, arguments, caption, captionData, bind, bindData);
 }
 
 } // namespace jex

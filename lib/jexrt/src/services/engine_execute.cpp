@@ -3,6 +3,8 @@
 
 #include <jexrt/runtime/engine.h>
 
+#include "engine_nested.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
@@ -87,44 +89,16 @@ private:
     InputHook::input_guard_id_t mInputGuard;
 };
 
-// Inline, as every call asks: only a frame that ran past its end is looked at (as is one whose
-// last instruction returned), and only a failed check is reported out of line.
-inline void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {
-    if (frame.pc >= frame.code().instructions.size() &&
-        (!frame.calcStack.empty() || frame.targetStack.size() != 1))
-        checkEndedFrame(frame);
-}
-
 void Engine::execute(vm::StackFrame& frame) {
     if (isAborted())
         return;
     if (&frame.ctx != &context())
         assertion_failed(__FILE__, __LINE__, "&vmctx.ctx == &mCtx");
-    ActorContext& ctx = context();
-    // Both roads below run the frame alike once it is on the stack: pending reflections first,
-    // then the frame's code to its end.
-    const auto runToEnd = [&ctx, &frame] {
-        ctx.pvo().reflect();
-        vm::Interpreter interpreter(ctx, frame);
-        interpreter.run();
-    };
-    // The common case of a call made by running script code: a traced frame under a traced
-    // one, with the native stack floor known and nothing to log. It is not the outermost
-    // traced frame, so none of the bookkeeping of an outer run applies, and an exception
-    // passes through unchanged with the frame taken off the stack.
-    if (!mContextStack.empty() && frame.traced && mContextStack.back()->traced && mNativeStackFloorRead &&
-        LogLevel::Verbose < Log::getLogLevel(LogType::Runtime)) {
-        const std::uint64_t depth = mContextStack.size();
-        checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
-        if (frame.targetStack.empty())
-            frame.targetStack.push_back(ctx.rootObject());
-        const PushedFrame pushed(*this, frame);
-        runToEnd();
-        checkFinishedFrame(frame);
-        if (mContextStack.size() != depth + 1 || mContextStack.back() != &frame)
-            assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
+    if (runsNested(frame)) {
+        executeNested(frame);
         return;
     }
+    ActorContext& ctx = context();
 
     // A nested run adds nothing to the shell's status: the outer run shows busy until it ends,
     // and busy is the lowest status there is.
@@ -160,7 +134,7 @@ void Engine::execute(vm::StackFrame& frame) {
         return;
 
     try {
-        runToEnd();
+        engine_detail::runToEnd(ctx, frame);
         checkFinishedFrame(frame);
     } catch (jex_exception& e) {
         if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e))

@@ -5,6 +5,7 @@
 #include <jexrt/runtime/engine.h>
 
 #include "services/script_method.h"
+#include "services/section_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
@@ -626,8 +627,8 @@ Variant ScriptMethod::call(IJEXObject* object, vm::CallArguments arguments) cons
 Variant ScriptMethod::call(ObjectRef object, vm::CallArguments arguments) const {
     ActorContext& context = object->context();
     const Caption caption{*mBinding, object.get(), u"()"};
-    return context.engine().callSection(mBinding->executable, mBinding->section, std::move(object),
-                                        mBinding->cls.ns(), arguments, &Caption::make, &caption);
+    return context.engine().runSectionCall(mBinding->executable, mBinding->section, std::move(object),
+                                           mBinding->cls.ns(), arguments, &Caption::make, &caption, nullptr, nullptr);
 }
 
 void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId) {

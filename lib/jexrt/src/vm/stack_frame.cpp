@@ -1,5 +1,7 @@
 #include <jexrt/vm/stack_frame.h>
 
+#include "frame_making.h"
+
 #include <jexrt/runtime/engine.h>
 #include <jexrt/vm/frame_pool.h>
 
@@ -26,23 +28,6 @@ using compiler::jex5::Bytecode;
 const symbol_t& assignElementMethod() {
     static const symbol_t& name = symbol_t::fromStringLiteral(u"[]=", 3);
     return name;
-}
-
-template <typename Pointer>
-Pointer&& checkedExecutable(Pointer&& executable) {
-    JEX_ASSERT(executable != nullptr);
-    return std::forward<Pointer>(executable);
-}
-
-bool runsMainSection(StackFrame::Mode mode) {
-    return mode == StackFrame::Mode::Login || mode == StackFrame::Mode::Import || mode == StackFrame::Mode::Get;
-}
-
-// The section a frame runs; a login, import or get frame must run the main one.
-const Bytecode::CodeSection& checkedSection(const Executable& executable, StackFrame::Mode mode,
-                                            compiler::jex5::code_section_id_t sectionId) {
-    JEX_ASSERT(!runsMainSection(mode) || sectionId.id() == 0);
-    return executable.bytecode->code(sectionId);
 }
 
 // The handle id of the object a value refers to; empty for primitives.
@@ -78,63 +63,23 @@ objects::builtin::SimpleObject* asSimpleObject(IJEXObject* object) {
                         : nullptr;
 }
 
-// Frames of one section mostly follow each other, so lent storage has the slots it needs: the
-// resizing for another section stays out of the way of the common case.
-// Frame ids are drawn from the thread's block of reference ids: unique in the process like
-// those, without a locked increment of a shared counter per call.
-StackFrame::frame_id_t issueFrameId() noexcept { return StackFrame::frame_id_t(Reference::issueId().id()); }
-
-[[gnu::noinline]] void resizeSlots(std::vector<StackFrame::VariableSlot>& variables, std::size_t count) {
-    variables.resize(count);
-}
-
 } // namespace
 
-[[gnu::always_inline]] inline std::unique_ptr<StackFrame::Storage> StackFrame::takeStorage(ActorContext& context) {
-    return context.hasServices() ? context.engine().framePool().lend() : std::make_unique<Storage>();
-}
-
-[[gnu::always_inline]] inline void StackFrame::makeStacks() {
-    const std::size_t count = mCode->all_vars.size();
-    if (mVariableStack.size() != count)
-        resizeSlots(mVariableStack, count);
-    calcStack.reserve(64);
+void frame_detail::resizeSlots(std::vector<StackFrame::VariableSlot>& variables, std::size_t count) {
+    variables.resize(count);
 }
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : mStorage(takeStorage(context)), ctx(context), frameId(issueFrameId()), executable(mOwnExecutable),
+    : mStorage(takeStorage(context)), ctx(context), frameId(frame_detail::issueFrameId()), executable(mOwnExecutable),
       mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
-      mOwnExecutable(checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
+      mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
-      mCode(&checkedSection(*executable, mode_, sectionId_)) {
+      mCode(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
-    resolveUndeclaredResultType();
     if (target)
         targetStack.push_back(target);
-}
-
-StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_section_id_t sectionId_,
-                       ObjectRef&& target, Lasting lasting)
-    : mStorage(takeStorage(context)), ctx(context), frameId(issueFrameId()),
-      executable(checkedExecutable(lasting.executable)), mode(mode_), sectionId(sectionId_), ns(lasting.ns),
-      traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(mStorage->calcStack),
-      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
-      mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
-      mCode(&checkedSection(*executable, mode_, sectionId_)) {
-    makeStacks();
-    resolveUndeclaredResultType();
-    if (target)
-        targetStack.push_back(std::move(target));
-}
-
-
-void StackFrame::resolveUndeclaredResultType() {
-    // A section without a declared result type keeps its result unspecified: known at once,
-    // so that the first return already takes the short road of an unspecified result.
-    if (mCode->returnType.empty())
-        resultTypeResolved = true;
 }
 
 StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> executable_,
@@ -161,59 +106,27 @@ void StackFrame::emptyCalcStack(const char* file, int line) const {
     assertion_failed(file, line, "calcStack.size() > 0", text.constData());
 }
 
-void StackFrame::setParams(CallArguments args) {
+void StackFrame::setParams(CallArguments args) { bindParams(args); }
+
+// A variadic last parameter collects the arguments beyond the fixed ones in a new array.
+void StackFrame::bindVariadicParams(CallArguments args) {
     const Bytecode::CodeSection& section = code();
-    const std::size_t count = section.param_num;
+    const std::size_t fixed = section.param_num - 1;
     const std::size_t first = section.param_start;
     const std::size_t given = args.size();
-    // A parameter without a declared type, still unresolved and unbound as a new frame has
-    // it, takes the argument as it is: what storing through the slot would do, in one step.
-    const auto bind = [&](std::size_t i, Variant&& value) {
-        const std::size_t index = checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__);
-        VariableSlot& slot = mVariableStack[index];
-        if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && section.all_vars[index].type.empty()) {
-            slot.typeResolved = true;
-            slot.plain = true;
-            slot.value = std::move(value);
-        } else {
-            storeSlot(index, std::move(value));
-        }
-    };
-    if (count != 0 && section.all_vars[first + count - 1].type.isVarArgs()) {
-        const std::size_t fixed = count - 1;
-        for (std::size_t i = 0; i < std::min(given, fixed); ++i)
-            bind(i, args.take(i));
-        ObjectRef rest = ctx.makeArrayObject();
-        JEX_ASSERT(rest);
-        const Method::Accessor store = rest->method(assignElementMethod(), -1);
-        for (std::size_t i = fixed; i < given; ++i) {
-            std::vector<Variant> pair;
-            pair.reserve(2);
-            pair.emplace_back(Primitive::Integer(static_cast<long long>(i - fixed)));
-            pair.emplace_back(args.take(i));
-            store.invoke(std::move(pair), false);
-        }
-        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + fixed)), __LINE__), Variant(std::move(rest)));
-        return;
+    for (std::size_t i = 0; i < std::min(given, fixed); ++i)
+        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), args.take(i));
+    ObjectRef rest = ctx.makeArrayObject();
+    JEX_ASSERT(rest);
+    const Method::Accessor store = rest->method(assignElementMethod(), -1);
+    for (std::size_t i = fixed; i < given; ++i) {
+        std::vector<Variant> pair;
+        pair.reserve(2);
+        pair.emplace_back(Primitive::Integer(static_cast<long long>(i - fixed)));
+        pair.emplace_back(args.take(i));
+        store.invoke(std::move(pair), false);
     }
-    // The common case, checked once for all parameters: the slots lie side by side, as do
-    // their declarations (the frame has one slot per declared variable).
-    const std::size_t bound = std::min(given, count);
-    if (bound == 0)
-        return;
-    checkedIndex(variable_id_t(std::int64_t(first + bound - 1)), __LINE__);
-    VariableSlot* const params = mVariableStack.data() + first;
-    const auto* const declared = section.all_vars.data() + first;
-    for (std::size_t i = 0; i < bound; ++i) {
-        VariableSlot& slot = params[i];
-        if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && declared[i].type.empty()) {
-            slot.typeResolved = true;
-            slot.plain = true;
-            slot.value = args.take(i);
-        } else {
-            storeSlot(first + i, args.take(i));
-        }
-    }
+    storeSlot(checkedIndex(variable_id_t(std::int64_t(first + fixed)), __LINE__), Variant(std::move(rest)));
 }
 
 void StackFrame::setResult(Variant&& value) {
@@ -395,12 +308,6 @@ void StackFrame::setCaption(const string_t& text) {
     caption = text;
     captionFunction = nullptr;
     captionData = nullptr;
-}
-
-void StackFrame::setCaption(CaptionFunction function, const void* data) {
-    caption.reset();
-    captionFunction = function;
-    captionData = data;
 }
 
 string_t StackFrame::makeCaption() const {

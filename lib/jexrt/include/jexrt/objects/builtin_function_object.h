@@ -119,6 +119,8 @@ private:
     // returns its result; script exceptions of the body pass through as the engine lets them.
     // With `keepAlive` the call holds a reference to this function of its own.
     Variant run(vm::CallArguments arguments, bool keepAlive);
+    // The body of run and runHeld, inline in both.
+    inline Variant callBody(vm::CallArguments arguments, bool keepAlive);
     // What run binds in a new frame, given the function: its captured variables.
     static void bindCaptures(vm::StackFrame& frame, const void* data);
 

@@ -222,6 +222,13 @@ public:
                         string_t (*caption)(const void* data), const void* captionData,
                         void (*bind)(vm::StackFrame& frame, const void* data) = nullptr,
                         const void* bindData = nullptr);
+    // The same, inline for the call roads of this library's script functions and methods
+    // (src/services/section_call.h): the frame is made, bound, run and ended in their caller.
+    inline Variant runSectionCall(const std::shared_ptr<const vm::Executable>& executable,
+                                  compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject>&& target,
+                                  const namespace_t& ns, vm::CallArguments arguments,
+                                  string_t (*caption)(const void* data), const void* captionData,
+                                  void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData);
     // --- end script calls ---
 
     // --- events (engine_event.cpp, engine_event_hooks.cpp) ---
@@ -284,10 +291,14 @@ private:
     // Stack limit and native stack: Script_StackOverFlow when the frame may not start.
     // `nativeStackTop` is the address of the starting execution's own frame.
     void checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const;
+    // The common case of a call made by running script code (src/services/engine_nested.h,
+    // inline for execute and the call road): whether the frame takes it, and the run.
+    inline bool runsNested(const vm::StackFrame& frame) const;
+    inline void executeNested(vm::StackFrame& frame);
     // The checks of a frame that ran to its end: nothing left on its evaluation stack, and
     // only the target it started with. A frame that returned (its counter still inside its
     // code) is not looked at.
-    void checkFinishedFrame(const vm::StackFrame& frame) const;
+    inline void checkFinishedFrame(const vm::StackFrame& frame) const;
     void checkEndedFrame(const vm::StackFrame& frame) const;
     // Object synchronisation and idle report after the outermost execution.
     void finishOutermost();

@@ -45,6 +45,7 @@
 namespace jex {
 class ActorContext;
 class Class;
+class Engine;
 class IJEXObject;
 class Task;
 namespace reflect {
@@ -138,8 +139,9 @@ public:
         const namespace_t& ns;
     };
     // The frame of a call: takes the target over and refers to the lasting unit and namespace.
-    StackFrame(ActorContext& context, Mode mode, compiler::jex5::code_section_id_t sectionId, ObjectRef&& target,
-               Lasting lasting);
+    // Made by the engine's call road only, which has it inline (src/vm/frame_making.h).
+    inline StackFrame(ActorContext& context, Mode mode, compiler::jex5::code_section_id_t sectionId,
+                      ObjectRef&& target, Lasting lasting);
     ~StackFrame();
 
     // --- evaluation and target stacks ---
@@ -230,7 +232,11 @@ public:
     // --- caption and text ---
     // Setting a text drops a caption function and the other way round.
     void setCaption(const string_t& text);
-    void setCaption(CaptionFunction function, const void* data);
+    void setCaption(CaptionFunction function, const void* data) {
+        caption.reset();
+        captionFunction = function;
+        captionData = data;
+    }
     string_t makeCaption() const;
     // A snapshot of the frame; variables only with WithVariables, and only when no other
     // digest of the actor is being made.
@@ -267,6 +273,12 @@ public:
 private:
     friend class Interpreter;
 
+    friend class jex::Engine;
+
+    // setParams, inline for the engine's call road (src/vm/frame_making.h).
+    inline void bindParams(CallArguments args);
+    void bindVariadicParams(CallArguments args);
+
     // The checks that end the process with the frame's text.
     std::size_t checkedIndex(variable_id_t id, int line) const {
         const auto index = static_cast<std::uint64_t>(id.id());
@@ -276,10 +288,9 @@ private:
     }
     [[noreturn]] void variableOutOfRange(int line) const;
     // The storage of a new frame: the pool's when there is one.
-    static std::unique_ptr<Storage> takeStorage(ActorContext& context);
-    // Sizes the variable slots to the section.
-    void makeStacks();
-    void resolveUndeclaredResultType();
+    static inline std::unique_ptr<Storage> takeStorage(ActorContext& context);
+    // Sizes the variable slots to the section, and marks an undeclared result type resolved.
+    inline void makeStacks();
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     static Variant loadSlot(const VariableSlot& slot) {

@@ -1,0 +1,62 @@
+#pragma once
+
+// The road of a call made by running script code: a traced frame under a traced one, with
+// the native stack floor known and nothing to log. It is not the outermost traced frame, so
+// none of the bookkeeping of an outer run applies, and an exception passes through unchanged
+// with the frame taken off the stack. Inline: execute takes it, and so does the call road of
+// script functions and methods, which makes one such frame per call.
+
+#include <jexrt/runtime/engine.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/vm/interpreter.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <cstdint>
+
+namespace jex {
+
+namespace engine_detail {
+
+// Both roads of execute run a frame alike once it is on the stack: pending reflections
+// first, then the frame's code to its end.
+inline void runToEnd(ActorContext& context, vm::StackFrame& frame) {
+    context.pvo().reflect();
+    vm::Interpreter interpreter(context, frame);
+    interpreter.run();
+}
+
+} // namespace engine_detail
+
+inline bool Engine::runsNested(const vm::StackFrame& frame) const {
+    return !isAborted() && &frame.ctx == &context() && !mContextStack.empty() && frame.traced &&
+           mContextStack.back()->traced && mNativeStackFloorRead &&
+           LogLevel::Verbose < Log::getLogLevel(LogType::Runtime);
+}
+
+[[gnu::always_inline]] inline void Engine::executeNested(vm::StackFrame& frame) {
+    ActorContext& ctx = context();
+    const std::uint64_t depth = mContextStack.size();
+    checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
+    if (frame.targetStack.empty())
+        frame.targetStack.push_back(ctx.rootObject());
+    const PushedFrame pushed(*this, frame);
+    engine_detail::runToEnd(ctx, frame);
+    checkFinishedFrame(frame);
+    if (mContextStack.size() != depth + 1 || mContextStack.back() != &frame)
+        assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
+}
+
+// Every call asks: only a frame that ran past its end is looked at (as is one whose last
+// instruction returned), and only a failed check is reported out of line.
+inline void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {
+    if (frame.pc >= frame.code().instructions.size() &&
+        (!frame.calcStack.empty() || frame.targetStack.size() != 1))
+        checkEndedFrame(frame);
+}
+
+} // namespace jex
