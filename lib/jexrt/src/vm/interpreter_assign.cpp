@@ -126,8 +126,9 @@ void Interpreter::opSet(const DecodedInstruction& d) {
     if (target.isFromArray()) {
         IJEXObject* array = target.arrayFrom().get();
         JEX_ASSERT(array != nullptr);
+        NameSite& site = frame.mStorage->elementWrite;
         target.assignElement(context, frame, std::move(value),
-                             elementMethod(*array, target.arrayFrom(), elementWriteMethodName(), mElementWrite));
+                             elementMethod(*array, target.arrayFrom(), elementWriteMethodName(), site));
     } else {
         target.assignValue(context, frame, std::move(value));
     }
@@ -222,7 +223,7 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
     }
     if (object->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
-    const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), mElementRead);
+    const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), frame.mStorage->elementRead);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
     Variant element;

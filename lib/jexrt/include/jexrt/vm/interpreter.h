@@ -303,9 +303,6 @@ private:
     Shell* mShell = nullptr;
     // The unit's name sites on this actor, fetched at the first name instruction.
     NameSite* mNameSites = nullptr;
-    // The element reader "[]" and writer "[]=" last found (elementMethod).
-    NameSite mElementRead;
-    NameSite mElementWrite;
 };
 
 } // namespace jex::vm

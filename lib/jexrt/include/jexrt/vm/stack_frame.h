@@ -9,6 +9,7 @@
 #include <jexrt/vm/evaluation_stack.h>
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/lazy_container.h>
+#include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/stack_digest.h>
 #include <jexrt/vm/variable.h>
 
@@ -123,6 +124,11 @@ public:
         EvaluationStack calcStack;
         std::vector<ObjectRef> targetStack;
         std::vector<VariableSlot> variables;
+        // The element reader "[]" and writer "[]=" that the frame's instructions found last
+        // (Interpreter::elementMethod). They stay with the storage: a remembered answer holds
+        // for whichever frame of the actor asks next, as long as it is current.
+        NameSite elementRead;
+        NameSite elementWrite;
     };
 
     // A null executable, and a login, import or get frame of a section other than the main
