@@ -8,6 +8,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/property.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <jex/types/assert.h>
 #include <jex/types/parcel.h>
@@ -100,6 +101,7 @@ bool PropertyValueObserver::isChangeHandlerTarget(const reflect::Key& target) co
 void PropertyValueObserver::notify(const reflect::Key& key) {
     mPending.insert(key);
     ActorContext& ctx = context();
+    ctx.referenceManager().raiseSafePointWork();
     ctx.actor().post(ctx.address(), Parcel(Actor::PH_RT_ReserveReflect), 0);
 }
 

@@ -3,6 +3,8 @@
 
 #include <jexrt/runtime/property_value_observer.h>
 
+#include <jexrt/runtime/reference_manager.h>
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/interfaces/interface.h>
@@ -86,8 +88,10 @@ PropertyValueObserver::addReflect(const reflect::Key& target, std::shared_ptr<co
     captureDependencies(*rule);
 
     mReflects.emplace(rule->id, rule);
-    if (!rule->fixed)
+    if (!rule->fixed) {
         mUnfixed.push_back(rule);
+        context().referenceManager().raiseSafePointWork();
+    }
     if (!reflect(*rule)) {
         removeObserver(rule->id);
         return {};

@@ -94,14 +94,25 @@ void Interpreter::run() {
     }
 }
 
-// Property observation, garbage collection and repaint, each asking its flag first: inline,
-// as all three are mostly idle.
+// Property observation, garbage collection and repaint: inline, as all three are mostly idle.
+// The first two wait behind the actor's safe-point flag, which both raise when they may have
+// work; the repaint request comes from the shell's timer thread and is asked by itself.
 [[gnu::always_inline]] inline void Interpreter::runPostInstructionWork() {
-    mObserver.reflect();
-    mReferences.fastRecentGC();
+    if (mReferences.safePointWorkWaits())
+        runSafePointWork();
     if (!mShell)
         mShell = &context.shell();
     mShell->repaintIfNecessary();
+}
+
+// The flag comes down before the work runs, so that a change made meanwhile (by a reflection
+// rule, by a destructor) raises it again; what either still has to do keeps it up.
+[[gnu::noinline]] void Interpreter::runSafePointWork() {
+    mReferences.lowerSafePointWork();
+    mObserver.reflect();
+    mReferences.fastRecentGC();
+    if (mObserver.hasWork() || mReferences.recentWorkLeft())
+        mReferences.raiseSafePointWork();
 }
 
 // The roads of an operator or comparison, one for each operand shape (dispatch_roads.h):

@@ -115,9 +115,13 @@ public:
     // returns at once and leaves its work to that pass. Asked after every mutating
     // instruction, so the idle test stays inline.
     void reflect() {
-        if (!mReflecting && (!mPending.empty() || !mUnfixed.empty()))
+        if (!mReflecting && hasWork())
             runPass();
     }
+    // Whether a change waits for reflection or a rule for its dependencies. Whatever makes
+    // this true also raises the actor's safe-point flag (ReferenceManager::raiseSafePointWork),
+    // so that the interpreter comes to reflect.
+    bool hasWork() const noexcept { return !mPending.empty() || !mUnfixed.empty(); }
 
     // Each rule with its target and dependencies, in id order.
     void dumpReflectDependency(QTextStream& stream, bool absolute) const;

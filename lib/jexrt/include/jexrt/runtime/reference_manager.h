@@ -116,6 +116,18 @@ public:
     // fastGC(true) as the interpreter asks after every mutating instruction: inline, defined
     // with the implementation's class (reference_manager_impl.h), as it is mostly idle.
     inline GarbageCollectionResult fastRecentGC();
+    // Whether fastRecentGC would look at anything now.
+    inline bool recentWorkLeft() const;
+
+    // The actor's safe-point flag: whether the post-instruction work of its interpreters (the
+    // fast collection, reflection of changed properties) may find something to do. Raised by
+    // every change of the reference graph that the fast collection looks at and by the
+    // property observer when it records a change; lowered by the interpreter before it runs
+    // that work, and raised again while work is left. One test then spares the idle checks
+    // of both after every mutating instruction. Used on the actor's thread only.
+    bool safePointWorkWaits() const noexcept { return *mSafePointWork; }
+    void raiseSafePointWork() noexcept { *mSafePointWork = true; }
+    void lowerSafePointWork() noexcept { *mSafePointWork = false; }
     // Both passes until nothing more is found; never TimedOut.
     GarbageCollectionResult fullGC(bool leaveOutPermanentRoot);
     // Tracing in slices that survive between calls while nothing changes.
@@ -187,10 +199,11 @@ private:
 
     std::shared_ptr<Impl> mImpl;
     ReferenceManagerId mId;
-    // The implementation's local serial, found entries and erase serial.
+    // The implementation's local serial, found entries, erase serial and safe-point flag.
     std::uint64_t* mLocalSerial;
     const FoundEntry* mFound;
     const std::uint64_t* mEraseSerial;
+    bool* mSafePointWork;
 };
 
 } // namespace jex

@@ -138,7 +138,7 @@ public:
         if (info->_localRefCount == 0)
             localCountUnderflow();
         if (--info->_localRefCount == 0 && mayBecomeCollectable(*info))
-            ++mChangeSerial;
+            changed();
         else
             ++mLocalSerial;
     }
@@ -162,7 +162,14 @@ public:
     bool markAsDisposalHandle(Handle::Id id);
     // Deletes up to `count` queued objects in marking order; returns how many were taken.
     std::uint64_t destroyDisposalHandle(std::uint64_t count = std::numeric_limits<std::uint64_t>::max());
-    void invalidateSerial() noexcept { ++mChangeSerial; }
+    void invalidateSerial() noexcept { changed(); }
+    // Every change that may give the fast collection work moves the change serial and raises
+    // the actor's safe-point flag (ReferenceManager::safePointWorkWaits).
+    void changed() noexcept {
+        ++mChangeSerial;
+        mSafePointWork = true;
+    }
+    bool& safePointWork() noexcept { return mSafePointWork; }
     void shrinkContainers();
     std::uint64_t changeSerial() const noexcept { return mChangeSerial; }
     // Moved by the inline local reference code of ReferenceManager as well.
@@ -178,10 +185,17 @@ public:
     // give work moves that serial or starts a collection, which forgets the look. Inline, so
     // that the idle answer costs no more than its test.
     GarbageCollectionResult fastGC(bool recentOnly, Deadline deadline) {
-        if (recentOnly && mIdleSerial == mChangeSerial && !logsCollections())
+        if (recentOnly && !recentWorkLeft())
             return NotCollected;
         return collectFast(recentOnly, deadline);
     }
+    // A collection forgets the last idle look; the next safe point looks again.
+    void forgetIdleLook() noexcept {
+        mIdleSerial = kNoIdleSerial;
+        mSafePointWork = true;
+    }
+    // The idle test of fastGC(true) failed: something changed since the last idle look.
+    bool recentWorkLeft() const noexcept { return mIdleSerial != mChangeSerial || logsCollections(); }
     // fastGC past its idle test.
     GarbageCollectionResult collectFast(bool recentOnly, Deadline deadline);
     GarbageCollectionResult fullGC(bool leaveOutPermanentRoot);
@@ -243,6 +257,9 @@ protected:
     // The change serial at which fastGC last found nothing to do over the recent entries.
     static constexpr std::uint64_t kNoIdleSerial = ~std::uint64_t(0);
     std::uint64_t mIdleSerial = kNoIdleSerial;
+    // Raised with every change (changed()) and by the property observer; lowered by the
+    // interpreter before it runs its post-instruction work. Up at first: nothing has looked.
+    bool mSafePointWork = true;
     Handle::Id mPermanentHandle;
     HandleTable mHandles;
     DisposalQueue mDisposalQueue;
@@ -266,5 +283,7 @@ protected:
 inline ReferenceManager::GarbageCollectionResult ReferenceManager::fastRecentGC() {
     return mImpl->fastGC(true, Deadline::max());
 }
+
+inline bool ReferenceManager::recentWorkLeft() const { return mImpl->recentWorkLeft(); }
 
 } // namespace jex

@@ -285,6 +285,8 @@ private:
     const Primitive& constantOperand(const compiler::jex5::Instruction& ins, std::size_t i) const;
     // Property observation, garbage collection and repaint after a mutating instruction.
     void runPostInstructionWork();
+    // Its first two, when the actor's safe-point flag is up.
+    void runSafePointWork();
     // The broken invariants that carry the frame's text.
     [[noreturn]] void frameInvariantFailed(int line, const char* expr, const char* text) const;
 

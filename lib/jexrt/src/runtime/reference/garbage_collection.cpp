@@ -146,7 +146,7 @@ bool ReferenceManager::Impl::markArrayGroupIfUnheld(std::uint64_t holderSerial, 
         return NotCollected;
     }
     const CollectingScope collecting(mCollecting);
-    mIdleSerial = kNoIdleSerial;
+    forgetIdleLook();
     const bool logging = logsCollections();
     if (logging)
         Log::v(LogType::Ref, u"GC(fast) - start");
@@ -180,7 +180,7 @@ Result ReferenceManager::Impl::fullGC(bool leaveOutPermanentRoot) {
     if (mCollecting)
         return Skipped;
     const CollectingScope collecting(mCollecting);
-    mIdleSerial = kNoIdleSerial;
+    forgetIdleLook();
     const bool logging = logsCollections();
     if (logging)
         Log::v(LogType::Ref, u"GC(full) - start");
@@ -216,7 +216,7 @@ Result ReferenceManager::Impl::intermittentGC(Deadline deadline) {
     if (mCollecting)
         return Skipped;
     const CollectingScope collecting(mCollecting);
-    mIdleSerial = kNoIdleSerial;
+    forgetIdleLook();
     const bool logging = logsCollections();
     if (logging)
         Log::v(LogType::Ref, u"GC(intermittent) - start");

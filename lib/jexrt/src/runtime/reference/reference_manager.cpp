@@ -6,11 +6,13 @@ namespace jex {
 
 ReferenceManager::ReferenceManager()
     : mImpl(std::make_shared<Impl>(*this)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()),
-      mFound(mImpl->foundEntries()), mEraseSerial(&mImpl->eraseSerial()) {}
+      mFound(mImpl->foundEntries()), mEraseSerial(&mImpl->eraseSerial()),
+      mSafePointWork(&mImpl->safePointWork()) {}
 
 ReferenceManager::ReferenceManager(std::shared_ptr<Impl> impl)
     : mImpl(std::move(impl)), mId(mImpl->id()), mLocalSerial(&mImpl->localSerial()),
-      mFound(mImpl->foundEntries()), mEraseSerial(&mImpl->eraseSerial()) {}
+      mFound(mImpl->foundEntries()), mEraseSerial(&mImpl->eraseSerial()),
+      mSafePointWork(&mImpl->safePointWork()) {}
 
 ReferenceManager::~ReferenceManager() {
     // The last owner disposes while this object still forwards: the destructors of the

@@ -70,7 +70,7 @@ Handle::Id ReferenceManager::Impl::createHandle(IHandleable* object) {
     if (mHandles.size() != before)
         it->second._handleable = object;
     ++it->second._localRefCount;  // the creation hold
-    ++mChangeSerial;
+    changed();
     return id;
 }
 
@@ -83,7 +83,7 @@ void ReferenceManager::Impl::destroyHandle(Handle::Id id) {
         return;
     mHandles.erase(it);
     ++mEraseSerial;
-    ++mChangeSerial;
+    changed();
 }
 
 std::uint64_t ReferenceManager::Impl::getHandleCount() const { return mHandles.size(); }
@@ -173,7 +173,7 @@ Reference::Id ReferenceManager::Impl::createStrongReference(Handle::Id self, Han
         if (!info->_sw)
             info->_sw = std::make_unique<_strong_weak_info>();
         info->_sw->strongRefMap.try_emplace(id.id(), self.id());
-        ++mChangeSerial;
+        changed();
     }
     return id;
 }
@@ -187,7 +187,7 @@ void ReferenceManager::Impl::destroyStrongReference(Reference::Id id, Handle::Id
         assertion_failed(__FILE__, __LINE__, "_sw");
     if (info->_sw->strongRefMap.erase(id.id()) != 1)
         assertion_failed(__FILE__, __LINE__, "_sw->strongRefMap.erase(id.id()) == 1");
-    ++mChangeSerial;
+    changed();
 }
 
 Reference::Id ReferenceManager::Impl::createWeakReference(Handle::Id target) {
@@ -198,7 +198,7 @@ Reference::Id ReferenceManager::Impl::createWeakReference(Handle::Id target) {
         if (!info->_sw)
             info->_sw = std::make_unique<_strong_weak_info>();
         ++info->_sw->weakRefCount;
-        ++mChangeSerial;
+        changed();
     }
     return id;
 }
@@ -214,7 +214,7 @@ void ReferenceManager::Impl::destroyWeakReference(Reference::Id, Handle::Id targ
     if (info->_sw->weakRefCount == 0)
         assertion_failed(__FILE__, __LINE__, "_sw->weakRefCount > 0");
     --info->_sw->weakRefCount;
-    ++mChangeSerial;
+    changed();
 }
 
 // --- disposal ---
@@ -239,7 +239,7 @@ bool ReferenceManager::Impl::markEntry(HandleTable::iterator it) {
     }
     mDisposalQueue.push_back(mHandles.extract(it));
     ++mEraseSerial;
-    ++mChangeSerial;
+    changed();
     return true;
 }
 
@@ -267,7 +267,7 @@ std::uint64_t ReferenceManager::Impl::destroyDisposalHandle(std::uint64_t count)
     mDeletingSerial = 0;
     for (std::uint64_t i = 0; i < taken; ++i)
         mDisposalQueue.pop_front();
-    ++mChangeSerial;
+    changed();
     return taken;
 }
 
