@@ -204,6 +204,15 @@ bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accesso
 
 } // namespace
 
+// Inline in both callers: a call of a remembered callee passes here every time.
+[[gnu::always_inline]] inline void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object,
+                                                           bool& sideEffect) {
+    if (!object)
+        throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
+    Reference::Local<IJEXObject> bound;
+    callMethod(d, object, callableAccessor(*object, bound), false, sideEffect);
+}
+
 void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
     Variable callee = frame.pop();
     if (callee.isFromUnfound())
@@ -214,13 +223,6 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
         return;
     }
     callObject(d, callee.detach().toReference(context, anyType()), sideEffect);
-}
-
-void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect) {
-    if (!object)
-        throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
-    Reference::Local<IJEXObject> bound;
-    callMethod(d, object, callableAccessor(*object, bound), false, sideEffect);
 }
 
 void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& object, const Method::Accessor& accessor,
