@@ -203,8 +203,19 @@ public:
 
     bool markIfNotRetained(bool recentOnly);
     bool markIfNotRetainedArray(IJEXArrayHolder* holder, const _ref_info& entry);
-    // The object as an array holder, or null.
-    IJEXArrayHolder* asArrayHolder(IHandleable* object);
+    // The object as an array holder, or null. The answer for a class known not to be one is
+    // read inline: every last local reference of a strongly held object asks.
+    IJEXArrayHolder* asArrayHolder(IHandleable* object) {
+        if (!object)
+            return nullptr;
+        const std::type_info* type = &typeid(*object);
+        const std::type_info*& slot = mPlainTypes[(reinterpret_cast<std::uintptr_t>(type) >> 4) % mPlainTypes.size()];
+        if (slot == type)
+            return nullptr;
+        return findArrayHolder(object, slot);
+    }
+    // asArrayHolder past its cache: the cast, remembering a class that is no holder in `slot`.
+    IJEXArrayHolder* findArrayHolder(IHandleable* object, const std::type_info*& slot);
     // The array-group rule on ids: the holder, its prototype and its elements hold only
     // each other. Marks the whole group when it applies.
     bool markArrayGroupIfUnheld(std::uint64_t holderSerial, const _ref_info& holderEntry,

@@ -89,16 +89,10 @@ bool ReferenceManager::Impl::markIfNotRetained(bool recentOnly) {
     return marked;
 }
 
-IJEXArrayHolder* ReferenceManager::Impl::asArrayHolder(IHandleable* object) {
-    if (!object)
-        return nullptr;
-    const std::type_info* type = &typeid(*object);
-    const std::type_info*& slot = mPlainTypes[(reinterpret_cast<std::uintptr_t>(type) >> 4) % mPlainTypes.size()];
-    if (slot == type)
-        return nullptr;
+IJEXArrayHolder* ReferenceManager::Impl::findArrayHolder(IHandleable* object, const std::type_info*& slot) {
     IJEXArrayHolder* holder = dynamic_cast<IJEXArrayHolder*>(object);
     if (!holder)
-        slot = type;
+        slot = &typeid(*object);
     return holder;
 }
 
