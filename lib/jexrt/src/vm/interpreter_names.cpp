@@ -160,10 +160,6 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
     return false;
 }
 
-Interpreter::ObjectRef Interpreter::rememberedObject(const NameSite& site) {
-    return ObjectRef(site.object, nullptr); // as getChild reads its entry; dead when the object died
-}
-
 bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {
     const bool fromNamespaceInstance = object && object->isNamespaceInstance();
 
@@ -457,12 +453,6 @@ void Interpreter::opGetNS(const DecodedInstruction& d) {
     const string_t text = path.qname.str();
     warnNotFound(text, false);
     frame.calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
-}
-
-NameSite* Interpreter::nameSites(const DecodedInstruction& d) {
-    if (!mNameSites)
-        mNameSites = context.nameCache().sites(frame.executable);
-    return mNameSites ? mNameSites + d.site : nullptr;
 }
 
 // A primitive property read only for its value becomes a value cell (readForValueOnly).

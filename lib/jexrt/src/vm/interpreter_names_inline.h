@@ -1,13 +1,25 @@
 #pragma once
 
-// The test of a remembered name, inline for the name instructions and for the calls that take
-// a remembered callee.
+// The name sites of an instruction and the test of a remembered name, inline for the name
+// instructions and for the calls that take a remembered callee.
 
 #include <jexrt/vm/interpreter.h>
 
 #include <jexrt/runtime/actor_context.h>
 
 namespace jex::vm {
+
+// The instruction's first name site; null when the unit has none.
+inline NameSite* Interpreter::nameSites(const DecodedInstruction& d) {
+    if (!mNameSites)
+        mNameSites = context.nameCache().sites(frame.executable);
+    return mNameSites ? mNameSites + d.site : nullptr;
+}
+
+// The remembered object, read from its entry as getChild reads it: dead when the object died.
+inline Interpreter::ObjectRef Interpreter::rememberedObject(const NameSite& site) {
+    return ObjectRef(site.object, nullptr);
+}
 
 // Whether the site holds an answer for this object that no change has made stale.
 inline bool Interpreter::remembers(const NameSite* site, const ObjectRef& object) const noexcept {

@@ -192,7 +192,7 @@ private:
     // lookup only the changes that count the generation up can alter.
     static bool remembersAnswersOf(IJEXObject& object) noexcept;
     // The object a site remembers; a reference without object when it has died since.
-    static ObjectRef rememberedObject(const NameSite& site);
+    static inline ObjectRef rememberedObject(const NameSite& site);
     // A name seen from the object's scope: the object and its ancestors by their own names,
     // global functions, namespace constants, classes, namespaces and global objects. With a
     // site, a global function found is remembered there.
@@ -209,7 +209,7 @@ private:
     Variable probeProps(Variable&& cell, const NamePath& path, std::size_t index, NameSite* sites = nullptr,
                         bool valueOnly = false);
     // The name sites of a GET_ANY or GET_PROP instruction on this actor.
-    NameSite* nameSites(const DecodedInstruction& d);
+    inline NameSite* nameSites(const DecodedInstruction& d);
     // The object's element method ("[]" or "[]="), remembered in `site` as a name instruction
     // remembers a method: a loop over one array or map looks it up once.
     Method::Accessor elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
