@@ -33,14 +33,6 @@ void Interpreter::illegalOpCode(OpCode opc) {
     throw exceptions::SYS::Internal_IllegalOpCode(string_t(QString::number(static_cast<unsigned>(opc))));
 }
 
-Interpreter::Interpreter(ActorContext& context_, StackFrame& frame_)
-    : context(context_), engine(&context_.engine()), frame(frame_), mObserver(context_.pvo()),
-      mReferences(context_.referenceManager()) {
-    const DecodedSection& section = frame.executable->decoded(frame.sectionId);
-    mCode = section.data();
-    mCodeSize = static_cast<std::uint32_t>(section.size());
-}
-
 bool Interpreter::interpret() {
     if (engine->isAborted())
         return false;

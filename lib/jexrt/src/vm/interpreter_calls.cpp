@@ -120,7 +120,8 @@ void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const 
 // What calling a value runs: its "<invoke>", or for a method reference its bound method
 // directly, whose target `bound` keeps for the call. A script function called before answers
 // its "<invoke>" as its lookup would, without the lookup.
-Method::Accessor callableAccessor(IJEXObject& object, Reference::Local<IJEXObject>& bound) {
+[[gnu::always_inline]] inline Method::Accessor callableAccessor(IJEXObject& object,
+                                                                Reference::Local<IJEXObject>& bound) {
     if (const objects::builtin::FunctionObject* function = asScriptFunction(&object)) {
         if (const Method* invoke = function->knownInvokeMethod())
             return Method::Accessor::fromMember(&object, invoke);

@@ -10,6 +10,7 @@
 #include <jexrt/vm/stack_frame.h>
 #include <jexrt/vm/variable.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/variant.h>
 
 #include <jexc/jex5/ids.h>
@@ -31,7 +32,8 @@ namespace jex::vm {
 
 class Interpreter {
 public:
-    Interpreter(ActorContext& context, StackFrame& frame);
+    // Inline (below): every script call makes one.
+    inline Interpreter(ActorContext& context, StackFrame& frame);
 
     // Executes the instruction at the frame's counter. False when the engine was aborted,
     // the counter stands past the section's end, or the instruction was RET or HALT.
@@ -306,5 +308,13 @@ private:
     // The unit's name sites on this actor, fetched at the first name instruction.
     NameSite* mNameSites = nullptr;
 };
+
+inline Interpreter::Interpreter(ActorContext& context_, StackFrame& frame_)
+    : context(context_), engine(&context_.engine()), frame(frame_), mObserver(context_.pvo()),
+      mReferences(context_.referenceManager()) {
+    const DecodedSection& section = frame.executable->decoded(frame.sectionId);
+    mCode = section.data();
+    mCodeSize = static_cast<std::uint32_t>(section.size());
+}
 
 } // namespace jex::vm
