@@ -166,13 +166,7 @@ LogLevel Engine::executionLogLevel(const vm::StackFrame& frame, bool outermost) 
     return LogLevel::Debug;
 }
 
-void Engine::checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const {
-    // Without a configured limit the native stack still bounds the nesting: running out of
-    // it would end the process instead of failing the script. The stack grows downwards.
-    const bool overLimit = mMaxStackDepth != 0 && depth > mMaxStackDepth;
-    if (!overLimit &&
-        reinterpret_cast<std::uintptr_t>(nativeStackTop) >= reinterpret_cast<std::uintptr_t>(mNativeStackFloor))
-        return;
+void Engine::stackOverflow(std::uint64_t depth) const {
     Log::e(LogType::Runtime, [depth](QTextStream& s) { s << "Engine exec[" << depth << "] : Stack Overflow"; });
     throw exceptions::SYS::Script_StackOverFlow();
 }

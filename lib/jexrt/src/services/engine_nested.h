@@ -51,6 +51,15 @@ inline bool Engine::runsNested(const vm::StackFrame& frame) const {
         assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
 }
 
+// Without a configured limit the native stack still bounds the nesting: running out of it
+// would end the process instead of failing the script. The stack grows downwards.
+inline void Engine::checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const {
+    const bool overLimit = mMaxStackDepth != 0 && depth > mMaxStackDepth;
+    if (overLimit ||
+        reinterpret_cast<std::uintptr_t>(nativeStackTop) < reinterpret_cast<std::uintptr_t>(mNativeStackFloor))
+        stackOverflow(depth);
+}
+
 // Every call asks: only a frame that ran past its end is looked at (as is one whose last
 // instruction returned), and only a failed check is reported out of line.
 inline void Engine::checkFinishedFrame(const vm::StackFrame& frame) const {

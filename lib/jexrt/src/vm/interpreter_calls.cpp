@@ -161,13 +161,12 @@ bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& 
 }
 
 // A script class's own instance method, when the accessor calls one on an object. Only classes
-// declared by scripts have such methods: a native class's method is told by its class, which
-// spares it the failed look into the invoker (a comparison of type names).
+// declared by scripts have such methods: a native class's method is told by its class.
 const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     const Method* method = accessor.member();
     if (!method || !accessor.target() || !flagged(method->cls().features() & ClassFeature::ScriptDefined))
         return nullptr;
-    return method->invoker().target<ScriptMethod>();
+    return method->scriptBody();
 }
 
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets

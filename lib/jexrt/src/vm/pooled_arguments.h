@@ -17,11 +17,12 @@ namespace jex::vm {
 
 class PooledArguments : public non_copy_move {
 public:
-    explicit PooledArguments(FramePool* pool) noexcept : mPool(pool) {
+    // Inline, as every native call borrows one.
+    [[gnu::always_inline]] explicit PooledArguments(FramePool* pool) noexcept : mPool(pool) {
         if (mPool)
             values = mPool->takeArguments();
     }
-    ~PooledArguments() {
+    [[gnu::always_inline]] ~PooledArguments() {
         if (mPool)
             mPool->giveBackArguments(std::move(values));
     }

@@ -290,7 +290,9 @@ private:
     LogLevel executionLogLevel(const vm::StackFrame& frame, bool outermost) const;
     // Stack limit and native stack: Script_StackOverFlow when the frame may not start.
     // `nativeStackTop` is the address of the starting execution's own frame.
-    void checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const;
+    // Inline (src/services/engine_nested.h): every script call asks.
+    inline void checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const;
+    [[noreturn]] void stackOverflow(std::uint64_t depth) const;
     // The common case of a call made by running script code (src/services/engine_nested.h,
     // inline for execute and the call road): whether the frame takes it, and the run.
     inline bool runsNested(const vm::StackFrame& frame) const;

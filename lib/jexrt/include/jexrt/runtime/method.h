@@ -17,6 +17,7 @@ namespace jex {
 class Class;
 class IJEXObject;
 class MethodSpec;
+class ScriptMethod;
 class Variant;
 
 class Method : public ClassMember<MethodSpec> {
@@ -76,12 +77,15 @@ public:
     std::unique_ptr<Method> clone() const;
 
     const Invoker& invoker() const noexcept { return mInvoker; }
+    // The body of a script class's instance method when the invoker is one, else null: found
+    // once, as a call of such a method hands it the arguments directly.
+    const ScriptMethod* scriptBody() const noexcept { return mScriptBody; }
 
 private:
-    Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker)
-        : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)) {}
+    Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker);
 
     Invoker mInvoker;
+    const ScriptMethod* mScriptBody;
 };
 
 } // namespace jex

@@ -1,6 +1,8 @@
 // Making the three member kinds (and the part they share); the checks here catch class-library
 // defects at make time.
 
+#include "services/script_method.h"
+
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/constant.h>
 #include <jexrt/runtime/member_spec.h>
@@ -33,6 +35,9 @@ ActorContext& ClassMember<Spec>::context() const noexcept {
 template class ClassMember<MethodSpec>;
 template class ClassMember<PropertySpec>;
 template class ClassMember<ConstantSpec>;
+
+Method::Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker)
+    : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)), mScriptBody(mInvoker.target<ScriptMethod>()) {}
 
 std::unique_ptr<Method> Method::Make(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker invoker) {
     if (!invoker) {
