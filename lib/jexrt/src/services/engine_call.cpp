@@ -14,7 +14,8 @@ Variant Engine::callSection(const std::shared_ptr<const vm::Executable>& executa
                             const namespace_t& ns, vm::CallArguments arguments,
                             string_t (*caption)(const void* data), const void* captionData,
                             void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData) {
-    return runSectionCall(executable, section, std::move(target), ns, arguments, caption, captionData, bind, bindData);
+    return runSectionCall(executable, section, std::move(target), ns, arguments, caption, captionData, bind,
+                          bindData);
 }
 
 } // namespace jex

@@ -63,8 +63,9 @@ Pointer&& checkedExecutable(Pointer&& executable) {
         resultTypeResolved = true;
 }
 
-[[gnu::always_inline]] inline StackFrame::StackFrame(ActorContext& context, Mode mode_, compiler::jex5::code_section_id_t sectionId_,
-                              ObjectRef&& target, Lasting lasting)
+[[gnu::always_inline]] inline StackFrame::StackFrame(ActorContext& context, Mode mode_,
+                                                     compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target,
+                                                     Lasting lasting)
     : mStorage(takeStorage(context)), ctx(context), frameId(frame_detail::issueFrameId()),
       executable(frame_detail::checkedExecutable(lasting.executable)), mode(mode_), sectionId(sectionId_),
       ns(lasting.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(mStorage->calcStack),

@@ -223,7 +223,8 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
     }
     if (object->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
-    const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), frame.mStorage->elementRead);
+    NameSite& site = frame.mStorage->elementRead;
+    const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), site);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
     Variant element;

@@ -160,13 +160,10 @@ bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& 
     return true;
 }
 
-// A script class's own instance method, when the accessor calls one on an object. Only classes
-// declared by scripts have such methods: a native class's method is told by its class.
+// A script class's own instance method, when the accessor calls one on an object.
 const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     const Method* method = accessor.member();
-    if (!method || !accessor.target() || !flagged(method->cls().features() & ClassFeature::ScriptDefined))
-        return nullptr;
-    return method->scriptBody();
+    return method && accessor.target() ? method->scriptBody() : nullptr;
 }
 
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets

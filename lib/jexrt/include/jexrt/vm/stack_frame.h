@@ -278,7 +278,6 @@ public:
 
 private:
     friend class Interpreter;
-
     friend class jex::Engine;
 
     // setParams, inline for the engine's call road (src/vm/frame_making.h).
