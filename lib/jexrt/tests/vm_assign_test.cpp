@@ -44,6 +44,7 @@ public:
     using ProbeObject::ProbeObject;
     std::vector<Variant> items;
     std::vector<std::string> writes;
+    int reads = 0;
 };
 
 ListObject& list(const ObjectRef& object) {
@@ -100,7 +101,9 @@ protected:
         cls->registerMemberMethod(
             sym(u"[]"), ApiVersion(),
             [](IJEXObject* target, std::vector<Variant>&& args) {
-                return static_cast<ListObject*>(target)->items.at(static_cast<std::size_t>(args.at(0).toInteger()));
+                auto* l = static_cast<ListObject*>(target);
+                ++l->reads;
+                return l->items.at(static_cast<std::size_t>(args.at(0).toInteger()));
             },
             NodeType::Normal);
         cls->registerMemberMethod(
@@ -528,6 +531,62 @@ TEST_F(VmAssign, SetElementThroughSubscript) {
     ASSERT_EQ(frame->calcStack.size(), 1u);
     EXPECT_TRUE(frame->calcStack[0].isFromArray());
     EXPECT_EQ(text(frame->calcStack[0].to_variant()), "(string)'9'");
+}
+
+// "a[i] = v" as compiled with its result dropped runs SUBSC, XCHG and SET as one step: the
+// element is still read first, then written through "[]=", with operands from the stack or
+// from variables and constants; a null subject leaves XCHG and SET to fail on the void cell.
+TEST_F(VmAssign, ElementStoreStatement) {
+    struct Case {
+        const char* name;
+        bool popped; // the subject and the index from the stack, else from a variable and a constant
+        bool null;   // a null subject
+    };
+    const Case cases[] = {
+        {"popped operands", true, false},
+        {"held operands", false, false},
+        {"null subject", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ObjectRef array = listOf({I(1), I(2)});
+        UnitBuilder u;
+        const long long a = u.variable(u"a");
+        const long long one = u.constant(I(1));
+        u.op(OpCode::PUSH, {I(u.constant(I(9)))});
+        if (c.popped) {
+            u.op(OpCode::LOAD, {I(a)}).op(OpCode::PUSH, {I(one)});
+            u.op(OpCode::SUBSC, {Primitive(), Primitive(), Primitive()});
+        } else {
+            u.op(OpCode::SUBSC, {I(one), I(a), Primitive()}, OpFlags::In0Constant | OpFlags::In1Variable);
+        }
+        u.op(OpCode::XCHG)
+            .op(OpCode::SET, {Primitive(), Primitive(), Primitive()}, OpFlags::AccDiscard)
+            .op(OpCode::PUSH, {I(u.constant(I(7)))});
+        const Variant subject = c.null ? Variant(Primitive::Null()) : Variant(array);
+        if (c.null) {
+            expectError(exceptions::SYS::is_Script_AssignToNullReference, [&] { runWith(u, {}, {subject}); });
+            continue;
+        }
+        auto frame = runWith(u, {}, {subject});
+        EXPECT_EQ(list(array).reads, 1);
+        EXPECT_EQ(list(array).writes, (std::vector<std::string>{"1=(integer)'9'"}));
+        EXPECT_EQ(stackText(*frame), "(integer)'7'");
+    }
+}
+
+// A store into an element whose read fails fails alike, and writes nothing.
+TEST_F(VmAssign, ElementStoreReadsFirst) {
+    const ObjectRef plain = object(*plainClass);
+    UnitBuilder u;
+    const long long a = u.variable(u"a");
+    u.op(OpCode::PUSH, {I(u.constant(I(9)))})
+        .op(OpCode::SUBSC, {I(u.constant(I(0))), I(a), Primitive()}, OpFlags::In0Constant | OpFlags::In1Variable)
+        .op(OpCode::XCHG)
+        .op(OpCode::SET, {Primitive(), Primitive(), Primitive()}, OpFlags::AccDiscard)
+        .op(OpCode::POP);
+    expectError(exceptions::SYS::is_ArrayAccess_NonSupportedSubscriptAccess,
+                [&] { runWith(u, {}, {Variant(plain)}); });
 }
 
 TEST_F(VmAssign, SetByNamePath) {

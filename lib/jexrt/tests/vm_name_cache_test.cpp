@@ -264,6 +264,18 @@ const Program kPrograms[] = {
      "rename(h, \"probe\");\n"
      "report(h.look());\n",
      {"<function>", "<S::Host>"}},
+    {"a class's static method used as a global function, called at one site, read as a value and hidden",
+     "namespace S { class K { static function who(x) { return x * 10; } } }\n"
+     "using function S::K.who;\n"
+     "function ask(x) { return who(x); }\n"
+     "report(ask(1), ask(2));\n"
+     "var f = who;\n"
+     "report(f(3), ask(4));\n"
+     "own(this, \"who\", lambda(x) { return x * 100; });\n"
+     "report(ask(5));\n"
+     "disown(this, \"who\");\n"
+     "report(ask(6));\n",
+     {"10 20", "30 40", "500", "60"}},
     {"a global function seen from the root until a child of the same name hides it",
      "namespace A { function pick() { return \"global\"; } }\n"
      "using function A.pick;\n"

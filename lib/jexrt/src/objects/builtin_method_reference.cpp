@@ -92,21 +92,28 @@ Variant MethodReference::fncInvoke(std::vector<Variant>&& arguments) {
     return Variant();
 }
 
-Method::Accessor MethodReference::directCallee(IJEXObject& object, LocalReference& target) {
+const MethodReference* MethodReference::passesCallsOn(const IJEXObject& object) {
     // Every callable object passes here, so the dynamic type is told by the address of its
     // type information alone (no name comparison); should a method reference ever carry
     // another copy of it, it merely takes the ordinary road.
     if (&typeid(object) != &typeid(MethodReference))
-        return {};
+        return nullptr;
     const auto& reference = static_cast<const MethodReference&>(object);
-    const Method::Accessor& bound = reference.mAccessor;
     static const symbol_t& invokeName = invocable::invoke();
-    if (!bound.valid() || reference.context().callTimeProfiler() || bound.spec().name() == invokeName)
+    const Method::Accessor& bound = reference.mAccessor;
+    if (!bound.valid() || bound.spec().name() == invokeName)
+        return nullptr;
+    return &reference;
+}
+
+Method::Accessor MethodReference::directCallee(IJEXObject& object, LocalReference& target) {
+    const MethodReference* reference = passesCallsOn(object);
+    if (!reference || reference->context().callTimeProfiler())
         return {};
-    target = reference.mTargetObject.toLocal();
+    target = reference->mTargetObject.toLocal();
     if (!target)
         return {};
-    return bound;
+    return reference->mAccessor;
 }
 
 void MethodReference::coreDump(Dump& dump) const {

@@ -107,6 +107,16 @@ bool callsItsAnswer(const DecodedInstruction& d, const DecodedInstruction* next)
            (d.flags & OpFlags::AccMask) == OpFlags::None;
 }
 
+// A SUBSC that pushes its element cell, followed by XCHG and a SET that writes the popped
+// value to the popped cell and drops its result, not the section's last instruction.
+bool storesItsElement(const DecodedInstruction& d, const DecodedInstruction* next, const DecodedInstruction* after,
+                      std::size_t size) noexcept {
+    return pushesItsResult(d) && next && after && next->wellFormed && next->opc == OpCode::XCHG &&
+           after->wellFormed && after->opc == OpCode::SET && popsItsOperand(*after) &&
+           (after->flags & OpFlags::SpecialMask) != OpFlags::SpecialSymbolPath &&
+           (after->flags & OpFlags::AccMask) == OpFlags::AccDiscard && !endsSection(*after, size);
+}
+
 // `next` and `after` are the two instructions that follow `d`, where there are such.
 Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const DecodedInstruction* after,
             std::size_t size) noexcept {
@@ -162,6 +172,8 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
     case OpCode::GET_ANY:
     case OpCode::GET_PROP:
         return callsItsAnswer(d, next) ? Road::GetCall : Road::Handler;
+    case OpCode::SUBSC:
+        return storesItsElement(d, next, after, size) ? Road::SubscStore : Road::Handler;
     case OpCode::INCR_STO: {
         const OpFlags acc = d.flags & OpFlags::AccMask;
         return acc == OpFlags::None || acc == OpFlags::AccDiscard ? Road::IncrementSto : Road::Handler;

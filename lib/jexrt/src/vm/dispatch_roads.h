@@ -72,6 +72,9 @@ enum class Road : std::uint8_t {
     // A JUMP to an increment of the IncrementSto road (a counting loop's step): the two run as
     // one when the increment takes its short road.
     JumpIncrement,
+    // A SUBSC whose element cell the next two instructions, an XCHG and a SET that drops its
+    // result, write with the value beneath it ("a[i] = v"): the three run as one.
+    SubscStore,
 };
 
 // Chooses the road of each instruction of a decoded section of `variables` variables, and

@@ -301,6 +301,16 @@ void Interpreter::dispatch() {
             ip = code + *framePc;
             continue;
         }
+        case Road::SubscStore:
+            *framePc = d.next;
+            storeElement(d);
+            // Past the SET, the write is done: the post-instruction work of a SET follows.
+            if (*framePc != d.next)
+                runPostInstructionWork();
+            if (engine->isAborted())
+                return;
+            ip = code + *framePc;
+            continue;
         default:
             __builtin_unreachable(); // every road is one of the above
         }

@@ -211,15 +211,14 @@ void Interpreter::opIncrementSto(const DecodedInstruction& d) {
 
 // --- subscripts ---
 
-void Interpreter::opSubsc(const DecodedInstruction& d) {
-    Primitive index = decodedOp0(d).toPrimitive();
-    Variant::LocalReference subject = decodedOp1(d).toReference(context, anyType());
+bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Variant::LocalReference& subject,
+                              Variant& element) {
+    index = decodedOp0(d).toPrimitive();
+    subject = decodedOp1(d).toReference(context, anyType());
     IJEXObject* object = subject.get();
     if (!object) {
         logNullSubscript(frame);
-        if (!resultDropped(d))
-            deliverResult(d, Variable(Variant()));
-        return;
+        return false;
     }
     if (object->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
@@ -227,11 +226,22 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
     const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), site);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
-    Variant element;
     const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
     invokeRegistered(accessor, frame.mPool, 1, fill, element);
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
+    return true;
+}
+
+void Interpreter::opSubsc(const DecodedInstruction& d) {
+    Primitive index;
+    Variant::LocalReference subject;
+    Variant element;
+    if (!readElement(d, index, subject, element)) {
+        if (!resultDropped(d))
+            deliverResult(d, Variable(Variant()));
+        return;
+    }
     if (resultDropped(d))
         return;
     if (element.isPrimitive() && readForValueOnly(d)) {
@@ -239,6 +249,25 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
         return;
     }
     deliverResult(d, Variable::fromArrayElement(std::move(element), subject, index));
+}
+
+void Interpreter::storeElement(const DecodedInstruction& d) {
+    Primitive index;
+    Variant::LocalReference subject;
+    Variant element;
+    const bool read = readElement(d, index, subject, element);
+    Variable cell = read ? Variable::fromArrayElement(std::move(element), subject, index) : Variable(Variant());
+    // A null subject, or no value beneath the cell (a malformed unit): XCHG and SET run by
+    // themselves on the cell, as they would after SUBSC.
+    if (!read || frame.calcStack.empty()) {
+        frame.calcStack.push_back(std::move(cell));
+        return;
+    }
+    const DecodedInstruction& set = (&d)[2];
+    frame.pc = set.next;
+    Variant value = decodedOp0(set);
+    NameSite& site = frame.mStorage->elementWrite;
+    cell.assignElement(context, frame, std::move(value), elementMethod(*subject, subject, elementWriteMethodName(), site));
 }
 
 // --- switch ---

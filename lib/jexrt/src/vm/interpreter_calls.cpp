@@ -282,6 +282,17 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), true, sideEffect);
             return true;
         }
+        // A global function that passes its calls on: its bound method is called at once, on
+        // its target, which the function keeps alive while it is registered.
+        if (site->method && !context.callTimeProfiler()) {
+            const ObjectRef target(site->bound, nullptr);
+            if (!target)
+                return false;
+            frame.pc = pc = pc + 1;
+            IJEXObject* const on = site->boundTarget ? target.get() : nullptr;
+            callMethod(call, target, Method::Accessor::fromMember(on, site->method), false, sideEffect);
+            return true;
+        }
         const ObjectRef answer = rememberedObject(*site);
         if (!answer)
             return false; // died since: looked up afresh

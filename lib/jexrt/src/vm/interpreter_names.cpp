@@ -78,9 +78,25 @@ Method::Accessor Interpreter::elementMethod(IJEXObject& object, const ObjectRef&
         return Method::Accessor::fromMember(&object, site.method);
     Method::Accessor method = object.method(name, -1);
     if (method && remembersAnswersOf(object))
-        site = NameSite{holder.handleId(), Handle::Id(), nullptr, method.member(), context.nameCache().generation(),
-                        NameSite::Kind::Method};
+        site = NameSite{holder.handleId(), Handle::Id(), Handle::Id(), nullptr, method.member(),
+                        context.nameCache().generation(), NameSite::Kind::Method};
     return method;
+}
+
+void Interpreter::rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const ObjectRef& function) {
+    site = NameSite{holder.handleId(), function.handleId(), Handle::Id(), nullptr, nullptr,
+                    context.nameCache().generation(), NameSite::Kind::Object};
+    const MethodReference* passing = MethodReference::passesCallsOn(*function);
+    if (!passing)
+        return;
+    const Method::Accessor& bound = passing->accessor();
+    const ObjectRef kept(passing->targetId());
+    // A method bound to an object other than the one the reference keeps takes the ordinary road.
+    if (!kept || (bound.target() && bound.target() != kept.get()))
+        return;
+    site.bound = kept.handleId();
+    site.method = bound.member();
+    site.boundTarget = bound.target() != nullptr;
 }
 
 bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out, NameSite* site) {
@@ -120,22 +136,22 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
     const bool remember = site && !isClassInstance && remembersAnswersOf(*obj);
     if (ObjectRef child = obj->getChild(name)) {
         if (remember)
-            *site = NameSite{object.handleId(), child.handleId(), nullptr, nullptr, context.nameCache().generation(),
-                             NameSite::Kind::Object};
+            *site = NameSite{object.handleId(), child.handleId(), Handle::Id(), nullptr, nullptr,
+                             context.nameCache().generation(), NameSite::Kind::Object};
         out = Variable(Variant(std::move(child)));
         return true;
     }
     if (const Property::Accessor property = obj->property(name, -1)) {
         if (remember)
-            *site = NameSite{object.handleId(), Handle::Id(), property.member(), nullptr,
+            *site = NameSite{object.handleId(), Handle::Id(), Handle::Id(), property.member(), nullptr,
                              context.nameCache().generation(), NameSite::Kind::Property};
         out = Variable::fromProperty(property.get(), object, property);
         return true;
     }
     if (const Method::Accessor method = obj->method(name, -1)) {
         if (remember)
-            *site = NameSite{object.handleId(), Handle::Id(), nullptr, method.member(), context.nameCache().generation(),
-                             NameSite::Kind::Method};
+            *site = NameSite{object.handleId(), Handle::Id(), Handle::Id(), nullptr, method.member(),
+                             context.nameCache().generation(), NameSite::Kind::Method};
         out = Variable::fromMethod(object, method);
         return true;
     }
@@ -185,8 +201,7 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
         // What came before depends on the object, its ancestors' names and the global
         // functions only; what comes after (constants, classes) on the code's namespace too.
         if (site && object && remembersAnswersOf(*object))
-            *site = NameSite{object.handleId(), function.handleId(), nullptr, nullptr, context.nameCache().generation(),
-                             NameSite::Kind::Object};
+            rememberGlobalFunction(*site, object, function);
         out = Variable(Variant(std::move(function)));
         return true;
     }

@@ -54,6 +54,9 @@ public:
     // "<invoke>" (which answers for its constness on its own), and while the call-time
     // profiler runs (it times "<invoke>" too).
     static Method::Accessor directCallee(IJEXObject& object, LocalReference& target);
+    // The method reference that `object` is, when its calls may go to its bound method as
+    // directCallee's do (the profiler aside, which is asked at each call); else null.
+    static const MethodReference* passesCallsOn(const IJEXObject& object);
     Handle::Id targetId() const noexcept { return mTargetObject.handleId(); }
 
     // --- identity ---

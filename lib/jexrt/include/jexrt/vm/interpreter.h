@@ -170,6 +170,14 @@ private:
 
     // --- assignment, increments, subscripts and switch (interpreter_assign.cpp) ---
     void opSubsc(const DecodedInstruction& d);
+    // SUBSC's read: the index, the subject and the element its "[]" gives. False, with the
+    // null subject logged, when there is no subject object.
+    bool readElement(const DecodedInstruction& d, Primitive& index, Variant::LocalReference& subject,
+                     Variant& element);
+    // An element store ("a[i] = v": SUBSC, XCHG and a SET that drops its result) as one: the
+    // cell SUBSC makes is written at once instead of passing the stack. The counter ends past
+    // the SET, or at the XCHG when the subject is null (the two then run on the void cell).
+    void storeElement(const DecodedInstruction& d);
     void opCompoundSto(const DecodedInstruction& d);
     void opCompoundSet(const DecodedInstruction& d);
     void opIncrementSto(const DecodedInstruction& d);
@@ -183,6 +191,9 @@ private:
     // method, then its class's constants and static members); true when `out` was written.
     // With a site, a child, property or method found is remembered there and a remembered
     // one answers at once.
+    // Remembers on `site` that the name is the global function `function`, seen from `holder`,
+    // with the method it passes its calls on to when it is a method reference.
+    void rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const ObjectRef& function);
     bool _probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out,
                              NameSite* site = nullptr);
     // Whether the site remembers an answer on the object and the generation still holds.

@@ -33,16 +33,22 @@ class Executable;
 // changed. Generation 0 remembers nothing.
 struct NameSite {
     enum class Kind : std::uint8_t {
-        Object,   // a child of the holder, or a global function seen from it: `object`
+        // A child of the holder, or a global function seen from it: `object`. A global function
+        // that passes its calls on to a method (a method reference) has that method in `method`
+        // and the object that the reference keeps in `bound` as well; `boundTarget` tells
+        // whether the method runs on that object or, being static, on none.
+        Object,
         Property, // the holder's property `property`
         Method,   // the holder's method `method`
     };
     Handle::Id holder;
     Handle::Id object;
+    Handle::Id bound;
     const Property* property = nullptr;
     const Method* method = nullptr;
     std::uint64_t generation = 0;
     Kind kind = Kind::Object;
+    bool boundTarget = false;
 };
 
 class NameCache {
