@@ -535,17 +535,21 @@ TEST_F(VmAssign, SetElementThroughSubscript) {
 
 // "a[i] = v" as compiled with its result dropped runs SUBSC, XCHG and SET as one step: the
 // element is still read first, then written through "[]=", with operands from the stack or
-// from variables and constants; a null subject leaves XCHG and SET to fail on the void cell.
+// from variables and constants. A null subject leaves XCHG and SET to fail on the void cell;
+// a subject without "[]=" (a boxed string) leaves the write to the element cell, which
+// refuses a primitive element.
 TEST_F(VmAssign, ElementStoreStatement) {
     struct Case {
         const char* name;
-        bool popped; // the subject and the index from the stack, else from a variable and a constant
-        bool null;   // a null subject
+        bool popped;     // the subject and the index from the stack, else from a variable and a constant
+        Variant subject; // a list when void
+        ErrorTest error; // the error expected, if any
     };
     const Case cases[] = {
-        {"popped operands", true, false},
-        {"held operands", false, false},
-        {"null subject", false, true},
+        {"popped operands", true, Variant(), nullptr},
+        {"held operands", false, Variant(), nullptr},
+        {"null subject", false, Variant(Primitive::Null()), exceptions::SYS::is_Script_AssignToNullReference},
+        {"no []=", false, Variant(S(u"abc")), exceptions::SYS::is_Internal_IllegalAssignOperation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -563,9 +567,9 @@ TEST_F(VmAssign, ElementStoreStatement) {
         u.op(OpCode::XCHG)
             .op(OpCode::SET, {Primitive(), Primitive(), Primitive()}, OpFlags::AccDiscard)
             .op(OpCode::PUSH, {I(u.constant(I(7)))});
-        const Variant subject = c.null ? Variant(Primitive::Null()) : Variant(array);
-        if (c.null) {
-            expectError(exceptions::SYS::is_Script_AssignToNullReference, [&] { runWith(u, {}, {subject}); });
+        const Variant subject = c.subject.isVoid() ? Variant(array) : c.subject;
+        if (c.error) {
+            expectError(c.error, [&] { runWith(u, {}, {subject}); });
             continue;
         }
         auto frame = runWith(u, {}, {subject});

@@ -244,6 +244,11 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
     }
     if (resultDropped(d))
         return;
+    // A stored result is the cell's value: the element itself, with no cell made for it.
+    if ((d.flags & OpFlags::AccMask) == OpFlags::AccVariable) {
+        frame.storeSlot(d.var, std::move(element));
+        return;
+    }
     if (element.isPrimitive() && readForValueOnly(d)) {
         frame.calcStack.push_back(Variable(std::move(element)));
         return;
@@ -256,18 +261,24 @@ void Interpreter::storeElement(const DecodedInstruction& d) {
     Variant::LocalReference subject;
     Variant element;
     const bool read = readElement(d, index, subject, element);
-    Variable cell = read ? Variable::fromArrayElement(std::move(element), subject, index) : Variable(Variant());
     // A null subject, or no value beneath the cell (a malformed unit): XCHG and SET run by
     // themselves on the cell, as they would after SUBSC.
     if (!read || frame.calcStack.empty()) {
-        frame.calcStack.push_back(std::move(cell));
+        frame.calcStack.push_back(read ? Variable::fromArrayElement(std::move(element), subject, index)
+                                       : Variable(Variant()));
         return;
     }
     const DecodedInstruction& set = (&d)[2];
     frame.pc = set.next;
     Variant value = decodedOp0(set);
     NameSite& site = frame.mStorage->elementWrite;
-    cell.assignElement(context, frame, std::move(value), elementMethod(*subject, subject, elementWriteMethodName(), site));
+    const Method::Accessor store = elementMethod(*subject, subject, elementWriteMethodName(), site);
+    // Without "[]=" the cell decides what the write means.
+    if (store)
+        Variable::writeElement(frame, store, index, std::move(value));
+    else
+        Variable::fromArrayElement(std::move(element), subject, index)
+            .assignElement(context, frame, std::move(value), store);
 }
 
 // --- switch ---

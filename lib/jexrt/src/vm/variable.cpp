@@ -264,15 +264,20 @@ void Variable::assignElement(ActorContext& context, const StackFrame& frame, Var
                              const Method::Accessor& store) {
     JEX_ASSERT(mType == Type::FromArray);
     if (store) {
-        const auto fill = [this, &value](std::vector<Variant>& values) {
-            values.emplace_back(arrayIndex());
-            values.emplace_back(std::move(value));
-        };
-        Variant ignored;
-        invokeRegistered(store, frame.pool(), 2, fill, ignored);
+        writeElement(frame, store, arrayIndex(), std::move(value));
         return;
     }
     assignOther(context, frame, std::move(value));
+}
+
+void Variable::writeElement(const StackFrame& frame, const Method::Accessor& store, const Primitive& index,
+                            Variant&& value) {
+    const auto fill = [&index, &value](std::vector<Variant>& values) {
+        values.emplace_back(index);
+        values.emplace_back(std::move(value));
+    };
+    Variant ignored;
+    invokeRegistered(store, frame.pool(), 2, fill, ignored);
 }
 
 void Variable::assignOther(ActorContext& context, const StackFrame& frame, Variant&& value) {

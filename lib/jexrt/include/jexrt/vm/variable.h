@@ -119,6 +119,10 @@ public:
     // The same for an array element cell whose array's "[]=" the caller has looked up already
     // (`store`, empty when the array has none).
     void assignElement(ActorContext& context, const StackFrame& frame, Variant&& value, const Method::Accessor& store);
+    // The write of an element through its array's "[]=" (`store`, bound), as assignElement
+    // makes it, for a caller that holds the index without a cell.
+    static void writeElement(const StackFrame& frame, const Method::Accessor& store, const Primitive& index,
+                             Variant&& value);
 
 private:
     union Item {
