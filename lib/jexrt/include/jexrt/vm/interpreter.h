@@ -187,13 +187,13 @@ private:
     // --- end assignment ---
 
     // --- name resolution, member access and preparation (interpreter_names.cpp) ---
+    // Remembers on `site` that the name is the global function `function`, seen from `holder`,
+    // with the method it passes its calls on to when it is a method reference.
+    void rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const ObjectRef& function);
     // A member of one object (constant of a class or namespace instance, child, property,
     // method, then its class's constants and static members); true when `out` was written.
     // With a site, a child, property or method found is remembered there and a remembered
     // one answers at once.
-    // Remembers on `site` that the name is the global function `function`, seen from `holder`,
-    // with the method it passes its calls on to when it is a method reference.
-    void rememberGlobalFunction(NameSite& site, const ObjectRef& holder, const ObjectRef& function);
     bool _probeChildFromThis(const ObjectRef& object, const symbol_t& name, Variable& out,
                              NameSite* site = nullptr);
     // Whether the site remembers an answer on the object and the generation still holds.
