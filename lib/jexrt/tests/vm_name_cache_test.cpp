@@ -9,6 +9,7 @@
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/performance_profiler.h>
 
 #include <jexc/common/source_holder.h>
 
@@ -161,6 +162,21 @@ protected:
                      args[2].toPrimitive());
                  return Variant();
              }},
+            {u"profile",
+             [this](std::vector<Variant>& args) {
+                 if (args.at(0).toBoolean())
+                     context().profiler().startCallTimeProfiling(false);
+                 else
+                     context().profiler().stopCallTimeProfiling();
+                 return Variant();
+             }},
+            {u"timed",
+             [this](std::vector<Variant>& args) {
+                 const auto records = context().profiler().saveCallTimePerInstance();
+                 const auto found = records.find(
+                     profiler::call_time::PerInstanceKey(*args.at(0).object(), symbol_t(args.at(1).toString())));
+                 return Variant(Primitive::Integer(found == records.end() ? 0 : found->second.count));
+             }},
             {u"unconstant",
              [this](std::vector<Variant>& args) {
                  manager().unregisterNamespaceConstant(
@@ -264,6 +280,16 @@ const Program kPrograms[] = {
      "rename(h, \"probe\");\n"
      "report(h.look());\n",
      {"<function>", "<S::Host>"}},
+    {"a method called at one site before, while and after the call-time profiler runs",
+     "namespace S { class K { function step(x) { return x + 1; } } }\n"
+     "var k = new S::K();\n"
+     "function call(o) { return o.step(1); }\n"
+     "report(call(k), call(k), timed(k, \"step\"));\n"
+     "profile(true);\n"
+     "report(call(k), call(k), timed(k, \"step\"));\n"
+     "profile(false);\n"
+     "report(call(k), timed(k, \"step\"));\n",
+     {"2 2 0", "2 2 2", "2 2"}},
     {"a class's static method used as a global function, called at one site, read as a value and hidden",
      "namespace S { class K { static function who(x) { return x * 10; } } }\n"
      "using function S::K.who;\n"

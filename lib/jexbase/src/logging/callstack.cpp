@@ -18,14 +18,12 @@
 
 namespace jex {
 
+__attribute__((tls_model("initial-exec"))) thread_local std::uintptr_t detail::tStackBottom = 0;
+
 namespace {
 
 constexpr std::size_t kMaxFrames = 256;
 
-// Read on every script method call (the stack check): the initial-exec model reads it
-// straight from the thread pointer instead of through __tls_get_addr. One word fits the
-// static TLS that the C library keeps for libraries loaded later as well.
-__attribute__((tls_model("initial-exec"))) thread_local std::uintptr_t tStackBottom = 0;
 
 // Frames of call plumbing and of the logging machinery: printing them would only push
 // the code that failed further down. The std entries cover both the MSVC and the
@@ -163,14 +161,7 @@ void CppCallStack::printStackTrace(QTextStream& s, const std::vector<void*>& sta
 }
 
 __attribute__((noinline)) void CppCallStack::setStackBottom() noexcept {
-    tStackBottom = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-}
-
-__attribute__((noinline)) std::size_t CppCallStack::getStackSize() noexcept {
-    if (!tStackBottom)
-        return 0;
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    return here > tStackBottom ? here - tStackBottom : tStackBottom - here;
+    detail::tStackBottom = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 void CppCallStack::updateDebugSymbols() {

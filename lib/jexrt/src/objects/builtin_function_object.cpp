@@ -120,6 +120,10 @@ void FunctionObject::_setParent(const LocalReference& parent) {
 // "No" is kept while the tree generation stands, when the parent is a generic object that
 // keeps its own answer (every link above it is then tracked) or when there is no parent (a
 // parent that went cannot come back; a new one is set through _setParent).
+bool FunctionObject::keepsPropagationAnswer() const {
+    return mNotArrayPartsGeneration == SimpleObject::treeGeneration();
+}
+
 bool FunctionObject::isArrayParts() const {
     const std::uint64_t generation = SimpleObject::treeGeneration();
     if (mNotArrayPartsGeneration == generation)

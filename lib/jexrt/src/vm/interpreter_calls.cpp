@@ -19,6 +19,7 @@
 #include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/objects/builtin_method_reference.h>
+#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/context_mode.h>
@@ -36,6 +37,7 @@
 #include <any>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -166,31 +168,67 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     return method && accessor.target() ? method->scriptBody() : nullptr;
 }
 
+// The direct road's admission (Method::Accessor::admitsDirect) of a call made from a name
+// site, remembered there when it lasts. For one method, target and argument count the answer
+// depends on the actor's options (fixed), the call-time profiler (asked at every call) and
+// the target's answer to isPropagateTargetEnumeable, which a target that keeps it does not
+// change before the object tree's generation moves; the site itself is forgotten with the
+// name generation. The native stack is checked at every call, as admitsDirect does.
+struct SiteAdmission {
+    ActorContext& context;
+    NameSite* site;
+
+    [[gnu::always_inline]] bool operator()(const Method::Accessor& accessor, std::size_t count) const {
+        if (site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
+            site->admittedTree == objects::builtin::SimpleObject::treeGeneration() && !context.callTimeProfiler()) {
+            context.throwCppStackOverflowIfNeeded();
+            return true;
+        }
+        return admitAndRemember(accessor, count);
+    }
+
+    [[gnu::noinline]] bool admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {
+        // Read first: a change of the tree while the answer is worked out leaves it unkept.
+        const std::uint64_t tree = objects::builtin::SimpleObject::treeGeneration();
+        if (!accessor.admitsDirect(count))
+            return false;
+        const IJEXObject* target = accessor.target();
+        if (site && count <= std::numeric_limits<std::uint32_t>::max() &&
+            (!target || target->keepsPropagationAnswer())) {
+            site->admittedMethod = accessor.member();
+            site->admittedCount = static_cast<std::uint32_t>(count);
+            site->admittedTree = tree;
+        }
+        return true;
+    }
+};
+
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets
-// through unchanged: script code (a script function called as itself, `held`, or a script
-// class's method) binds them straight from the stack; any other method takes them in a list.
-// The arguments and their count leave the stack once the call has returned; an exception
-// leaves them to the handler that cuts the stack. False, with nothing done, when the call
-// must take the common road.
+// through unchanged (`admit`): script code (a script function called as itself, `held`, or a
+// script class's method) binds them straight from the stack; any other method takes them in a
+// list. The arguments and their count leave the stack once the call has returned; an
+// exception leaves them to the handler that cuts the stack. False, with nothing done, when the
+// call must take the common road.
 bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accessor& accessor,
                   const Reference::Local<IJEXObject>& object, objects::builtin::FunctionObject* held,
-                  std::size_t groups, Variant& result) {
+                  std::size_t groups, const SiteAdmission& admit, Variant& result) {
     StackArguments arguments;
     if (!plainArguments(stack, groups, arguments))
         return false;
     const auto argumentCells = [&arguments] { return CallArguments(arguments.cells, arguments.count); };
     bool called = false;
     if (held) {
-        called = accessor.invokeDirect(arguments.count, [&] { return held->runHeld(argumentCells()); }, result);
+        called = accessor.invokeDirect(arguments.count, admit, [&] { return held->runHeld(argumentCells()); }, result);
     } else if (const ScriptMethod* method = scriptMethodOf(accessor); method && accessor.target() == object.get()) {
-        called = accessor.invokeDirect(arguments.count, [&] { return method->call(object, argumentCells()); }, result);
+        called = accessor.invokeDirect(arguments.count, admit,
+                                       [&] { return method->call(object, argumentCells()); }, result);
     } else {
         // Any other method: its registered function gets the values moved from the stack cells.
         const auto fill = [&arguments](std::vector<Variant>& values) {
             for (std::size_t i = 0; i < arguments.count; ++i)
                 values.emplace_back(std::move(*arguments.cells[i].plainValue()));
         };
-        called = invokeRegisteredDirect(accessor, pool, arguments.count, fill, result);
+        called = invokeRegisteredDirect(accessor, admit, pool, arguments.count, fill, result);
     }
     if (!called)
         return false;
@@ -203,11 +241,11 @@ bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accesso
 
 // Inline in both callers: a call of a remembered callee passes here every time.
 [[gnu::always_inline]] inline void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object,
-                                                           bool& sideEffect) {
+                                                           bool& sideEffect, NameSite* site) {
     if (!object)
         throw exceptions::SYS::MethodAccess_NonCallableObject(nullText());
     Reference::Local<IJEXObject> bound;
-    callMethod(d, object, callableAccessor(*object, bound), false, sideEffect);
+    callMethod(d, object, callableAccessor(*object, bound), false, sideEffect, site);
 }
 
 void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
@@ -223,7 +261,7 @@ void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
 }
 
 void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& object, const Method::Accessor& accessor,
-                             bool heldByFrame, bool& sideEffect) {
+                             bool heldByFrame, bool& sideEffect, NameSite* site) {
     if (!accessor) {
         const Class& cls = object->cls();
         if (cls.inheritsFrom(objects::builtin::ClassObject::spec()))
@@ -244,7 +282,8 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
     const auto groups = static_cast<std::size_t>(d.ins->opr(0).getInteger());
     Variant result;
-    if (!callDirectly(frame.calcStack, frame.mPool, accessor, object, heldFunction, groups, result)) {
+    if (!callDirectly(frame.calcStack, frame.mPool, accessor, object, heldFunction, groups, SiteAdmission{context, site},
+                      result)) {
         PooledArguments arguments(frame.mPool);
         popArgs(groups, arguments.values);
         result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);
@@ -279,7 +318,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         if (site->kind == NameSite::Kind::Method) {
             frame.pc = pc = pc + 1;
             // The frame's target stack holds the object: it is never a temporary one.
-            callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), true, sideEffect);
+            callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), true, sideEffect, site);
             return true;
         }
         // A global function that passes its calls on: its bound method is called at once, on
@@ -290,14 +329,14 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
                 return false;
             frame.pc = pc = pc + 1;
             IJEXObject* const on = site->boundTarget ? target.get() : nullptr;
-            callMethod(call, target, Method::Accessor::fromMember(on, site->method), false, sideEffect);
+            callMethod(call, target, Method::Accessor::fromMember(on, site->method), false, sideEffect, site);
             return true;
         }
         const ObjectRef answer = rememberedObject(*site);
         if (!answer)
             return false; // died since: looked up afresh
         frame.pc = pc = pc + 1;
-        callObject(call, answer, sideEffect);
+        callObject(call, answer, sideEffect, site);
         return true;
     }
     // GET_PROP of one name on a script object: only a remembered method is taken here.
@@ -322,7 +361,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     if (!inVariable)
         frame.calcStack.pop_back();
     frame.pc = pc = pc + 1;
-    callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), inVariable, sideEffect);
+    callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), inVariable, sideEffect, site);
     return true;
 }
 

@@ -35,15 +35,15 @@ private:
 
 // A method called through its accessor's direct road (Method::Accessor::invokeDirect) with its
 // registered function: `fill` puts the call's `count` values into a pooled list once the
-// accessor's checks have let the call through. False, with nothing done, when the call must
-// take the common road.
-template <class Fill>
-bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
-                            Variant& result) {
+// accessor's checks (`admit`, as invokeDirect takes it) have let the call through. False, with
+// nothing done, when the call must take the common road.
+template <class Admit, class Fill>
+bool invokeRegisteredDirect(const Method::Accessor& accessor, Admit&& admit, FramePool* pool, std::size_t count,
+                            Fill& fill, Variant& result) {
     const Method* const method = accessor.member();
     if (!method)
         return false;
-    return accessor.invokeDirect(count, [&]() -> Variant {
+    return accessor.invokeDirect(count, admit, [&]() -> Variant {
         PooledArguments list(pool);
         // A pooled list mostly has the room already; reserve itself is a call.
         if (list.values.capacity() < count)
@@ -51,6 +51,13 @@ bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, s
         fill(list.values);
         return method->invoker()(accessor.target(), std::move(list.values));
     }, result);
+}
+
+template <class Fill>
+bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
+                            Variant& result) {
+    const auto admit = [](const Method::Accessor& a, std::size_t n) { return a.admitsDirect(n); };
+    return invokeRegisteredDirect(accessor, admit, pool, count, fill, result);
 }
 
 // The same call on whichever road the accessor lets it take: the direct one, else the full

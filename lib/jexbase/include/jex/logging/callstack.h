@@ -1,11 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class QTextStream;
 
 namespace jex {
+
+namespace detail {
+// The calling thread's stack bottom (CppCallStack::setStackBottom); 0 until recorded. Read on
+// every direct call (the stack check): the initial-exec model reads it straight from the
+// thread pointer instead of through __tls_get_addr. One word fits the static TLS that the C
+// library keeps for libraries loaded later as well.
+extern __attribute__((tls_model("initial-exec"))) thread_local std::uintptr_t tStackBottom;
+} // namespace detail
 
 // Native call stacks: capture as return addresses (innermost first) and symbolised
 // printing between "Stack Trace :" and "Stack Trace End". Only static members.
@@ -24,7 +33,14 @@ struct CppCallStack {
     static void setStackBottom() noexcept;
 
     // Bytes of stack between the calling frame and the recorded bottom; 0 without a bottom.
-    static std::size_t getStackSize() noexcept;
+    // Inline, so that the calling frame is the caller's own.
+    [[gnu::always_inline]] static std::size_t getStackSize() noexcept {
+        const std::uintptr_t bottom = detail::tStackBottom;
+        if (!bottom)
+            return 0;
+        const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        return here > bottom ? here - bottom : bottom - here;
+    }
 
     // Drops the symbol tables read so far, so that modules loaded or replaced since then
     // are read afresh on the next printing.

@@ -230,6 +230,11 @@ public:
     // in every element of the enclosing arrays). isPropagateTargetEnumeable is true exactly
     // when enumPropagateTarget would return true; targets are appended to the list.
     bool isPropagateTargetEnumeable() const;
+    // Whether isPropagateTargetEnumeable answers as it did last until the object tree's
+    // generation moves (SimpleObject::treeGeneration), so that a caller may keep the answer
+    // that long. False unless the class knows: a class that answers nodeType or isArrayParts
+    // itself answers this as well.
+    virtual bool keepsPropagationAnswer() const { return false; }
     bool enumPropagateTarget(std::list<LocalReference>& targets, bool firstElementOnly) const;
 
     // Iteration through "<iterator>" (its "hasNext" and "next") and this object's "[]": the

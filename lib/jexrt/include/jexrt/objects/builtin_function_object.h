@@ -93,6 +93,8 @@ public:
     LocalReference getParent() const override;
     // A function is part of an array exactly when its parent is; asked on every call.
     bool isArrayParts() const override;
+    // A function's node type never changes; a kept answer is always "not part of an array".
+    bool keepsPropagationAnswer() const override;
     // Only while the function has no parent (broken invariant otherwise).
     void _setName(const symbol_t& name) override;
     void _setParent(const LocalReference& parent) override;

@@ -181,6 +181,8 @@ public:
     // Whether isArrayParts is answered from the kept state, and the generation that keeps it:
     // objects hanging below a generic object may keep their own answer on the same terms.
     bool keepsArrayParts() const noexcept { return mArrayPartsGeneration == treeGeneration(); }
+    // The node type changes only with the tree's generation.
+    bool keepsPropagationAnswer() const override { return keepsArrayParts(); }
     static std::uint64_t treeGeneration() noexcept { return sTreeGeneration.load(std::memory_order_relaxed); }
 
     bool isRootDirectNode() const override { return mRootDirectNode; }

@@ -8,6 +8,7 @@
 #include <jexrt/runtime/reference.h>
 #include <jexrt/vm/name_cache.h>
 
+#include <jex/logging/callstack.h>
 #include <jex/types/assert.h>
 #include <jex/types/binary.h>
 #include <jex/types/conversion_mode.h>
@@ -150,8 +151,14 @@ public:
     // Text of native strings: the locale's 8-bit code page in compatibility mode, else UTF-8.
     QTextCodec* getNativeStringCodec() const;
 
-    // Throws Script_StackOverFlow when the native stack is nearly used up.
-    void throwCppStackOverflowIfNeeded() const;
+    // Throws Script_StackOverFlow when the native stack is nearly used up. Inline: every
+    // direct call asks; the limit is worked out on the first one (the application's is set
+    // once, before any actor runs).
+    [[gnu::always_inline]] void throwCppStackOverflowIfNeeded() const {
+        static const std::uint64_t limit = nativeStackLimit();
+        if (CppCallStack::getStackSize() > limit)
+            nativeStackOverflow();
+    }
 
     // Services. Without services (before boot-up, after shut-down) every accessor is fatal.
     bool hasServices() const noexcept { return mServices != nullptr; }
@@ -257,6 +264,10 @@ public:
 
 private:
     friend class PerformanceProfiler;
+
+    // The stack check's bound and its failure, out of line.
+    static std::uint64_t nativeStackLimit();
+    [[noreturn]] static void nativeStackOverflow();
 
     // Registers the classes and namespaces every actor has before its class libraries.
     void _setupBuiltinClasses();

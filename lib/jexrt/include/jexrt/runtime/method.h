@@ -49,7 +49,14 @@ public:
         // template, so that the body is compiled into its caller's road.
         template <class Body>
         bool invokeDirect(std::size_t count, Body&& body, Variant& result) const {
-            if (!admitsDirect(count))
+            const auto admit = [](const Accessor& accessor, std::size_t n) { return accessor.admitsDirect(n); };
+            return invokeDirect(count, admit, body, result);
+        }
+        // The same with `admit(*this, count)` in place of admitsDirect: for a caller that
+        // remembers its answers.
+        template <class Admit, class Body>
+        bool invokeDirect(std::size_t count, Admit&& admit, Body&& body, Variant& result) const {
+            if (!admit(*this, count))
                 return false;
             result = body();
             fitDirectResult(result);

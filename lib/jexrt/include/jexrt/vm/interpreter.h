@@ -112,11 +112,14 @@ private:
     // Sets sideEffect to whether the called method may change state.
     void opCall(const DecodedInstruction& d, bool& sideEffect);
     // The call of a callable object, and of a method on an object, by the CALL `d`.
-    void callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect);
+    // With the name site of the callee, when it was remembered there: the site remembers the
+    // direct call's admission too.
+    void callObject(const DecodedInstruction& d, const ObjectRef& object, bool& sideEffect,
+                    NameSite* site = nullptr);
     // `heldByFrame` tells that a variable or the target stack of the frame holds `object`, so
     // a call that discards its result needs no test for a temporary object.
     void callMethod(const DecodedInstruction& d, const ObjectRef& object, const Method::Accessor& accessor,
-                    bool heldByFrame, bool& sideEffect);
+                    bool heldByFrame, bool& sideEffect, NameSite* site = nullptr);
     // A GET_ANY or GET_PROP of one name whose answer the CALL after it calls at once, run
     // with that CALL when the name site remembers the answer: no callee cell is made. The
     // counter `pc` (and the frame's) then stands past the CALL. False, with nothing done,

@@ -49,6 +49,11 @@ struct NameSite {
     std::uint64_t generation = 0;
     Kind kind = Kind::Object;
     bool boundTarget = false;
+    // The last direct call made from the site that lasts (Interpreter::admitsDirect): its
+    // method, argument count and the object tree's generation then.
+    const Method* admittedMethod = nullptr;
+    std::uint32_t admittedCount = 0;
+    std::uint64_t admittedTree = 0;
 };
 
 class NameCache {

@@ -93,14 +93,13 @@ QTextCodec* ActorContext::getNativeStringCodec() const {
     return utf8;
 }
 
-void ActorContext::throwCppStackOverflowIfNeeded() const {
-    // The application's limit is set once, before any actor runs: every call asks, so the
-    // bound is worked out on the first one.
-    static const auto limit = static_cast<std::uint64_t>(double(AppInfo::defaultStackSizeLimit()) * 0.9);
-    if (CppCallStack::getStackSize() > limit) {
-        Log::e(LogType::Runtime, u"ActorContext : Native Stack Overflow");
-        throw exceptions::SYS::Script_StackOverFlow();
-    }
+std::uint64_t ActorContext::nativeStackLimit() {
+    return static_cast<std::uint64_t>(double(AppInfo::defaultStackSizeLimit()) * 0.9);
+}
+
+void ActorContext::nativeStackOverflow() {
+    Log::e(LogType::Runtime, u"ActorContext : Native Stack Overflow");
+    throw exceptions::SYS::Script_StackOverFlow();
 }
 
 qname_t ActorContext::rootClassName(ContextMode mode, ContextOptions options) {
