@@ -282,8 +282,8 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
     const auto groups = static_cast<std::size_t>(d.ins->opr(0).getInteger());
     Variant result;
-    if (!callDirectly(frame.calcStack, frame.mPool, accessor, object, heldFunction, groups, SiteAdmission{context, site},
-                      result)) {
+    const SiteAdmission admission{context, site};
+    if (!callDirectly(frame.calcStack, frame.mPool, accessor, object, heldFunction, groups, admission, result)) {
         PooledArguments arguments(frame.mPool);
         popArgs(groups, arguments.values);
         result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);
