@@ -8,7 +8,9 @@
 // written through its "<default>" property.
 
 #include "compound_operator.h"
+#include "interpreter_names_inline.h"
 #include "pooled_arguments.h"
+#include "site_admission.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -227,7 +229,9 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
     const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
-    invokeRegistered(accessor, frame.mPool, 1, fill, element);
+    // The site remembers the admission only while it remembers this subject's "[]".
+    const SiteAdmission admission{context, remembers(&site, subject) ? &site : nullptr};
+    invokeRegistered(accessor, admission, frame.mPool, 1, fill, element);
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     return true;
@@ -275,7 +279,7 @@ void Interpreter::storeElement(const DecodedInstruction& d) {
     const Method::Accessor store = elementMethod(*subject, subject, elementWriteMethodName(), site);
     // Without "[]=" the cell decides what the write means.
     if (store)
-        Variable::writeElement(frame, store, index, std::move(value));
+        Variable::writeElement(frame, store, index, std::move(value), remembers(&site, subject) ? &site : nullptr);
     else
         Variable::fromArrayElement(std::move(element), subject, index)
             .assignElement(context, frame, std::move(value), store);

@@ -9,6 +9,7 @@
 #include "fast_operands.h"
 #include "interpreter_names_inline.h"
 #include "pooled_arguments.h"
+#include "site_admission.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -19,7 +20,6 @@
 #include <jexrt/objects/builtin_class_object.h>
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/objects/builtin_method_reference.h>
-#include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/context_mode.h>
@@ -37,7 +37,6 @@
 #include <any>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -167,41 +166,6 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     const Method* method = accessor.member();
     return method && accessor.target() ? method->scriptBody() : nullptr;
 }
-
-// The direct road's admission (Method::Accessor::admitsDirect) of a call made from a name
-// site, remembered there when it lasts. For one method, target and argument count the answer
-// depends on the actor's options (fixed), the call-time profiler (asked at every call) and
-// the target's answer to isPropagateTargetEnumeable, which a target that keeps it does not
-// change before the object tree's generation moves; the site itself is forgotten with the
-// name generation. The native stack is checked at every call, as admitsDirect does.
-struct SiteAdmission {
-    ActorContext& context;
-    NameSite* site;
-
-    [[gnu::always_inline]] bool operator()(const Method::Accessor& accessor, std::size_t count) const {
-        if (site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
-            site->admittedTree == objects::builtin::SimpleObject::treeGeneration() && !context.callTimeProfiler()) {
-            context.throwCppStackOverflowIfNeeded();
-            return true;
-        }
-        return admitAndRemember(accessor, count);
-    }
-
-    [[gnu::noinline]] bool admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {
-        // Read first: a change of the tree while the answer is worked out leaves it unkept.
-        const std::uint64_t tree = objects::builtin::SimpleObject::treeGeneration();
-        if (!accessor.admitsDirect(count))
-            return false;
-        const IJEXObject* target = accessor.target();
-        if (site && count <= std::numeric_limits<std::uint32_t>::max() &&
-            (!target || target->keepsPropagationAnswer())) {
-            site->admittedMethod = accessor.member();
-            site->admittedCount = static_cast<std::uint32_t>(count);
-            site->admittedTree = tree;
-        }
-        return true;
-    }
-};
 
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets
 // through unchanged (`admit`): script code (a script function called as itself, `held`, or a

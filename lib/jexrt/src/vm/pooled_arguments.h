@@ -60,16 +60,23 @@ bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, s
     return invokeRegisteredDirect(accessor, admit, pool, count, fill, result);
 }
 
-// The same call on whichever road the accessor lets it take: the direct one, else the full
-// invoke (propagation, IDE mode, the profiler) with the values in a pooled list.
-template <class Fill>
-void invokeRegistered(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
+// The same call on whichever road the accessor lets it take (`admit`): the direct one, else
+// the full invoke (propagation, IDE mode, the profiler) with the values in a pooled list.
+template <class Admit, class Fill>
+void invokeRegistered(const Method::Accessor& accessor, Admit&& admit, FramePool* pool, std::size_t count, Fill& fill,
                       Variant& result) {
-    if (invokeRegisteredDirect(accessor, pool, count, fill, result))
+    if (invokeRegisteredDirect(accessor, admit, pool, count, fill, result))
         return;
     PooledArguments arguments(pool);
     fill(arguments.values);
     result = accessor.invoke(std::move(arguments.values), false);
+}
+
+template <class Fill>
+void invokeRegistered(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
+                      Variant& result) {
+    const auto admit = [](const Method::Accessor& a, std::size_t n) { return a.admitsDirect(n); };
+    invokeRegistered(accessor, admit, pool, count, fill, result);
 }
 
 } // namespace jex::vm

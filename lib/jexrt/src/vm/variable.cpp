@@ -1,6 +1,7 @@
 #include <jexrt/vm/variable.h>
 
 #include "pooled_arguments.h"
+#include "site_admission.h"
 
 #include <jexrt/vm/stack_frame.h>
 
@@ -271,13 +272,13 @@ void Variable::assignElement(ActorContext& context, const StackFrame& frame, Var
 }
 
 void Variable::writeElement(const StackFrame& frame, const Method::Accessor& store, const Primitive& index,
-                            Variant&& value) {
+                            Variant&& value, NameSite* site) {
     const auto fill = [&index, &value](std::vector<Variant>& values) {
         values.emplace_back(index);
         values.emplace_back(std::move(value));
     };
     Variant ignored;
-    invokeRegistered(store, frame.pool(), 2, fill, ignored);
+    invokeRegistered(store, SiteAdmission{frame.ctx, site}, frame.pool(), 2, fill, ignored);
 }
 
 void Variable::assignOther(ActorContext& context, const StackFrame& frame, Variant&& value) {

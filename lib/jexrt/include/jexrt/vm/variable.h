@@ -24,6 +24,7 @@ class IJEXObject;
 namespace jex::vm {
 
 class StackFrame;
+struct NameSite;
 
 class Variable {
 public:
@@ -120,9 +121,10 @@ public:
     // (`store`, empty when the array has none).
     void assignElement(ActorContext& context, const StackFrame& frame, Variant&& value, const Method::Accessor& store);
     // The write of an element through its array's "[]=" (`store`, bound), as assignElement
-    // makes it, for a caller that holds the index without a cell.
+    // makes it, for a caller that holds the index without a cell; with the name site that
+    // remembers `store` on the array, if any (it remembers the call's admission too).
     static void writeElement(const StackFrame& frame, const Method::Accessor& store, const Primitive& index,
-                             Variant&& value);
+                             Variant&& value, NameSite* site = nullptr);
 
 private:
     union Item {

@@ -1,0 +1,53 @@
+#pragma once
+
+// What a name site remembers of the direct road's admission of the calls made from it.
+
+#include <jexrt/vm/name_cache.h>
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/objects/builtin_simple_object.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/method.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace jex::vm {
+
+// The direct road's admission (Method::Accessor::admitsDirect) of a call made from a name
+// site, remembered there when it lasts. For one method, target and argument count the answer
+// depends on the actor's options (fixed), the call-time profiler (asked at every call) and
+// the target's answer to isPropagateTargetEnumeable, which a target that keeps it does not
+// change before the object tree's generation moves; the site itself is forgotten with the
+// name generation. The native stack is checked at every call, as admitsDirect does.
+struct SiteAdmission {
+    ActorContext& context;
+    NameSite* site;
+
+    [[gnu::always_inline]] bool operator()(const Method::Accessor& accessor, std::size_t count) const {
+        if (site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
+            site->admittedTree == objects::builtin::SimpleObject::treeGeneration() && !context.callTimeProfiler()) {
+            context.throwCppStackOverflowIfNeeded();
+            return true;
+        }
+        return admitAndRemember(accessor, count);
+    }
+
+    [[gnu::noinline]] bool admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {
+        // Read first: a change of the tree while the answer is worked out leaves it unkept.
+        const std::uint64_t tree = objects::builtin::SimpleObject::treeGeneration();
+        if (!accessor.admitsDirect(count))
+            return false;
+        const IJEXObject* target = accessor.target();
+        if (site && count <= std::numeric_limits<std::uint32_t>::max() &&
+            (!target || target->keepsPropagationAnswer())) {
+            site->admittedMethod = accessor.member();
+            site->admittedCount = static_cast<std::uint32_t>(count);
+            site->admittedTree = tree;
+        }
+        return true;
+    }
+};
+
+} // namespace jex::vm
