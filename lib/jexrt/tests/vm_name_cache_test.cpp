@@ -188,11 +188,17 @@ protected:
         draft.base(u"__builtin::__Object");
         for (const auto& [name, body] : methods)
             draft.method(name, MethodModifier::None, 0, -1);
+        // "seven(x)" declares an integer result and returns a text: each call's result is fitted.
+        draft.method(u"seven", MethodModifier::None, 1, 1, TypeInfo::Integer());
         const Class& rootClass = registerClass(draft, &OpenObject::factory, [&methods](Class& cls) {
             for (const auto& [name, body] : methods)
                 cls.registerMemberMethod(
                     sym(name), ApiVersion::undefined,
                     [body = body](IJEXObject*, std::vector<Variant>&& args) { return body(args); }, NodeType::Normal);
+            cls.registerMemberMethod(
+                sym(u"seven"), ApiVersion::undefined,
+                [](IJEXObject*, std::vector<Variant>&&) { return Variant(Primitive::String(string_t(u"7"))); },
+                NodeType::Normal);
         });
         root = rootClass.allocate(sym(u"root"), symbol_t());
         context()._setRootObject(root);
@@ -280,6 +286,10 @@ const Program kPrograms[] = {
      "rename(h, \"probe\");\n"
      "report(h.look());\n",
      {"<function>", "<S::Host>"}},
+    {"a method with a declared result called at one site: every result is fitted",
+     "function get() { return seven(0); }\n"
+     "report(get(), get(), get());\n",
+     {"7 7 7"}},
     {"a method called at one site before, while and after the call-time profiler runs",
      "namespace S { class K { function step(x) { return x + 1; } } }\n"
      "var k = new S::K();\n"

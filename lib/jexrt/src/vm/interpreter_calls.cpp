@@ -136,15 +136,21 @@ Variant runHeld(void* function, std::vector<Variant>&& arguments) {
     return static_cast<objects::builtin::FunctionObject*>(function)->runHeld(arguments);
 }
 
-// The arguments of a call as the caller left them: one group of plain value cells under the
-// plain count cell on top of the evaluation stack. Anything else goes through an argument list.
+// The arguments of a call as the caller left them: none (no group), or one group of plain
+// value cells under the plain count cell on top of the evaluation stack, which leave the stack
+// with the count (`cells` in all). Anything else goes through an argument list.
 struct StackArguments {
     Variable* cells = nullptr;
     std::size_t count = 0;
+    std::size_t taken = 0;
 };
 
 bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& out) {
-    if (groups != 1 || stack.empty())
+    if (__builtin_expect(groups != 1, 0)) {
+        out = {};
+        return groups == 0;
+    }
+    if (stack.empty())
         return false;
     const Variant* countValue = stack.back().plainValue();
     if (!countValue || !countValue->isInteger())
@@ -157,7 +163,7 @@ bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& 
         if (!first[i].plainValue())
             return false;
     }
-    out = {first, static_cast<std::size_t>(count)};
+    out = {first, static_cast<std::size_t>(count), static_cast<std::size_t>(count) + 1};
     return true;
 }
 
@@ -197,7 +203,7 @@ bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accesso
     if (!called)
         return false;
     // Cut from the end: nothing above the cells moves.
-    stack.resize(stack.size() - (arguments.count + 1));
+    stack.resize(stack.size() - arguments.taken);
     return true;
 }
 

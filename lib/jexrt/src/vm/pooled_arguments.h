@@ -56,7 +56,10 @@ bool invokeRegisteredDirect(const Method::Accessor& accessor, Admit&& admit, Fra
 template <class Fill>
 bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
                             Variant& result) {
-    const auto admit = [](const Method::Accessor& a, std::size_t n) { return a.admitsDirect(n); };
+    const auto admit = [](const Method::Accessor& a, std::size_t n) {
+        return a.admitsDirect(n) ? Method::Accessor::DirectAdmission::Admitted
+                                 : Method::Accessor::DirectAdmission::Refused;
+    };
     return invokeRegisteredDirect(accessor, admit, pool, count, fill, result);
 }
 
@@ -75,7 +78,10 @@ void invokeRegistered(const Method::Accessor& accessor, Admit&& admit, FramePool
 template <class Fill>
 void invokeRegistered(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
                       Variant& result) {
-    const auto admit = [](const Method::Accessor& a, std::size_t n) { return a.admitsDirect(n); };
+    const auto admit = [](const Method::Accessor& a, std::size_t n) {
+        return a.admitsDirect(n) ? Method::Accessor::DirectAdmission::Admitted
+                                 : Method::Accessor::DirectAdmission::Refused;
+    };
     invokeRegistered(accessor, admit, pool, count, fill, result);
 }
 

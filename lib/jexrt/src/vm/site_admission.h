@@ -20,33 +20,38 @@ namespace jex::vm {
 // depends on the actor's options (fixed), the call-time profiler (asked at every call) and
 // the target's answer to isPropagateTargetEnumeable, which a target that keeps it does not
 // change before the object tree's generation moves; the site itself is forgotten with the
-// name generation. The native stack is checked at every call, as admitsDirect does.
+// name generation. The native stack is checked at every call, as admitsDirect does. Whether
+// fitting would keep every result (Method::Accessor::keepsEveryResult) is remembered with it:
+// it depends on the method and the target's class alone.
 struct SiteAdmission {
+    using DirectAdmission = Method::Accessor::DirectAdmission;
+
     ActorContext& context;
     NameSite* site;
 
-    [[gnu::always_inline]] bool operator()(const Method::Accessor& accessor, std::size_t count) const {
+    [[gnu::always_inline]] DirectAdmission operator()(const Method::Accessor& accessor, std::size_t count) const {
         if (site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
             site->admittedTree == objects::builtin::SimpleObject::treeGeneration() && !context.callTimeProfiler()) {
             context.throwCppStackOverflowIfNeeded();
-            return true;
+            return site->admittedResultKept ? DirectAdmission::ResultKept : DirectAdmission::Admitted;
         }
         return admitAndRemember(accessor, count);
     }
 
-    [[gnu::noinline]] bool admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {
+    [[gnu::noinline]] DirectAdmission admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {
         // Read first: a change of the tree while the answer is worked out leaves it unkept.
         const std::uint64_t tree = objects::builtin::SimpleObject::treeGeneration();
         if (!accessor.admitsDirect(count))
-            return false;
+            return DirectAdmission::Refused;
         const IJEXObject* target = accessor.target();
         if (site && count <= std::numeric_limits<std::uint32_t>::max() &&
             (!target || target->keepsPropagationAnswer())) {
             site->admittedMethod = accessor.member();
             site->admittedCount = static_cast<std::uint32_t>(count);
             site->admittedTree = tree;
+            site->admittedResultKept = accessor.keepsEveryResult();
         }
-        return true;
+        return DirectAdmission::Admitted;
     }
 };
 

@@ -49,23 +49,32 @@ public:
         // template, so that the body is compiled into its caller's road.
         template <class Body>
         bool invokeDirect(std::size_t count, Body&& body, Variant& result) const {
-            const auto admit = [](const Accessor& accessor, std::size_t n) { return accessor.admitsDirect(n); };
+            const auto admit = [](const Accessor& accessor, std::size_t n) {
+                return accessor.admitsDirect(n) ? DirectAdmission::Admitted : DirectAdmission::Refused;
+            };
             return invokeDirect(count, admit, body, result);
         }
-        // The same with `admit(*this, count)` in place of admitsDirect: for a caller that
-        // remembers its answers.
+        // How a caller that remembers its answers admits a direct call: refused, admitted, or
+        // admitted with a result that fitting would leave as it is (keepsEveryResult).
+        enum class DirectAdmission : std::uint8_t { Refused, Admitted, ResultKept };
+        // The same with `admit(*this, count)` in place of admitsDirect.
         template <class Admit, class Body>
         bool invokeDirect(std::size_t count, Admit&& admit, Body&& body, Variant& result) const {
-            if (!admit(*this, count))
+            const DirectAdmission admitted = admit(*this, count);
+            if (admitted == DirectAdmission::Refused)
                 return false;
             result = body();
-            fitDirectResult(result);
+            if (admitted != DirectAdmission::ResultKept)
+                fitDirectResult(result);
             return true;
         }
         // The two halves of invokeDirect around the body: the checks, the native stack's last
         // (it throws, so a refused call has done nothing); and the fitting of the result.
         bool admitsDirect(std::size_t count) const;
         void fitDirectResult(Variant& result) const;
+        // Whether fitDirectResult leaves every result of this method on this target as it is:
+        // an undeclared result type, and no default-property announcement by the target's class.
+        bool keepsEveryResult() const;
 
         // What a callable object answers through "<is_const_invoker>" / "<is_static_invoker>";
         // without an object, the declaration's constness and true.

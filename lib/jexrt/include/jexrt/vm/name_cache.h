@@ -49,10 +49,12 @@ struct NameSite {
     std::uint64_t generation = 0;
     Kind kind = Kind::Object;
     bool boundTarget = false;
-    // The last direct call made from the site that lasts (Interpreter::admitsDirect): its
-    // method, argument count and the object tree's generation then.
+    // The last direct call made from the site whose admission lasts (SiteAdmission): its
+    // method, argument count and the object tree's generation then, and whether fitting
+    // keeps every result of the method on the target.
     const Method* admittedMethod = nullptr;
     std::uint32_t admittedCount = 0;
+    bool admittedResultKept = false;
     std::uint64_t admittedTree = 0;
 };
 

@@ -201,4 +201,14 @@ void Method::Accessor::fitDirectResult(Variant& result) const {
     fitResult(mImpl->cls().context(), mImpl->spec(), mTarget, result);
 }
 
+bool Method::Accessor::keepsEveryResult() const {
+    if (!mImpl)
+        return false;
+    const MethodSpec& spec = mImpl->spec();
+    const std::vector<MethodSignature>& signatures = spec.signatures();
+    if (signatures.empty() || !signatures.front().returnType().isUnspecified())
+        return false;
+    return !mTarget || spec.isConstant() || !flagged(mTarget->cls().features() & ClassFeature::NotifyDefaultOnInvoke);
+}
+
 } // namespace jex
