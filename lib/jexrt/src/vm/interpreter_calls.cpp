@@ -138,7 +138,7 @@ Variant runHeld(void* function, std::vector<Variant>&& arguments) {
 
 // The arguments of a call as the caller left them: none (no group), or one group of plain
 // value cells under the plain count cell on top of the evaluation stack, which leave the stack
-// with the count (`cells` in all). Anything else goes through an argument list.
+// with the count (`taken` cells in all). Anything else goes through an argument list.
 struct StackArguments {
     Variable* cells = nullptr;
     std::size_t count = 0;

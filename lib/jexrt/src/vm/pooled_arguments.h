@@ -56,11 +56,7 @@ bool invokeRegisteredDirect(const Method::Accessor& accessor, Admit&& admit, Fra
 template <class Fill>
 bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
                             Variant& result) {
-    const auto admit = [](const Method::Accessor& a, std::size_t n) {
-        return a.admitsDirect(n) ? Method::Accessor::DirectAdmission::Admitted
-                                 : Method::Accessor::DirectAdmission::Refused;
-    };
-    return invokeRegisteredDirect(accessor, admit, pool, count, fill, result);
+    return invokeRegisteredDirect(accessor, Method::Accessor::admitsDirectly, pool, count, fill, result);
 }
 
 // The same call on whichever road the accessor lets it take (`admit`): the direct one, else
@@ -78,11 +74,7 @@ void invokeRegistered(const Method::Accessor& accessor, Admit&& admit, FramePool
 template <class Fill>
 void invokeRegistered(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
                       Variant& result) {
-    const auto admit = [](const Method::Accessor& a, std::size_t n) {
-        return a.admitsDirect(n) ? Method::Accessor::DirectAdmission::Admitted
-                                 : Method::Accessor::DirectAdmission::Refused;
-    };
-    invokeRegistered(accessor, admit, pool, count, fill, result);
+    invokeRegistered(accessor, Method::Accessor::admitsDirectly, pool, count, fill, result);
 }
 
 } // namespace jex::vm

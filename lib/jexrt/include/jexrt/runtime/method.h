@@ -49,14 +49,15 @@ public:
         // template, so that the body is compiled into its caller's road.
         template <class Body>
         bool invokeDirect(std::size_t count, Body&& body, Variant& result) const {
-            const auto admit = [](const Accessor& accessor, std::size_t n) {
-                return accessor.admitsDirect(n) ? DirectAdmission::Admitted : DirectAdmission::Refused;
-            };
-            return invokeDirect(count, admit, body, result);
+            return invokeDirect(count, admitsDirectly, body, result);
         }
         // How a caller that remembers its answers admits a direct call: refused, admitted, or
         // admitted with a result that fitting would leave as it is (keepsEveryResult).
         enum class DirectAdmission : std::uint8_t { Refused, Admitted, ResultKept };
+        // The admission of a caller that remembers nothing: admitsDirect's answer.
+        static DirectAdmission admitsDirectly(const Accessor& accessor, std::size_t count) {
+            return accessor.admitsDirect(count) ? DirectAdmission::Admitted : DirectAdmission::Refused;
+        }
         // The same with `admit(*this, count)` in place of admitsDirect.
         template <class Admit, class Body>
         bool invokeDirect(std::size_t count, Admit&& admit, Body&& body, Variant& result) const {
