@@ -3,7 +3,7 @@
 #include <jexrt/objects/builtin_simple_object.h>
 
 #include "objects/invocable_class_members.h"
-#include "services/section_call.h"
+#include "objects/function_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -39,11 +39,6 @@ const symbol_t& emptySymbol() {
 }
 
 std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
-
-// A call's caption, "<path of the function>()", made only when a trace asks for it.
-string_t callCaption(const void* function) {
-    return static_cast<const FunctionObject*>(function)->makePathName(false) + string_t(u"()");
-}
 
 const std::shared_ptr<const vm::Executable>& checked(const std::shared_ptr<const vm::Executable>& executable) {
     if (!executable)
@@ -151,25 +146,10 @@ void FunctionObject::bindCaptures(vm::StackFrame& frame, const void* data) {
                                &captures[k]);
 }
 
-[[gnu::always_inline]] inline Variant FunctionObject::callBody(vm::CallArguments arguments, bool keepAlive) {
-    // The body's captured variables point into this object: it must outlive the call even
-    // when the body drops the last other reference to it. The object's own reference manager
-    // exists while the object runs, so references into it need not check for that.
-    const Handle::Id own = handleId();
-    const LocalReference kept = keepAlive ? LocalReference(own, nullptr) : LocalReference();
-    const bool captures = this->captures() != nullptr;
-
-    // Without a living parent the frame starts without target and the engine runs the body
-    // on the root object.
-    const Handle::Id parent = mParent.handleId();
-    LocalReference thisObject =
-        !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr) : mParent.toLocal();
-
-    return context().engine().runSectionCall(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
-                                             arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
+// A call's caption, "<path of the function>()", made only when a trace asks for it.
+string_t FunctionObject::callCaption(const void* function) {
+    return static_cast<const FunctionObject*>(function)->makePathName(false) + string_t(u"()");
 }
-
-Variant FunctionObject::runHeld(vm::CallArguments arguments) { return callBody(arguments, false); }
 
 Variant FunctionObject::run(vm::CallArguments arguments, bool keepAlive) { return callBody(arguments, keepAlive); }
 

@@ -44,6 +44,11 @@ inline bool Engine::runsNested(const vm::StackFrame& frame) const {
     checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
     if (frame.targetStack.empty())
         frame.targetStack.push_back(ctx.rootObject());
+    // A call within one unit (a recursive one above all) finds its name sites where its caller
+    // has them.
+    const vm::StackFrame& caller = *mContextStack.back();
+    if (caller.executable == frame.executable)
+        frame.mNameSites = caller.mNameSites;
     const PushedFrame pushed(*this, frame);
     engine_detail::runToEnd(ctx, frame);
     checkFinishedFrame(frame);

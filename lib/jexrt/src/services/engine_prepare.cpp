@@ -4,8 +4,7 @@
 
 #include <jexrt/runtime/engine.h>
 
-#include "services/script_method.h"
-#include "services/section_call.h"
+#include "services/script_method_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
@@ -36,6 +35,8 @@ namespace jex {
 namespace {
 
 namespace jex5 = compiler::jex5;
+using script_member::Caption;
+using script_member::localOf;
 using Bytecode = jex5::Bytecode;
 using ObjectRef = Reference::Local<IJEXObject>;
 
@@ -217,25 +218,6 @@ QDomElement findClassElement(const QDomDocument& document, const qname_t& name) 
 
 using Binding = ScriptMemberBinding;
 using BindingPtr = std::shared_ptr<const Binding>;
-
-ObjectRef localOf(IJEXObject* object) {
-    return object ? ObjectRef(object->handleId(), nullptr) : ObjectRef();
-}
-
-// A call's caption, made only when a trace asks for it: "<class>.<member><suffix>" for a
-// static member, "<path of the object>.<member><suffix>" for an instance member. The caller
-// keeps it, and what it points to, alive for the call.
-struct Caption {
-    const Binding& binding;
-    const IJEXObject* object;
-    const char16_t* suffix;
-
-    static string_t make(const void* data) {
-        const Caption& c = *static_cast<const Caption*>(data);
-        const string_t owner = c.object ? c.object->makePathName(false) : string_t(c.binding.cls.str());
-        return string_t(owner + string_t(u".") + c.binding.member.str() + string_t(c.suffix));
-    }
-};
 
 ObjectRef classInstance(ActorContext& context, const qname_t& name) {
     return context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, name);
@@ -622,13 +604,6 @@ private:
 
 Variant ScriptMethod::call(IJEXObject* object, vm::CallArguments arguments) const {
     return call(localOf(object), arguments);
-}
-
-Variant ScriptMethod::call(ObjectRef object, vm::CallArguments arguments) const {
-    ActorContext& context = object->context();
-    const Caption caption{*mBinding, object.get(), u"()"};
-    return context.engine().runSectionCall(mBinding->executable, mBinding->section, std::move(object),
-                                           mBinding->cls.ns(), arguments, &Caption::make, &caption, nullptr, nullptr);
 }
 
 void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId) {

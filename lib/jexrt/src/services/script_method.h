@@ -41,8 +41,9 @@ public:
     Variant operator()(IJEXObject* object, std::vector<Variant>&& arguments) const { return call(object, arguments); }
     Variant call(IJEXObject* object, vm::CallArguments arguments) const;
     // The same for a caller that holds a reference to the object: the frame takes a copy of
-    // it instead of finding the object's entry again.
-    Variant call(Reference::Local<IJEXObject> object, vm::CallArguments arguments) const;
+    // it instead of finding the object's entry again. Inline for the interpreter's call road
+    // (script_method_call.h).
+    inline Variant call(Reference::Local<IJEXObject> object, vm::CallArguments arguments) const;
 
 private:
     std::shared_ptr<const ScriptMemberBinding> mBinding;

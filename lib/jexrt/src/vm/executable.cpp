@@ -467,10 +467,10 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_) : Executable(st
 
 Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument codeCompletionInfo_)
     : bytecode(checked(bytecode_)), codeCompletionInfo(std::move(codeCompletionInfo_)) {
-    mDecoded.reserve(bytecode->codes.size());
+    mSections.reserve(bytecode->codes.size());
     for (const Bytecode::CodeSection& section : bytecode->codes) {
         const SectionDecoder decoder(*bytecode, section, mNamePaths);
-        DecodedSection& out = mDecoded.emplace_back();
+        DecodedSection& out = mSections.emplace_back(ExecutableSection{&section, {}}).decoded;
         out.reserve(section.instructions.size());
         for (const Instruction& ins : section.instructions) {
             DecodedInstruction& d = out.emplace_back(decoder.decode(ins));
@@ -496,7 +496,7 @@ string_t NamePath::toString() const {
 
 void Executable::sectionOutOfRange(compiler::jex5::code_section_id_t sectionId) const {
     const QByteArray text = QByteArray::number(sectionId.id());
-    assertion_failed(__FILE__, __LINE__, "sectionId.id() < mDecoded.size()", text.constData());
+    assertion_failed(__FILE__, __LINE__, "sectionId.id() < mSections.size()", text.constData());
 }
 
 } // namespace jex::vm

@@ -34,10 +34,10 @@ inline bool runsMainSection(StackFrame::Mode mode) {
 }
 
 // The section a frame runs; a login, import or get frame must run the main one.
-inline const compiler::jex5::Bytecode::CodeSection& checkedSection(const Executable& executable, StackFrame::Mode mode,
-                                                                   compiler::jex5::code_section_id_t sectionId) {
+inline const ExecutableSection& checkedSection(const Executable& executable, StackFrame::Mode mode,
+                                               compiler::jex5::code_section_id_t sectionId) {
     JEX_ASSERT(!runsMainSection(mode) || sectionId.id() == 0);
-    return executable.bytecode->code(sectionId);
+    return executable.section(sectionId);
 }
 
 template <typename Pointer>
@@ -53,13 +53,13 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 }
 
 [[gnu::always_inline]] inline void StackFrame::makeStacks() {
-    const std::size_t count = mCode->all_vars.size();
+    const std::size_t count = code().all_vars.size();
     if (mVariableStack.size() != count)
         frame_detail::resizeSlots(mVariableStack, count);
     calcStack.reserve(64);
     // A section without a declared result type keeps its result unspecified: known at once,
     // so that the first return already takes the short road of an unspecified result.
-    if (mCode->returnType.empty())
+    if (code().returnType.empty())
         resultTypeResolved = true;
 }
 
@@ -71,7 +71,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
       ns(lasting.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(mStorage->calcStack),
       targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
-      mCode(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
+      mSection(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
         targetStack.push_back(std::move(target));

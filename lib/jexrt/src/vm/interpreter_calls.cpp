@@ -13,7 +13,8 @@
 
 #include <jexrt/vm/interpreter.h>
 
-#include "services/script_method.h"
+#include "objects/function_call.h"
+#include "services/script_method_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>
@@ -179,7 +180,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 // list. The arguments and their count leave the stack once the call has returned; an
 // exception leaves them to the handler that cuts the stack. False, with nothing done, when the
 // call must take the common road.
-bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accessor& accessor,
+[[gnu::always_inline]] inline bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accessor& accessor,
                   const Reference::Local<IJEXObject>& object, objects::builtin::FunctionObject* held,
                   std::size_t groups, const SiteAdmission& admit, Variant& result) {
     StackArguments arguments;

@@ -76,7 +76,7 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const 
       calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
-      mCode(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
+      mSection(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
         targetStack.push_back(target);

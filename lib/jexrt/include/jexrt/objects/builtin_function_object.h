@@ -106,8 +106,9 @@ public:
     virtual std::uint64_t getCaptureCount() const = 0;
 
     // The body of "<invoke>" for a caller that holds a reference to this function until the
-    // call returns, so that the function need not keep itself alive for the call.
-    Variant runHeld(vm::CallArguments arguments);
+    // call returns, so that the function need not keep itself alive for the call. Inline for
+    // the interpreter's call road (src/objects/function_call.h).
+    inline Variant runHeld(vm::CallArguments arguments);
 
 protected:
     // The values bound by reference to the section's captured variables; null for none.
@@ -125,6 +126,8 @@ private:
     inline Variant callBody(vm::CallArguments arguments, bool keepAlive);
     // What run binds in a new frame, given the function: its captured variables.
     static void bindCaptures(vm::StackFrame& frame, const void* data);
+    // The caption of a call's frame, given the function.
+    static string_t callCaption(const void* function);
 
     Reference::Local<FunctionObject> self() const;
     static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);

@@ -94,6 +94,13 @@ struct DecodedInstruction {
 
 using DecodedSection = std::vector<DecodedInstruction>;
 
+// One code section of a unit: its bytecode and its decoded instructions, found together by
+// every frame that runs it.
+struct ExecutableSection {
+    const compiler::jex5::Bytecode::CodeSection* code;
+    DecodedSection decoded;
+};
+
 class Executable {
 public:
     // A null bytecode is a broken invariant.
@@ -102,12 +109,15 @@ public:
     Executable(const Executable&) = delete;
     Executable& operator=(const Executable&) = delete;
 
-    // The decoded instructions of a section; an id beyond the unit's sections is a broken
+    // A section with its decoded instructions; an id beyond the unit's sections is a broken
     // invariant.
-    const DecodedSection& decoded(compiler::jex5::code_section_id_t sectionId) const {
-        if (sectionId.id() >= mDecoded.size())
+    const ExecutableSection& section(compiler::jex5::code_section_id_t sectionId) const {
+        if (sectionId.id() >= mSections.size())
             sectionOutOfRange(sectionId);
-        return mDecoded[sectionId.id()];
+        return mSections[sectionId.id()];
+    }
+    const DecodedSection& decoded(compiler::jex5::code_section_id_t sectionId) const {
+        return section(sectionId).decoded;
     }
     // How many name sites the unit's GET_ANY and GET_PROP instructions have together.
     std::size_t nameSiteCount() const noexcept { return mNameSiteCount; }
@@ -119,7 +129,7 @@ public:
 private:
     [[noreturn]] void sectionOutOfRange(compiler::jex5::code_section_id_t sectionId) const;
 
-    std::vector<DecodedSection> mDecoded;
+    std::vector<ExecutableSection> mSections;
     // The name operands that decoded instructions point to; a deque keeps them in place.
     std::deque<NamePath> mNamePaths;
     std::size_t mNameSiteCount = 0;

@@ -319,14 +319,12 @@ private:
     // The actor's shell, looked up at the first post-instruction work: some hosts have none,
     // and run only code that never asks for it.
     Shell* mShell = nullptr;
-    // The unit's name sites on this actor, fetched at the first name instruction.
-    NameSite* mNameSites = nullptr;
 };
 
 inline Interpreter::Interpreter(ActorContext& context_, StackFrame& frame_)
     : context(context_), engine(&context_.engine()), frame(frame_), mObserver(context_.pvo()),
       mReferences(context_.referenceManager()) {
-    const DecodedSection& section = frame.executable->decoded(frame.sectionId);
+    const DecodedSection& section = frame.decoded();
     mCode = section.data();
     mCodeSize = static_cast<std::uint32_t>(section.size());
 }

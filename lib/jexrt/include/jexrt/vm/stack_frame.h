@@ -174,7 +174,8 @@ public:
     IJEXObject& targetObject() const;
 
     // --- the code that runs ---
-    const compiler::jex5::Bytecode::CodeSection& code() const noexcept { return *mCode; }
+    const compiler::jex5::Bytecode::CodeSection& code() const noexcept { return *mSection->code; }
+    const DecodedSection& decoded() const noexcept { return mSection->decoded; }
     const compiler::jex5::Bytecode::SourceSection& src() const { return executable->bytecode->src; }
     const QUrl& url() const { return src().url(); }
 
@@ -343,11 +344,14 @@ private:
     // The copies that `executable` and `ns` refer to when the maker's are not lasting ones.
     const std::shared_ptr<const Executable> mOwnExecutable;
     const namespace_t mOwnNamespace;
+    // The unit's name sites on the frame's actor, fetched at the first name instruction or
+    // handed over by a calling frame of the same unit. Null until then.
+    NameSite* mNameSites = nullptr;
     // The engine's pool that lends this frame its stacks and variables and takes them back;
     // null in an actor without services.
     FramePool* const mPool;
     // The section that runs, looked up once: a frame runs one section for its whole life.
-    const compiler::jex5::Bytecode::CodeSection* const mCode;
+    const ExecutableSection* const mSection;
 };
 
 } // namespace jex::vm

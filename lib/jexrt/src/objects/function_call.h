@@ -1,0 +1,42 @@
+#pragma once
+
+// The call of a script function's body, inline for the interpreter's call road: every call of
+// a script function passes here.
+
+#include <jexrt/objects/builtin_function_object.h>
+
+#include "services/section_call.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/variant.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <utility>
+
+namespace jex::objects::builtin {
+
+[[gnu::always_inline]] inline Variant FunctionObject::callBody(vm::CallArguments arguments, bool keepAlive) {
+    // The body's captured variables point into this object: it must outlive the call even
+    // when the body drops the last other reference to it. The object's own reference manager
+    // exists while the object runs, so references into it need not check for that.
+    const Handle::Id own = handleId();
+    const LocalReference kept = keepAlive ? LocalReference(own, nullptr) : LocalReference();
+    // Only a closure's section captures variables.
+    const bool captures = mSection->captured_num != 0;
+
+    // Without a living parent the frame starts without target and the engine runs the body
+    // on the root object.
+    const Handle::Id parent = mParent.handleId();
+    LocalReference thisObject =
+        !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr) : mParent.toLocal();
+
+    return context().engine().runSectionCall(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
+                                             arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
+}
+
+[[gnu::always_inline]] inline Variant FunctionObject::runHeld(vm::CallArguments arguments) {
+    return callBody(arguments, false);
+}
+
+} // namespace jex::objects::builtin
