@@ -263,9 +263,15 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     switch (acc) {
     case OpFlags::AccDiscard:
         break;
-    case OpFlags::AccVariable:
-        frame.storeSlot(d.var, std::move(result));
+    case OpFlags::AccVariable: {
+        // A plain variable takes the result as it is: what storing through the slot would do.
+        StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
+        if (slot.plain)
+            assignValue(slot.value, std::move(result));
+        else
+            frame.storeSlot(d.var, std::move(result));
         break;
+    }
     default:
         frame.calcStack.emplace_back(std::move(result));
         break;
