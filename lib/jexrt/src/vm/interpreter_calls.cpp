@@ -301,6 +301,15 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         // A global function that passes its calls on: its bound method is called at once, on
         // its target, which the function keeps alive while it is registered.
         if (site->method && !context.callTimeProfiler()) {
+            // A constant static method runs on no object and asks nothing of the one that the
+            // function keeps (alive while the function is registered, which the site outlasts
+            // by no generation): no reference of it is made for the call.
+            if (!site->boundTarget && site->method->spec().isConstant()) {
+                frame.pc = pc = pc + 1;
+                callMethod(call, ObjectRef(), Method::Accessor::fromMember(nullptr, site->method), false, sideEffect,
+                           site);
+                return true;
+            }
             const ObjectRef target(site->bound, nullptr);
             if (!target)
                 return false;
