@@ -8,6 +8,7 @@
 // written through its "<default>" property.
 
 #include "compound_operator.h"
+#include "fast_operands.h"
 #include "interpreter_names_inline.h"
 #include "pooled_arguments.h"
 #include "site_admission.h"
@@ -215,8 +216,24 @@ void Interpreter::opIncrementSto(const DecodedInstruction& d) {
 
 bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Variant::LocalReference& subject,
                               Variant& element) {
-    index = decodedOp0(d).toPrimitive();
-    subject = decodedOp1(d).toReference(context, anyType());
+    // The index and the subject are taken where they lie when they are plain (a value cell on
+    // top of the stack, a variable that holds an object), without the copies of the general
+    // operand reads; the values are the same.
+    Variable* top = (d.flags & OpFlags::In0Mask) == OpFlags::None && !frame.calcStack.empty()
+                        ? &frame.calcStack.back()
+                        : nullptr;
+    if (Variant* plain = top ? top->plainValue() : nullptr; plain && plain->isPrimitive()) {
+        index = std::move(plain->getPrimitive());
+        frame.calcStack.pop_back();
+    } else {
+        index = decodedOp0(d).toPrimitive();
+    }
+    const Variant* held = (d.flags & OpFlags::In1Mask) == OpFlags::In1Variable ? slotValue(frame.mVariableStack[d.var1])
+                                                                                : nullptr;
+    if (held && held->isReference())
+        subject = held->getReference();
+    else
+        subject = decodedOp1(d).toReference(context, anyType());
     IJEXObject* object = subject.get();
     if (!object) {
         logNullSubscript(frame);
