@@ -239,9 +239,14 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
         logNullSubscript(frame);
         return false;
     }
-    if (object->isArrayFragment())
-        throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     NameSite& site = frame.mStorage->elementRead;
+    // A subject that passed this check in a call that the site remembers as admitted passes it
+    // again while the object tree has not changed since (the admission is kept only for a
+    // target whose answers last that long, and goes when the site takes another subject).
+    const bool checked = remembers(&site, subject) && site.admittedMethod &&
+                         site.admittedTree == objects::builtin::SimpleObject::treeGeneration();
+    if (!checked && object->isArrayFragment())
+        throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), site);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
