@@ -33,9 +33,9 @@ WindowManager::~WindowManager() {
 
 void WindowManager::setup() {
     JEX_ASSERT(AppContext::isMainThread());
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return;
-    mHiddenMainWindow = MainWindow::make(mContext, MainWindow::WindowMode::Hidden);
+    // Made when first asked for: the first widget loads the system's font configuration, as
+    // much work as all the rest of a console start.
+    mHiddenMainWindowDue = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 void WindowManager::dispose() {
@@ -45,6 +45,7 @@ void WindowManager::dispose() {
     mMainWindows.clear();
     delete mHiddenMainWindow.data();
     mHiddenMainWindow.clear();
+    mHiddenMainWindowDue = false;
 }
 
 void WindowManager::registerMainWindow(MainWindow* window) {
@@ -89,6 +90,11 @@ void WindowManager::closeUnnecessaryWindow() {
 
 MainWindow* WindowManager::hiddenMainWindow() const {
     JEX_ASSERT(AppContext::isMainThread());
+    if (mHiddenMainWindowDue) {
+        mHiddenMainWindowDue = false;
+        if (!mHiddenMainWindow)
+            mHiddenMainWindow = MainWindow::make(mContext, MainWindow::WindowMode::Hidden);
+    }
     return mHiddenMainWindow.data();
 }
 

@@ -48,7 +48,7 @@ public:
     AppContext* tryGetAppContext() const noexcept { return mAppContext.get(); }
     // Fatal when start-up ended before the debug receiver was made.
     DebugServer& debugServer() const;
-    // Fatal once the splash screen is gone.
+    // Made on first use; fatal once the splash screen is gone.
     QSplashScreen& splash();
     BootupMode bootupMode() const noexcept { return mOptions.bootupMode; }
 
@@ -92,6 +92,7 @@ private:
     void startDebugReceiver(std::int64_t port);
 
     bool mSkipStart = false;
+    bool mSplashMade = false;
     QPointer<QSplashScreen> mSplash;
     std::unique_ptr<DefaultTerminateHandler> mTerminateHandler;
     std::unique_ptr<Win32DllLoaderLogger> mDllLoaderLogger;

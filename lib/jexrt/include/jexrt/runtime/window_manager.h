@@ -1,9 +1,9 @@
 #pragma once
 
 // The process-wide list of the runtime's main windows, the most recently activated first,
-// and the one hidden main window that lives as long as the application. Owned by the
-// application context; everything but `findActorAddress` and `toWindowState` runs on the
-// main thread only.
+// and the one hidden main window that lives, once asked for, as long as the application.
+// Owned by the application context; everything but `findActorAddress` and `toWindowState`
+// runs on the main thread only.
 
 #include <jexrt/runtime/actor_address.h>
 
@@ -35,7 +35,8 @@ public:
     explicit WindowManager(AppContext& context);
     ~WindowManager();
 
-    // Makes the hidden main window; a process without a widget application has none.
+    // Lets the hidden main window be made on its first request; a process without a widget
+    // application has none.
     void setup();
     // Destroys every registered main window and the hidden one.
     void dispose();
@@ -68,7 +69,8 @@ protected:
 private:
     AppContext& mContext;
     MainWindowList mMainWindows;
-    QPointer<MainWindow> mHiddenMainWindow;
+    mutable QPointer<MainWindow> mHiddenMainWindow;
+    mutable bool mHiddenMainWindowDue = false;
 };
 
 } // namespace jex

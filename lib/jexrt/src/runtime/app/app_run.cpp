@@ -57,8 +57,8 @@ void JEXApplication::start() {
     if (mSkipStart)
         return;
     JEX_ASSERT(mAppContext != nullptr);
-    if (mOptions.bootupMode == BootupMode::Ide && mSplash)
-        mSplash->show();
+    if (mOptions.bootupMode == BootupMode::Ide)
+        splash().show();
     Log::setLogLevel(mOptions.logLevel);
     Log::setLogLevel(LogType::DbgLog, LogLevel::Debug);
     Log::setLogLevel(LogType::Event, LogLevel::Info);

@@ -90,7 +90,7 @@ void JEXApplication::prepare() {
 }
 
 JEXApplication::JEXApplication(int& argc, char** argv)
-    : QApplication(argc, argv), mSplash(new QSplashScreen(QPixmap(), Qt::WindowFlags())) {
+    : QApplication(argc, argv) {
     QDebugLogger console(true, app::consoleLogFilter(), true);
     JEX_ASSERT(AppInfo::isInitialized() == true);
     AppSettings settings;
@@ -102,9 +102,6 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     }
 
     setQuitOnLastWindowClosed(false);
-    mSplash->setWindowFlags(mSplash->windowFlags() | Qt::WindowStaysOnTopHint);
-    mSplash->setPixmap(QPixmap(QStringLiteral(":/internal/rt/images/splash.png")));
-    mSplash->setEnabled(false);
 
     const std::int64_t debugPort = effectiveDebugPort();
 
@@ -189,6 +186,15 @@ DebugServer& JEXApplication::debugServer() const {
 }
 
 QSplashScreen& JEXApplication::splash() {
+    // Made on first use: the first widget loads the system's font configuration, as much work
+    // as all the rest of a console start.
+    if (!mSplashMade) {
+        mSplashMade = true;
+        mSplash = new QSplashScreen(QPixmap(), Qt::WindowFlags());
+        mSplash->setWindowFlags(mSplash->windowFlags() | Qt::WindowStaysOnTopHint);
+        mSplash->setPixmap(QPixmap(QStringLiteral(":/internal/rt/images/splash.png")));
+        mSplash->setEnabled(false);
+    }
     JEX_ASSERT(mSplash != nullptr);
     return *mSplash;
 }
