@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <new>
+#include <string>
 
 // Allocations of the calling thread are counted while a test asks for it, to show that a
 // call through an accessor allocates nothing.
@@ -180,6 +182,69 @@ TEST_F(AccessorTest, ValuesAreFittedToDeclaredTypesAndValidated) {
 
     // A method's result is fitted to its return type.
     EXPECT_TRUE(o->method(sym(u"answer"), -1).invoke({}, false).isInteger());
+}
+
+// A result that a method keeps as it is must be one that fitting would give back unchanged;
+// every other result goes through the fitting.
+TEST_F(AccessorTest, KeptResultsAreThoseThatFittingLeavesAsTheyAre) {
+    std::vector<MethodSignature> overloads{MethodSignature::fromStringLiteral(u"int ()", 6),
+                                           MethodSignature::fromStringLiteral(u"string (int a)", 14)};
+    SpecDraft draft(u"T::C");
+    draft.method(u"any")
+        .method(u"integer", MethodModifier::None, 0, -1, TypeInfo::Integer())
+        .method(u"maybeInteger", MethodModifier::None, 0, -1, TypeInfo::Integer(true))
+        .method(u"text", MethodModifier::None, 0, -1, TypeInfo::String())
+        .method(u"nothing", MethodModifier::None, 0, -1, TypeInfo::Void())
+        .method(u"primitive", MethodModifier::None, 0, -1, TypeInfo::Primitive());
+    draft.memberMethods.emplace_back(ApiInfo(1), sym(u"overloaded"), MethodModifier::None, std::move(overloads),
+                                     MethodSpec::ParamCandidates());
+    const Class& cls = define(draft);
+    Reference::Local<IJEXObject> o = object(cls);
+
+    const Variant objectValue(o);
+    struct Row {
+        const char16_t* method;
+        Variant result;
+        bool kept;
+    };
+    const Row rows[] = {
+        {u"any", integer(1), true},
+        {u"any", text(u"a"), true},
+        {u"any", Variant(), true},
+        {u"any", objectValue, true},
+        {u"integer", integer(1), true},
+        {u"integer", text(u"2"), false},
+        {u"integer", Variant(Primitive::Number(1.5)), false},
+        {u"integer", Variant(), false},
+        {u"maybeInteger", integer(1), false},
+        {u"maybeInteger", Variant(Primitive::Null()), false},
+        {u"text", text(u"a"), true},
+        {u"text", integer(1), false},
+        {u"text", objectValue, false},
+        {u"nothing", Variant(), true},
+        {u"nothing", integer(1), false},
+        {u"primitive", integer(1), false},
+        {u"overloaded", integer(1), false},
+        {u"overloaded", text(u"a"), false},
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        const Method::Accessor accessor = o->method(sym(row.method), -1);
+        ASSERT_TRUE(accessor.member());
+        const Variant& result = row.result;
+        const std::string what = "row " + std::to_string(i);
+        EXPECT_EQ(accessor.member()->keepsResult(result), row.kept) << what;
+        if (!row.kept)
+            continue;
+        const Variant fitted = accessor.spec().estimate(context(), Variant(result));
+        ASSERT_EQ(fitted.type(), result.type()) << what;
+        if (result.isPrimitive()) {
+            EXPECT_EQ(fitted.getPrimitive().type(), result.getPrimitive().type()) << what;
+            EXPECT_EQ(str(fitted.toString()), str(result.toString())) << what;
+        } else {
+            EXPECT_EQ(fitted.getReference().get(), result.getReference().get()) << what;
+        }
+    }
 }
 
 TEST_F(AccessorTest, NoLongerEffectiveMembersAreLoggedAndReported) {

@@ -20,8 +20,8 @@ namespace jex::vm {
 // depends on the actor's options (fixed), the call-time profiler (asked at every call) and
 // the target's answer to isPropagateTargetEnumeable, which a target that keeps it does not
 // change before the object tree's generation moves; the site itself is forgotten with the
-// name generation. The native stack is checked at every call, as admitsDirect does. Whether
-// fitting would keep every result (Method::Accessor::keepsEveryResult) is remembered with it:
+// name generation. The native stack is checked at every call, as admitsDirect does. What
+// fitting the result comes down to (Method::Accessor::directFitting) is remembered with it:
 // it depends on the method and the target's class alone.
 struct SiteAdmission {
     using DirectAdmission = Method::Accessor::DirectAdmission;
@@ -33,7 +33,7 @@ struct SiteAdmission {
         if (site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
             site->admittedTree == objects::builtin::SimpleObject::treeGeneration() && !context.callTimeProfiler()) {
             context.throwCppStackOverflowIfNeeded();
-            return site->admittedResultKept ? DirectAdmission::ResultKept : DirectAdmission::Admitted;
+            return site->admittedFitting;
         }
         return admitAndRemember(accessor, count);
     }
@@ -49,7 +49,7 @@ struct SiteAdmission {
             site->admittedMethod = accessor.member();
             site->admittedCount = static_cast<std::uint32_t>(count);
             site->admittedTree = tree;
-            site->admittedResultKept = accessor.keepsEveryResult();
+            site->admittedFitting = accessor.directFitting();
         }
         return DirectAdmission::Admitted;
     }

@@ -52,8 +52,9 @@ public:
             return invokeDirect(count, admitsDirectly, body, result);
         }
         // How a caller that remembers its answers admits a direct call: refused, admitted, or
-        // admitted with a result that fitting would leave as it is (keepsEveryResult).
-        enum class DirectAdmission : std::uint8_t { Refused, Admitted, ResultKept };
+        // admitted with a fitting that comes down to the result's type or to nothing at all
+        // (directFitting).
+        enum class DirectAdmission : std::uint8_t { Refused, Admitted, ResultTyped, ResultKept };
         // The admission of a caller that remembers nothing: admitsDirect's answer.
         static DirectAdmission admitsDirectly(const Accessor& accessor, std::size_t count) {
             return accessor.admitsDirect(count) ? DirectAdmission::Admitted : DirectAdmission::Refused;
@@ -65,7 +66,8 @@ public:
             if (admitted == DirectAdmission::Refused)
                 return false;
             result = body();
-            if (admitted != DirectAdmission::ResultKept)
+            if (admitted == DirectAdmission::Admitted ||
+                (admitted == DirectAdmission::ResultTyped && !mImpl->keepsResult(result)))
                 fitDirectResult(result);
             return true;
         }
@@ -73,9 +75,11 @@ public:
         // (it throws, so a refused call has done nothing); and the fitting of the result.
         bool admitsDirect(std::size_t count) const;
         void fitDirectResult(Variant& result) const;
-        // Whether fitDirectResult leaves every result of this method on this target as it is:
-        // an undeclared result type, and no default-property announcement by the target's class.
-        bool keepsEveryResult() const;
+        // What fitDirectResult comes down to on this target, for an admitted call: ResultKept
+        // when it leaves every result as it is, ResultTyped when it does nothing but fit the
+        // result to its type (Method::keepsResult), else Admitted. Either of the first two needs
+        // a class of the target that announces no default property.
+        DirectAdmission directFitting() const;
 
         // What a callable object answers through "<is_const_invoker>" / "<is_static_invoker>";
         // without an object, the declaration's constness and true.
@@ -97,12 +101,30 @@ public:
     // The body of a script class's instance method when the invoker is one, else null: found
     // once, as a call of such a method hands it the arguments directly.
     const ScriptMethod* scriptBody() const noexcept { return mScriptBody; }
+    // Whether a call's result already has the form the declaration asks for, so that fitting
+    // leaves it as it is without MethodSpec::estimate: an unspecified first return type takes
+    // anything (the common undeclared result), and native handlers mostly return exactly the
+    // one declared non-nullable primitive (a void for "void"). Found once from the declaration,
+    // as every call asks. A template only so that this header needs no Variant.
+    bool keepsAnyResult() const noexcept { return mKeptResult == kKeepsAnyResult; }
+    template <class Value>
+    bool keepsResult(const Value& result) const noexcept {
+        return mKeptResult == kKeepsAnyResult ||
+               (result.isPrimitive() && static_cast<std::uint8_t>(result.getPrimitive().type()) == mKeptResult);
+    }
 
 private:
     Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker);
 
+    // mKeptResult: the primitive type (as its number) of results kept as they are, or one of
+    // these; no primitive type has either number.
+    static constexpr std::uint8_t kKeepsAnyResult = 0xFF;
+    static constexpr std::uint8_t kKeepsNoResult = 0xFE;
+    static std::uint8_t keptResultOf(const MethodSpec& spec);
+
     Invoker mInvoker;
     const ScriptMethod* mScriptBody;
+    std::uint8_t mKeptResult;
 };
 
 } // namespace jex

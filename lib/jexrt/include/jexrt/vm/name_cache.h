@@ -13,6 +13,7 @@
 // Used on the actor's thread only, like the rest of the actor.
 
 #include <jexrt/runtime/handle.h>
+#include <jexrt/runtime/method.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,6 @@
 #include <vector>
 
 namespace jex {
-class Method;
 class Property;
 } // namespace jex
 
@@ -50,11 +50,11 @@ struct NameSite {
     Kind kind = Kind::Object;
     bool boundTarget = false;
     // The last direct call made from the site whose admission lasts (SiteAdmission): its
-    // method, argument count and the object tree's generation then, and whether fitting
-    // keeps every result of the method on the target.
+    // method, argument count and the object tree's generation then, and what fitting its
+    // results on the target comes down to (an admission other than Refused).
     const Method* admittedMethod = nullptr;
     std::uint32_t admittedCount = 0;
-    bool admittedResultKept = false;
+    Method::Accessor::DirectAdmission admittedFitting = Method::Accessor::DirectAdmission::Admitted;
     std::uint64_t admittedTree = 0;
 };
 

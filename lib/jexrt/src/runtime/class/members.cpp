@@ -7,6 +7,7 @@
 #include <jexrt/runtime/constant.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
+#include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/property.h>
 #include <jexrt/runtime/variant.h>
 
@@ -37,7 +38,20 @@ template class ClassMember<PropertySpec>;
 template class ClassMember<ConstantSpec>;
 
 Method::Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker)
-    : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)), mScriptBody(mInvoker.target<ScriptMethod>()) {}
+    : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)), mScriptBody(mInvoker.target<ScriptMethod>()),
+      mKeptResult(keptResultOf(spec)) {}
+
+std::uint8_t Method::keptResultOf(const MethodSpec& spec) {
+    const std::vector<MethodSignature>& signatures = spec.signatures();
+    if (signatures.empty())
+        return kKeepsNoResult;
+    const TypeInfo& type = signatures.front().returnType();
+    if (type.isUnspecified())
+        return kKeepsAnyResult;
+    if (signatures.size() == 1 && type.isPrimitive() && !type.isNullable())
+        return static_cast<std::uint8_t>(type.primitiveType());
+    return kKeepsNoResult;
+}
 
 std::unique_ptr<Method> Method::Make(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker invoker) {
     if (!invoker) {

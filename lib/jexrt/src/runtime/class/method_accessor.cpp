@@ -44,21 +44,6 @@ bool askObject(IJEXObject& object, const symbol_t& property) {
     return answer ? answer.get().toBoolean() : false;
 }
 
-// Whether a call's result already has the form its declaration asks for, so that it stays as
-// it is without the fitting of MethodSpec::estimate: an unspecified first return type takes
-// anything (the common undeclared result), and native handlers mostly return exactly the one
-// declared primitive (a void for "void").
-[[gnu::always_inline]] inline bool keepsResult(const MethodSpec& spec, const Variant& result) {
-    const std::vector<MethodSignature>& signatures = spec.signatures();
-    if (signatures.empty())
-        return false;
-    const TypeInfo& type = signatures.front().returnType();
-    if (type.isUnspecified())
-        return true;
-    return signatures.size() == 1 && type.isPrimitive() && !type.isNullable() && result.isPrimitive() &&
-           result.getPrimitive().type() == type.primitiveType();
-}
-
 bool propagates(const ActorContext& context, const MethodSpec& spec, const IJEXObject* target) {
     return !flaggedBy(spec, MethodModifier::DisablePropagation) && !context.isCompatMode() && target &&
            target->isPropagateTargetEnumeable();
@@ -77,12 +62,13 @@ bool propagates(const ActorContext& context, const MethodSpec& spec, const IJEXO
 // What follows the body of every call: classes whose value lives behind their methods announce
 // a change of their default property, and the result is fitted to the declared return type
 // (in place: mostly it is kept as it is).
-[[gnu::always_inline]] inline void fitResult(ActorContext& context, const MethodSpec& spec, IJEXObject* target,
+[[gnu::always_inline]] inline void fitResult(ActorContext& context, const Method& method, IJEXObject* target,
                                              Variant& result) {
+    const MethodSpec& spec = method.spec();
     if (target && !spec.isConstant() && target->isMonitorable() &&
         flagged(target->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
         notifyDefault(context, target);
-    if (!keepsResult(spec, result))
+    if (!method.keepsResult(result))
         estimateResult(context, spec, result);
 }
 
@@ -103,7 +89,7 @@ Variant runCall(ActorContext& context, const Class& owner, const Method& method,
         else
             profiler->addCallTime(owner, method.spec().name(), elapsed);
     }
-    fitResult(context, method.spec(), target, result);
+    fitResult(context, method, target, result);
     return result;
 }
 
@@ -198,17 +184,16 @@ bool Method::Accessor::admitsDirect(std::size_t count) const {
 }
 
 void Method::Accessor::fitDirectResult(Variant& result) const {
-    fitResult(mImpl->cls().context(), mImpl->spec(), mTarget, result);
+    fitResult(mImpl->cls().context(), *mImpl, mTarget, result);
 }
 
-bool Method::Accessor::keepsEveryResult() const {
+Method::Accessor::DirectAdmission Method::Accessor::directFitting() const {
     if (!mImpl)
-        return false;
-    const MethodSpec& spec = mImpl->spec();
-    const std::vector<MethodSignature>& signatures = spec.signatures();
-    if (signatures.empty() || !signatures.front().returnType().isUnspecified())
-        return false;
-    return !mTarget || spec.isConstant() || !flagged(mTarget->cls().features() & ClassFeature::NotifyDefaultOnInvoke);
+        return DirectAdmission::Admitted;
+    if (mTarget && !mImpl->spec().isConstant() &&
+        flagged(mTarget->cls().features() & ClassFeature::NotifyDefaultOnInvoke))
+        return DirectAdmission::Admitted;
+    return mImpl->keepsAnyResult() ? DirectAdmission::ResultKept : DirectAdmission::ResultTyped;
 }
 
 } // namespace jex
