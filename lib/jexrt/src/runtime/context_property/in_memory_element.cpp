@@ -2,15 +2,22 @@
 
 #include <jexc/jexconf/parser.h>
 
-#include <jex/types/assert.h>
-
+#include <QDir>
 #include <QFile>
-#include <QSystemSemaphore>
+#include <QLockFile>
 #include <QUrl>
 
 namespace jex {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+namespace {
+
+// A settings file is read in well under a second; a holder gone for longer has ended.
+constexpr int kStaleLockMs = 5000;
+constexpr int kLockWaitMs = 2000;
+
+} // namespace
 
 bool ContextProperty::InMemoryElement::has(const qname_t& key) const {
     Lock lock(mMutex);
@@ -50,15 +57,20 @@ bool ContextProperty::InMemoryElement::loadText(const QUrl& source, const binary
 bool ContextProperty::InMemoryElement::loadFile(const QString& path) {
     binary_t bytes;
     {
-        // Serialises the reading of settings files between the system's processes.
-        QSystemSemaphore sem(QStringLiteral("jex::ContextProperty-FileAccess"), 1, QSystemSemaphore::Open);
-        if (!sem.acquire())
-            return false;
+        // Serialises the reading of settings files between the system's processes. A lock file
+        // rather than a system semaphore: a process that ends while holding it leaves a stale
+        // lock that the next one takes over, where a lost semaphore count would stop every later
+        // start for good. Nothing here writes the files, so a lock not had in time only costs
+        // the ordering, and the file is read all the same.
+        QLockFile lock(QDir(QDir::tempPath()).filePath(QStringLiteral("jex-ContextProperty-FileAccess.lock")));
+        lock.setStaleLockTime(kStaleLockMs);
+        const bool locked = lock.tryLock(kLockWaitMs);
         QFile file(path);
         const bool opened = file.open(QIODevice::ReadOnly);
         if (opened)
             bytes = file.readAll();
-        JEX_ASSERT(sem.release());
+        if (locked)
+            lock.unlock();
         if (!opened)
             return false;
     }
