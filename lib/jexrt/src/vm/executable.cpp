@@ -97,10 +97,14 @@ public:
             out.wellFormed = operand0(ins, 0, out);
             break;
         case OpCode::CALL:
-            // The number of argument groups; with a stored result, the variable that takes it.
+            // The number of argument groups (kept in var0, as every call reads it); with a
+            // stored result, the variable that takes it.
             out.wellFormed = integerOperand(ins, 0) && ins.operands()[0].getInteger() >= 0 &&
+                             ins.operands()[0].getInteger() <= std::numeric_limits<std::uint32_t>::max() &&
                              ((ins.opf() & OpFlags::AccMask) != OpFlags::AccVariable ||
                               indexOperand(ins, 1, mVariableCount, out.var));
+            if (out.wellFormed)
+                out.var0 = static_cast<std::uint32_t>(ins.operands()[0].getInteger());
             break;
         case OpCode::THROW:
             out.wellFormed = operand0(ins, 0, out);
@@ -470,7 +474,13 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
     mSections.reserve(bytecode->codes.size());
     for (const Bytecode::CodeSection& section : bytecode->codes) {
         const SectionDecoder decoder(*bytecode, section, mNamePaths);
-        DecodedSection& out = mSections.emplace_back(ExecutableSection{&section, {}}).decoded;
+        ExecutableSection& made = mSections.emplace_back(ExecutableSection{&section, {}});
+        made.variableCount = section.all_vars.size();
+        made.paramsInRange = std::uint64_t(section.param_start) + section.param_num <= section.all_vars.size();
+        made.variadic = made.paramsInRange && section.param_num != 0 &&
+                        section.all_vars[section.param_start + section.param_num - 1].type.isVarArgs();
+        made.untypedResult = section.returnType.empty();
+        DecodedSection& out = made.decoded;
         out.reserve(section.instructions.size());
         for (const Instruction& ins : section.instructions) {
             DecodedInstruction& d = out.emplace_back(decoder.decode(ins));

@@ -53,13 +53,13 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 }
 
 [[gnu::always_inline]] inline void StackFrame::makeStacks() {
-    const std::size_t count = code().all_vars.size();
+    const std::size_t count = mSection->variableCount;
     if (mVariableStack.size() != count)
         frame_detail::resizeSlots(mVariableStack, count);
     calcStack.reserve(64);
     // A section without a declared result type keeps its result unspecified: known at once,
     // so that the first return already takes the short road of an unspecified result.
-    if (code().returnType.empty())
+    if (mSection->untypedResult)
         resultTypeResolved = true;
 }
 
@@ -79,19 +79,20 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 
 [[gnu::always_inline]] inline void StackFrame::bindParams(CallArguments args) {
     const compiler::jex5::Bytecode::CodeSection& section = code();
-    const std::size_t count = section.param_num;
-    const std::size_t first = section.param_start;
-    if (count != 0 && section.all_vars[first + count - 1].type.isVarArgs()) {
+    if (mSection->variadic) {
         bindVariadicParams(args);
         return;
     }
-    // Checked once for all parameters: the slots lie side by side, as do their declarations
-    // (the frame has one slot per declared variable). Surplus arguments are dropped, missing
-    // ones leave void.
+    const std::size_t count = section.param_num;
+    const std::size_t first = section.param_start;
+    // The slots lie side by side, as do their declarations (the frame has one slot per
+    // declared variable): parameters that lie among them need no check of their own.
+    // Surplus arguments are dropped, missing ones leave void.
     const std::size_t bound = std::min(args.size(), count);
     if (bound == 0)
         return;
-    checkedIndex(variable_id_t(std::int64_t(first + bound - 1)), __LINE__);
+    if (!mSection->paramsInRange)
+        checkedIndex(variable_id_t(std::int64_t(first + bound - 1)), __LINE__);
     VariableSlot* const params = mVariableStack.data() + first;
     const auto* const declared = section.all_vars.data() + first;
     for (std::size_t i = 0; i < bound; ++i) {

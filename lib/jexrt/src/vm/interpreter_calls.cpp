@@ -14,6 +14,7 @@
 #include <jexrt/vm/interpreter.h>
 
 #include "objects/function_call.h"
+#include "objects/invocable_class_members.h"
 #include "services/script_method_call.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -47,11 +48,6 @@ namespace {
 
 using compiler::jex5::OpCode;
 using compiler::jex5::OpFlags;
-
-const symbol_t& invokeMethodName() {
-    static const symbol_t& name = symbol_t::fromStringLiteral(u"<invoke>", 8);
-    return name;
-}
 
 const TypeInfo& anyType() {
     static const TypeInfo type;
@@ -130,7 +126,7 @@ void warnTemporaryCall(const StackFrame& frame, const IJEXObject& object, const 
     }
     if (Method::Accessor direct = objects::builtin::MethodReference::directCallee(object, bound))
         return direct;
-    return object.method(invokeMethodName(), -1);
+    return object.method(objects::builtin::invocable::invoke(), -1);
 }
 
 Variant runHeld(void* function, std::vector<Variant>&& arguments) {
@@ -241,7 +237,7 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     }
     const OpFlags acc = d.flags & OpFlags::AccMask;
 
-    const bool invokes = accessor.spec().name() == invokeMethodName();
+    const bool invokes = accessor.member()->invokes();
     objects::builtin::FunctionObject* const function = invokes ? asScriptFunction(accessor.target()) : nullptr;
     const bool constant = isConstantCall(accessor, invokes, function);
     sideEffect = !constant;
@@ -251,7 +247,7 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     // A script function called as itself is held by `object` until the call returns: its
     // body runs without the function keeping itself alive as well.
     objects::builtin::FunctionObject* const heldFunction = accessor.target() == object.get() ? function : nullptr;
-    const auto groups = static_cast<std::size_t>(d.ins->opr(0).getInteger());
+    const std::size_t groups = d.var0;
     Variant result;
     const SiteAdmission admission{context, site};
     if (!callDirectly(frame.calcStack, frame.mPool, accessor, object, heldFunction, groups, admission, result)) {

@@ -101,6 +101,8 @@ public:
     // The body of a script class's instance method when the invoker is one, else null: found
     // once, as a call of such a method hands it the arguments directly.
     const ScriptMethod* scriptBody() const noexcept { return mScriptBody; }
+    // Whether this is the "<invoke>" of a callable object: asked at every call.
+    bool invokes() const noexcept { return mInvokes; }
     // Whether a call's result already has the form the declaration asks for, so that fitting
     // leaves it as it is without MethodSpec::estimate: an unspecified first return type takes
     // anything (the common undeclared result), and native handlers mostly return exactly the
@@ -125,6 +127,7 @@ private:
     Invoker mInvoker;
     const ScriptMethod* mScriptBody;
     std::uint8_t mKeptResult;
+    bool mInvokes;
 };
 
 } // namespace jex

@@ -58,7 +58,7 @@ struct DecodedInstruction {
     const Primitive* constant = nullptr;
     // The variable that LOAD reads and STO writes.
     std::uint32_t var = 0;
-    // Operand 0 read as a variable ("0v").
+    // Operand 0 read as a variable ("0v"); for CALL, its number of argument groups.
     std::uint32_t var0 = 0;
     // Operand 1 read as a variable ("1v") or a constant ("1c"), for the two-operand operators
     // and SUBSC.
@@ -99,6 +99,13 @@ using DecodedSection = std::vector<DecodedInstruction>;
 struct ExecutableSection {
     const compiler::jex5::Bytecode::CodeSection* code;
     DecodedSection decoded;
+    // What making a frame asks of the section at every call, found once: its variable count,
+    // whether its parameters lie among its variables (a malformed unit's may not), whether the
+    // last of them collects the surplus arguments, and whether it declares no result type.
+    std::size_t variableCount = 0;
+    bool paramsInRange = false;
+    bool variadic = false;
+    bool untypedResult = false;
 };
 
 class Executable {

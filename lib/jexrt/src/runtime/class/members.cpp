@@ -1,6 +1,7 @@
 // Making the three member kinds (and the part they share); the checks here catch class-library
 // defects at make time.
 
+#include "objects/invocable_class_members.h"
 #include "services/script_method.h"
 
 #include <jexrt/runtime/class.h>
@@ -39,7 +40,7 @@ template class ClassMember<ConstantSpec>;
 
 Method::Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker)
     : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)), mScriptBody(mInvoker.target<ScriptMethod>()),
-      mKeptResult(keptResultOf(spec)) {}
+      mKeptResult(keptResultOf(spec)), mInvokes(spec.name() == objects::builtin::invocable::invoke()) {}
 
 std::uint8_t Method::keptResultOf(const MethodSpec& spec) {
     const std::vector<MethodSignature>& signatures = spec.signatures();
