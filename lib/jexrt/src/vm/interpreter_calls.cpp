@@ -335,14 +335,22 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     }
     if (!value || !value->isReference())
         return false;
-    const ObjectRef object = value->getReference();
-    if (!remembers(site, object) || site->kind != NameSite::Kind::Method)
+    const ObjectRef& held = value->getReference();
+    if (!remembers(site, held) || site->kind != NameSite::Kind::Method)
         return false;
     // An object read from one of the frame's variables is held there: never a temporary one.
     const bool inVariable = (d.flags & OpFlags::In0Mask) == OpFlags::In0Variable;
+    frame.pc = pc = pc + 1;
+    // A script method's frame holds its target for the call: the variable's reference serves
+    // until then. Any other method runs on the object while it may change what the variable
+    // holds, so the object is held here.
+    if (inVariable && site->method->scriptBody()) {
+        callMethod(call, held, Method::Accessor::fromMember(held.get(), site->method), true, sideEffect, site);
+        return true;
+    }
+    const ObjectRef object = held;
     if (!inVariable)
         frame.calcStack.pop_back();
-    frame.pc = pc = pc + 1;
     callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), inVariable, sideEffect, site);
     return true;
 }
