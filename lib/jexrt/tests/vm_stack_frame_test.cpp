@@ -320,5 +320,25 @@ TEST_F(StackFrameDeathTest, BrokenInvariants) {
         "executable != nullptr");
 }
 
+// A malformed unit whose parameters lie beyond its variables fails at binding, also when
+// its last parameter would be read as variadic.
+TEST_F(StackFrameDeathTest, ParametersBeyondTheVariables) {
+    auto bytecode = std::make_shared<jex5::Bytecode>();
+    auto& section = bytecode->codes[0];
+    section.all_vars.resize(1);
+    section.param_start = 1;
+    section.param_num = 1;
+    const auto unit = std::make_shared<const vm::Executable>(bytecode);
+    StackFrame frame(context(), unit, jex5::code_section_id_t(0), ObjectRef(), namespace_t());
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            std::vector<Variant> args;
+            args.emplace_back(Primitive::Integer(1));
+            frame.setParams(std::move(args));
+        },
+        "varId < mVariableStack.size\\(\\)");
+}
+
 } // namespace
 } // namespace jex::test
