@@ -219,21 +219,26 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
     // The index and the subject are taken where they lie when they are plain (a value cell on
     // top of the stack, a variable that holds an object), without the copies of the general
     // operand reads; the values are the same.
-    Variable* top = (d.flags & OpFlags::In0Mask) == OpFlags::None && !frame.calcStack.empty()
-                        ? &frame.calcStack.back()
-                        : nullptr;
-    if (Variant* plain = top ? top->plainValue() : nullptr; plain && plain->isPrimitive()) {
+    const auto plainTop = [this]() -> Variant* {
+        return frame.calcStack.empty() ? nullptr : frame.calcStack.back().plainValue();
+    };
+    if (Variant* plain = (d.flags & OpFlags::In0Mask) == OpFlags::None ? plainTop() : nullptr;
+        plain && plain->isPrimitive()) {
         index = std::move(plain->getPrimitive());
         frame.calcStack.pop_back();
     } else {
         index = decodedOp0(d).toPrimitive();
     }
-    const Variant* held = (d.flags & OpFlags::In1Mask) == OpFlags::In1Variable ? slotValue(frame.mVariableStack[d.var1])
-                                                                                : nullptr;
-    if (held && held->isReference())
+    const OpFlags subjectSource = d.flags & OpFlags::In1Mask;
+    if (const Variant* held = subjectSource == OpFlags::In1Variable ? slotValue(frame.mVariableStack[d.var1]) : nullptr;
+        held && held->isReference()) {
         subject = held->getReference();
-    else
+    } else if (Variant* plain = subjectSource == OpFlags::None ? plainTop() : nullptr; plain && plain->isReference()) {
+        subject = std::move(plain->getReference());
+        frame.calcStack.pop_back();
+    } else {
         subject = decodedOp1(d).toReference(context, anyType());
+    }
     IJEXObject* object = subject.get();
     if (!object) {
         logNullSubscript(frame);
