@@ -168,7 +168,12 @@ string_t ArrayObject::join(const string_t& separator) const {
     for (std::size_t i = 0; i < mArrayElements.size(); ++i) {
         if (i != 0)
             text += separator;
-        text += textOf(mArrayElements[i]);
+        // A text element is appended where it lies, without the copy that textOf makes.
+        const StrongVariant& element = mArrayElements[i];
+        if (element.isPrimitive() && element.getPrimitive().isString())
+            text += element.getPrimitive().getString();
+        else
+            text += textOf(element);
     }
     return text;
 }
