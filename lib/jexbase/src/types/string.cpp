@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 
 namespace jex {
 
@@ -116,11 +115,6 @@ int string_t::compare_nocase(const char16_t* a, size_type m, const char16_t* b, 
             return d;
     }
     return m < n ? -1 : (m > n ? 1 : 0);
-}
-
-bool string_t::equals_case(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept {
-    // Equal units are equal bytes: memcmp compares them many at a time.
-    return m == n && (m == 0 || std::memcmp(a, b, m * sizeof(char16_t)) == 0);
 }
 
 bool string_t::equals_nocase(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -257,7 +258,12 @@ public:
 
     static int compare_case(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept;
     static int compare_nocase(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept;
-    static bool equals_case(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept;
+    // Inline: every text comparison for equality (map keys, names) comes here, mostly with
+    // lengths that differ or a few units to compare. Equal units are equal bytes: memcmp
+    // compares them many at a time.
+    static bool equals_case(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept {
+        return m == n && (m == 0 || std::memcmp(a, b, m * sizeof(char16_t)) == 0);
+    }
     static bool equals_nocase(const char16_t* a, size_type m, const char16_t* b, size_type n) noexcept;
 
 #define JEX_STRING_COMPARE_FORMS(name, R)                                                             \
