@@ -248,16 +248,18 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
     // A subject that passed this check in a call that the site remembers as admitted passes it
     // again while the object tree has not changed since (the admission is kept only for a
     // target whose answers last that long, and goes when the site takes another subject).
-    const bool checked = remembers(&site, subject) && site.admittedMethod &&
-                         site.admittedTree == objects::builtin::SimpleObject::treeGeneration();
+    const bool known = remembers(&site, subject);
+    const bool checked =
+        known && site.admittedMethod && site.admittedTree == objects::builtin::SimpleObject::treeGeneration();
     if (!checked && object->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), site);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
     const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
-    // The site remembers the admission only while it remembers this subject's "[]".
-    const SiteAdmission admission{context, remembers(&site, subject) ? &site : nullptr};
+    // The site remembers the admission only while it remembers this subject's "[]" (as it
+    // does from the lookup on, when the lookup could remember it).
+    const SiteAdmission admission{context, known || remembers(&site, subject) ? &site : nullptr};
     invokeRegistered(accessor, admission, frame.mPool, 1, fill, element);
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();

@@ -72,10 +72,8 @@ bool Interpreter::remembersAnswersOf(IJEXObject& object) noexcept {
     return !object.isClassInstance() && dynamic_cast<SimpleObject*>(&object) != nullptr;
 }
 
-Method::Accessor Interpreter::elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
-                                            NameSite& site) {
-    if (remembers(&site, holder))
-        return Method::Accessor::fromMember(&object, site.method);
+Method::Accessor Interpreter::lookUpElementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
+                                                  NameSite& site) {
     Method::Accessor method = object.method(name, -1);
     if (method && remembersAnswersOf(object))
         site = NameSite{holder.handleId(), Handle::Id(), Handle::Id(), nullptr, method.member(),

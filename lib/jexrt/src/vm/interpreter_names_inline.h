@@ -26,4 +26,11 @@ inline bool Interpreter::remembers(const NameSite* site, const ObjectRef& object
     return site && site->generation == context.nameCache().generation() && site->holder == object.handleId();
 }
 
+inline Method::Accessor Interpreter::elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
+                                                   NameSite& site) {
+    if (remembers(&site, holder))
+        return Method::Accessor::fromMember(&object, site.method);
+    return lookUpElementMethod(object, holder, name, site);
+}
+
 } // namespace jex::vm

@@ -227,9 +227,13 @@ private:
     // The name sites of a GET_ANY or GET_PROP instruction on this actor.
     inline NameSite* nameSites(const DecodedInstruction& d);
     // The object's element method ("[]" or "[]="), remembered in `site` as a name instruction
-    // remembers a method: a loop over one array or map looks it up once.
-    Method::Accessor elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
-                                   NameSite& site);
+    // remembers a method: a loop over one array or map looks it up once. Inline for the
+    // remembered answer, which every subscript in such a loop takes; lookUpElementMethod finds
+    // an answer and remembers it.
+    inline Method::Accessor elementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
+                                          NameSite& site);
+    Method::Accessor lookUpElementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
+                                         NameSite& site);
     // The result of an instruction with a result variable: pushed, dropped or stored into
     // the variable decoded into `d.var`, as the flags say.
     void deliverResult(const DecodedInstruction& d, Variable&& cell);
