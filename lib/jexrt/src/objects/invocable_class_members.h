@@ -16,14 +16,18 @@
 
 namespace jex::objects::builtin::invocable {
 
+// Looked up once: calls ask for them (a literal's symbol is found in a table).
 inline const symbol_t& isStaticInvoker() {
-    return symbol_t::fromStringLiteral(u"<is_static_invoker>", 19);
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"<is_static_invoker>", 19);
+    return name;
 }
 inline const symbol_t& isConstInvoker() {
-    return symbol_t::fromStringLiteral(u"<is_const_invoker>", 18);
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"<is_const_invoker>", 18);
+    return name;
 }
 inline const symbol_t& invoke() {
-    return symbol_t::fromStringLiteral(u"<invoke>", 8);
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"<invoke>", 8);
+    return name;
 }
 
 // A hidden, readable boolean flag.

@@ -1,5 +1,7 @@
 #include <jexrt/runtime/engine.h>
 
+#include "objects/invocable_class_members.h"
+
 #include <jexrt/interfaces/interface.h>
 
 #include <jex/types/assert.h>
@@ -12,10 +14,9 @@ Engine::findInvocable(const Reference::Local<IJEXObject>& object, const symbol_t
         assertion_failed(__FILE__, __LINE__, "self");
     if (depth < 0) {
         // A callable child shadows a method of the same name.
-        static const symbol_t invokeName(string_t(u"<invoke>"));
         Reference::Local<IJEXObject> child = object->getChild(name);
         if (child) {
-            Method::Accessor invoker = child->method(invokeName, -1);
+            Method::Accessor invoker = child->method(objects::builtin::invocable::invoke(), -1);
             if (invoker)
                 return {std::move(invoker), std::move(child)};
         }

@@ -4,6 +4,7 @@
 
 #include "accessor_notice.h"
 #include "member_accessor_impl.h"
+#include "objects/invocable_class_members.h"
 #include "runtime/context/steady_ns.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -21,16 +22,8 @@ namespace jex {
 
 namespace {
 
-const symbol_t& isConstInvoker() {
-    static const symbol_t name = symbol_t::fromStringLiteral(u"<is_const_invoker>", 18);
-    return name;
-}
 const symbol_t& defaultPropertyName() {
     static const symbol_t name = symbol_t::fromStringLiteral(u"<default>", 9);
-    return name;
-}
-const symbol_t& isStaticInvoker() {
-    static const symbol_t name = symbol_t::fromStringLiteral(u"<is_static_invoker>", 19);
     return name;
 }
 
@@ -112,12 +105,12 @@ template class MemberAccessor<Method::Accessor, Method, MethodSpec>;
 
 bool Method::Accessor::isConstant() const {
     const Method& method = impl();
-    return mTarget ? askObject(*mTarget, isConstInvoker()) : method.spec().isConstant();
+    return mTarget ? askObject(*mTarget, objects::builtin::invocable::isConstInvoker()) : method.spec().isConstant();
 }
 
 bool Method::Accessor::isStatic() const {
     impl();
-    return mTarget ? askObject(*mTarget, isStaticInvoker()) : true;
+    return mTarget ? askObject(*mTarget, objects::builtin::invocable::isStaticInvoker()) : true;
 }
 
 Variant Method::Accessor::invoke(std::vector<Variant>&& arguments, bool suppressPropagation) const {

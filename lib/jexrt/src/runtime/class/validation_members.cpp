@@ -1,9 +1,13 @@
 #include "runtime/class/validation_members.h"
 #include "runtime/class/validation_messages.h"
 
+#include "objects/invocable_class_members.h"
+
 namespace jex::validation {
 
 namespace {
+
+namespace invocable = objects::builtin::invocable;
 
 template <typename Spec>
 bool has(const Class::Table<const Spec*>& table, const symbol_t& name) {
@@ -53,9 +57,6 @@ void checkMemberGroup(const Class& cls, const Class::Table<const PropertySpec*>&
     static const symbol_t indexWrite(u"[]=");
     static const symbol_t freeze(u"<freeze>");
     static const symbol_t length(u"length");
-    static const symbol_t invoke(u"<invoke>");
-    static const symbol_t staticInvoker(u"<is_static_invoker>");
-    static const symbol_t constInvoker(u"<is_const_invoker>");
     static const symbol_t iterator(u"<iterator>");
 
     // An indexed write needs the read and a freeze; a freeze without indexed write is wrong.
@@ -75,10 +76,10 @@ void checkMemberGroup(const Class& cls, const Class::Table<const PropertySpec*>&
     if (flagged(cls.features() & ClassFeature::ScriptDefined))
         return;
 
-    if (has(methods, invoke)) {
-        if (!has(properties, staticInvoker))
+    if (has(methods, invocable::invoke())) {
+        if (!has(properties, invocable::isStaticInvoker()))
             fatal(quoted(cls, QStringLiteral("<is_static_invoker>")) + QStringLiteral(" property is not defined."));
-        if (!has(properties, constInvoker))
+        if (!has(properties, invocable::isConstInvoker()))
             fatal(quoted(cls, QStringLiteral("<is_const_invoker>")) + QStringLiteral(" property is not defined."));
     }
     if (const auto found = methods.find(iterator); found != methods.end() && !found->second->apiInfo().isHidden())
