@@ -96,16 +96,17 @@ public:
         case OpCode::RET:
             out.wellFormed = operand0(ins, 0, out);
             break;
-        case OpCode::CALL:
+        case OpCode::CALL: {
             // The number of argument groups (kept in var0, as every call reads it); with a
             // stored result, the variable that takes it.
-            out.wellFormed = integerOperand(ins, 0) && ins.operands()[0].getInteger() >= 0 &&
-                             ins.operands()[0].getInteger() <= std::numeric_limits<std::uint32_t>::max() &&
+            const long long groups = integerOperand(ins, 0) ? ins.operands()[0].getInteger() : -1;
+            out.wellFormed = groups >= 0 && groups <= std::numeric_limits<std::uint32_t>::max() &&
                              ((ins.opf() & OpFlags::AccMask) != OpFlags::AccVariable ||
                               indexOperand(ins, 1, mVariableCount, out.var));
             if (out.wellFormed)
-                out.var0 = static_cast<std::uint32_t>(ins.operands()[0].getInteger());
+                out.var0 = static_cast<std::uint32_t>(groups);
             break;
+        }
         case OpCode::THROW:
             out.wellFormed = operand0(ins, 0, out);
             break;
