@@ -118,10 +118,19 @@ TEST_F(VariantTest, ReferenceToAnObjectIsNoPrimitiveOfAnyType) {
     object->setDefault(text(u"abc"));
     const Variant v(object);
     EXPECT_TRUE(v.isReference());
-    EXPECT_FALSE(v.isString());
-    EXPECT_FALSE(v.isVoid());
     EXPECT_FALSE(v.isNullReference());
     EXPECT_EQ(v.object(), object.get());
+    // Copies take consecutive reference ids, so the ids' lowest bytes run through every
+    // primitive type's tag: none of them makes a reference answer for a primitive type.
+    std::vector<Variant> copies(16, v);
+    for (const Variant& copy : copies) {
+        SCOPED_TRACE(copy.getReference().referenceId().id());
+        const bool tests[] = {copy.isVoid(),  copy.isNull(), copy.isBoolean(), copy.isInteger(),
+                              copy.isNumber(), copy.isFixed(), copy.isDate(),   copy.isString(),
+                              copy.isNativeString(), copy.isBinary()};
+        for (int t = 0; t < 10; ++t)
+            EXPECT_FALSE(tests[t]) << "test " << t;
+    }
 }
 
 TEST_F(VariantTest, MovingLeavesTheSourceOfItsKindButEmpty) {

@@ -165,6 +165,10 @@ public:
 
     // --- inspection ---
     Type type() const noexcept { return mType; }
+    // Where a value keeps its type tag, one byte (Type): at its start. A holder that keeps
+    // its own kind byte right before a primitive tests both with one comparison.
+    static constexpr std::size_t typeTagOffset() noexcept;
+
     bool isVoid() const noexcept { return mType == Type::Void; }
     bool isNull() const noexcept { return mType == Type::Null; }
     bool isBoolean() const noexcept { return mType == Type::Boolean; }
@@ -352,6 +356,9 @@ private:
         binary_t mBinary;
     };
 };
+
+constexpr std::size_t Primitive::typeTagOffset() noexcept { return offsetof(Primitive, mType); }
+static_assert(sizeof(Primitive::Type) == 1);
 
 // Equality after promotion (the integer 1 equals the number 1.0).
 struct primitive_slack_equal_to {

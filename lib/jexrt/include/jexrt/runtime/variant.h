@@ -11,7 +11,9 @@
 #include <jex/types/assert.h>
 #include <jex/types/primitive.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <string>
@@ -27,7 +29,7 @@ class TypeInfo;
 
 class Variant {
 public:
-    enum class Type : std::int32_t {
+    enum class Type : std::uint8_t {
         Primitive = 0,
         Reference = 1,
     };
@@ -99,16 +101,16 @@ public:
     Type type() const noexcept { return mType; }
     bool isPrimitive() const noexcept { return mType == Type::Primitive; }
     bool isReference() const noexcept { return mType == Type::Reference; }
-    bool isVoid() const noexcept { return isPrimitive() && mPrimitive.isVoid(); }
-    bool isNull() const noexcept { return isPrimitive() && mPrimitive.isNull(); }
-    bool isBoolean() const noexcept { return isPrimitive() && mPrimitive.isBoolean(); }
-    bool isInteger() const noexcept { return isPrimitive() && mPrimitive.isInteger(); }
-    bool isNumber() const noexcept { return isPrimitive() && mPrimitive.isNumber(); }
-    bool isFixed() const noexcept { return isPrimitive() && mPrimitive.isFixed(); }
-    bool isDate() const noexcept { return isPrimitive() && mPrimitive.isDate(); }
-    bool isString() const noexcept { return isPrimitive() && mPrimitive.isString(); }
-    bool isNativeString() const noexcept { return isPrimitive() && mPrimitive.isNativeString(); }
-    bool isBinary() const noexcept { return isPrimitive() && mPrimitive.isBinary(); }
+    bool isVoid() const noexcept { return holds(jex::Primitive::Type::Void); }
+    bool isNull() const noexcept { return holds(jex::Primitive::Type::Null); }
+    bool isBoolean() const noexcept { return holds(jex::Primitive::Type::Boolean); }
+    bool isInteger() const noexcept { return holds(jex::Primitive::Type::Integer); }
+    bool isNumber() const noexcept { return holds(jex::Primitive::Type::Number); }
+    bool isFixed() const noexcept { return holds(jex::Primitive::Type::Fixed); }
+    bool isDate() const noexcept { return holds(jex::Primitive::Type::Date); }
+    bool isString() const noexcept { return holds(jex::Primitive::Type::String); }
+    bool isNativeString() const noexcept { return holds(jex::Primitive::Type::NativeString); }
+    bool isBinary() const noexcept { return holds(jex::Primitive::Type::Binary); }
     // Null, void, or a reference without a live object.
     bool isNullReference() const noexcept {
         if (mType == Type::Primitive)
@@ -247,6 +249,29 @@ protected:
     static jex::Primitive toPrimitive(const LocalReference& reference);
 
 private:
+    // Whether the value is a primitive of the type: the kind byte and the primitive's type
+    // tag lie side by side (kTagsOffset), so one two-byte comparison answers where two
+    // dependent tests would. The interpreter's quick roads ask this of every operand. The
+    // bytes are read as they lie; for a reference the second is part of the reference and
+    // the first already differs.
+    bool holds(jex::Primitive::Type type) const noexcept {
+        static_assert(offsetof(Variant, mType) == kTagsOffset && offsetof(Variant, mPrimitive) == kTagsOffset + 1 &&
+                          jex::Primitive::typeTagOffset() == 0,
+                      "a variant's kind byte must lie right before a primitive's type tag");
+        const unsigned char wanted[2] = {static_cast<unsigned char>(Type::Primitive), static_cast<unsigned char>(type)};
+        std::uint16_t expected;
+        std::memcpy(&expected, wanted, sizeof expected);
+        std::uint16_t tags;
+        std::memcpy(&tags, reinterpret_cast<const unsigned char*>(this) + kTagsOffset, sizeof tags);
+        if (tags != expected)
+            return false;
+        // What the comparison showed, for the tests of the kind that follow it.
+        if (mType != Type::Primitive || mPrimitive.type() != type)
+            __builtin_unreachable();
+        return true;
+    }
+    static constexpr std::size_t kTagsOffset = 7;
+
     jex::Primitive& mutablePrimitive() {
         JEX_ASSERT(isPrimitive());
         return mPrimitive;
@@ -258,6 +283,8 @@ private:
     [[noreturn]] void unknownType() const noexcept;
     [[noreturn]] void unknownTypeOfNullTest() const noexcept;
 
+    // Unused, placing mType right before the payload (see holds).
+    unsigned char mUnused[kTagsOffset];
     Type mType;
     union {
         jex::Primitive mPrimitive;
