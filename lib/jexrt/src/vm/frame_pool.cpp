@@ -6,7 +6,6 @@ namespace jex::vm {
 
 FramePool::FramePool() {
     mKept.reserve(kKeptStorages);
-    mKeptArguments.reserve(kKeptArguments);
 }
 
 void FramePool::drop(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {

@@ -18,19 +18,22 @@ namespace jex::vm {
 class PooledArguments : public non_copy_move {
 public:
     // Inline, as every native call borrows one.
-    [[gnu::always_inline]] explicit PooledArguments(FramePool* pool) noexcept : mPool(pool) {
-        if (mPool)
-            values = mPool->takeArguments();
-    }
+    [[gnu::always_inline]] explicit PooledArguments(FramePool* pool) noexcept
+        : mPool(pool), mPooled(pool ? pool->takeArguments() : nullptr), values(mPooled ? *mPooled : mOwn) {}
     [[gnu::always_inline]] ~PooledArguments() {
-        if (mPool)
-            mPool->giveBackArguments(std::move(values));
+        if (mPooled)
+            mPool->giveBackArguments(*mPooled);
     }
-
-    std::vector<Variant> values;
 
 private:
     FramePool* const mPool;
+    // The pool's list, or null when there is no pool or the calls nest deeper than it keeps
+    // lists; `values` is then the call's own list.
+    std::vector<Variant>* const mPooled;
+    std::vector<Variant> mOwn;
+
+public:
+    std::vector<Variant>& values;
 };
 
 // A method called through its accessor's direct road (Method::Accessor::invokeDirect) with its

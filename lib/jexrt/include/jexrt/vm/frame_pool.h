@@ -11,6 +11,7 @@
 
 #include <jex/types/non_copy_move.h>
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -47,22 +48,20 @@ public:
         mKept.push_back(std::move(storage));
     }
 
-    // An empty argument list for a call, with the capacity of an earlier one when one is kept.
-    // Calls nest, so each level takes its own and gives it back when its call has returned.
-    std::vector<Variant> takeArguments() noexcept {
-        if (mKeptArguments.empty())
-            return {};
-        std::vector<Variant> arguments = std::move(mKeptArguments.back());
-        mKeptArguments.pop_back();
-        return arguments;
+    // The empty argument list of a call at the next nesting level, with the capacity that the
+    // level's earlier calls left; null when calls nest deeper than the levels kept. Calls nest,
+    // so each level has its own list and gives it back when its call has returned, last taken
+    // first given back: a level's list is lent by reference, never moved.
+    std::vector<Variant>* takeArguments() noexcept {
+        return mArgumentLevel < kKeptArguments ? &mArguments[mArgumentLevel++] : nullptr;
     }
-    void giveBackArguments(std::vector<Variant>&& arguments) noexcept {
+    // `arguments` is the list that the last takeArguments lent. A call may have moved its
+    // storage away, which leaves it without capacity for the next call of the level.
+    void giveBackArguments(std::vector<Variant>& arguments) noexcept {
         arguments.clear();
-        // The list stays reserved, so keeping one never allocates.
-        if (mKeptArguments.size() == kKeptArguments || arguments.capacity() == 0 ||
-            arguments.capacity() > kLargestKeptArguments)
-            return;
-        mKeptArguments.push_back(std::move(arguments));
+        if (arguments.capacity() > kLargestKeptArguments)
+            std::vector<Variant>().swap(arguments);
+        --mArgumentLevel;
     }
 
 private:
@@ -97,7 +96,8 @@ private:
     std::vector<std::unique_ptr<StackFrame::Storage>> mKept;
     static constexpr std::size_t kKeptArguments = 16;
     static constexpr std::size_t kLargestKeptArguments = 1024;
-    std::vector<std::vector<Variant>> mKeptArguments;
+    std::array<std::vector<Variant>, kKeptArguments> mArguments;
+    std::size_t mArgumentLevel = 0;
 };
 
 } // namespace jex::vm
