@@ -61,10 +61,16 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return *reinterpret_cast<const StackFrame::VariableSlot*>(reinterpret_cast<const char*>(vars) + offset);
 }
 
-// Assigns a value, an integer over an integer without the general assignment's release and
-// rebuild.
+// Whether an integer can be written over the value in place: one that owns nothing to
+// release. Void is the first value of a result and of a fresh variable.
+[[gnu::always_inline]] inline bool takesIntegerInPlace(const Variant& to) noexcept {
+    return to.isInteger() || to.isVoid();
+}
+
+// Assigns a value, an integer over an integer or void without the general assignment's
+// release and rebuild.
 [[gnu::always_inline]] inline void assignValue(Variant& to, const Variant& from) {
-    if (from.isInteger() && to.isInteger())
+    if (from.isInteger() && takesIntegerInPlace(to))
         to.getPrimitive().setInteger(from.getPrimitive().getInteger());
     else
         to = from;
@@ -72,7 +78,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 
 // The same, taking the value from a cell that is given up.
 [[gnu::always_inline]] inline void assignValue(Variant& to, Variant&& from) {
-    if (from.isInteger() && to.isInteger())
+    if (from.isInteger() && takesIntegerInPlace(to))
         to.getPrimitive().setInteger(from.getPrimitive().getInteger());
     else
         to = std::move(from);
