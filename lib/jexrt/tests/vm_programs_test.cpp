@@ -499,6 +499,14 @@ const Program kPrograms[] = {
      "function again(n, rest...) { var t; if (t != null || rest.length != n) return -1; t = n; return n; }\n"
      "report(fill(30, 0), fill(30, 0), again(2, 5, 6), again(0), again(3, 1, 2, 3));\n",
      {"465 465 2 0 3"}},
+    {"calls that hold their arguments in lists while they run nest deeper than the pool keeps lists",
+     // A property read passed as it is leaves its cell to the call, which then lists the
+     // arguments: forty such calls are under way at the deepest point.
+     "namespace Deep { class Box { property v { get { return mV; } set(x) { mV = x; } var mV = 0; } function Box(x) { v = x; } } }\n"
+     "function down(n, b, last) { if (n == 0) return last; b.v = b.v + 1; return down(n - 1, b, b.v) + n * 0; }\n"
+     "var box = new Deep::Box(0);\n"
+     "report(down(40, box, -1), box.v, down(3, box, -1));\n",
+     {"40 40 43"}},
     {"an exception leaving nested calls unwinds every frame and the calls go on",
      "function thrower(n) { if (n == 0) throw new JEX::Common::Core::Exception(\"App::Deep\", 4, \"deep\"); return thrower(n - 1) + 1; }\n"
      "function sum(n) { if (n == 0) return 0; return n + sum(n - 1); }\n"
