@@ -33,6 +33,7 @@ private:
     std::vector<Variant> mOwn;
 
 public:
+    // Declared after mOwn, which it may refer to.
     std::vector<Variant>& values;
 };
 

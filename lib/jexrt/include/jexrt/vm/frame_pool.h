@@ -4,7 +4,8 @@
 // the evaluation stack, target stack and variable slots of an earlier frame instead of
 // allocating them anew. The stacks come back empty with their capacity kept; the variable
 // slots stay made and come back reset to void, unresolved and unbound, so that a recursive
-// call finds exactly the slots it needs. Owned by the actor's engine; used on the actor's
+// call finds exactly the slots it needs. Native calls borrow the argument list of their
+// nesting level from it in the same way. Owned by the actor's engine; used on the actor's
 // thread only, so it takes no lock.
 
 #include <jexrt/vm/stack_frame.h>
