@@ -10,7 +10,6 @@
 #include <QString>
 #include <QTextStream>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -19,14 +18,14 @@
 #include <typeinfo>
 #include <vector>
 
-// Every allocation of the process is counted, so that the tests can show which value
-// operations allocate.
+// Every allocation of the test's thread is counted, so that the tests can show which value
+// operations allocate; other threads of the process allocate at times of their own.
 namespace {
-std::atomic<long> gAllocations{0};
+thread_local long tAllocations = 0;
 }
 
 void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -159,7 +158,7 @@ TEST_F(VariantTest, CopyingAnObjectValueTakesOneLocalReferenceAndNoAllocation) {
     auto object = make();
     const Variant v(object);
     const std::uint64_t before = locals(object.handleId());
-    const long allocations = gAllocations.load();
+    const long allocations = tAllocations;
     {
         Variant copy(v);
         EXPECT_EQ(locals(object.handleId()), before + 1);
@@ -169,12 +168,12 @@ TEST_F(VariantTest, CopyingAnObjectValueTakesOneLocalReferenceAndNoAllocation) {
         assigned = moved;
         EXPECT_EQ(locals(object.handleId()), before + 2);
     }
-    EXPECT_EQ(gAllocations.load(), allocations);
+    EXPECT_EQ(tAllocations, allocations);
     EXPECT_EQ(locals(object.handleId()), before);
 }
 
 TEST_F(VariantTest, ScalarValuesNeverAllocate) {
-    const long allocations = gAllocations.load();
+    const long allocations = tAllocations;
     {
         Variant a(Primitive::Integer(1));
         Variant b(a);
@@ -200,13 +199,13 @@ TEST_F(VariantTest, ScalarValuesNeverAllocate) {
         EXPECT_TRUE(v.isNullReference());
         std::vector<Variant> args;
         args.reserve(4);
-        const long reserved = gAllocations.load();
+        const long reserved = tAllocations;
         args.push_back(std::move(a));
         args.push_back(c);
         args.emplace_back(Primitive::Integer(3));
-        EXPECT_EQ(gAllocations.load(), reserved);
+        EXPECT_EQ(tAllocations, reserved);
     }
-    EXPECT_EQ(gAllocations.load(), allocations + 1);  // the vector's one buffer
+    EXPECT_EQ(tAllocations, allocations + 1);  // the vector's one buffer
 }
 
 TEST_F(VariantTest, AssignmentSwitchesKindAndReleasesTheOldPayload) {

@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -22,15 +21,16 @@
 #include <utility>
 #include <vector>
 
-// Counts the allocations of this test program while a test asks for it.
+// Allocations of the calling thread are counted while a test asks for it: the threads that
+// the actor's services start (with their event dispatchers) allocate at times of their own.
 namespace {
-std::atomic<bool> gCountAllocations{false};
-std::atomic<long> gAllocations{0};
+thread_local bool tCounting = false;
+thread_local long tAllocations = 0;
 } // namespace
 
 void* operator new(std::size_t size) {
-    if (gCountAllocations.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (tCounting)
+        ++tAllocations;
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -718,12 +718,12 @@ TEST_F(VmOperators, NumbersDoNotAllocate) {
     Interpreter interpreter(context(), *frame);
     while (frame->pc < first)
         interpreter.interpret();
-    gAllocations = 0;
-    gCountAllocations = true;
+    tAllocations = 0;
+    tCounting = true;
     while (interpreter.interpret()) {
     }
-    gCountAllocations = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    tCounting = false;
+    EXPECT_EQ(tAllocations, 0);
     EXPECT_EQ(frame->pc, frame->code().instructions.size());
 }
 
