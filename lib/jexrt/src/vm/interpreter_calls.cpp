@@ -142,7 +142,7 @@ struct StackArguments {
     std::size_t taken = 0;
 };
 
-bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& out) {
+[[gnu::always_inline]] inline bool plainArguments(EvaluationStack& stack, std::size_t groups, StackArguments& out) {
     if (__builtin_expect(groups != 1, 0)) {
         out = {};
         return groups == 0;
@@ -206,6 +206,25 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 
 } // namespace
 
+[[gnu::always_inline]] inline void Interpreter::deliverCallResult(const DecodedInstruction& d, Variant&& result) {
+    switch (d.flags & OpFlags::AccMask) {
+    case OpFlags::AccDiscard:
+        break;
+    case OpFlags::AccVariable: {
+        // A plain variable takes the result as it is: what storing through the slot would do.
+        StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
+        if (slot.plain)
+            assignValue(slot.value, std::move(result));
+        else
+            frame.storeSlot(d.var, std::move(result));
+        break;
+    }
+    default:
+        frame.calcStack.emplace_back(std::move(result));
+        break;
+    }
+}
+
 // Inline in both callers: a call of a remembered callee passes here every time.
 [[gnu::always_inline]] inline void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object,
                                                            bool& sideEffect, NameSite* site) {
@@ -255,23 +274,55 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
         popArgs(groups, arguments.values);
         result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);
     }
+    deliverCallResult(d, std::move(result));
+}
 
-    switch (acc) {
-    case OpFlags::AccDiscard:
-        break;
-    case OpFlags::AccVariable: {
-        // A plain variable takes the result as it is: what storing through the slot would do.
-        StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
-        if (slot.plain)
-            assignValue(slot.value, std::move(result));
-        else
-            frame.storeSlot(d.var, std::move(result));
-        break;
-    }
-    default:
-        frame.calcStack.emplace_back(std::move(result));
-        break;
-    }
+// A call made from a name site that remembers its callee, with plain arguments, on the direct
+// road: `accessor` is what the call runs, `body(arguments)` the script code it comes down to,
+// `constant` whether it changes nothing. `warnObject`, when given, is the object whose being a
+// temporary one a mutating call that drops its result is told of. What callMethod does for such
+// a call, without finding again what the site and the callee already tell. False, with nothing
+// done, when the call must take callMethod's road.
+template <class Body>
+[[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor,
+                                                           bool constant, const ObjectRef* warnObject, NameSite& site,
+                                                           bool& sideEffect, Body&& body) {
+    EvaluationStack& stack = frame.calcStack;
+    StackArguments arguments;
+    if (!plainArguments(stack, d.var0, arguments))
+        return false;
+    const bool warn = warnObject && !constant && (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard;
+    Variant result;
+    const bool called = accessor.invokeDirect(arguments.count, SiteAdmission{context, &site}, [&] {
+        if (warn && (*warnObject)->isTemporaryObject())
+            warnTemporaryCall(frame, **warnObject, accessor.spec().name());
+        return body(CallArguments(arguments.cells, arguments.count));
+    }, result);
+    if (!called)
+        return false;
+    sideEffect = !constant;
+    stack.resize(stack.size() - arguments.taken);
+    deliverCallResult(d, std::move(result));
+    return true;
+}
+
+// A script function called as itself, which `object` holds for the call.
+bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object,
+                                     objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect) {
+    const Method* const invoke = function.knownInvokeMethod();
+    if (!invoke)
+        return false;
+    return callAtSite(d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, site, sideEffect,
+                      [&](CallArguments arguments) { return function.runHeld(arguments); });
+}
+
+// A script class's method `method` (whose body is `script`) on `object`, which one of the
+// frame's variables holds: never a temporary one.
+bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
+                                         const ScriptMethod& script, NameSite& site, bool& sideEffect) {
+    const Method::Accessor accessor = Method::Accessor::fromMember(object.get(), &method);
+    return callAtSite(d, accessor, accessor.spec().isConstant(), nullptr, site, sideEffect,
+                      [&](CallArguments arguments) { return script.call(object, arguments); });
 }
 
 bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect) {
@@ -318,7 +369,9 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         if (!answer)
             return false; // died since: looked up afresh
         frame.pc = pc = pc + 1;
-        callObject(call, answer, sideEffect, site);
+        if (objects::builtin::FunctionObject* function = asScriptFunction(answer.get());
+            !function || !callFunctionAtSite(call, answer, *function, *site, sideEffect))
+            callObject(call, answer, sideEffect, site);
         return true;
     }
     // GET_PROP of one name on a script object: only a remembered method is taken here.
@@ -344,9 +397,12 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     // A script method's frame holds its target for the call: the variable's reference serves
     // until then. Any other method runs on the object while it may change what the variable
     // holds, so the object is held here.
-    if (inVariable && site->method->scriptBody()) {
-        callMethod(call, held, Method::Accessor::fromMember(held.get(), site->method), true, sideEffect, site);
-        return true;
+    if (inVariable) {
+        if (const ScriptMethod* script = site->method->scriptBody()) {
+            if (!callScriptMethodAtSite(call, held, *site->method, *script, *site, sideEffect))
+                callMethod(call, held, Method::Accessor::fromMember(held.get(), site->method), true, sideEffect, site);
+            return true;
+        }
     }
     const ObjectRef object = held;
     if (!inVariable)

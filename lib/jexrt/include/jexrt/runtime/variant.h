@@ -222,8 +222,9 @@ protected:
         else
             copyReference(other);
     }
-    // The source is left void or empty.
-    void assign(Variant&& other) noexcept {
+    // The source is left void or empty. Forced inline, as release: every move of a value
+    // passes here, and left to itself the compiler keeps it out of line in the longest roads.
+    [[gnu::always_inline]] void assign(Variant&& other) noexcept {
         if (mType == Type::Primitive)
             new (&mPrimitive) jex::Primitive(std::move(other.mPrimitive));
         else if (mType == Type::Reference)
@@ -234,7 +235,7 @@ protected:
     void assign(jex::Primitive&& value) noexcept { new (&mPrimitive) jex::Primitive(std::move(value)); }
     void assign(LocalReference&& value) noexcept { new (&mReference) LocalReference(std::move(value)); }
     // Destroys the payload; the storage then holds nothing until the next assign.
-    void release() noexcept {
+    [[gnu::always_inline]] void release() noexcept {
         if (mType == Type::Primitive)
             mPrimitive.~Primitive();
         else if (mType == Type::Reference)

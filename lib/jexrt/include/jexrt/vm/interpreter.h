@@ -28,6 +28,10 @@ class Shell;
 class jex_exception;
 } // namespace jex
 
+namespace jex::objects::builtin {
+class FunctionObject;
+} // namespace jex::objects::builtin
+
 namespace jex::vm {
 
 class Interpreter {
@@ -125,6 +129,18 @@ private:
     // counter `pc` (and the frame's) then stands past the CALL. False, with nothing done,
     // when the name must be resolved by its own instruction.
     bool callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect);
+    // The calls of callRemembered that script code answers, on the direct road (False, with
+    // nothing done, when it does not take them): a script function called as itself, and a
+    // script class's method on an object that a variable holds.
+    template <class Body>
+    bool callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor, bool constant,
+                    const ObjectRef* warnObject, NameSite& site, bool& sideEffect, Body&& body);
+    bool callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object,
+                            objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect);
+    bool callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
+                                const ScriptMethod& script, NameSite& site, bool& sideEffect);
+    // A call's result, pushed, dropped or stored into the variable `d` names.
+    void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);
     // Pops `groups` argument groups (each its values, then their count) into the empty list
     // `arguments`, in the order they were pushed.
