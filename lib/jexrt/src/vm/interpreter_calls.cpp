@@ -317,9 +317,12 @@ bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRe
 }
 
 // A script class's method `method` (whose body is `script`) on `object`, which one of the
-// frame's variables holds: never a temporary one.
+// frame's variables holds: never a temporary one. An object that has died since, and a method
+// that a callable object answers for, take callMethod's road.
 bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                          const ScriptMethod& script, NameSite& site, bool& sideEffect) {
+    if (!object || method.invokes())
+        return false;
     const Method::Accessor accessor = Method::Accessor::fromMember(object.get(), &method);
     return callAtSite(d, accessor, accessor.spec().isConstant(), nullptr, site, sideEffect,
                       [&](CallArguments arguments) { return script.call(object, arguments); });
