@@ -149,6 +149,32 @@ TEST(InterProcessMessenger, RequestsPassOverEndedProcesses) {
     EXPECT_EQ(received[0].at(sym(u"command")).str().q_str(), QStringLiteral("showforeground"));
 }
 
+// Killed and crashed processes never take their entries out: a table they filled makes room
+// for a starting process. A table full of running processes leaves the start without a
+// messenger, and the process runs on.
+TEST(InterProcessMessenger, AFullTableDropsEndedProcessesOrLeavesTheStartWithoutMessenger) {
+    const QString app = freshApp();
+    auto filler = std::make_unique<Messenger>(app, BootupMode::Normal);
+    ASSERT_TRUE(filler->isLive());
+    const std::int64_t ended = 0x3FFFFFFF; // beyond any process number the system gives
+    for (std::uint64_t i = 1; i < std::uint64_t(InterProcessMessenger::kEntryCount); ++i)
+        filler->writeEntry(i, QUuid::createUuid(), ended, BootupMode::Normal);
+    Messenger late(app, BootupMode::Ide);
+    ASSERT_TRUE(late.isLive());
+    EXPECT_NE(late.indexOf(late.processUuid()), InterProcessMessenger::entry_npos);
+
+    const std::int64_t running = QCoreApplication::applicationPid();
+    const std::uint64_t kept[] = {filler->indexOf(filler->processUuid()), late.indexOf(late.processUuid())};
+    for (std::uint64_t i = 0; i < std::uint64_t(InterProcessMessenger::kEntryCount); ++i) {
+        if (i != kept[0] && i != kept[1])
+            filler->writeEntry(i, QUuid::createUuid(), running, BootupMode::Normal);
+    }
+    Messenger refused(app, BootupMode::Normal);
+    EXPECT_FALSE(refused.isLive());
+    EXPECT_EQ(refused.indexOf(refused.processUuid()), InterProcessMessenger::entry_npos);
+    EXPECT_EQ(refused.findOtherIdeProcess(), QUuid());
+}
+
 TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {
     Messenger messenger(freshApp(), BootupMode::Normal);
     // The server's socket file carries no permission for the group or others.

@@ -89,7 +89,12 @@ protected:
     static QString appIdentifier();
 
 private:
-    void registerProcess(BootupMode mode);
+    // Makes the table or attaches the one that exists; false when neither works.
+    bool openProcessList();
+    // False when the table has no room, even after the entries of ended processes are dropped.
+    bool registerProcess(BootupMode mode);
+    // Empties the entries of processes that no longer run. The caller holds the table lock.
+    void dropEndedProcesses();
     void unregisterProcess();
     void onServerNewConnection(QLocalSocket* socket);
     // The first registered other process that the predicate accepts.

@@ -12,6 +12,8 @@
 #include <QTextStream>
 #include <QtEndian>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
@@ -50,26 +52,39 @@ InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, Bootu
       mServer(new QLocalServer(this)) {
     // Only processes of the same user may hand this one requests.
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!mServer->listen(serverName())) {
+    if (!mServer->listen(serverName()) || !openProcessList() || !registerProcess(mode)) {
+        // The process runs on without taking or handing over requests.
         Log::e(LogType::Runtime, u"InterProcessMessenger : initializing failed.");
+        mServer->close();
         return;
-    }
-    if (mProcessList.create(kTableSize, QSharedMemory::ReadWrite)) {
-        JEX_ASSERT(mProcessList.lock());
-        std::memset(mProcessList.data(), 0, kTableSize);
-        mProcessList.unlock();
-    } else {
-        JEX_ASSERT(mProcessList.attach());
-        JEX_ASSERT(mProcessList.lock());
-        JEX_ASSERT(mProcessList.data() != nullptr);
-        mProcessList.unlock();
     }
     connect(mServer, &QLocalServer::newConnection, this, [this] {
         while (mServer->hasPendingConnections())
             onServerNewConnection(mServer->nextPendingConnection());
     });
     mLive = true;
-    registerProcess(mode);
+}
+
+bool InterProcessMessenger::openProcessList() {
+    // Processes start and end side by side: the table can be made by another process between
+    // a failed make and the attach, or removed by its last user between a failed make and the
+    // attach. Each such turn is tried again, a few times.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (mProcessList.create(kTableSize, QSharedMemory::ReadWrite)) {
+            if (!mProcessList.lock())
+                return false;
+            std::memset(mProcessList.data(), 0, kTableSize);
+            mProcessList.unlock();
+            return true;
+        }
+        if (mProcessList.error() != QSharedMemory::AlreadyExists)
+            return false;
+        if (mProcessList.attach())
+            return mProcessList.data() != nullptr;
+        if (mProcessList.error() != QSharedMemory::NotFound)
+            return false;
+    }
+    return false;
 }
 
 InterProcessMessenger::~InterProcessMessenger() {
@@ -121,12 +136,31 @@ std::uint64_t InterProcessMessenger::findEntry(BootupMode mode) const {
     return findEntry([&](const ProcessListEntry& e) { return e.mode == mode; });
 }
 
-void InterProcessMessenger::registerProcess(BootupMode mode) {
-    mProcessList.lock();
-    const std::uint64_t found = findEntry(QUuid());
-    JEX_ASSERT(found != entry_npos);
-    writeEntry(found, mUuid, QCoreApplication::applicationPid(), mode);
+bool InterProcessMessenger::registerProcess(BootupMode mode) {
+    if (!mProcessList.lock())
+        return false;
+    std::uint64_t found = findEntry(QUuid());
+    if (found == entry_npos) {
+        // A table full of entries is mostly one of processes that were killed or crashed: their
+        // entries make room.
+        dropEndedProcesses();
+        found = findEntry(QUuid());
+    }
+    if (found != entry_npos)
+        writeEntry(found, mUuid, QCoreApplication::applicationPid(), mode);
     mProcessList.unlock();
+    return found != entry_npos;
+}
+
+void InterProcessMessenger::dropEndedProcesses() {
+    for (std::uint64_t i = 0; i < std::uint64_t(kEntryCount); ++i) {
+        const ProcessListEntry entry = readEntry(i);
+        if (entry.marker != 1 || entry.uuid.isNull())
+            continue;
+        const auto pid = static_cast<pid_t>(entry.pid);
+        if (entry.pid <= 0 || static_cast<std::int64_t>(pid) != entry.pid || (::kill(pid, 0) != 0 && errno == ESRCH))
+            writeEmptyEntry(i);
+    }
 }
 
 void InterProcessMessenger::unregisterProcess() {
