@@ -129,7 +129,7 @@ private:
     // counter `pc` (and the frame's) then stands past the CALL. False, with nothing done,
     // when the name must be resolved by its own instruction.
     bool callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect);
-    // The calls of callRemembered that script code answers, on the direct road (False, with
+    // The calls of callRemembered that script code answers, on the direct road (false, with
     // nothing done, when it does not take them): a script function called as itself, and a
     // script class's method on an object that a variable holds.
     template <class Body>
