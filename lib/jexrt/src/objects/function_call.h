@@ -16,7 +16,8 @@
 
 namespace jex::objects::builtin {
 
-[[gnu::always_inline]] inline Variant FunctionObject::callBody(vm::CallArguments arguments, bool keepAlive) {
+[[gnu::always_inline]] inline Variant FunctionObject::callBody(vm::CallArguments arguments, bool keepAlive,
+                                                                const LocalReference* parentHint) {
     // The body's captured variables point into this object: it must outlive the call even
     // when the body drops the last other reference to it. The object's own reference manager
     // exists while the object runs, so references into it need not check for that.
@@ -27,16 +28,20 @@ namespace jex::objects::builtin {
 
     // Without a living parent the frame starts without target and the engine runs the body
     // on the root object.
+    // A reference the caller holds to the parent, when it has one, is copied without finding
+    // the parent's entry again.
     const Handle::Id parent = mParent.handleId();
-    LocalReference thisObject =
-        !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr) : mParent.toLocal();
+    LocalReference thisObject = parentHint && !parent.empty() && parentHint->handleId() == parent ? *parentHint
+                                : !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr)
+                                                                               : mParent.toLocal();
 
     return context().engine().runSectionCall(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
                                              arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
 }
 
-[[gnu::always_inline]] inline Variant FunctionObject::runHeld(vm::CallArguments arguments) {
-    return callBody(arguments, false);
+[[gnu::always_inline]] inline Variant FunctionObject::runHeld(vm::CallArguments arguments,
+                                                               const LocalReference* parentHint) {
+    return callBody(arguments, false, parentHint);
 }
 
 } // namespace jex::objects::builtin

@@ -313,7 +313,7 @@ bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRe
     if (!invoke)
         return false;
     return callAtSite(d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, site, sideEffect,
-                      [&](CallArguments arguments) { return function.runHeld(arguments); });
+                      [&](CallArguments arguments) { return function.runHeld(arguments, &frame.targetStack.back()); });
 }
 
 // A script class's method `method` (whose body is `script`) on `object`, which one of the

@@ -106,9 +106,10 @@ public:
     virtual std::uint64_t getCaptureCount() const = 0;
 
     // The body of "<invoke>" for a caller that holds a reference to this function until the
-    // call returns, so that the function need not keep itself alive for the call. Inline for
-    // the interpreter's call road (src/objects/function_call.h).
-    inline Variant runHeld(vm::CallArguments arguments);
+    // call returns, so that the function need not keep itself alive for the call. A caller that
+    // holds a reference to an object that may be the function's parent (its own target, say)
+    // gives it as `parentHint`. Inline for the interpreter's call road (src/objects/function_call.h).
+    inline Variant runHeld(vm::CallArguments arguments, const LocalReference* parentHint = nullptr);
 
 protected:
     // The values bound by reference to the section's captured variables; null for none.
@@ -123,7 +124,7 @@ private:
     // With `keepAlive` the call holds a reference to this function of its own.
     Variant run(vm::CallArguments arguments, bool keepAlive);
     // The body of run and runHeld, inline in both.
-    inline Variant callBody(vm::CallArguments arguments, bool keepAlive);
+    inline Variant callBody(vm::CallArguments arguments, bool keepAlive, const LocalReference* parentHint = nullptr);
     // What run binds in a new frame, given the function: its captured variables.
     static void bindCaptures(vm::StackFrame& frame, const void* data);
     // The caption of a call's frame, given the function.
