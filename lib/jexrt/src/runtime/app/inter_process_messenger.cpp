@@ -66,9 +66,9 @@ InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, Bootu
 }
 
 bool InterProcessMessenger::openProcessList() {
-    // Processes start and end side by side: the table can be made by another process between
-    // a failed make and the attach, or removed by its last user between a failed make and the
-    // attach. Each such turn is tried again, a few times.
+    // Processes start and end side by side: between a make that fails because the table exists
+    // and the attach, its last user may remove it, and another process may make it again. Each
+    // such turn is tried again, a few times.
     for (int attempt = 0; attempt < 8; ++attempt) {
         if (mProcessList.create(kTableSize, QSharedMemory::ReadWrite)) {
             if (!mProcessList.lock())
