@@ -71,7 +71,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 // release and rebuild.
 [[gnu::always_inline]] inline void assignValue(Variant& to, const Variant& from) {
     if (from.isInteger() && takesIntegerInPlace(to))
-        to.getPrimitive().setInteger(from.getPrimitive().getInteger());
+        to.testedPrimitive().setInteger(from.testedPrimitive().getInteger());
     else
         to = from;
 }
@@ -79,7 +79,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 // The same, taking the value from a cell that is given up.
 [[gnu::always_inline]] inline void assignValue(Variant& to, Variant&& from) {
     if (from.isInteger() && takesIntegerInPlace(to))
-        to.getPrimitive().setInteger(from.getPrimitive().getInteger());
+        to.testedPrimitive().setInteger(from.testedPrimitive().getInteger());
     else
         to = std::move(from);
 }
@@ -87,7 +87,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 [[gnu::always_inline]] inline bool heldInteger(const Variant* value, long long& out) noexcept {
     if (!value || !value->isInteger())
         return false;
-    out = value->getPrimitive().getInteger();
+    out = value->testedPrimitive().getInteger();
     return true;
 }
 
@@ -173,7 +173,7 @@ template <Source Right, Source Left>
     if (popped<0, Right>(d))
         stack.dropScalar();
     if (popped<1, Left>(d)) {
-        stack.back().plainValue()->getPrimitive().setInteger(result);
+        stack.back().plainValue()->testedPrimitive().setInteger(result);
         return;
     }
     pushInteger(stack, result);
@@ -248,7 +248,7 @@ template <Source Right, Source Left>
     }
     dropIntegerOperands<Right, Left>(stack, d);
     if (slot.value.isInteger())
-        slot.value.getPrimitive().setInteger(result);
+        slot.value.testedPrimitive().setInteger(result);
     else
         slot.value = Primitive::Integer(result);
     ++ip;
@@ -336,11 +336,11 @@ template <Source Right, Source Left, class Test>
     StackFrame::VariableSlot& slot = slotAt(vars, d.var1Slot);
     if (!slot.plain || !slot.value.isInteger())
         return false;
-    const long long before = slot.value.getPrimitive().getInteger();
+    const long long before = slot.value.testedPrimitive().getInteger();
     long long after = 0;
     if (!integerIncrement(before, d.kind, after))
         return false;
-    slot.value.getPrimitive().setInteger(after);
+    slot.value.testedPrimitive().setInteger(after);
     if ((d.flags & compiler::jex5::OpFlags::AccMask) == compiler::jex5::OpFlags::None)
         pushInteger(stack, deliversOldValue(d.kind) ? before : after);
     return true;
@@ -354,7 +354,7 @@ template <Source Right, Source Left, class Test>
     const Variant* value = stack.back().plainValue();
     if (!value || !value->isBoolean())
         return false;
-    out = value->getPrimitive().getBoolean();
+    out = value->testedPrimitive().getBoolean();
     stack.dropScalar();
     return true;
 }

@@ -199,7 +199,7 @@ void Interpreter::dispatch() {
         case Road::Load: {
             const StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
             if (const Variant* value = slotValue(slot); value && value->isInteger()) {
-                pushInteger(stack, value->getPrimitive().getInteger());
+                pushInteger(stack, value->testedPrimitive().getInteger());
             } else {
                 *framePc = d.next;
                 stack.emplace_back(StackFrame::loadSlot(slot));

@@ -152,7 +152,7 @@ struct StackArguments {
     const Variant* countValue = stack.back().plainValue();
     if (!countValue || !countValue->isInteger())
         return false;
-    const long long count = countValue->getInteger();
+    const long long count = countValue->testedPrimitive().getInteger();
     if (count < 0 || static_cast<unsigned long long>(count) >= stack.size())
         return false;
     Variable* const first = stack.begin() + (stack.size() - 1 - static_cast<std::size_t>(count));

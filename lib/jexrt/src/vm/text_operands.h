@@ -11,7 +11,7 @@
 namespace jex::vm {
 
 [[gnu::always_inline]] inline const Primitive* heldText(const Variant* value) noexcept {
-    return value && value->isString() ? &value->getPrimitive() : nullptr;
+    return value && value->isString() ? &value->testedPrimitive() : nullptr;
 }
 
 // Operand source 0 (the right operand), or the left one from source 1, as a text read in

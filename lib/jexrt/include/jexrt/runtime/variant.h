@@ -138,6 +138,12 @@ public:
         JEX_ASSERT(isPrimitive());
         return std::move(mPrimitive);
     }
+    // getPrimitive for the interpreter's short roads, which have just asked isInteger(),
+    // isBoolean(), isString() or isVoid() of the same value: GCC does not fold getPrimitive's
+    // test of the kind into that question, whose tags it reads as one two-byte word. The
+    // primitive's own test of its type does fold.
+    [[gnu::always_inline]] jex::Primitive& testedPrimitive() & noexcept { return mPrimitive; }
+    [[gnu::always_inline]] const jex::Primitive& testedPrimitive() const& noexcept { return mPrimitive; }
     bool getBoolean() const { return getPrimitive().getBoolean(); }
     long long getInteger() const { return getPrimitive().getInteger(); }
     double getNumber() const { return getPrimitive().getNumber(); }
