@@ -18,7 +18,7 @@
 
 namespace jex {
 
-__attribute__((tls_model("initial-exec"))) thread_local std::uintptr_t detail::tStackBottom = 0;
+__attribute__((tls_model("initial-exec"))) JEX_CONSTINIT thread_local std::uintptr_t detail::tStackBottom = 0;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <jex/types/constinit.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,7 +15,7 @@ namespace detail {
 // every direct call (the stack check): the initial-exec model reads it straight from the
 // thread pointer instead of through __tls_get_addr. One word fits the static TLS that the C
 // library keeps for libraries loaded later as well.
-extern __attribute__((tls_model("initial-exec"))) thread_local std::uintptr_t tStackBottom;
+extern __attribute__((tls_model("initial-exec"))) JEX_CONSTINIT thread_local std::uintptr_t tStackBottom;
 } // namespace detail
 
 // Native call stacks: capture as return addresses (innermost first) and symbolised

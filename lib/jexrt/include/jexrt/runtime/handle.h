@@ -4,6 +4,7 @@
 // register objects, and the local, strong and weak references to those objects. All
 // are issued from process-wide counters, start at 1 and are never reused; 0 is "empty".
 
+#include <jex/types/constinit.h>
 #include <jex/types/id_base.h>
 
 #include <cstdint>
@@ -48,7 +49,7 @@ struct IdBlock {
     std::uint64_t end = 0;
 };
 // jexrt is loaded with the program, so its thread-locals can live in the static block.
-extern thread_local IdBlock tIdBlock __attribute__((tls_model("initial-exec")));
+extern JEX_CONSTINIT thread_local IdBlock tIdBlock __attribute__((tls_model("initial-exec")));
 // Takes the thread's next block from the process-wide counter and issues its first id.
 Id issueIdFromNewBlock() noexcept;
 } // namespace detail

@@ -18,7 +18,7 @@ std::atomic<std::uint64_t> gIssued{0};
 
 namespace Reference::detail {
 
-thread_local IdBlock tIdBlock;
+JEX_CONSTINIT thread_local IdBlock tIdBlock;
 
 Id issueIdFromNewBlock() noexcept {
     IdBlock& block = tIdBlock;
