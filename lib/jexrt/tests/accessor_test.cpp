@@ -4,6 +4,8 @@
 #include "class_support.h"
 #include "support/log_capture.h"
 
+#include <jexrt/vm/call_arguments.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -307,6 +309,37 @@ TEST_F(AccessorTest, PropagationFindsNoDeeperImplementation) {
     // The base's implementation, invoked on the prototype, runs the base's on the element.
     base.findMemberMethod(prototype.get(), sym(u"m")).invoke({}, false);
     EXPECT_EQ(as(element).calls, std::vector<std::string>{"Base.m"});
+}
+
+// In the direct form: records the call, answers the arguments' texts joined and takes the
+// last one, which the caller's list then no longer holds.
+Variant joinAndTakeLast(ActorContext&, IJEXObject* target, vm::CallArguments arguments) {
+    static_cast<ProbeObject*>(target)->calls.push_back("D.m");
+    string_t joined;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        joined = joined + arguments[i].toString();
+    const Variant last = arguments.take(arguments.size() - 1);
+    return Variant(Primitive::String(joined + string_t(u"|") + last.toString()));
+}
+
+TEST_F(AccessorTest, DirectFormFunctionsReadTheListOfTheCommonRoad) {
+    std::unique_ptr<Class> made = make(SpecDraft(u"T::D").method(u"m", MethodModifier::None, 1, 2));
+    made->registerMemberMethod(sym(u"m"), ApiVersion::undefined, &joinAndTakeLast, NodeType::Normal);
+    const Class& cls = manager().registerClass(std::move(made), false);
+    Reference::Local<IJEXObject> o = object(cls);
+    const Method::Accessor m = o->method(sym(u"m"), -1);
+    ASSERT_NE(m.member()->direct(), nullptr);
+    EXPECT_EQ(m.member()->clone()->direct()->function, &joinAndTakeLast);
+
+    EXPECT_EQ(str(m.invoke({text(u"a"), text(u"b")}, false).toString()), "ab|b");
+    EXPECT_EQ(thrownBy([&] { m.invoke({integer(1), integer(2), integer(3)}, false); },
+                       exceptions::SYS::is_MethodAccess_TooManyArgs),
+              "MethodAccess_TooManyArgs(T::D, m)");
+    EXPECT_EQ(as(o).calls, (std::vector<std::string>{"D.m"}));
+
+    std::vector<Variant> list{text(u"x")};
+    EXPECT_EQ(str(m.member()->invoker()(o.get(), std::move(list)).toString()), "x|x");
+    EXPECT_TRUE(list.front().isVoid());
 }
 
 TEST_F(AccessorTest, CallableObjectQuestions) {

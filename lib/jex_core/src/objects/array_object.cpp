@@ -253,7 +253,7 @@ Variant ArrayObject::fncErase(std::vector<Variant>&& args) {
     return Variant();
 }
 
-Variant ArrayObject::fncPush(std::vector<Variant>&& args) {
+Variant ArrayObject::fncPush(vm::CallArguments args) {
     checkWritable();
     // Room for all of them first, growing geometrically: a push per element stays amortised
     // constant, and no push is left half done by a failed allocation.
@@ -262,8 +262,8 @@ Variant ArrayObject::fncPush(std::vector<Variant>&& args) {
         mArrayElements.reserve(std::max(needed, 2 * mArrayElements.capacity()));
     // Each value is stored in its place, as makeStrong would store it, without a moved temporary.
     const Handle::Id holder = handleId();
-    for (Variant& item : args)
-        mArrayElements.emplace_back(holder, std::move(item));
+    for (std::size_t i = 0; i < args.size(); ++i)
+        mArrayElements.emplace_back(holder, args.take(i));
     return Variant(Primitive::Integer(static_cast<long long>(mArrayElements.size())));
 }
 
@@ -277,8 +277,8 @@ Variant ArrayObject::fncPop(std::vector<Variant>&&) {
     return last;
 }
 
-Variant ArrayObject::fncSubscGet(std::vector<Variant>&& args) const {
-    return getArrayElement(args.front().toInteger());
+Variant ArrayObject::fncSubscGet(vm::CallArguments args) const {
+    return getArrayElement(args[0].toInteger());
 }
 
 Variant ArrayObject::fncInputOperatorArray(std::vector<Variant>&& args) {
@@ -299,9 +299,9 @@ Variant ArrayObject::fncOutputOperatorArray(std::vector<Variant>&& args) const {
     return Variant(Reference::Local<IJEXObject>(self()));
 }
 
-Variant ArrayObject::fncSubscSet(std::vector<Variant>&& args) {
+Variant ArrayObject::fncSubscSet(vm::CallArguments args) {
     checkWritable();
-    setArrayElement(args[0].toInteger(), std::move(args[1]));
+    setArrayElement(args[0].toInteger(), args.take(1));
     return Variant();
 }
 

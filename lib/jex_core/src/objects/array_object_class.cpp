@@ -9,6 +9,7 @@
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/direct_member.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/typeinfo.h>
@@ -91,12 +92,12 @@ std::unique_ptr<Class> ArrayObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(sym(u"reverse"), 1, handledBy(&ArrayObject::fncReverse), N);
     cls->registerMemberMethod(sym(u"sort"), 1, handledBy(&ArrayObject::fncSort), N);
     cls->registerMemberMethod(sym(u"erase"), 1, handledBy(&ArrayObject::fncErase), N);
-    cls->registerMemberMethod(sym(u"push"), 4, handledBy(&ArrayObject::fncPush), N);
+    cls->registerMemberMethod(sym(u"push"), 4, &directMember<ArrayObject, &ArrayObject::fncPush>, N);
     cls->registerMemberMethod(sym(u"pop"), 4, handledBy(&ArrayObject::fncPop), N);
-    cls->registerMemberMethod(sym(u"[]"), 1, handledBy(&ArrayObject::fncSubscGet), N);
+    cls->registerMemberMethod(sym(u"[]"), 1, &directConstMember<ArrayObject, &ArrayObject::fncSubscGet>, N);
     cls->registerMemberMethod(sym(u"<<"), 2, handledBy(&ArrayObject::fncInputOperatorArray), N);
     cls->registerMemberMethod(sym(u">>"), 2, handledBy(&ArrayObject::fncOutputOperatorArray), N);
-    cls->registerMemberMethod(sym(u"[]="), 1, handledBy(&ArrayObject::fncSubscSet), N);
+    cls->registerMemberMethod(sym(u"[]="), 1, &directMember<ArrayObject, &ArrayObject::fncSubscSet>, N);
     cls->registerMemberMethod(sym(u"<freeze>"), 1, handledBy(&ArrayObject::fncFreeze), N);
     cls->registerMemberMethod(sym(u"_freeze"), 1, handledBy(&ArrayObject::fncFreeze), N);
     cls->registerMemberMethod(sym(u"<iterator>"), 1, handledBy(&ArrayObject::fncCreateIterator), N);

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/vm/call_arguments.h>
 #include <jexrt/vm/stack_digest.h>
 
 #include <jex/logging/log.h>
@@ -61,7 +62,7 @@ Variant Functions::fncPrint(ActorContext&, Args&& args) {
     return Variant();
 }
 
-Variant Functions::fncStr(ActorContext&, Args&& args) {
+Variant Functions::fncStr(ActorContext&, IJEXObject*, vm::CallArguments args) {
     return Variant(Primitive::String(args[0].toString()));
 }
 

@@ -196,15 +196,15 @@ Variant MapObject::fncErase(std::vector<Variant>&& args) {
     return Variant();
 }
 
-Variant MapObject::fncSubscGet(std::vector<Variant>&& args) const {
+Variant MapObject::fncSubscGet(vm::CallArguments args) const {
     string_t scratch;
-    return getMapElement(keyOf(args.front(), scratch));
+    return getMapElement(keyOf(args[0], scratch));
 }
 
-Variant MapObject::fncSubscSet(std::vector<Variant>&& args) {
+Variant MapObject::fncSubscSet(vm::CallArguments args) {
     throwIfFrozen();
     string_t scratch;
-    setMapElement(keyOf(args[0], scratch), std::move(args[1]));
+    setMapElement(keyOf(args[0], scratch), args.take(1));
     return Variant();
 }
 

@@ -9,6 +9,7 @@
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/direct_member.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/typeinfo.h>
@@ -67,9 +68,7 @@ std::unique_ptr<Class> MapObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"erase"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncErase(std::move(args)); },
         N);
-    cls->registerMemberMethod(
-        sym(u"[]"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncSubscGet(std::move(args)); }, N);
+    cls->registerMemberMethod(sym(u"[]"), 1, &directConstMember<MapObject, &MapObject::fncSubscGet>, N);
     cls->registerMemberMethod(
         sym(u"<<"), 2,
         [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInputOperatorMap(std::move(args)); }, N);
@@ -79,9 +78,7 @@ std::unique_ptr<Class> MapObject::makeClass(ActorContext& context) {
             return static_cast<const MapObject&>(target(o)).fncOutputOperatorMap(std::move(args));
         },
         N);
-    cls->registerMemberMethod(
-        sym(u"[]="), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncSubscSet(std::move(args)); }, N);
+    cls->registerMemberMethod(sym(u"[]="), 1, &directMember<MapObject, &MapObject::fncSubscSet>, N);
     const Method::Invoker freeze = [](IJEXObject* o, std::vector<Variant>&& args) {
         return target(o).fncFreeze(std::move(args));
     };

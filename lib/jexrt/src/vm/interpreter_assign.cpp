@@ -69,9 +69,10 @@ int kindOf(const DecodedInstruction& d) noexcept {
 
 // The element that the array object's "[]" gives for the index.
 Variant readElement(FramePool* pool, IJEXObject& array, const Primitive& index) {
-    const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
+    Variant key(index);
     Variant element;
-    invokeRegistered(array.method(subscriptMethodName(), -1), pool, 1, fill, element);
+    invokeRegisteredWith(array.method(subscriptMethodName(), -1), Method::Accessor::admitsDirectly, pool, &key, 1,
+                         element);
     return element;
 }
 
@@ -256,11 +257,11 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
     const Method::Accessor accessor = elementMethod(*object, subject, subscriptMethodName(), site);
     if (!accessor)
         throw exceptions::SYS::ArrayAccess_NonSupportedSubscriptAccess();
-    const auto fill = [&index](std::vector<Variant>& values) { values.emplace_back(index); };
+    Variant key(index);
     // The site remembers the admission only while it remembers this subject's "[]" (as it
     // does from the lookup on, when the lookup could remember it).
     const SiteAdmission admission{context, known || remembers(&site, subject) ? &site : nullptr};
-    invokeRegistered(accessor, admission, frame.mPool, 1, fill, element);
+    invokeRegisteredWith(accessor, admission, frame.mPool, &key, 1, element);
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     return true;

@@ -172,8 +172,8 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets
 // through unchanged (`admit`): script code (a script function called as itself, `held`, or a
-// script class's method) binds them straight from the stack; any other method takes them in a
-// list. The arguments and their count leave the stack once the call has returned; an
+// script class's method) binds them straight from the stack and a native function in the
+// direct form reads them there; any other method takes them in a list. The arguments and their count leave the stack once the call has returned; an
 // exception leaves them to the handler that cuts the stack. False, with nothing done, when the
 // call must take the common road.
 [[gnu::always_inline]] inline bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accessor& accessor,
@@ -189,6 +189,11 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     } else if (const ScriptMethod* method = scriptMethodOf(accessor); method && accessor.target() == object.get()) {
         called = accessor.invokeDirect(arguments.count, admit,
                                        [&] { return method->call(object, argumentCells()); }, result);
+    } else if (const Method::Direct* direct = directOf(accessor)) {
+        // A function in the direct form reads the values in the stack cells.
+        called = accessor.invokeDirect(arguments.count, admit, [&] {
+            return direct->function(*direct->context, accessor.target(), argumentCells());
+        }, result);
     } else {
         // Any other method: its registered function gets the values moved from the stack cells.
         const auto fill = [&arguments](std::vector<Variant>& values) {

@@ -6,6 +6,7 @@
 
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/vm/call_arguments.h>
 #include <jexrt/vm/frame_pool.h>
 
 #include <jex/types/non_copy_move.h>
@@ -63,22 +64,55 @@ bool invokeRegisteredDirect(const Method::Accessor& accessor, FramePool* pool, s
     return invokeRegisteredDirect(accessor, Method::Accessor::admitsDirectly, pool, count, fill, result);
 }
 
+// The full invoke (propagation, IDE mode, the profiler) with the values in a pooled list.
+template <class Fill>
+void invokeListed(const Method::Accessor& accessor, FramePool* pool, Fill& fill, Variant& result) {
+    PooledArguments arguments(pool);
+    fill(arguments.values);
+    result = accessor.invoke(std::move(arguments.values), false);
+}
+
 // The same call on whichever road the accessor lets it take (`admit`): the direct one, else
-// the full invoke (propagation, IDE mode, the profiler) with the values in a pooled list.
+// the full invoke.
 template <class Admit, class Fill>
 void invokeRegistered(const Method::Accessor& accessor, Admit&& admit, FramePool* pool, std::size_t count, Fill& fill,
                       Variant& result) {
     if (invokeRegisteredDirect(accessor, admit, pool, count, fill, result))
         return;
-    PooledArguments arguments(pool);
-    fill(arguments.values);
-    result = accessor.invoke(std::move(arguments.values), false);
+    invokeListed(accessor, pool, fill, result);
 }
 
 template <class Fill>
 void invokeRegistered(const Method::Accessor& accessor, FramePool* pool, std::size_t count, Fill& fill,
                       Variant& result) {
     invokeRegistered(accessor, Method::Accessor::admitsDirectly, pool, count, fill, result);
+}
+
+// The method's registered function in the direct form, if it has one.
+[[gnu::always_inline]] inline const Method::Direct* directOf(const Method::Accessor& accessor) noexcept {
+    const Method* const method = accessor.member();
+    return method ? method->direct() : nullptr;
+}
+
+// The same call with its `count` values in `values`, which the call may take from: a
+// function in the direct form reads them where they lie when the accessor lets the call take
+// the direct road; otherwise they are moved into a pooled list.
+template <class Admit>
+void invokeRegisteredWith(const Method::Accessor& accessor, Admit&& admit, FramePool* pool, Variant* values,
+                          std::size_t count, Variant& result) {
+    const auto fill = [values, count](std::vector<Variant>& list) {
+        for (std::size_t i = 0; i < count; ++i)
+            list.emplace_back(std::move(values[i]));
+    };
+    if (const Method::Direct* direct = directOf(accessor)) {
+        const bool called = accessor.invokeDirect(count, admit, [&] {
+            return direct->function(*direct->context, accessor.target(), CallArguments(values, count));
+        }, result);
+        if (!called)
+            invokeListed(accessor, pool, fill, result);
+        return;
+    }
+    invokeRegistered(accessor, admit, pool, count, fill, result);
 }
 
 } // namespace jex::vm

@@ -273,12 +273,9 @@ void Variable::assignElement(ActorContext& context, const StackFrame& frame, Var
 
 void Variable::writeElement(const StackFrame& frame, const Method::Accessor& store, const Primitive& index,
                             Variant&& value, NameSite* site) {
-    const auto fill = [&index, &value](std::vector<Variant>& values) {
-        values.emplace_back(index);
-        values.emplace_back(std::move(value));
-    };
+    Variant values[2] = {Variant(index), std::move(value)};
     Variant ignored;
-    invokeRegistered(store, SiteAdmission{frame.ctx, site}, frame.pool(), 2, fill, ignored);
+    invokeRegisteredWith(store, SiteAdmission{frame.ctx, site}, frame.pool(), values, 2, ignored);
 }
 
 void Variable::assignOther(ActorContext& context, const StackFrame& frame, Variant&& value) {

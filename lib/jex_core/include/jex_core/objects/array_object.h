@@ -12,6 +12,7 @@
 
 #include <jexrt/runtime/strong_variant.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/vm/call_arguments.h>
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
@@ -53,12 +54,12 @@ private:
     Variant fncReverse(std::vector<Variant>&& args);
     Variant fncSort(std::vector<Variant>&& args);
     Variant fncErase(std::vector<Variant>&& args);
-    Variant fncPush(std::vector<Variant>&& args);
+    Variant fncPush(vm::CallArguments args);
     Variant fncPop(std::vector<Variant>&& args);
-    Variant fncSubscGet(std::vector<Variant>&& args) const;
+    Variant fncSubscGet(vm::CallArguments args) const;
     Variant fncInputOperatorArray(std::vector<Variant>&& args);
     Variant fncOutputOperatorArray(std::vector<Variant>&& args) const;
-    Variant fncSubscSet(std::vector<Variant>&& args);
+    Variant fncSubscSet(vm::CallArguments args);
     Variant fncFreeze(std::vector<Variant>&& args);
     Variant fncCreateIterator(std::vector<Variant>&& args) const;
 

@@ -15,6 +15,10 @@ namespace jex {
 class ActorContext;
 class Class;
 class ClassSpec;
+class IJEXObject;
+namespace vm {
+class CallArguments;
+}
 } // namespace jex
 
 namespace jex::objects::core {
@@ -30,7 +34,8 @@ private:
     using Args = std::vector<Variant>;
 
     static Variant fncPrint(ActorContext& context, Args&& args);
-    static Variant fncStr(ActorContext& context, Args&& args);
+    // In the direct form: scripts call it for nearly every value they turn into text.
+    static Variant fncStr(ActorContext& context, IJEXObject* target, vm::CallArguments args);
     static Variant fncVal(ActorContext& context, Args&& args);
     static Variant fncInt(ActorContext& context, Args&& args);
     static Variant fncOr(ActorContext& context, Args&& args);

@@ -11,6 +11,7 @@
 
 #include <jexrt/runtime/strong_variant.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/vm/call_arguments.h>
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
@@ -63,8 +64,8 @@ private:
     static constexpr std::size_t kAbsent = ~std::size_t(0);
 
     Variant fncErase(std::vector<Variant>&& args);
-    Variant fncSubscGet(std::vector<Variant>&& args) const;
-    Variant fncSubscSet(std::vector<Variant>&& args);
+    Variant fncSubscGet(vm::CallArguments args) const;
+    Variant fncSubscSet(vm::CallArguments args);
     Variant fncFreeze(std::vector<Variant>&& args);
     Variant fncToString(std::vector<Variant>&& args) const;
     Variant fncCreateIterator(std::vector<Variant>&& args) const;

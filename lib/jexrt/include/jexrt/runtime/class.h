@@ -99,10 +99,15 @@ public:
     // registration after freeze ends the process.
     void registerMemberMethod(const symbol_t& name, ApiVersion since, Method::Invoker invoker, NodeType nodeType,
                               std::int64_t depth = -1);
+    // The same for a function in the direct form (Method::Direct), given this class's context.
+    void registerMemberMethod(const symbol_t& name, ApiVersion since, Method::Direct::Function function,
+                              NodeType nodeType, std::int64_t depth = -1);
     void registerMemberProperty(const symbol_t& name, ApiVersion since, Property::Getter getter,
                                 Property::Setter setter, const TypeInfo& type, NodeType nodeType,
                                 std::int64_t depth = -1);
     void registerStaticMethod(const symbol_t& name, ApiVersion since, StaticInvoker invoker, std::int64_t depth = -1);
+    void registerStaticMethod(const symbol_t& name, ApiVersion since, Method::Direct::Function function,
+                              std::int64_t depth = -1);
     void registerStaticProperty(const symbol_t& name, ApiVersion since, StaticGetter getter, StaticSetter setter,
                                 std::int64_t depth = -1);
 

@@ -14,6 +14,11 @@
 
 namespace jex {
 
+namespace vm {
+class CallArguments;
+}
+
+class ActorContext;
 class Class;
 class IJEXObject;
 class MethodSpec;
@@ -24,6 +29,17 @@ class Method : public ClassMember<MethodSpec> {
 public:
     // Called with the bound object (null for a static method) and the arguments.
     using Invoker = std::function<Variant(IJEXObject*, std::vector<Variant>&&)>;
+    // A registered function in the direct form: it takes its arguments where the caller keeps
+    // them (the cells of the caller's evaluation stack, say) instead of in a list made for the
+    // call, and gets the class's actor context and the bound object (null for a static method).
+    // It is held as the invoker, whose list it reads as its arguments; script calls find it
+    // there and call it straight.
+    struct Direct {
+        using Function = Variant (*)(ActorContext& context, IJEXObject* target, vm::CallArguments arguments);
+        Function function;
+        ActorContext* context;
+        Variant operator()(IJEXObject* target, std::vector<Variant>&& arguments) const;
+    };
 
     // A method found on an object or a class: the single road by which script calls reach
     // registered functions.
@@ -101,6 +117,9 @@ public:
     // The body of a script class's instance method when the invoker is one, else null: found
     // once, as a call of such a method hands it the arguments directly.
     const ScriptMethod* scriptBody() const noexcept { return mScriptBody; }
+    // The registered function when it is in the direct form, else null: found once, as every
+    // call of a native method asks.
+    const Direct* direct() const noexcept { return mDirect; }
     // Whether this is the "<invoke>" of a callable object: asked at every call.
     bool invokes() const noexcept { return mInvokes; }
     // Whether a call's result already has the form the declaration asks for, so that fitting
@@ -126,6 +145,7 @@ private:
 
     Invoker mInvoker;
     const ScriptMethod* mScriptBody;
+    const Direct* mDirect;
     std::uint8_t mKeptResult;
     bool mInvokes;
 };

@@ -6,6 +6,7 @@
 // and caption, runs it, takes the result out and destroys it; a frame is never copied,
 // moved or shared. The interpreter reads and writes several members directly.
 
+#include <jexrt/vm/call_arguments.h>
 #include <jexrt/vm/evaluation_stack.h>
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/lazy_container.h>
@@ -58,29 +59,6 @@ namespace jex::vm {
 
 class FramePool;
 class Interpreter;
-
-// The values a call binds to the parameters of its frame: a list, or the plain value cells
-// that the caller left on its evaluation stack. Each value is moved out as it is bound; the
-// list or the cells outlive the binding.
-class CallArguments {
-public:
-    // None.
-    CallArguments() noexcept : mCount(0) {}
-    CallArguments(std::vector<Variant>& list) noexcept : mList(list.data()), mCount(list.size()) {}
-    CallArguments(std::vector<Variant>&& list) noexcept : mList(list.data()), mCount(list.size()) {}
-    // One value, as a setter takes it.
-    explicit CallArguments(Variant& value) noexcept : mList(&value), mCount(1) {}
-    // Every cell must be a plain value cell.
-    CallArguments(Variable* cells, std::size_t count) noexcept : mCells(cells), mCount(count) {}
-
-    std::size_t size() const noexcept { return mCount; }
-    Variant&& take(std::size_t i) noexcept { return std::move(mList ? mList[i] : *mCells[i].plainValue()); }
-
-private:
-    Variant* mList = nullptr;
-    Variable* mCells = nullptr;
-    std::size_t mCount;
-};
 
 class StackFrame : public non_copy_move {
 public:

@@ -23,6 +23,12 @@ Method::Invoker staticInvoker(Callee callee, ActorContext* context) {
     };
 }
 
+// The invoker that holds a function in the direct form; empty for no function, which
+// Method::Make refuses as it refuses any empty invoker.
+Method::Invoker directInvoker(Method::Direct::Function function, ActorContext* context) {
+    return function ? Method::Invoker(Method::Direct{function, context}) : Method::Invoker();
+}
+
 [[noreturn]] void memberFatal(const char* before, const Class& cls, const symbol_t& name, const char* after) {
     Log::f(LogType::ClsLib, [&](QTextStream& s) {
         s << before << cls.name().str() << '.' << name.str() << after;
@@ -94,6 +100,11 @@ void Class::registerMemberMethod(const symbol_t& name, ApiVersion since, Method:
                    depth);
 }
 
+void Class::registerMemberMethod(const symbol_t& name, ApiVersion since, Method::Direct::Function function,
+                                 NodeType nodeType, std::int64_t depth) {
+    registerMemberMethod(name, since, directInvoker(function, mContext), nodeType, depth);
+}
+
 void Class::registerMemberProperty(const symbol_t& name, ApiVersion since, Property::Getter getter,
                                    Property::Setter setter, const TypeInfo& type, NodeType nodeType,
                                    std::int64_t depth) {
@@ -114,6 +125,12 @@ void Class::registerStaticMethod(const symbol_t& name, ApiVersion since, StaticI
     else if (invoker)
         wrapped = staticInvoker(std::move(invoker), mContext);
     registerMethod(mOwn.staticMethods, mSpecTables.staticMethods, name, since, std::move(wrapped), depth);
+}
+
+void Class::registerStaticMethod(const symbol_t& name, ApiVersion since, Method::Direct::Function function,
+                                 std::int64_t depth) {
+    registerMethod(mOwn.staticMethods, mSpecTables.staticMethods, name, since,
+                   directInvoker(function, mContext), depth);
 }
 
 void Class::registerStaticProperty(const symbol_t& name, ApiVersion since, StaticGetter getter, StaticSetter setter,

@@ -11,6 +11,7 @@
 #include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/property.h>
 #include <jexrt/runtime/variant.h>
+#include <jexrt/vm/call_arguments.h>
 
 #include <jex/logging/log.h>
 
@@ -40,7 +41,11 @@ template class ClassMember<ConstantSpec>;
 
 Method::Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker)
     : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)), mScriptBody(mInvoker.target<ScriptMethod>()),
-      mKeptResult(keptResultOf(spec)), mInvokes(spec.name() == objects::builtin::invocable::invoke()) {}
+      mDirect(mInvoker.target<Direct>()), mKeptResult(keptResultOf(spec)), mInvokes(spec.name() == objects::builtin::invocable::invoke()) {}
+
+Variant Method::Direct::operator()(IJEXObject* target, std::vector<Variant>&& arguments) const {
+    return function(*context, target, vm::CallArguments(arguments));
+}
 
 std::uint8_t Method::keptResultOf(const MethodSpec& spec) {
     const std::vector<MethodSignature>& signatures = spec.signatures();
