@@ -67,14 +67,18 @@ std::size_t MapObject::findPosition(const string_t& key, std::uint32_t hash) con
     if (mHashMapIndex.empty())
         return kAbsent;
     const std::size_t mask = mHashMapIndex.size() - 1;
-    // The table is never full, so every probe sequence meets a free slot.
+    // The table is never full, so every probe sequence meets a free slot. A slot keeps its
+    // entry's hash: an entry is read only when the hash matches, as reading one is a cache
+    // miss in a large map.
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t at = mHashMapIndex[slot];
+        const std::uint64_t at = mHashMapIndex[slot];
         if (at == 0)
             return kAbsent;
-        const Entry& entry = mHashMapElements[at - 1];
-        if (entry.hash == hash && entry.key == key)
-            return at - 1;
+        if (static_cast<std::uint32_t>(at >> 32) != hash)
+            continue;
+        const std::size_t position = static_cast<std::uint32_t>(at) - 1;
+        if (mHashMapElements[position].key == key)
+            return position;
     }
 }
 
@@ -85,22 +89,22 @@ void MapObject::indexLastEntry() {
         rebuildIndex(std::max<std::size_t>(16, mHashMapIndex.size() * 2));
         return;
     }
-    const std::size_t mask = mHashMapIndex.size() - 1;
-    std::size_t slot = mHashMapElements.back().hash & mask;
-    while (mHashMapIndex[slot] != 0)
-        slot = (slot + 1) & mask;
-    mHashMapIndex[slot] = static_cast<std::uint32_t>(count);
+    placeInIndex(count - 1);
 }
 
 void MapObject::rebuildIndex(std::size_t slotCount) {
     mHashMapIndex.assign(slotCount, 0);
-    const std::size_t mask = slotCount - 1;
-    for (std::size_t position = 0; position < mHashMapElements.size(); ++position) {
-        std::size_t slot = mHashMapElements[position].hash & mask;
-        while (mHashMapIndex[slot] != 0)
-            slot = (slot + 1) & mask;
-        mHashMapIndex[slot] = static_cast<std::uint32_t>(position + 1);
-    }
+    for (std::size_t position = 0; position < mHashMapElements.size(); ++position)
+        placeInIndex(position);
+}
+
+void MapObject::placeInIndex(std::size_t position) {
+    const std::size_t mask = mHashMapIndex.size() - 1;
+    const std::uint32_t hash = mHashMapElements[position].hash;
+    std::size_t slot = hash & mask;
+    while (mHashMapIndex[slot] != 0)
+        slot = (slot + 1) & mask;
+    mHashMapIndex[slot] = (std::uint64_t(hash) << 32) | (position + 1);
 }
 
 Variant MapObject::getMapElement(const string_t& key) const {

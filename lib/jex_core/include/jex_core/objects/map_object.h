@@ -82,9 +82,13 @@ private:
     // Indexes the last entry, growing the table first when it would be more than half full.
     void indexLastEntry();
     void rebuildIndex(std::size_t slotCount);
+    // Puts the entry at `position` into the first free slot of its probe sequence.
+    void placeInIndex(std::size_t position);
 
     std::vector<Entry> mHashMapElements;
-    std::vector<std::uint32_t> mHashMapIndex;
+    // Per slot: 0 for a free one, else the entry's hash in the upper half and its position + 1
+    // in the lower.
+    std::vector<std::uint64_t> mHashMapIndex;
     bool mFrozen = false;
     // Set while toHRString runs, so that a map inside itself is not written again.
     bool mWritingHRString = false;
