@@ -173,9 +173,10 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets
 // through unchanged (`admit`): script code (a script function called as itself, `held`, or a
 // script class's method) binds them straight from the stack and a native function in the
-// direct form reads them there; any other method takes them in a list. The arguments and their count leave the stack once the call has returned; an
-// exception leaves them to the handler that cuts the stack. False, with nothing done, when the
-// call must take the common road.
+// direct form reads them there; any other method takes them in a list. The arguments and
+// their count leave the stack once the call has returned; an exception leaves them to the
+// handler that cuts the stack. False, with nothing done, when the call must take the common
+// road.
 [[gnu::always_inline]] inline bool callDirectly(EvaluationStack& stack, FramePool* pool, const Method::Accessor& accessor,
                   const Reference::Local<IJEXObject>& object, objects::builtin::FunctionObject* held,
                   std::size_t groups, const SiteAdmission& admit, Variant& result) {
