@@ -192,9 +192,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
                                        [&] { return method->call(object, argumentCells()); }, result);
     } else if (const Method::Direct* direct = directOf(accessor)) {
         // A function in the direct form reads the values in the stack cells.
-        called = accessor.invokeDirect(arguments.count, admit, [&] {
-            return direct->function(*direct->context, accessor.target(), argumentCells());
-        }, result);
+        called = invokeDirectForm(accessor, *direct, admit, argumentCells(), result);
     } else {
         // Any other method: its registered function gets the values moved from the stack cells.
         const auto fill = [&arguments](std::vector<Variant>& values) {

@@ -94,6 +94,17 @@ void invokeRegistered(const Method::Accessor& accessor, FramePool* pool, std::si
     return method ? method->direct() : nullptr;
 }
 
+// A call of a function in the direct form on the accessor's direct road (`admit`, as
+// invokeDirect takes it), with the arguments where the caller keeps them. False, with nothing
+// done, when the call must take the common road.
+template <class Admit>
+[[gnu::always_inline]] inline bool invokeDirectForm(const Method::Accessor& accessor, const Method::Direct& direct,
+                                                    Admit&& admit, CallArguments arguments, Variant& result) {
+    return accessor.invokeDirect(arguments.size(), admit, [&] {
+        return direct.function(*direct.context, accessor.target(), arguments);
+    }, result);
+}
+
 // The same call with its `count` values in `values`, which the call may take from: a
 // function in the direct form reads them where they lie when the accessor lets the call take
 // the direct road; otherwise they are moved into a pooled list.
@@ -105,10 +116,7 @@ void invokeRegisteredWith(const Method::Accessor& accessor, Admit&& admit, Frame
             list.emplace_back(std::move(values[i]));
     };
     if (const Method::Direct* direct = directOf(accessor)) {
-        const bool called = accessor.invokeDirect(count, admit, [&] {
-            return direct->function(*direct->context, accessor.target(), CallArguments(values, count));
-        }, result);
-        if (!called)
+        if (!invokeDirectForm(accessor, *direct, admit, CallArguments(values, count), result))
             invokeListed(accessor, pool, fill, result);
         return;
     }

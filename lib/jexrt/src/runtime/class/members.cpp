@@ -41,7 +41,8 @@ template class ClassMember<ConstantSpec>;
 
 Method::Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker)
     : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)), mScriptBody(mInvoker.target<ScriptMethod>()),
-      mDirect(mInvoker.target<Direct>()), mKeptResult(keptResultOf(spec)), mInvokes(spec.name() == objects::builtin::invocable::invoke()) {}
+      mDirect(mInvoker.target<Direct>()), mKeptResult(keptResultOf(spec)),
+      mInvokes(spec.name() == objects::builtin::invocable::invoke()) {}
 
 Variant Method::Direct::operator()(IJEXObject* target, std::vector<Variant>&& arguments) const {
     return function(*context, target, vm::CallArguments(arguments));
