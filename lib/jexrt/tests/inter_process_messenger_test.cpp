@@ -175,6 +175,22 @@ TEST(InterProcessMessenger, AFullTableDropsEndedProcessesOrLeavesTheStartWithout
     EXPECT_EQ(refused.findOtherIdeProcess(), QUuid());
 }
 
+// Another process may empty an entry it takes for an ended process's: the messenger whose
+// entry it was ends without it.
+TEST(InterProcessMessenger, AnEntryEmptiedByAnotherProcessEndsQuietly) {
+    const QString app = freshApp();
+    Messenger keeper(app, BootupMode::Normal);
+    {
+        Messenger other(app, BootupMode::Ide);
+        ASSERT_TRUE(other.isLive());
+        const std::uint64_t index = keeper.indexOf(other.processUuid());
+        ASSERT_NE(index, InterProcessMessenger::entry_npos);
+        keeper.writeEntry(index, QUuid(), 0, BootupMode::Normal);
+    }
+    EXPECT_EQ(keeper.findOtherIdeProcess(), QUuid());
+    EXPECT_NE(keeper.indexOf(keeper.processUuid()), InterProcessMessenger::entry_npos);
+}
+
 TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {
     Messenger messenger(freshApp(), BootupMode::Normal);
     // The server's socket file carries no permission for the group or others.

@@ -4,6 +4,8 @@
 // road makes one frame per script call, and these steps cost about as much as the calls
 // between them did.
 
+#include "fast_operands.h"
+
 #include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/stack_frame.h>
 
@@ -102,7 +104,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
         if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && declared[i].type.empty()) {
             slot.typeResolved = true;
             slot.plain = true;
-            slot.value = args.take(i);
+            assignValue(slot.value, args.take(i));
         } else {
             storeSlot(first + i, args.take(i));
         }

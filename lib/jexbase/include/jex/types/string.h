@@ -78,7 +78,9 @@ public:
     const QString& operator*() const noexcept { return _s; }
     QString* operator->() noexcept { return &_s; }
     const QString* operator->() const noexcept { return &_s; }
-    operator std::u16string_view() const noexcept { return {c_str(), size()}; }
+    // A view reads size() units and needs no terminator: the units where they lie, without
+    // QString::utf16's out-of-line check for data that is not its own.
+    operator std::u16string_view() const noexcept { return {units(_s), size()}; }
 
     const char16_t* c_str() const noexcept { return reinterpret_cast<const char16_t*>(_s.utf16()); }
     const char16_t* data() const noexcept { return c_str(); }
@@ -268,7 +270,7 @@ public:
 
 #define JEX_STRING_COMPARE_FORMS(name, R)                                                             \
     static R name(const string_t& a, const string_t& b) noexcept {                                  \
-        return name(a.c_str(), a.size(), b.c_str(), b.size());                                       \
+        return name(units(a._s), a.size(), units(b._s), b.size());                                   \
     }                                                                                                \
     static R name(const QString& a, const QString& b) noexcept {                                    \
         return name(units(a), static_cast<size_type>(a.size()), units(b), static_cast<size_type>(b.size())); \
@@ -332,14 +334,16 @@ public:
     string_t expandEnvironmentVariable() const;
 
 private:
-    static const char16_t* units(const QString& s) noexcept { return reinterpret_cast<const char16_t*>(s.utf16()); }
+    static const char16_t* units(const QString& s) noexcept { return reinterpret_cast<const char16_t*>(s.constData()); }
     static QString qs(const char16_t* s, size_type n) {
         return QString(reinterpret_cast<const QChar*>(s), static_cast<int>(n));
     }
     static QStringView sv(const char16_t* s, size_type n) noexcept {
         return QStringView(s, static_cast<qsizetype>(n));
     }
-    static std::u16string_view untilZero(const QString& s) noexcept { return std::u16string_view(units(s)); }
+    static std::u16string_view untilZero(const QString& s) noexcept {
+        return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()));
+    }
     string_t& append(QStringView s) {
         _s.append(s.data(), static_cast<int>(s.size()));
         return *this;
@@ -363,7 +367,7 @@ inline string_t operator+(const char16_t* a, const string_t& b) { return string_
 namespace detail {
 inline std::u16string_view units(const string_t& s) noexcept { return s; }
 inline std::u16string_view units(const QString& s) noexcept {
-    return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())};
+    return {reinterpret_cast<const char16_t*>(s.constData()), static_cast<std::size_t>(s.size())};
 }
 inline std::u16string_view units(const std::u16string& s) noexcept { return s; }
 inline std::u16string_view units(const char16_t* s) noexcept { return s; }

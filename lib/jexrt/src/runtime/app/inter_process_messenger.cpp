@@ -166,9 +166,11 @@ void InterProcessMessenger::dropEndedProcesses() {
 void InterProcessMessenger::unregisterProcess() {
     mServer->disconnect(this);
     mProcessList.lock();
+    // Other processes write the table too: one that took this entry for a process that had
+    // ended (one seen from another process namespace, say) has emptied it already.
     const std::uint64_t found = findEntry(mUuid);
-    JEX_ASSERT(found != entry_npos);
-    writeEmptyEntry(found);
+    if (found != entry_npos)
+        writeEmptyEntry(found);
     mProcessList.unlock();
     mProcessList.detach();
 }
