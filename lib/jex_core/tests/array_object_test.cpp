@@ -153,6 +153,10 @@ const ScriptCase kTexts[] = {
     {"an element that is an array gives its own comma-joined text",
      "var a = [[1, 2], [3], 4]; out.report(a.join(\"|\"), \"<\" + [1, [2, 3]] + \">\");", {"\"1,2|3|4\" \"<1,2,3>\""}},
     {"the separator is converted to text", "var a = [1, 2]; out.report(a.join(0));", {"\"102\""}},
+    {"texts alone, empty ones among them, join as any elements do",
+     "var a = [\"ab\", \"\", \"c\"]; var one = [\"x\"]; var blank = [\"\", \"\"];\n"
+     "out.report(a.join(\", \"), a.join(\"\"), one.join(\"-\"), blank.join());",
+     {"\"ab, , c\" \"abc\" \"x\" \",\""}},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, ArrayScript, ::testing::ValuesIn(kTexts));
 

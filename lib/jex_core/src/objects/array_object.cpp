@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -162,8 +163,36 @@ void ArrayObject::copyElements(const ArrayObject& source, ArrayObject& target) {
     target.mArrayElements.swap(copies);
 }
 
+// The joined text of an array of texts alone, made at its full length at once with the parts
+// copied in: no append's checks and growth per part. False, with nothing made, when an element
+// is no text or the joined text would be too long for one.
+bool ArrayObject::joinTexts(const string_t& separator, string_t& joined) const {
+    const std::size_t count = mArrayElements.size();
+    std::size_t length = count == 0 ? 0 : separator.size() * (count - 1);
+    for (const StrongVariant& element : mArrayElements) {
+        if (!element.isPrimitive() || !element.getPrimitive().isString())
+            return false;
+        length += element.getPrimitive().getString().size();
+    }
+    if (length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    QString text(static_cast<int>(length), Qt::Uninitialized);
+    QChar* out = text.data();
+    const QString& between = separator.q_str();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != 0)
+            out = std::copy_n(between.constData(), between.size(), out);
+        const QString& part = mArrayElements[i].getPrimitive().getString().q_str();
+        out = std::copy_n(part.constData(), part.size(), out);
+    }
+    joined = string_t(std::move(text));
+    return true;
+}
+
 string_t ArrayObject::join(const string_t& separator) const {
     string_t text;
+    if (joinTexts(separator, text))
+        return text;
     // Re-read the size each time: an object element's text may come from script code.
     for (std::size_t i = 0; i < mArrayElements.size(); ++i) {
         if (i != 0)
