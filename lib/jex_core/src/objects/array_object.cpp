@@ -176,6 +176,10 @@ bool ArrayObject::joinTexts(const string_t& separator, string_t& joined) const {
     }
     if (length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
+    if (length == 0) {
+        joined = string_t();
+        return true;
+    }
     QString text(static_cast<int>(length), Qt::Uninitialized);
     QChar* out = text.data();
     const QString& between = separator.q_str();
