@@ -31,6 +31,36 @@ string_t textOf(const StrongVariant& element) {
     return element.isPrimitive() ? element.getPrimitive().toString() : element.to_variant().toString();
 }
 
+// The joined text of elements that are texts alone, made at its full length at once with the
+// parts copied in: no append's checks and growth per part. False, with nothing made, when an
+// element is no text or the joined text would be too long for one.
+bool joinTexts(const std::vector<StrongVariant>& elements, const string_t& separator, string_t& joined) {
+    const std::size_t count = elements.size();
+    std::size_t length = count == 0 ? 0 : separator.size() * (count - 1);
+    for (const StrongVariant& element : elements) {
+        if (!element.isPrimitive() || !element.getPrimitive().isString())
+            return false;
+        length += element.getPrimitive().getString().size();
+    }
+    if (length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return false;
+    if (length == 0) {
+        joined = string_t();
+        return true;
+    }
+    QString text(static_cast<int>(length), Qt::Uninitialized);
+    QChar* out = text.data();
+    const QString& between = separator.q_str();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i != 0)
+            out = std::copy_n(between.constData(), between.size(), out);
+        const QString& part = elements[i].getPrimitive().getString().q_str();
+        out = std::copy_n(part.constData(), part.size(), out);
+    }
+    joined = string_t(std::move(text));
+    return true;
+}
+
 // Appends a text to a sort's buffer of texts.
 void appendUnits(std::u16string& units, const string_t& text) { units.append(text.c_str(), text.size()); }
 void appendUnits(std::string& units, const std::string& text) { units.append(text); }
@@ -163,39 +193,9 @@ void ArrayObject::copyElements(const ArrayObject& source, ArrayObject& target) {
     target.mArrayElements.swap(copies);
 }
 
-// The joined text of an array of texts alone, made at its full length at once with the parts
-// copied in: no append's checks and growth per part. False, with nothing made, when an element
-// is no text or the joined text would be too long for one.
-bool ArrayObject::joinTexts(const string_t& separator, string_t& joined) const {
-    const std::size_t count = mArrayElements.size();
-    std::size_t length = count == 0 ? 0 : separator.size() * (count - 1);
-    for (const StrongVariant& element : mArrayElements) {
-        if (!element.isPrimitive() || !element.getPrimitive().isString())
-            return false;
-        length += element.getPrimitive().getString().size();
-    }
-    if (length > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        return false;
-    if (length == 0) {
-        joined = string_t();
-        return true;
-    }
-    QString text(static_cast<int>(length), Qt::Uninitialized);
-    QChar* out = text.data();
-    const QString& between = separator.q_str();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i != 0)
-            out = std::copy_n(between.constData(), between.size(), out);
-        const QString& part = mArrayElements[i].getPrimitive().getString().q_str();
-        out = std::copy_n(part.constData(), part.size(), out);
-    }
-    joined = string_t(std::move(text));
-    return true;
-}
-
 string_t ArrayObject::join(const string_t& separator) const {
     string_t text;
-    if (joinTexts(separator, text))
+    if (joinTexts(mArrayElements, separator, text))
         return text;
     // Re-read the size each time: an object element's text may come from script code.
     for (std::size_t i = 0; i < mArrayElements.size(); ++i) {

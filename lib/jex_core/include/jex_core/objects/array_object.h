@@ -64,7 +64,6 @@ private:
     Variant fncCreateIterator(std::vector<Variant>&& args) const;
 
     string_t join(const string_t& separator) const;
-    bool joinTexts(const string_t& separator, string_t& joined) const;
     // Refuses every change while the array is read-only.
     void checkWritable() const;
     // Replaces target's elements by copies of source's, held by target.
