@@ -32,10 +32,13 @@ inline void runToEnd(ActorContext& context, vm::StackFrame& frame) {
 
 } // namespace engine_detail
 
-inline bool Engine::runsNested(const vm::StackFrame& frame) const {
-    return !isAborted() && &frame.ctx == &context() && !mContextStack.empty() && frame.traced &&
-           mContextStack.back()->traced && mNativeStackFloorRead &&
+inline bool Engine::callsNested() const {
+    return !isAborted() && !mContextStack.empty() && mContextStack.back()->traced && mNativeStackFloorRead &&
            LogLevel::Verbose < Log::getLogLevel(LogType::Runtime);
+}
+
+inline bool Engine::runsNested(const vm::StackFrame& frame) const {
+    return &frame.ctx == &context() && frame.traced && callsNested();
 }
 
 [[gnu::always_inline]] inline void Engine::executeNested(vm::StackFrame& frame) {

@@ -28,7 +28,8 @@ Engine::runSectionCall(const std::shared_ptr<const vm::Executable>& executable,
     frame.bindParams(arguments);
     if (bind)
         bind(frame, bindData);
-    if (runsNested(frame))
+    // A traced frame of this actor's own, as runsNested asks.
+    if (callsNested())
         executeNested(frame);
     else
         execute(frame);

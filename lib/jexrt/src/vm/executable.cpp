@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <limits>
@@ -480,6 +481,10 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
         made.paramsInRange = std::uint64_t(section.param_start) + section.param_num <= section.all_vars.size();
         made.variadic = made.paramsInRange && section.param_num != 0 &&
                         section.all_vars[section.param_start + section.param_num - 1].type.isVarArgs();
+        made.untypedParams = made.paramsInRange && !made.variadic &&
+                             std::all_of(section.all_vars.begin() + section.param_start,
+                                         section.all_vars.begin() + section.param_start + section.param_num,
+                                         [](const auto& var) { return var.type.empty(); });
         made.untypedResult = section.returnType.empty();
         DecodedSection& out = made.decoded;
         out.reserve(section.instructions.size());

@@ -50,8 +50,12 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 
 } // namespace frame_detail
 
-[[gnu::always_inline]] inline std::unique_ptr<StackFrame::Storage> StackFrame::takeStorage(ActorContext& context) {
-    return context.hasServices() ? context.engine().framePool().lend() : std::make_unique<Storage>();
+[[gnu::always_inline]] inline FramePool* StackFrame::poolOf(ActorContext& context) {
+    return context.hasServices() ? &context.engine().framePool() : nullptr;
+}
+
+[[gnu::always_inline]] inline std::unique_ptr<StackFrame::Storage> StackFrame::takeStorage(FramePool* pool) {
+    return pool ? pool->lend() : std::make_unique<Storage>();
 }
 
 [[gnu::always_inline]] inline void StackFrame::makeStacks() {
@@ -68,11 +72,10 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 [[gnu::always_inline]] inline StackFrame::StackFrame(ActorContext& context, Mode mode_,
                                                      compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target,
                                                      Lasting lasting)
-    : mStorage(takeStorage(context)), ctx(context), frameId(frame_detail::issueFrameId()),
+    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()),
       executable(frame_detail::checkedExecutable(lasting.executable)), mode(mode_), sectionId(sectionId_),
       ns(lasting.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(mStorage->calcStack),
       targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
-      mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mSection(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
@@ -80,34 +83,21 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 }
 
 [[gnu::always_inline]] inline void StackFrame::bindParams(CallArguments args) {
-    const compiler::jex5::Bytecode::CodeSection& section = code();
-    if (mSection->variadic) {
-        bindVariadicParams(args);
+    if (!mSection->untypedParams) {
+        bindParamsInAnyState(args);
         return;
     }
-    const std::size_t count = section.param_num;
-    const std::size_t first = section.param_start;
-    // The slots lie side by side, as do their declarations (the frame has one slot per
-    // declared variable): parameters that lie among them need no check of their own.
-    // Surplus arguments are dropped, missing ones leave void.
-    const std::size_t bound = std::min(args.size(), count);
-    if (bound == 0)
-        return;
-    if (!mSection->paramsInRange)
-        checkedIndex(variable_id_t(std::int64_t(first + bound - 1)), __LINE__);
-    VariableSlot* const params = mVariableStack.data() + first;
-    const auto* const declared = section.all_vars.data() + first;
+    // Parameters without declared types in slots as a new frame has them (unresolved and
+    // unbound: lent storage comes back so) take the arguments as they are, which is what
+    // storing through the slots would do. Surplus arguments are dropped, missing ones leave
+    // void.
+    const std::size_t bound = std::min(args.size(), std::size_t(code().param_num));
+    VariableSlot* const params = mVariableStack.data() + code().param_start;
     for (std::size_t i = 0; i < bound; ++i) {
         VariableSlot& slot = params[i];
-        // A parameter without a declared type, still unresolved and unbound as a new frame has
-        // it, takes the argument as it is: what storing through the slot would do, in one step.
-        if (!slot.typeResolved && !slot.boundVariant && !slot.boundStrong && declared[i].type.empty()) {
-            slot.typeResolved = true;
-            slot.plain = true;
-            assignValue(slot.value, args.take(i));
-        } else {
-            storeSlot(first + i, args.take(i));
-        }
+        slot.typeResolved = true;
+        slot.plain = true;
+        assignValue(slot.value, args.take(i));
     }
 }
 

@@ -71,11 +71,10 @@ void frame_detail::resizeSlots(std::vector<StackFrame::VariableSlot>& variables,
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : mStorage(takeStorage(context)), ctx(context), frameId(frame_detail::issueFrameId()), executable(mOwnExecutable),
+    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()), executable(mOwnExecutable),
       mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
-      mPool(context.hasServices() ? &context.engine().framePool() : nullptr),
       mSection(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
@@ -106,7 +105,20 @@ void StackFrame::emptyCalcStack(const char* file, int line) const {
     assertion_failed(file, line, "calcStack.size() > 0", text.constData());
 }
 
-void StackFrame::setParams(CallArguments args) { bindParams(args); }
+void StackFrame::setParams(CallArguments args) { bindParamsInAnyState(args); }
+
+void StackFrame::bindParamsInAnyState(CallArguments args) {
+    const Bytecode::CodeSection& section = code();
+    if (mSection->variadic) {
+        bindVariadicParams(args);
+        return;
+    }
+    const std::size_t first = section.param_start;
+    // Surplus arguments are dropped, missing ones leave void.
+    const std::size_t bound = std::min(args.size(), std::size_t(section.param_num));
+    for (std::size_t i = 0; i < bound; ++i)
+        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), args.take(i));
+}
 
 // A variadic last parameter collects the arguments beyond the fixed ones in a new array.
 void StackFrame::bindVariadicParams(CallArguments args) {

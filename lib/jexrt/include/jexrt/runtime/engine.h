@@ -294,8 +294,10 @@ private:
     inline void checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const;
     [[noreturn]] void stackOverflow(std::uint64_t depth) const;
     // The common case of a call made by running script code (src/services/engine_nested.h,
-    // inline for execute and the call road): whether the frame takes it, and the run.
+    // inline for execute and the call road): whether the frame takes it, the same for a
+    // traced frame of this actor's own, and the run.
     inline bool runsNested(const vm::StackFrame& frame) const;
+    inline bool callsNested() const;
     inline void executeNested(vm::StackFrame& frame);
     // The checks of a frame that ran to its end: nothing left on its evaluation stack, and
     // only the target it started with. A frame that returned (its counter still inside its

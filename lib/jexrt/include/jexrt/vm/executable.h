@@ -101,10 +101,12 @@ struct ExecutableSection {
     DecodedSection decoded;
     // What making a frame asks of the section at every call, found once: its variable count,
     // whether its parameters lie among its variables (a malformed unit's may not), whether the
-    // last of them collects the surplus arguments, and whether it declares no result type.
+    // last of them collects the surplus arguments, whether none of them declares a type (nor
+    // collects), and whether it declares no result type.
     std::size_t variableCount = 0;
     bool paramsInRange = false;
     bool variadic = false;
+    bool untypedParams = false;
     bool untypedResult = false;
 };
 

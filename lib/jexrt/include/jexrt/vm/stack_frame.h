@@ -232,6 +232,9 @@ public:
 
     // --- members, in order ---
 private:
+    // The engine's pool that lends this frame its stacks and variables and takes them back;
+    // null in an actor without services.
+    FramePool* const mPool;
     // Made before the stacks that refer into it.
     std::unique_ptr<Storage> mStorage;
 
@@ -259,8 +262,9 @@ private:
     friend class Interpreter;
     friend class jex::Engine;
 
-    // setParams, inline for the engine's call road (src/vm/frame_making.h).
+    // setParams for a new frame, inline for the engine's call road (src/vm/frame_making.h).
     inline void bindParams(CallArguments args);
+    void bindParamsInAnyState(CallArguments args);
     void bindVariadicParams(CallArguments args);
 
     // The checks that end the process with the frame's text.
@@ -271,8 +275,10 @@ private:
         return static_cast<std::size_t>(index);
     }
     [[noreturn]] void variableOutOfRange(int line) const;
-    // The storage of a new frame: the pool's when there is one.
-    static inline std::unique_ptr<Storage> takeStorage(ActorContext& context);
+    // The engine's pool of the actor, null without one, and the storage of a new frame: the
+    // pool's when there is one.
+    static inline FramePool* poolOf(ActorContext& context);
+    static inline std::unique_ptr<Storage> takeStorage(FramePool* pool);
     // Sizes the variable slots to the section, and marks an undeclared result type resolved.
     inline void makeStacks();
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
@@ -325,9 +331,6 @@ private:
     // The unit's name sites on the frame's actor, fetched at the first name instruction or
     // handed over by a calling frame of the same unit. Null until then.
     NameSite* mNameSites = nullptr;
-    // The engine's pool that lends this frame its stacks and variables and takes them back;
-    // null in an actor without services.
-    FramePool* const mPool;
     // The section that runs, looked up once: a frame runs one section for its whole life.
     const ExecutableSection* const mSection;
 };
