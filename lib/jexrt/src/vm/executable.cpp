@@ -478,10 +478,11 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
         const SectionDecoder decoder(*bytecode, section, mNamePaths);
         ExecutableSection& made = mSections.emplace_back(ExecutableSection{&section, {}});
         made.variableCount = section.all_vars.size();
-        made.paramsInRange = std::uint64_t(section.param_start) + section.param_num <= section.all_vars.size();
-        made.variadic = made.paramsInRange && section.param_num != 0 &&
+        const bool paramsInRange =
+            std::uint64_t(section.param_start) + section.param_num <= section.all_vars.size();
+        made.variadic = paramsInRange && section.param_num != 0 &&
                         section.all_vars[section.param_start + section.param_num - 1].type.isVarArgs();
-        made.untypedParams = made.paramsInRange && !made.variadic &&
+        made.untypedParams = paramsInRange && !made.variadic &&
                              std::all_of(section.all_vars.begin() + section.param_start,
                                          section.all_vars.begin() + section.param_start + section.param_num,
                                          [](const auto& var) { return var.type.empty(); });

@@ -108,37 +108,30 @@ void StackFrame::emptyCalcStack(const char* file, int line) const {
 void StackFrame::setParams(CallArguments args) { bindParamsInAnyState(args); }
 
 void StackFrame::bindParamsInAnyState(CallArguments args) {
-    const Bytecode::CodeSection& section = code();
-    if (mSection->variadic) {
-        bindVariadicParams(args);
-        return;
-    }
-    const std::size_t first = section.param_start;
-    // Surplus arguments are dropped, missing ones leave void.
-    const std::size_t bound = std::min(args.size(), std::size_t(section.param_num));
-    for (std::size_t i = 0; i < bound; ++i)
+    const std::size_t fixed = code().param_num - (mSection->variadic ? 1 : 0);
+    const std::size_t first = code().param_start;
+    // Surplus arguments are dropped unless a variadic last parameter collects them; missing
+    // ones leave void.
+    for (std::size_t i = 0; i < std::min(args.size(), fixed); ++i)
         storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), args.take(i));
+    if (mSection->variadic)
+        bindRestParam(args, fixed);
 }
 
-// A variadic last parameter collects the arguments beyond the fixed ones in a new array.
-void StackFrame::bindVariadicParams(CallArguments args) {
-    const Bytecode::CodeSection& section = code();
-    const std::size_t fixed = section.param_num - 1;
-    const std::size_t first = section.param_start;
-    const std::size_t given = args.size();
-    for (std::size_t i = 0; i < std::min(given, fixed); ++i)
-        storeSlot(checkedIndex(variable_id_t(std::int64_t(first + i)), __LINE__), args.take(i));
+// The variadic last parameter collects the arguments beyond the `fixed` ones in a new array.
+void StackFrame::bindRestParam(CallArguments args, std::size_t fixed) {
     ObjectRef rest = ctx.makeArrayObject();
     JEX_ASSERT(rest);
     const Method::Accessor store = rest->method(assignElementMethod(), -1);
-    for (std::size_t i = fixed; i < given; ++i) {
+    for (std::size_t i = fixed; i < args.size(); ++i) {
         std::vector<Variant> pair;
         pair.reserve(2);
         pair.emplace_back(Primitive::Integer(static_cast<long long>(i - fixed)));
         pair.emplace_back(args.take(i));
         store.invoke(std::move(pair), false);
     }
-    storeSlot(checkedIndex(variable_id_t(std::int64_t(first + fixed)), __LINE__), Variant(std::move(rest)));
+    storeSlot(checkedIndex(variable_id_t(std::int64_t(code().param_start + fixed)), __LINE__),
+              Variant(std::move(rest)));
 }
 
 void StackFrame::setResult(Variant&& value) {

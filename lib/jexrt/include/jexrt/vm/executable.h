@@ -99,12 +99,11 @@ using DecodedSection = std::vector<DecodedInstruction>;
 struct ExecutableSection {
     const compiler::jex5::Bytecode::CodeSection* code;
     DecodedSection decoded;
-    // What making a frame asks of the section at every call, found once: its variable count,
-    // whether its parameters lie among its variables (a malformed unit's may not), whether the
-    // last of them collects the surplus arguments, whether none of them declares a type (nor
-    // collects), and whether it declares no result type.
+    // What making a frame asks of the section at every call, found once: its variable count;
+    // whether its parameters lie among its variables (a malformed unit's may not) and the last
+    // of them collects the surplus arguments; whether they lie among them and none declares a
+    // type nor collects; and whether the section declares no result type.
     std::size_t variableCount = 0;
-    bool paramsInRange = false;
     bool variadic = false;
     bool untypedParams = false;
     bool untypedResult = false;

@@ -265,7 +265,7 @@ private:
     // setParams for a new frame, inline for the engine's call road (src/vm/frame_making.h).
     inline void bindParams(CallArguments args);
     void bindParamsInAnyState(CallArguments args);
-    void bindVariadicParams(CallArguments args);
+    void bindRestParam(CallArguments args, std::size_t fixed);
 
     // The checks that end the process with the frame's text.
     std::size_t checkedIndex(variable_id_t id, int line) const {
