@@ -58,7 +58,7 @@ bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& file
 
     verbose(params, [](QTextStream& s) { s << u"archive : saving"; });
     const binary_t bytes = archive->saveToBinary();
-    return !bytes.empty() && writeFile(output, bytes);
+    return !bytes.empty() && replaceFile(output, bytes);
 }
 
 bool exportFiles(const ArchiverParams& params, const GatheredProject& project) {
@@ -86,10 +86,7 @@ bool exportFiles(const ArchiverParams& params, const GatheredProject& project) {
             binary_t bytes;
             if (!readSource(params, source, bytes) || !writeFile(destination, bytes))
                 return false;
-        } else if (!QFile::copy(source.filePath(), destination.filePath())) {
-            Log::e(LogType::App, [&](QTextStream& s) {
-                s << u"Error : ファイル" << source.filePath() << u"をコピー出来ませんでした";
-            });
+        } else if (!copyFile(source, destination)) {
             return false;
         }
     }

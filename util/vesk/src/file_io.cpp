@@ -31,6 +31,44 @@ bool readFile(const QFileInfo& file, binary_t& bytes) {
 }
 
 bool writeFile(const QFileInfo& file, const binary_t& bytes) {
+    QFile out(file.absoluteFilePath());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fileError(file, u"を書き込みモードで開けませんでした");
+        return false;
+    }
+    const QByteArray& data = *bytes;
+    const bool written = out.write(data) == data.size() && out.flush();
+    out.close();
+    if (!written || out.error() != QFileDevice::NoError) {
+        fileError(file, u"の書き込みに失敗しました");
+        return false;
+    }
+    return true;
+}
+
+bool copyFile(const QFileInfo& source, const QFileInfo& destination) {
+    QFile in(source.absoluteFilePath());
+    QFile out(destination.absoluteFilePath());
+    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // A piece at a time, so a large file takes no more memory than a small one.
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    while (ok) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = out.write(buffer.constData(), n) == n;
+    }
+    ok = ok && out.flush() && out.setPermissions(in.permissions());
+    out.close();
+    if (ok && out.error() == QFileDevice::NoError)
+        return true;
+    Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ファイル" << source.filePath() << u"をコピー出来ませんでした"; });
+    return false;
+}
+
+bool replaceFile(const QFileInfo& file, const binary_t& bytes) {
     switch (archive::writeFileAtomically(file.absoluteFilePath(), bytes)) {
     case archive::FileWriteStatus::Ok:
         return true;

@@ -9,9 +9,17 @@ namespace jex::vesk {
 // Reads the whole file into `bytes`. On failure writes its Error line and returns false.
 bool readFile(const QFileInfo& file, binary_t& bytes);
 
+// Writes `bytes` to a new file, plainly: extraction and export write many files into a
+// folder of their own, where forcing each to disk costs far more than it protects. On
+// failure writes its Error line and returns false.
+bool writeFile(const QFileInfo& file, const binary_t& bytes);
+
+// Copies a file plainly, piece by piece. On failure writes its Error line and returns false.
+bool copyFile(const QFileInfo& source, const QFileInfo& destination);
+
 // Replaces the file with `bytes`. The bytes go to a temporary file beside it first, so a
 // failed write leaves no truncated file, and a link at the path is replaced rather than
 // followed. On failure writes its Error line and returns false.
-bool writeFile(const QFileInfo& file, const binary_t& bytes);
+bool replaceFile(const QFileInfo& file, const binary_t& bytes);
 
 } // namespace jex::vesk
