@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +18,9 @@ namespace jex::archive {
 using namespace zip;
 
 namespace {
+
+// How much of the source the end-record search reads at a time.
+constexpr std::size_t kSearchChunk = 64 * 1024;
 
 bool decipher(const unsigned char* data, std::size_t length, binary_t& out, const string_t& key) {
     if (length > static_cast<std::size_t>(INT_MAX))
@@ -30,52 +34,76 @@ bool decipher(const unsigned char* data, std::size_t length, binary_t& out, cons
 
 } // namespace
 
-CArcExtractor::CArcExtractor(const binary_t& bytes, std::size_t budget) : mBudget(budget) { mBytes = bytes; }
+CArcExtractor::CArcExtractor(const ByteSource& source, std::size_t budget) : mSource(source), mBudget(budget) {}
 
 bool CArcExtractor::open(const string_t& passwordBlockKey) {
-    std::size_t endAt = 0;
+    std::uint64_t endAt = 0;
     if (!findEndRecord(endAt))
         return false;
-    const unsigned char* end = mBytes.data() + endAt;
-    mDiskNumber = read16(end + 4);
-    mCentralDirDisk = read16(end + 6);
-    mEntriesOnDisk = read16(end + 8);
-    mTotalEntries = read16(end + 10);
-    mCentralDirSize = read32(end + 12);
-    mCentralDirOffset = read32(end + 16);
+    binary_t end;
+    if (!mSource.read(endAt, kEndRecordSize, end))
+        return false;
+    mDiskNumber = read16(end.data() + 4);
+    mCentralDirDisk = read16(end.data() + 6);
+    mEntriesOnDisk = read16(end.data() + 8);
+    mTotalEntries = read16(end.data() + 10);
+    mCentralDirSize = read32(end.data() + 12);
+    mCentralDirOffset = read32(end.data() + 16);
+    mEntryCount = mTotalEntries;
+    mDirectorySize = mCentralDirSize;
+    mDirectoryOffset = mCentralDirOffset;
     if (!findPassword(endAt, passwordBlockKey))
         return false;
-    return readCentralDirectory();
+    return readCentralDirectory(endAt);
 }
 
-bool CArcExtractor::findEndRecord(std::size_t& at) const {
-    const std::size_t size = mBytes.size();
+bool CArcExtractor::findEndRecord(std::uint64_t& at) const {
+    const std::uint64_t size = mSource.size();
     if (size < kEndRecordSize)
         return false;
-    const unsigned char* bytes = mBytes.data();
     // From the last place an end record fits down to offset 1; offset 0 is never looked at.
-    for (std::size_t pos = size - kEndRecordSize; pos >= 1; --pos) {
-        if (bytes[pos] == 'P' && read32(bytes + pos) == kEndRecordSignature) {
-            at = pos;
-            return true;
+    // Each chunk holds the candidate positions [low, high] and the 3 bytes after the last.
+    std::uint64_t high = size - kEndRecordSize;
+    binary_t chunk;
+    for (;;) {
+        const std::uint64_t low = high >= kSearchChunk ? high - kSearchChunk + 1 : 0;
+        if (!mSource.read(low, static_cast<std::size_t>(high - low + 4), chunk))
+            return false;
+        const unsigned char* bytes = chunk.data();
+        for (std::uint64_t pos = high + 1; pos-- > std::max<std::uint64_t>(low, 1);) {
+            const unsigned char* p = bytes + (pos - low);
+            if (*p == 'P' && read32(p) == kEndRecordSignature) {
+                at = pos;
+                return true;
+            }
         }
+        if (low <= 1)
+            return false;
+        high = low - 1;
     }
-    return false;
 }
 
-bool CArcExtractor::findPassword(std::size_t endRecordAt, const string_t& passwordBlockKey) {
-    const unsigned char* bytes = mBytes.data();
-    for (std::size_t step = 0; step < kPasswordSearchWindow && step < endRecordAt; ++step) {
-        const std::size_t pos = endRecordAt - step;
-        const std::uint32_t value = read32(bytes + pos);
+bool CArcExtractor::findPassword(std::uint64_t endRecordAt, const string_t& passwordBlockKey) {
+    // Positions endRecordAt down to endRecordAt - 1023, never offset 0, each with its 4 bytes.
+    const std::uint64_t steps = std::min<std::uint64_t>(kPasswordSearchWindow, endRecordAt);
+    const std::uint64_t first = endRecordAt - steps + 1;
+    binary_t window;
+    if (steps == 0 || !mSource.read(first, static_cast<std::size_t>(endRecordAt - first + 4), window))
+        return true;
+    const unsigned char* bytes = window.data();
+    for (std::uint64_t step = 0; step < steps; ++step) {
+        const std::uint64_t pos = endRecordAt - step;
+        const unsigned char* p = bytes + (pos - first);
+        const std::uint32_t value = read32(p);
         if (value == kRefusalMarker)
             return false;
         if (value != kPasswordBlockMarker)
             continue;
-        const std::size_t textAt = pos + kPasswordBlockHeaderSize;
-        if (textAt <= endRecordAt && read32(bytes + pos + 8) == endRecordAt - textAt
-            && static_cast<std::int32_t>(read32(bytes + pos + 4)) < 0)
-            decodePasswordText(bytes + textAt, endRecordAt - textAt, passwordBlockKey);
+        const std::uint64_t textAt = pos + kPasswordBlockHeaderSize;
+        if (textAt <= endRecordAt && read32(p + 8) == endRecordAt - textAt
+            && static_cast<std::int32_t>(read32(p + 4)) < 0)
+            decodePasswordText(bytes + (textAt - first), static_cast<std::size_t>(endRecordAt - textAt),
+                               passwordBlockKey);
         return true;
     }
     return true;
@@ -94,65 +122,64 @@ void CArcExtractor::decodePasswordText(const unsigned char* text, std::size_t le
     mPassword = plain.str();
 }
 
-bool CArcExtractor::readCentralDirectory() {
-    const std::size_t size = mBytes.size();
-    const unsigned char* bytes = mBytes.data();
-    std::size_t pos = mCentralDirOffset;
-    if (pos > size)
+bool CArcExtractor::readRecord(std::uint64_t& pos, CArcCentralDir& record) const {
+    binary_t fixed;
+    if (!mSource.read(pos, kCentralDirSize, fixed))
+        return false;
+    const unsigned char* r = fixed.data();
+    if (read32(r) != kCentralDirSignature)
+        return false;
+    record.versionMadeBy = read16(r + 4);
+    record.readFields(r + 6);
+    record.commentLength = read16(r + 32);
+    record.diskNumberStart = read16(r + 34);
+    record.internalAttributes = read16(r + 36);
+    record.externalAttributes = read32(r + 38);
+    record.localHeaderOffset = read32(r + 42);
+    const std::size_t variable = std::size_t(record.nameLength) + record.extraLength + record.commentLength;
+    binary_t name;
+    if (!mSource.read(pos + kCentralDirSize, variable, name))
+        return false;
+    record.nameBytes.assign(reinterpret_cast<const char*>(name.data()), record.nameLength);
+    pos += kCentralDirSize + variable;
+    return true;
+}
+
+bool CArcExtractor::readCentralDirectory(std::uint64_t /*endRecordAt*/) {
+    std::uint64_t pos = mDirectoryOffset;
+    if (pos > mSource.size())
         return false;
     // The count comes from the file: reserve no more records than the bytes can hold.
-    mEntries.reserve(std::min<std::size_t>(mTotalEntries, (size - pos) / kCentralDirSize));
-    for (std::size_t i = 0; i < mTotalEntries; ++i) {
-        if (size - pos < kCentralDirSize)
-            return false;
-        const unsigned char* r = bytes + pos;
-        if (read32(r) != kCentralDirSignature)
-            return false;
+    mEntries.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(mEntryCount, (mSource.size() - pos) / kCentralDirSize)));
+    for (std::uint64_t i = 0; i < mEntryCount; ++i) {
         CArcCentralDir record;
-        record.versionMadeBy = read16(r + 4);
-        record.readFields(r + 6);
-        record.commentLength = read16(r + 32);
-        record.diskNumberStart = read16(r + 34);
-        record.internalAttributes = read16(r + 36);
-        record.externalAttributes = read32(r + 38);
-        record.localHeaderOffset = read32(r + 42);
-        const std::size_t variable =
-            std::size_t(record.nameLength) + record.extraLength + record.commentLength;
-        if (size - pos - kCentralDirSize < variable)
+        if (!readRecord(pos, record))
             return false;
-        record.name = r + kCentralDirSize;
-        record.extra = record.name + record.nameLength;
-        record.comment = record.extra + record.extraLength;
         mEntries.push_back(std::move(record));
-        pos += kCentralDirSize + variable;
     }
     return true;
 }
 
 QString CArcExtractor::entryName(std::size_t index) const {
-    const CArcCentralDir& record = mEntries[index];
-    return fromLocal8(reinterpret_cast<const char*>(record.name), record.nameLength);
+    const std::string& name = mEntries[index].nameBytes;
+    return fromLocal8(name.data(), name.size());
 }
 
-bool CArcExtractor::readLocalHeader(const CArcCentralDir& record, CArcLocalHeader& header) const {
-    const std::size_t size = mBytes.size();
-    const std::size_t pos = record.localHeaderOffset;
-    if (pos > size || size - pos < kLocalHeaderSize)
+bool CArcExtractor::readLocalHeader(const CArcCentralDir& record, std::uint64_t& dataAt) const {
+    const std::uint64_t pos = record.localHeaderOffset;
+    binary_t header;
+    if (!mSource.read(pos, kLocalHeaderSize, header) || read32(header.data()) != kLocalHeaderSignature)
         return false;
-    const unsigned char* h = mBytes.data() + pos;
-    if (read32(h) != kLocalHeaderSignature)
+    CArcLocalHeader fields;
+    fields.readFields(header.data() + 4);
+    const std::uint64_t variable = std::uint64_t(fields.nameLength) + fields.extraLength;
+    if (mSource.size() - pos - kLocalHeaderSize < variable)
         return false;
-    header.readFields(h + 4);
-    const std::size_t variable = std::size_t(header.nameLength) + header.extraLength;
-    if (size - pos - kLocalHeaderSize < variable)
-        return false;
-    header.name = h + kLocalHeaderSize;
-    header.extra = header.name + header.nameLength;
-    header.data = header.extra + header.extraLength;
+    dataAt = pos + kLocalHeaderSize + variable;
     return true;
 }
 
-bool CArcExtractor::claim(std::size_t begin, std::size_t end) {
+bool CArcExtractor::claim(std::uint64_t begin, std::uint64_t end) {
     // Entries that share bytes are how small files expand into huge ones (and how one
     // enciphered blob gets deciphered thousands of times); no honest writer makes them.
     auto next = mClaimed.lower_bound(begin);
@@ -181,33 +208,29 @@ bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModif
     if (!deflated && !stored)
         return false;
 
-    CArcLocalHeader header;
-    if (!readLocalHeader(record, header))
-        return false;
-    const std::size_t dataAt = static_cast<std::size_t>(header.data - mBytes.data());
-    if (record.compressedSize > mBytes.size() - dataAt)
+    std::uint64_t dataAt = 0;
+    binary_t data;
+    if (!readLocalHeader(record, dataAt) || !mSource.read(dataAt, record.compressedSize, data))
         return false;
     if (!claim(record.localHeaderOffset, dataAt + record.compressedSize))
         return false;
 
-    const unsigned char* data = header.data;
-    std::size_t length = record.compressedSize;
-    binary_t deciphered;
     if (record.flags & kFlagEnciphered) {
         // Stored entries are never enciphered, and without a password nothing deciphers.
-        if (stored || mPassword.empty() || !decipher(data, length, deciphered, mPassword))
+        binary_t deciphered;
+        if (stored || mPassword.empty() || !decipher(data.data(), data.size(), deciphered, mPassword))
             return false;
-        data = deciphered.data();
-        length = deciphered.size();
+        data = std::move(deciphered);
     }
 
     if (deflated) {
-        if (!inflateBody(record, data, length, body))
+        if (!inflateBody(record, data.data(), data.size(), body))
             return false;
     } else {
-        if (length != record.uncompressedSize || length > mBudget)
+        if (data.size() != record.uncompressedSize || data.size() > mBudget)
             return false;
-        body = binary_t::fromBytes(data, length);
+        // A view into an in-memory source must not outlive it: the body gets its own bytes.
+        body = binary_t::fromBytes(data.data(), data.size());
     }
     if (body.size() != record.uncompressedSize
         || ::crc32_z(0, body.data(), body.size()) != record.crc32)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_source.h"
 #include "deflate.h"
 #include "vesk_archive.h"
 
@@ -10,13 +11,14 @@
 
 namespace jex::archive {
 
-// Reads the archive container in place. Nothing in the bytes is trusted: every record, header
-// and data range is checked against the real size, allocations are bounded by the data that
-// is really there and by the extraction budget, and no two entries may share stored bytes.
+// Reads the archive container from its source. Nothing in the bytes is trusted: every record,
+// header and data range is checked against the real size, allocations are bounded by the data
+// that is really there and by the extraction budget, and no two entries may share stored
+// bytes. Only one entry's data is held at a time.
 class CArcExtractor final : public VESKArchive {
 public:
     // `budget`: the most body bytes that all extractions together may produce.
-    CArcExtractor(const binary_t& bytes, std::size_t budget);
+    CArcExtractor(const ByteSource& source, std::size_t budget);
 
     // Finds the end record and the password and reads the central directory; false when the
     // bytes are not an archive.
@@ -30,18 +32,23 @@ public:
     bool extract(std::size_t index, binary_t& body, date_t& lastModified);
 
 private:
-    bool findEndRecord(std::size_t& at) const;
+    bool findEndRecord(std::uint64_t& at) const;
     // False when a refusal marker lies in front of the end record.
-    bool findPassword(std::size_t endRecordAt, const string_t& passwordBlockKey);
+    bool findPassword(std::uint64_t endRecordAt, const string_t& passwordBlockKey);
     void decodePasswordText(const unsigned char* text, std::size_t length, const string_t& passwordBlockKey);
-    bool readCentralDirectory();
-    bool readLocalHeader(const CArcCentralDir& record, CArcLocalHeader& header) const;
+    bool readCentralDirectory(std::uint64_t endRecordAt);
+    bool readRecord(std::uint64_t& pos, CArcCentralDir& record) const;
+    bool readLocalHeader(const CArcCentralDir& record, std::uint64_t& dataAt) const;
     // Marks [begin, end) as the bytes of one entry; false when another entry already has any.
-    bool claim(std::size_t begin, std::size_t end);
+    bool claim(std::uint64_t begin, std::uint64_t end);
     bool inflateBody(const CArcCentralDir& record, const unsigned char* data, std::size_t length, binary_t& body);
 
+    ByteSource mSource;
     std::size_t mBudget;
-    std::map<std::size_t, std::size_t> mClaimed; // begin -> end of the entries read so far
+    std::uint64_t mEntryCount = 0;
+    std::uint64_t mDirectorySize = 0;
+    std::uint64_t mDirectoryOffset = 0;
+    std::map<std::uint64_t, std::uint64_t> mClaimed; // begin -> end of the entries read so far
     Inflater mInflater;
     // The last DOS fields converted: entries of one archive mostly share them, and each
     // conversion asks the C library for the time zone again.

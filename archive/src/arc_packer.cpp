@@ -25,8 +25,6 @@ using namespace zip;
 
 namespace {
 
-// The most a byte array holds; the whole archive must fit in one.
-constexpr std::uint64_t kMaxOutput = INT_MAX - 64;
 // Body bytes from which compression is spread over threads, and the most threads used.
 constexpr std::uint64_t kParallelThreshold = 1 << 20;
 constexpr std::size_t kMaxWorkers = 16;
@@ -39,9 +37,9 @@ bool encipher(const binary_t& plain, binary_t& out, const string_t& key) {
 
 } // namespace
 
-CArcPacker::CArcPacker(const string_t& password, std::size_t expectedEntries) {
+CArcPacker::CArcPacker(const string_t& password, QIODevice& out, std::uint64_t batchBytes, std::uint64_t maxOutput)
+    : mOut(out), mBatchBytes(batchBytes), mMaxOutput(std::min<std::uint64_t>(maxOutput, UINT32_MAX)) {
     mPassword = password;
-    mEntries.reserve(std::min(expectedEntries, kMaxEntries));
 }
 
 bool CArcPacker::start(const string_t& passwordBlockKey) {
@@ -80,9 +78,9 @@ bool CArcPacker::addFile(const string_t& name, std::int64_t modifiedSecondsSince
     record.versionMadeBy = kVersionMadeBy;
     record.uncompressedSize = static_cast<std::uint32_t>(body.size());
     record.stored = body; // shared, not copied; replaced by the stored data when compressed
-    mBodyTotal += body.size();
+    mPendingBytes += body.size();
     mEntries.push_back(std::move(record));
-    return true;
+    return mPendingBytes < mBatchBytes || writeBatch();
 }
 
 bool CArcPacker::compressRecord(CArcCentralDir& record, Deflater& deflater) const {
@@ -103,16 +101,16 @@ bool CArcPacker::compressRecord(CArcCentralDir& record, Deflater& deflater) cons
     return true;
 }
 
-bool CArcPacker::compressAll() {
-    const std::size_t count = mEntries.size();
+bool CArcPacker::compressBatch() {
+    const std::size_t count = mEntries.size() - mFirstPending;
     // Level-9 deflate runs at a few MB/s, so big archives use every core; small ones are not
     // worth a thread start.
     const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t workers = mBodyTotal < kParallelThreshold ? 1 : std::min({hardware, count, kMaxWorkers});
+    const std::size_t workers = mPendingBytes < kParallelThreshold ? 1 : std::min({hardware, count, kMaxWorkers});
 
     // Largest bodies first, so one big file does not start last and run alone.
     std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::iota(order.begin(), order.end(), mFirstPending);
     if (workers > 1)
         std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
             return mEntries[a].uncompressedSize > mEntries[b].uncompressedSize;
@@ -145,74 +143,73 @@ bool CArcPacker::compressAll() {
     return !failed.load();
 }
 
-bool CArcPacker::finish(binary_t& out) {
-    if (!compressAll())
+bool CArcPacker::put(const void* bytes, std::size_t length) {
+    if (length > mMaxOutput - std::min(mOffset, mMaxOutput))
         return false;
-    std::uint64_t localTotal = 0, storedTotal = 0, centralTotal = 0;
-    for (const CArcCentralDir& record : mEntries) {
-        localTotal += kLocalHeaderSize + record.nameLength;
-        centralTotal += kCentralDirSize + record.nameLength;
-        storedTotal += record.compressedSize;
-    }
-    const std::uint64_t blockSize = mPasswordText.empty() ? 0 : kPasswordBlockHeaderSize + mPasswordText.size();
-    const std::uint64_t total = localTotal + storedTotal + centralTotal + blockSize + kEndRecordSize;
-    // Offsets and sizes are 32-bit fields; a byte array holds less than that anyway.
-    if (total > kMaxOutput)
+    if (length && mOut.write(static_cast<const char*>(bytes), static_cast<qint64>(length)) != qint64(length))
         return false;
+    mOffset += length;
+    return true;
+}
 
-    mBytes.resize(static_cast<std::size_t>(total));
-    unsigned char* const begin = mBytes.data();
-    unsigned char* p = begin;
-    for (CArcCentralDir& record : mEntries) {
-        record.localHeaderOffset = static_cast<std::uint32_t>(p - begin);
-        p = put32(p, kLocalHeaderSignature);
-        p = record.writeFields(p); // no extra field: its length is 0
-        std::memcpy(p, record.nameBytes.data(), record.nameLength);
-        p += record.nameLength;
-        if (record.compressedSize)
-            std::memcpy(p, record.stored.data(), record.compressedSize);
-        p += record.compressedSize;
-        // The stored data is in the output now; holding it twice would double the peak.
-        record.stored.clear();
+bool CArcPacker::writeBatch() {
+    if (!compressBatch())
+        return false;
+    unsigned char header[kLocalHeaderSize];
+    for (; mFirstPending < mEntries.size(); ++mFirstPending) {
+        CArcCentralDir& record = mEntries[mFirstPending];
+        record.localHeaderOffset = static_cast<std::uint32_t>(mOffset);
+        unsigned char* p = put32(header, kLocalHeaderSignature);
+        record.writeFields(p); // no extra field: its length is 0
+        if (!put(header, sizeof header) || !put(record.nameBytes.data(), record.nameLength)
+            || !put(record.stored.data(), record.compressedSize))
+            return false;
+        // Written out: only the directory record stays.
+        record.stored = binary_t();
     }
+    mPendingBytes = 0;
+    return true;
+}
 
-    mCentralDirOffset = static_cast<std::uint32_t>(p - begin);
+bool CArcPacker::finish() {
+    if (!writeBatch())
+        return false;
+    mCentralDirOffset = static_cast<std::uint32_t>(mOffset);
+    unsigned char fixed[kCentralDirSize];
     for (const CArcCentralDir& record : mEntries) {
-        p = put32(p, kCentralDirSignature);
+        unsigned char* p = put32(fixed, kCentralDirSignature);
         p = put16(p, record.versionMadeBy);
         p = record.writeFields(p);
         p = put16(p, 0); // comment
         p = put16(p, 0); // disk number start
         p = put16(p, 0); // internal attributes
         p = put32(p, 0); // external attributes
-        p = put32(p, record.localHeaderOffset);
-        std::memcpy(p, record.nameBytes.data(), record.nameLength);
-        p += record.nameLength;
+        put32(p, record.localHeaderOffset);
+        if (!put(fixed, sizeof fixed) || !put(record.nameBytes.data(), record.nameLength))
+            return false;
     }
-    mCentralDirSize = static_cast<std::uint32_t>(p - begin) - mCentralDirOffset;
+    mCentralDirSize = static_cast<std::uint32_t>(mOffset - mCentralDirOffset);
 
     if (!mPasswordText.empty()) {
-        p = put32(p, kPasswordBlockMarker);
+        unsigned char block[kPasswordBlockHeaderSize];
+        unsigned char* p = put32(block, kPasswordBlockMarker);
         p = put32(p, kPasswordBlockFlagWord);
-        p = put32(p, static_cast<std::uint32_t>(mPasswordText.size()));
-        std::memcpy(p, mPasswordText.data(), mPasswordText.size());
-        p += mPasswordText.size();
+        put32(p, static_cast<std::uint32_t>(mPasswordText.size()));
+        if (!put(block, sizeof block) || !put(mPasswordText.data(), mPasswordText.size()))
+            return false;
     }
 
     mTotalEntries = mEntriesOnDisk = static_cast<std::uint16_t>(mEntries.size());
-    p = put32(p, kEndRecordSignature);
+    unsigned char end[kEndRecordSize];
+    unsigned char* p = put32(end, kEndRecordSignature);
     p = put16(p, mDiskNumber);
     p = put16(p, mCentralDirDisk);
     p = put16(p, mEntriesOnDisk);
     p = put16(p, mTotalEntries);
     p = put32(p, mCentralDirSize);
     p = put32(p, mCentralDirOffset);
-    p = put16(p, 0); // comment
-    JEX_ASSERT(p == begin + total);
-
-    out = std::move(mBytes);
-    mBytes = binary_t();
-    return true;
+    put16(p, 0); // comment
+    return put(end, sizeof end);
 }
 
 } // namespace jex::archive

@@ -3,31 +3,45 @@
 #include "deflate.h"
 #include "vesk_archive.h"
 
+#include <QIODevice>
+
+#include <cstdint>
+
 namespace jex::archive {
 
-// Writes the archive container: records are made as entries are added, then every body is
-// compressed (and enciphered), spread over worker threads when there is enough work, and the
-// output is sized once from the totals and filled in one pass.
+// Writes the archive container to a device as entries come: bodies wait in a batch, which is
+// compressed (and enciphered) at once, spread over worker threads when there is enough work,
+// and then written out in entry order and released; the directory records stay until the end.
 class CArcPacker final : public VESKArchive {
 public:
     // An empty password writes an archive without password block and without encipherment.
-    CArcPacker(const string_t& password, std::size_t expectedEntries);
+    // `batchBytes`: the body bytes that may wait for compression together (memory follows it);
+    // `maxOutput`: the most bytes the device may take.
+    CArcPacker(const string_t& password, QIODevice& out, std::uint64_t batchBytes, std::uint64_t maxOutput);
 
     // Builds the password block text; false when the archive cannot carry the password.
     bool start(const string_t& passwordBlockKey);
     // Adds the next entry (callers add them in entry order); false fails the whole write.
     bool addFile(const string_t& name, std::int64_t modifiedSecondsSince1970, const binary_t& body);
-    // The archive bytes, or false when a body cannot be compressed or enciphered or the
-    // result does not fit the format's fields.
-    bool finish(binary_t& out);
+    // Writes what is left, the directory and the end record; false when a body cannot be
+    // compressed or enciphered, the result does not fit the format's fields or the device
+    // refuses bytes.
+    bool finish();
 
 private:
     // CRC-32, deflate and encipherment of one record, whose `stored` holds the body on entry
     // and the stored data on success.
     bool compressRecord(CArcCentralDir& record, Deflater& deflater) const;
-    bool compressAll();
+    bool compressBatch();
+    bool writeBatch();
+    bool put(const void* bytes, std::size_t length);
 
-    std::uint64_t mBodyTotal = 0;
+    QIODevice& mOut;
+    const std::uint64_t mBatchBytes;
+    const std::uint64_t mMaxOutput;
+    std::uint64_t mOffset = 0;       // bytes written so far
+    std::size_t mFirstPending = 0;   // the first record whose data is not written yet
+    std::uint64_t mPendingBytes = 0; // body bytes of the pending records
 };
 
 } // namespace jex::archive

@@ -1,10 +1,11 @@
 #include <jex/archive/archive.h>
 
-#include "arc_extractor.h"
-#include "arc_packer.h"
-
+#include <jex/archive/archive_stream.h>
 #include <jex/logging/log.h>
 
+#include <QBuffer>
+
+#include <climits>
 #include <utility>
 
 namespace jex::archive {
@@ -15,8 +16,8 @@ std::shared_ptr<Archive> Archive::create(const string_t& password) {
 }
 
 std::shared_ptr<Archive> Archive::loadFromBinary(const binary_t& bytes) {
-    CArcExtractor reader(bytes, maxExtractedBytes());
-    if (!reader.open(passwordBlockKey()))
+    ArchiveReader reader(bytes, maxExtractedBytes());
+    if (!reader.open())
         return create(string_t());
 
     std::shared_ptr<Archive> archive = create(reader.password());
@@ -36,22 +37,22 @@ std::shared_ptr<Archive> Archive::loadFromBinary(const binary_t& bytes) {
 }
 
 binary_t Archive::saveToBinary() const {
-    CArcPacker writer(mPassword, mEntries.size());
-    bool ok = writer.start(passwordBlockKey());
-    const std::int64_t now = date_t::now().toTimeT();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // Every body is in memory already, so all are compressed in one batch; the whole
+    // archive must fit one byte array.
+    ArchiveWriter writer(buffer, mPassword, UINT64_MAX, INT_MAX - 64);
+    bool ok = true;
     for (auto it = mEntries.begin(); ok && it != mEntries.end(); ++it) {
         const Entry& entry = *it->second;
-        const date_t modified = entry.lastModified();
-        const std::int64_t seconds = modified.valid() ? modified.toTimeT() : now;
         // The stored entry's own path is written, not the key's letter case.
-        const string_t path = entry.entryName().toString();
-        ok = writer.addFile(path.substr(1), seconds, entry.body());
+        ok = writer.addEntry(entry.entryName().toString().substr(1), entry.lastModified(), entry.body());
     }
-    binary_t bytes;
-    if (ok && writer.finish(bytes))
-        return bytes;
-    Log::e(LogType::Archive, u"Archive : save failed");
-    return binary_t();
+    if (!ok || !writer.finish())
+        return binary_t();
+    buffer.close();
+    return binary_t(std::move(bytes));
 }
 
 void Archive::addEntry(const EntryPtr& entry) {

@@ -14,7 +14,7 @@
 namespace jex::archive {
 
 // The fields a local header and a central directory record both carry, stored in the same
-// order in each, and where the name and extra field lie.
+// order in each.
 class CArcEntryFields {
 public:
     CArcEntryFields() = default;
@@ -39,18 +39,13 @@ public:
     std::uint32_t uncompressedSize = 0;
     std::uint16_t nameLength = 0;
     std::uint16_t extraLength = 0;
-    const unsigned char* name = nullptr;
-    const unsigned char* extra = nullptr;
 };
 
-// One local header and where its data lies.
-class CArcLocalHeader : public CArcEntryFields {
-public:
-    const unsigned char* data = nullptr;
-};
+// One local header.
+class CArcLocalHeader : public CArcEntryFields {};
 
-// One central directory record. Reading points into the archive bytes; writing keeps the
-// entry's name bytes and its stored (compressed, maybe enciphered) data.
+// One central directory record with the entry's name bytes; writing also keeps its stored
+// (compressed, maybe enciphered) data until that is written out.
 class CArcCentralDir : public CArcEntryFields {
 public:
     std::uint16_t versionMadeBy = 0;
@@ -60,24 +55,21 @@ public:
     std::uint32_t externalAttributes = 0;
     std::uint32_t localHeaderOffset = 0;
 
-    // Reading: a view into the archive bytes.
-    const unsigned char* comment = nullptr;
-
-    // Writing: the name in the local 8-bit encoding and the stored data.
+    // The name in the local 8-bit encoding.
     std::string nameBytes;
+    // Writing: the stored data.
     binary_t stored;
 };
 
 using CArcEntryList = std::vector<CArcCentralDir>;
 
-// State common to the writer and the reader: the working bytes, the password, the password
-// block text, the end record's fields and the directory records.
+// State common to the writer and the reader: the password, the password block text, the end
+// record's fields and the directory records.
 class VESKArchive {
 public:
     virtual ~VESKArchive() = default;
 
 protected:
-    binary_t mBytes;
     string_t mPassword;
     binary_t mPasswordText; // Base64 of the enciphered password and a closing NUL
 

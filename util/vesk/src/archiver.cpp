@@ -6,8 +6,12 @@
 #include "output_path.h"
 #include "project_gatherer.h"
 
-#include <jex/archive/archive.h>
+#include <jex/archive/archive_stream.h>
 #include <jex/logging/log.h>
+
+#include <QFile>
+
+#include <cstdint>
 
 namespace jex::vesk {
 namespace {
@@ -32,15 +36,17 @@ int runExtract(const ArchiverParams& params) {
     const QFileInfo source(params.targetPath);
     if (params.isVerboseMode)
         Log::i(LogType::App, [&](QTextStream& s) { s << u"import : from=" << source.filePath(); });
-    binary_t bytes;
-    if (!readFile(source, bytes)) {
+    QFile file;
+    if (!openForReading(source, file)) {
         error(u"Error : 読み取りに失敗しました");
         return ExitReadFailed;
     }
-    const auto archive = archive::Archive::loadFromBinary(bytes);
-    bytes.clear();  // the entries hold their own bodies now
+    // Read entry by entry from the file. The file is the user's own: its entries are bounded
+    // one by one (by what their data can produce), not by a total for all of them.
+    archive::ArchiveReader archive(file, SIZE_MAX);
+    const bool isArchive = archive.open();
     info(u"解凍中...");
-    if (!extractArchive(params, *archive)) {
+    if (isArchive && !extractArchive(params, archive)) {
         error(u"Error : 解凍に失敗しました");
         return ExitExtractFailed;
     }

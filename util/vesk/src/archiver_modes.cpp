@@ -3,13 +3,16 @@
 #include "comment_stripper.h"
 #include "file_io.h"
 
-#include <jex/archive/entry.h>
+#include <jex/archive/archive_stream.h>
 #include <jex/logging/log.h>
 #include <jex/types/virtual_path.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <map>
 
 namespace jex::vesk {
 namespace {
@@ -42,23 +45,42 @@ bool readSource(const ArchiverParams& params, const QFileInfo& file, binary_t& b
 bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& files) {
     const QFileInfo output(params.outputPath);
     verbose(params, [&](QTextStream& s) { s << u"archive : out=" << output.filePath(); });
-    const auto archive = archive::Archive::create(params.cryptoKey);
 
+    // The archive holds its entries in path order, where paths that differ only in letter
+    // case are one entry and the later one wins.
+    std::map<VirtualPath, QString> ordered;
+    for (const QString& relative : files)
+        ordered[VirtualPath(string_t(relative))] = relative;
+
+    // The archive goes to a temporary file beside the output, which replaces it only when
+    // the whole archive is written.
+    QSaveFile file(output.absoluteFilePath());
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) {
+        Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ファイル" << output.filePath() << u"を書き込みモードで開けませんでした"; });
+        return false;
+    }
+    // One batch of bodies at a time: memory follows the batch, not the project.
+    archive::ArchiveWriter writer(file, params.cryptoKey);
     const QDir target(params.targetPath);
-    for (const QString& relative : files) {
+    for (const auto& item : ordered) {
+        const QString& relative = item.second;
         verbose(params, [&](QTextStream& s) { s << u"archive : file=" << relative; });
         const QFileInfo source(target.filePath(relative));
         binary_t body;
-        if (!readSource(params, source, body))
+        if (!readSource(params, source, body)
+            || !writer.addEntry(item.first.toString().substr(1), source.lastModified(), body))
             return false;
-        auto entry = archive::Entry::create(VirtualPath(string_t(relative)), std::move(body));
-        entry->setLastModified(source.lastModified());
-        archive->addEntry(entry);
     }
 
     verbose(params, [](QTextStream& s) { s << u"archive : saving"; });
-    const binary_t bytes = archive->saveToBinary();
-    return !bytes.empty() && replaceFile(output, bytes);
+    if (!writer.finish())
+        return false;
+    if (!file.commit()) {
+        Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ファイル" << output.filePath() << u"の書き込みに失敗しました"; });
+        return false;
+    }
+    return true;
 }
 
 bool exportFiles(const ArchiverParams& params, const GatheredProject& project) {
@@ -93,14 +115,27 @@ bool exportFiles(const ArchiverParams& params, const GatheredProject& project) {
     return true;
 }
 
-bool extractArchive(const ArchiverParams& params, const archive::Archive& archive) {
+bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archive) {
     const QDir output(params.outputPath);
     verbose(params, [&](QTextStream& s) { s << u"extract : to=" << output.path(); });
 
-    for (const auto& entry : archive.getEntryList()) {
+    // Entries in path order; of records whose paths differ only in letter case the later
+    // one wins.
+    std::map<VirtualPath, std::size_t> entries;
+    for (std::size_t i = 0; i < archive.entryCount(); ++i)
+        entries[VirtualPath(string_t(archive.entryName(i)))] = i;
+
+    for (const auto& item : entries) {
         // Entry paths are normalised (no "." or ".." components), so names stay below the
         // output folder; only a name the platform reads as absolute could leave it.
-        const QString name = entry->entryName().toString().q_str().mid(1);
+        const QString name = item.first.toString().q_str().mid(1);
+        binary_t body;
+        date_t lastModified;
+        if (!archive.extract(item.second, body, lastModified)) {
+            const QString stored = archive.entryName(item.second);
+            Log::e(LogType::Archive, [&](QTextStream& s) { s << "Archive : load '" << stored << "' failed"; });
+            continue;
+        }
         verbose(params, [&](QTextStream& s) { s << u"extract : file = " << name; });
         if (name.isEmpty() || QDir::isAbsolutePath(name)) {
             Log::e(LogType::App, [&](QTextStream& s) {
@@ -109,7 +144,7 @@ bool extractArchive(const ArchiverParams& params, const archive::Archive& archiv
             return false;
         }
         const QFileInfo file(output.filePath(name));
-        if (!makeFolder(file.dir()) || !writeFile(file, entry->body()))
+        if (!makeFolder(file.dir()) || !writeFile(file, body))
             return false;
     }
     return true;

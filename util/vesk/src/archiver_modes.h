@@ -2,20 +2,20 @@
 
 #include "archiver_params.h"
 
-#include <jex/archive/archive.h>
+#include <jex/archive/archive_stream.h>
 
 #include <memory>
 
 namespace jex::vesk {
 
-// Packs the gathered files into one archive file at the output path. The output's folder
-// must exist.
+// Packs the gathered files into one archive file at the output path, reading and writing
+// them a batch at a time. The output's folder must exist.
 bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& files);
 
 // Copies the gathered folders and files below the output folder.
 bool exportFiles(const ArchiverParams& params, const GatheredProject& project);
 
-// Writes every entry of the archive below the output folder.
-bool extractArchive(const ArchiverParams& params, const archive::Archive& archive);
+// Writes every entry of the opened archive below the output folder, one at a time.
+bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archive);
 
 } // namespace jex::vesk

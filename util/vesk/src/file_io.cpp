@@ -16,12 +16,18 @@ void fileError(const QFileInfo& file, const char16_t* what) {
 
 } // namespace
 
+bool openForReading(const QFileInfo& file, QFile& in) {
+    in.setFileName(file.absoluteFilePath());
+    if (in.open(QIODevice::ReadOnly))
+        return true;
+    fileError(file, u"を読み取りモードで開けませんでした");
+    return false;
+}
+
 bool readFile(const QFileInfo& file, binary_t& bytes) {
-    QFile in(file.absoluteFilePath());
-    if (!in.open(QIODevice::ReadOnly)) {
-        fileError(file, u"を読み取りモードで開けませんでした");
+    QFile in;
+    if (!openForReading(file, in))
         return false;
-    }
     bytes = in.readAll();
     if (static_cast<qint64>(bytes.size()) != in.size()) {
         fileError(file, u"の読み取りに失敗しました");

@@ -2,9 +2,13 @@
 
 #include <jex/types/binary.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace jex::vesk {
+
+// Opens the file for reading. On failure writes its Error line and returns false.
+bool openForReading(const QFileInfo& file, QFile& in);
 
 // Reads the whole file into `bytes`. On failure writes its Error line and returns false.
 bool readFile(const QFileInfo& file, binary_t& bytes);

@@ -42,6 +42,12 @@ const Tree kProject = {
     {QStringLiteral("x.bak.old"), QByteArray("kept")},
 };
 
+// The peak resident memory (KiB) of one run of the archiver, from Python's wait4.
+struct MeasuredRun {
+    long peakKiB = -1;
+    int code = -1;
+};
+
 class VeskProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -64,6 +70,27 @@ protected:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(work);
         return jex::test::runProgram(process, QStringLiteral(VESK_PROGRAM), args);
+    }
+
+    MeasuredRun measured(const QStringList& args) {
+        const char* script = R"PY(
+import os, subprocess, sys
+child = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL)
+_, status, usage = os.wait4(child.pid, 0)
+print(usage.ru_maxrss, os.waitstatus_to_exitcode(status))
+)PY";
+        QProcess process;
+        process.setWorkingDirectory(work);
+        const ProgramRun run = jex::test::runProgram(
+            process, QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral("-c"), QString::fromLatin1(script), QStringLiteral(VESK_PROGRAM)} + args);
+        const QStringList fields = run.out.trimmed().split(QLatin1Char(' '));
+        MeasuredRun result;
+        if (run.code == 0 && fields.size() == 2) {
+            result.peakKiB = fields[0].toLong();
+            result.code = fields[1].toInt();
+        }
+        return result;
     }
 
     QString inWork(const char* name) const { return QDir(work).filePath(QString::fromUtf8(name)); }
@@ -245,6 +272,30 @@ TEST_F(VeskProgramTest, ExtractOfForeignBytesWritesNothing) {
     const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("junk.vesk")});
     EXPECT_EQ(run.code, ExitSuccess);
     EXPECT_FALSE(QFileInfo::exists(inWork("junk.vesk.vesk")));
+}
+
+TEST_F(VeskProgramTest, MemoryFollowsOneBatchNotTheProjectSize) {
+    // 64 files of 1 MiB: holding them all would take 64 MiB more than the program itself.
+    const QString big = temp.filePath(QStringLiteral("big"));
+    jex::test::Tree files;
+    for (int i = 0; i < 64; ++i) {
+        QByteArray body(1 << 20, '\0');
+        for (int at = 0; at < body.size(); at += 4096)
+            body[at] = static_cast<char>(i + at / 4096);
+        files[QStringLiteral("d%1/f%2.bin").arg(i % 4).arg(i)] = body;
+    }
+    writeTree(big, files);
+    const MeasuredRun idle = measured({QStringLiteral("--help")});
+    ASSERT_GT(idle.peakKiB, 0);
+    const long bound = idle.peakKiB + 32 * 1024;
+
+    const MeasuredRun pack = measured({QStringLiteral("-o"), QStringLiteral("big.vesk"), big});
+    ASSERT_EQ(pack.code, ExitSuccess);
+    EXPECT_LT(pack.peakKiB, bound) << "idle " << idle.peakKiB;
+    const MeasuredRun extract = measured({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("big.vesk")});
+    ASSERT_EQ(extract.code, ExitSuccess);
+    EXPECT_LT(extract.peakKiB, bound) << "idle " << idle.peakKiB;
+    EXPECT_EQ(readTree(inWork("out")), files);
 }
 
 // ----- passwords -----

@@ -17,7 +17,8 @@ namespace jex::archive {
 // An archive held in memory: a password (empty: none) and entries ordered by path, where
 // paths that differ only in ASCII letter case are one entry. It becomes bytes and comes back
 // from bytes only through saveToBinary and loadFromBinary; this class never touches files
-// (see archive_file.h for writing the bytes out safely). Not thread-safe: one thread at a time.
+// (see archive_file.h for writing the bytes out safely, archive_stream.h for reading and
+// writing archive files entry by entry). Not thread-safe: one thread at a time.
 class Archive {
 public:
     using EntryPtr = std::shared_ptr<Entry>;

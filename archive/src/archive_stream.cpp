@@ -1,0 +1,57 @@
+#include <jex/archive/archive_stream.h>
+
+#include <jex/archive/archive.h>
+
+#include "arc_extractor.h"
+#include "arc_packer.h"
+#include "byte_source.h"
+
+#include <jex/logging/log.h>
+
+namespace jex::archive {
+
+ArchiveWriter::ArchiveWriter(QIODevice& out, const string_t& password, std::uint64_t batchBytes,
+                             std::uint64_t maxOutput)
+    : mPacker(std::make_unique<CArcPacker>(password, out, batchBytes, maxOutput)),
+      mOk(true), mNow(date_t::now().toTimeT()) {
+    settle(mPacker->start(Archive::passwordBlockKey()));
+}
+
+ArchiveWriter::~ArchiveWriter() = default;
+
+bool ArchiveWriter::addEntry(const string_t& name, const date_t& lastModified, const binary_t& body) {
+    // An entry without a date gets the time of the write.
+    const std::int64_t seconds = lastModified.valid() ? lastModified.toTimeT() : mNow;
+    return settle(mOk && mPacker->addFile(name, seconds, body));
+}
+
+bool ArchiveWriter::finish() { return settle(mOk && mPacker->finish()); }
+
+bool ArchiveWriter::settle(bool ok) {
+    if (mOk && !ok)
+        Log::e(LogType::Archive, u"Archive : save failed");
+    mOk = ok;
+    return ok;
+}
+
+ArchiveReader::ArchiveReader(QIODevice& in, std::size_t budget)
+    : mExtractor(std::make_unique<CArcExtractor>(ByteSource(in), budget)) {}
+
+ArchiveReader::ArchiveReader(const binary_t& bytes, std::size_t budget)
+    : mExtractor(std::make_unique<CArcExtractor>(ByteSource(bytes), budget)) {}
+
+ArchiveReader::~ArchiveReader() = default;
+
+bool ArchiveReader::open() { return mExtractor->open(Archive::passwordBlockKey()); }
+
+const string_t& ArchiveReader::password() const { return mExtractor->password(); }
+
+std::size_t ArchiveReader::entryCount() const { return mExtractor->entryCount(); }
+
+QString ArchiveReader::entryName(std::size_t index) const { return mExtractor->entryName(index); }
+
+bool ArchiveReader::extract(std::size_t index, binary_t& body, date_t& lastModified) {
+    return mExtractor->extract(index, body, lastModified);
+}
+
+} // namespace jex::archive
