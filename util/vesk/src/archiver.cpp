@@ -19,8 +19,21 @@ namespace {
 void info(const char16_t* text) { Log::i(LogType::App, text); }
 void error(const char16_t* text) { Log::e(LogType::App, text); }
 
+// Gathering a folder that is not there would give an empty result that looks like success.
+bool targetFolderExists(const ArchiverParams& params) {
+    const QFileInfo target(params.targetPath);
+    if (target.isDir())
+        return true;
+    Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ディレクトリ" << target.filePath() << u"を発見できませんでした"; });
+    return false;
+}
+
 int runArchive(const ArchiverParams& params) {
     info(u"収集中...");
+    if (!targetFolderExists(params)) {
+        error(u"Error : アーカイブに失敗しました");
+        return ExitArchiveFailed;
+    }
     const GatheredProject project = gatherFiles(params);
     info(u"アーカイブ中...");
     if (!archiveFiles(params, project.files)) {
@@ -44,9 +57,13 @@ int runExtract(const ArchiverParams& params) {
     // Read entry by entry from the file. The file is the user's own: its entries are bounded
     // one by one (by what their data can produce), not by a total for all of them.
     archive::ArchiveReader archive(file, SIZE_MAX);
-    const bool isArchive = archive.open();
+    if (!archive.open()) {
+        Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ファイル" << source.filePath() << u"はアーカイブではありません"; });
+        error(u"Error : 読み取りに失敗しました");
+        return ExitReadFailed;
+    }
     info(u"解凍中...");
-    if (isArchive && !extractArchive(params, archive)) {
+    if (!extractArchive(params, archive)) {
         error(u"Error : 解凍に失敗しました");
         return ExitExtractFailed;
     }
@@ -56,6 +73,10 @@ int runExtract(const ArchiverParams& params) {
 
 int runExport(const ArchiverParams& params) {
     info(u"収集中...");
+    if (!targetFolderExists(params)) {
+        error(u"Error : エクスポートに失敗しました");
+        return ExitExportFailed;
+    }
     const GatheredProject project = gatherFiles(params);
     info(u"エクスポート中...");
     if (!exportFiles(params, project)) {

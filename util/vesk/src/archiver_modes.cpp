@@ -134,7 +134,8 @@ bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archiv
         if (!archive.extract(item.second, body, lastModified)) {
             const QString stored = archive.entryName(item.second);
             Log::e(LogType::Archive, [&](QTextStream& s) { s << "Archive : load '" << stored << "' failed"; });
-            continue;
+            // A partial extraction is a failure, never a success.
+            return false;
         }
         verbose(params, [&](QTextStream& s) { s << u"extract : file = " << name; });
         if (name.isEmpty() || QDir::isAbsolutePath(name)) {

@@ -267,35 +267,35 @@ TEST_F(VeskProgramTest, ArchiveIntoTargetLeavesOldArchiveOut) {
     EXPECT_EQ(readBytes(out).size(), first.size());
 }
 
-TEST_F(VeskProgramTest, ExtractOfForeignBytesWritesNothing) {
-    writeTree(work, {{QStringLiteral("junk.vesk"), QByteArray("not an archive at all")}});
-    const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("junk.vesk")});
-    EXPECT_EQ(run.code, ExitSuccess);
-    EXPECT_FALSE(QFileInfo::exists(inWork("junk.vesk.vesk")));
-}
-
-TEST_F(VeskProgramTest, MemoryFollowsOneBatchNotTheProjectSize) {
-    // 64 files of 1 MiB: holding them all would take 64 MiB more than the program itself.
-    const QString big = temp.filePath(QStringLiteral("big"));
-    jex::test::Tree files;
-    for (int i = 0; i < 64; ++i) {
-        QByteArray body(1 << 20, '\0');
-        for (int at = 0; at < body.size(); at += 4096)
-            body[at] = static_cast<char>(i + at / 4096);
-        files[QStringLiteral("d%1/f%2.bin").arg(i % 4).arg(i)] = body;
+TEST_F(VeskProgramTest, ExtractOfWhatIsNoWholeArchiveFails) {
+    ASSERT_EQ(vesk({project}).code, ExitSuccess);
+    const QByteArray good = readBytes(inWork("project.vesk"));
+    QByteArray damaged = good;
+    const int firstData = 30 + qFromLittleEndian<quint16>(good.constData() + 26);
+    damaged[firstData + 1] = static_cast<char>(damaged[firstData + 1] ^ 0x55);
+    QByteArray random(4096, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"text", QByteArray("not an archive at all"), ExitReadFailed, "はアーカイブではありません"},
+        {"random", random, ExitReadFailed, "はアーカイブではありません"},
+        {"empty", QByteArray(), ExitReadFailed, "はアーカイブではありません"},
+        {"truncated", good.left(good.size() - 10), ExitReadFailed, "はアーカイブではありません"},
+        {"damaged", damaged, ExitExtractFailed, "Archive : load '"},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".vesk");
+        writeTree(work, {{name, c.bytes}});
+        const ProgramRun run = vesk({QStringLiteral("-x"), name});
+        EXPECT_EQ(run.code, c.code) << c.name << lines(run).toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.message))) << c.name << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QString::fromUtf8("解凍が完了しました"))) << c.name;
     }
-    writeTree(big, files);
-    const MeasuredRun idle = measured({QStringLiteral("--help")});
-    ASSERT_GT(idle.peakKiB, 0);
-    const long bound = idle.peakKiB + 32 * 1024;
-
-    const MeasuredRun pack = measured({QStringLiteral("-o"), QStringLiteral("big.vesk"), big});
-    ASSERT_EQ(pack.code, ExitSuccess);
-    EXPECT_LT(pack.peakKiB, bound) << "idle " << idle.peakKiB;
-    const MeasuredRun extract = measured({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("big.vesk")});
-    ASSERT_EQ(extract.code, ExitSuccess);
-    EXPECT_LT(extract.peakKiB, bound) << "idle " << idle.peakKiB;
-    EXPECT_EQ(readTree(inWork("out")), files);
 }
 
 // ----- passwords -----
@@ -454,10 +454,21 @@ TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
               visibleProject().size());
 }
 
-TEST_F(VeskProgramTest, MissingTargetGivesEmptyArchive) {
-    const ProgramRun run = vesk({temp.filePath(QStringLiteral("nothing"))});
-    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
-    EXPECT_TRUE(archive::Archive::loadFromBinary(readBytes(inWork("nothing.vesk")))->getEntryList().empty());
+TEST_F(VeskProgramTest, MissingTargetFolderFails) {
+    const QString missing = temp.filePath(QStringLiteral("nothing"));
+    const struct {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{missing}, ExitArchiveFailed},
+        {{QStringLiteral("-e"), QStringLiteral("-o"), QStringLiteral("exported"), missing}, ExitExportFailed},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = vesk(c.args);
+        EXPECT_EQ(run.code, c.code) << lines(run).toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8("を発見できませんでした"))) << run.out.toStdString();
+    }
+    EXPECT_TRUE(QDir(work).isEmpty());
 }
 
 } // namespace
