@@ -165,6 +165,11 @@ QString CArcExtractor::entryName(std::size_t index) const {
     return fromLocal8(name.data(), name.size());
 }
 
+bool CArcExtractor::isFolder(std::size_t index) const {
+    const std::string& name = mEntries[index].nameBytes;
+    return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
 bool CArcExtractor::readLocalHeader(const CArcCentralDir& record, std::uint64_t& dataAt) const {
     const std::uint64_t pos = record.localHeaderOffset;
     binary_t header;

@@ -28,6 +28,9 @@ public:
     std::size_t entryCount() const { return mEntries.size(); }
     // The stored name of a record, decoded from the local 8-bit encoding.
     QString entryName(std::size_t index) const;
+    // Whether a record stands for a folder (its name ends in a separator, as other tools
+    // write folders); a folder has no body.
+    bool isFolder(std::size_t index) const;
     // The body and date of a record; false when the entry cannot be extracted.
     bool extract(std::size_t index, binary_t& body, date_t& lastModified);
 

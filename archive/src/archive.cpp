@@ -22,6 +22,9 @@ std::shared_ptr<Archive> Archive::loadFromBinary(const binary_t& bytes) {
 
     std::shared_ptr<Archive> archive = create(reader.password());
     for (std::size_t i = 0; i < reader.entryCount(); ++i) {
+        // Only files are entries; folders follow from their paths.
+        if (reader.isFolder(i))
+            continue;
         const QString name = reader.entryName(i);
         binary_t body;
         date_t lastModified;

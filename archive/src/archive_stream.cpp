@@ -50,6 +50,8 @@ std::size_t ArchiveReader::entryCount() const { return mExtractor->entryCount();
 
 QString ArchiveReader::entryName(std::size_t index) const { return mExtractor->entryName(index); }
 
+bool ArchiveReader::isFolder(std::size_t index) const { return mExtractor->isFolder(index); }
+
 bool ArchiveReader::extract(std::size_t index, binary_t& body, date_t& lastModified) {
     return mExtractor->extract(index, body, lastModified);
 }

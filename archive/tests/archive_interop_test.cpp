@@ -147,4 +147,23 @@ for target, streamed in ((sys.argv[1], False), (sys.argv[2], True)):
     }
 }
 
+TEST_F(ArchiveInterop, FolderEntriesThatZipWritesAreNoEntries) {
+    if (!QFileInfo::exists("/usr/bin/zip"))
+        GTEST_SKIP() << "no zip";
+    ASSERT_TRUE(QDir(dir.path()).mkpath("p/sub/empty"));
+    ASSERT_EQ(writeFileAtomically(path("p/sub/a.txt"), binary_t(QByteArray("alpha"))), FileWriteStatus::Ok);
+    QProcess zip;
+    zip.setWorkingDirectory(dir.path());
+    const ProgramRun result = runProgram(zip, "/usr/bin/zip", {"-q", "-r", path("p.zip"), "p"});
+    ASSERT_EQ(result.code, 0) << result.out.toStdString();
+
+    LogRecorder log;
+    const auto archive = Archive::loadFromBinary(binary_t(readBytes(path("p.zip"))));
+    EXPECT_TRUE(log.entries().empty()) << log.texts().join("\n").toStdString();
+    const auto entries = archive->getEntryList();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->entryName().toString(), string_t(u"/p/sub/a.txt"));
+    EXPECT_EQ(*entries[0]->body(), QByteArray("alpha"));
+}
+
 } // namespace

@@ -122,8 +122,17 @@ bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archiv
     // Entries in path order; of records whose paths differ only in letter case the later
     // one wins.
     std::map<VirtualPath, std::size_t> entries;
-    for (std::size_t i = 0; i < archive.entryCount(); ++i)
-        entries[VirtualPath(string_t(archive.entryName(i)))] = i;
+    for (std::size_t i = 0; i < archive.entryCount(); ++i) {
+        const VirtualPath path{string_t(archive.entryName(i))};
+        // Folders as other tools store them are made, empty ones included.
+        if (archive.isFolder(i)) {
+            const QString name = path.toString().q_str().mid(1);
+            if (!name.isEmpty() && !makeFolder(QDir(output.filePath(name))))
+                return false;
+            continue;
+        }
+        entries[path] = i;
+    }
 
     for (const auto& item : entries) {
         // Entry paths are normalised (no "." or ".." components), so names stay below the

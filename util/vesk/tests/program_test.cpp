@@ -298,6 +298,24 @@ TEST_F(VeskProgramTest, ExtractOfWhatIsNoWholeArchiveFails) {
     }
 }
 
+TEST_F(VeskProgramTest, ExtractsWhatZipWritesFolderEntriesIncluded) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/zip")))
+        GTEST_SKIP() << "no zip";
+    ASSERT_TRUE(QDir(project).mkpath(QStringLiteral("empty/inner")));
+    QProcess zip;
+    zip.setWorkingDirectory(temp.path());
+    // -r stores "project/", "project/img/" and the other folders as entries of their own.
+    const ProgramRun zipped = jex::test::runProgram(
+        zip, QStringLiteral("/usr/bin/zip"), {QStringLiteral("-q"), QStringLiteral("-r"), inWork("p.zip"), QStringLiteral("project")});
+    ASSERT_EQ(zipped.code, 0) << lines(zipped).toStdString();
+    ASSERT_TRUE(readBytes(inWork("p.zip")).contains("project/img/"));
+
+    const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), QStringLiteral("p.zip")});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_EQ(readTree(inWork("out/project")), kProject);
+    EXPECT_TRUE(QFileInfo(inWork("out/project/empty/inner")).isDir());
+}
+
 // ----- passwords -----
 
 // Deciphers the stored data of the first entry under the password.

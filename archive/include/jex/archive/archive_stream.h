@@ -64,6 +64,9 @@ public:
     std::size_t entryCount() const;
     // The stored name of an entry (decoded from the local 8-bit encoding).
     QString entryName(std::size_t index) const;
+    // Whether an entry stands for a folder, as other tools store folders ("sub/"); it has no
+    // body, and Archive leaves it out.
+    bool isFolder(std::size_t index) const;
     // The body and date of an entry; false when it cannot be extracted (no log line).
     bool extract(std::size_t index, binary_t& body, date_t& lastModified);
 
