@@ -5,6 +5,7 @@
 #include "file_io.h"
 #include "output_path.h"
 #include "project_gatherer.h"
+#include "staged_folder.h"
 
 #include <jex/archive/archive_stream.h>
 #include <jex/logging/log.h>
@@ -63,7 +64,8 @@ int runExtract(const ArchiverParams& params) {
         return ExitReadFailed;
     }
     info(u"解凍中...");
-    if (!extractArchive(params, archive)) {
+    StagedFolder staged(params.outputPath);
+    if (!staged.create() || !extractArchive(params, archive, staged.dir()) || !staged.commit()) {
         error(u"Error : 解凍に失敗しました");
         return ExitExtractFailed;
     }
@@ -79,7 +81,8 @@ int runExport(const ArchiverParams& params) {
     }
     const GatheredProject project = gatherFiles(params);
     info(u"エクスポート中...");
-    if (!exportFiles(params, project)) {
+    StagedFolder staged(params.outputPath);
+    if (!staged.create() || !exportFiles(params, project, staged.dir()) || !staged.commit()) {
         error(u"Error : エクスポートに失敗しました");
         return ExitExportFailed;
     }
@@ -88,10 +91,10 @@ int runExport(const ArchiverParams& params) {
 }
 
 int runMode(const ArchiverParams& params) {
-    // The old output goes first, before anything is gathered, so an archive written into
-    // the project folder never contains its predecessor.
+    // What is at the output stays until the run has succeeded: each mode writes beside it
+    // and then puts its result in its place. It must be replaceable, though.
     info(u"出力準備中...");
-    if (!clearOutput(params.outputPath)) {
+    if (!canReplaceOutput(params.outputPath)) {
         error(u"Error : 出力先ディレクトリを削除出来ませんでした");
         return ExitOutputInUse;
     }

@@ -83,10 +83,9 @@ bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& file
     return true;
 }
 
-bool exportFiles(const ArchiverParams& params, const GatheredProject& project) {
-    const QDir output(params.outputPath);
+bool exportFiles(const ArchiverParams& params, const GatheredProject& project, const QDir& output) {
     const QDir target(params.targetPath);
-    verbose(params, [&](QTextStream& s) { s << u"export : outDir = " << output.path(); });
+    verbose(params, [&](QTextStream& s) { s << u"export : outDir = " << QDir(params.outputPath).path(); });
 
     for (const QString& relative : project.folders) {
         verbose(params, [&](QTextStream& s) { s << u"export : dir  = " << relative; });
@@ -115,9 +114,8 @@ bool exportFiles(const ArchiverParams& params, const GatheredProject& project) {
     return true;
 }
 
-bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archive) {
-    const QDir output(params.outputPath);
-    verbose(params, [&](QTextStream& s) { s << u"extract : to=" << output.path(); });
+bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archive, const QDir& output) {
+    verbose(params, [&](QTextStream& s) { s << u"extract : to=" << QDir(params.outputPath).path(); });
 
     // Entries in path order; of records whose paths differ only in letter case the later
     // one wins.

@@ -4,6 +4,8 @@
 
 #include <jex/archive/archive_stream.h>
 
+#include <QDir>
+
 #include <memory>
 
 namespace jex::vesk {
@@ -12,10 +14,11 @@ namespace jex::vesk {
 // them a batch at a time. The output's folder must exist.
 bool archiveFiles(const ArchiverParams& params, const std::vector<QString>& files);
 
-// Copies the gathered folders and files below the output folder.
-bool exportFiles(const ArchiverParams& params, const GatheredProject& project);
+// Copies the gathered folders and files into `into`, which takes the output's place later.
+bool exportFiles(const ArchiverParams& params, const GatheredProject& project, const QDir& into);
 
-// Writes every entry of the opened archive below the output folder, one at a time.
-bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archive);
+// Writes every entry of the opened archive into `into`, which takes the output's place later,
+// one entry at a time.
+bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archive, const QDir& into);
 
 } // namespace jex::vesk

@@ -178,9 +178,17 @@ bool settleOutput(const Options& options, ArchiverParams& params) {
         });
         return false;
     }
-    // Removing it would destroy the very input of the run.
+    // Replacing it would destroy the very input of the run.
     if (isSameFile(params.outputPath, target)) {
         error([&](QTextStream& s) { s << u"Error : 対象" << target << u"を出力先に指定することはできません"; });
+        return false;
+    }
+    // Inside the project only an old archive may be replaced, never one of its own files.
+    if (params.mode == ArchiverMode::Archive && QFileInfo(params.outputPath).isFile()
+        && isSameOrInside(params.outputPath, target) && !isArchiveFile(params.outputPath)) {
+        error([&](QTextStream& s) {
+            s << u"Error : 出力先" << params.outputPath << u"はアーカイブではないプロジェクトのファイルのため置き換えできません";
+        });
         return false;
     }
     return true;

@@ -1,8 +1,11 @@
 #include "output_path.h"
 
+#include <jex/archive/archive_stream.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace jex::vesk {
 namespace {
@@ -51,11 +54,21 @@ bool isReplaceableOutput(const QString& path) {
     return !isPresent(info) || (info.isFile() && !info.isSymLink());
 }
 
-bool clearOutput(const QString& path) {
+bool isArchiveFile(const QString& path) {
+    QFile file(QFileInfo(path).absoluteFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    archive::ArchiveReader reader(file, 0);
+    return reader.open();
+}
+
+bool canReplaceOutput(const QString& path) {
     const QFileInfo info(path);
-    if (info.isFile() && !info.isSymLink())
-        QFile::remove(info.absoluteFilePath());
-    return !isPresent(QFileInfo(path));
+    if (!isPresent(info))
+        return true;
+    // It is replaced by renaming over it, which needs a new file in its folder.
+    QTemporaryFile probe(info.absoluteDir().filePath(QStringLiteral(".vesk.XXXXXX")));
+    return probe.open();
 }
 
 } // namespace jex::vesk

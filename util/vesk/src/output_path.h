@@ -12,12 +12,15 @@ bool isSameOrInside(const QString& path, const QString& folder);
 // Whether both paths exist and name the same file or folder.
 bool isSameFile(const QString& a, const QString& b);
 
-// Whether the output path may be cleared before a run: nothing is there, or a regular file
+// Whether the output path may be replaced by a run: nothing is there, or a regular file
 // (not a link, a folder or a device).
 bool isReplaceableOutput(const QString& path);
 
-// Removes the regular file at the output path, never a folder. Returns whether nothing is
-// there afterwards.
-bool clearOutput(const QString& path);
+// Whether the file holds an archive.
+bool isArchiveFile(const QString& path);
+
+// Whether what is at the output path (nothing, or a regular file) can be replaced: a new
+// file can be made in its folder.
+bool canReplaceOutput(const QString& path);
 
 } // namespace jex::vesk

@@ -12,7 +12,8 @@ namespace {
 class Gatherer {
 public:
     Gatherer(const ArchiverParams& params, GatheredProject& project)
-        : params(params), project(project), root(QFileInfo(params.targetPath).absoluteFilePath()) {}
+        : params(params), project(project), root(QFileInfo(params.targetPath).absoluteFilePath()),
+          output(QFileInfo(params.outputPath).canonicalFilePath()) {}
 
     void visit(const QDir& dir) {
         // A folder that no longer resolves (removed meanwhile) has nothing to list.
@@ -26,6 +27,9 @@ public:
 
         const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QFileInfo& file : files) {
+            // An old archive at the output inside the project is replaced, never packed.
+            if (!output.isEmpty() && file.canonicalFilePath() == output)
+                continue;
             if (isIgnored(file.suffix())) {
                 verbose([&](QTextStream& s) { s << u"gather : ignored file=" << file.filePath(); });
                 continue;
@@ -62,6 +66,7 @@ private:
     const ArchiverParams& params;
     GatheredProject& project;
     const QDir root;
+    const QString output; // canonical; empty when nothing is there
     QSet<QString> visited;
 };
 

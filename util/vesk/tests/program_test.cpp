@@ -416,6 +416,45 @@ TEST_F(VeskProgramTest, NeverRemovesAFolderAtTheOutput) {
     EXPECT_TRUE(QFileInfo(inWork("link.vesk")).isSymLink());
 }
 
+TEST_F(VeskProgramTest, OutputStaysAsItWasUntilTheRunSucceeds) {
+    writeTree(work, {{QStringLiteral("junk.vesk"), QByteArray("not an archive")}});
+    ASSERT_EQ(vesk({QStringLiteral("-o"), QStringLiteral("good.vesk"), project}).code, ExitSuccess);
+    QByteArray damaged = readBytes(inWork("good.vesk"));
+    const int firstData = 30 + qFromLittleEndian<quint16>(damaged.constData() + 26);
+    damaged[firstData + 1] = static_cast<char>(damaged[firstData + 1] ^ 0x55);
+    writeTree(work, {{QStringLiteral("damaged.vesk"), damaged}});
+    const QString missing = temp.filePath(QStringLiteral("nothing"));
+    const struct {
+        QStringList args;
+        int code;
+    } cases[] = {
+        {{QStringLiteral("-x"), QStringLiteral("nothere.vesk")}, ExitReadFailed},
+        {{QStringLiteral("-x"), QStringLiteral("junk.vesk")}, ExitReadFailed},
+        {{QStringLiteral("-x"), QStringLiteral("damaged.vesk")}, ExitExtractFailed},
+        {{missing}, ExitArchiveFailed},
+        {{QStringLiteral("-e"), missing}, ExitExportFailed},
+    };
+    for (const auto& c : cases) {
+        const QString old = inWork("old");
+        writeTree(work, {{QStringLiteral("old"), QByteArray("precious")}});
+        const ProgramRun run = vesk(c.args + QStringList{QStringLiteral("-o"), old});
+        EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString() << lines(run).toStdString();
+        EXPECT_EQ(readBytes(old), QByteArray("precious")) << c.args.join(' ').toStdString();
+    }
+    // Nothing is left beside the output either.
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+
+    // A successful run replaces an old archive in the project, but never one of its files.
+    const QString main = QDir(project).filePath(QStringLiteral("main.jex"));
+    ProgramRun run = vesk({QStringLiteral("-o"), main, project});
+    EXPECT_EQ(run.code, ExitCommandLine) << lines(run).toStdString();
+    EXPECT_EQ(readTree(project), kProject);
+    const QString self = QDir(project).filePath(QStringLiteral("self.vesk"));
+    ASSERT_TRUE(QFile::copy(inWork("good.vesk"), self));
+    run = vesk({QStringLiteral("-o"), self, project});
+    EXPECT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+}
+
 TEST_F(VeskProgramTest, OutputThatCannotBeRemovedExitsWithTwo) {
     // A regular file that nobody, not even the super-user, can remove.
     const QString fixed = QStringLiteral("/proc/version");
