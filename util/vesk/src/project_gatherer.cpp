@@ -13,7 +13,7 @@ class Gatherer {
 public:
     Gatherer(const ArchiverParams& params, GatheredProject& project)
         : params(params), project(project), root(QFileInfo(params.targetPath).absoluteFilePath()),
-          output(QFileInfo(params.outputPath).canonicalFilePath()) {}
+          canonicalRoot(root.canonicalPath()), output(QFileInfo(params.outputPath).canonicalFilePath()) {}
 
     void visit(const QDir& dir) {
         // A folder that no longer resolves (removed meanwhile) has nothing to list.
@@ -27,6 +27,8 @@ public:
 
         const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
         for (const QFileInfo& file : files) {
+            if (leavesProject(file))
+                continue;
             // An old archive at the output inside the project is replaced, never packed.
             if (!output.isEmpty() && file.canonicalFilePath() == output)
                 continue;
@@ -39,11 +41,27 @@ public:
         }
 
         const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
-        for (const QFileInfo& sub : dirs)
-            visit(QDir(sub.filePath()));
+        for (const QFileInfo& sub : dirs) {
+            if (!leavesProject(sub))
+                visit(QDir(sub.filePath()));
+        }
     }
 
 private:
+    // A link that points out of the project (or nowhere) is not followed: a link to / would
+    // pack the whole disk. Links within the project are followed.
+    bool leavesProject(const QFileInfo& entry) const {
+        if (!entry.isSymLink())
+            return false;
+        const QString target = entry.canonicalFilePath();
+        if (!target.isEmpty() && (target == canonicalRoot || target.startsWith(canonicalRoot + QLatin1Char('/'))))
+            return false;
+        Log::w(LogType::App, [&](QTextStream& s) {
+            s << u"gather : skipped link = " << entry.filePath() << u" -> " << entry.symLinkTarget();
+        });
+        return true;
+    }
+
     // The target folder itself is the empty path.
     QString relative(const QString& absolutePath) const {
         const QString path = root.relativeFilePath(absolutePath);
@@ -66,6 +84,7 @@ private:
     const ArchiverParams& params;
     GatheredProject& project;
     const QDir root;
+    const QString canonicalRoot;
     const QString output; // canonical; empty when nothing is there
     QSet<QString> visited;
 };

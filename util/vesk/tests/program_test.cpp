@@ -511,6 +511,39 @@ TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
               visibleProject().size());
 }
 
+TEST_F(VeskProgramTest, LinksOutOfTheProjectAreSkippedAndReported) {
+    const QString outside = temp.filePath(QStringLiteral("outside"));
+    writeTree(outside, {{QStringLiteral("secret.txt"), QByteArray("not for the archive")}});
+    ASSERT_TRUE(QFile::link(outside, QDir(project).filePath(QStringLiteral("out-dir"))));
+    ASSERT_TRUE(QFile::link(QDir(outside).filePath(QStringLiteral("secret.txt")), QDir(project).filePath(QStringLiteral("out-file"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), QDir(project).filePath(QStringLiteral("root"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/nowhere/at/all"), QDir(project).filePath(QStringLiteral("dangling"))));
+    // A link to nothing is no file and not listed at all; links that stay inside the project
+    // are followed.
+    ASSERT_TRUE(QFile::link(QDir(project).filePath(QStringLiteral("README")), QDir(project).filePath(QStringLiteral("img/readme-link"))));
+
+    Tree expected = visibleProject();
+    expected[QStringLiteral("img/readme-link")] = kProject.at(QStringLiteral("README"));
+    for (const bool exporting : {false, true}) {
+        const QString out = inWork(exporting ? "exported" : "linked.vesk");
+        QStringList args{QStringLiteral("-o"), out, project};
+        if (exporting)
+            args.prepend(QStringLiteral("-e"));
+        const ProgramRun run = vesk(args);
+        ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+        for (const char* name : {"out-dir", "out-file", "root"})
+            EXPECT_TRUE(run.out.contains(QStringLiteral("gather : skipped link = ") + QDir(project).filePath(QString::fromLatin1(name))))
+                << name << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("readme-link"))) << run.out.toStdString();
+        if (exporting) {
+            EXPECT_EQ(readTree(out), expected);
+        } else {
+            ASSERT_EQ(vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("unpacked"), out}).code, ExitSuccess);
+            EXPECT_EQ(readTree(inWork("unpacked")), expected);
+        }
+    }
+}
+
 TEST_F(VeskProgramTest, MissingTargetFolderFails) {
     const QString missing = temp.filePath(QStringLiteral("nothing"));
     const struct {
