@@ -52,6 +52,7 @@ bool CArcExtractor::open(const string_t& passwordBlockKey) {
     mEntryCount = mTotalEntries;
     mDirectorySize = mCentralDirSize;
     mDirectoryOffset = mCentralDirOffset;
+    readZip64EndRecord(endAt);
     if (!findPassword(endAt, passwordBlockKey))
         return false;
     return readCentralDirectory(endAt);
@@ -145,7 +146,23 @@ bool CArcExtractor::readRecord(std::uint64_t& pos, CArcCentralDir& record) const
     return true;
 }
 
-bool CArcExtractor::readCentralDirectory(std::uint64_t /*endRecordAt*/) {
+void CArcExtractor::readZip64EndRecord(std::uint64_t endRecordAt) {
+    if (mTotalEntries != 0xFFFF && mCentralDirSize != UINT32_MAX && mCentralDirOffset != UINT32_MAX)
+        return;
+    binary_t locator, record;
+    if (endRecordAt < kZip64LocatorSize || !mSource.read(endRecordAt - kZip64LocatorSize, kZip64LocatorSize, locator)
+        || read32(locator.data()) != kZip64LocatorSignature)
+        return;
+    const std::uint64_t at = read64(locator.data() + 8);
+    if (at > endRecordAt - kZip64LocatorSize || !mSource.read(at, kZip64EndRecordSize, record)
+        || read32(record.data()) != kZip64EndRecordSignature)
+        return;
+    mEntryCount = read64(record.data() + 32);
+    mDirectorySize = read64(record.data() + 40);
+    mDirectoryOffset = read64(record.data() + 48);
+}
+
+bool CArcExtractor::readCentralDirectory(std::uint64_t endRecordAt) {
     std::uint64_t pos = mDirectoryOffset;
     if (pos > mSource.size())
         return false;
@@ -157,6 +174,19 @@ bool CArcExtractor::readCentralDirectory(std::uint64_t /*endRecordAt*/) {
             return false;
         mEntries.push_back(std::move(record));
     }
+
+    // Writers that know no ZIP64 keep only the low 16 bits of a larger count; the directory's
+    // size still tells where its records end. Records found there in whole multiples of
+    // 65,536 are the rest of the count.
+    const std::uint64_t directoryEnd = mDirectoryOffset + mDirectorySize;
+    if (directoryEnd > endRecordAt || pos >= directoryEnd)
+        return true;
+    const std::size_t counted = mEntries.size();
+    CArcCentralDir record;
+    while (pos < directoryEnd && readRecord(pos, record))
+        mEntries.push_back(std::move(record));
+    if (pos != directoryEnd || (mEntries.size() - counted) % 0x10000 != 0)
+        mEntries.resize(counted);
     return true;
 }
 

@@ -39,6 +39,9 @@ private:
     // False when a refusal marker lies in front of the end record.
     bool findPassword(std::uint64_t endRecordAt, const string_t& passwordBlockKey);
     void decodePasswordText(const unsigned char* text, std::size_t length, const string_t& passwordBlockKey);
+    // The count, size and offset of the directory from a ZIP64 end record in front of the end
+    // record, where the end record's own fields are full and there is one.
+    void readZip64EndRecord(std::uint64_t endRecordAt);
     bool readCentralDirectory(std::uint64_t endRecordAt);
     bool readRecord(std::uint64_t& pos, CArcCentralDir& record) const;
     bool readLocalHeader(const CArcCentralDir& record, std::uint64_t& dataAt) const;

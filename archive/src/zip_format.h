@@ -14,6 +14,11 @@ constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr std::uint32_t kCentralDirSignature = 0x02014B50;
 constexpr std::uint32_t kEndRecordSignature = 0x06054B50;
 constexpr std::uint32_t kPasswordBlockMarker = 0x74934573;
+// What other writers put in front of the end record when the counts or offsets outgrow it.
+constexpr std::uint32_t kZip64EndRecordSignature = 0x06064B50;
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr std::size_t kZip64EndRecordSize = 56;
+constexpr std::size_t kZip64LocatorSize = 20;
 // Never written; a reader that meets it in front of the end record refuses the bytes.
 constexpr std::uint32_t kRefusalMarker = 0x73934573;
 
@@ -41,6 +46,7 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 inline std::uint16_t read16(const unsigned char* p) noexcept { return qFromLittleEndian<quint16>(p); }
 inline std::uint32_t read32(const unsigned char* p) noexcept { return qFromLittleEndian<quint32>(p); }
+inline std::uint64_t read64(const unsigned char* p) noexcept { return qFromLittleEndian<quint64>(p); }
 inline unsigned char* put16(unsigned char* p, std::uint16_t v) noexcept {
     qToLittleEndian<quint16>(v, p);
     return p + 2;

@@ -147,6 +147,43 @@ for target, streamed in ((sys.argv[1], False), (sys.argv[2], True)):
     }
 }
 
+TEST_F(ArchiveInterop, MoreEntriesThanTheSixteenBitCountAreAllRead) {
+    // Python writes a ZIP64 end record for 70,000 entries; a writer that knows no ZIP64
+    // keeps only the count's low 16 bits (4,464) in the end record.
+    const char* script = R"PY(
+import io, struct, sys, zipfile
+buffer = io.BytesIO()
+with zipfile.ZipFile(buffer, "w") as z:
+    for i in range(70000):
+        info = zipfile.ZipInfo("d%d/f%d" % (i % 10, i), (2001, 2, 3, 4, 5, 6))
+        info.extract_version = 10  # stored entries need no more
+        z.writestr(info, str(i).encode())
+data = buffer.getvalue()
+open(sys.argv[1], "wb").write(data)
+end = data[-22:]
+locator = data[-42:-22]
+assert locator[:4] == b"PK\x06\x07", locator
+zip64_at = struct.unpack("<Q", locator[8:16])[0]
+wrapped = bytearray(end)
+struct.pack_into("<HH", wrapped, 8, 70000 % 65536, 70000 % 65536)
+open(sys.argv[2], "wb").write(data[:zip64_at] + bytes(wrapped))
+)PY";
+    const ProgramRun result = runTool(kPython, {"-c", script, path("zip64.zip"), path("wrapped.zip")});
+    ASSERT_EQ(result.code, 0) << result.out.toStdString();
+    for (const char* name : {"zip64.zip", "wrapped.zip"}) {
+        SCOPED_TRACE(name);
+        LogRecorder log;
+        const auto archive = Archive::loadFromBinary(binary_t(readBytes(path(name))));
+        EXPECT_TRUE(log.entries().empty());
+        EXPECT_EQ(archive->getEntryList().size(), 70000u);
+        for (int i : {0, 65535, 65536, 69999}) {
+            const auto entry = archive->findEntry(VirtualPath(string_t(QString("/d%1/f%2").arg(i % 10).arg(i))));
+            ASSERT_TRUE(entry) << i;
+            EXPECT_EQ(*entry->body(), QByteArray::number(i));
+        }
+    }
+}
+
 TEST_F(ArchiveInterop, FolderEntriesThatZipWritesAreNoEntries) {
     if (!QFileInfo::exists("/usr/bin/zip"))
         GTEST_SKIP() << "no zip";
