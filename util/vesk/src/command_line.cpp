@@ -206,7 +206,9 @@ ArchiverParams parseArguments(const QStringList& arguments) {
     parser.setApplicationDescription(QString::fromUtf8(
         "指定フォルダ以下をアーカイブしVESKファイルを作成します\n"
         "※ アーカイブの属性を定義するには指定フォルダ直下にproject.xmlを用意してください\n"
-        "※ -eオプション指定時は-oオプションも必須です"));
+        "※ -eオプション指定時は-oオプションも必須です\n"
+        "※ 暗号化キーは全てのアーカイブに共通の固定鍵でアーカイブ自体に格納されるため、"
+        "アーカイブファイルを持つ人には内容を何も隠しません"));
     const QCommandLineOption help = parser.addHelpOption();
     parser.addOptions({options.key, options.keyFile, options.out, options.ignore, options.removeComment,
                        options.exportMode, options.extractMode, options.verbose});

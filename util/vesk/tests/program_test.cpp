@@ -117,7 +117,8 @@ TEST_F(VeskProgramTest, HelpPrintsOptionsAndSucceeds) {
         const ProgramRun run = vesk({QString::fromLatin1(option)});
         EXPECT_EQ(run.code, ExitSuccess) << option;
         for (const char* part : {"-k <key>", "--key-file <path>", "-o <out_file>", "-i <ignore_extentions>", "-c", "-e",
-                                 "-x", "-v", "dir", "対象フォルダ", "指定フォルダ以下をアーカイブしVESKファイルを作成します"})
+                                 "-x", "-v", "dir", "対象フォルダ", "指定フォルダ以下をアーカイブしVESKファイルを作成します",
+                                 "アーカイブファイルを持つ人には内容を何も隠しません"})
             EXPECT_TRUE(run.out.contains(QString::fromUtf8(part))) << option << " lacks " << part;
     }
     EXPECT_TRUE(QDir(work).isEmpty());
