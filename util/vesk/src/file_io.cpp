@@ -17,6 +17,11 @@ void fileError(const QFileInfo& file, const char16_t* what) {
 } // namespace
 
 bool openForReading(const QFileInfo& file, QFile& in) {
+    // A device or a pipe has no end to read to (/dev/zero) or blocks the open (a FIFO).
+    if (file.exists() && !file.isFile()) {
+        fileError(file, u"は通常のファイルではありません");
+        return false;
+    }
     in.setFileName(file.absoluteFilePath());
     if (in.open(QIODevice::ReadOnly))
         return true;
@@ -28,7 +33,8 @@ bool readFile(const QFileInfo& file, binary_t& bytes) {
     QFile in;
     if (!openForReading(file, in))
         return false;
-    bytes = in.readAll();
+    // No more than the size the file had when it was opened.
+    bytes = in.read(in.size());
     if (static_cast<qint64>(bytes.size()) != in.size()) {
         fileError(file, u"の読み取りに失敗しました");
         return false;

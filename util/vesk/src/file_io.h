@@ -7,7 +7,8 @@
 
 namespace jex::vesk {
 
-// Opens the file for reading. On failure writes its Error line and returns false.
+// Opens the file for reading; only a regular file (or a link to one) is opened. On failure
+// writes its Error line and returns false.
 bool openForReading(const QFileInfo& file, QFile& in);
 
 // Reads the whole file into `bytes`. On failure writes its Error line and returns false.

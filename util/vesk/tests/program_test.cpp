@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 namespace jex::vesk {
 namespace {
@@ -59,7 +62,8 @@ protected:
     }
 
     // The archiver in the work folder, with a known locale and no password from outside.
-    ProgramRun vesk(const QStringList& args, const QProcessEnvironment& extra = {}) {
+    ProgramRun vesk(const QStringList& args, const QProcessEnvironment& extra = {},
+                    std::chrono::milliseconds timeout = std::chrono::minutes(1)) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QString::fromLatin1(kPasswordVariable));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
@@ -69,7 +73,7 @@ protected:
         QProcess process;
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(work);
-        return jex::test::runProgram(process, QStringLiteral(VESK_PROGRAM), args);
+        return jex::test::runProgram(process, QStringLiteral(VESK_PROGRAM), args, timeout);
     }
 
     MeasuredRun measured(const QStringList& args) {
@@ -483,6 +487,18 @@ TEST_F(VeskProgramTest, UnreadableArchiveExitsWithFive) {
     EXPECT_EQ(run.code, ExitReadFailed);
     EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : ファイルabsent.veskを読み取りモードで開けませんでした")));
     EXPECT_TRUE(run.out.contains(QString::fromUtf8("Error : 読み取りに失敗しました")));
+}
+
+TEST_F(VeskProgramTest, ArchivesAreReadOnlyFromRegularFiles) {
+    const QString fifo = inWork("pipe.vesk");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& source : {QStringLiteral("/dev/zero"), fifo}) {
+        const ProgramRun run = vesk({QStringLiteral("-x"), QStringLiteral("-o"), QStringLiteral("out"), source},
+                                    {}, std::chrono::seconds(20));
+        EXPECT_EQ(run.code, ExitReadFailed) << source.toStdString() << lines(run).toStdString();
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8("は通常のファイルではありません"))) << run.out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(inWork("out")));
 }
 
 TEST_F(VeskProgramTest, ExtractBelowAFileExitsWithSix) {
