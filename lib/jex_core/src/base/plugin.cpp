@@ -6,6 +6,7 @@
 
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/byte_array_object.h>
+#include <jex_core/objects/byte_stream_object.h>
 #include <jex_core/objects/date_object.h>
 #include <jex_core/objects/event_object.h>
 #include <jex_core/objects/exception_object.h>
@@ -21,6 +22,7 @@
 #include <jex_core/objects/reference_object.h>
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
+#include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -65,6 +67,8 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(MathObject);
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
+    JEX_CORE_REGISTER_CLASS(StreamObject);
+    JEX_CORE_REGISTER_CLASS(ByteStreamObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS
