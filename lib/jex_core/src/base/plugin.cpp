@@ -10,6 +10,8 @@
 #include <jex_core/objects/date_object.h>
 #include <jex_core/objects/event_object.h>
 #include <jex_core/objects/exception_object.h>
+#include <jex_core/objects/file_object.h>
+#include <jex_core/objects/file_system_object.h>
 #include <jex_core/objects/fixed_object.h>
 #include <jex_core/objects/functions_object.h>
 #include <jex_core/objects/map_object.h>
@@ -65,6 +67,8 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(MapObject);
     JEX_CORE_REGISTER_CLASS(Functions);
     JEX_CORE_REGISTER_CLASS(MathObject);
+    JEX_CORE_REGISTER_CLASS(FileSystemObject);
+    JEX_CORE_REGISTER_CLASS(FileObject);
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
