@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <unistd.h>
 
 namespace jex::test {
 namespace {

@@ -164,12 +164,28 @@ Variant FileSystemObject::fncDeleteFile(Args&& args) {
     return Variant(Primitive::Boolean(true));
 }
 
+std::pair<QString, QString> FileSystemObject::sourceAndDestination(const Args& args) const {
+    std::pair<QString, QString> paths(realPath(args[0]), realPath(args[1]));
+    removeLastSeparator(paths.first);
+    removeLastSeparator(paths.second);
+    return paths;
+}
+
+bool FileSystemObject::removeReplaced(const QString& path, MessageFlags flags) const {
+    if (!showConfirm(tr("This folder already contains a same named file.<br>Would you like to replace the existing "
+                        "file?"),
+                     flags, path, tr("Confirm File Replace")))
+        return false;
+    if (!QFile::remove(path)) {
+        showError(tr("File cannot be deleted"), flags, path);
+        return false;
+    }
+    return true;
+}
+
 Variant FileSystemObject::fncCopy(Args&& args) {
-    QString src = realPath(args[0]);
-    QString dest = realPath(args[1]);
+    auto [src, dest] = sourceAndDestination(args);
     const MessageFlags flags = flagsOf(args, 2);
-    removeLastSeparator(src);
-    removeLastSeparator(dest);
     const QString name = QFileInfo(src).fileName();
     const QString same = tr("The source and destination file names are the same");
     const QFileInfo source(src);
@@ -179,8 +195,6 @@ Variant FileSystemObject::fncCopy(Args&& args) {
     }
     if (!checkDestAndCreateDir(dest, flags))
         return Variant(Primitive::Boolean(false));
-    const QString replace =
-        tr("This folder already contains a same named file.<br>Would you like to replace the existing file?");
 
     if (source.isDir()) {
         const QString rel = QDir(src).relativeFilePath(dest);
@@ -191,14 +205,8 @@ Variant FileSystemObject::fncCopy(Args&& args) {
             showError(same, flags, src);
             return Variant(Primitive::Boolean(false));
         }
-        if (QFileInfo(dest).isFile()) {
-            if (!showConfirm(replace, flags, dest, tr("Confirm File Replace")))
-                return Variant(Primitive::Boolean(false));
-            if (!QFile::remove(dest)) {
-                showError(tr("File cannot be deleted"), flags, dest);
-                return Variant(Primitive::Boolean(false));
-            }
-        }
+        if (QFileInfo(dest).isFile() && !removeReplaced(dest, flags))
+            return Variant(Primitive::Boolean(false));
         if (!copyDirectory(src, dest, !QFileInfo::exists(dest), flags)) {
             showError(tr("File or Folder cannot be copied"), flags, dest);
             return Variant(Primitive::Boolean(false));
@@ -213,9 +221,10 @@ Variant FileSystemObject::fncCopy(Args&& args) {
         showError(same, flags, src);
         return Variant(Primitive::Boolean(false));
     }
-    if (QFileInfo(dest).isFile() && !showConfirm(replace, flags, dest, tr("Confirm File Replace")))
+    const QFileInfo target(dest);
+    if (target.isFile() && !removeReplaced(dest, flags))
         return Variant(Primitive::Boolean(false));
-    if (QFileInfo::exists(dest) && !QFile::remove(dest)) {
+    if (!target.isFile() && target.exists() && !QFile::remove(dest)) {
         showError(tr("File cannot be deleted"), flags, dest);
         return Variant(Primitive::Boolean(false));
     }
@@ -227,11 +236,8 @@ Variant FileSystemObject::fncCopy(Args&& args) {
 }
 
 Variant FileSystemObject::fncRename(Args&& args) {
-    QString from = realPath(args[0]);
-    QString to = realPath(args[1]);
+    auto [from, to] = sourceAndDestination(args);
     const MessageFlags flags = flagsOf(args, 2);
-    removeLastSeparator(from);
-    removeLastSeparator(to);
     if (QFileInfo(to).isDir())
         to = QDir(to).absoluteFilePath(QFileInfo(from).fileName());
     if (!checkDestAndCreateDir(to, flags))
@@ -241,16 +247,8 @@ Variant FileSystemObject::fncRename(Args&& args) {
         showError(tr("The source and destination file names are the same"), flags, from);
         return Variant(Primitive::Boolean(false));
     }
-    if (QFileInfo::exists(to)) {
-        if (!showConfirm(tr("This folder already contains a same named file.<br>Would you like to replace the "
-                            "existing file?"),
-                         flags, to, tr("Confirm File Replace")))
-            return Variant(Primitive::Boolean(false));
-        if (!QFile::remove(to)) {
-            showError(tr("File cannot be deleted"), flags, to);
-            return Variant(Primitive::Boolean(false));
-        }
-    }
+    if (QFileInfo::exists(to) && !removeReplaced(to, flags))
+        return Variant(Primitive::Boolean(false));
     if (!QDir().rename(QFileInfo(from).absoluteFilePath(), QFileInfo(to).absoluteFilePath())) {
         showError(tr("File or Folder cannot be renamed"), flags, to);
         return Variant(Primitive::Boolean(false));

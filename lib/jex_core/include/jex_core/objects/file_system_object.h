@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace jex::objects::core {
@@ -91,6 +92,10 @@ private:
     bool showConfirm(const QString& message, MessageFlags flags, const QString& detail, const QString& title) const;
     void showError(const QString& message, MessageFlags flags, const QString& detail) const;
     static void removeLastSeparator(QString& path);
+    // The mapped source and destination of copy and rename, without their last separators.
+    std::pair<QString, QString> sourceAndDestination(const Args& args) const;
+    // Asks before an existing entry is replaced, then removes it; false when refused or kept.
+    bool removeReplaced(const QString& path, MessageFlags flags) const;
     bool checkDestAndCreateDir(const QString& dest, MessageFlags flags) const;
     bool copyDirectory(const QString& source, QString destination, bool exact, MessageFlags flags) const;
 
