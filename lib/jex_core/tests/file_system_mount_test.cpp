@@ -6,7 +6,9 @@
 
 #include <jexrt/runtime/app_settings.h>
 
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace jex::test {
 namespace {
@@ -129,6 +131,44 @@ TEST_F(Mounting, TheBoxRefusesASystemFolderAndAsksAgain) {
     EXPECT_EQ(boxes.seen[1].text, QStringLiteral("System folder can not be selected."));
     EXPECT_EQ(boxes.seen[2].title, QStringLiteral("Security Warning"));
     EXPECT_FALSE(AppSettings().contains(kKey));
+}
+
+TEST_F(Mounting, TheBoxCanChangeTheFolder) {
+    setDiskLevel(1);
+    // The box's "Change Folder..." opens a folder dialog: B is chosen there, then OK.
+    std::vector<QString> informative;
+    int step = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (box && (step == 0 || step == 2)) {
+            informative.push_back(box->informativeText());
+            if (step++ == 2) {
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            for (QPushButton* button : box->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Change Folder..."))
+                    QTimer::singleShot(0, button, &QPushButton::click);
+        } else if (dialog && step == 1) {
+            ++step;
+            dialog->setDirectory(QFileInfo(mB.path()).absolutePath());
+            dialog->selectFile(QFileInfo(mB.path()).fileName());
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    poll.start(2);
+    EXPECT_EQ(run(source("var fs = new FileSystem(1); out.report(fs.mount(\"p\", \"/data/in\", %A));"
+                         "out.report(str(fs.getMountList()[\"/data/in\"]));")),
+              (std::vector<std::string>{"true", quoted(QDir::toNativeSeparators(mB.path()))}));
+    ASSERT_EQ(informative.size(), 2u);
+    EXPECT_TRUE(informative[0].contains(QDir::toNativeSeparators(mA.path())));
+    EXPECT_TRUE(informative[1].contains(QDir::toNativeSeparators(mB.path())));
+    EXPECT_EQ(stored(), QStringLiteral("0;") + mB.path());
 }
 
 class MountFailures : public Mounting, public ::testing::WithParamInterface<ScriptCase> {};
