@@ -132,6 +132,10 @@ const ScriptCase kCases[] = {
      {"\"00 01 02 03\" \"04 05 06 07\" \"08 09\"", "null false"}},
     {"SizeZeroIsVoidAndMinusOneIsTheRest",
      std::string(kTenBytes) + "out.report(s.read(0)); out.report(s.read(-1).length);", {"null", "10"}},
+    {"AnEmptyTargetIsAskedAgain",
+     "var b = new ByteArray(); var s = new ByteStream(b); out.report(s.read()); b.resize(2);"
+     "out.report(s.read().length); b.resize(5); out.report(s.read());",
+     {"null", "2", "null"}},
     {"ReadNeverWritesBack", std::string(kTenBytes) + "s.read(3); s.close(); out.report(b.length);", {"10"}},
     {"WriteAfterReadIsRefused", std::string(kTenBytes) + "s.read(1); s.write(1);",
      {"! JEX::Common::Core::Stream-1:2 General_OperationError"}},
