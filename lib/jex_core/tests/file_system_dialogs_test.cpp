@@ -6,6 +6,7 @@
 #include <jex_core/objects/file_system_object.h>
 
 #include "app_world_support.h"
+#include "private_home.h"
 #include "support/files.h"
 
 #include <jexrt/runtime/property.h>
@@ -28,6 +29,8 @@ namespace {
 using objects::core::FileObject;
 using objects::core::FileSystemObject;
 
+// HOME first: the dialogs look at the user's folders.
+const auto* const kHome = ::testing::AddGlobalTestEnvironment(new PrivateHome);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld);
 
 // A registered actor whose context loads the core library, with a shell of its own (file

@@ -6,6 +6,7 @@
 // this defines its own main, with the widgets' application object the boxes need.
 
 #include "core_script_support.h"
+#include "private_home.h"
 #include "support/files.h"
 
 #include <jexrt/runtime/actor_context.h>
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <string>
@@ -98,16 +98,10 @@ protected:
     }
 };
 
-// The program's HOME: a temporary folder, set before the tests start.
-inline QString privateHome() {
-    static QTemporaryDir home;
-    return home.path();
-}
-
 // The main of such a program: HOME moved, the widgets' application object made (the context
 // world then uses it), then the tests.
 inline int runWithWidgets(int argc, char** argv) {
-    ::setenv("HOME", QFile::encodeName(privateHome()).constData(), 1);
+    usePrivateHome();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
