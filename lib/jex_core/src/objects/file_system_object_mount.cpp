@@ -109,8 +109,9 @@ bool FileSystemObject::showMountConfirm(const QString& url, const QString& purpo
         box.setCheckBox(check);
     }
     auto* change = new QPushButton(tr("Change Folder..."));
+    // The check box holds the left of that cell; the button stands at its right, not over it.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addWidget(change, 2, 2);
+        grid->addWidget(change, 2, 2, Qt::AlignRight);
     QObject::connect(change, &QPushButton::clicked, &box, [this, &box, &folder, &informative] {
         QString pick = QFileDialog::getExistingDirectory(&box, QString(), folder.path(), QFileDialog::ShowDirsOnly);
         while (!pick.isEmpty()) {
