@@ -36,8 +36,7 @@ FileObject& of(IJEXObject* object) { return *static_cast<FileObject*>(object); }
 
 template <std::size_t N, std::size_t T>
 PropertySpec readOnly(const char16_t (&name)[N], const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), PropertyModifier::Readable, TypeInfo::fromStringLiteral(type, T - 1),
-                        Validator(), std::vector<CandidateInfo>());
+    return declareProperty(ApiInfo(1), name, PropertyModifier::Readable, type);
 }
 
 Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }

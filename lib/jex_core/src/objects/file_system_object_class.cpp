@@ -65,8 +65,7 @@ const ClassSpec& FileSystemObject::spec() {
             declareMethod(ApiInfo(4), u"getFileIcon", MM::None, signature(u"Array (str type)")),
         },
         {
-            PropertySpec(v1, sym(u"pathName"), PropertyModifier::Readable, TypeInfo::fromStringLiteral(u"str", 3),
-                         Validator(), std::vector<CandidateInfo>()),
+            declareProperty(v1, u"pathName", PropertyModifier::Readable, u"str"),
         },
         {
             withCandidates(v1, u"<init>", MM::None, signature(u"void ([int attr])"), u"attr", u"enum:RootMode"),

@@ -58,10 +58,8 @@ const ClassSpec& StreamObject::spec() {
                    modeConstant(u"MODE_READ", MODE_READ), modeConstant(u"MODE_WRITE", MODE_WRITE)})},
         {}, {},
         {
-            PropertySpec(ApiInfo(ApiVersion(ApiVersion::never)), sym(u"mode"), PropertyModifier::Readable,
-                         TypeInfo::fromStringLiteral(u"int", 3), Validator(), std::vector<CandidateInfo>()),
-            PropertySpec(ApiInfo(1), sym(u"isClosed"), PropertyModifier::Readable,
-                         TypeInfo::fromStringLiteral(u"bool", 4), Validator(), std::vector<CandidateInfo>()),
+            declareProperty(ApiInfo(ApiVersion(ApiVersion::never)), u"mode", PropertyModifier::Readable, u"int"),
+            declareProperty(ApiInfo(1), u"isClosed", PropertyModifier::Readable, u"bool"),
         },
         {
             declareMethod(ApiInfo(1), u"close", MethodModifier::None, signature(u"void ([bool deepClose])")),
