@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -203,6 +204,29 @@ TEST_F(FileSystemMounterTest, DotDotNeverLeavesTheVirtualTree) {
     }
     EXPECT_FALSE(mounter.setCurrent(QStringLiteral("../../outside"))) << "the root holds no folder 'outside'";
     EXPECT_EQ(mounter.current(), QStringLiteral("/data"));
+}
+
+TEST_F(FileSystemMounterTest, ALinkNeverLeadsOutOfTheRootOrTheMount) {
+    const QDir root(dir(u"root"));
+    ASSERT_TRUE(QFile::link(dir(u"outside"), root.filePath(QStringLiteral("out"))));
+    ASSERT_TRUE(QFile::link(dir(u"outside/secret.txt"), root.filePath(QStringLiteral("secret.txt"))));
+    ASSERT_TRUE(QFile::link(dir(u"nowhere"), root.filePath(QStringLiteral("dangling"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("sub")), root.filePath(QStringLiteral("inside"))));
+    ASSERT_TRUE(QFile::link(root.path(), QDir(dir(u"data")).filePath(QStringLiteral("up"))));
+    mounter.mount(vp(u"/data"), QDir(dir(u"data")));
+
+    for (const char* refused : {"/out", "/out/", "/out/secret.txt", "/out/new/file", "/secret.txt", "/dangling",
+                                "/dangling/x", "/data/up", "/data/up/readme.txt"})
+        EXPECT_EQ(mounter.mapPath(QString::fromLatin1(refused)), QString()) << refused;
+    EXPECT_EQ(mounter.mapPath(QStringLiteral("/inside/inner.txt")), native(root.filePath(QStringLiteral("inside/inner.txt"))))
+        << "a link that stays inside serves its path";
+    EXPECT_EQ(mounter.mapPath(QStringLiteral("/data/doc.txt")), native(dir(u"data") + QStringLiteral("/doc.txt")));
+    EXPECT_EQ(mounter.mapPath(QStringLiteral("/sub/new/file")), native(root.filePath(QStringLiteral("sub/new/file"))))
+        << "paths that do not exist yet map as before";
+    EXPECT_FALSE(mounter.getFileInfo(vp(u"/out/secret.txt")).exists());
+    EXPECT_FALSE(mounter.setCurrent(QStringLiteral("/out")));
+    EXPECT_TRUE(mounter.findFiles(vp(u"/out/"), Target::Files | Target::Directories).empty());
+    EXPECT_TRUE(mounter.findFiles(vp(u"/out/*.txt"), Target::Files).empty());
 }
 
 TEST_F(FileSystemMounterTest, CurrentDirectoryMovesOnlyToExistingFolders) {

@@ -4,8 +4,11 @@
 // without counting their length at run time. Signature texts are kept exactly as written,
 // blanks included: the runtime parses them.
 
+#include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method_signature.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/validator.h>
 
 #include <jex/types/symbol.h>
 
@@ -35,6 +38,14 @@ template <std::size_t N>
 MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,
                          std::vector<MethodSignature> overloads) {
     return MethodSpec(api, sym(name), modifiers, std::move(overloads), MethodSpec::ParamCandidates());
+}
+
+// A property of a declaration with the default validator and no candidates.
+template <std::size_t N, std::size_t T>
+PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyModifier modifiers,
+                             const char16_t (&type)[T]) {
+    return PropertySpec(api, sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
+                        std::vector<CandidateInfo>());
 }
 
 } // namespace jex::objects::core

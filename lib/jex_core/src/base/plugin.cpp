@@ -6,9 +6,12 @@
 
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/byte_array_object.h>
+#include <jex_core/objects/byte_stream_object.h>
 #include <jex_core/objects/date_object.h>
 #include <jex_core/objects/event_object.h>
 #include <jex_core/objects/exception_object.h>
+#include <jex_core/objects/file_object.h>
+#include <jex_core/objects/file_system_object.h>
 #include <jex_core/objects/fixed_object.h>
 #include <jex_core/objects/functions_object.h>
 #include <jex_core/objects/map_object.h>
@@ -21,6 +24,7 @@
 #include <jex_core/objects/reference_object.h>
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
+#include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -63,8 +67,12 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(MapObject);
     JEX_CORE_REGISTER_CLASS(Functions);
     JEX_CORE_REGISTER_CLASS(MathObject);
+    JEX_CORE_REGISTER_CLASS(FileSystemObject);
+    JEX_CORE_REGISTER_CLASS(FileObject);
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
+    JEX_CORE_REGISTER_CLASS(StreamObject);
+    JEX_CORE_REGISTER_CLASS(ByteStreamObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS

@@ -13,6 +13,30 @@ bool has(FileSystemMounter::FindTarget target, FileSystemMounter::FindTarget bit
     return (std::uint32_t(target) & std::uint32_t(bit)) != 0;
 }
 
+// The real path when, with its symbolic links followed, it stays inside the base folder;
+// empty otherwise. The deepest entry on the way that exists (a dangling link included) is
+// resolved: what lies below it does not exist yet and so holds no link.
+QString keptInside(const QString& base, const QString& real) {
+    const QString canonicalBase = QFileInfo(base).canonicalFilePath();
+    if (canonicalBase.isEmpty())
+        return real; // nothing exists below a folder that does not exist
+    const QString cleanBase = QDir::cleanPath(base);
+    QString probe = QDir::cleanPath(QDir::fromNativeSeparators(real));
+    while (probe.size() > cleanBase.size()) {
+        const QFileInfo info(probe);
+        if (info.exists() || info.isSymLink())
+            break;
+        probe = info.path();
+    }
+    const QString canonical = QFileInfo(probe).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString(); // a link that leads nowhere may be made to lead anywhere
+    if (canonical == canonicalBase || canonical.startsWith(canonicalBase + QLatin1Char('/')) ||
+        canonicalBase == QLatin1String("/"))
+        return real;
+    return QString();
+}
+
 QDir initialRoot() {
     const QStringList temp = QStandardPaths::standardLocations(QStandardPaths::TempLocation);
     return temp.isEmpty() ? QDir(QString()) : QDir(temp.first());
@@ -45,17 +69,21 @@ QString FileSystemMounter::mapPath(const QString& path) const {
 QString FileSystemMounter::mapPath(const VirtualPath& path) const {
     // The map sorts a path before the paths under it, so the first ancestor found from the
     // end is the deepest mount that holds the path.
+    QString base;
     QString real;
     auto mount = mMounts.rbegin();
     while (mount != mMounts.rend() && !mount->first.subpathOf(path))
         ++mount;
-    if (mount != mMounts.rend())
-        real = mount->second.absolutePath() + path.toString(mount->first.count()).q_str();
-    else
-        real = mRoot.absolutePath() + path.toString().q_str();
+    if (mount != mMounts.rend()) {
+        base = mount->second.absolutePath();
+        real = base + path.toString(mount->first.count()).q_str();
+    } else {
+        base = mRoot.absolutePath();
+        real = base + path.toString().q_str();
+    }
 
-    real = QDir::toNativeSeparators(QDir::cleanPath(real));
-    if (path.hasLastSeparater() && !real.endsWith(QDir::separator()))
+    real = keptInside(base, QDir::toNativeSeparators(QDir::cleanPath(real)));
+    if (!real.isEmpty() && path.hasLastSeparater() && !real.endsWith(QDir::separator()))
         real += QDir::separator();
     return real;
 }
@@ -67,6 +95,8 @@ QFileInfo FileSystemMounter::getFileInfo(const VirtualPath& path) const {
 std::vector<FileSystemMounter::Entry> FileSystemMounter::findFiles(const VirtualPath& path, FindTarget target) {
     std::vector<Entry> found;
     const QString real = mapPath(path);
+    if (real.isEmpty())
+        return found;
     QDir dir(real);
     VirtualPath listed = path;
     std::optional<QRegularExpression> pattern;

@@ -15,8 +15,8 @@ namespace jex {
 
 // The mount table of one script file system: real directories mounted at virtual paths over
 // a root directory. Scripts never see real paths; every virtual path maps into the root or
-// into the deepest mount above it, and ".." never leads out of the virtual tree. Used on one
-// actor's thread only.
+// into the deepest mount above it, and neither ".." nor a symbolic link leads out of it. Used
+// on one actor's thread only.
 class FileSystemMounter {
 public:
     enum class FindTarget : std::uint32_t { Files = 1, Directories = 2 };
@@ -37,8 +37,10 @@ public:
 
     VirtualPath toAbsolutePath(const QString& path) const;
     // The real path, in native form, of the path taken from the current directory; a path
-    // written with a final separator gives a real path that ends with one.
+    // written with a final separator gives a real path that ends with one. Empty when a
+    // symbolic link on the way leads out of the root or mounted folder that serves the path.
     QString mapPath(const QString& path) const;
+    QString mapPath(const VirtualPath& path) const;
     QFileInfo getFileInfo(const VirtualPath& path) const;
 
     // The entries of a directory (or, for a path that is not a directory, of its parent whose
@@ -56,8 +58,6 @@ public:
     MountTable mountPoints() const { return mMounts; }
 
 private:
-    QString mapPath(const VirtualPath& path) const;
-
     QDir mRoot;
     VirtualPath mCurrent;
     MountTable mMounts;

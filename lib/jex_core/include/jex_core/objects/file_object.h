@@ -1,0 +1,62 @@
+#pragma once
+
+// The script class "JEX::Common::Core::File": an open file handed to a script. Only native
+// code makes it (the file system's open, its temporary files and dialogs; the UI and
+// spreadsheet libraries). It reads and writes bytes in chunks that let the actor handle its
+// events, reads lines of UTF-8 text and moves its position; a stream can use it as target.
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/symbol.h>
+
+#include <QFile>
+#include <QIODevice>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace jex::objects::core {
+
+class FileObject : public Object {
+public:
+    // Opens the path with the mode (an empty path opens nothing); a temporary file is made
+    // and opened for reading and writing in the temporary folder, named after the file name
+    // as template when one is given. A failure to open shows only in isValid.
+    FileObject(ActorContext& context, const Class& cls, const symbol_t& name, const QString& fileName,
+               const QString& pathName, QIODevice::OpenMode mode, bool temporary);
+    // Deletes the file object, which closes it (and removes a temporary file).
+    ~FileObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    const QFile& getFile() const;
+    // Both names become the path; the open file stays as it is.
+    void setPathName(const QString& path);
+
+private:
+    using Args = std::vector<Variant>;
+
+    // NotOpen when the file is closed, then the access check.
+    void checkAccess(QIODevice::OpenModeFlag needed) const;
+
+    Variant fncClose(Args&& args);
+    Variant fncRead(Args&& args);
+    Variant fncWrite(Args&& args);
+    Variant fncReadLine(Args&& args);
+    Variant fncSeek(Args&& args);
+
+    QString mFileName;
+    QString mPathName;
+    QIODevice::OpenMode mMode;
+    QPointer<QFile> mFile;
+
+    JEX_CORE_CLASS_GLUE(FileObject)
+};
+
+} // namespace jex::objects::core

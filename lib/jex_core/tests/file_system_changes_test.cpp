@@ -1,0 +1,144 @@
+// The file system's changes on disk: creating folders, deleting, copying and renaming, with
+// their questions and error boxes answered off screen, the message flags that leave them
+// out, and what is never deleted, copied over itself or followed.
+
+#include "file_system_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace jex::test {
+namespace {
+
+using Answer = BoxAnswerer::Answer;
+
+class FileChanges : public FileSystemScript {
+protected:
+    void SetUp() override {
+        mRoot = publicRoot();
+        QDir(mRoot).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(mRoot));
+        writeTree(mRoot, {{QStringLiteral("keep.txt"), "k"}, {QStringLiteral("src/a.txt"), "a"},
+                          {QStringLiteral("src/deep/b.txt"), "b"}, {QStringLiteral("dest/old.txt"), "o"}});
+    }
+    QString at(const char* path) const { return mRoot + QLatin1Char('/') + QString::fromLatin1(path); }
+
+    QString mRoot;
+};
+
+TEST_F(FileChanges, TheEmptyPathIsTheRootAndIsNeverDeleted) {
+    BoxAnswerer boxes({Answer{QMessageBox::Ok}});
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.deleteFile(\"\"), fs.deleteFile(\"\", 3));"),
+              (std::vector<std::string>{"false false"}));
+    ASSERT_EQ(boxes.seen.size(), 1u) << "flags 3 show no box";
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("<h3>Cannot delete root folder</h3>"));
+    EXPECT_TRUE(boxes.seen[0].title.isEmpty());
+}
+
+TEST_F(FileChanges, PathsThatReachTheRootOrAMountAreNeverDeleted) {
+    QTemporaryDir mounted;
+    writeTree(mounted.path(), {{QStringLiteral("m.txt"), "m"}});
+    ASSERT_TRUE(QFile::link(mRoot, at("self")));
+    setDiskLevel(0);
+    BoxAnswerer boxes;
+    EXPECT_EQ(run("var fs = new FileSystem(); fs.changeFolder(\"src\");\n"
+                  "out.report(fs.deleteFile(\"/\", 3), fs.deleteFile(\"..\", 3), fs.deleteFile(\"/.\", 3), "
+                  "fs.deleteFile(\"../self/\", 3));\n"
+                  "var p = new FileSystem(1); p.mount(\"p\", \"/m\", " +
+                  quoted(mounted.path()) + "); out.report(p.deleteFile(\"/m\", 3), p.deleteFile(\"/M/\", 3));"),
+              (std::vector<std::string>{"false false false false", "false false"}));
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_TRUE(QFileInfo::exists(at("keep.txt")));
+    EXPECT_TRUE(QFileInfo::exists(mounted.path() + QStringLiteral("/m.txt")));
+}
+
+TEST_F(FileChanges, DeletingAsksFirstAndEscapesThePath) {
+    writeTree(mRoot, {{QStringLiteral("<b>.txt"), "x"}});
+    BoxAnswerer boxes({Answer{QMessageBox::No}, Answer{QMessageBox::Yes}});
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.deleteFile(\"<b>.txt\"), fs.deleteFile(\"src\"));"),
+              (std::vector<std::string>{"false true"}));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Confirm Delete File"));
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("<h3>Would you like to delete file?</h3><hr>") +
+                                      QDir::toNativeSeparators(at("&lt;b&gt;.txt")) + QStringLiteral("<hr>"));
+    EXPECT_EQ(boxes.seen[1].title, QStringLiteral("Confirm Delete Folder"));
+    EXPECT_TRUE(QFileInfo::exists(at("<b>.txt")));
+    EXPECT_FALSE(QFileInfo::exists(at("src")));
+}
+
+TEST_F(FileChanges, DeletingALinkRemovesOnlyTheLink) {
+    ASSERT_TRUE(QFile::link(at("src"), at("alias")));
+    EXPECT_EQ(run("out.report(new FileSystem().deleteFile(\"alias\", 3));"), (std::vector<std::string>{"true"}));
+    EXPECT_FALSE(QFileInfo(at("alias")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(at("src/a.txt")));
+}
+
+TEST_F(FileChanges, AMissingFileIsAskedAboutThenReported) {
+    BoxAnswerer boxes({Answer{QMessageBox::Yes}, Answer{QMessageBox::Ok}});
+    EXPECT_EQ(run("out.report(new FileSystem().deleteFile(\"none.txt\"), new FileSystem().deleteFile(\"none\", 3));"),
+              (std::vector<std::string>{"false false"}));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_TRUE(boxes.seen[1].text.startsWith(QStringLiteral("<h3>File cannot be deleted</h3>")));
+}
+
+TEST_F(FileChanges, CopyingAFolderMergesAndNeverFollowsLinks) {
+    QTemporaryDir outside;
+    writeTree(outside.path(), {{QStringLiteral("secret.txt"), "s"}});
+    ASSERT_TRUE(QFile::link(outside.path(), at("src/out")));
+    ASSERT_TRUE(QFile::link(outside.path() + QStringLiteral("/secret.txt"), at("src/secret.txt")));
+    ASSERT_TRUE(QFile::link(at("src/deep"), at("src/again")));
+    BoxAnswerer boxes;
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.copy(\"src\", \"copy\", 3), fs.copy(\"src\", \"dest\", 3));"),
+              (std::vector<std::string>{"true true"}));
+    EXPECT_TRUE(boxes.seen.empty());
+    const Tree copied = readTree(at("copy"));
+    EXPECT_EQ(copied, (Tree{{QStringLiteral("a.txt"), "a"}, {QStringLiteral("deep/b.txt"), "b"}}));
+    EXPECT_FALSE(QFileInfo::exists(at("copy/out"))) << "a link is neither followed nor copied";
+    EXPECT_EQ(readTree(at("dest")),
+              (Tree{{QStringLiteral("old.txt"), "o"}, {QStringLiteral("src/a.txt"), "a"},
+                    {QStringLiteral("src/deep/b.txt"), "b"}}));
+}
+
+TEST_F(FileChanges, AFolderIsNeverCopiedIntoItselfOrOntoItsParent) {
+    BoxAnswerer boxes({Answer{QMessageBox::Ok}, Answer{QMessageBox::Ok}, Answer{QMessageBox::Ok}});
+    EXPECT_EQ(run("var fs = new FileSystem();\n"
+                  "out.report(fs.copy(\"src\", \"src/deep\"), fs.copy(\"src\", \"/SRC/\"), fs.copy(\"src/deep\", \"src\"));"),
+              (std::vector<std::string>{"false false false"}));
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    for (const SeenBox& box : boxes.seen)
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("<h3>The source and destination file names are the same</h3>")))
+            << box.text.toStdString();
+}
+
+TEST_F(FileChanges, AFileIsNeverCopiedOrRenamedOntoItself) {
+    BoxAnswerer boxes;
+    EXPECT_EQ(run("var fs = new FileSystem();\n"
+                  "out.report(fs.copy(\"keep.txt\", \"keep.txt\", 3), fs.copy(\"keep.txt\", \"/\", 3), "
+                  "fs.rename(\"keep.txt\", \"./keep.txt\", 3));"),
+              (std::vector<std::string>{"false false false"}));
+    EXPECT_EQ(readBytes(at("keep.txt")), QByteArray("k"));
+}
+
+TEST_F(FileChanges, CopyingIntoAMissingFolderAsksToCreateIt) {
+    BoxAnswerer boxes({Answer{QMessageBox::Yes}, Answer{QMessageBox::Yes}});
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.copy(\"keep.txt\", \"new/deeper/k.txt\"));"
+                  "out.report(fs.copy(\"keep.txt\", \"dest/old.txt\"));"),
+              (std::vector<std::string>{"true", "true"}));
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].title, QStringLiteral("Confirm Create Folder"));
+    EXPECT_EQ(boxes.seen[1].title, QStringLiteral("Confirm File Replace"));
+    EXPECT_EQ(readBytes(at("new/deeper/k.txt")), QByteArray("k"));
+    EXPECT_EQ(readBytes(at("dest/old.txt")), QByteArray("k"));
+}
+
+TEST_F(FileChanges, RenamingMovesIntoAnExistingFolder) {
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.rename(\"keep.txt\", \"dest\", 3), fs.createFolder(\"made\"), "
+                  "fs.createFolder(\"no/parent\"), fs.isFile(\"dest/keep.txt\"));"),
+              (std::vector<std::string>{"true true false true"}));
+    EXPECT_FALSE(QFileInfo::exists(at("keep.txt")));
+}
+
+} // namespace
+} // namespace jex::test
+
+int main(int argc, char** argv) { return jex::test::runWithWidgets(argc, argv); }
