@@ -164,6 +164,15 @@ TEST_F(ConsoleRun, AFailingScriptIsReportedAndTheRunEnds) {
     }
 }
 
+// A console that is not a terminal (here a pipe) gets the log lines without colour codes.
+TEST_F(ConsoleRun, ARedirectedRunWritesNoColourCodes) {
+    const QString script = writeScript("plain.jex", "print(\"plain\");\n_quit();\n");
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("plain")}) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QLatin1Char('\x1b'))) << run.output.toStdString();
+}
+
 // With a log level the log file beside the program holds what print wrote, in its own line form.
 TEST_F(ConsoleRun, PrintReachesTheLogFileWhenALogLevelIsGiven) {
     // A copy with its class library, so the log folder is made here rather than in the build.
