@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 #include <cctype>
 #include <string>
@@ -161,6 +162,28 @@ TEST_F(ConsoleRun, AFailingScriptIsReportedAndTheRunEnds) {
         EXPECT_TRUE(run.output.contains(QStringLiteral("AppContext : Execute"))) << run.output.toStdString();
         // Compiling fails before the first line runs.
         EXPECT_EQ(printedLines(run.output).isEmpty(), c.file != std::string("thrown.jex")) << run.output.toStdString();
+    }
+}
+
+// A script or an import that is not there: an error line names the URL that failed.
+TEST_F(ConsoleRun, AFailedLoadNamesItsUrl) {
+    const QString importing = writeScript("importing.jex", "import \"absent_part.jex\";\n_quit();\n");
+    const struct {
+        QString script;
+        QString missing;
+    } cases[] = {
+        {mWorld.path(QStringLiteral("absent_start.jex")), QStringLiteral("absent_start.jex")},
+        {importing, QStringLiteral("absent_part.jex")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing.toStdString());
+        const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {c.script});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        const QRegularExpression errorLine(QStringLiteral("^\\S+ E Rtm .*") +
+                                           QRegularExpression::escape(QUrl::fromLocalFile(mWorld.path(c.missing)).toString()),
+                                           QRegularExpression::MultilineOption);
+        EXPECT_TRUE(errorLine.match(run.output).hasMatch()) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("ResourceLoading_CommunicationError"))) << run.output.toStdString();
     }
 }
 
