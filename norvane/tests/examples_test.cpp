@@ -165,6 +165,19 @@ TEST_F(ConsoleRun, AFailingScriptIsReportedAndTheRunEnds) {
     }
 }
 
+// The root's exception handler takes the exception up and ends the application: nothing is
+// reported as unhandled.
+TEST_F(ConsoleRun, AnExceptionTheHandlerTakesUpAsItQuitsIsNotReported) {
+    const QString script = writeScript("handled.jex",
+                                       "function onException(e) { print(\"handled \", e.message); _quit(); return true; }\n"
+                                       "throw new Exception(\"App::Broken\", 3, 0, \"boom\");\n");
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("handled boom")}) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
+}
+
 // A script or an import that is not there: an error line names the URL that failed.
 TEST_F(ConsoleRun, AFailedLoadNamesItsUrl) {
     const QString importing = writeScript("importing.jex", "import \"absent_part.jex\";\n_quit();\n");
