@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QUrl>
 
 #include <cctype>
 #include <string>
@@ -162,6 +163,50 @@ TEST_F(ConsoleRun, AFailingScriptIsReportedAndTheRunEnds) {
         // Compiling fails before the first line runs.
         EXPECT_EQ(printedLines(run.output).isEmpty(), c.file != std::string("thrown.jex")) << run.output.toStdString();
     }
+}
+
+// The root's exception handler takes the exception up and ends the application: nothing is
+// reported as unhandled.
+TEST_F(ConsoleRun, AnExceptionTheHandlerTakesUpAsItQuitsIsNotReported) {
+    const QString script = writeScript("handled.jex",
+                                       "function onException(e) { print(\"handled \", e.message); _quit(); return true; }\n"
+                                       "throw new Exception(\"App::Broken\", 3, 0, \"boom\");\n");
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("handled boom")}) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
+}
+
+// A script or an import that is not there: an error line names the URL that failed.
+TEST_F(ConsoleRun, AFailedLoadNamesItsUrl) {
+    const QString importing = writeScript("importing.jex", "import \"absent_part.jex\";\n_quit();\n");
+    const struct {
+        QString script;
+        QString missing;
+    } cases[] = {
+        {mWorld.path(QStringLiteral("absent_start.jex")), QStringLiteral("absent_start.jex")},
+        {importing, QStringLiteral("absent_part.jex")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing.toStdString());
+        const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {c.script});
+        ASSERT_TRUE(run.finished) << run.output.toStdString();
+        const QRegularExpression errorLine(QStringLiteral("^\\S+ E Rtm .*") +
+                                           QRegularExpression::escape(QUrl::fromLocalFile(mWorld.path(c.missing)).toString()),
+                                           QRegularExpression::MultilineOption);
+        EXPECT_TRUE(errorLine.match(run.output).hasMatch()) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("ResourceLoading_CommunicationError"))) << run.output.toStdString();
+    }
+}
+
+// A console that is not a terminal (here a pipe) gets the log lines without colour codes.
+TEST_F(ConsoleRun, ARedirectedRunWritesNoColourCodes) {
+    const QString script = writeScript("plain.jex", "print(\"plain\");\n_quit();\n");
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("plain")}) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QLatin1Char('\x1b'))) << run.output.toStdString();
 }
 
 // With a log level the log file beside the program holds what print wrote, in its own line form.

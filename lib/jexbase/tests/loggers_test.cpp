@@ -10,6 +10,10 @@
 
 #include <limits>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 using namespace jex;
 using namespace std::chrono_literals;
 
@@ -84,6 +88,47 @@ TEST_F(LoggersTest, QDebugLoggerFormatsWithColoursAndKeepsUtf8) {
     ASSERT_EQ(qt.messages.size(), 1u);
     EXPECT_EQ(qt.messages[0].second, "\x1b[32m01:01.000'000 I Ide  " + jex::test::threadTagText() + " " +
                                          QString::fromUtf8("gr\xc3\xbc\xc3\x9f") + "\x1b[39m\x1b[49m\x1b[0m");
+}
+
+TEST_F(LoggersTest, QDebugLoggerWithoutColoursWritesThePlainLine) {
+    QDebugLogger logger(true, {}, false, false);
+    QtMessages qt;
+    logger.write(Log::startTime() + 61s, LogLevel::Warning, LogType::App, QStringLiteral("w"), nullptr);
+    ASSERT_EQ(qt.messages.size(), 1u);
+    EXPECT_EQ(qt.messages[0].second, "01:01.000'000 W App  " + jex::test::threadTagText() + " w");
+}
+
+// Standard error in turn on a pseudo-terminal and on a pipe, with and without NO_COLOR.
+TEST(ConsoleColours, OnlyATerminalWithoutNoColorTakesThem) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const QByteArray noColor = qgetenv("NO_COLOR");
+    const bool hadNoColor = qEnvironmentVariableIsSet("NO_COLOR");
+    const int saved = ::dup(STDERR_FILENO);
+
+    qunsetenv("NO_COLOR");
+    ::dup2(terminal, STDERR_FILENO);
+    const bool onTerminal = consoleTakesColours();
+    qputenv("NO_COLOR", "1");
+    const bool onTerminalWithNoColor = consoleTakesColours();
+    qunsetenv("NO_COLOR");
+    ::dup2(pipeEnds[1], STDERR_FILENO);
+    const bool onPipe = consoleTakesColours();
+
+    ::dup2(saved, STDERR_FILENO);
+    for (int fd : {saved, terminal, master, pipeEnds[0], pipeEnds[1]})
+        ::close(fd);
+    if (hadNoColor)
+        qputenv("NO_COLOR", noColor);
+    EXPECT_TRUE(onTerminal);
+    EXPECT_FALSE(onTerminalWithNoColor);
+    EXPECT_FALSE(onPipe);
 }
 
 TEST_F(LoggersTest, QDebugLoggerPrintsStackAfterBareText) {

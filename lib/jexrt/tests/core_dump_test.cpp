@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/core_dump.h>
+#include <jexrt/runtime/locale_manager.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -148,6 +149,8 @@ TEST_F(CoreDump, WithoutExceptionWritesAllBuildableSections) {
     EXPECT_EQ(env.field(8).text(), AppInfo::appName().longName.q_str());
     EXPECT_EQ(env.field(14).text(), AppInfo::appVersion().q_str());
     EXPECT_EQ(env.field(11).text(), QString::number(AppInfo::privateBuild()));
+    EXPECT_EQ(env.field(6).text(), context().localeManager().locale().name());
+    EXPECT_FALSE(env.field(6).text().isEmpty());
 
     // One class section per registered class; a base's number names the base.
     std::map<QString, std::pair<std::int32_t, std::int32_t>> classes;

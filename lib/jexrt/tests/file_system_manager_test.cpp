@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -64,7 +65,6 @@ TEST(FileSystemManagerTest, PerUserFoldersAreMadeOnFirstQuery) {
     };
     const Case cases[] = {
         {manager.queryPublicRootPath().q_str(), base + QStringLiteral("/public_root")},
-        {manager.queryCacheDirectoryPath().q_str(), base + QStringLiteral("/cache")},
         {manager.queryCoreDumpDirPath().q_str(), base + QStringLiteral("/coreDump")},
         {manager.queryPerUserDirectory(QStringLiteral("/a/b/c")).path(), base + QStringLiteral("/a/b/c")},
     };
@@ -72,6 +72,17 @@ TEST(FileSystemManagerTest, PerUserFoldersAreMadeOnFirstQuery) {
         EXPECT_EQ(QDir::cleanPath(c.path), QDir::cleanPath(c.expected));
         EXPECT_TRUE(QFileInfo(c.path).isDir()) << c.path.toStdString();
     }
+}
+
+// The response cache lives in the XDG cache folder, apart from the data, and is made on first query.
+TEST(FileSystemManagerTest, CacheFolderIsTheXdgCacheFolder) {
+    const QString cacheHome = qEnvironmentVariable("XDG_CACHE_HOME");
+    ASSERT_FALSE(cacheHome.isEmpty()) << "the tests must never write into the real cache";
+    const QString path = ContextWorld::app().fileSystemManager().queryCacheDirectoryPath().q_str();
+    EXPECT_EQ(QDir::cleanPath(path), QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+    EXPECT_TRUE(QDir::cleanPath(path).startsWith(QDir::cleanPath(cacheHome) + QLatin1Char('/'))) << path.toStdString();
+    EXPECT_FALSE(QDir::cleanPath(path).startsWith(QDir::cleanPath(perUserDirectory()))) << path.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir()) << path.toStdString();
 }
 
 TEST(FileSystemManagerTest, PrivateRootsAreNamedByOrigin) {

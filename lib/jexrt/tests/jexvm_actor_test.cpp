@@ -5,6 +5,7 @@
 #include "event_support.h"
 #include "support/log_capture.h"
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/exception_interface.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_info.h>
@@ -403,6 +404,28 @@ TEST_F(JexVmActorTest, ConsoleActorOnAWorkerLooperRunsThereAndFinishesThere) {
     EXPECT_EQ(bootedOn, workerThread);
     EXPECT_EQ(*reports, Reports({"\"worker\""}));
     stop();
+}
+
+// A boot that fails on a worker looper, where the start runs as a posted task: the failure is
+// reported as unhandled, the actor finishes with its half-made context, and nothing waits on it.
+TEST_F(JexVmActorTest, BootThatFailsOnAWorkerLooperIsReportedAndEndsTheActor) {
+    const LogRecorder log;
+    Looper& worker = app().looperManager().queryThreadLooper(QThread::NormalPriority);
+    auto made = std::make_shared<ScriptActor>(Actor::InitParams(writeScript("start.jex", "report(\"ran\");")),
+                                              reports, worker);
+    made->afterBoot = [](ActorContext&) {
+        throw exceptions::SYS::Internal_NotImplemented(string_t(u"boot refused"));
+    };
+    address = made->address();
+    actor = made;
+    manager().startActor(made);
+    made.reset();
+    ASSERT_TRUE(deliverUntil([this] { return actor.expired(); })) << "the actor did not finish";
+    EXPECT_EQ(manager().count(), 0u);
+    const auto reported = log.find(LogLevel::Error, LogType::Runtime, QStringLiteral("unhandled exception["));
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("boot refused"))) << reported[0].toStdString();
+    EXPECT_TRUE(reports->empty());
 }
 
 TEST_F(JexVmActorTest, LogsInWithGivenSourceTextUnderItsOwnUrl) {

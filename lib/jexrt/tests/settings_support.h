@@ -31,11 +31,13 @@ public:
         ASSERT_TRUE(root.mkpath(QStringLiteral("sysconfig")));
         ASSERT_TRUE(root.mkpath(QStringLiteral("data")));
         ASSERT_TRUE(root.mkpath(QStringLiteral("sysdata")));
+        ASSERT_TRUE(root.mkpath(QStringLiteral("cache")));
         ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
         ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
         ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
         ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysdata"))).constData(), 1);
+        ::setenv("XDG_CACHE_HOME", QFile::encodeName(root.filePath(QStringLiteral("cache"))).constData(), 1);
         if (!mSettingsFile.isEmpty()) {
             QFile file(root.filePath(QStringLiteral("bin/settings.jexconf")));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));

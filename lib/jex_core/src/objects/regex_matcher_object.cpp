@@ -190,13 +190,13 @@ Variant RegexMatcherObject::fncReplaceAll(Args&& args) {
 }
 
 Variant RegexMatcherObject::fncReplaceFirst(Args&& args) {
-    if (!mMatch.hasMatch())
+    const int end = mMatch.capturedEnd(0);
+    if (end == -1)
         return text(mInput);
-    // Only the held match is replaced, where it stands: matching again on a cut-off head
-    // would miss a match that looks past it and repeat empty matches at its end.
-    QString result = mInput.left(mMatch.capturedStart(0));
-    appendReplacement(result, args[0].toQString(), mMatch);
-    result += mInput.midRef(mMatch.capturedEnd(0));
+    // The head up to the end of the held match is searched again on its own, so a match that
+    // looked past the head no longer matches there; the tail is kept as it is.
+    QString result = replacedAll(mInput.left(end), mMatch.regularExpression(), args[0].toQString());
+    result += mInput.midRef(end);
     return text(result);
 }
 

@@ -5,10 +5,16 @@
 #include <QMessageLogger>
 #include <QVector>
 
+#include <unistd.h>
+
 namespace jex {
 
-QDebugLogger::QDebugLogger(bool format, LogFilter filter, bool registerSelf)
-    : format(format), filter(std::move(filter)), registered(registerSelf) {
+bool consoleTakesColours() {
+    return ::isatty(STDERR_FILENO) == 1 && !qEnvironmentVariableIsSet("NO_COLOR");
+}
+
+QDebugLogger::QDebugLogger(bool format, LogFilter filter, bool registerSelf, bool colours)
+    : format(format), filter(std::move(filter)), registered(registerSelf), colours(colours) {
     if (registered)
         Log::addLogger(this);
 }
@@ -57,7 +63,7 @@ void QDebugLogger::write(std::chrono::steady_clock::time_point time, LogLevel le
     {
         QTextStream s(&out);
         if (format) {
-            Log::format_default(s, time, level, type, text, stack, true);
+            Log::format_default(s, time, level, type, text, stack, colours);
         } else {
             s << text;
             detail::printLogStack(s, stack);

@@ -16,22 +16,31 @@
 
 namespace jex {
 
+namespace {
+
+// On the actor's own looper, wherever the start was asked for. A failed start is reported as
+// unhandled and the actor stopped: one that stayed registered would keep the application (and
+// its shut-down) waiting for ever.
+void startReported(AppContext& app, const std::shared_ptr<Actor>& actor) {
+    try {
+        actor->start();
+    } catch (const jex_exception& e) {
+        app.onUnhandledException(e);
+        actor->post(actor->address(), Parcel(Actor::PH_Actor_Stop), 0);
+    }
+}
+
+} // namespace
+
 void ActorManager::startActor(const std::shared_ptr<Actor>& actor) {
     registerActor(actor);
     // Compared by thread rather than through the calling thread's looper: a thread without
     // a looper of its own may create actors too.
     if (actor->looper().thread_id() == std::this_thread::get_id()) {
-        try {
-            actor->start();
-        } catch (const jex_exception& e) {
-            mAppContext.onUnhandledException(e);
-            // An actor whose start failed must not stay registered for ever: that would keep
-            // the application (and its shut-down) waiting.
-            actor->post(actor->address(), Parcel(Actor::PH_Actor_Stop), 0);
-        }
+        startReported(mAppContext, actor);
         return;
     }
-    actor->looper().post([actor] { actor->start(); });
+    actor->looper().post([&app = mAppContext, actor] { startReported(app, actor); });
 }
 
 ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params) {

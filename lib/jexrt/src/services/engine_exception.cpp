@@ -54,6 +54,10 @@ bool Engine::handleGlobalException(jex_exception& e) {
             std::vector<Variant> args;
             args.emplace_back(ctx.makeExceptionObject(e.info()));
             handled = handler.invoke(std::move(args), true).toBoolean();
+            // A handler that ends the actor (`_quit`) is stopped there, before it can answer:
+            // the run ends as the script asked, and what it took up is not reported.
+            if (!handled && !mAborted && mFinishFlag->load())
+                handled = true;
         }
     }
 

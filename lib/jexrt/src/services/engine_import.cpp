@@ -70,7 +70,7 @@ void Engine::importFromUrl(const QUrl& url, const string_t& version) {
     loader::Request request(resolved);
     request.setCacheMode(loader::CacheControl::Cache);
     const loader::Response response = loader.load(std::move(request));
-    requireFound(response);
+    requireFound(response, resolved);
 
     const binary_t resBodyHash = crypto::Hasher::hashData(crypto::HashType::SHA256, response.body());
     JEX_ASSERT(!resBodyHash.empty());

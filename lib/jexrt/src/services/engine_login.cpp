@@ -40,7 +40,7 @@ void Engine::login(const QUrl& url) {
     loader::Request request(url);
     request.setCacheMode(loader::CacheControl::NoCache);
     const loader::Response response = context().resourceLoader().load(std::move(request));
-    requireFound(response);
+    requireFound(response, url);
 
     if (isArchiveExtension(extension)) {
         // A start script that names its own archive again would log in without end.

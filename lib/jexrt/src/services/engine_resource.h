@@ -5,6 +5,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/resource_loader.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
@@ -17,11 +18,16 @@ inline bool isArchiveExtension(const symbol_t& extension) {
     return extension.str().q_str().startsWith(QLatin1String("vesk"), Qt::CaseInsensitive);
 }
 
-// Only a found resource is used: anything else fails before it is compiled or recorded.
-inline void requireFound(const loader::Response& response) {
-    if (response.statusCode() != 200)
-        throw exceptions::SYS::ResourceLoading_CommunicationError(
-            string_t(QStringLiteral("http status failed [%1]").arg(response.statusCode())));
+// Only a found resource is used: anything else fails before it is compiled or recorded. The
+// error's text holds only the status, so the log names the URL that failed.
+inline void requireFound(const loader::Response& response, const QUrl& url) {
+    if (response.statusCode() == 200)
+        return;
+    Log::e(LogType::Runtime, [&](QTextStream& s) {
+        s << "Engine : cannot load " << url.toString(QUrl::RemoveUserInfo) << " [" << response.statusCode() << "]";
+    });
+    throw exceptions::SYS::ResourceLoading_CommunicationError(
+        string_t(QStringLiteral("http status failed [%1]").arg(response.statusCode())));
 }
 
 // The URL as a folder, so that relative addresses resolve below it (an archive stands for a

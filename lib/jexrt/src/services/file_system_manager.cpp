@@ -6,6 +6,7 @@
 #include <jexrt/runtime/global_settings.h>
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <string>
 
@@ -70,7 +71,11 @@ string_t FileSystemManager::queryPrivateRootPath(const HostLocator& locator) con
 }
 
 string_t FileSystemManager::queryCacheDirectoryPath() const {
-    return string_t(queryPerUserDirectory(QStringLiteral("/cache")).path());
+    // The XDG cache folder rather than the data folder, so that clearing caches never touches
+    // the user's data.
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(path);
+    return string_t(path);
 }
 
 string_t FileSystemManager::queryCoreDumpDirPath() const {

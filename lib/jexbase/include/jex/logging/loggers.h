@@ -15,12 +15,17 @@ namespace jex {
 // Decides per level and category whether a sink takes a message; empty accepts all.
 using LogFilter = std::function<bool(LogLevel, LogType)>;
 
+// Whether the console takes colour codes: standard error, where Qt's message handler
+// writes, is a terminal and NO_COLOR is not set.
+bool consoleTakesColours();
+
 // Hands each line to Qt's message handler (debugger output or console), one Qt message
 // per line of the text, at the Qt severity matching the level.
 class QDebugLogger : public ILogger {
 public:
     // With `registerSelf` the logger adds itself to `Log` now and removes itself when destroyed.
-    explicit QDebugLogger(bool format = true, LogFilter filter = {}, bool registerSelf = false);
+    // `colours` puts the level's colour codes around formatted lines.
+    explicit QDebugLogger(bool format = true, LogFilter filter = {}, bool registerSelf = false, bool colours = true);
     ~QDebugLogger() override;
 
     bool isWritable(LogLevel level, LogType type) const override;
@@ -30,9 +35,10 @@ public:
     bool canOutputCriticalLog() const override;
 
 private:
-    bool format;  // the default line format with colours, else the bare text
+    bool format;  // the default line format, else the bare text
     LogFilter filter;
     bool registered;
+    bool colours;
 };
 
 // Writes lines to a caller's device or to a file of its own, flushing after each line.

@@ -160,8 +160,11 @@ void JEXvmActor::onStarted() {
 }
 
 void JEXvmActor::onFinishing() {
-    mCtx->dispose();
-    mShell->dispose();
+    // A boot that failed part way leaves no context or shell, or one not set up.
+    if (mCtx)
+        mCtx->dispose();
+    if (mShell)
+        mShell->dispose();
     mCtx.reset();
     mShell.reset();
 }

@@ -53,7 +53,7 @@ void JEXApplication::startDebugReceiver(std::int64_t port) {
 }
 
 void JEXApplication::start() {
-    QDebugLogger console(true, app::consoleLogFilter(), true);
+    QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
     if (mSkipStart)
         return;
     JEX_ASSERT(mAppContext != nullptr);

@@ -57,7 +57,7 @@ void loadTranslator(const QLocale& locale, const QString& name, const QString& f
 
 void JEXApplication::prepare() {
     CppCallStack::updateDebugSymbols();
-    QDebugLogger console(true, app::consoleLogFilter(), true);
+    QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
     Log::setLogLevel(LogLevel::Debug);
     Log::d(LogType::App, [](QTextStream& s) { s << ">>> Preparing : " << date_t::now().toString() << " <<<"; });
     CppCallStack::setStackBottom();
@@ -91,7 +91,7 @@ void JEXApplication::prepare() {
 
 JEXApplication::JEXApplication(int& argc, char** argv)
     : QApplication(argc, argv) {
-    QDebugLogger console(true, app::consoleLogFilter(), true);
+    QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
     JEX_ASSERT(AppInfo::isInitialized() == true);
     AppSettings settings;
 
@@ -145,7 +145,7 @@ JEXApplication::JEXApplication(int& argc, char** argv)
 }
 
 JEXApplication::~JEXApplication() {
-    QDebugLogger console(true, app::consoleLogFilter(), true);
+    QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
     InputHook::dispose();
     delete mSplash.data();
     if (mAppContext) {

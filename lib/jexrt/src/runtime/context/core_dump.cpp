@@ -5,6 +5,7 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/core_dump.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/object_manager.h>
 
 #include <jex/logging/log.h>
@@ -45,7 +46,7 @@ void writeGeneralSection(Dump& dump, const QString& path, const jex_exception* e
     section.writeTaggedString(4, string_t(masked.join(QLatin1Char(' '))));
 }
 
-void writeEnvironmentSection(Dump& dump) {
+void writeEnvironmentSection(Dump& dump, const ActorContext& context) {
     EnvironmentDumpSection section(dump);
     section.writeTaggedString(1, PlatformInfo::os());
     section.writeTaggedString(13, PlatformInfo::os_version());
@@ -53,8 +54,7 @@ void writeEnvironmentSection(Dump& dump) {
     section.writeTaggedString(14, AppInfo::appVersion());
     section.writeTaggedString(7, string_t(QSysInfo::machineHostName()));
     section.writeTaggedString(33, string_t(QSysInfo::currentCpuArchitecture()));
-    // The actor's locale comes from its locale manager, which does not exist yet.
-    section.writeTaggedString(6, string_t());
+    section.writeTaggedString(6, context.hasServices() ? string_t(context.localeManager().locale().name()) : string_t());
     section.writeTaggedString(11, string_t(QString::number(AppInfo::privateBuild())));
 }
 
@@ -89,7 +89,7 @@ void ActorContext::coreDump(const jex_exception* exception, const string_t& dire
         Log::d(LogType::Runtime, u"Dump : processing - General Section");
         writeGeneralSection(*dump, path, exception);
         Log::d(LogType::Runtime, u"Dump : processing - Environment Section");
-        writeEnvironmentSection(*dump);
+        writeEnvironmentSection(*dump, *this);
         if (hasServices()) {
             classManager().coreDump(*dump);
             referenceManager().coreDump(*dump);
