@@ -1,0 +1,88 @@
+// Application's services on the calling actor: the clipboard, waiting with its event
+// processing, the tick count, and the object counters.
+
+// The widget application first: the clipboard needs it.
+#include "widgets_first_support.h"
+
+#include <jex_core/objects/application_object.h>
+
+#include "core_script_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class ApplicationServices : public CoreScript {
+protected:
+    std::chrono::steady_clock::time_point asked;
+};
+
+TEST_F(ApplicationServices, PasteGivesWhatCopyPut) {
+    ASSERT_EQ(run("Application.copyString(\"from a script \\u00e9\"); out.report(Application.pasteString());"),
+              std::vector<std::string>({"\"from a script \xc3\xa9\""}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("from a script \xc3\xa9"));
+    QApplication::clipboard()->setText(QStringLiteral("set elsewhere"));
+    EXPECT_EQ(evaluate("Application.pasteString()"), "\"set elsewhere\"");
+}
+
+TEST_F(ApplicationServices, SleepOfZeroOrLessReturnsAtOnce) {
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(run("Application.sleep(0); Application.sleep(-1); Application._sleep(-5);").empty());
+    EXPECT_LT(timer.elapsed(), 50);
+}
+
+TEST_F(ApplicationServices, TheTickCountGrowsWithASleep) {
+    run("var a = Application._getTickCount(); Application.sleep(1); var b = Application._getTickCount();"
+        " out.report(a >= 0, b - a);");
+    ASSERT_EQ(values.size(), 1u) << (lines.empty() ? std::string() : lines.back());
+    EXPECT_TRUE(values[0][0].toBoolean());
+    const double grown = values[0][1].toNumber();
+    EXPECT_GE(grown, 1000.0);
+    EXPECT_LT(grown, 1300.0);
+}
+
+TEST_F(ApplicationServices, AFinishingActorStopsWaiting) {
+    std::thread finisher([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        asked = std::chrono::steady_clock::now();
+        finishActor();
+    });
+    ASSERT_TRUE(run("Application.sleep(10);").empty());
+    const auto left = std::chrono::steady_clock::now();
+    finisher.join();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(left - asked).count(), 150);
+}
+
+TEST_F(ApplicationServices, ObjectCountsAndStatistics) {
+    EXPECT_EQ(evaluate("Application._getObjectCount(\"NoSuchClass\")"), "0");
+    ASSERT_EQ(run("var keep = new Map(); var also = new Map(); Application._gc(true);"
+                  " out.report(Application._getObjectCount(\"Map\"), Application._getObjectCount() > 0);"),
+              std::vector<std::string>({"2 true"}));
+    ASSERT_EQ(run("var s = Application._getObjectStatistics(); var found = 0;"
+                  " for (var i = 0; i < s.length; i++) { if (s[i].clsName == \"JEX::Common::Core::Record\") found = s[i].count; }"
+                  " out.report(s.length > 0, found > 0);"),
+              std::vector<std::string>({"true true"}));
+}
+
+TEST_F(ApplicationServices, EventProcessingRunsWhatIsPending) {
+    bool ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(run("Application._processEvents(true);").empty());
+    EXPECT_TRUE(ran);
+    ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(run("Application.syncObject(); Application._processEvents(); Application._gc();").empty());
+    EXPECT_TRUE(ran);
+}
+
+} // namespace
+} // namespace jex::test
