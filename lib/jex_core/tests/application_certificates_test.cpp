@@ -41,7 +41,8 @@ protected:
         openssl(dir, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
                       QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
-                      QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
+                      QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("30"),
+                      QStringLiteral("-subj"),
                       QStringLiteral("/CN=Test Client/O=Norvane Tests/C=JP")});
         const QString store = client_certificates::storeFolder();
         QDir().mkpath(store);
@@ -77,7 +78,8 @@ TEST_F(ApplicationCertificates, TheDigestSelectsTheEmptyOneClearsAndAnUnknownOne
     EXPECT_EQ(run("Application.setClientCertificate(\"" + sDigest +
                   "\"); out.report(str(Application.getUsingClientCertificate().digest));"),
               std::vector<std::string>({"\"" + sDigest + "\""}));
-    EXPECT_EQ(run("try { Application.setClientCertificate(\"00FF\"); } catch (e) { out.report(e.code, e.subCode, e.message); }\n"
+    EXPECT_EQ(run("try { Application.setClientCertificate(\"00FF\"); }\n"
+                  "catch (e) { out.report(e.code, e.subCode, e.message); }\n"
                   "out.report(str(Application.getUsingClientCertificate().digest));"),
               std::vector<std::string>({"51 2 \"SslError_CertificateNotFound\"", "\"" + sDigest + "\""}))
         << "the selection stays";

@@ -142,8 +142,8 @@ TEST_F(ApplicationLogin, AGivenUrlIsUsedAsItIsAndTheStartPropertiesWin) {
     const login::Plan v3 = plan(arguments(QString(), 1, QStringLiteral("app.compatibility.api_version=3")));
     EXPECT_EQ(shown(v3.params), (std::map<std::string, std::string>{{"app.compatibility.api_version", "3"}}));
 
-    const login::Plan web =
-        plan(arguments(QStringLiteral("http://example.test/page.html"), 5, QStringLiteral("url=\"http://other.test/\"")));
+    const login::Plan web = plan(
+        arguments(QStringLiteral("http://example.test/page.html"), 5, QStringLiteral("url=\"http://other.test/\"")));
     EXPECT_EQ(web.params.url, QUrl(QStringLiteral("assets:/internal/rt/home/home.jex")));
     EXPECT_EQ(shown(web.params), (std::map<std::string, std::string>{{"app.compatibility.api_version", maxApi()},
                                                                       {"disableIdeMode", "true"},

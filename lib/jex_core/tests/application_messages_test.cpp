@@ -58,7 +58,8 @@ protected:
         Actor::InitParams params(compiler::common::SourceHolder(QUrl(QStringLiteral("file:///test/peer.jex")),
                                                                 string_t(QString::fromUtf8(source.c_str()))));
         params.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core")});
-        mStarted.push_back(manager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(params)));
+        mStarted.push_back(
+            manager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(params)));
     }
 
     static QByteArray bytesOf(Primitive&& value) { return QByteArray(value.toBinary()); }
@@ -101,7 +102,8 @@ TEST_F(ApplicationMessages, AContextIdIsTheBracedAddress) {
                   "\", \"nobody\"));"),
               std::vector<std::string>({"1 0"}));
     ASSERT_TRUE(pumpUntil([&] { return r->size() == 1; }));
-    EXPECT_EQ(run("var i = Application.getCurrentContextInfo(); out.report(str(i.contextId), str(i.serviceId), str(i.portId));"),
+    EXPECT_EQ(run("var i = Application.getCurrentContextInfo();"
+                  " out.report(str(i.contextId), str(i.serviceId), str(i.portId));"),
               std::vector<std::string>({"\"" + context().address().toString().toStdString() + "\" \"\" \"\""}));
     EXPECT_EQ(run("try { Application.postInterContextMessage(\"\", 1); } catch (e) { out.report(e.message); }\n"
                   "Application.postInterContextMessage(\"not a uuid\", 1);"),
@@ -110,8 +112,10 @@ TEST_F(ApplicationMessages, AContextIdIsTheBracedAddress) {
 }
 
 TEST_F(ApplicationMessages, RegistrationRefusesEmptyWildAndHeldIds) {
-    EXPECT_EQ(run("try { Application.setCurrentContextInfo(\"\", \"p\"); } catch (e) { out.report(e.code, e.subCode); }\n"
-                  "try { Application.setCurrentContextInfo(\"svc\", \"*\"); } catch (e) { out.report(e.code, e.subCode); }\n"),
+    EXPECT_EQ(run("try { Application.setCurrentContextInfo(\"\", \"p\"); }\n"
+                  "catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { Application.setCurrentContextInfo(\"svc\", \"*\"); }\n"
+                  "catch (e) { out.report(e.code, e.subCode); }\n"),
               std::vector<std::string>({"23 5", "23 5"}));
 
     // A registered script actor asks for a pair another actor holds, then for its own.

@@ -82,9 +82,11 @@ const ScriptCase kProperties[] = {
      "Application.setProperty(\"app.http.timeout\", 7); out.report(Application.getProperty(\"APP.HTTP.TIMEOUT\"));",
      {"7"}},
     {"SecurityKeyIsRefusedSilently",
-     "Application.setProperty(\"security.file.level\", 0); out.report(Application.getProperty(\"security.file.level\"));",
+     "Application.setProperty(\"security.file.level\", 0);"
+     " out.report(Application.getProperty(\"security.file.level\"));",
      {"1"}},
-    {"OwnKeysAreFree", "Application.setProperty(\"my.colour\", \"red\"); out.report(Application.getProperty(\"my.colour\"));",
+    {"OwnKeysAreFree",
+     "Application.setProperty(\"my.colour\", \"red\"); out.report(Application.getProperty(\"my.colour\"));",
      {"\"red\""}},
     {"PropertiesListDottedKeysWithDefaults",
      "var p = Application.getProperties(); out.report(p[\"app.http.timeout\"], p[\"security.file.level\"]);",
@@ -139,7 +141,8 @@ TEST_F(ApplicationValues, PropertySetInOneActorIsNotSeenInAnother) {
         ActorContextScope scope = other.context().enter();
         other.context().setup();
     }
-    ASSERT_EQ(run("Application.setProperty(\"app.http.timeout\", 9); out.report(Application.getProperty(\"app.http.timeout\"));"),
+    ASSERT_EQ(run("Application.setProperty(\"app.http.timeout\", 9);"
+                  " out.report(Application.getProperty(\"app.http.timeout\"));"),
               std::vector<std::string>({"9"}));
     const qname_t timeout = qname_t::fromString(string_t(u"app.http.timeout"));
     EXPECT_EQ(other.context().property().get(timeout, Primitive()), Primitive::Integer(3600));

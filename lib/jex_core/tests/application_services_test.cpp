@@ -68,7 +68,8 @@ TEST_F(ApplicationServices, ObjectCountsAndStatistics) {
                   " out.report(Application._getObjectCount(\"Map\"), Application._getObjectCount() > 0);"),
               std::vector<std::string>({"2 true"}));
     ASSERT_EQ(run("var s = Application._getObjectStatistics(); var found = 0;"
-                  " for (var i = 0; i < s.length; i++) { if (s[i].clsName == \"JEX::Common::Core::Record\") found = s[i].count; }"
+                  " for (var i = 0; i < s.length; i++) {"
+                  "   if (s[i].clsName == \"JEX::Common::Core::Record\") found = s[i].count; }"
                   " out.report(s.length > 0, found > 0);"),
               std::vector<std::string>({"true true"}));
 }

@@ -60,7 +60,8 @@ Reference::Local<IJEXObject> Application::makeCertificateInfo(ActorContext& cont
     appendField(record, sym(u"digest"),
                 context.makeStringObject(ResourceLoader::calcSslCertificateDigest(certificate).str()));
     appendField(record, sym(u"serialNumber"), context.makeBinaryObject(binary_t(certificate.serialNumber())));
-    appendField(record, sym(u"effectiveDate"), context.makeDateObject(date_t(certificate.effectiveDate().toLocalTime())));
+    appendField(record, sym(u"effectiveDate"),
+                context.makeDateObject(date_t(certificate.effectiveDate().toLocalTime())));
     appendField(record, sym(u"expiryDate"), context.makeDateObject(date_t(certificate.expiryDate().toLocalTime())));
     struct Attribute {
         QSslCertificate::SubjectInfo info;
