@@ -6,7 +6,14 @@
 
 #include <jex_core/objects/application_object.h>
 
+#include "actor_support.h"
 #include "core_script_support.h"
+
+#include <jexrt/runtime/actor_manager.h>
+
+#include <jexc/common/source_holder.h>
+
+#include <jex/threading/thread_looper.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,6 +38,22 @@ TEST_F(ApplicationServices, PasteGivesWhatCopyPut) {
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("from a script \xc3\xa9"));
     QApplication::clipboard()->setText(QStringLiteral("set elsewhere"));
     EXPECT_EQ(evaluate("Application.pasteString()"), "\"set elsewhere\"");
+}
+
+TEST_F(ApplicationServices, AnActorOnAWorkerThreadReachesTheClipboardThroughTheMainThread) {
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    ThreadLooper worker;
+    worker.aquire();
+    Actor::InitParams params(compiler::common::SourceHolder(
+        QUrl(QStringLiteral("file:///test/worker.jex")),
+        string_t(u"Application.copyString(Application.pasteString() + \" and from a worker\");")));
+    params.classLibraries.emplace(std::initializer_list<string_t>{string_t(u"jex_core")});
+    ActorManager& manager = ContextWorld::app().actorManager();
+    const ActorAddress address = manager.makeConsoleActor(ActorAddress(), worker, std::move(params));
+    EXPECT_TRUE(pumpUntil(
+        [] { return QApplication::clipboard()->text() == QStringLiteral("before and from a worker"); }));
+    manager.unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
+    EXPECT_TRUE(pumpUntil([&manager] { return manager.count() == 0; }));
 }
 
 TEST_F(ApplicationServices, SleepOfZeroOrLessReturnsAtOnce) {
