@@ -147,7 +147,11 @@ Plan plan(ActorContext& context, std::vector<Variant>&& args) {
         break;
     case WebTab:
     case WebWindow:
-        startAt(params, QUrl(QStringLiteral("assets:/internal/rt/home/home.jex")));
+    case PssTab:
+    case PssWindow:
+        // The built-in page shows what the property "url" names.
+        startAt(params, QUrl(result.target >= PssTab ? QStringLiteral("assets:/internal/rt/home/pss.jex")
+                                                     : QStringLiteral("assets:/internal/rt/home/home.jex")));
         addIfAbsent(params, key(u"url"), Primitive::String(string_t(url.toString())));
         addIfAbsent(params, key(u"disableIdeMode"), Primitive::True());
         break;
@@ -161,12 +165,6 @@ Plan plan(ActorContext& context, std::vector<Variant>&& args) {
     case CompatTab:
     case CompatWindow:
         addIfAbsent(params, key(u"enableCompatMode"), Primitive::True());
-        break;
-    case PssTab:
-    case PssWindow:
-        startAt(params, QUrl(QStringLiteral("assets:/internal/rt/home/pss.jex")));
-        addIfAbsent(params, key(u"url"), Primitive::String(string_t(url.toString())));
-        addIfAbsent(params, key(u"disableIdeMode"), Primitive::True());
         break;
     default: // the previous generation's targets take the URL as it is
         break;
