@@ -9,6 +9,7 @@
 #include "actor_support.h"
 #include "core_script_support.h"
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_manager.h>
 
 #include <jexc/common/source_holder.h>
@@ -83,6 +84,18 @@ TEST_F(ApplicationServices, AFinishingActorStopsWaiting) {
     const auto left = std::chrono::steady_clock::now();
     finisher.join();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(left - asked).count(), 150);
+}
+
+TEST_F(ApplicationServices, AFailureOfAHandlerThatRanWhileWaitingSurfacesFromTheWait) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this] { context().holdException(exceptions::SYS::Internal_NotImplemented(string_t(u"while waiting"))); },
+        Qt::QueuedConnection);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(run("try { Application.sleep(5); } catch (e) { out.report(e.message); }"),
+              std::vector<std::string>({"\"Internal_NotImplemented(while waiting)\""}));
+    EXPECT_LT(timer.elapsed(), 1000) << "the wait ends with the failure";
 }
 
 TEST_F(ApplicationServices, ObjectCountsAndStatistics) {
