@@ -97,16 +97,19 @@ protected:
     }
 
     ActorContext& context() { return mActor.context(); }
+    // Marks the actor as finishing, as a request to stop does; safe from any thread.
+    void finishActor() { mActor.setFinishing(); }
 
     // Runs the source as the start script; the lines it reported, then the exception that
     // ended it, if any. An exception that leaves a start script aborts the actor's engine, so
     // a test runs one failing script per fixture.
-    std::vector<std::string> run(const std::string& source) {
+    std::vector<std::string> run(const std::string& source,
+                                 const QUrl& url = QUrl(QStringLiteral("file:///test/start.jex"))) {
         lines.clear();
         values.clear();
         try {
-            context().engine().login(compiler::common::SourceHolder(
-                QUrl(QStringLiteral("file:///test/start.jex")), string_t(QString::fromUtf8(source.c_str()))));
+            context().engine().login(
+                compiler::common::SourceHolder(url, string_t(QString::fromUtf8(source.c_str()))));
         } catch (const jex_exception& e) {
             lines.push_back(shownException(e));
         }

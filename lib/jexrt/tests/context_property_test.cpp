@@ -54,6 +54,9 @@ TEST(ContextPropertyPermission, FollowsTheLevelRules) {
         {Level::SettingsFile, u"security.file.level", true},
         {Level::SettingsFile, u"app.settings.style", true},
         {Level::PerUser, u"SYSTEM.anything", false},
+        // Kept across runs for every application: no script may loosen a security rule there.
+        {Level::PerUser, u"security.file.level", false},
+        {Level::PerUser, u"Security.class.object.eval", false},
         {Level::PerUser, u"app.settings.debug_port", true},
         {Level::Script, u"app.http.timeout", true},
         {Level::Script, u"app.cache.mode", true},
@@ -113,6 +116,8 @@ TEST(ContextPropertyStore, SetObeysPermissionAndMissingElements) {
     TestStore store{Level::PerUser, Level::Script};
     EXPECT_FALSE(store.set(Level::PerUser, key(u"system.x"), Primitive::Integer(1)));
     EXPECT_FALSE(store.at(Level::PerUser).has(key(u"system.x")));
+    EXPECT_FALSE(store.set(Level::PerUser, key(u"security.file.level"), Primitive::Integer(0)));
+    EXPECT_FALSE(store.at(Level::PerUser).has(key(u"security.file.level")));
     EXPECT_FALSE(store.set(Level::SettingsFile, key(u"a.x"), Primitive::Integer(1)));
     EXPECT_TRUE(store.set(Level::Script, key(u"app.http.timeout"), Primitive::Integer(60)));
     EXPECT_FALSE(store.set(Level::Script, key(u"app.settings.style"), Primitive::Integer(1)));

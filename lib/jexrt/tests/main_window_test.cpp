@@ -1,10 +1,12 @@
 // The tabs of a main window: their content widgets, which actor each hosts, removing them,
-// and what the window has no part of (IDE documents, the previous generation's runtime).
+// the main menu, detaching an actor's widgets from its tab, and what the window has no part of
+// (IDE documents, the previous generation's runtime).
 
 #include "context_support.h"
 #include "support/fatal_log.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
@@ -13,8 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -148,6 +154,98 @@ TEST_F(MainWindowTest, TabsChangeOnTheMainThreadOnly) {
             c.assertion)
             << c.what;
     }
+}
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+TEST_F(MainWindowTest, TheMainMenuPopsUpUnderTheMenuButton) {
+    mWindow->addTab(QString(), QIcon());
+    mWindow->move(40, 30);
+    mWindow->show();
+    QToolButton* button = mWindow->menuButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(tabs()->cornerWidget(Qt::TopRightCorner), button);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Menu"));
+
+    QMenu* menu = mWindow->mainMenu();
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, QStringList({QStringLiteral("New Window"), QStringLiteral("-"), QStringLiteral("Exit")}));
+
+    EXPECT_FALSE(menu->isVisible());
+    mWindow->popupMainMenu();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->geometry().topLeft(), tabs()->mapToGlobal(button->geometry().bottomLeft()));
+    menu->hide();
+
+    // The button opens the same menu.
+    button->click();
+    EXPECT_TRUE(menu->isVisible());
+    menu->hide();
+}
+
+TEST_F(MainWindowTest, TheShellFindsTheWindowOfItsTab) {
+    TestActor actor(ContextWorld::app(), AppContext::mainLooper());
+    Shell inTab(actor.address());
+    inTab.setup(actor.context(), mWindow->addTab(QString(), QIcon()));
+    EXPECT_EQ(inTab.mainWindow(), mWindow.data());
+    Shell console(actor.address());
+    console.setup(actor.context());
+    EXPECT_EQ(console.mainWindow(), nullptr);
+    BaseWidget loose;
+    Shell outside(actor.address());
+    outside.setup(actor.context(), &loose);
+    EXPECT_EQ(outside.mainWindow(), nullptr);
+}
+
+TEST(BaseWidgetDetach, TakesTheRootWidgetOutAndLeavesTheMenuBarEmptyAndUnheard) {
+    BaseWidget empty;
+    empty.detachRootWidget(); // no layout: nothing
+    EXPECT_EQ(empty.layout(), nullptr);
+
+    BaseWidget tab;
+    auto* box = new QVBoxLayout(&tab);
+    auto* menuBar = new QMenuBar;
+    box->setMenuBar(menuBar);
+    tab.detachRootWidget(); // no root widget: nothing
+    EXPECT_EQ(box->menuBar(), menuBar);
+
+    QWidget root;
+    box->addWidget(&root);
+    menuBar->addAction(QStringLiteral("File"));
+    menuBar->show();
+    int heard = 0;
+    QObject::connect(menuBar, &QMenuBar::triggered, [&heard] { ++heard; });
+    tab.show();
+    ASSERT_TRUE(root.isVisible());
+
+    tab.detachRootWidget();
+    EXPECT_EQ(root.parent(), nullptr);
+    EXPECT_FALSE(root.isVisible());
+    EXPECT_EQ(box->count(), 0);
+    EXPECT_FALSE(menuBar->isVisible());
+    EXPECT_TRUE(menuBar->actions().isEmpty());
+    QAction* next = menuBar->addAction(QStringLiteral("Next actor's"));
+    next->trigger();
+    EXPECT_EQ(heard, 0) << "nobody listens to the next actor's menu";
+}
+
+TEST(BaseWidgetDetachDeathTest, MoreThanOneItemIsABrokenInvariant) {
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            BaseWidget tab;
+            auto* box = new QVBoxLayout(&tab);
+            box->addWidget(new QWidget);
+            box->addWidget(new QWidget);
+            tab.detachRootWidget();
+        },
+        "layout\\(\\)->count\\(\\) <= 1");
 }
 
 } // namespace

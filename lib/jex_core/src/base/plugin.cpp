@@ -4,6 +4,7 @@
 
 #include "base/class_tables.h"
 
+#include <jex_core/objects/application_object.h>
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/byte_stream_object.h>
@@ -66,6 +67,7 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(ArrayObject);
     JEX_CORE_REGISTER_CLASS(MapObject);
     JEX_CORE_REGISTER_CLASS(Functions);
+    JEX_CORE_REGISTER_CLASS(Application);
     JEX_CORE_REGISTER_CLASS(MathObject);
     JEX_CORE_REGISTER_CLASS(FileSystemObject);
     JEX_CORE_REGISTER_CLASS(FileObject);

@@ -16,6 +16,7 @@ namespace jex {
 MainWindow::MainWindow(AppContext& context, WindowMode mode)
     : mContext(context), mMode(mode), mTabs(new QTabWidget(this)) {
     setCentralWidget(mTabs);
+    buildMainMenu();
     if (mode == WindowMode::Hidden)
         hide();
 }

@@ -15,8 +15,8 @@ public:
 
     // Levels 6, 3, 2 and 0, in that order.
     static Primitive get(const qname_t& key, Primitive&& defaultValue);
-    // Stores a value in the user's settings; false for a "system" key or a key the user's
-    // store does not know.
+    // Stores a value in the user's settings; false for a "system" or "security" key or a key
+    // the user's store does not know.
     static bool setPerUserSettings(const qname_t& key, const Primitive& value);
 
 private:

@@ -28,6 +28,7 @@ namespace jex {
 
 class ActorContext;
 class BaseWidget;
+class MainWindow;
 
 // What an actor is busy with; the highest pushed status is the one shown.
 enum class ContextStatus : std::int32_t {
@@ -77,6 +78,8 @@ public:
     ActorContext* context() const noexcept { return mContext; }
     // The tab widget the shell is attached to; null for a console actor or once the tab is gone.
     BaseWidget* baseWidget() const;
+    // The main window whose tab holds the base widget; null without one.
+    MainWindow* mainWindow() const;
     const QString& title() const noexcept { return mTitle; }
     const QIcon& icon() const noexcept { return mIcon; }
     IndicatorMode indicatorMode() const noexcept { return mIndicatorMode; }

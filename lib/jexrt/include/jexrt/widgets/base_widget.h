@@ -23,6 +23,11 @@ public:
     const ActorAddress& actorAddress() const noexcept { return mActorAddress; }
     void setActorAddress(const ActorAddress& address) noexcept { mActorAddress = address; }
 
+    // Takes the actor's root widget (the one item of the layout) out, hidden and without a
+    // parent but alive, and leaves the layout's menu bar hidden, empty and unconnected for the
+    // next actor of this tab. Nothing without a layout or root widget.
+    void detachRootWidget();
+
 private:
     const QUuid mHolderId;
     ActorAddress mActorAddress;

@@ -18,7 +18,9 @@
 #include <unordered_map>
 
 class QColor;
+class QMenu;
 class QTabWidget;
+class QToolButton;
 
 namespace jex {
 
@@ -65,6 +67,11 @@ public:
     // system has no such runtime, so it throws Internal_NotImplemented.
     void loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>& properties);
 
+    // The window's main menu, popped up right under the "Menu" button in the tab bar's corner.
+    QMenu* mainMenu() const noexcept { return mMainMenu; }
+    QToolButton* menuButton() const noexcept { return mMenuButton; }
+    void popupMainMenu();
+
 public slots:
     // Opens another normal window and shows it.
     void onMenuFileNewWindow();
@@ -76,10 +83,14 @@ protected:
 
 private:
     MainWindow(AppContext& context, WindowMode mode);
+    // The main menu and the corner button that opens it.
+    void buildMainMenu();
 
     AppContext& mContext;
     const WindowMode mMode;
     QTabWidget* mTabs;
+    QMenu* mMainMenu = nullptr;
+    QToolButton* mMenuButton = nullptr;
 };
 
 } // namespace jex

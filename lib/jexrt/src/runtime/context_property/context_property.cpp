@@ -46,9 +46,11 @@ bool ContextProperty::hasPermission(Level level, const qname_t& key) {
     case Level::System:
     case Level::PerActorSystem:
         return true;
-    case Level::SettingsFile:
-    case Level::PerUser:
+    case Level::SettingsFile: // the administrator's file may set security rules
         return !settings::isInFamily(key, settings::systemFamily());
+    case Level::PerUser: // written by scripts too, and kept for every later run of every application
+        return !settings::isInFamily(key, settings::systemFamily()) &&
+               !settings::isInFamily(key, settings::securityFamily());
     case Level::PerActorImport: // an imported file is as trusted as the script that imports it
     case Level::Script:
         return settings::isScriptWritable(key);

@@ -1,5 +1,4 @@
 #include "global_settings_impl.h"
-#include "setting_keys.h"
 
 #include <jexrt/runtime/app_info.h>
 
@@ -117,7 +116,7 @@ Primitive GlobalSettings::get(const qname_t& key, Primitive&& defaultValue) {
 }
 
 bool GlobalSettings::setPerUserSettings(const qname_t& key, const Primitive& value) {
-    if (settings::isInFamily(key, settings::systemFamily()))
+    if (!ContextProperty::hasPermission(ContextProperty::Level::PerUser, key))
         return false;
     return impl().element(ContextProperty::Level::PerUser)->set(key, value);
 }

@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/main_window.h>
 
 #include <jex/logging/log.h>
 
@@ -27,6 +28,14 @@ void Shell::setup(ActorContext& context, BaseWidget* baseWidget) {
 
 BaseWidget* Shell::baseWidget() const {
     return mBaseWidget.data();
+}
+
+MainWindow* Shell::mainWindow() const {
+    for (QObject* ancestor = baseWidget(); ancestor != nullptr; ancestor = ancestor->parent()) {
+        if (auto* window = qobject_cast<MainWindow*>(ancestor))
+            return window;
+    }
+    return nullptr;
 }
 
 void Shell::dispose() {

@@ -1,0 +1,226 @@
+// Application.login: opening an application, a web page, a PDF document, a print stream or an
+// application of the previous generation, in the caller's tab, a new tab or a new window.
+
+#include <jex_core/objects/application_object.h>
+
+#include "objects/application_login.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/global_settings.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/main_window.h>
+
+#include <jexc/common/source_holder.h>
+#include <jexc/jexconf/parser.h>
+
+#include <jex/logging/log.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTextStream>
+
+#include <utility>
+
+namespace jex::objects::core {
+
+namespace login {
+
+namespace {
+
+enum Target : std::int64_t {
+    Self = 0,
+    NewTab = 1,
+    NewWindow = 2,
+    NorvaneVTab = 3,
+    NorvaneVWindow = 4,
+    WebTab = 5,
+    WebWindow = 6,
+    PdfTab = 7,
+    PdfWindow = 8,
+    CompatTab = 9,
+    CompatWindow = 10,
+    PssTab = 11,
+    PssWindow = 12,
+};
+
+template <std::size_t N>
+qname_t key(const char16_t (&text)[N]) {
+    return qname_t::fromString(string_t(text));
+}
+
+bool isForbiddenStartProperty(const qname_t& name) {
+    static const symbol_t security(string_t(u"security"));
+    static const symbol_t system(string_t(u"system"));
+    const symbol_t& family = name.ns().empty() ? name.name() : name.ns()[0];
+    return family == security || family == system;
+}
+
+// What the property text gives, less what would weaken the new actor's settings.
+std::unordered_map<qname_t, Primitive> startProperties(const string_t& text) {
+    auto properties = compiler::jexconf::Parser::parse(
+        compiler::common::SourceHolder(QUrl(), string_t(text)), compiler::jexconf::Parser::UrlQuery);
+    for (auto it = properties.begin(); it != properties.end();) {
+        if (!isForbiddenStartProperty(it->first)) {
+            ++it;
+            continue;
+        }
+        const string_t dropped = it->first.str(u".");
+        Log::w(LogType::ClsLib,
+               [&dropped](QTextStream& s) { s << "Application.login : start property '" << dropped << "' dropped"; });
+        it = properties.erase(it);
+    }
+    return properties;
+}
+
+// The PDF.js viewer beside the executable, asked to show the document.
+string_t pdfViewerAddress(const QUrl& document) {
+    const string_t executable =
+        GlobalSettings::get(key(u"app.info.executable_path"), Primitive()).toString().expandEnvironmentVariable();
+    const QDir folder = QFileInfo(executable.q_str()).absoluteDir();
+    return string_t(folder.absoluteFilePath(QStringLiteral("pdfjs/web/viewer.html")) + QStringLiteral("?file=") +
+                    QString::fromUtf8(document.toEncoded(QUrl::FullyEncoded)));
+}
+
+void addIfAbsent(Actor::InitParams& params, const qname_t& name, Primitive&& value) {
+    params.properties.emplace(name, std::move(value));
+}
+
+void startAt(Actor::InitParams& params, const QUrl& url) {
+    params.url = url;
+    addIfAbsent(params, key(u"app.compatibility.api_version"),
+                Primitive::Integer(std::uint8_t(AppInfo::maxApiVersion())));
+}
+
+[[noreturn]] void noWindow(std::int64_t target) {
+    throw exceptions::SYS::MethodAccess_InvalidArgs(
+        string_t(QStringLiteral("Application.login : target %1 needs a window, and this actor has none").arg(target)));
+}
+
+MainWindow& callersWindow(ActorContext& context, std::int64_t target) {
+    MainWindow* window = context.shell().mainWindow();
+    if (window == nullptr)
+        noWindow(target);
+    return *window;
+}
+
+MainWindow& newWindow(ActorContext& context) {
+    MainWindow* window = MainWindow::make(context.appContext(), MainWindow::WindowMode::Browser);
+    window->show();
+    return *window;
+}
+
+BaseWidget* newTab(MainWindow& window) {
+    return window.addTab(QString(), QIcon(), -1);
+}
+
+} // namespace
+
+Plan plan(ActorContext& context, std::vector<Variant>&& args) {
+    QUrl url;
+    if (!args.empty()) {
+        const QString text = args[0].toQString();
+        if (!text.isEmpty())
+            url = context.resourceLoader().resolveUrl(QUrl(text, QUrl::TolerantMode));
+    }
+    Plan result;
+    result.target = args.size() > 1 ? args[1].toPrimitive().toInteger() : Self;
+    if (args.size() > 2)
+        result.params.properties = startProperties(args[2].toString());
+    result.params.url = url;
+    if (static_cast<std::uint64_t>(result.target) > PssWindow)
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+
+    Actor::InitParams& params = result.params;
+    switch (result.target) {
+    case Self:
+    case NewTab:
+    case NewWindow:
+        if (url.isEmpty())
+            startAt(params, AppContext::defaultLoginJEX());
+        break;
+    case WebTab:
+    case WebWindow:
+    case PssTab:
+    case PssWindow:
+        // The built-in page shows what the property "url" names.
+        startAt(params, QUrl(result.target >= PssTab ? QStringLiteral("assets:/internal/rt/home/pss.jex")
+                                                     : QStringLiteral("assets:/internal/rt/home/home.jex")));
+        addIfAbsent(params, key(u"url"), Primitive::String(string_t(url.toString())));
+        addIfAbsent(params, key(u"disableIdeMode"), Primitive::True());
+        break;
+    case PdfTab:
+    case PdfWindow:
+        startAt(params, QUrl(QStringLiteral("assets:/internal/rt/home/home.jex")));
+        addIfAbsent(params, key(u"mode"), Primitive::String(string_t(u"pdf")));
+        addIfAbsent(params, key(u"url"), Primitive::String(pdfViewerAddress(url)));
+        addIfAbsent(params, key(u"disableIdeMode"), Primitive::True());
+        break;
+    case CompatTab:
+    case CompatWindow:
+        addIfAbsent(params, key(u"enableCompatMode"), Primitive::True());
+        break;
+    default: // the previous generation's targets take the URL as it is
+        break;
+    }
+    return result;
+}
+
+void place(ActorContext& context, Plan&& plan, const StartWindowActor& start) {
+    Actor::InitParams& params = plan.params;
+    switch (plan.target) {
+    case Self: {
+        BaseWidget* own = context.shell().baseWidget();
+        if (own == nullptr)
+            noWindow(plan.target);
+        // The new application takes over the tab; this actor ends once its script returns.
+        own->detachRootWidget();
+        context.quit();
+        start(own, std::move(params));
+        return;
+    }
+    case NorvaneVTab:
+        callersWindow(context, plan.target).loginNorvaneV(params.url, params.properties);
+        return;
+    case NorvaneVWindow: {
+        MainWindow& window = newWindow(context);
+        BaseWidget* placeholder = newTab(window);
+        try {
+            window.loginNorvaneV(params.url, params.properties);
+        } catch (...) {
+            delete &window; // nothing is left behind by a failed opening
+            throw;
+        }
+        window.removeTab(placeholder);
+        delete placeholder;
+        return;
+    }
+    case NewWindow:
+    case WebWindow:
+    case PdfWindow:
+    case CompatWindow:
+    case PssWindow:
+        start(newTab(newWindow(context)), std::move(params));
+        return;
+    default: // the tab targets
+        start(newTab(callersWindow(context, plan.target)), std::move(params));
+        return;
+    }
+}
+
+} // namespace login
+
+Variant Application::fncLogin(ActorContext& context, Args&& args) {
+    login::place(context, login::plan(context, std::move(args)), [&context](BaseWidget* tab, Actor::InitParams&& p) {
+        context.actorManager().makeWindowActor(ActorAddress(), tab, std::move(p));
+    });
+    return Variant();
+}
+
+} // namespace jex::objects::core

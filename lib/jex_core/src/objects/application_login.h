@@ -1,0 +1,38 @@
+#pragma once
+
+// The two halves of Application.login, apart so that each can be checked on its own: reading
+// the arguments into a target and the new actor's start parameters, then placing the new
+// application (in the caller's own tab, a new tab, a new window, or the previous generation's
+// runtime). Making the window actor is handed in; the script member passes the actor manager's.
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/variant.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace jex {
+class ActorContext;
+class BaseWidget;
+} // namespace jex
+
+namespace jex::objects::core::login {
+
+struct Plan {
+    std::int64_t target = 0;
+    Actor::InitParams params;
+};
+
+// The URL resolved against the calling script, the target (MethodAccess_InvalidArgs outside
+// 0-12, before anything is made), the start script and the start properties. Properties under
+// "security." and "system." are dropped: a script never starts an actor with weaker settings.
+Plan plan(ActorContext& context, std::vector<Variant>&& args);
+
+using StartWindowActor = std::function<void(BaseWidget* baseWidget, Actor::InitParams&& params)>;
+
+// Puts the planned application where its target says. A target that needs the caller's tab or
+// main window fails with MethodAccess_InvalidArgs in an actor without a window.
+void place(ActorContext& context, Plan&& plan, const StartWindowActor& start);
+
+} // namespace jex::objects::core::login
