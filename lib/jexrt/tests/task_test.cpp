@@ -186,6 +186,9 @@ struct TimeoutCase {
     const char* expected; // the primitive's text, or "null"
 };
 
+// The case's name stands in the test's listed name, which stays the same from run to run.
+void PrintTo(const TimeoutCase& c, std::ostream* os) { *os << c.what; }
+
 class TaskTimeout : public TaskTest, public ::testing::WithParamInterface<TimeoutCase> {};
 
 TEST_P(TaskTimeout, ReturnsTheResultOrNullWhenTheTimeRunsOut) {
