@@ -15,7 +15,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <string>
 
 using namespace jex::compiler;
 using jex::bench::generatedScript;
@@ -27,6 +29,26 @@ using clock_type = std::chrono::steady_clock;
 double secondsSince(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
+
+// Kilobytes of the process's resident set: current, and the peak since the last reset.
+struct Resident {
+    std::int64_t nowKb = 0;
+    std::int64_t peakKb = 0;
+};
+Resident readResident() {
+    Resident r;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:")
+            status >> r.nowKb;
+        else if (key == "VmHWM:")
+            status >> r.peakKb;
+        status.ignore(1 << 12, '\n');
+    }
+    return r;
+}
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 } // namespace
 
@@ -94,3 +116,37 @@ static void BM_CompileScript(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CompileScript)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The memory a compilation takes at its peak, per byte of source (UTF-16 units of the
+// generated script, one byte each in a file): from the source text, through parsing, the
+// tree and code generation, to the finished unit.
+static void BM_CompileMemoryPerSourceByte(benchmark::State& state) {
+    QString text;
+    for (int i = 0; i < state.range(0); ++i)  // copies in namespaces of their own
+        text += QString(generatedScript()).replace(QStringLiteral("app::"), QStringLiteral("app%1::").arg(i));
+    double perByte = 0;
+    for (auto _ : state) {
+        auto source = std::make_unique<common::SourceHolder>(QUrl(QStringLiteral("file:///bench.jex")),
+                                                             jex::string_t(text));
+        const Resident before = readResident();
+        resetPeakResident();
+        {
+            jex5::Lexer lexer(*source);
+            jex5::ast::Context context(lexer, false, false);
+            jex5::Parser parser(context, jex5::ParserOption::None);
+            if (!parser.parse()) {
+                state.SkipWithError("the script did not parse");
+                break;
+            }
+            jex5::assemble::Context assembler(context, jex5::assemble::AssembleMode::Normal);
+            assembler.setOptimizeLevel(jex5::assemble::OptimizeLevel::Full);
+            jex5::bytecode_ptr_t unit = assembler.compile();
+            benchmark::DoNotOptimize(unit.get());
+        }
+        const Resident after = readResident();
+        perByte = double(after.peakKb - before.nowKb) * 1024.0 / double(text.size());
+    }
+    state.counters["source_MB"] = double(text.size()) / (1 << 20);
+    state.counters["peak_bytes_per_source_byte"] = perByte;
+}
+BENCHMARK(BM_CompileMemoryPerSourceByte)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);
