@@ -6,6 +6,7 @@
 #include <jexc/jex5/lexer.h>
 #include <jexc/jex5/parser.h>
 
+#include "resident_memory.h"
 #include "script_generator.h"
 
 #include <benchmark/benchmark.h>
@@ -15,9 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <memory>
-#include <string>
 
 using namespace jex::compiler;
 using jex::bench::generatedScript;
@@ -29,26 +28,6 @@ using clock_type = std::chrono::steady_clock;
 double secondsSince(clock_type::time_point start) {
     return std::chrono::duration<double>(clock_type::now() - start).count();
 }
-
-// Kilobytes of the process's resident set: current, and the peak since the last reset.
-struct Resident {
-    std::int64_t nowKb = 0;
-    std::int64_t peakKb = 0;
-};
-Resident readResident() {
-    Resident r;
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:")
-            status >> r.nowKb;
-        else if (key == "VmHWM:")
-            status >> r.peakKb;
-        status.ignore(1 << 12, '\n');
-    }
-    return r;
-}
-void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 } // namespace
 
@@ -128,8 +107,8 @@ static void BM_CompileMemoryPerSourceByte(benchmark::State& state) {
     for (auto _ : state) {
         auto source = std::make_unique<common::SourceHolder>(QUrl(QStringLiteral("file:///bench.jex")),
                                                              jex::string_t(text));
-        const Resident before = readResident();
-        resetPeakResident();
+        const jex::bench::ResidentMemory before = jex::bench::readResidentMemory();
+        jex::bench::resetPeakResidentMemory();
         {
             jex5::Lexer lexer(*source);
             jex5::ast::Context context(lexer, false, false);
@@ -143,8 +122,8 @@ static void BM_CompileMemoryPerSourceByte(benchmark::State& state) {
             jex5::bytecode_ptr_t unit = assembler.compile();
             benchmark::DoNotOptimize(unit.get());
         }
-        const Resident after = readResident();
-        perByte = double(after.peakKb - before.nowKb) * 1024.0 / double(text.size());
+        const jex::bench::ResidentMemory after = jex::bench::readResidentMemory();
+        perByte = double(after.peakKb - before.rssKb) * 1024.0 / double(text.size());
     }
     state.counters["source_MB"] = double(text.size()) / (1 << 20);
     state.counters["peak_bytes_per_source_byte"] = perByte;
