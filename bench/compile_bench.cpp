@@ -6,6 +6,7 @@
 #include <jexc/jex5/lexer.h>
 #include <jexc/jex5/parser.h>
 
+#include "resident_memory.h"
 #include "script_generator.h"
 
 #include <benchmark/benchmark.h>
@@ -94,3 +95,37 @@ static void BM_CompileScript(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_CompileScript)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The memory a compilation takes at its peak, per byte of source (UTF-16 units of the
+// generated script, one byte each in a file): from the source text, through parsing, the
+// tree and code generation, to the finished unit.
+static void BM_CompileMemoryPerSourceByte(benchmark::State& state) {
+    QString text;
+    for (int i = 0; i < state.range(0); ++i)  // copies in namespaces of their own
+        text += QString(generatedScript()).replace(QStringLiteral("app::"), QStringLiteral("app%1::").arg(i));
+    double perByte = 0;
+    for (auto _ : state) {
+        auto source = std::make_unique<common::SourceHolder>(QUrl(QStringLiteral("file:///bench.jex")),
+                                                             jex::string_t(text));
+        const jex::bench::ResidentMemory before = jex::bench::readResidentMemory();
+        jex::bench::resetPeakResidentMemory();
+        {
+            jex5::Lexer lexer(*source);
+            jex5::ast::Context context(lexer, false, false);
+            jex5::Parser parser(context, jex5::ParserOption::None);
+            if (!parser.parse()) {
+                state.SkipWithError("the script did not parse");
+                break;
+            }
+            jex5::assemble::Context assembler(context, jex5::assemble::AssembleMode::Normal);
+            assembler.setOptimizeLevel(jex5::assemble::OptimizeLevel::Full);
+            jex5::bytecode_ptr_t unit = assembler.compile();
+            benchmark::DoNotOptimize(unit.get());
+        }
+        const jex::bench::ResidentMemory after = jex::bench::readResidentMemory();
+        perByte = double(after.peakKb - before.rssKb) * 1024.0 / double(text.size());
+    }
+    state.counters["source_MB"] = double(text.size()) / (1 << 20);
+    state.counters["peak_bytes_per_source_byte"] = perByte;
+}
+BENCHMARK(BM_CompileMemoryPerSourceByte)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(1);

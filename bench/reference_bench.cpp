@@ -1,10 +1,11 @@
 #include <jexrt/runtime/reference.h>
 
+#include "resident_memory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,25 +83,8 @@ void BM_ShortLivedObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_ShortLivedObjects)->Arg(1)->Arg(100'000)->Iterations(1'000'000);
 
-// Kilobytes of the process's resident set: current and peak since the last reset.
-struct Memory {
-    std::int64_t rssKb = 0;
-    std::int64_t peakKb = 0;
-};
-Memory readMemory() {
-    Memory m;
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:")
-            status >> m.rssKb;
-        else if (key == "VmHWM:")
-            status >> m.peakKb;
-        status.ignore(1 << 12, '\n');
-    }
-    return m;
-}
-void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using jex::bench::readResidentMemory;
+using jex::bench::resetPeakResidentMemory;
 
 // `live` objects in a tree held by a local reference, and `cycles` unreachable pairs.
 void buildHeap(ReferenceManager& manager, Local<Node>& root, std::int64_t live, std::int64_t cycles) {
@@ -136,14 +120,14 @@ void BM_FullGCWithCycles(benchmark::State& state) {
         auto manager = std::make_unique<ReferenceManager>();
         Local<Node> root;
         buildHeap(*manager, root, total - 2 * cycles, cycles);
-        const Memory before = readMemory();
-        resetPeakMemory();
+        const jex::bench::ResidentMemory before = readResidentMemory();
+        resetPeakResidentMemory();
         state.ResumeTiming();
 
         benchmark::DoNotOptimize(manager->fullGC(false));
 
         state.PauseTiming();
-        peakExtraKb = std::max(peakExtraKb, readMemory().peakKb - before.rssKb);
+        peakExtraKb = std::max(peakExtraKb, readResidentMemory().peakKb - before.rssKb);
         const bool complete = manager->getHandleCount() == std::uint64_t(total - 2 * cycles);
         root.reset();
         manager.reset();

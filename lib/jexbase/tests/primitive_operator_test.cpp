@@ -1,5 +1,6 @@
 #include <jex/types/primitive.h>
 
+#include <jex/types/out_of_memory.h>
 #include <jex/types/qname.h>
 #include <jex/types/sys_errors.h>
 
@@ -481,6 +482,41 @@ TEST(PrimitiveOperators, CompoundAdditionAppendsInPlace) {
     Primitive nn = Primitive::Null();
     nn += Primitive::Void();
     EXPECT_TRUE(nn.isVoid());
+}
+
+// A text or byte string joined past what Qt can hold is a script error naming the size, not
+// the end of the process; the operands keep their values. The large operands are allocated
+// but never written, so they take no memory.
+TEST(PrimitiveOperators, JoiningPastTheLargestSizeRaisesAnErrorNamingIt) {
+    struct Case {
+        const char* what;
+        Primitive big;
+        Primitive tail;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"text", Primitive::String(string_t(QString(int(jex::kMaxTextSize - 4), Qt::Uninitialized))),
+         Primitive::String(u"0123456789"), "General_UnknownError(out of memory for a text of 1073741816 characters)"},
+        {"bytes", Primitive::Binary(binary_t(QByteArray(int(jex::kMaxBinarySize - 4), Qt::Uninitialized))),
+         Primitive::Binary("0123456789", 10), "General_UnknownError(out of memory for 2147483628 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto expectError = [&](auto&& join) {
+            try {
+                join();
+                ADD_FAILURE() << "no error";
+            } catch (const jex::jex_exception& e) {
+                EXPECT_TRUE(jex::exceptions::SYS::is_General_UnknownError(e));
+                EXPECT_EQ(e.message().q_str().toStdString(), c.message);
+            }
+        };
+        expectError([&] { (void)(c.big + c.tail); });
+        Primitive own = c.big;  // shares the payload
+        expectError([&] { own += c.tail; });
+        EXPECT_EQ(c.big.isString() ? own.getString().size() : own.getBinary().size(),
+                  c.big.isString() ? jex::kMaxTextSize - 4 : jex::kMaxBinarySize - 4);
+    }
 }
 
 TEST(PrimitiveOperators, UnaryOperators) {

@@ -655,7 +655,6 @@ struct DeepCase {
 
 std::vector<DeepCase> deepCases() {
     return {
-        {"left-associative chain", repeated(q(u"x = "), q(u"a+"), q(u"a;"), kMegabyte)},
         {"member chain", repeated(q(u"x = a"), q(u".b"), q(u";"), kMegabyte)},
         {"call chain", repeated(q(u"x = f"), q(u"()"), q(u";"), kMegabyte)},
         {"subscript chain", repeated(q(u"x = a"), q(u"[0]"), q(u";"), kMegabyte)},
@@ -688,6 +687,9 @@ TEST(ScriptParserNesting, LongFlatInputsAreNotDeep) {
         // Brackets alone make no node.
         {q(u"x = ") + QString(kLong / 2, u'(') + u'1' + QString(kLong / 2, u')') + u';', 1},
         {repeated(q(u"x = f("), q(u"a,"), q(u"a);"), kLong), 1},
+        // A left-associative chain of operators is no nesting.
+        {repeated(q(u"x = "), q(u"a+"), q(u"a;"), kMegabyte), 1},
+        {repeated(q(u"x = "), q(u"a<b*c-"), q(u"a;"), kMegabyte), 1},
     };
     for (const auto& c : cases) {
         Script script(c.text);
@@ -696,7 +698,13 @@ TEST(ScriptParserNesting, LongFlatInputsAreNotDeep) {
     }
 }
 
-// "a+a+...+a;" with k operands: k-1 operators over the first name, the statement and the unit.
+// "a+(a+(...+a));" with k operands: k-1 operators, each over the next, under the assignment,
+// the statement and the unit.
+QString nested(int operands) {
+    return q(u"\n\nx = ") + q(u"a+(").repeated(operands - 1) + u'a' + QString(operands - 1, u')') + u';';
+}
+
+// "a+a+...+a;" with k operands: a flat chain, however long.
 QString chain(int operands) {
     return q(u"\n\nx = ") + q(u"a+").repeated(operands - 1) + q(u"a;");
 }
@@ -705,26 +713,36 @@ TEST(ScriptParserNesting, TheDeepestAllowedTreeFoldsDumpsAndIsReleased) {
     // Depth operands + 3: the assignment, the statement and the unit above the operators.
     const int operands = static_cast<int>(jex5::Parser::MaxNestingDepth) - 3;
     {
-        Script script(chain(operands));
+        Script script(nested(operands));
         ASSERT_TRUE(script.parse());
         // Per operator its line and its operator line, then x, a, the statement and the unit.
         EXPECT_EQ(script.dump().count(u'\n'), (operands - 1) * 2 + 6);
     }
-    const auto e = parseError(chain(operands + 1));
+    const auto e = parseError(nested(operands + 1));
     ASSERT_TRUE(e);
     EXPECT_TRUE(Compiler::is_Syntax_NestingTooDeep(*e)) << e->what();
 }
 
 TEST(ScriptParserNesting, TheErrorStandsAtTheConstructThatGrewTooDeep) {
-    // The operator chain itself passes the bound: it begins at its first operand.
-    const auto e = parseError(chain(static_cast<int>(jex5::Parser::MaxNestingDepth) * 2));
+    // Built from the inside out, the first operator to pass the bound is the 2000th of the
+    // 3999 from the outside, at its first operand.
+    const auto e = parseError(nested(static_cast<int>(jex5::Parser::MaxNestingDepth) * 2));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->message().q_str().toStdString(),
-              errorText("Syntax_NestingTooDeep", 3, 5, q(u"入れ子が深すぎます。(上限 2000)")).toStdString());
+              errorText("Syntax_NestingTooDeep", 3, 5 + 3 * 1999, q(u"入れ子が深すぎます。(上限 2000)")).toStdString());
+}
+
+// A flat chain of operands as many as the bound allows levels: folded, dumped and released
+// link by link.
+TEST(ScriptParserNesting, AFlatChainAsLongAsTheBoundIsNoNesting) {
+    const int operands = static_cast<int>(jex5::Parser::MaxNestingDepth);
+    Script script(chain(operands));
+    ASSERT_TRUE(script.parse());
+    EXPECT_EQ(script.dump().count(u'\n'), (operands - 1) * 2 + 6);
 }
 
 TEST(ScriptParserNesting, DeepTreesAreReleasedWhenALaterErrorStopsTheParse) {
-    const QString text = chain(static_cast<int>(jex5::Parser::MaxNestingDepth) - 3) + q(u"\n}");
+    const QString text = nested(static_cast<int>(jex5::Parser::MaxNestingDepth) - 3) + q(u"\n}");
     const auto e = parseError(text);
     ASSERT_TRUE(e);
     EXPECT_TRUE(Compiler::is_Syntax_SyntaxError(*e)) << e->what();

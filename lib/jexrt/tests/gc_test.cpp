@@ -281,6 +281,54 @@ TEST_F(GcTest, CollectionStartedFromADestroyHookIsSkipped) {
     EXPECT_EQ(log.find(LogLevel::Verbose, LogType::Ref, "GC(").size(), 2u);
 }
 
+// A chain in which each object holds the one made before it, as nested arrays and maps
+// leave it. The counting pass follows what each freed object lets go of, in its destroy hook
+// or in its destructor: one pass frees the whole chain, without a native stack frame per
+// level (taken level by level it needs one pass per object).
+TEST_F(GcTest, OneCountingPassFreesAWholeChain) {
+    constexpr int kDepth = 80'000;
+    for (const bool byDestructor : {false, true}) {
+        SCOPED_TRACE(byDestructor ? "let go by the destructor" : "let go by the destroy hook");
+        {
+            Local<Fake> outer = make();
+            for (int i = 1; i < kDepth; ++i) {
+                Local<Fake> next = make();
+                if (byDestructor)
+                    next->locals.push_back(outer);
+                else
+                    next->hold(outer);
+                outer = std::move(next);
+            }
+        }
+        ASSERT_EQ(Fake::sLive, kDepth);
+        EXPECT_EQ(manager.fastGC(false), Result::Collected);
+        EXPECT_EQ(Fake::sLive, 0);
+        EXPECT_EQ(manager.getHandleCount(), 0u);
+        EXPECT_EQ(manager.getDisposalQueueCount(), 0u);
+    }
+}
+
+// Under a deadline the chain is freed in batches across calls, never more than one batch
+// past the deadline.
+TEST_F(GcTest, AChainFreedUnderADeadlineGoesBatchByBatch) {
+    {
+        Local<Fake> outer = make();
+        for (int i = 1; i < 100; ++i) {
+            Local<Fake> next = make();
+            next->locals.push_back(outer);
+            outer = std::move(next);
+        }
+    }
+    // The outermost is marked; then each call deletes one batch.
+    EXPECT_EQ(manager.fastGC(false, passedDeadline()), Result::TimedOut);
+    EXPECT_EQ(manager.getDisposalQueueCount(), 1u);
+    EXPECT_EQ(manager.fastGC(true, passedDeadline()), Result::TimedOut);
+    EXPECT_EQ(Fake::sLive, 90);
+    EXPECT_EQ(manager.getDisposalQueueCount(), 1u);
+    EXPECT_EQ(manager.fastGC(true), Result::Collected);
+    EXPECT_EQ(Fake::sLive, 0);
+}
+
 TEST_F(GcTest, DeletionStopsAtTheDeadlineAfterOneBatch) {
     for (int i = 0; i < 25; ++i)
         manager.impl().markAsDisposalHandle(makeGarbage());

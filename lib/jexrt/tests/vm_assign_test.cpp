@@ -255,6 +255,36 @@ TEST_F(VmAssign, CompiledScripts) {
     }
 }
 
+// A text that only its variable holds grows in place: repeated `s += c` appends into the
+// text's spare capacity, so its buffer moves now and then (as its capacity doubles), not at
+// every append, which would copy the whole text each time.
+TEST_F(VmAssign, AppendingToAnUnsharedTextReusesItsBuffer) {
+    for (const bool optimize : {false, true}) {
+        SCOPED_TRACE(optimize ? "optimised" : "plain");
+        auto frame = frameOf(compileScript(
+            QStringLiteral("var c = 'x'; var s = ''; for (var i = 0; i < 1000; i++) s += c;"), optimize));
+        frame->pc = 1;
+        std::size_t index = frame->mVariableStack.size();
+        for (const auto& v : frame->code().all_vars)
+            if (v.name == sym(u"s"))
+                index = static_cast<std::size_t>(v.varId.id());
+        ASSERT_LT(index, frame->mVariableStack.size());
+        const Variant& s = frame->mVariableStack[index].value;
+
+        Interpreter interpreter(context(), *frame);
+        const QChar* last = nullptr;
+        int moves = 0;
+        while (interpreter.interpret()) {
+            const QChar* data = s.isString() ? s.getPrimitive().getString().q_str().constData() : nullptr;
+            moves += data != last;
+            last = data;
+        }
+        ASSERT_TRUE(s.isString());
+        EXPECT_EQ(s.getPrimitive().getString().size(), 1000u);
+        EXPECT_LT(moves, 40);
+    }
+}
+
 // --- INCR_STO ---
 
 struct IncrementCase {

@@ -200,6 +200,21 @@ TEST_F(VmOperators, CompiledExpressions) {
     }
 }
 
+// A flat chain of operators is no nesting: 1+1+...+1 compiles link by link and runs, however
+// long it is.
+TEST_F(VmOperators, AFlatChainOfAnyLengthCompilesAndRuns) {
+    for (const int terms : {1998, 100'000}) {
+        for (const bool optimize : {false, true}) {
+            SCOPED_TRACE(std::to_string(terms) + (optimize ? " optimised" : ""));
+            const QString source = QStringLiteral("var a = 1; a") + QStringLiteral("+a").repeated(terms - 1) + u';';
+            auto frame = frameOf(compileScript(source, optimize));
+            frame->pc = 1;
+            run(*frame, 1 << 20);
+            EXPECT_EQ(text(frame->result()), "(integer)'" + std::to_string(terms) + "'");
+        }
+    }
+}
+
 TEST_F(VmOperators, ErrorsAreCatalogued) {
     struct Case {
         const char* source;

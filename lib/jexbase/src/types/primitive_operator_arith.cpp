@@ -2,12 +2,16 @@
 
 #include <jex/types/primitive.h>
 
+#include <jex/types/out_of_memory.h>
+
 #include "arithmetic_error.h"
 #include "primitive_operands.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <new>
 
 namespace jex {
 
@@ -28,6 +32,21 @@ void appendText(QString& text, const QString& tail) {
     std::copy_n(tail.constData(), tail.size(), out + text.size());
     text = std::move(joined);
 }
+
+// Runs `join`, which makes a text or byte string of `size` units: past what Qt holds, or what
+// memory gives, the script error that names the size instead (the operands stay as they were).
+template <class Join>
+auto grown(std::uint64_t size, std::uint64_t limit, MemoryUnit unit, Join&& join) -> decltype(join()) {
+    if (size > limit)
+        throw outOfMemory(size, unit);
+    try {
+        return join();
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory(size, unit);
+    }
+}
+
+constexpr std::uint64_t kNoLimit = std::numeric_limits<std::uint64_t>::max();
 
 constexpr Primitive::Type NL = Primitive::Type::Null;
 constexpr Primitive::Type BO = Primitive::Type::Boolean;
@@ -145,12 +164,24 @@ Primitive sum(const Primitive& a, const Primitive& b, Primitive::Type t) {
         return Primitive::Fixed(a.toFixed() + b.toFixed());
     case Primitive::Type::Date:
         return shiftedDate(a, b, false);
-    case Primitive::Type::String:
-        return Primitive::String(a.toString() + b.toString());
-    case Primitive::Type::NativeString:
-        return Primitive::NativeString(a.toNativeString() + b.toNativeString());
-    case Primitive::Type::Binary:
-        return Primitive::Binary(a.toBinary() + b.toBinary());
+    case Primitive::Type::String: {
+        const string_t left = a.toString();
+        const string_t right = b.toString();
+        return grown(left.size() + right.size(), kMaxTextSize, MemoryUnit::TextUnits,
+                     [&] { return Primitive::String(left + right); });
+    }
+    case Primitive::Type::NativeString: {
+        const std::string left = a.toNativeString();
+        const std::string right = b.toNativeString();
+        return grown(left.size() + right.size(), kNoLimit, MemoryUnit::Bytes,
+                     [&] { return Primitive::NativeString(left + right); });
+    }
+    case Primitive::Type::Binary: {
+        const binary_t left = a.toBinary();
+        const binary_t right = b.toBinary();
+        return grown(left.size() + right.size(), kMaxBinarySize, MemoryUnit::Bytes,
+                     [&] { return Primitive::Binary(left + right); });
+    }
     default:
         JEX_UNKNOWN_PRIMITIVE_TYPE();
     }
@@ -285,13 +316,14 @@ Primitive& Primitive::operator+=(const Primitive& rhs) {
     switch (t) {
     case Type::String: {
         if (mType == Type::String && rhs.mType == Type::String) {
-            appendText(mString.q_str(), rhs.mString.q_str());
+            grown(mString.size() + rhs.mString.size(), kMaxTextSize, MemoryUnit::TextUnits,
+                  [&] { appendText(mString.q_str(), rhs.mString.q_str()); });
             return *this;
         }
         const string_t tail = rhs.toString(); // shares the text of a string operand
         if (mType != Type::String)
             *this = std::move(*this).cast(Type::String);
-        mString.append(tail);
+        grown(mString.size() + tail.size(), kMaxTextSize, MemoryUnit::TextUnits, [&] { mString.append(tail); });
         return *this;
     }
     case Type::NativeString: {
@@ -300,14 +332,14 @@ Primitive& Primitive::operator+=(const Primitive& rhs) {
         const std::string& tail = detail::nativeOperand(rhs, scratch);
         if (mType != Type::NativeString)
             *this = std::move(*this).cast(Type::NativeString);
-        mNativeString.append(tail);
+        grown(mNativeString.size() + tail.size(), kNoLimit, MemoryUnit::Bytes, [&] { mNativeString.append(tail); });
         return *this;
     }
     case Type::Binary: {
         const binary_t tail = rhs.toBinary(); // shares the bytes of a binary operand
         if (mType != Type::Binary)
             *this = std::move(*this).cast(Type::Binary);
-        mBinary.append(tail);
+        grown(mBinary.size() + tail.size(), kMaxBinarySize, MemoryUnit::Bytes, [&] { mBinary.append(tail); });
         return *this;
     }
     default:

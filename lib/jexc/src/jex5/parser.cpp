@@ -47,15 +47,23 @@ bool Parser::parse() {
     return true;
 }
 
-void Parser::checkNesting(const common::SourceRange& range) {
+void Parser::checkNesting(const common::SourceRange& range, bool chainLink) {
     std::uint32_t depth = 1;
+    // The children come off the back, the first one last.
+    bool hasChild = false;
+    PendingNode first{};
     while (!mPendingNodes.empty()) {
         const common::SourceRange& inner = mPendingNodes.back().range;
         if (inner.begin() < range.begin() || range.end() < inner.end())
             break;
-        depth = std::max(depth, mPendingNodes.back().depth + 1);
+        if (hasChild)
+            depth = std::max(depth, first.depth + 1);
+        first = mPendingNodes.back();
+        hasChild = true;
         mPendingNodes.pop_back();
     }
+    if (hasChild)
+        depth = std::max(depth, first.depth + (chainLink && first.chainLink ? 0 : 1));
     if (depth > MaxNestingDepth) {
         const SourceLocation at = range.begin().empty() ? mCurToken.range.begin() : range.begin();
         string_t detail(u"入れ子が深すぎます。(上限 ");
@@ -63,7 +71,7 @@ void Parser::checkNesting(const common::SourceRange& range) {
         detail.append(u")");
         throw exceptions::Compiler::Syntax_NestingTooDeep(mContext.exp_msg(at, detail));
     }
-    mPendingNodes.push_back(PendingNode{range, depth});
+    mPendingNodes.push_back(PendingNode{range, depth, chainLink});
 }
 
 int Parser::yylex(BisonParser::value_type* value, common::SourceRange* range) {

@@ -13,9 +13,11 @@
 
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
+#include <jex/types/out_of_memory.h>
 
 #include <QByteArray>
 
+#include <new>
 #include <utility>
 
 namespace jex::vm {
@@ -47,6 +49,13 @@ bool Interpreter::interpret() {
         if (handleException(e))
             return true;
         throw;
+    } catch (const std::bad_alloc&) {
+        // Memory a script value could not get is the script's error, which it may catch.
+        const jex_exception e = outOfMemory();
+        attachStackTrace(e);
+        if (handleException(e))
+            return true;
+        throw e;
     }
 }
 
@@ -59,6 +68,11 @@ void Interpreter::run() {
             attachStackTrace(e);
             if (!handleException(e))
                 throw;
+        } catch (const std::bad_alloc&) {
+            const jex_exception e = outOfMemory();
+            attachStackTrace(e);
+            if (!handleException(e))
+                throw e;
         }
     }
 }

@@ -150,9 +150,18 @@ void Interpreter::opCompoundSet(const DecodedInstruction& d) {
 }
 
 void Interpreter::opCompoundSto(const DecodedInstruction& d) {
-    Variant current = StackFrame::loadSlot(frame.mVariableStack[d.var1]);
-    const Primitive value = decodedOp0(d).toPrimitive();
+    StackFrame::VariableSlot& slot = frame.mVariableStack[d.var1];
     const int kind = kindOf(d);
+    // A text that the variable holds as its own changes in place: nothing else shares it, so
+    // `s += c` appends into the text's spare capacity instead of copying the whole text each
+    // time. A failing step leaves it as it was.
+    if (slot.plain && slot.value.isString()) {
+        const Primitive value = decodedOp0(d).toPrimitive();
+        applyCompound(slot.value.getPrimitive(), value, kind);
+        return;
+    }
+    Variant current = StackFrame::loadSlot(slot);
+    const Primitive value = decodedOp0(d).toPrimitive();
     // The previous generation turned the variable's object into its value.
     const bool compat = context.isCompatMode();
     if (current.isPrimitive() || compat) {

@@ -84,12 +84,14 @@ public:
     [[noreturn]] void reject(ErrorFactory factory, common::SourceLocation at) const;
 
     // How deep the tree may nest. Folding, dumping, code generation and releasing a tree all
-    // recurse along its depth, and a script nests as deep as it is long (a+a+a+..., an
-    // "else if" chain, nested blocks); beyond this a thread's stack would run out.
+    // recurse along its depth, and a script nests as deep as it is long (an "else if" chain,
+    // nested blocks); beyond this a thread's stack would run out. A left-associative chain of
+    // operators (a+a+a+...) is no nesting: those passes take it link by link.
     static constexpr std::uint32_t MaxNestingDepth = 2000;
     // Told of every node the grammar builds, in building order: raises Syntax_NestingTooDeep
-    // at the node when it would make the tree deeper than MaxNestingDepth.
-    void checkNesting(const common::SourceRange& range);
+    // at the node when it would make the tree deeper than MaxNestingDepth. A chain link
+    // (ast::BinaryOperator::isChainLink) adds no depth over a first operand that is one too.
+    void checkNesting(const common::SourceRange& range, bool chainLink = false);
 
 private:
     // "不正な<token>です。 (<previous token>を処理中)[line, column]"
@@ -108,6 +110,7 @@ private:
     struct PendingNode {
         common::SourceRange range;
         std::uint32_t depth;
+        bool chainLink;
     };
     std::vector<PendingNode> mPendingNodes;
 };

@@ -63,6 +63,36 @@ BinaryOperator::BinaryOperator(Context& context, const SourceRange& range, Binar
     JEX_ASSERT(this->rhs != nullptr);
 }
 
+BinaryOperator::~BinaryOperator() {
+    // Each link taken out before it goes leaves nothing below it to release recursively.
+    ExprPtr next = std::move(lhs);
+    while (next && next.use_count() == 1) {
+        auto* link = dynamic_cast<BinaryOperator*>(next.get());
+        if (!link)
+            break;
+        ExprPtr inner = std::move(link->lhs);
+        next = std::move(inner);
+    }
+}
+
+bool BinaryOperator::isChainLink(BinaryOperatorType type) noexcept {
+    return type >= BinaryOperatorType::Add && type <= BinaryOperatorType::Or;
+}
+
+std::vector<const BinaryOperator*> BinaryOperator::chain() const {
+    std::vector<const BinaryOperator*> links{this};
+    for (;;) {
+        const BinaryOperator* last = links.back();
+        if (!isChainLink(last->type))
+            break;
+        const auto* inner = dynamic_cast<const BinaryOperator*>(last->lhs.get());
+        if (!inner || !isChainLink(inner->type))
+            break;
+        links.push_back(inner);
+    }
+    return links;
+}
+
 UnaryOperator::UnaryOperator(Context& context, const SourceRange& range, UnaryOperatorType type,
                              const SourceRange& opRange, ExprPtr operand)
     : Expr(context, range), type(type), opRange(opRange), operand(std::move(operand)) {}

@@ -63,9 +63,14 @@ void MapLiteral::dump(QTextStream& s, int level) const {
 }
 
 void BinaryOperator::dump(QTextStream& s, int level) const {
-    indent(s, level) << binOp2string(type) << ends;
-    lhs->dump(s, level + 1);
-    rhs->dump(s, level + 1);
+    // A chain as the recursion would write it, without a native stack frame per link.
+    const std::vector<const BinaryOperator*> links = chain();
+    const int n = static_cast<int>(links.size());
+    for (int i = 0; i < n; ++i)
+        indent(s, level + i) << binOp2string(links[i]->type) << ends;
+    links.back()->lhs->dump(s, level + n);
+    for (int i = n; i-- > 0;)
+        links[i]->rhs->dump(s, level + i + 1);
 }
 
 void UnaryOperator::dump(QTextStream& s, int level) const {

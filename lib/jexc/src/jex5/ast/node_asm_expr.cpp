@@ -13,8 +13,11 @@
 #include <jex/types/assert.h>
 #include <jex/types/qname.h>
 
+#include <cstddef>
+#include <deque>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace jex::compiler::jex5::ast {
 
@@ -218,11 +221,22 @@ void BinaryOperator::assemble(Assembler& as) const {
     case BinaryOperatorType::StrictEqual:
     case BinaryOperatorType::StrictNotEqual:
     case BinaryOperatorType::And:
-    case BinaryOperatorType::Or:
-        tracked(as, lhs);
-        tracked(as, rhs);
-        il(as, arithmeticOpCode(type), Primitive::Void(), Primitive::Void());
+    case BinaryOperatorType::Or: {
+        // A chain is generated as the recursion would, each link at its own position, without
+        // a native stack frame per link (a computed link needs no reflect tracking).
+        const std::vector<const BinaryOperator*> links = chain();
+        std::deque<PositionAnchor> anchors;
+        for (std::size_t i = 1; i < links.size(); ++i)
+            anchors.emplace_back(as, links[i]->position());
+        tracked(as, links.back()->lhs);
+        for (std::size_t i = links.size(); i-- > 0;) {
+            tracked(as, links[i]->rhs);
+            il(as, arithmeticOpCode(links[i]->type), Primitive::Void(), Primitive::Void());
+            if (i > 0)
+                anchors.pop_back();
+        }
         return;
+    }
     case BinaryOperatorType::LogicalAnd: {
         const jump_label_t interrupt = jump_label_t::issue(LabelType::ShortCircuitInterrupt);
         const jump_label_t end = jump_label_t::issue(LabelType::ShortCircuitEnd);

@@ -137,10 +137,13 @@ public:
             return;
         if (info->_localRefCount == 0)
             localCountUnderflow();
-        if (--info->_localRefCount == 0 && mayBecomeCollectable(*info))
+        if (--info->_localRefCount == 0 && mayBecomeCollectable(*info)) {
             changed();
-        else
+            if (mFollowReleases)
+                noteReleased(*info);
+        } else {
             ++mLocalSerial;
+        }
     }
     // Whether an entry that has just lost its last local reference can be what the counting
     // collector takes: one without strong references, or an array holder (its group rule
@@ -202,6 +205,9 @@ public:
     GarbageCollectionResult intermittentGC(Deadline deadline);
 
     bool markIfNotRetained(bool recentOnly);
+    // The counting rule for one entry: marks it when nothing holds it, or when it holds an
+    // array group that only holds itself.
+    bool markIfCollectable(HandleTable::iterator it);
     bool markIfNotRetainedArray(IJEXArrayHolder* holder, const _ref_info& entry);
     // The object as an array holder, or null. The answer for a class known not to be one is
     // read inline: every last local reference of a strongly held object asks.
@@ -249,6 +255,11 @@ protected:
     // Marks only an entry that no local reference holds: a destroy hook run earlier in the
     // same sweep may have taken a local reference to it.
     bool markIfNoLocal(std::uint64_t serial);
+    // While a collection runs, an entry let go of by a hook or a destructor is noted, and
+    // marked as soon as the step that let go of it ends, if nothing holds it then: a chain
+    // of objects is freed in one pass instead of one level per pass, and without recursion.
+    void noteReleased(const _ref_info& info);
+    void followReleases();
     // Drops a suspended tracing state that did not complete; the next intermittent call
     // then starts a new cycle instead of taking the old one for finished.
     void discardTriColor() noexcept;
@@ -289,6 +300,10 @@ protected:
     // The serial whose object destroyDisposalHandle is deleting: that object's destructor
     // releases its handle, which is known to be gone already.
     std::uint64_t mDeletingSerial = 0;
+    // Serials noted by noteReleased, waiting for followReleases.
+    std::vector<std::uint64_t> mReleased;
+    bool mFollowReleases = false;
+    bool mFollowingReleases = false;
 };
 
 inline ReferenceManager::GarbageCollectionResult ReferenceManager::fastRecentGC() {

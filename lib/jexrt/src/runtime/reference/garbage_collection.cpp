@@ -72,21 +72,46 @@ bool ReferenceManager::Impl::markIfNotRetained(bool recentOnly) {
         const std::uint64_t before = mChangeSerial;
         // Stepping past the last entry climbs the whole tree; the end is known anyway.
         const auto next = it == std::prev(mHandles.end()) ? mHandles.end() : std::next(it);
-        bool markedThis;
-        if (!it->second.retained()) {
-            markedThis = markEntry(it);
-        } else {
-            // Only a holder without local references can start an array group.
-            IJEXArrayHolder* holder =
-                it->second._localRefCount == 0 ? asArrayHolder(it->second._handleable) : nullptr;
-            markedThis = holder && markIfNotRetainedArray(holder, it->second);
-        }
+        const bool markedThis = markIfCollectable(it);
         marked |= markedThis;
         // Taking one entry out leaves the others in place; anything more (hooks releasing
         // references, a whole array group) means searching for the place to go on.
         it = mChangeSerial == before + (markedThis ? 1 : 0) ? next : mHandles.upper_bound(serial);
     }
     return marked;
+}
+
+bool ReferenceManager::Impl::markIfCollectable(HandleTable::iterator it) {
+    if (!it->second.retained())
+        return markEntry(it);
+    // Only a holder without local references can start an array group.
+    IJEXArrayHolder* holder = it->second._localRefCount == 0 ? asArrayHolder(it->second._handleable) : nullptr;
+    return holder && markIfNotRetainedArray(holder, it->second);
+}
+
+void ReferenceManager::Impl::noteReleased(const _ref_info& info) {
+    // An entry without an object has nothing to free; the next counting pass takes it.
+    if (info._handleable)
+        mReleased.push_back(info._handleable->handleId().id());
+}
+
+void ReferenceManager::Impl::followReleases() {
+    // Marking runs hooks that may let go of more: they are noted behind and taken by the
+    // same loop, so a chain costs one step per object and no stack per level.
+    if (mFollowingReleases)
+        return;
+    mFollowingReleases = true;
+    for (std::size_t i = 0; i < mReleased.size(); ++i) {
+        const auto it = findEntry(mReleased[i]);
+        if (it != mHandles.end())
+            markIfCollectable(it);
+    }
+    // A large release (a whole tree at once) gives its storage back.
+    if (mReleased.capacity() > SHRINK_THRESHOLD)
+        mReleased = {};
+    else
+        mReleased.clear();
+    mFollowingReleases = false;
 }
 
 IJEXArrayHolder* ReferenceManager::Impl::findArrayHolder(IHandleable* object, const std::type_info*& slot) {
@@ -140,6 +165,7 @@ bool ReferenceManager::Impl::markArrayGroupIfUnheld(std::uint64_t holderSerial, 
         return NotCollected;
     }
     const CollectingScope collecting(mCollecting);
+    const CollectingScope following(mFollowReleases);
     forgetIdleLook();
     const bool logging = logsCollections();
     if (logging)
@@ -174,6 +200,7 @@ Result ReferenceManager::Impl::fullGC(bool leaveOutPermanentRoot) {
     if (mCollecting)
         return Skipped;
     const CollectingScope collecting(mCollecting);
+    const CollectingScope following(mFollowReleases);
     forgetIdleLook();
     const bool logging = logsCollections();
     if (logging)
@@ -210,6 +237,7 @@ Result ReferenceManager::Impl::intermittentGC(Deadline deadline) {
     if (mCollecting)
         return Skipped;
     const CollectingScope collecting(mCollecting);
+    const CollectingScope following(mFollowReleases);
     forgetIdleLook();
     const bool logging = logsCollections();
     if (logging)

@@ -188,6 +188,9 @@ void ReferenceManager::Impl::destroyStrongReference(Reference::Id id, Handle::Id
     if (info->_sw->strongRefMap.erase(id.id()) != 1)
         assertion_failed(__FILE__, __LINE__, "_sw->strongRefMap.erase(id.id()) == 1");
     changed();
+    // Still held strongly, it may yet be an array holder whose group holds only itself.
+    if (mFollowReleases && info->_localRefCount == 0)
+        mReleased.push_back(target.id());
 }
 
 Reference::Id ReferenceManager::Impl::createWeakReference(Handle::Id target) {
@@ -240,6 +243,8 @@ bool ReferenceManager::Impl::markEntry(HandleTable::iterator it) {
     mDisposalQueue.push_back(mHandles.extract(it));
     ++mEraseSerial;
     changed();
+    if (mFollowReleases)
+        followReleases();
     return true;
 }
 
@@ -254,19 +259,26 @@ bool ReferenceManager::Impl::markIfNoLocal(std::uint64_t serial) {
 }
 
 std::uint64_t ReferenceManager::Impl::destroyDisposalHandle(std::uint64_t count) {
-    const std::uint64_t taken = std::min<std::uint64_t>(count, mDisposalQueue.size());
-    // The objects are deleted while their entries are still queued, and the entries are
-    // freed after the whole batch: a deleted object may still release a local reference
-    // to another object of the batch. Nothing run by a destructor takes from the queue
-    // (collections started there are skipped).
-    for (std::uint64_t i = 0; i < taken; ++i) {
-        HandleTable::node_type& node = mDisposalQueue[i];
-        mDeletingSerial = node.key();
-        delete std::exchange(node.mapped()._handleable, nullptr);
+    std::uint64_t taken = 0;
+    // During a collection, what the deleted objects let go of joins the queue behind them.
+    while (taken < count && !mDisposalQueue.empty()) {
+        const std::uint64_t batch = std::min<std::uint64_t>(count - taken, mDisposalQueue.size());
+        // The objects are deleted while their entries are still queued, and the entries are
+        // freed after the whole batch: a deleted object may still release a local reference
+        // to another object of the batch. Nothing run by a destructor takes from the queue
+        // (collections started there are skipped).
+        for (std::uint64_t i = 0; i < batch; ++i) {
+            HandleTable::node_type& node = mDisposalQueue[i];
+            mDeletingSerial = node.key();
+            delete std::exchange(node.mapped()._handleable, nullptr);
+        }
+        mDeletingSerial = 0;
+        for (std::uint64_t i = 0; i < batch; ++i)
+            mDisposalQueue.pop_front();
+        taken += batch;
+        if (mFollowReleases)
+            followReleases();
     }
-    mDeletingSerial = 0;
-    for (std::uint64_t i = 0; i < taken; ++i)
-        mDisposalQueue.pop_front();
     changed();
     return taken;
 }

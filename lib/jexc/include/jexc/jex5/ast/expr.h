@@ -193,6 +193,15 @@ public:
 
     BinaryOperator(Context& context, const common::SourceRange& range, BinaryOperatorType type,
                    const common::SourceRange& opRange, ExprPtr lhs, ExprPtr rhs);
+    // Lets a long chain of left operands go link by link, not by recursion.
+    ~BinaryOperator() override;
+
+    // The operators whose left-associative chains (a + b + c ...) are folded, generated and
+    // dumped link by link: the arithmetic, comparison and bit operators, which take both
+    // operands alike.
+    static bool isChainLink(BinaryOperatorType type) noexcept;
+    // This operator and the chain links down its left operands, outermost first.
+    std::vector<const BinaryOperator*> chain() const;
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;

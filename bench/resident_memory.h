@@ -1,0 +1,34 @@
+#pragma once
+
+// The process's resident memory as Linux counts it, for the benchmarks that report memory.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace jex::bench {
+
+// Kilobytes of the resident set: current, and the peak since the last reset.
+struct ResidentMemory {
+    std::int64_t rssKb = 0;
+    std::int64_t peakKb = 0;
+};
+
+inline ResidentMemory readResidentMemory() {
+    ResidentMemory m;
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:")
+            status >> m.rssKb;
+        else if (key == "VmHWM:")
+            status >> m.peakKb;
+        status.ignore(1 << 12, '\n');
+    }
+    return m;
+}
+
+// Starts a new peak from the current resident set.
+inline void resetPeakResidentMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+} // namespace jex::bench

@@ -1,0 +1,29 @@
+#pragma once
+
+// Running out of memory for a script value (a text or byte string grown past what memory or
+// Qt can hold) is an error that a script can catch, never the end of the process: the system
+// error General_UnknownError, naming the size that was asked for.
+
+#include <jex/types/exception.h>
+
+#include <QArrayData>
+
+#include <cstdint>
+#include <limits>
+
+namespace jex {
+
+// The largest text (in UTF-16 units) and byte string that Qt holds: one allocation of at most
+// the largest int, with Qt's header and the terminating zero.
+constexpr std::uint64_t kMaxTextSize =
+    (std::uint64_t(std::numeric_limits<int>::max()) - sizeof(QArrayData)) / sizeof(char16_t) - 1;
+constexpr std::uint64_t kMaxBinarySize = std::uint64_t(std::numeric_limits<int>::max()) - sizeof(QArrayData) - 1;
+
+enum class MemoryUnit { TextUnits, Bytes };
+
+// "out of memory for a text of N characters" or "out of memory for N bytes".
+[[nodiscard]] jex_exception outOfMemory(std::uint64_t size, MemoryUnit unit);
+// The size is not known: "out of memory".
+[[nodiscard]] jex_exception outOfMemory();
+
+} // namespace jex
