@@ -285,8 +285,11 @@ void InterProcessMessenger::onServerNewConnection(QLocalSocket* socket) {
     if (param.empty())
         return;
     Log::d(LogType::App, [&](QTextStream& s) { s << "InterProcessMessenger : received - " << param.size() << "[params]"; });
-    for (const auto& [key, value] : param)
-        Log::d(LogType::App, [&](QTextStream& s) { s << "  param " << key.str().q_str() << " : " << value.str().q_str(); });
+    // Named members, not structured bindings: C++17 lambdas cannot capture those.
+    for (const auto& entry : param)
+        Log::d(LogType::App, [&entry](QTextStream& s) {
+            s << "  param " << entry.first.str().q_str() << " : " << entry.second.str().q_str();
+        });
     emit messageReceived(param);
 }
 
