@@ -92,7 +92,7 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : cannot open"; });
         return loader::Future(context(), loader::Response(request, 403, binary_t()));
     }
-    const QFileInfo info(file);
+    const QFileInfo info(localPath);
     const std::int64_t limit = bodySizeLimit(request);
     loader::checkBodySize(file.size(), limit);
     throwIfCanceled();
