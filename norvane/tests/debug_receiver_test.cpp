@@ -1,5 +1,6 @@
 // A process started to wait for the IDE, as the IDE meets it: the start waits until an IDE
-// has asked to debug, goes on to run, and ends when the logged-in IDE asks it to.
+// has logged in with the token the process keeps for it, goes on to run, and ends when the
+// logged-in IDE asks it to.
 
 #include "launcher_world.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonObject>
@@ -19,6 +21,8 @@
 #include <QUrl>
 #include <QUuid>
 #include <QWebSocket>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,14 +55,15 @@ protected:
         ASSERT_TRUE(mProcess.waitForStarted(kWaitMs));
     }
 
-    // Runs this program's events until the process has printed the text.
-    bool waitForOutput(const QString& text) {
+    // Runs this program's events until the process has printed the text, at most `waitMs`.
+    bool waitForOutput(const QString& text, int waitMs = kWaitMs) {
+        QDeadlineTimer deadline(waitMs);
         for (;;) {
             mOutput += QString::fromUtf8(mProcess.readAll());
             if (mOutput.contains(text))
                 return true;
             QSignalSpy output(&mProcess, &QProcess::readyRead);
-            if (!output.wait(kWaitMs))
+            if (deadline.hasExpired() || !output.wait(int(std::max<qint64>(deadline.remainingTime(), 1))))
                 return false;
         }
     }
@@ -96,19 +101,27 @@ TEST_F(DebuggedStart, WaitsForTheIdeAndEndsOnItsRequest) {
     send(ide, "enable");
     const QJsonObject ready = next(events);
     ASSERT_EQ(ready.value(QStringLiteral("event")).toString(), QStringLiteral("readyToLogin"));
-    ASSERT_TRUE(waitForOutput(QStringLiteral(">>> Debug Receiver: Debug session is established <<<")));
-    ASSERT_TRUE(waitForOutput(QStringLiteral("AppContext : Execute"))) << mOutput.toStdString();
+    EXPECT_FALSE(waitForOutput(QStringLiteral("Debug session is established"), 1000)) << "asking is no login";
 
+    // The IDE finds the key in the process's token file of the user's runtime folder.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mWorld.path(QStringLiteral("runtime"))));
+    const QString tokenFile = jex::debugger::loginTokenPath(mPort);
+    qunsetenv("XDG_RUNTIME_DIR");
+    QFile token(tokenFile);
+    ASSERT_TRUE(token.open(QIODevice::ReadOnly)) << tokenFile.toStdString();
+    const jex::string_t key(QString::fromLatin1(token.readAll()));
+    ASSERT_FALSE(key.empty());
     jex::binary_t plain;
     const QString challenge = ready.value(QStringLiteral("params")).toObject().value(QStringLiteral("key")).toString();
-    ASSERT_EQ(jex::crypto::Cipher::decryptData(jex::binary_t(QByteArray::fromBase64(challenge.toUtf8())), plain,
-                                              jex::string_t(QString::fromUtf16(jex::debugger::kDefaultSharedKey))),
+    ASSERT_EQ(jex::crypto::Cipher::decryptData(jex::binary_t(QByteArray::fromBase64(challenge.toUtf8())), plain, key),
               jex::crypto::DecryptStatus::Success);
     send(ide, "login", {{QStringLiteral("key"), QUuid::fromRfc4122(*plain).toString()}});
     const QJsonObject login = next(events);
     EXPECT_EQ(login.value(QStringLiteral("event")).toString(), QStringLiteral("loginSucceeded"));
     EXPECT_EQ(login.value(QStringLiteral("params")).toObject().value(QStringLiteral("actorStarted")), QJsonValue(false))
         << "a debugged start runs no actor until the IDE starts one";
+    ASSERT_TRUE(waitForOutput(QStringLiteral(">>> Debug Receiver: Debug session is established <<<")));
+    ASSERT_TRUE(waitForOutput(QStringLiteral("AppContext : Execute"))) << mOutput.toStdString();
 
     qRegisterMetaType<QProcess::ExitStatus>();
     QSignalSpy finished(&mProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished));
@@ -116,6 +129,7 @@ TEST_F(DebuggedStart, WaitsForTheIdeAndEndsOnItsRequest) {
     ASSERT_TRUE(finished.count() > 0 || finished.wait(kWaitMs)) << mOutput.toStdString();
     EXPECT_EQ(mProcess.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(mProcess.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(tokenFile)) << "the token ends with its process";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
@@ -77,6 +78,25 @@ protected:
 
     LauncherWorld mWorld;
 };
+
+// A relative user folder in the settings file would make folders wherever the launcher is
+// started from: it is refused, and the user's own data folder serves.
+TEST_F(Launcher, ARelativeUserFolderSettingIsRefused) {
+    QFile settings(path(QStringLiteral("bin/settings.jexconf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("app.path.per_user_directory = 12\napp.path.all_user_directory = \"shared\"\n");
+    settings.close();
+    ASSERT_TRUE(QDir(path(QString())).mkpath(QStringLiteral("work")));
+
+    QProcess process;
+    prepareProcess(process);
+    process.setWorkingDirectory(path(QStringLiteral("work")));
+    process.start(program(), QStringList());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(QDir(path(QStringLiteral("work"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("data/Kestrane/NorvaneKQ/ProfileStore"))));
+}
 
 TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
     const QStringList cases[] = {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QNetworkInterface>
@@ -31,8 +32,12 @@
 #include <QTimer>
 #include <QWebSocket>
 
+#include <chrono>
 #include <memory>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jex::test {
 namespace {
@@ -51,7 +56,8 @@ symbol_t sym(const char* text) {
 class Ide {
 public:
     explicit Ide(int port, const QHostAddress& host = QHostAddress::LocalHost)
-        : mEvents(&mSocket, &QWebSocket::binaryMessageReceived), mDisconnected(&mSocket, &QWebSocket::disconnected) {
+        : mPort(port), mEvents(&mSocket, &QWebSocket::binaryMessageReceived),
+          mDisconnected(&mSocket, &QWebSocket::disconnected) {
         QSignalSpy connected(&mSocket, &QWebSocket::connected);
         QUrl url;
         url.setScheme(QStringLiteral("ws"));
@@ -86,8 +92,10 @@ public:
         return event.value(QStringLiteral("params")).toObject().value(QStringLiteral("key")).toString();
     }
 
-    // A full login as the IDE does it: the challenge deciphered under the key text.
-    QJsonObject login(const string_t& keyText = debugger::sharedKeyText()) {
+    // A full login as the IDE does it: the challenge deciphered under the key text, by default
+    // the one the IDE finds for the port.
+    QJsonObject login() { return login(debugger::loginKeyText(mPort)); }
+    QJsonObject login(const string_t& keyText) {
         send("login", {{QStringLiteral("key"), decipher(enable(), keyText).toString()}});
         return next();
     }
@@ -108,6 +116,7 @@ public:
     QWebSocket& socket() { return mSocket; }
 
 private:
+    int mPort;
     QWebSocket mSocket;
     QSignalSpy mEvents;
     QSignalSpy mDisconnected;
@@ -160,11 +169,11 @@ TEST_F(DebugServerTest, EnableSendsTheSessionUuidEncipheredAndAcceptsItsTextForm
     ASSERT_TRUE(ide.connected());
     QSignalSpy established(&mServer, &DebugServer::sessionEstablished);
     const QString challenge = ide.enable();
-    EXPECT_EQ(established.count(), 1);
+    EXPECT_EQ(established.count(), 0) << "asking to debug is no login";
     EXPECT_EQ(challenge.size(), 32) << "24 enciphered bytes in Base64";
     EXPECT_EQ(ide.enable(), challenge) << "one session UUID for every challenge";
 
-    const QUuid uuid = Ide::decipher(challenge, string_t(QString::fromUtf16(debugger::kDefaultSharedKey)));
+    const QUuid uuid = Ide::decipher(challenge, debugger::loginKeyText(port()));
     ASSERT_FALSE(uuid.isNull());
     const QString braced = uuid.toString();
     const QString plain = braced.mid(1, 36);
@@ -177,6 +186,75 @@ TEST_F(DebugServerTest, EnableSendsTheSessionUuidEncipheredAndAcceptsItsTextForm
         EXPECT_EQ(paramsOf(answer).value(QStringLiteral("contextStatus")), QJsonValue(0));
     }
     EXPECT_FALSE(mServer.isAvailable()) << "logged in, but no actor attached";
+    EXPECT_EQ(established.count(), 4) << "each login establishes the session";
+}
+
+// The key is no built-in text that every local user knows: a token of this start, in a file
+// only the user can read, gone when the receiver ends.
+TEST_F(DebugServerTest, TheKeyIsATokenOfThisStartInAFileOnlyTheUserReads) {
+    const QString path = debugger::loginTokenPath(port());
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(status.st_uid, ::getuid());
+    const string_t token = debugger::loginKeyText(port());
+    EXPECT_EQ(token->size(), 64);
+
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    const QString challenge = ide.enable();
+    EXPECT_TRUE(Ide::decipher(challenge, string_t(u"Norvane Debug Receiver/1")).isNull());
+    EXPECT_FALSE(Ide::decipher(challenge, token).isNull());
+
+    QString otherPath;
+    {
+        DebugServer other;
+        ASSERT_TRUE(other.listen(0));
+        otherPath = debugger::loginTokenPath(other.serverPort());
+        EXPECT_NE(debugger::loginKeyText(other.serverPort()), token) << "every start has its own";
+    }
+    EXPECT_FALSE(QFile::exists(otherPath));
+}
+
+// A peer that does not log in must not hold the only connection.
+TEST_F(DebugServerTest, AConnectionThatDoesNotLogInInTimeIsClosed) {
+    mServer.setLoginTimeout(std::chrono::milliseconds(200));
+    QSignalSpy established(&mServer, &DebugServer::sessionEstablished);
+    Ide idle(port());
+    ASSERT_TRUE(idle.connected());
+    idle.enable();
+    ASSERT_TRUE(idle.waitDisconnected());
+    EXPECT_EQ(idle.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    EXPECT_EQ(established.count(), 0);
+
+    Ide ide(port());
+    ASSERT_TRUE(ide.connected());
+    ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
+    QSignalSpy closed(&ide.socket(), &QWebSocket::disconnected);
+    EXPECT_FALSE(closed.wait(600)) << "a logged-in IDE stays";
+}
+
+// Neither the served connection nor one that waits makes the receiver hold a huge message:
+// the one that sends it is closed (the peer may see the close frame or only the connection end).
+TEST_F(DebugServerTest, AFrameOrMessageAbove16MegabytesEndsItsConnection) {
+    constexpr int kLimit = 16 << 20;
+    Ide served(port());
+    ASSERT_TRUE(served.connected());
+    Ide waiting(port());
+    ASSERT_TRUE(waiting.connected());
+    Ide oneFrame(port());
+    ASSERT_TRUE(oneFrame.connected());
+
+    waiting.socket().sendBinaryMessage(QByteArray(kLimit + 1, 'x'));
+    EXPECT_TRUE(waiting.waitDisconnected());
+    oneFrame.socket().setOutgoingFrameSize(quint64(kLimit) + 1);
+    oneFrame.socket().sendBinaryMessage(QByteArray(kLimit + 1, 'x'));
+    EXPECT_TRUE(oneFrame.waitDisconnected());
+
+    served.socket().sendBinaryMessage(QByteArray(kLimit, 'x'));
+    EXPECT_FALSE(served.enable().isEmpty()) << "a message at the limit is taken (and dropped as no request)";
+    served.socket().sendBinaryMessage(QByteArray(kLimit + 1, 'x'));
+    EXPECT_TRUE(served.waitDisconnected());
 }
 
 TEST_F(DebugServerTest, MethodNamesIgnoreAsciiCase) {
@@ -210,7 +288,7 @@ TEST_F(DebugServerTest, TheKeyTextIsAPerUserSetting) {
 
     const QUuid uuid = Ide::decipher(challenge, string_t(u"our own key"));
     ASSERT_FALSE(uuid.isNull());
-    EXPECT_NE(Ide::decipher(challenge, string_t(QString::fromUtf16(debugger::kDefaultSharedKey))), uuid);
+    EXPECT_NE(Ide::decipher(challenge, debugger::loginKeyText(port())), uuid) << "the setting replaces the token";
     ide.send("login", {{QStringLiteral("key"), uuid.toString()}});
     EXPECT_EQ(ide.nextName(), QStringLiteral("loginSucceeded"));
 }

@@ -48,7 +48,8 @@ __attribute__((noinline)) void executeData() {
 volatile int gZero = 0;
 volatile int gQuotient = 0;
 
-__attribute__((noinline)) void divideByZero() {
+// The processor's own fault is wanted: the sanitizer build would report the division first.
+__attribute__((noinline, no_sanitize("integer-divide-by-zero"))) void divideByZero() {
     gQuotient = 7 / gZero;
 }
 

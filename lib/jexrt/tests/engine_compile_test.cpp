@@ -111,8 +111,9 @@ TEST_F(EngineCompile, OptionsReachTheUnit) {
     EXPECT_FALSE(compile(source)->bytecode->encrypted);
     EXPECT_TRUE(compile(source, u"", CompileOption::Encrypted)->bytecode->encrypted);
 
-    const auto& plainMain = compile(source)->bytecode->code(compiler::jex5::code_section_id_t(0));
-    EXPECT_TRUE(plainMain.breakablePoints.empty());
+    // The unit must outlive the section read from it.
+    const auto plainUnit = compile(source);
+    EXPECT_TRUE(plainUnit->bytecode->code(compiler::jex5::code_section_id_t(0)).breakablePoints.empty());
     const auto debugUnit = compile(source, u"", CompileOption::BreakPoints);
     EXPECT_FALSE(debugUnit->bytecode->code(compiler::jex5::code_section_id_t(0)).breakablePoints.empty());
 

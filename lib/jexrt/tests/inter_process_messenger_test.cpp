@@ -7,7 +7,14 @@
 #include <QFileInfo>
 #include <QLocalServer>
 
+#include <QDir>
+
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace jex;
 
@@ -133,9 +140,12 @@ TEST(InterProcessMessenger, RequestsPassOverEndedProcesses) {
     EXPECT_EQ(sender.indexOf(endedIde), InterProcessMessenger::entry_npos);
 
     const QUuid endedAgain = QUuid::createUuid();
+    Messenger receiver(app, BootupMode::Normal);
+    // Ended since the receiver's start, which dropped the entries of those ended before it,
+    // and before the receiver in the table.
+    sender.writeEntry(3, receiver.processUuid(), QCoreApplication::applicationPid(), BootupMode::Normal);
+    sender.writeEntry(1, ended, 999999, BootupMode::Normal);
     sender.writeEntry(2, endedAgain, 999997, BootupMode::Debuggee);
-    Messenger receiver(app, BootupMode::Normal); // after both ended entries
-    ASSERT_EQ(receiver.indexOf(receiver.processUuid()), 3u);
     std::vector<InterProcessMessageParam> received;
     QObject::connect(&receiver, &InterProcessMessenger::messageReceived,
                      [&](const InterProcessMessageParam& p) { received.push_back(p); });
@@ -147,6 +157,40 @@ TEST(InterProcessMessenger, RequestsPassOverEndedProcesses) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].at(sym(u"command")).str().q_str(), QStringLiteral("showforeground"));
+}
+
+// A process killed by a signal leaves its entry and its server file behind: the next start
+// removes both, and server files without any entry, but keeps what running processes hold.
+TEST(InterProcessMessenger, AStartRemovesTheEntriesAndServerFilesOfEndedProcesses) {
+    const QString app = freshApp();
+    Messenger running(app, BootupMode::Normal);
+    ASSERT_TRUE(running.isLive());
+    const QUuid ended = QUuid::createUuid();
+    const QUuid unlisted = QUuid::createUuid();
+    running.writeEntry(5, ended, 0x3FFFFFFF, BootupMode::Normal);
+    auto leaveServerFile = [&](const QUuid& uuid) {
+        const QString path = QDir(QDir::tempPath()).filePath(running.serverName(uuid));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min(sizeof(address.sun_path) - 1, std::size_t(name.size())));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0) << path.toStdString();
+        ::close(fd); // a killed process's end: the file stays
+        EXPECT_TRUE(QFileInfo::exists(path));
+        return path;
+    };
+    const QString endedFile = leaveServerFile(ended);
+    const QString unlistedFile = leaveServerFile(unlisted);
+    const QString runningFile = running.findChild<QLocalServer*>()->fullServerName();
+
+    Messenger next(app, BootupMode::Normal);
+    ASSERT_TRUE(next.isLive());
+    EXPECT_EQ(next.indexOf(ended), InterProcessMessenger::entry_npos);
+    EXPECT_FALSE(QFileInfo::exists(endedFile));
+    EXPECT_FALSE(QFileInfo::exists(unlistedFile));
+    EXPECT_TRUE(QFileInfo::exists(runningFile));
+    EXPECT_TRUE(next.postMessage(running.processUuid(), {{sym(u"command"), binary_t::fromString(u"x")}}));
 }
 
 // Killed and crashed processes never take their entries out: a table they filled makes room

@@ -8,6 +8,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_service.h>
+#include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/network_connectivity.h>
 #include <jexrt/runtime/resource_loader.h>
@@ -18,6 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <optional>
 
@@ -132,6 +139,53 @@ TEST(ResourceLoaderArchivePrecedence, TheMostRecentlyRegisteredArchiveHoldingThe
         }
         actor.context().dispose();
     }
+}
+
+// A FIFO, a device or an endless file must neither block the load nor fill the memory.
+TEST_F(ResourceLoaderDispatch, OnlyRegularFilesAreReadAndNoBodyPassesTheSizeLimit) {
+    ASSERT_TRUE(mActor.context().property().set(ContextProperty::Level::PerActorDefault,
+                                                qname_t::fromString(string_t(u"app.settings.max_load_size")),
+                                                Primitive::Integer(1000)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto fileOf = [&](const char* name, int size) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    LoopbackHttpServer server([](const HttpExchange& exchange) {
+        HttpAnswer answer;
+        answer.body = QByteArray(exchange.target == "/large" ? 1001 : 1000, 'x');
+        return answer;
+    });
+    auto refused = [&](const QUrl& url) {
+        try {
+            loader().load(url, loader::Verb::Get);
+        } catch (const jex_exception& e) {
+            return exceptions::SYS::is_ResourceLoading_RequestFailed(e) &&
+                   QString::fromStdString(e.what()).contains(QStringLiteral("limit of 1000 bytes"));
+        }
+        return false;
+    };
+    EXPECT_EQ(loader().load(fileOf("fits", 1000), loader::Verb::Get).body().size(), 1000u);
+    EXPECT_TRUE(refused(fileOf("large", 1001)));
+    EXPECT_EQ(loader().load(server.url(QStringLiteral("/fits")), loader::Verb::Get).body().size(), 1000u);
+    EXPECT_TRUE(refused(server.url(QStringLiteral("/large"))));
+
+    EXPECT_EQ(loader().load(QUrl::fromLocalFile(QStringLiteral("/dev/zero")), loader::Verb::Get).statusCode(), 403);
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    // Should the load wait for a writer, one comes after a while, so the test fails instead of hanging.
+    std::promise<void> loaded;
+    std::thread writer([&fifo, done = loaded.get_future()] {
+        if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout)
+            ::close(::open(fifo.constData(), O_WRONLY | O_NONBLOCK));
+    });
+    const int status = loader().load(QUrl::fromLocalFile(QFile::decodeName(fifo)), loader::Verb::Get).statusCode();
+    loaded.set_value();
+    writer.join();
+    EXPECT_EQ(status, 403);
 }
 
 TEST_F(ResourceLoaderDispatch, TheShellShowsReceivingWhileAResponseIsAwaitedAndIdleAfterEveryLoad) {

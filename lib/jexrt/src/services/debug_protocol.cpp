@@ -2,13 +2,90 @@
 
 #include <jexrt/runtime/app_settings.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jex::debugger {
 
-string_t sharedKeyText() {
-    const AppSettings settings;
-    return settings.value(QLatin1String(kSharedKeySetting), QString::fromUtf16(kDefaultSharedKey)).toString();
+namespace {
+
+constexpr int kTokenBytes = 32;
+
+// Writes the bytes to a new file of mode 0600, then puts it in place: the IDE never reads a
+// part of a token, nor one that others could read or change.
+bool writePrivateFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + '.' + QByteArray::number(qint64(::getpid()));
+    ::unlink(temporary.constData());
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(fd, bytes.constData() + written, std::size_t(bytes.size() - written));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        written += count;
+    }
+    const bool complete = written == bytes.size() && ::fchmod(fd, 0600) == 0;
+    if (::close(fd) != 0 || !complete || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString loginTokenPath(int port) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        return QString();
+    return QDir(folder).filePath(QStringLiteral("norvane-debug-%1.token").arg(port));
+}
+
+string_t publishLoginToken(int port) {
+    const QString path = loginTokenPath(port);
+    if (path.isEmpty())
+        return string_t();
+    std::array<quint32, kTokenBytes / 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), int(words.size()));
+    const QByteArray token =
+        QByteArray(reinterpret_cast<const char*>(words.data()), int(sizeof(words))).toHex();
+    if (!writePrivateFile(path, token))
+        return string_t();
+    return string_t(QString::fromLatin1(token));
+}
+
+void withdrawLoginToken(int port) {
+    const QString path = loginTokenPath(port);
+    if (!path.isEmpty())
+        QFile::remove(path);
+}
+
+string_t sharedKeySetting() {
+    return string_t(AppSettings().value(QLatin1String(kSharedKeySetting)).toString());
+}
+
+string_t loginKeyText(int port) {
+    string_t key = sharedKeySetting();
+    if (!key.empty())
+        return key;
+    QFile file(loginTokenPath(port));
+    if (!file.open(QIODevice::ReadOnly))
+        return string_t();
+    return string_t(QString::fromLatin1(file.read(kTokenBytes * 2)));
 }
 
 // The peers of this conversation speak Qt's binary JSON form, which Qt keeps only as a

@@ -18,9 +18,11 @@
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QThread>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace jex {
@@ -54,10 +56,17 @@ QWebSocketServer* makeServer() {
 }
 
 constexpr int kMaxPort = 65535;
+// The largest frame and message taken: the protocol's messages are small, and a peer must not
+// make the receiver hold more.
+constexpr quint64 kMaxMessageBytes = quint64(16) << 20;
 
 } // namespace
 
-DebugServer::DebugServer(QObject* parent) : QObject(parent), mUuid(QUuid::createUuid()) {}
+DebugServer::DebugServer(QObject* parent)
+    : QObject(parent), mUuid(QUuid::createUuid()), mLoginTimer(new QTimer(this)) {
+    mLoginTimer->setSingleShot(true);
+    connect(mLoginTimer, &QTimer::timeout, this, [this] { performOnLoginTimeout(); }, Qt::DirectConnection);
+}
 
 DebugServer::~DebugServer() {
     if (mSocket) {
@@ -72,6 +81,8 @@ DebugServer::~DebugServer() {
             delete server;
         }
     }
+    if (mTokenPort > 0)
+        debugger::withdrawLoginToken(mTokenPort);
 }
 
 bool DebugServer::listen(int port) {
@@ -85,6 +96,17 @@ bool DebugServer::listen(int port) {
     const bool remote = AppSettings().value(QStringLiteral("settings/debug/allow_remote"), false).toBool();
     if (!mServer->listen(remote ? QHostAddress::Any : QHostAddress::LocalHost, quint16(port)))
         return false;
+    // A new token for every start: only the user who can read its file logs in.
+    mToken = debugger::publishLoginToken(mServer->serverPort());
+    if (mToken.empty()) {
+        Log::e(LogType::App, [this](QTextStream& s) {
+            s << "Debug Receiver: the login token cannot be written to "
+              << debugger::loginTokenPath(mServer->serverPort());
+        });
+        mServer->close();
+        return false;
+    }
+    mTokenPort = mServer->serverPort();
     connect(mServer.data(), &QWebSocketServer::newConnection, this, [this] { performOnNewConnection(); },
             Qt::DirectConnection);
     if (remote)
@@ -113,26 +135,52 @@ void DebugServer::setContext(AppContext* context) {
 }
 
 void DebugServer::performOnNewConnection() {
-    if (mSocket)
-        return;
+    // Every connection is bounded at once: one that waits reads its frames all the same.
     for (QWebSocketServer* server : {mServer.data(), mServerIPv6.data()}) {
         while (server && server->hasPendingConnections()) {
             QWebSocket* socket = server->nextPendingConnection();
-            // A waiting IDE may have given up meanwhile; holding its dead connection would
-            // keep every later IDE out.
-            if (socket->state() != QAbstractSocket::ConnectedState) {
-                socket->deleteLater();
-                continue;
-            }
-            mSocket = socket;
-            connect(socket, &QWebSocket::binaryMessageReceived, this,
-                    [this](const QByteArray& message) { performOnBinaryMessageReceived(message); },
-                    Qt::DirectConnection);
-            connect(socket, &QWebSocket::disconnected, this, [this] { performOnDisconnected(); },
-                    Qt::DirectConnection);
-            return;
+            socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
+            socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+            connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            mWaiting.emplace_back(socket);
         }
     }
+    mWaiting.erase(std::remove(mWaiting.begin(), mWaiting.end(), nullptr), mWaiting.end());
+    if (mSocket)
+        return;
+    while (!mWaiting.empty()) {
+        QWebSocket* socket = mWaiting.front();
+        mWaiting.pop_front();
+        // A waiting IDE may have given up meanwhile; holding its dead connection would
+        // keep every later IDE out.
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState) {
+            if (socket)
+                socket->deleteLater();
+            continue;
+        }
+        serve(socket);
+        return;
+    }
+}
+
+void DebugServer::serve(QWebSocket* socket) {
+    mSocket = socket;
+    connect(socket, &QWebSocket::binaryMessageReceived, this,
+            [this](const QByteArray& message) { performOnBinaryMessageReceived(message); }, Qt::DirectConnection);
+    connect(socket, &QWebSocket::disconnected, this, [this] { performOnDisconnected(); }, Qt::DirectConnection);
+    mLoginTimer->start(mLoginTimeout);
+}
+
+void DebugServer::performOnLoginTimeout() {
+    if (!mSocket || mLoggedIn)
+        return;
+    Log::w(LogType::App, u"Debug Receiver: the connection did not log in in time and is closed");
+    mSocket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("login timed out"));
+}
+
+string_t DebugServer::loginKeyText() const {
+    string_t setting = debugger::sharedKeySetting();
+    return setting.empty() ? mToken : setting;
 }
 
 void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
@@ -145,6 +193,7 @@ void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
 }
 
 void DebugServer::performOnDisconnected() {
+    mLoginTimer->stop();
     if (mSocket)
         mSocket->deleteLater();
     mSocket = nullptr;
@@ -154,11 +203,11 @@ void DebugServer::performOnDisconnected() {
 }
 
 void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params) {
+    // Before the login only the login itself is served: the challenge and its answer.
     if (method == name(u"enable")) {
-        emit sessionEstablished();
         binary_t challenge;
         const crypto::EncryptStatus status =
-            crypto::Cipher::encryptData(binary_t(mUuid.toRfc4122()), challenge, debugger::sharedKeyText());
+            crypto::Cipher::encryptData(binary_t(mUuid.toRfc4122()), challenge, loginKeyText());
         JEX_ASSERT(status == crypto::EncryptStatus::Success);
         postEvent(name(u"readyToLogin"), QJsonObject{{QStringLiteral("key"), QString::fromUtf8(challenge->toBase64())}},
                   QUuid());
@@ -172,6 +221,7 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
             return;
         }
         mLoggedIn = true;
+        mLoginTimer->stop();
         int status = 0;
         const std::shared_ptr<Actor> actor = currentActor();
         if (actor) {
@@ -182,6 +232,7 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
         postEvent(name(u"loginSucceeded"),
                   QJsonObject{{QStringLiteral("actorStarted"), actor != nullptr}, {QStringLiteral("contextStatus"), status}},
                   QUuid());
+        emit sessionEstablished();
         return;
     }
     if (!mLoggedIn)

@@ -19,9 +19,10 @@
 namespace jex::loader {
 
 HttpAsyncPromise::HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
-                                   std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit)
+                                   std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
+                                   std::int64_t sizeLimit)
     : mRequest(request), mContext(context), mReply(reply), mCanceled(std::move(canceled)), mLimit(limit),
-      mBody(request.createResponseBody(binary_t())) {}
+      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
 
 HttpAsyncPromise::~HttpAsyncPromise() {
     if (mReply) {
@@ -37,6 +38,10 @@ bool HttpAsyncPromise::update() {
     if (mReply->bytesAvailable() > 0 && !mBody->isFinalized()) {
         const QByteArray bytes = mReply->readAll();
         mReceived += bytes.size();
+        if (mReceived > mSizeLimit) {
+            mReply->abort();
+            checkBodySize(mReceived, mSizeLimit);
+        }
         mBody->write(bytes, 0, -1);
     }
     return mReply->isFinished() && mReply->bytesAvailable() == 0;

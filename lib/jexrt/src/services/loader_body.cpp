@@ -25,6 +25,12 @@ QByteArray slice(const QByteArray& bytes, std::int64_t offset, std::int64_t leng
 
 } // namespace
 
+void checkBodySize(std::int64_t size, std::int64_t limit) {
+    if (size > limit)
+        throw exceptions::SYS::ResourceLoading_RequestFailed(
+            string_t(QStringLiteral("the resource is larger than the limit of %1 bytes").arg(limit)));
+}
+
 void BasicResponseBody::write(const QByteArray& bytes, std::int64_t offset, std::int64_t length) {
     JEX_ASSERT(!mIsFinalized);
     mData->append(slice(bytes, offset, length));

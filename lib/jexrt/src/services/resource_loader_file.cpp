@@ -2,6 +2,9 @@
 
 #include <jexrt/runtime/resource_loader.h>
 
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/shell.h>
 
@@ -12,6 +15,11 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace jex {
 
 namespace {
@@ -19,7 +27,36 @@ namespace {
 // Files are read in steps of this size into one reused buffer.
 constexpr qint64 kReadStep = 262144;
 
+constexpr std::int64_t kDefaultBodySizeLimit = std::int64_t(256) << 20;
+
+// Opens the file for reading when it is a regular one. A local file is opened without
+// blocking and checked on the open descriptor: the open of a FIFO would wait for a writer,
+// and a file swapped for one after a check by name would still be read.
+bool openRegularFile(QFile& file) {
+    const QString path = file.fileName();
+    if (path.startsWith(QLatin1Char(':'))) // built into the program
+        return file.open(QIODevice::ReadOnly) && QFileInfo(path).isFile();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+}
+
 } // namespace
+
+std::int64_t ResourceLoader::bodySizeLimit(const loader::Request& request) const {
+    if (!request.responseBodySavePath().empty())
+        return std::numeric_limits<std::int64_t>::max();
+    const std::int64_t limit =
+        context().property().get(qname_t::fromString(string_t(u"app.settings.max_load_size")),
+                                 Primitive::Integer(kDefaultBodySizeLimit)).toInteger();
+    return limit > 0 ? limit : kDefaultBodySizeLimit;
+}
 
 const char16_t* ResourceLoader::ext2mimeType(const symbol_t& extension) {
     static const struct {
@@ -51,11 +88,13 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
         return loader::Future(context(), loader::Response(request, 404, binary_t()));
     }
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(localPath).isDir()) {
+    if (!openRegularFile(file)) {
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : cannot open"; });
         return loader::Future(context(), loader::Response(request, 403, binary_t()));
     }
-    const QFileInfo info(file);
+    const QFileInfo info(localPath);
+    const std::int64_t limit = bodySizeLimit(request);
+    loader::checkBodySize(file.size(), limit);
     throwIfCanceled();
     std::unique_ptr<loader::ResponseBody> body = request.createResponseBody(binary_t());
     QByteArray buffer(int(kReadStep), Qt::Uninitialized);
@@ -69,8 +108,10 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
         }
         if (count == 0)
             break;
-        body->write(buffer, 0, count);
+        // The file may grow while it is read.
         total += count;
+        loader::checkBodySize(total, limit);
+        body->write(buffer, 0, count);
     }
     body->finalize();
     file.close();

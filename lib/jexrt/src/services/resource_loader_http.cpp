@@ -148,7 +148,8 @@ std::unique_ptr<loader::HttpAsyncPromise> ResourceLoader::startHttp(loader::Requ
         context().debugInterface().postUpdateRequestLog(sent);
     }
     Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] Async response is created."; });
-    return std::make_unique<loader::HttpAsyncPromise>(reply, request, context(), mCanceled, limit);
+    return std::make_unique<loader::HttpAsyncPromise>(reply, request, context(), mCanceled, limit,
+                                                      bodySizeLimit(request));
 }
 
 } // namespace jex

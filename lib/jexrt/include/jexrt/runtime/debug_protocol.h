@@ -7,18 +7,27 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QString>
 
 namespace jex::debugger {
 
-// Per-user setting that holds the key text of the login challenge. The receiver and the IDE
-// must hold the same text; a process that should only be debugged by IDEs set up alike gets
-// its own text here (on both sides).
+// Per-user setting that, where given, holds the key text of the login challenge on both sides,
+// in place of the receiver's token (for an IDE that cannot read the token file, on another
+// machine say).
 inline constexpr char kSharedKeySetting[] = "settings/debug/shared_key";
-// The key text used while the setting is absent.
-inline constexpr char16_t kDefaultSharedKey[] = u"Norvane Debug Receiver/1";
 
-// The key text of the login challenge, from the per-user settings.
-string_t sharedKeyText();
+// The file of the user's runtime folder in which the receiver listening on the port keeps the
+// token of its login challenge: random for every start, readable by the user only.
+QString loginTokenPath(int port);
+// Makes a new token and writes it to its file (mode 0600); empty when the file cannot be written.
+string_t publishLoginToken(int port);
+// Removes the token file of the port.
+void withdrawLoginToken(int port);
+// The key text of the login challenge of the receiver listening on the port, as the IDE finds
+// it: the setting where given, else the receiver's token; empty when there is neither.
+string_t loginKeyText(int port);
+// The setting's key text; empty when it is not given.
+string_t sharedKeySetting();
 
 // One message of the conversation: a JSON object in Qt's binary JSON form.
 QByteArray encodeMessage(const QJsonObject& object);

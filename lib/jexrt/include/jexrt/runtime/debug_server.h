@@ -7,9 +7,11 @@
 //
 // It listens on the loopback addresses only, unless the per-user setting
 // "settings/debug/allow_remote" (bool, default false) opens it to every address. The key text
-// of the login challenge is the per-user setting "settings/debug/shared_key", by default
-// "Norvane Debug Receiver/1" (see debug_protocol.h): whoever knows it can log in, so it is no
-// protection by itself on an open port.
+// of the login challenge is a random token of this start, kept in a file of the user's runtime
+// folder that only the user can read, or the per-user setting "settings/debug/shared_key"
+// where one is given (see debug_protocol.h). A connection is served nothing but the login
+// until it has logged in, and is closed when it has not done so within the login time-out;
+// no frame or message above 16 MB is taken.
 
 #include <jexrt/runtime/actor_address.h>
 
@@ -22,8 +24,11 @@
 #include <QUuid>
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
 
+class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
@@ -41,9 +46,11 @@ public:
     // Closes the connection (code 1000) and the listening server.
     ~DebugServer() override;
 
-    // Opens the port; false when it cannot be opened (the port is then never served). Once per
-    // process: a second call is fatal. Port 0 takes a free port.
+    // Opens the port and writes the login token's file; false when either fails (the port is
+    // then never served). Once per process: a second call is fatal. Port 0 takes a free port.
     bool listen(int port);
+    // How long a connection may take to log in; 10 seconds unless set.
+    void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeout = timeout; }
     // The port listened on; 0 when not listening.
     int serverPort() const;
     // Null at shut-down. Main thread.
@@ -64,11 +71,16 @@ public:
     bool canOutputCriticalLog() const override { return false; }
 
 signals:
-    // The IDE asked to debug ("enable"), before its login.
+    // An IDE has logged in.
     void sessionEstablished();
 
 private:
     void performOnNewConnection();
+    // Serves the connection: its messages reach `invokeMethod`, its login is timed.
+    void serve(QWebSocket* socket);
+    void performOnLoginTimeout();
+    // The key text of the login challenge: the setting where given, else this start's token.
+    string_t loginKeyText() const;
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
     void invokeMethod(const symbol_t& method, const QJsonObject& params);
@@ -88,7 +100,14 @@ private:
     // The IPv6 loopback companion of a loopback-only server.
     QPointer<QWebSocketServer> mServerIPv6;
     QPointer<QWebSocket> mSocket;
+    // Connections that came while one was served, oldest first, taken from the listening
+    // server at once so that the frame limits bind them too.
+    std::deque<QPointer<QWebSocket>> mWaiting;
     const QUuid mUuid;
+    string_t mToken;
+    int mTokenPort = 0;
+    std::chrono::milliseconds mLoginTimeout{10000};
+    QTimer* mLoginTimer;
     bool mLoggedIn = false;
     QUuid mAttachedHolderId;
     std::atomic<bool> mAvailable{false};

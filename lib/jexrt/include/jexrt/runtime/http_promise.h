@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace jex {
@@ -23,11 +24,13 @@ public:
     using Clock = std::chrono::steady_clock;
 
     HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
-                     std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit);
+                     std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
+                     std::int64_t sizeLimit);
     ~HttpAsyncPromise() override;
 
     bool isAsync() const override { return true; }
-    // Moves the bytes that arrived into the body; true once the reply has finished.
+    // Moves the bytes that arrived into the body; true once the reply has finished. A body
+    // past the size limit aborts the reply and fails with ResourceLoading_RequestFailed.
     bool update() override;
     void abort() override;
     // Waits for the reply. Status 408 when the time limit passes; a reply without any HTTP
@@ -47,6 +50,7 @@ private:
     QPointer<QNetworkReply> mReply;
     std::shared_ptr<std::atomic<bool>> mCanceled;
     Clock::time_point mLimit;
+    std::int64_t mSizeLimit;
     std::unique_ptr<ResponseBody> mBody;
     std::int64_t mReceived = 0;
     QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;

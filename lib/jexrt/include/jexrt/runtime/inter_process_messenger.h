@@ -91,9 +91,10 @@ protected:
 private:
     // Makes the table or attaches the one that exists; false when neither works.
     bool openProcessList();
-    // False when the table has no room, even after the entries of ended processes are dropped.
+    // False when the table has no room. The caller holds the table lock.
     bool registerProcess(BootupMode mode);
-    // Empties the entries of processes that no longer run. The caller holds the table lock.
+    // Empties the entries of processes that no longer run and removes the server files that no
+    // running process holds. The caller holds the table lock.
     void dropEndedProcesses();
     void unregisterProcess();
     void onServerNewConnection(QLocalSocket* socket);

@@ -32,6 +32,10 @@ public:
     virtual binary_t read(std::int64_t maxLength) = 0;
 };
 
+// Fails with ResourceLoading_RequestFailed, naming the limit, when a body of `size` bytes
+// passes `limit`.
+void checkBodySize(std::int64_t size, std::int64_t limit);
+
 // A body held in memory.
 class BasicResponseBody final : public ResponseBody {
 public:

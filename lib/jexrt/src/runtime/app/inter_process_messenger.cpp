@@ -7,14 +7,18 @@
 #include <jex/types/assert.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSet>
 #include <QTextStream>
 #include <QtEndian>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace jex {
@@ -28,6 +32,11 @@ constexpr int kTableSize = InterProcessMessenger::kEntryCount * InterProcessMess
 // segment, which the second may not attach, end the second user's start.
 QString tableKey(const QString& appIdentifier) {
     return appIdentifier + QStringLiteral("_ipm_proc_list_") + QString::number(::getuid());
+}
+
+// The local server of each process is named after its application and its own UUID.
+QString serverPrefix(const QString& appIdentifier) {
+    return appIdentifier + QStringLiteral("_ipm_");
 }
 
 } // namespace
@@ -44,7 +53,7 @@ QString InterProcessMessenger::appIdentifier() {
 }
 
 QString InterProcessMessenger::serverName(const QUuid& uuid) const {
-    return mAppIdentifier + QStringLiteral("_ipm_") + uuid.toString();
+    return serverPrefix(mAppIdentifier) + uuid.toString();
 }
 
 InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, BootupMode mode)
@@ -52,7 +61,15 @@ InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, Bootu
       mServer(new QLocalServer(this)) {
     // Only processes of the same user may hand this one requests.
     mServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!mServer->listen(serverName()) || !openProcessList() || !registerProcess(mode)) {
+    bool registered = false;
+    if (openProcessList() && mProcessList.lock()) {
+        // Under the lock a server file without a running process's entry is a stale one: no
+        // start is between its listen and its registration meanwhile.
+        dropEndedProcesses();
+        registered = mServer->listen(serverName()) && registerProcess(mode);
+        mProcessList.unlock();
+    }
+    if (!registered) {
         // The process runs on without taking or handing over requests.
         Log::e(LogType::Runtime, u"InterProcessMessenger : initializing failed.");
         mServer->close();
@@ -137,22 +154,14 @@ std::uint64_t InterProcessMessenger::findEntry(BootupMode mode) const {
 }
 
 bool InterProcessMessenger::registerProcess(BootupMode mode) {
-    if (!mProcessList.lock())
-        return false;
-    std::uint64_t found = findEntry(QUuid());
-    if (found == entry_npos) {
-        // A table full of entries is mostly one of processes that were killed or crashed: their
-        // entries make room.
-        dropEndedProcesses();
-        found = findEntry(QUuid());
-    }
+    const std::uint64_t found = findEntry(QUuid());
     if (found != entry_npos)
         writeEntry(found, mUuid, QCoreApplication::applicationPid(), mode);
-    mProcessList.unlock();
     return found != entry_npos;
 }
 
 void InterProcessMessenger::dropEndedProcesses() {
+    QSet<QString> running;
     for (std::uint64_t i = 0; i < std::uint64_t(kEntryCount); ++i) {
         const ProcessListEntry entry = readEntry(i);
         if (entry.marker != 1 || entry.uuid.isNull())
@@ -160,6 +169,19 @@ void InterProcessMessenger::dropEndedProcesses() {
         const auto pid = static_cast<pid_t>(entry.pid);
         if (entry.pid <= 0 || static_cast<std::int64_t>(pid) != entry.pid || (::kill(pid, 0) != 0 && errno == ESRCH))
             writeEmptyEntry(i);
+        else
+            running.insert(serverName(entry.uuid));
+    }
+    // A killed or crashed process leaves its server file behind; the user's own are removed
+    // unless a running process holds them.
+    const QDir folder(QDir::tempPath());
+    for (const QFileInfo& file :
+         folder.entryInfoList({serverPrefix(mAppIdentifier) + QLatin1Char('*')}, QDir::System | QDir::Hidden)) {
+        struct stat status {};
+        const QByteArray path = QFile::encodeName(file.absoluteFilePath());
+        if (!running.contains(file.fileName()) && ::lstat(path.constData(), &status) == 0 &&
+            S_ISSOCK(status.st_mode) && status.st_uid == ::getuid())
+            ::unlink(path.constData());
     }
 }
 
@@ -285,8 +307,11 @@ void InterProcessMessenger::onServerNewConnection(QLocalSocket* socket) {
     if (param.empty())
         return;
     Log::d(LogType::App, [&](QTextStream& s) { s << "InterProcessMessenger : received - " << param.size() << "[params]"; });
-    for (const auto& [key, value] : param)
-        Log::d(LogType::App, [&](QTextStream& s) { s << "  param " << key.str().q_str() << " : " << value.str().q_str(); });
+    // Named members, not structured bindings: C++17 lambdas cannot capture those.
+    for (const auto& entry : param)
+        Log::d(LogType::App, [&entry](QTextStream& s) {
+            s << "  param " << entry.first.str().q_str() << " : " << entry.second.str().q_str();
+        });
     emit messageReceived(param);
 }
 

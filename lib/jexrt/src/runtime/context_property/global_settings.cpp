@@ -104,6 +104,17 @@ void GlobalSettings::Impl::initialize() {
 
     // A missing file leaves the level empty; that is the usual case.
     mSettingsFile->loadFile(exeDir.q_str() + QStringLiteral("/settings.jexconf"));
+    // A relative folder would lie wherever the process was started from: the built-in one serves.
+    for (const qname_t* folder : {&key(u"app.path.per_user_directory"), &key(u"app.path.all_user_directory")}) {
+        const Primitive value = mSettingsFile->get(*folder);
+        if (value.isVoid() || QDir::isAbsolutePath(value.toQString()))
+            continue;
+        Log::w(LogType::App, [&](QTextStream& s) {
+            s << "settings.jexconf: " << folder->str().q_str() << " is no absolute path and is ignored: "
+              << value.toQString();
+        });
+        mSettingsFile->set(*folder, Primitive());
+    }
 }
 
 GlobalSettings::Impl& GlobalSettings::impl() {
