@@ -24,16 +24,6 @@ inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new W
 
 namespace jex::test {
 
-// A window actor with a shell of its own, set up on a base widget the fixture holds.
-class WindowShellActor : private ShellHolder, public TestActor {
-public:
-    explicit WindowShellActor(const std::vector<string_t>& classLibraries)
-        : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Window, ContextOptions::None,
-                    ActorAddress(), ApiVersion(8), classLibraries) {}
-    Shell& shell() override { return ownShell; }
-    const Shell& shell() const override { return ownShell; }
-};
-
 class UiScript : public ::testing::Test {
     std::unique_ptr<BaseWidget> mBase = std::make_unique<BaseWidget>();
     WindowShellActor mActor{{string_t(u"jex_core"), string_t(u"jex_ui")}};
@@ -44,27 +34,8 @@ protected:
     UiScript() : mScope(mActor.context().enter()) {
         mActor.shell().setup(context(), mBase.get());
         context().setup();
-        std::unique_ptr<Class> cls =
-            Class::make(context(),
-                        mSpecs.emplace_back(SpecDraft(u"T::Reporter")
-                                                .base(u"__builtin::__Object")
-                                                .method(u"report", MethodModifier::None, 0, -1)
-                                                .build()),
-                        testFactory(), {});
-        cls->registerMemberMethod(
-            sym(u"report"), ApiVersion::undefined,
-            [this](IJEXObject*, std::vector<Variant>&& args) {
-                std::string line;
-                for (const Variant& value : args)
-                    line += (line.empty() ? "" : " ") + shownValue(value);
-                lines.push_back(line);
-                return Variant();
-            },
-            NodeType::Normal);
-        const Class& reporterClass = context().classManager().registerClass(std::move(cls), false);
         // Handlers of objects reach it as "root.out".
-        context().rootObject()->appendChild(reporterClass.allocate(sym(u"out"), symbol_t()), sym(u"out"),
-                                            Handle::Id());
+        appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) { lines.push_back(reportedLine(args)); });
         mBase->resize(640, 480);
     }
     ~UiScript() override {
@@ -79,12 +50,7 @@ protected:
     // runs after the script.
     std::vector<std::string> run(const std::string& source) {
         lines.clear();
-        try {
-            context().engine().login(compiler::common::SourceHolder(
-                QUrl(QStringLiteral("file:///test/start.jex")), string_t(QString::fromUtf8(source.c_str()))));
-        } catch (const jex_exception& e) {
-            lines.push_back(shownException(e));
-        }
+        loginScript(context(), source, lines);
         sync();
         return lines;
     }

@@ -20,15 +20,8 @@ namespace {
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-class WindowShell : private ShellHolder, public TestActor {
-public:
-    WindowShell() : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Window) {}
-    Shell& shell() override { return ownShell; }
-    const Shell& shell() const override { return ownShell; }
-};
-
 TEST(RootWidget, KnowsItsBaseWidgetOnceAttached) {
-    WindowShell actor;
+    WindowShellActor actor;
     RootWidget root(actor.context());
     EXPECT_EQ(root.baseWidget(), nullptr);
     BaseWidget base;
@@ -39,7 +32,7 @@ TEST(RootWidget, KnowsItsBaseWidgetOnceAttached) {
 }
 
 TEST(RootWidget, TheShellMakesItInTheTabAndReportsEachResize) {
-    WindowShell actor;
+    WindowShellActor actor;
     BaseWidget base;
     actor.shell().setup(actor.context(), &base);
     RootWidget* root = actor.shell().rootWidget();
@@ -61,7 +54,7 @@ TEST(RootWidget, TheShellMakesItInTheTabAndReportsEachResize) {
 }
 
 TEST(RootWidget, ProcessesBelowItAreCutOffBeforeTheyGo) {
-    WindowShell actor;
+    WindowShellActor actor;
     auto* root = new RootWidget(actor.context());
     auto* inner = new QWidget(root);
     auto* process = new QProcess(inner);

@@ -8,6 +8,18 @@ set -u
 program=$1 script=$2 out=$3 dx=$4 dy=$5
 here=$(dirname "$0")
 probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+# Dumps the screen into $1 until pixels of the colour $2 show (five seconds at most); prints
+# their box or "none".
+wait_for_box() {
+  local found=none
+  for _ in $(seq 1 50); do
+    xwd -root -silent > "$1"
+    found=$(probe "$1" "$2")
+    [ "$found" != none ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
 
 QT_QPA_PLATFORM=xcb "$program" "$script" > "$out/run.log" 2>&1 &
 pid=$!
@@ -23,26 +35,13 @@ echo "window ${win:-none}"
 [ -n "$win" ] || finish
 
 # The first frame: wait until the label is drawn.
-red=none
-for _ in $(seq 1 50); do
-  xwd -root -silent > "$out/before.xwd"
-  red=$(probe "$out/before.xwd" "255 0 0")
-  [ "$red" != none ] && break
-  sleep 0.1
-done
+red=$(wait_for_box "$out/before.xwd" "255 0 0")
 echo "red $red"
 [ "$red" != none ] || finish
 
 read -r x0 y0 _ _ <<< "$red"
 xdotool mousemove $((x0 + dx)) $((y0 + dy)) click 1
-green=none
-for _ in $(seq 1 50); do
-  xwd -root -silent > "$out/after.xwd"
-  green=$(probe "$out/after.xwd" "0 255 0")
-  [ "$green" != none ] && break
-  sleep 0.1
-done
-echo "green $green"
+echo "green $(wait_for_box "$out/after.xwd" "0 255 0")"
 
 /usr/bin/python3 "$here/close_window.py" "$win"
 for _ in $(seq 1 100); do

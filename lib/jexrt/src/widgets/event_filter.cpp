@@ -31,6 +31,12 @@ bool isActive(QObject* watched) {
     return widget && widget->isEnabled();
 }
 
+// Whether an event the script left alone stays at the watched widget: only with propagation
+// prevented, for the watched widget itself (no inner widget).
+bool keptAtWidget(bool prevent, bool consumed, bool filteringChild, QWidget* widget) {
+    return prevent && !consumed && !filteringChild && widget;
+}
+
 void logPrevented(const char* what, QObject* watched, bool active) {
     Log::v(LogType::ClsLib, [&](QTextStream& s) {
         s << "EventFilter: prevent " << what << " propagation : " << watched->metaObject()->className()
@@ -110,7 +116,7 @@ bool QEventFilter::filterMouseButton(QObject* watched, QMouseEvent* event) {
         result = emitMouseEvent(event->type(), adjustPosition(watched, event->pos()), event->modifiers(),
                                 event->button());
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!mPreventMouseEventPropagation || result || isFilteringChild(watched) || !widget)
+    if (!keptAtWidget(mPreventMouseEventPropagation, result, isFilteringChild(watched), widget))
         return result;
     logPrevented("MouseEvent", watched, true);
     switch (event->type()) {
@@ -133,7 +139,7 @@ bool QEventFilter::filterKey(QObject* watched, QKeyEvent* event) {
     const bool result = press ? emit keyPress(event, event->key(), event->modifiers())
                               : emit keyRelease(event, event->key(), event->modifiers());
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!mPreventKeyEventPropagation || result || isFilteringChild(watched) || !widget)
+    if (!keptAtWidget(mPreventKeyEventPropagation, result, isFilteringChild(watched), widget))
         return result;
     const bool active = isActive(watched);
     logPrevented(press ? "KeyPressEvent" : "KeyReleaseEvent", watched, active);
@@ -156,7 +162,7 @@ bool QEventFilter::filterContextMenu(QObject* watched, QContextMenuEvent* event)
     if (!isAlreadyFiltered(watched, event->pos()))
         result = emit contextMenu(adjustPosition(watched, event->pos()), event->modifiers(), event->reason());
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!mPreventMouseEventPropagation || result || isFilteringChild(watched) || !widget)
+    if (!keptAtWidget(mPreventMouseEventPropagation, result, isFilteringChild(watched), widget))
         return result;
     const bool active = widget->contextMenuPolicy() != Qt::NoContextMenu;
     logPrevented("ContextMenuEvent", watched, active);
