@@ -23,6 +23,10 @@
 #include <memory>
 #include <vector>
 
+namespace jex {
+class BaseWidget;
+}
+
 namespace jex::bench {
 
 // The shell is made before the actor and goes after it.
@@ -33,11 +37,11 @@ struct BenchShellHolder {
 class BenchActor : private BenchShellHolder, public Actor {
 public:
     BenchActor(AppContext& app, Looper& looper, bool withShell = false,
-               const std::vector<string_t>& classLibraries = {})
+               const std::vector<string_t>& classLibraries = {}, ContextMode mode = ContextMode::Console)
         : BenchShellHolder{withShell ? std::make_unique<Shell>(ActorAddress::create()) : nullptr},
           Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
-          mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), ContextMode::Console,
-                                                  ContextOptions::None, classLibraries)) {}
+          mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), mode, ContextOptions::None,
+                                                  classLibraries)) {}
     ~BenchActor() override { mContext.reset(); }
 
     ActorState state() const override { return ActorState::Running; }
@@ -66,8 +70,10 @@ private:
 };
 
 struct BenchWorld {
-    // The actor's context boots with the class libraries given (found beside the program).
-    explicit BenchWorld(bool withShell = false, const std::vector<string_t>& classLibraries = {}) {
+    // The actor's context boots with the class libraries given (found beside the program). A
+    // window actor shows in the base widget given, which its shell is attached to.
+    explicit BenchWorld(bool withShell = false, const std::vector<string_t>& classLibraries = {},
+                        BaseWidget* baseWidget = nullptr) {
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
         ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
         ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
@@ -85,8 +91,12 @@ struct BenchWorld {
                                 u"bench.example", ApiSet::Desktop, 1, 8, 0x200000);
         }
         app = std::make_unique<AppContext>();
-        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper(), withShell, classLibraries);
+        actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper(), withShell || baseWidget,
+                                             classLibraries,
+                                             baseWidget ? ContextMode::Window : ContextMode::Console);
         scope = std::make_unique<ActorContextScope>(actor->context().enter());
+        if (baseWidget)
+            actor->shell().setup(actor->context(), baseWidget);
         actor->context().setup();
     }
     ActorContext& context() { return actor->context(); }

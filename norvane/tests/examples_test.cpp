@@ -1,6 +1,8 @@
-// The examples as a user runs them: the launcher runs each examples/*.jex as a console
-// application, and the lines it prints match the example's .expected file. Also how such a
-// run ends: at once without a script, and without waiting on anyone when a script fails.
+// The console examples as a user runs them: the launcher runs each examples/*.jex that has an
+// .expected file as a console application, and the lines it prints match that file. Also how
+// such a run ends: at once without a script, and without waiting on anyone when a script
+// fails. The runs use a copy of the launcher beside the core library alone: with the UI
+// library beside it the launcher would run window actors.
 
 #include "launcher_world.h"
 
@@ -82,11 +84,26 @@ std::string shown(const QStringList& lines) {
     return lines.join(QLatin1Char('\n')).toStdString();
 }
 
+// A copy of the launcher in the world's program folder with the core library beside it; the
+// log folder is made there too, not in the build. Empty when the copy fails.
+QString consoleProgram(const LauncherWorld& world) {
+    const QString program = world.path(QStringLiteral("bin/norvane"));
+    const QString library =
+        world.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(CORE_LIBRARY)).fileName();
+    if (!QFile::exists(program) && !QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program))
+        return QString();
+    if (!QFile::exists(library) && !QFile::copy(QStringLiteral(CORE_LIBRARY), library))
+        return QString();
+    return program;
+}
+
 std::vector<std::string> exampleNames() {
     std::vector<std::string> names;
-    for (const QFileInfo& file :
-         QDir(QStringLiteral(EXAMPLES_FOLDER)).entryInfoList({QStringLiteral("*.jex")}, QDir::Files, QDir::Name))
-        names.push_back(file.completeBaseName().toStdString());
+    const QDir folder(QStringLiteral(EXAMPLES_FOLDER));
+    for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.jex")}, QDir::Files, QDir::Name)) {
+        if (folder.exists(file.completeBaseName() + QStringLiteral(".expected")))
+            names.push_back(file.completeBaseName().toStdString());
+    }
     return names;
 }
 
@@ -98,7 +115,9 @@ protected:
 
 TEST_P(Example, PrintsItsExpectedLinesAndEnds) {
     const QString base = QDir(QStringLiteral(EXAMPLES_FOLDER)).filePath(QString::fromStdString(GetParam()));
-    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {base + QStringLiteral(".jex")});
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {base + QStringLiteral(".jex")});
     ASSERT_TRUE(run.finished) << "still running after " << kRunLimitMs << " ms:\n" << run.output.toStdString();
     EXPECT_FALSE(run.crashed) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
@@ -131,7 +150,9 @@ protected:
 };
 
 TEST_F(ConsoleRun, WithoutAScriptEndsAtOnce) {
-    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {});
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("Scripts run as console applications"))) << run.output.toStdString();
@@ -154,7 +175,7 @@ TEST_F(ConsoleRun, AFailingScriptIsReportedAndTheRunEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = c.text ? writeScript(c.file, c.text) : mWorld.path(QString::fromLatin1(c.file));
-        const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {path});
+        const Outcome run = runLauncher(mWorld, consoleProgram(mWorld), {path});
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         EXPECT_FALSE(run.crashed) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QStringLiteral("unhandled exception"))) << run.output.toStdString();
@@ -211,11 +232,8 @@ TEST_F(ConsoleRun, ARedirectedRunWritesNoColourCodes) {
 
 // With a log level the log file beside the program holds what print wrote, in its own line form.
 TEST_F(ConsoleRun, PrintReachesTheLogFileWhenALogLevelIsGiven) {
-    // A copy with its class library, so the log folder is made here rather than in the build.
-    const QString program = mWorld.path(QStringLiteral("bin/norvane"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(CORE_LIBRARY),
-                            mWorld.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(CORE_LIBRARY)).fileName()));
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
     const QString script = writeScript("printing.jex", "print(\"to the \", \"file\", 1);\n_quit();\n");
     const Outcome run = runLauncher(mWorld, program, {QStringLiteral("-logLevel"), QStringLiteral("d"), script});
     ASSERT_TRUE(run.finished) << run.output.toStdString();

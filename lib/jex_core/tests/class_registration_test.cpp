@@ -2,7 +2,7 @@
 // registration order with the console mode, classes made and registered per actor context,
 // and the two broken invariants (a name filed twice, a class asked for without a factory).
 
-#include "base/class_tables.h"
+#include <jex_core/class_tables.h>
 
 #include "class_support.h"
 

@@ -19,6 +19,8 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +66,46 @@ struct ExpressionCase {
 
 inline void PrintTo(const ExpressionCase& c, std::ostream* os) { *os << c.expression; }
 
+// Registers the reporter class "T::Reporter" (its declaration kept in specs) and puts its
+// object "out" under the context's root; each "report" call hands its arguments to the
+// function.
+inline void appendReporter(ActorContext& context, std::deque<ClassSpec>& specs,
+                           std::function<void(std::vector<Variant>&&)> report) {
+    std::unique_ptr<Class> cls = Class::make(
+        context,
+        specs.emplace_back(
+            SpecDraft(u"T::Reporter").base(u"__builtin::__Object").method(u"report", MethodModifier::None, 0, -1).build()),
+        testFactory(), {});
+    cls->registerMemberMethod(
+        sym(u"report"), ApiVersion::undefined,
+        [report = std::move(report)](IJEXObject*, std::vector<Variant>&& args) {
+            report(std::move(args));
+            return Variant();
+        },
+        NodeType::Normal);
+    const Class& reporterClass = context.classManager().registerClass(std::move(cls), false);
+    context.rootObject()->appendChild(reporterClass.allocate(sym(u"out"), symbol_t()), sym(u"out"), Handle::Id());
+}
+
+// One reported line: the arguments' shown values, blank-separated.
+inline std::string reportedLine(const std::vector<Variant>& args) {
+    std::string line;
+    for (const Variant& value : args)
+        line += (line.empty() ? "" : " ") + shownValue(value);
+    return line;
+}
+
+// Logs in with the source as the start script; an exception that leaves it becomes the
+// last line.
+inline void loginScript(ActorContext& context, const std::string& source, std::vector<std::string>& lines,
+                        const QUrl& url = QUrl(QStringLiteral("file:///test/start.jex"))) {
+    try {
+        context.engine().login(compiler::common::SourceHolder(url, string_t(QString::fromUtf8(source.c_str()))));
+    } catch (const jex_exception& e) {
+        lines.push_back(shownException(e));
+    }
+}
+
 class CoreScript : public ::testing::Test {
     ShellActor mActor;
     ActorContextScope mScope;
@@ -73,27 +115,10 @@ protected:
     explicit CoreScript(ContextOptions options = ContextOptions::None, ApiVersion version = ApiVersion(5))
         : mActor(options, version, {string_t(u"jex_core")}), mScope(mActor.context().enter()) {
         context().setup();
-        std::unique_ptr<Class> cls =
-            Class::make(context(),
-                        mSpecs.emplace_back(SpecDraft(u"T::Reporter")
-                                                .base(u"__builtin::__Object")
-                                                .method(u"report", MethodModifier::None, 0, -1)
-                                                .build()),
-                        testFactory(), {});
-        cls->registerMemberMethod(
-            sym(u"report"), ApiVersion::undefined,
-            [this](IJEXObject*, std::vector<Variant>&& args) {
-                std::string line;
-                for (const Variant& value : args)
-                    line += (line.empty() ? "" : " ") + shownValue(value);
-                lines.push_back(line);
-                values.push_back(std::move(args));
-                return Variant();
-            },
-            NodeType::Normal);
-        const Class& reporterClass = context().classManager().registerClass(std::move(cls), false);
-        context().rootObject()->appendChild(reporterClass.allocate(sym(u"out"), symbol_t()), sym(u"out"),
-                                            Handle::Id());
+        appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) {
+            lines.push_back(reportedLine(args));
+            values.push_back(std::move(args));
+        });
     }
 
     ActorContext& context() { return mActor.context(); }
@@ -107,12 +132,7 @@ protected:
                                  const QUrl& url = QUrl(QStringLiteral("file:///test/start.jex"))) {
         lines.clear();
         values.clear();
-        try {
-            context().engine().login(
-                compiler::common::SourceHolder(url, string_t(QString::fromUtf8(source.c_str()))));
-        } catch (const jex_exception& e) {
-            lines.push_back(shownException(e));
-        }
+        loginScript(context(), source, lines, url);
         return lines;
     }
 

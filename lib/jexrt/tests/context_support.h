@@ -101,4 +101,15 @@ public:
     const Shell& shell() const override { return ownShell; }
 };
 
+// A window actor with a shell of its own, for code that needs the shell's root widget (set up
+// by the test on a base widget of its own).
+class WindowShellActor : private ShellHolder, public TestActor {
+public:
+    explicit WindowShellActor(const std::vector<string_t>& classLibraries = {}, ApiVersion apiVersion = ApiVersion(8))
+        : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Window, ContextOptions::None,
+                    ActorAddress(), apiVersion, classLibraries) {}
+    Shell& shell() override { return ownShell; }
+    const Shell& shell() const override { return ownShell; }
+};
+
 } // namespace jex::test

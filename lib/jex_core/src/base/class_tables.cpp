@@ -1,4 +1,4 @@
-#include "base/class_tables.h"
+#include <jex_core/class_tables.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -15,8 +15,8 @@
 namespace jex::core {
 
 void enterClass(plugin::SpecList& specs, ClassFactoryMap& factories, const ClassSpec& spec, ClassFactory&& factory,
-                const char* file, int line, const char* expression) {
-    specs.emplace_back(&spec, ContextMode::Console);
+                const char* file, int line, const char* expression, ContextMode mode) {
+    specs.emplace_back(&spec, mode);
     if (!factories.emplace(spec.name(), std::move(factory)).second) {
         const QByteArray note = (QStringLiteral("duplicated class name : ") + spec.name().str().q_str()).toUtf8();
         assertion_failed(file, line, expression, note.constData());

@@ -2,7 +2,7 @@
 // point once per load of the file; the first specs request of the process fills the tables,
 // later requests and every class request only read them.
 
-#include "base/class_tables.h"
+#include <jex_core/class_tables.h>
 
 #include <jex_core/objects/application_object.h>
 #include <jex_core/objects/array_object.h>

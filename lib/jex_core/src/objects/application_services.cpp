@@ -3,7 +3,7 @@
 
 #include <jex_core/objects/application_object.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 #include "objects/record_fields.h"
 
 #include <jexrt/exceptions/sys_errors.h>

@@ -4,7 +4,7 @@
 
 #include <jex_core/objects/exception_object.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/candidate_info.h>

@@ -7,7 +7,7 @@
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/stream_object.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 #include "objects/binary_limit.h"
 
 #include <jexrt/runtime/actor_context.h>

@@ -6,7 +6,7 @@
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/file_object.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/interface.h>

@@ -6,7 +6,7 @@
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/file_object.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>

@@ -3,7 +3,7 @@
 
 #include <jex_core/objects/primitive_object.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>

@@ -5,7 +5,7 @@
 
 #include <jex_core/objects/regex_pattern_object.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/api_info.h>

@@ -6,7 +6,7 @@
 
 #include <jex_core/exceptions/core_errors.h>
 
-#include "base/declaration_text.h"
+#include <jex_core/declaration_text.h>
 #include "objects/binary_limit.h"
 
 #include <jexrt/runtime/actor_context.h>

@@ -1,6 +1,8 @@
 #include <jexrt/widgets/main_window.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
@@ -10,6 +12,8 @@
 #include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <vector>
 
 namespace jex {
 
@@ -52,6 +56,17 @@ bool MainWindow::removeTab(QWidget* page) {
         return false;
     mTabs->removeTab(index);
     return true;
+}
+
+bool MainWindow::setCurrentTab(const ActorAddress& address) {
+    for (int i = 0; i < mTabs->count(); ++i) {
+        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
+        if (page && page->actorAddress() == address) {
+            mTabs->setCurrentIndex(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 ActorAddress MainWindow::currentActorAddress() const {
@@ -100,7 +115,20 @@ void MainWindow::onWindowActivete() {
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && mMode != WindowMode::Hidden)
         onWindowActivete();
+    if (event->type() == QEvent::Close)
+        stopTabActors();
     return QMainWindow::event(event);
+}
+
+// A closed window ends the actors it shows; the application ends when its last actor has.
+void MainWindow::stopTabActors() {
+    std::vector<ActorAddress> actors;
+    for (int i = 0; i < mTabs->count(); ++i) {
+        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
+        if (page && !page->actorAddress().isNull())
+            actors.push_back(page->actorAddress());
+    }
+    mContext.actorManager().multicast(ActorAddress(), actors, Parcel(Actor::PH_Actor_Stop));
 }
 
 } // namespace jex

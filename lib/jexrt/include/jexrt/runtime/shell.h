@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+class QMenuBar;
 class QResizeEvent;
 class QThread;
 class QWidget;
@@ -29,6 +30,7 @@ namespace jex {
 class ActorContext;
 class BaseWidget;
 class MainWindow;
+class RootWidget;
 
 // What an actor is busy with; the highest pushed status is the one shown.
 enum class ContextStatus : std::int32_t {
@@ -70,16 +72,23 @@ public:
     explicit Shell(const ActorAddress& address);
     ~Shell() override;
 
-    // A window actor's shell is attached to the tab widget that shows it; a console actor's to none.
+    // A window actor's shell is attached to the tab widget that shows it: it makes the
+    // context's root widget and puts it into that tab (a window context without a tab is a
+    // broken invariant). A console actor's shell is attached to none.
     void setup(ActorContext& context, BaseWidget* baseWidget = nullptr);
-    // Stops the repaint interval thread and forgets the context; a second call does nothing.
+    // Stops the repaint interval thread, deletes the root widget and forgets the context; a
+    // second call does nothing.
     void dispose();
 
     ActorContext* context() const noexcept { return mContext; }
     // The tab widget the shell is attached to; null for a console actor or once the tab is gone.
     BaseWidget* baseWidget() const;
-    // The main window whose tab holds the base widget; null without one.
+    // The main window that shows the tab; null without one.
     MainWindow* mainWindow() const;
+    // The window actor's root widget; fatal for a shell without one.
+    RootWidget* rootWidget() const;
+    // The menu bar of the tab that hosts the root widget (window actors only).
+    QMenuBar* rootMenu() const;
     const QString& title() const noexcept { return mTitle; }
     const QIcon& icon() const noexcept { return mIcon; }
     IndicatorMode indicatorMode() const noexcept { return mIndicatorMode; }
@@ -130,6 +139,7 @@ private:
     const ActorAddress mAddress;
     ActorContext* mContext = nullptr;
     QPointer<BaseWidget> mBaseWidget;
+    QPointer<RootWidget> mRootWidget;
     IndicatorMode mIndicatorMode = DefaultIndicatorMode;
     ContextStatus mShownStatus = ContextStatus::Idle;
     std::unordered_map<StatusId, ContextStatus> mStatusStack;

@@ -5,10 +5,16 @@
 
 #include <jexrt/runtime/actor_address.h>
 
+#include <QPointer>
+#include <QSize>
 #include <QUuid>
 #include <QWidget>
 
+class QMenuBar;
+
 namespace jex {
+
+class RootWidget;
 
 class BaseWidget : public QWidget {
     Q_OBJECT
@@ -28,9 +34,21 @@ public:
     // next actor of this tab. Nothing without a layout or root widget.
     void detachRootWidget();
 
+    // Takes the actor's root widget into this tab's layout, filling it; it becomes the root
+    // widget's parent.
+    void attachRootWidget(RootWidget* root);
+    // The menu bar above the root widget, made on first request (a tab without menus shows
+    // none).
+    QMenuBar* rootMenu();
+
+signals:
+    // Asks the tab's owner to resize the tab to this size.
+    void requestAdjustSize(QSize size);
+
 private:
     const QUuid mHolderId;
     ActorAddress mActorAddress;
+    QPointer<QMenuBar> mRootMenu;
 };
 
 } // namespace jex

@@ -49,6 +49,8 @@ public:
     // A new tab at the index (-1 or out of range: at the end), made the current one; its
     // content widget hosts no actor yet.
     BaseWidget* addTab(const QString& title, const QIcon& icon, int index = -1);
+    // Makes the tab that hosts the actor the current one; false when no tab hosts it.
+    bool setCurrentTab(const ActorAddress& address);
     // Removes the tab of the page without deleting the page; false when the page is no tab
     // of this window. Fatal for a null page.
     bool removeTab(QWidget* page);
@@ -85,6 +87,7 @@ private:
     MainWindow(AppContext& context, WindowMode mode);
     // The main menu and the corner button that opens it.
     void buildMainMenu();
+    void stopTabActors();
 
     AppContext& mContext;
     const WindowMode mMode;

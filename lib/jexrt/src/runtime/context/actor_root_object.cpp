@@ -19,10 +19,11 @@ Reference::Local<IJEXObject> ActorContext::rootObject() const {
 
 void ActorContext::_setupMinimalObjectTree() {
     JEX_ASSERT(mRootObject.empty());
-    // A root class no imported library provides fails the boot-up with ClassNotFound.
+    // A root class no imported library provides fails the boot-up with ClassNotFound. The
+    // window root is an indirect class: this is the one place that makes it.
     const Class& rootClass = classManager().get(rootClassName(mMode, mOptions));
     const Reference::Local<IJEXObject> root =
-        rootClass.instantiation({}, symbol_t::fromStringLiteral(u"root", 4), symbol_t(), false);
+        rootClass.instantiation({}, symbol_t::fromStringLiteral(u"root", 4), symbol_t(), true);
     JEX_ASSERT(root);
     root->_addRootDirectNodeFlag();
     _setRootObject(root);

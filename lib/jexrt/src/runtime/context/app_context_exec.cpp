@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QUrlQuery>
 
-#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -88,9 +87,8 @@ void runNorvaneV(MainWindow& window, const Actor::InitParams& entry) {
     delete tab;
 }
 
-// The available class libraries whose files the plug-in loader finds. Console runs are where
-// the UI libraries are missing, and an actor whose import of a missing library fails does not
-// boot.
+// The available class libraries whose files the plug-in loader finds: an actor whose import
+// of a missing library fails does not boot, and not every library is built.
 std::unordered_set<string_t> presentLibraries(const std::vector<string_t>& available) {
     std::unordered_set<string_t> present;
     for (const string_t& name : available) {
@@ -113,13 +111,11 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
                                              ? MainWindow::WindowMode::Ide
                                              : MainWindow::WindowMode::Browser);
 
-    std::optional<std::unordered_set<string_t>> consoleLibraries;
-    if (mode == ContextMode::Console)
-        consoleLibraries = presentLibraries(mAvailablePlugins);
+    const std::unordered_set<string_t> present = presentLibraries(mAvailablePlugins);
 
     for (Actor::InitParams& entry : startList(startUrl, mode)) {
-        if (consoleLibraries && !entry.classLibraries)
-            entry.classLibraries = consoleLibraries;
+        if (!entry.classLibraries)
+            entry.classLibraries = present;
         const bool hasSource = !entry.sourceHolder.code().empty();
         if (!hasSource && !entry.url.isEmpty()) {
             switch (determinateFileType(entry.url)) {

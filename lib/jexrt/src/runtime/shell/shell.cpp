@@ -3,6 +3,9 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/root_widget.h>
+
+#include <jex/types/assert.h>
 
 #include <jex/logging/log.h>
 
@@ -24,6 +27,12 @@ Shell::~Shell() { dispose(); }
 void Shell::setup(ActorContext& context, BaseWidget* baseWidget) {
     mContext = &context;
     mBaseWidget = baseWidget;
+    if (context.mode() != ContextMode::Window)
+        return;
+    JEX_ASSERT(baseWidget);
+    mRootWidget = new RootWidget(context);
+    JEX_ASSERT(mRootWidget != nullptr);
+    baseWidget->attachRootWidget(mRootWidget);
 }
 
 BaseWidget* Shell::baseWidget() const {
@@ -31,15 +40,24 @@ BaseWidget* Shell::baseWidget() const {
 }
 
 MainWindow* Shell::mainWindow() const {
-    for (QObject* ancestor = baseWidget(); ancestor != nullptr; ancestor = ancestor->parent()) {
-        if (auto* window = qobject_cast<MainWindow*>(ancestor))
-            return window;
-    }
-    return nullptr;
+    return mBaseWidget ? qobject_cast<MainWindow*>(mBaseWidget->window()) : nullptr;
+}
+
+RootWidget* Shell::rootWidget() const {
+    JEX_ASSERT(mRootWidget != nullptr);
+    return mRootWidget.data();
+}
+
+QMenuBar* Shell::rootMenu() const {
+    BaseWidget* base = rootWidget()->baseWidget();
+    JEX_ASSERT(base);
+    return base->rootMenu();
 }
 
 void Shell::dispose() {
     stopRepaintIntervalTimer();
+    // The actor's widgets that are left go with their root widget.
+    delete mRootWidget.data();
     mContext = nullptr;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
-// The two process-wide tables behind the library's specs provider and class loader, and the
-// two operations on them. They take the tables as arguments so that the plug-in source owns
-// the only pair and the rules can be exercised on tables of a test's own.
+// The two process-wide tables behind a class library's specs provider and class loader, and
+// the two operations on them. They take the tables as arguments so that each plug-in source
+// owns its only pair and the rules can be exercised on tables of a test's own. The class
+// libraries built on this one (the UI library) file their classes the same way.
 
+#include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include <jex/types/qname.h>
@@ -24,12 +26,12 @@ namespace jex::core {
 using ClassFactory = std::function<std::unique_ptr<Class>(ActorContext&)>;
 using ClassFactoryMap = std::unordered_map<qname_t, ClassFactory>;
 
-// Appends (declaration, console mode) to the list and files the factory under the
-// declaration's qualified name. A name that is already filed is a broken invariant: the
-// process ends with the failed expression of the registering statement (file, line and text
-// are that statement's).
+// Appends (declaration, mode) to the list and files the factory under the declaration's
+// qualified name; the runtime loads a class of window mode into window contexts only. A
+// name that is already filed is a broken invariant: the process ends with the failed
+// expression of the registering statement (file, line and text are that statement's).
 void enterClass(plugin::SpecList& specs, ClassFactoryMap& factories, const ClassSpec& spec, ClassFactory&& factory,
-                const char* file, int line, const char* expression);
+                const char* file, int line, const char* expression, ContextMode mode = ContextMode::Console);
 
 // Makes the named class for the context and registers it with the context's class manager,
 // linked under its namespace object. The runtime asks only for names the specs provider

@@ -1,0 +1,125 @@
+// A Form with 1000 Buttons: its first frame (declared, synchronised, drawn) and one change of
+// its horizontal scale (every button's frame again, drawn). The peer is the same window made
+// of 1000 QPushButtons given their style sheets and geometries directly.
+
+#include "../bench_actor.h"
+
+#include <jex_ui/objects/form_object.h>
+
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/widgets/base_widget.h>
+
+#include <jexc/common/source_holder.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+using namespace jex;
+
+constexpr int kButtons = 1000;
+
+// Rows of 20 buttons, each with its own colour.
+QString formSource(const QString& name) {
+    QString source = QStringLiteral("Form %1 { x = 0; y = 0; width = 1000; height = 800;\n").arg(name);
+    for (int i = 0; i < kButtons; ++i)
+        source += QStringLiteral("  Button b%1 { x = %2; y = %3; width = 48; height = 14; title = \"%1\"; "
+                                 "bgColor = %4; }\n")
+                      .arg(i)
+                      .arg((i % 20) * 50)
+                      .arg((i / 20) * 16)
+                      .arg(0xFF000000u + unsigned(i) * 97u);
+    return source + QStringLiteral("}\n");
+}
+
+struct UiWorld {
+    UiWorld() : world(false, {string_t(u"jex_core"), string_t(u"jex_ui")}, base.get()) {
+        base->resize(1000, 800);
+        base->show();
+    }
+    ActorContext& context() { return world.context(); }
+    void run(const QString& source) {
+        context().engine().login(
+            compiler::common::SourceHolder(QUrl(QStringLiteral("file:///bench/form.jex")), string_t(source)));
+        context().objectManager().syncObject(false);
+    }
+    static UiWorld& get() {
+        static UiWorld* instance = new UiWorld();
+        return *instance;
+    }
+
+    std::unique_ptr<BaseWidget> base = std::make_unique<BaseWidget>();
+    bench::BenchWorld world;
+};
+
+void BM_FormButtonsFirstFrame(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString name = QStringLiteral("f%1").arg(round++);
+        const QString source = formSource(name);
+        state.ResumeTiming();
+        ui.run(source);
+        benchmark::DoNotOptimize(ui.base->grab());
+        state.PauseTiming();
+        ui.run(name + QStringLiteral(".delete();\n"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FormButtonsFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FormButtonsScaleChange(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    ui.run(formSource(QStringLiteral("scaled")));
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        ui.run(wide ? QStringLiteral("scaled.horizontalScale = 1.5;\n") : QStringLiteral("scaled.horizontalScale = 1.0;\n"));
+        benchmark::DoNotOptimize(ui.base->grab());
+    }
+}
+BENCHMARK(BM_FormButtonsScaleChange)->Unit(benchmark::kMillisecond);
+
+// The peer: the same buttons made and placed by hand.
+void BM_QtButtonsFirstFrame(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    for (auto _ : state) {
+        auto* page = new QWidget(ui.base.get());
+        page->setGeometry(0, 0, 1000, 800);
+        for (int i = 0; i < kButtons; ++i) {
+            auto* button = new QPushButton(QString::number(i), page);
+            button->setObjectName(QStringLiteral("b%1").arg(i));
+            button->setStyleSheet(QStringLiteral("#b%1 {background-color: %2; } ")
+                                      .arg(i)
+                                      .arg(QColor::fromRgba(0xFF000000u + unsigned(i) * 97u).name(QColor::HexArgb)));
+            button->setGeometry((i % 20) * 50, (i / 20) * 16, 48, 14);
+        }
+        page->show();
+        benchmark::DoNotOptimize(ui.base->grab());
+        state.PauseTiming();
+        delete page;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QtButtonsFirstFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Widgets need the widget application, made before the world.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

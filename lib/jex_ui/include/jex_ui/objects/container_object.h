@@ -1,0 +1,33 @@
+#pragma once
+
+// The script class "JEX::Common::UI::ContainerObject": a display object that holds other
+// display objects. Children place their widgets on its container widget; a change of its
+// scale reaches every child's frame.
+
+#include <jex_ui/objects/display_object.h>
+
+#include <functional>
+
+namespace jex::objects::ui {
+
+class ContainerObject : public DisplayObject {
+public:
+    ContainerObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~ContainerObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // The widget the children's widgets sit on: the object's own widget unless the class
+    // has an inner content widget.
+    virtual QWidget* containerWidget() const { return widget(); }
+
+    // Calls the function for every child that is a display object, in the tree's order.
+    void forEachDisplayChild(const std::function<void(DisplayObject&)>& visit) const;
+    // After a change of this object's scale: every descendant's frame is applied again.
+    void invalidateDescendantGeometry();
+
+    JEX_CORE_CLASS_GLUE(ContainerObject)
+};
+
+} // namespace jex::objects::ui

@@ -1,0 +1,195 @@
+#pragma once
+
+// The script class "JEX::Common::UI::DisplayObject": the base of every visible script object.
+// It binds the object to one Qt widget that the concrete class makes; the general event
+// filter turns the widget's input into script events; setters only store a value, mark it
+// dirty and queue the object for the runtime's sync pass, which applies frame, visibility,
+// state, texts and the one style sheet of the widget.
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <jexrt/interfaces/display_interface.h>
+#include <jexrt/runtime/scale_factor.h>
+#include <jexrt/widgets/event_filter.h>
+
+#include <QColor>
+#include <QFont>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex::objects::ui {
+
+class ContainerObject;
+
+class DisplayObject : public core::Object, public IJEXDisplayObject {
+public:
+    DisplayObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    // Deletes the widget the object made (with the widgets still below it), as destroying
+    // the object does.
+    ~DisplayObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // --- IJEXDisplayObject ---
+    QWidget* widget() const override { return mWidget.data(); }
+    // The object's unit scale times its parent display object's total.
+    ScaleFactor totalGeometryScale() const override;
+    double totalFontScale() const override;
+    long long tabOrderIsLessThan(const IJEXDisplayObject& other) const override;
+
+    // The parent display object; null at the top or below something else.
+    DisplayObject* parentDisplayObject() const;
+
+    // --- geometry and state (the unscaled frame the script sees) ---
+    const QRect& frame() const { return mFrame; }
+    virtual void setFrame(const QRect& frame);
+    virtual void setWidth(std::int64_t width);
+    virtual void setHeight(std::int64_t height);
+    bool isVisible() const { return mVisible; }
+    virtual void setVisible(bool visible);
+    bool isActive() const { return mActive; }
+    virtual void setActive(bool active);
+    std::int64_t tabIndex() const { return mTabIndex; }
+    void setTabIndex(std::int64_t index);
+    std::int64_t clipLeft() const { return mClipLeft; }
+    std::int64_t clipTop() const { return mClipTop; }
+    void setClipLeft(std::int64_t value);
+    void setClipTop(std::int64_t value);
+    // The scale this object applies to its descendants' geometry and fonts; 1 unless a
+    // class (the Form) has its own.
+    virtual ScaleFactor unitGeometryScale() const { return ScaleFactor(); }
+    virtual double unitFontScale() const { return 1.0; }
+
+    // --- texts ---
+    const QString& title() const { return mTitle; }
+    virtual void setTitle(const QString& title);
+    const QString& toolTip() const { return mToolTip; }
+    void setToolTip(const QString& text);
+
+    // --- colours and font; an ARGB value of 0 stands for the class's standard colour ---
+    const QColor& fgColor() const { return mFgColor; }
+    const QColor& bgColor() const { return mBgColor; }
+    const QColor& inactiveFgColor() const { return mInactiveFgColor; }
+    virtual void setFgColor(const QColor& color);
+    virtual void setBgColor(const QColor& color);
+    virtual void setInactiveFgColor(const QColor& color);
+    // The application palette's colours of the roles: what Color.STD stands for.
+    virtual QColor standardFgColor() const;
+    virtual QColor standardBgColor() const;
+    virtual QColor standardInactiveFgColor() const;
+    const QFont& font() const { return mFont; }
+    void setFont(const QFont& font);
+    // The font scaled by the total font scale.
+    QFont scaledFont() const;
+
+    // --- style sheet ---
+    // The widget's object name and the selector of its rules: the names of the object and
+    // of its ancestors below the root, outermost first, or their digest when that is shorter.
+    // Computed once the object has a parent and a widget, then kept.
+    const QString& styleSheetIdentifier();
+    // The sheet of the current fragments under the identifier.
+    QString makeStyleSheet();
+    void setOptionalStyle(const QString& style);
+    const QString& optionalStyle() const { return mOptionalStyle; }
+    // Rebuilds the sheet at the next sync.
+    void updateStyleSheet();
+
+    // Marks the frame dirty and queues the object for the sync pass.
+    void invalidateGeometry();
+
+    // Hands the frame and everything else dirty to the widget now.
+    void applyNow() { onSyncingAll(); }
+
+protected:
+    // The concrete class's constructor hands over the widget it made; the object owns it.
+    void setWidget(QWidget* widget);
+    QEventFilter* eventFilter() const { return mFilter.data(); }
+
+    void onInstancing() override;
+    void onLinked() override;
+    void onUnlinking() override;
+    void onDestroying() override;
+    void onSyncing(bool& heavy) override;
+    void onHeavySyncing() override;
+
+    // The widget's frame inside its parent's container widget: the frame scaled by the
+    // parent's total geometry scale.
+    virtual QRect scaledFrame() const;
+    // Where the widget goes when the object is linked: the parent container's widget for
+    // children, or null.
+    virtual QWidget* parentWidgetForLink() const;
+    // Puts the widget at the scaled, clipped frame; a class whose widget others place
+    // (the root) leaves it alone.
+    virtual void applyGeometry();
+    // Applied with the texts at sync; classes with a text of their own show it here.
+    virtual void applyTitle();
+    // --- handlers of the widget's input: raise the script events; true consumes ---
+    virtual bool performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods);
+    virtual bool performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods);
+    virtual bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods);
+    virtual bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods);
+    virtual bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods);
+    virtual bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods);
+    virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
+    virtual void performOnEnter();
+    virtual void performOnLeave();
+
+    // Raises a script event on this object (synchronously) and gives the handler's answer
+    // as "consumed" (a true result).
+    bool raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
+    // A widget position in script coordinates: divided by the total geometry scale.
+    QPoint unscaledPosition(const QPoint& pos) const;
+    // The event arguments of a mouse event: "xPos", "yPos" and the modifier flags.
+    IJEXObject::EventArguments mouseArguments(const QPoint& pos, Qt::KeyboardModifiers mods) const;
+
+    // Uninstalls the filter and deletes the widget once control has left its handlers; the
+    // object shows nothing afterwards.
+    virtual void releaseWidget();
+
+private:
+    void onSyncingAll();
+    void connectFilter();
+    void applyStyleSheet();
+    void applyPendingStyleSheet();
+
+    QPointer<QWidget> mWidget;
+    QPointer<QEventFilter> mFilter;
+    QRect mFrame;
+    std::int64_t mTabIndex = 0;
+    std::int64_t mClipLeft = 0;
+    std::int64_t mClipTop = 0;
+    QString mTitle;
+    QString mToolTip;
+    QColor mFgColor{QColor::fromRgba(0)};
+    QColor mBgColor{QColor::fromRgba(0)};
+    QColor mInactiveFgColor{QColor::fromRgba(0)};
+    QString mFgColorStyle;
+    QString mBgColorStyle;
+    QString mInactiveFgColorStyle;
+    QString mStyleSheetId;
+    QFont mFont;
+    QString mOptionalStyle;
+    // The sheet last given to the widget: a new sheet is applied only when its text differs
+    // (equal hashes of different texts are no reason to keep the old sheet).
+    QString mAppliedStyleSheet;
+    bool mVisible = true;
+    bool mActive = true;
+    bool mFrameDirty = true;
+    bool mStateDirty = true;
+    bool mTextDirty = true;
+    bool mFontDirty = false;
+    bool mStyleDirty = true;
+
+    JEX_CORE_CLASS_GLUE(DisplayObject)
+};
+
+} // namespace jex::objects::ui

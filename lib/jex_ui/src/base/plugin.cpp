@@ -1,0 +1,73 @@
+// The library's entry point and the tables behind it: the runtime's loader calls the entry
+// point once per load of the file; the first specs request of the process fills the tables,
+// later requests and every class request only read them. Every class is of window mode, so
+// the runtime loads them into window contexts only.
+
+#include <jex_core/class_tables.h>
+
+#include <jex_ui/objects/button_object.h>
+#include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/display_object.h>
+#include <jex_ui/objects/focus_object.h>
+#include <jex_ui/objects/font_object.h>
+#include <jex_ui/objects/form_object.h>
+#include <jex_ui/objects/label_object.h>
+#include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/root_object.h>
+
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <mutex>
+#include <utility>
+
+using namespace jex;
+using namespace jex::objects::ui;
+
+namespace {
+
+plugin::SpecList sClassSpecs;
+core::ClassFactoryMap sClassFactories;
+std::once_flag sRegistered;
+
+#define JEX_UI_REGISTER_CLASS(Cls)                                                                     \
+    core::enterClass(sClassSpecs, sClassFactories, Cls::spec(), &Cls::makeClass, __FILE__, __LINE__, \
+                     "sClassFactories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second",  \
+                     ContextMode::Window)
+
+// One statement per class, in the library's fixed order: every class after the classes it
+// derives from. The classes that are not built yet keep their places free.
+void registerAllClasses() {
+    JEX_UI_REGISTER_CLASS(ColorObject);
+    JEX_UI_REGISTER_CLASS(FontObject);
+    JEX_UI_REGISTER_CLASS(DisplayObject);
+    JEX_UI_REGISTER_CLASS(FocusObject);
+    JEX_UI_REGISTER_CLASS(ContainerObject);
+    JEX_UI_REGISTER_CLASS(LayoutContainerObject);
+    JEX_UI_REGISTER_CLASS(RootObject);
+    JEX_UI_REGISTER_CLASS(FormObject);
+    JEX_UI_REGISTER_CLASS(ButtonObject);
+    JEX_UI_REGISTER_CLASS(LabelObject);
+}
+
+#undef JEX_UI_REGISTER_CLASS
+
+void appendClassSpecs(plugin::SpecList& specs) {
+    std::call_once(sRegistered, registerAllClasses);
+    specs.insert(specs.end(), sClassSpecs.begin(), sClassSpecs.end());
+}
+
+void registerClassByName(ActorContext& context, const qname_t& name) {
+    core::loadClass(sClassFactories, context, name);
+}
+
+} // namespace
+
+JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
+    plugin::Functions functions;
+    functions.specsProvider = &appendClassSpecs;
+    functions.classLoader = &registerClassByName;
+    // The library adds no global objects or functions to an actor: no extras loader.
+    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Declaration helpers of the UI library's classes, over the core library's: a property with
+// its type text and value check, a method with one or several signature texts.
+
+#include <jex_core/declaration_text.h>
+
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/candidate_info.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/validator.h>
+
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+namespace jex::objects::ui {
+
+using core::signature;
+using core::sym;
+
+template <std::size_t N, std::size_t T>
+PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyModifier modifiers,
+                             const char16_t (&type)[T], Validator validator = Validator()) {
+    return PropertySpec(api, sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), validator,
+                        std::vector<CandidateInfo>());
+}
+
+template <std::size_t N>
+MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,
+                         std::initializer_list<const MethodSignature*> overloads) {
+    std::vector<MethodSignature> list;
+    for (const MethodSignature* s : overloads)
+        list.push_back(*s);
+    return MethodSpec(api, sym(name), modifiers, std::move(list), MethodSpec::ParamCandidates());
+}
+
+inline qname_t className(const char16_t* text) {
+    return qname_t::fromString(string_t(text));
+}
+
+} // namespace jex::objects::ui

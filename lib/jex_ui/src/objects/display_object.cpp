@@ -1,0 +1,535 @@
+// The display object's behaviour: its widget's life with the object, the sync pass that
+// applies what the setters stored, the style sheet and the script events of the widget's input.
+
+#include <jex_ui/objects/display_object.h>
+
+#include <jex_ui/objects/container_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/widgets/event_filter.h>
+
+#include <jex/logging/log.h>
+
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTextStream>
+#include <QWidget>
+
+#include <cmath>
+#include <utility>
+
+namespace jex::objects::ui {
+
+namespace {
+
+int scaled(std::int64_t value, double factor) {
+    return int(std::lround(double(value) * factor));
+}
+
+QString argb(const QColor& color) {
+    return color.name(QColor::HexArgb);
+}
+
+bool isStandard(const QColor& color) {
+    return color.rgba() == 0;
+}
+
+} // namespace
+
+DisplayObject::DisplayObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : core::Object(context, cls, subType) {}
+
+DisplayObject::~DisplayObject() {
+    releaseWidget();
+}
+
+// The widget may be inside one of its own handlers (a button whose touch handler deleted the
+// button): it goes once control has left them.
+void DisplayObject::releaseWidget() {
+    if (!mWidget)
+        return;
+    if (mFilter)
+        mWidget->removeEventFilter(mFilter);
+    mWidget->hide();
+    mWidget->deleteLater();
+    mWidget = nullptr;
+}
+
+void DisplayObject::setWidget(QWidget* widget) {
+    mWidget = widget;
+}
+
+DisplayObject* DisplayObject::parentDisplayObject() const {
+    const LocalReference parent = getParent();
+    return parent ? dynamic_cast<DisplayObject*>(parent.get()) : nullptr;
+}
+
+ScaleFactor DisplayObject::totalGeometryScale() const {
+    ScaleFactor total = unitGeometryScale();
+    if (const DisplayObject* parent = parentDisplayObject())
+        total *= parent->totalGeometryScale();
+    return total;
+}
+
+double DisplayObject::totalFontScale() const {
+    const DisplayObject* parent = parentDisplayObject();
+    return unitFontScale() * (parent ? parent->totalFontScale() : 1.0);
+}
+
+// Until the container's ordered list exists, children stack and tab in link order: no
+// object comes before another by its tab index.
+long long DisplayObject::tabOrderIsLessThan(const IJEXDisplayObject& other) const {
+    const auto* display = dynamic_cast<const DisplayObject*>(&other);
+    if (!display)
+        return 0;
+    return mTabIndex < display->mTabIndex ? 1 : 0;
+}
+
+// --- setters: store, mark, queue ---
+
+void DisplayObject::setFrame(const QRect& frame) {
+    if (frame == mFrame)
+        return;
+    mFrame = frame;
+    invalidateGeometry();
+}
+
+void DisplayObject::setWidth(std::int64_t width) {
+    setFrame(QRect(mFrame.topLeft(), QSize(int(width), mFrame.height())));
+}
+
+void DisplayObject::setHeight(std::int64_t height) {
+    setFrame(QRect(mFrame.topLeft(), QSize(mFrame.width(), int(height))));
+}
+
+void DisplayObject::invalidateGeometry() {
+    mFrameDirty = true;
+    regSync();
+}
+
+void DisplayObject::setVisible(bool visible) {
+    mVisible = visible;
+    mStateDirty = true;
+    regSync();
+}
+
+void DisplayObject::setActive(bool active) {
+    mActive = active;
+    mStateDirty = true;
+    regSync();
+}
+
+void DisplayObject::setTabIndex(std::int64_t index) {
+    mTabIndex = index;
+}
+
+void DisplayObject::setClipLeft(std::int64_t value) {
+    mClipLeft = value;
+    invalidateGeometry();
+}
+
+void DisplayObject::setClipTop(std::int64_t value) {
+    mClipTop = value;
+    invalidateGeometry();
+}
+
+void DisplayObject::setTitle(const QString& title) {
+    mTitle = title;
+    mTextDirty = true;
+    regSync();
+}
+
+void DisplayObject::setToolTip(const QString& text) {
+    mToolTip = text;
+    mTextDirty = true;
+    regSync();
+}
+
+namespace {
+
+QString colorStyle(const QColor& color) {
+    return QStringLiteral("color: ") + argb(color) + QStringLiteral("; ");
+}
+
+} // namespace
+
+QColor DisplayObject::standardFgColor() const {
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+QColor DisplayObject::standardBgColor() const {
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Window);
+}
+
+QColor DisplayObject::standardInactiveFgColor() const {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+void DisplayObject::setFgColor(const QColor& color) {
+    mFgColor = isStandard(color) ? standardFgColor() : color;
+    mFgColorStyle = colorStyle(mFgColor);
+    updateStyleSheet();
+}
+
+void DisplayObject::setBgColor(const QColor& color) {
+    mBgColor = isStandard(color) ? standardBgColor() : color;
+    mBgColorStyle = QStringLiteral("background-color: ") + argb(mBgColor) + QStringLiteral("; ");
+    updateStyleSheet();
+}
+
+void DisplayObject::setInactiveFgColor(const QColor& color) {
+    mInactiveFgColor = isStandard(color) ? standardInactiveFgColor() : color;
+    mInactiveFgColorStyle = colorStyle(mInactiveFgColor);
+    updateStyleSheet();
+}
+
+void DisplayObject::setFont(const QFont& font) {
+    mFont = font;
+    mFontDirty = true;
+    regSync();
+}
+
+QFont DisplayObject::scaledFont() const {
+    QFont font = mFont;
+    const double scale = totalFontScale();
+    if (scale != 1.0 && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
+
+void DisplayObject::setOptionalStyle(const QString& style) {
+    mOptionalStyle = style;
+    updateStyleSheet();
+}
+
+void DisplayObject::updateStyleSheet() {
+    mStyleDirty = true;
+    regSync();
+}
+
+// --- style sheet ---
+
+namespace {
+
+// A name as the selector may hold it.
+QString selectorPart(const IJEXObject& object) {
+    QString part = object.name().str().q_str();
+    part.replace(QLatin1Char('<'), QLatin1Char('-')).replace(QLatin1Char('>'), QLatin1Char('-'));
+    if (object.nodeType() == NodeType::ArrayElement)
+        part += QString::number(object.getArrayElementIndex());
+    return part;
+}
+
+// The MD5 of the text, each byte in base 62 without leading zeros: 16 to 32 characters.
+QString digest(const QString& text) {
+    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QString out;
+    for (const char byte : QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5)) {
+        const int value = static_cast<unsigned char>(byte);
+        if (value >= 62)
+            out += QLatin1Char(kDigits[value / 62]);
+        out += QLatin1Char(kDigits[value % 62]);
+    }
+    return out;
+}
+
+// Whether another widget above or below this one has the name: its rules would reach this
+// widget, or this widget's rules it.
+bool nameTakenAround(const QWidget& widget, const QString& name) {
+    for (const QWidget* above = widget.parentWidget(); above; above = above->parentWidget()) {
+        if (above->objectName() == name)
+            return true;
+    }
+    return widget.findChild<QWidget*>(name) != nullptr;
+}
+
+} // namespace
+
+const QString& DisplayObject::styleSheetIdentifier() {
+    if (!mStyleSheetId.isEmpty() || !mWidget || !getParent())
+        return mStyleSheetId;
+    QString text = selectorPart(*this);
+    for (LocalReference ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
+        if (ancestor.handleId() == context().rootObjectId())
+            break;
+        text.prepend(selectorPart(*ancestor));
+    }
+    const QString hashed = digest(text);
+    QString id = hashed.size() < text.size() ? hashed : text;
+    // Two objects of one window may come to the same text ("ab" + "c", "a" + "bc"): the
+    // selector then also carries the object's serial, so no rule reaches another's widget.
+    if (nameTakenAround(*mWidget, id))
+        id += QLatin1Char('_') + QString::number(handleId().id());
+    mStyleSheetId = id;
+    mWidget->setObjectName(mStyleSheetId);
+    return mStyleSheetId;
+}
+
+QString DisplayObject::makeStyleSheet() {
+    const QString selector = QLatin1Char('#') + styleSheetIdentifier();
+    QString sheet = selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + QStringLiteral("} ");
+    if (!mInactiveFgColorStyle.isEmpty())
+        sheet += selector + QStringLiteral(":disabled {") + mInactiveFgColorStyle + QStringLiteral("} ");
+    return sheet + mOptionalStyle;
+}
+
+void DisplayObject::applyStyleSheet() {
+    if (!mWidget || styleSheetIdentifier().isEmpty())
+        return;
+    QString sheet = makeStyleSheet();
+    if (sheet == mAppliedStyleSheet)
+        return;
+    Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "updateStyleSheet: setStyleSheet(" << sheet << ")"; });
+    // The sheet must not change the font, which the font setter manages.
+    const QFont font = mWidget->font();
+    mWidget->setStyleSheet(sheet);
+    mWidget->setFont(font);
+    QPalette palette = mWidget->palette();
+    QColor placeholder = palette.text().color();
+    placeholder.setAlpha(128);
+    palette.setColor(QPalette::PlaceholderText, placeholder);
+    mWidget->setPalette(palette);
+    mAppliedStyleSheet = std::move(sheet);
+}
+
+// --- life with the widget ---
+
+void DisplayObject::onInstancing() {
+    core::Object::onInstancing();
+    if (!mWidget)
+        return;
+    mWidget->setProperty("jex_handle_id", QVariant::fromValue<qulonglong>(handleId().id()));
+    mFilter = new QEventFilter(mWidget);
+    mWidget->installEventFilter(mFilter);
+    connectFilter();
+}
+
+void DisplayObject::connectFilter() {
+    // The filter lives with the widget; the connections call into this object only while the
+    // actor's context can be entered.
+    const Handle::Id id = handleId();
+    const auto guarded = [id](auto&& call) {
+        return [id, call](auto&&... args) -> bool {
+            const Reference::Local<DisplayObject> object(id);
+            if (!object)
+                return false;
+            const ActorContextScope scope = object->context().enter();
+            return call(*object, args...);
+        };
+    };
+    using Mods = Qt::KeyboardModifiers;
+    QEventFilter* filter = mFilter.data();
+    QObject::connect(filter, &QEventFilter::lButtonPress, filter,
+                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnLButtonPress(p, m); }),
+                     Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::lButtonRelease, filter,
+                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnLButtonRelease(p, m); }),
+                     Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::lButtonDblClick, filter,
+                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnLButtonDblClick(p, m); }),
+                     Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::rButtonPress, filter,
+                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnRButtonPress(p, m); }),
+                     Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::rButtonRelease, filter,
+                     guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnRButtonRelease(p, m); }),
+                     Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::keyPress, filter,
+                     guarded([](DisplayObject& o, QKeyEvent*, int_t k, Mods m) { return o.performOnKeyPress(k, m); }),
+                     Qt::DirectConnection);
+    QObject::connect(
+        filter, &QEventFilter::keyRelease, filter,
+        guarded([](DisplayObject& o, QKeyEvent*, int_t k, Mods m) { return o.performOnKeyRelease(k, m); }),
+        Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::enter, filter, guarded([](DisplayObject& o) {
+                         o.performOnEnter();
+                         return false;
+                     }),
+                     Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::leave, filter, guarded([](DisplayObject& o) {
+                         o.performOnLeave();
+                         return false;
+                     }),
+                     Qt::DirectConnection);
+}
+
+QWidget* DisplayObject::parentWidgetForLink() const {
+    const LocalReference parent = getParent();
+    auto* container = parent ? dynamic_cast<ContainerObject*>(parent.get()) : nullptr;
+    return container ? container->containerWidget() : nullptr;
+}
+
+void DisplayObject::onLinked() {
+    core::Object::onLinked();
+    if (!mWidget)
+        return;
+    if (QWidget* parentWidget = parentWidgetForLink()) {
+        mWidget->setParent(parentWidget);
+        mFrameDirty = mStateDirty = mTextDirty = mStyleDirty = true;
+        mFontDirty = true;
+        regSync();
+    }
+}
+
+void DisplayObject::onUnlinking() {
+    if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
+        mWidget->hide();
+        mWidget->setParent(nullptr);
+    }
+    core::Object::onUnlinking();
+}
+
+void DisplayObject::onDestroying() {
+    core::Object::onDestroying();
+    releaseWidget();
+}
+
+// --- the sync pass ---
+
+QRect DisplayObject::scaledFrame() const {
+    const DisplayObject* parent = parentDisplayObject();
+    const ScaleFactor scale = parent ? parent->totalGeometryScale() : ScaleFactor();
+    const bool ignoreH = mWidget && mWidget->property("jex_ignore_horizontal_scaling").toBool();
+    const bool ignoreV = mWidget && mWidget->property("jex_ignore_vertical_scaling").toBool();
+    const double h = ignoreH ? 1.0 : scale.horizontal;
+    const double v = ignoreV ? 1.0 : scale.vertical;
+    return QRect(scaled(mFrame.x(), h), scaled(mFrame.y(), v), scaled(mFrame.width(), h),
+                 scaled(mFrame.height(), v));
+}
+
+// A clipped object shows its part to the right of and below the clip offsets: the widget
+// keeps its size and moves by the scaled offsets, which its parent cuts off.
+void DisplayObject::applyGeometry() {
+    const DisplayObject* parent = parentDisplayObject();
+    const ScaleFactor scale = parent ? parent->totalGeometryScale() : ScaleFactor();
+    mWidget->setGeometry(
+        scaledFrame().translated(-scaled(mClipLeft, scale.horizontal), -scaled(mClipTop, scale.vertical)));
+}
+
+void DisplayObject::applyTitle() {}
+
+void DisplayObject::onSyncing(bool& heavy) {
+    core::Object::onSyncing(heavy);
+    onSyncingAll();
+    heavy = heavy || mStyleDirty;
+}
+
+void DisplayObject::onHeavySyncing() {
+    core::Object::onHeavySyncing();
+    applyPendingStyleSheet();
+}
+
+// The sheet waits until the object has its identifier (a parent and a widget).
+void DisplayObject::applyPendingStyleSheet() {
+    if (mStyleDirty && !styleSheetIdentifier().isEmpty()) {
+        mStyleDirty = false;
+        applyStyleSheet();
+    }
+}
+
+void DisplayObject::onSyncingAll() {
+    if (!mWidget)
+        return;
+    mWidget->setProperty("jex_frame", mFrame);
+    if (mFrameDirty) {
+        mFrameDirty = false;
+        applyGeometry();
+    }
+    if (mStateDirty) {
+        mStateDirty = false;
+        mWidget->setEnabled(mActive);
+        mWidget->setVisible(mVisible && mWidget->parentWidget() != nullptr);
+    }
+    if (mTextDirty) {
+        mTextDirty = false;
+        mWidget->setToolTip(mToolTip);
+        applyTitle();
+    }
+    if (mFontDirty) {
+        mFontDirty = false;
+        mWidget->setFont(scaledFont());
+    }
+    applyPendingStyleSheet();
+}
+
+// --- events ---
+
+bool DisplayObject::raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments) {
+    const IJEXObject::EventResult result =
+        IJEXObject::sendEvent(LocalReference(self()), symbol_t(string_t(name)), std::move(arguments), nullptr);
+    return result.first && !result.second.isVoid() && result.second.isPrimitive() &&
+           result.second.getPrimitive().isBoolean() && result.second.toBoolean();
+}
+
+QPoint DisplayObject::unscaledPosition(const QPoint& pos) const {
+    const ScaleFactor scale = totalGeometryScale();
+    return QPoint(int(std::lround(pos.x() / scale.horizontal)), int(std::lround(pos.y() / scale.vertical)));
+}
+
+namespace {
+
+IJEXObject::EventArguments modifierArguments(Qt::KeyboardModifiers mods) {
+    return {
+        {sym(u"shiftKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ShiftModifier)))},
+        {sym(u"ctrlKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ControlModifier)))},
+        {sym(u"altKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::AltModifier)))},
+    };
+}
+
+// Until the key-name tables exist the "key" argument is the key's decimal code.
+IJEXObject::EventArguments keyArguments(std::int64_t key, Qt::KeyboardModifiers mods) {
+    IJEXObject::EventArguments arguments = modifierArguments(mods);
+    arguments.emplace(sym(u"key"), Variant(Primitive::String(string_t(QString::number(key)))));
+    return arguments;
+}
+
+} // namespace
+
+IJEXObject::EventArguments DisplayObject::mouseArguments(const QPoint& pos, Qt::KeyboardModifiers mods) const {
+    const QPoint at = unscaledPosition(pos);
+    IJEXObject::EventArguments arguments = modifierArguments(mods);
+    arguments.emplace(sym(u"xPos"), Variant(Primitive::Integer(at.x())));
+    arguments.emplace(sym(u"yPos"), Variant(Primitive::Integer(at.y())));
+    return arguments;
+}
+
+bool DisplayObject::performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"Clicked", mouseArguments(pos, mods));
+}
+
+bool DisplayObject::performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"LButtonUp", mouseArguments(pos, mods));
+}
+
+bool DisplayObject::performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"DoubleClicked", mouseArguments(pos, mods));
+}
+
+bool DisplayObject::performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"RClicked", mouseArguments(pos, mods));
+}
+
+bool DisplayObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"RButtonUp", mouseArguments(pos, mods));
+}
+
+bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"KeyDown", keyArguments(key, mods));
+}
+
+bool DisplayObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"KeyUp", keyArguments(key, mods));
+}
+
+void DisplayObject::performOnEnter() {
+    raiseEvent(u"MouseEnter", {});
+}
+
+void DisplayObject::performOnLeave() {
+    raiseEvent(u"MouseLeave", {});
+}
+
+} // namespace jex::objects::ui

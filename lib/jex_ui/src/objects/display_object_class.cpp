@@ -1,0 +1,152 @@
+// The declaration of "JEX::Common::UI::DisplayObject" and its runtime class: geometry, state,
+// texts, colours and font, and the events of the widget's input. The class is abstract: only
+// derived classes make objects.
+
+#include <jex_ui/objects/display_object.h>
+
+#include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/font_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <utility>
+
+namespace jex::objects::ui {
+
+namespace {
+
+constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
+
+} // namespace
+
+const ClassSpec& DisplayObject::spec() {
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::UI::DisplayObject"), className(u"JEX::Common::Core::Object"), {},
+        ClassFeature::Cloneable | ClassFeature::Abstract, {}, {}, {},
+        {
+            declareProperty(ApiInfo(1), u"x", RW, u"int"),
+            declareProperty(ApiInfo(1), u"y", RW, u"int"),
+            declareProperty(ApiInfo(1), u"width", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
+            declareProperty(ApiInfo(1), u"height", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
+            declareProperty(ApiInfo(1), u"active", RW, u"bool"),
+            declareProperty(ApiInfo(1), u"visible", RW, u"bool"),
+            declareProperty(ApiInfo(1), u"tabIndex", RW, u"int"),
+            declareProperty(ApiInfo(1), u"fgColor", RWU, u"Color"),
+            // A Brush once that class exists; its solid colour until then.
+            declareProperty(ApiInfo(1), u"bgColor", RWU, u"Color"),
+            declareProperty(ApiInfo(1), u"inactiveFgColor", RWU, u"Color"),
+            declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
+            declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
+            declareProperty(ApiInfo(1), u"title", RW, u"str"),
+            declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
+            declareProperty(ApiInfo(1), u"clipTop", RW, u"int"),
+            declareProperty(ApiInfo::hidden(1), u"_optionalStyle", RW, u"str"),
+            declareProperty(ApiInfo::hidden(6), u"_styleSheetId", PropertyModifier::Readable, u"str"),
+        },
+        {},
+        {
+            EventSpec(ApiInfo(1), sym(u"Clicked"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"LButtonUp"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"DoubleClicked"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"RClicked"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"RButtonUp"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"ContextMenu"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"MouseMove"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"MouseEnter"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"MouseLeave"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"Scrolled"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"Dropped"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"Timer"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"KeyDown"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"KeyUp"), EventModel::Send),
+        },
+        symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    constexpr NodeType N = NodeType::Normal;
+    const auto of = [](IJEXObject* object) -> DisplayObject& { return *dynamic_cast<DisplayObject*>(object); };
+    const auto integer = [](std::int64_t value) { return Variant(Primitive::Integer(value)); };
+    const auto text = [](const QString& value) { return Variant(Primitive::String(string_t(value))); };
+
+    cls->registerMemberProperty(
+        sym(u"x"), 1, [of, integer](IJEXObject* o) { return integer(of(o).frame().x()); },
+        [of](IJEXObject* o, Variant&& v) {
+            QRect frame = of(o).frame();
+            frame.moveLeft(int(v.toInteger()));
+            of(o).setFrame(frame);
+        },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"y"), 1, [of, integer](IJEXObject* o) { return integer(of(o).frame().y()); },
+        [of](IJEXObject* o, Variant&& v) {
+            QRect frame = of(o).frame();
+            frame.moveTop(int(v.toInteger()));
+            of(o).setFrame(frame);
+        },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"width"), 1, [of, integer](IJEXObject* o) { return integer(of(o).frame().width()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setWidth(v.toInteger()); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"height"), 1, [of, integer](IJEXObject* o) { return integer(of(o).frame().height()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setHeight(v.toInteger()); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"active"), 1, [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isActive())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setActive(v.toBoolean()); }, TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"visible"), 1, [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isVisible())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setVisible(v.toBoolean()); }, TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"tabIndex"), 1, [of, integer](IJEXObject* o) { return integer(of(o).tabIndex()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setTabIndex(v.toInteger()); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"fgColor"), 1,
+        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).fgColor())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setFgColor(ColorObject::convertToQColor(v)); },
+        TypeInfo::Unspecified(), N);
+    // Until the Brush class exists the background reads as its solid colour. The runtime
+    // reads a property before it assigns it, so a read that failed would refuse every write.
+    cls->registerMemberProperty(
+        sym(u"bgColor"), 1,
+        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).bgColor())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setBgColor(ColorObject::convertToQColor(v)); },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"inactiveFgColor"), 1,
+        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).inactiveFgColor())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setInactiveFgColor(ColorObject::convertToQColor(v)); },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"font"), 1, [of](IJEXObject* o) { return Variant(FontObject::fromQFont(o->context(), of(o).font())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setFont(FontObject::convertToQFont(v)); }, TypeInfo::Unspecified(),
+        N);
+    cls->registerMemberProperty(
+        sym(u"toolTip"), 1, [of, text](IJEXObject* o) { return text(of(o).toolTip()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setToolTip(v.toString().q_str()); }, TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).title()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"clipLeft"), 1, [of, integer](IJEXObject* o) { return integer(of(o).clipLeft()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setClipLeft(v.toInteger()); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"clipTop"), 1, [of, integer](IJEXObject* o) { return integer(of(o).clipTop()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setClipTop(v.toInteger()); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"_optionalStyle"), 1, [of, text](IJEXObject* o) { return text(of(o).optionalStyle()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setOptionalStyle(v.toString().q_str()); }, TypeInfo::String(false),
+        N);
+    cls->registerMemberProperty(
+        sym(u"_styleSheetId"), 6, [of, text](IJEXObject* o) { return text(of(o).styleSheetIdentifier()); }, {},
+        TypeInfo::String(false), N);
+    return cls;
+}
+
+} // namespace jex::objects::ui

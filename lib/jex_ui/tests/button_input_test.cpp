@@ -1,0 +1,94 @@
+// A button and a label driven by simulated input (QTest): the script events a click, Space and
+// Enter raise, their order, and the positions a click reports on a scaled form.
+
+#include "ui_script_support.h"
+
+#include <QKeySequence>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace jex::test {
+namespace {
+
+// Each handler reports the event's name; "Clicked" also its position.
+const char* const kButton =
+    "Form f { x = 0; y = 0; width = 300; height = 200;\n"
+    "  Button b { x = 10; y = 10; width = 100; height = 30; title = \"OK\";\n"
+    "    function OnPressed(e) { root.out.report(\"Pressed\"); }\n"
+    "    function OnReleased(e) { root.out.report(\"Released\"); }\n"
+    "    function OnToggled(e) { root.out.report(\"Toggled\", toggle); }\n"
+    "    function OnTouch(e) { root.out.report(\"Touch\"); }\n"
+    "  }\n"
+    "}\n";
+
+class ButtonInput : public UiScript {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(run(kButton), std::vector<std::string>{});
+        base().show();
+        lines.clear();
+    }
+    QPushButton* button() { return qobject_cast<QPushButton*>(widget("f.b")); }
+};
+
+TEST_F(ButtonInput, AClickPressesReleasesAndTouches) {
+    QTest::mouseClick(button(), Qt::LeftButton);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Pressed\"", "\"Released\"", "\"Touch\""}));
+}
+
+TEST_F(ButtonInput, AToggleButtonTogglesBeforeItIsReleased) {
+    run("f.b.mode = 1;\n");
+    QTest::mouseClick(button(), Qt::LeftButton);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Pressed\"", "\"Toggled\" true", "\"Released\"", "\"Touch\""}));
+}
+
+TEST_F(ButtonInput, SpaceClicksEnterDoesNot) {
+    button()->setFocus();
+    QTest::keyClick(button(), Qt::Key_Space);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Pressed\"", "\"Released\"", "\"Touch\""}));
+    lines.clear();
+    QTest::keyClick(button(), Qt::Key_Return);
+    QTest::keyClick(button(), Qt::Key_Enter);
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+TEST_F(ButtonInput, ADoubleAmpersandShowsOneAndMarksNoAccessKey) {
+    run("f.b.title = \"Save && Exit\";\n");
+    EXPECT_EQ(button()->text(), QStringLiteral("Save && Exit"));
+    EXPECT_TRUE(QKeySequence::mnemonic(button()->text()).isEmpty());
+}
+
+class ScaledClick : public UiScript {};
+
+// The handler deletes its own button from the form: the object lives until the event is done,
+// and its widget leaves the window without being deleted inside its own click.
+TEST_F(ScaledClick, AHandlerThatDeletesItsButtonEndsTheClickSafely) {
+    ASSERT_EQ(run("Form f { Button b { x = 0; y = 0; width = 50; height = 20;\n"
+                  "  function OnTouch(e) { root.out.report(\"Touch\"); delete(); }\n"
+                  "} }\n"),
+              std::vector<std::string>{});
+    base().show();
+    const QPointer<QWidget> button = widget("f.b");
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Touch\""}));
+    EXPECT_EQ(object("f.b"), nullptr);
+    ASSERT_FALSE(button.isNull());
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(widget("f")->isAncestorOf(button));
+}
+
+TEST_F(ScaledClick, ClickedReportsUnscaledPositions) {
+    ASSERT_EQ(run("Form f { horizontalScale = 1.5; verticalScale = 1.5;\n"
+                  "  Label l { x = 0; y = 0; width = 100; height = 100;\n"
+                  "    function OnClicked(e) { root.out.report(\"Clicked\", e.xPos, e.yPos); }\n"
+                  "  }\n"
+                  "}\n"),
+              std::vector<std::string>{});
+    base().show();
+    QTest::mouseClick(widget("f.l"), Qt::LeftButton, Qt::NoModifier, QPoint(30, 45));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Clicked\" 20 30"}));
+}
+
+} // namespace
+} // namespace jex::test

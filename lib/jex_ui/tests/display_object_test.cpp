@@ -1,0 +1,202 @@
+// Display objects as scripts see them and as their widgets show them after the sync pass:
+// frames (scaled by the Form), texts, the style sheet each widget gets, the root's rules.
+
+#include "ui_script_support.h"
+
+#include "support/log_capture.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace jex::test {
+namespace {
+
+class DisplayObjects : public UiScript {};
+
+TEST_F(DisplayObjects, FormLabelAndButtonTakeTheirFramesAndTexts) {
+    EXPECT_EQ(run("Form form1 { x = 0; y = 0; width = 320; height = 200;\n"
+                  "  Label label1 { x = 10; y = 10; width = 120; height = 24; title = \"Hello\"; }\n"
+                  "  Button button1 { x = 10; y = 50; width = 100; height = 30; title = \"OK\"; }\n"
+                  "}\n"
+                  "out.report(form1.label1.x, form1.label1.width, form1.button1.title);\n"),
+              (std::vector<std::string>{"10 120 \"OK\""}));
+    EXPECT_EQ(widget("form1")->geometry(), QRect(0, 0, 320, 200));
+    EXPECT_EQ(widget("form1.label1")->geometry(), QRect(10, 10, 120, 24));
+    EXPECT_EQ(widget("form1.button1")->geometry(), QRect(10, 50, 100, 30));
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("form1.label1"))->text(), QStringLiteral("Hello"));
+    EXPECT_EQ(qobject_cast<QPushButton*>(widget("form1.button1"))->text(), QStringLiteral("OK"));
+    // The form sits on the actor's root widget, the children on the form's content widget.
+    EXPECT_EQ(widget("form1")->parentWidget(), context().shell().rootWidget());
+    EXPECT_TRUE(widget("form1")->isAncestorOf(widget("form1.button1")));
+}
+
+struct SheetCase {
+    const char* what;
+    const char* assignments;
+    const char* sheet;
+};
+
+class StyleSheets : public UiScript, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(StyleSheets, WidgetGetsTheSheetOfItsColours) {
+    EXPECT_EQ(run(std::string("Label id1 { ") + GetParam().assignments + " }\n"), std::vector<std::string>{});
+    EXPECT_EQ(widget("id1")->styleSheet().toStdString(), GetParam().sheet);
+    EXPECT_EQ(widget("id1")->objectName(), QStringLiteral("id1"));
+}
+
+const SheetCase kSheets[] = {
+    {"foreground and background", "fgColor = 0xFFFF0000; bgColor = 0xFFFFFFFF;",
+     "#id1 {color: #ffff0000; background-color: #ffffffff; } "},
+    {"inactive foreground only", "inactiveFgColor = 0xFF0000FF;", "#id1 {} #id1:disabled {color: #ff0000ff; } "},
+    {"colour names", "fgColor = \"red\"; bgColor = \"#80102030\";",
+     "#id1 {color: #ffff0000; background-color: #80102030; } "},
+    {"no colours", "", "#id1 {} "},
+    {"transparent stays transparent", "bgColor = 0x00FFFFFF;", "#id1 {background-color: #00ffffff; } "},
+    {"the optional style comes last", "_optionalStyle = \"QLabel { margin: 2px; }\"; fgColor = 0xFF0000FF;",
+     "#id1 {color: #ff0000ff; } QLabel { margin: 2px; }"},
+};
+INSTANTIATE_TEST_SUITE_P(Colours, StyleSheets, ::testing::ValuesIn(kSheets));
+
+TEST_F(DisplayObjects, TheStandardColourIsThePalettesColour) {
+    run("Label l { fgColor = 0; bgColor = 0; }\n");
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(widget("l")->styleSheet(),
+              QStringLiteral("#l {color: ") + palette.color(QPalette::Active, QPalette::WindowText).name(QColor::HexArgb) +
+                  QStringLiteral("; background-color: ") +
+                  palette.color(QPalette::Active, QPalette::Window).name(QColor::HexArgb) + QStringLiteral("; } "));
+}
+
+// Each sheet given to a widget is logged; the same text again is neither given nor logged.
+TEST_F(DisplayObjects, ARepeatedSheetIsAppliedAndLoggedOnce) {
+    SavedLogLevels levels;
+    Log::setLogLevel(LogType::ClsLib, LogLevel::Verbose);
+    CaptureSink sink(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    const ScopedSink scoped(&sink);
+    run("Label l { bgColor = 0xFFFF0000; }\n");
+    run("l.bgColor = 0xFFFF0000;\n");
+    run("l.fgColor = 0xFF000000; l.fgColor = 0xFF000000;\n");
+    std::vector<std::string> applied;
+    for (const LogEntry& entry : sink.entries())
+        if (entry.text.startsWith(QStringLiteral("updateStyleSheet:")))
+            applied.push_back(entry.text.toStdString());
+    EXPECT_EQ(applied, (std::vector<std::string>{
+                           "updateStyleSheet: setStyleSheet(#l {background-color: #ffff0000; } )",
+                           "updateStyleSheet: setStyleSheet(#l {color: #ff000000; background-color: #ffff0000; } )"}));
+}
+
+struct IdentifierCase {
+    const char* what;
+    const char* source;
+    const char* path;
+    const char* identifier;
+};
+
+class Identifiers : public UiScript, public ::testing::WithParamInterface<IdentifierCase> {};
+
+TEST_P(Identifiers, SelectorNamesTheObjectAlone) {
+    run(GetParam().source);
+    EXPECT_EQ(object(GetParam().path)->styleSheetIdentifier().toStdString(), GetParam().identifier);
+    EXPECT_EQ(widget(GetParam().path)->objectName().toStdString(), GetParam().identifier);
+}
+
+const IdentifierCase kIdentifiers[] = {
+    {"names below the root", "Form form1 { Button button1; }\n", "form1.button1", "form1button1"},
+    {"a long path becomes its digest",
+     "Form averyveryverylongformname { Form anotherveryverylongname { Label thelabelwithalongname; } }\n",
+     "averyveryverylongformname.anotherveryverylongname.thelabelwithalongname", "37a2K3hw1X131m1W1Fk1682T1l3K"},
+};
+INSTANTIATE_TEST_SUITE_P(Paths, Identifiers, ::testing::ValuesIn(kIdentifiers));
+
+TEST_F(DisplayObjects, SheetIdentifierJoinsTheNamesBelowTheRoot) {
+    EXPECT_EQ(run("Form form1 { Button button1 { bgColor = 0xFF00FF00; } }\n"
+                  "out.report(form1.button1._styleSheetId);\n"),
+              (std::vector<std::string>{"\"form1button1\""}));
+    EXPECT_EQ(widget("form1.button1")->objectName(), QStringLiteral("form1button1"));
+    EXPECT_EQ(widget("form1.button1")->styleSheet(), QStringLiteral("#form1button1 {background-color: #ff00ff00; } "));
+}
+
+TEST_F(DisplayObjects, AChangedColourReachesTheWidgetAtTheNextSync) {
+    run("Label l { bgColor = 0xFFFF0000; }\n");
+    run("l.bgColor = 0xFF00FF00;\n");
+    EXPECT_EQ(widget("l")->styleSheet(), QStringLiteral("#l {background-color: #ff00ff00; } "));
+}
+
+TEST_F(DisplayObjects, BgColorReadsAsItsSolidColour) {
+    EXPECT_EQ(run("Label l { bgColor = 0xFFFF0000; }\nout.report(l.bgColor.rgba);\n"),
+              (std::vector<std::string>{"4294901760"}));
+}
+
+struct ScaleCase {
+    const char* what;
+    const char* form;
+    bool ignoreHorizontal;
+    QRect shown;
+};
+
+class FormScales : public UiScript, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(FormScales, ChildFramesFollowTheFormsScale) {
+    run(std::string("Form f { ") + GetParam().form + " Label l { x = 10; y = 20; width = 100; height = 30; } }\n");
+    if (GetParam().ignoreHorizontal) {
+        widget("f.l")->setProperty("jex_ignore_horizontal_scaling", true);
+        object("f.l")->invalidateGeometry();
+        sync();
+    }
+    EXPECT_EQ(widget("f.l")->geometry(), GetParam().shown);
+    EXPECT_EQ(widget("f.l")->property("jex_frame").toRect(), QRect(10, 20, 100, 30));
+}
+
+const ScaleCase kScales[] = {
+    {"unscaled", "", false, QRect(10, 20, 100, 30)},
+    {"1.5 by 2.0", "horizontalScale = 1.5; verticalScale = 2.0;", false, QRect(15, 40, 150, 60)},
+    {"horizontal scale ignored", "horizontalScale = 1.5; verticalScale = 2.0;", true, QRect(10, 40, 100, 60)},
+};
+INSTANTIATE_TEST_SUITE_P(Frames, FormScales, ::testing::ValuesIn(kScales));
+
+TEST_F(DisplayObjects, AScaleChangedLaterMovesTheChildren) {
+    run("Form f { Label l { x = 10; y = 20; width = 100; height = 30; } }\n");
+    run("f.horizontalScale = 2.0;\n");
+    EXPECT_EQ(widget("f.l")->geometry(), QRect(20, 20, 200, 30));
+}
+
+TEST_F(DisplayObjects, ClipLeftHidesItsScaledWidth) {
+    run("Form f { horizontalScale = 1.5; Label l { x = 10; y = 0; width = 100; height = 30; clipLeft = 10; } }\n");
+    // The widget moves left by 15 px, which its parent cuts off.
+    EXPECT_EQ(widget("f.l")->geometry(), QRect(0, 0, 150, 30));
+}
+
+TEST_F(DisplayObjects, ASecondRootIsRefused) {
+    EXPECT_EQ(run("var r = new JEX::Common::UI::Root();\n"),
+              (std::vector<std::string>{"! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::UI::Root)"}));
+}
+
+TEST_F(DisplayObjects, NegativeWidthIsRefused) {
+    EXPECT_EQ(run("Label l; l.width = -1;\n").back().substr(0, 9), "! SYS-22:");
+}
+
+TEST_F(DisplayObjects, ColorValues) {
+    EXPECT_EQ(run("var c = new Color();\nout.report(c.rgba, c.getName());\n"
+                  "var d = new Color(\"red\");\nout.report(d.r, d.g, d.b, d.a, d.getName());\n"
+                  "var e = new Color(1, 2, 3, 4);\nout.report(e.rgba);\n"
+                  "Label l { fgColor = 0xFF102030; }\nout.report(l.fgColor.getName());\n"),
+              (std::vector<std::string>{"4278190080 \"#ff000000\"", "255 0 0 255 \"#ffff0000\"", "67174915",
+                                        "\"#ff102030\""}));
+}
+
+TEST_F(DisplayObjects, AColourNameQtDoesNotKnowIsRefused) {
+    EXPECT_EQ(run("var c = new Color(\"nosuchcolour\");\n"),
+              (std::vector<std::string>{"! JEX::Common::UI::Color-1:1 General_InvalidColorName(nosuchcolour)"}));
+}
+
+TEST_F(DisplayObjects, AFontNameIsThatFamilyAtTenPoints) {
+    EXPECT_EQ(run("Label l { font = \"DejaVu Sans\"; }\nout.report(l.font.kind, l.font.size);\n"
+                  "var f = new Font(\"DejaVu Sans\", 12, true);\nl.font = f;\nout.report(l.font.size, l.font.bold);\n"),
+              (std::vector<std::string>{"\"DejaVu Sans\" 10", "12 true"}));
+    EXPECT_EQ(widget("l")->font().family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(widget("l")->font().pointSize(), 12);
+}
+
+} // namespace
+} // namespace jex::test

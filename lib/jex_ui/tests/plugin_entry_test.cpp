@@ -1,0 +1,83 @@
+// The UI library as the runtime meets it: the file opened by the runtime's loader, the classes
+// it offers in the library's fixed order, all for window contexts only.
+
+#include "ui_script_support.h"
+
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace jex::test {
+namespace {
+
+// The library's classes in their fixed order (the numbers of its class table); the classes not
+// built yet leave their places free.
+const std::pair<int, const char16_t*> kOrder[] = {
+    {1, u"JEX::Common::UI::Color"},
+    {6, u"JEX::Common::UI::Font"},
+    {9, u"JEX::Common::UI::DisplayObject"},
+    {10, u"JEX::Common::UI::FocusObject"},
+    {11, u"JEX::Common::UI::ContainerObject"},
+    {12, u"JEX::Common::UI::LayoutContainerObject"},
+    {15, u"JEX::Common::UI::Root"},
+    {17, u"JEX::Common::UI::Form"},
+    {18, u"JEX::Common::UI::Button"},
+    {19, u"JEX::Common::UI::Label"},
+};
+
+const plugin::Loader& uiLoader() {
+    static const std::unique_ptr<plugin::Loader> loader = plugin::Loader::load(string_t(u"jex_ui"), nullptr);
+    return *loader;
+}
+
+TEST(UiPluginEntry, OffersItsClassesInTheFixedOrderForWindowsOnly) {
+    const plugin::SpecList specs = uiLoader().getSpecs(symbol_t());
+    ASSERT_EQ(specs.size(), std::size(kOrder));
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        SCOPED_TRACE(kOrder[i].first);
+        EXPECT_EQ(specs[i].first->name(), qn(kOrder[i].second));
+        EXPECT_EQ(specs[i].second, ContextMode::Window);
+        const ClassSpec& spec = *specs[i].first;
+        const bool baseIsEarlier = std::any_of(specs.begin(), specs.begin() + i,
+                                               [&spec](const plugin::SpecEntry& e) { return e.first->name() == spec.super(); });
+        EXPECT_TRUE(spec.super() == qn(u"JEX::Common::Core::Object") || baseIsEarlier) << str(spec.super().str());
+    }
+    // Only imports under the empty library name reach it; every request appends the set again.
+    EXPECT_EQ(uiLoader().getSpecs(symbol_t()), specs);
+    EXPECT_TRUE(uiLoader().getSpecs(sym(u"ui")).empty());
+}
+
+class WindowContext : public UiScript {};
+
+TEST_F(WindowContext, HasEveryClassPublishedInItsNamespace) {
+    for (const auto& [number, name] : kOrder) {
+        SCOPED_TRACE(number);
+        EXPECT_NE(context().classManager().find(qn(name)), nullptr);
+    }
+    EXPECT_EQ(run("out.report(JEX::Common::UI::Form != null, root.className);\n"),
+              (std::vector<std::string>{"true \"JEX::Common::UI::Root\""}));
+}
+
+// A console actor that imports the library gets none of its classes.
+class ConsoleContext : public CoreScript {};
+
+TEST_F(ConsoleContext, CannotMakeAForm) {
+    ShellActor actor(ContextOptions::None, ApiVersion(8), {string_t(u"jex_core"), string_t(u"jex_ui")});
+    const ActorContextScope scope = actor.context().enter();
+    actor.context().setup();
+    EXPECT_EQ(actor.context().classManager().find(qn(u"JEX::Common::UI::Form")), nullptr);
+    std::string seen;
+    try {
+        actor.context().engine().login(compiler::common::SourceHolder(QUrl(QStringLiteral("file:///test/c.jex")),
+                                                                      string_t(u"Form f;\n")));
+    } catch (const jex_exception& e) {
+        seen = shownException(e);
+    }
+    EXPECT_EQ(seen, "! SYS-21:1 ClassAccess_ClassNotFound(Form)");
+    actor.context().dispose();
+}
+
+} // namespace
+} // namespace jex::test

@@ -1,0 +1,77 @@
+#pragma once
+
+// Scripts run on a window actor booted with the core and UI libraries, its root widget in a
+// tab widget of the test's own; its root is the UI library's Root, which holds a reporter
+// "out" as the core library's script tests have it (handlers of objects name it "root.out"). `sync` runs the actor's sync pass, which
+// puts what the setters stored on the widgets.
+
+// Widgets need the widget application, made before the context world of the script support.
+#include "widgets_app_support.h"
+
+namespace jex::test {
+inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+} // namespace jex::test
+
+#include "core_script_support.h"
+
+#include <jex_ui/objects/display_object.h>
+
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/root_widget.h>
+
+#include <QWidget>
+
+namespace jex::test {
+
+class UiScript : public ::testing::Test {
+    std::unique_ptr<BaseWidget> mBase = std::make_unique<BaseWidget>();
+    WindowShellActor mActor{{string_t(u"jex_core"), string_t(u"jex_ui")}};
+    ActorContextScope mScope;
+    std::deque<ClassSpec> mSpecs;
+
+protected:
+    UiScript() : mScope(mActor.context().enter()) {
+        mActor.shell().setup(context(), mBase.get());
+        context().setup();
+        // Handlers of objects reach it as "root.out".
+        appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) { lines.push_back(reportedLine(args)); });
+        mBase->resize(640, 480);
+    }
+    ~UiScript() override {
+        context().dispose();
+        mActor.shell().dispose();
+    }
+
+    ActorContext& context() { return mActor.context(); }
+    BaseWidget& base() { return *mBase; }
+
+    // The lines the source reported, then the exception that ended it, if any; the sync pass
+    // runs after the script.
+    std::vector<std::string> run(const std::string& source) {
+        lines.clear();
+        loginScript(context(), source, lines);
+        sync();
+        return lines;
+    }
+
+    void sync() { context().objectManager().syncObject(false); }
+
+    // The display object at the dotted path below the root ("form1.button1").
+    objects::ui::DisplayObject* object(const char* path) {
+        Reference::Local<IJEXObject> current = context().rootObject();
+        for (const QString& part : QString::fromLatin1(path).split(QLatin1Char('.'))) {
+            current = current ? current->getChild(symbol_t(string_t(part))) : Reference::Local<IJEXObject>();
+        }
+        return current ? dynamic_cast<objects::ui::DisplayObject*>(current.get()) : nullptr;
+    }
+
+    QWidget* widget(const char* path) {
+        objects::ui::DisplayObject* found = object(path);
+        return found ? found->widget() : nullptr;
+    }
+
+    std::vector<std::string> lines;
+};
+
+} // namespace jex::test

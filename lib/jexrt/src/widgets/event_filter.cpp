@@ -1,0 +1,212 @@
+#include <jexrt/widgets/event_filter.h>
+
+#include <jex/logging/log.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextStream>
+#include <QWidget>
+
+namespace jex {
+
+namespace {
+
+// The widget's own handlers are protected: a widget subclass of our own reaches them.
+class WidgetAccess : public QWidget {
+public:
+    using QWidget::contextMenuEvent;
+    using QWidget::keyPressEvent;
+    using QWidget::keyReleaseEvent;
+    using QWidget::mouseDoubleClickEvent;
+    using QWidget::mousePressEvent;
+    using QWidget::mouseReleaseEvent;
+};
+
+WidgetAccess* access(QWidget* widget) {
+    return static_cast<WidgetAccess*>(widget);
+}
+
+bool isActive(QObject* watched) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->isEnabled();
+}
+
+// Whether an event the script left alone stays at the watched widget: only with propagation
+// prevented, for the watched widget itself (no inner widget).
+bool keptAtWidget(bool prevent, bool consumed, bool filteringChild, QWidget* widget) {
+    return prevent && !consumed && !filteringChild && widget;
+}
+
+void logPrevented(const char* what, QObject* watched, bool active) {
+    Log::v(LogType::ClsLib, [&](QTextStream& s) {
+        s << "EventFilter: prevent " << what << " propagation : " << watched->metaObject()->className()
+          << ", active=" << (active ? 1 : 0);
+    });
+}
+
+} // namespace
+
+QEventFilter::QEventFilter(QObject* parent) : QObject(parent) {}
+
+void QEventFilter::addFilteringChild(QWidget* child) {
+    if (!child || mFilteringChildren.contains(child))
+        return;
+    child->installEventFilter(this);
+    mFilteringChildren.insert(child);
+}
+
+void QEventFilter::removeFilteringChild(QWidget* child) {
+    if (!child)
+        return;
+    child->removeEventFilter(this);
+    mFilteringChildren.remove(child);
+}
+
+QPoint QEventFilter::adjustPosition(QObject* watched, const QPoint& pos) const {
+    auto* parentWidget = qobject_cast<QWidget*>(parent());
+    auto* watchedWidget = qobject_cast<QWidget*>(watched);
+    if (parentWidget && watchedWidget && parentWidget != watched)
+        return watchedWidget->mapTo(parentWidget, pos);
+    return pos;
+}
+
+bool QEventFilter::isFilteringChild(QObject* object) const {
+    auto* widget = qobject_cast<QWidget*>(object);
+    return widget && mFilteringChildren.contains(widget);
+}
+
+// An event that reached the filter first through an inner widget is not signalled again.
+bool QEventFilter::isAlreadyFiltered(QObject* watched, const QPoint& pos) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || mFilteringChildren.isEmpty())
+        return false;
+    QWidget* child = widget->childAt(pos);
+    return child && mFilteringChildren.contains(child);
+}
+
+bool QEventFilter::emitMouseEvent(QEvent::Type type, const QPoint& pos, Qt::KeyboardModifiers mods,
+                                  Qt::MouseButton button) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (button == Qt::LeftButton)
+            return emit lButtonPress(pos, mods);
+        if (button == Qt::RightButton)
+            return emit rButtonPress(pos, mods);
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (button == Qt::LeftButton)
+            return emit lButtonRelease(pos, mods);
+        if (button == Qt::RightButton)
+            return emit rButtonRelease(pos, mods);
+        return false;
+    case QEvent::MouseButtonDblClick:
+        return button == Qt::LeftButton ? emit lButtonDblClick(pos, mods) : false;
+    default:
+        return false;
+    }
+}
+
+bool QEventFilter::filterMouseButton(QObject* watched, QMouseEvent* event) {
+    if (!isActive(watched)) {
+        event->ignore();
+        return true;
+    }
+    bool result = false;
+    if (!isAlreadyFiltered(watched, event->pos()))
+        result = emitMouseEvent(event->type(), adjustPosition(watched, event->pos()), event->modifiers(),
+                                event->button());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!keptAtWidget(mPreventMouseEventPropagation, result, isFilteringChild(watched), widget))
+        return result;
+    logPrevented("MouseEvent", watched, true);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        access(widget)->mousePressEvent(event);
+        break;
+    case QEvent::MouseButtonRelease:
+        access(widget)->mouseReleaseEvent(event);
+        break;
+    default:
+        access(widget)->mouseDoubleClickEvent(event);
+        break;
+    }
+    event->accept();
+    return true;
+}
+
+bool QEventFilter::filterKey(QObject* watched, QKeyEvent* event) {
+    const bool press = event->type() == QEvent::KeyPress;
+    const bool result = press ? emit keyPress(event, event->key(), event->modifiers())
+                              : emit keyRelease(event, event->key(), event->modifiers());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!keptAtWidget(mPreventKeyEventPropagation, result, isFilteringChild(watched), widget))
+        return result;
+    const bool active = isActive(watched);
+    logPrevented(press ? "KeyPressEvent" : "KeyReleaseEvent", watched, active);
+    if (active) {
+        if (press)
+            access(widget)->keyPressEvent(event);
+        else
+            access(widget)->keyReleaseEvent(event);
+    }
+    event->accept();
+    return true;
+}
+
+bool QEventFilter::filterContextMenu(QObject* watched, QContextMenuEvent* event) {
+    if (!isActive(watched)) {
+        event->ignore();
+        return true;
+    }
+    bool result = false;
+    if (!isAlreadyFiltered(watched, event->pos()))
+        result = emit contextMenu(adjustPosition(watched, event->pos()), event->modifiers(), event->reason());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!keptAtWidget(mPreventMouseEventPropagation, result, isFilteringChild(watched), widget))
+        return result;
+    const bool active = widget->contextMenuPolicy() != Qt::NoContextMenu;
+    logPrevented("ContextMenuEvent", watched, active);
+    if (active)
+        access(widget)->contextMenuEvent(event);
+    event->accept();
+    return true;
+}
+
+bool QEventFilter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Timer:
+        emit timer(static_cast<QTimerEvent*>(event)->timerId());
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return filterMouseButton(watched, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (isAlreadyFiltered(watched, mouse->pos()))
+            return false;
+        return emit mouseMove(adjustPosition(watched, mouse->pos()), mouse->modifiers(), mouse->buttons());
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return filterKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::Enter:
+        if (isActive(watched) && !isFilteringChild(watched)) {
+            emit enter();
+            return true;
+        }
+        return false;
+    case QEvent::Leave:
+        if (isActive(watched) && !isFilteringChild(watched)) {
+            emit leave();
+            return true;
+        }
+        return false;
+    case QEvent::ContextMenu:
+        return filterContextMenu(watched, static_cast<QContextMenuEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+} // namespace jex

@@ -1,0 +1,132 @@
+// The general event filter: the signals it turns input into, positions in the coordinates of
+// the watched widget also for inner widgets, what a consuming slot and the propagation
+// switches do, and what an inactive widget gets.
+
+#include "widgets_app_support.h"
+
+#include <jexrt/widgets/event_filter.h>
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+
+// Counts the clicks the widget itself handles.
+class ClickWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+    int presses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        ++presses;
+        QWidget::mousePressEvent(e);
+    }
+};
+
+class EventFilterTest : public ::testing::Test {
+protected:
+    EventFilterTest() {
+        outer.resize(200, 200);
+        widget = new ClickWidget(&outer);
+        widget->setGeometry(20, 20, 100, 100);
+        inner = new QWidget(widget);
+        inner->setGeometry(10, 30, 40, 40);
+        filter = new QEventFilter(widget);
+        widget->installEventFilter(filter);
+        QObject::connect(filter, &QEventFilter::lButtonPress, [this](QPoint p, Qt::KeyboardModifiers) {
+            seen.push_back("press " + std::to_string(p.x()) + "," + std::to_string(p.y()));
+            return consume;
+        });
+        QObject::connect(filter, &QEventFilter::lButtonRelease, [this](QPoint, Qt::KeyboardModifiers) {
+            seen.push_back("release");
+            return consume;
+        });
+        QObject::connect(filter, &QEventFilter::keyPress, [this](QKeyEvent*, int_t key, Qt::KeyboardModifiers) {
+            seen.push_back("key " + std::to_string(key));
+            return consume;
+        });
+        outer.show();
+    }
+
+    QWidget outer;
+    ClickWidget* widget;
+    QWidget* inner;
+    QEventFilter* filter;
+    bool consume = false;
+    std::vector<std::string> seen;
+};
+
+TEST_F(EventFilterTest, ButtonsAndKeysBecomeSignals) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    QTest::keyClick(widget, Qt::Key_A);
+    EXPECT_EQ(seen, (std::vector<std::string>{"press 5,6", "release", "key " + std::to_string(Qt::Key_A)}));
+    EXPECT_EQ(widget->presses, 1) << "an unconsumed press reaches the widget";
+}
+
+TEST_F(EventFilterTest, AConsumingSlotKeepsTheEventFromTheWidget) {
+    consume = true;
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    EXPECT_EQ(widget->presses, 0);
+}
+
+TEST_F(EventFilterTest, InnerWidgetsReportInTheWatchedWidgetsCoordinatesOnce) {
+    filter->addFilteringChild(inner);
+    QTest::mousePress(inner, Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    EXPECT_EQ(seen, (std::vector<std::string>{"press 11,32"}));
+}
+
+// An inner widget that takes its clicks itself hides them unless it is a filtering child.
+TEST_F(EventFilterTest, AnInnerButtonIsHeardOnlyAsAFilteringChild) {
+    auto* button = new QPushButton(widget);
+    button->setGeometry(60, 60, 30, 30);
+    button->show();
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    filter->addFilteringChild(button);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    filter->removeFilteringChild(button);
+    filter->removeFilteringChild(nullptr);
+    QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
+    EXPECT_EQ(seen, (std::vector<std::string>{"release", "press 61,62"}));
+}
+
+TEST_F(EventFilterTest, AnInactiveWidgetGetsNoClickAndNoSignal) {
+    widget->setEnabled(false);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    EXPECT_EQ(seen, std::vector<std::string>{});
+    EXPECT_EQ(widget->presses, 0);
+}
+
+// With propagation prevented, the widget handles an unconsumed click itself and its parent
+// never sees it.
+TEST_F(EventFilterTest, PreventedPropagationStopsAtTheWidget) {
+    QEventFilter parentFilter(&outer);
+    outer.installEventFilter(&parentFilter);
+    int parentPresses = 0;
+    QObject::connect(&parentFilter, &QEventFilter::lButtonPress, [&parentPresses](QPoint, Qt::KeyboardModifiers) {
+        ++parentPresses;
+        return false;
+    });
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    const int propagated = parentPresses;
+    filter->setPreventMouseEventPropagation(true);
+    EXPECT_TRUE(filter->preventMouseEventPropagation());
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
+    EXPECT_EQ(parentPresses, propagated);
+    EXPECT_EQ(widget->presses, 2);
+}
+
+} // namespace
+} // namespace jex::test

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs the launcher on a script on the current X display and reports what the screen shows,
+# one "key value" line each: the window, the box of red pixels, the box of green pixels after
+# a click at an offset from the red box's corner, and the exit status after the window is
+# asked to close. Every wait is bounded.
+#   first_window.sh PROGRAM SCRIPT OUT_DIR DX DY
+set -u
+program=$1 script=$2 out=$3 dx=$4 dy=$5
+here=$(dirname "$0")
+probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+# Dumps the screen into $1 until pixels of the colour $2 show (five seconds at most); prints
+# their box or "none".
+wait_for_box() {
+  local found=none
+  for _ in $(seq 1 50); do
+    xwd -root -silent > "$1"
+    found=$(probe "$1" "$2")
+    [ "$found" != none ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+QT_QPA_PLATFORM=xcb "$program" "$script" > "$out/run.log" 2>&1 &
+pid=$!
+finish() { kill "$pid" 2>/dev/null; exit 0; }
+
+win=""
+for _ in $(seq 1 100); do
+  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+  [ -n "$win" ] && break
+  sleep 0.1
+done
+echo "window ${win:-none}"
+[ -n "$win" ] || finish
+
+# The first frame: wait until the label is drawn.
+red=$(wait_for_box "$out/before.xwd" "255 0 0")
+echo "red $red"
+[ "$red" != none ] || finish
+
+read -r x0 y0 _ _ <<< "$red"
+xdotool mousemove $((x0 + dx)) $((y0 + dy)) click 1
+echo "green $(wait_for_box "$out/after.xwd" "0 255 0")"
+
+/usr/bin/python3 "$here/close_window.py" "$win"
+for _ in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "exit running"
+  finish
+fi
+wait "$pid"
+echo "exit $?"

@@ -1,0 +1,51 @@
+"""Reads an X window dump (xwd, 24 or 32 bits a pixel) with Pillow and answers questions
+about its pixels, one line each:
+  box R G B        the bounding box "x0 y0 x1 y1" of the pixels of that colour, or "none"
+  pixel X Y        the colour "R G B" at that point
+"""
+import struct
+import sys
+
+from PIL import Image
+
+
+def load(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    ncolors = fields[19]
+    start = header_size + 12 * ncolors
+    modes = {(24, 0): "BGR", (24, 1): "RGB", (32, 0): "BGRX", (32, 1): "XRGB"}
+    mode = modes.get((bits_per_pixel, byte_order))
+    if mode is None:
+        raise SystemExit("unsupported dump: %d bits a pixel" % bits_per_pixel)
+    return Image.frombuffer("RGB", (width, height), data[start:start + bytes_per_line * height], "raw", mode,
+                            bytes_per_line, 1)
+
+
+def main():
+    image = load(sys.argv[1])
+    pixels = image.load()
+    width, height = image.size
+    for line in sys.stdin:
+        words = line.split()
+        if not words:
+            continue
+        if words[0] == "box":
+            colour = tuple(int(v) for v in words[1:4])
+            xs, ys = [], []
+            for y in range(height):
+                for x in range(width):
+                    if pixels[x, y] == colour:
+                        xs.append(x)
+                        ys.append(y)
+            print("none" if not xs else "%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
+        elif words[0] == "pixel":
+            print("%d %d %d" % pixels[int(words[1]), int(words[2])])
+        sys.stdout.flush()
+
+
+if __name__ == "__main__":
+    main()
