@@ -192,7 +192,7 @@ TEST_F(ConsoleRun, AnExceptionTheHandlerTakesUpAsItQuitsIsNotReported) {
     const QString script = writeScript("handled.jex",
                                        "function onException(e) { print(\"handled \", e.message); _quit(); return true; }\n"
                                        "throw new Exception(\"App::Broken\", 3, 0, \"boom\");\n");
-    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    const Outcome run = runLauncher(mWorld, consoleProgram(mWorld), {script});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("handled boom")}) << run.output.toStdString();
@@ -211,7 +211,7 @@ TEST_F(ConsoleRun, AFailedLoadNamesItsUrl) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missing.toStdString());
-        const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {c.script});
+        const Outcome run = runLauncher(mWorld, consoleProgram(mWorld), {c.script});
         ASSERT_TRUE(run.finished) << run.output.toStdString();
         const QRegularExpression errorLine(QStringLiteral("^\\S+ E Rtm .*") +
                                            QRegularExpression::escape(QUrl::fromLocalFile(mWorld.path(c.missing)).toString()),
@@ -224,7 +224,7 @@ TEST_F(ConsoleRun, AFailedLoadNamesItsUrl) {
 // A console that is not a terminal (here a pipe) gets the log lines without colour codes.
 TEST_F(ConsoleRun, ARedirectedRunWritesNoColourCodes) {
     const QString script = writeScript("plain.jex", "print(\"plain\");\n_quit();\n");
-    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    const Outcome run = runLauncher(mWorld, consoleProgram(mWorld), {script});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("plain")}) << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QLatin1Char('\x1b'))) << run.output.toStdString();

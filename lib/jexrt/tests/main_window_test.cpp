@@ -194,8 +194,9 @@ TEST_F(MainWindowTest, TheShellFindsTheWindowOfItsTab) {
     Shell inTab(actor.address());
     inTab.setup(actor.context(), mWindow->addTab(QString(), QIcon()));
     EXPECT_EQ(inTab.mainWindow(), mWindow.data());
-    Shell console(actor.address());
-    console.setup(actor.context());
+    TestActor consoleActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console);
+    Shell console(consoleActor.address());
+    console.setup(consoleActor.context());
     EXPECT_EQ(console.mainWindow(), nullptr);
     BaseWidget loose;
     Shell outside(actor.address());
