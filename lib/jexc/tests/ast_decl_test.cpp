@@ -347,7 +347,16 @@ TEST_F(DeclTest, PropertyAccessorsCaptureThePropertyVariables) {
     auto c = make<ClassDecl>(span(at(1, u"class"), at(4, u"}")), annotation_ids_t(), Bytecode::ClassType::Normal,
                              symbol(u"C"), qname_id_t(), symbol_t(), std::vector<qname_id_t>(), std::move(parts));
     EXPECT_EQ(p->ownerClass, c.get());
-    EXPECT_EQ(dump(*c->section->body()[0]), lines({"property init : .p"}));
+    // The static property's own variables start in a section of their own, the instance
+    // property's in the body.
+    ASSERT_EQ(c->section->body().size(), 1u);
+    EXPECT_EQ(dump(*c->section->body()[0]), lines({"property init : .r"}));
+    ASSERT_EQ(c->staticInits.size(), 1u);
+    EXPECT_EQ(c->staticInits[0].property, 0u);
+    EXPECT_EQ(c->staticInits[0].section->sectionType(), Bytecode::SectionType::PropertyInit);
+    EXPECT_EQ(&c->staticInits[0].section->owner(), p.get());
+    ASSERT_EQ(c->staticInits[0].section->body().size(), 1u);
+    EXPECT_EQ(dump(*c->staticInits[0].section->body()[0]), lines({"property init : .p"}));
     unit({nsStmt(ns(span(at(1, u"namespace"), at(4, u"}", 1)), qname({symbol(u"n")}), {c}))})->fold();
 
     const auto properties = records(u"property");
@@ -367,13 +376,14 @@ TEST_F(DeclTest, PropertyAccessorsCaptureThePropertyVariables) {
         EXPECT_NE(child, inits[0]) << begin.pos();
         EXPECT_NE(child, inits[1]) << begin.pos();
     }
-    EXPECT_EQ(v.initValue->resultInfo.kind, ValueKind::Literal) << "folded in the class body";
+    EXPECT_EQ(v.initValue->resultInfo.kind, ValueKind::Literal) << "folded in the property's own section";
     const QDomDocument doc = context().exportCodeCompletionInfo();
     EXPECT_EQ(doc.documentElement().text(), mHolder->substr_q(mHolder->range()));
     EXPECT_EQ(doc.elementsByTagName(QStringLiteral("property")).size(), 2);
     EXPECT_EQ(doc.elementsByTagName(QStringLiteral("propInit")).size(), 0);
 
-    EXPECT_EQ(dump(*c->section->body()[0]), lines({"property init : ::n::C.p"}));
+    EXPECT_EQ(dump(*c->section->body()[0]), lines({"property init : ::n::C.r"}));
+    EXPECT_EQ(dump(*c->staticInits[0].section->body()[0]), lines({"property init : ::n::C.p"}));
     EXPECT_EQ(dump(*p), lines({"staticproperty p", "~var @v", "~~(integer)'1'", "~var @w", "~getter",
                                "~~captured variables", "~~~v", "~~~w", "~~body", "~setter", "~~captured variables",
                                "~~~v", "~~~w", "~~params", "~~~x", "~~body"}));

@@ -191,13 +191,17 @@ TEST(ScriptParser, ClassBodyMembersAndPropertyInitialisationInSourceOrder) {
     // A method's "const" is accepted and not kept.
     EXPECT_FALSE(f.section->isConstant());
 
-    // The class body's statements: one initialisation per property, among the others.
+    // The class body's statements: one initialisation per instance property, among the others;
+    // the static property's own variables start in a section of their own.
     const ast::stmt_list_t& body = a.section->body();
-    ASSERT_GE(body.size(), 4u);
-    EXPECT_TRUE(as<ast::ExprStmt>(body[body.size() - 4]));
-    EXPECT_TRUE(as<ast::PropertyInitStmt>(body[body.size() - 3]));
+    ASSERT_GE(body.size(), 3u);
+    EXPECT_TRUE(as<ast::ExprStmt>(body[body.size() - 3]));
     EXPECT_TRUE(as<ast::ExprStmt>(body[body.size() - 2]));
     EXPECT_TRUE(as<ast::PropertyInitStmt>(body[body.size() - 1]));
+    ASSERT_EQ(a.staticInits.size(), 1u);
+    EXPECT_EQ(a.staticInits[0].property, 0u);
+    ASSERT_EQ(a.staticInits[0].section->body().size(), 1u);
+    EXPECT_TRUE(as<ast::PropertyInitStmt>(a.staticInits[0].section->body()[0]));
 }
 
 TEST(ScriptParser, FunctionParametersConstFlagAndReturnType) {

@@ -566,6 +566,66 @@ const Program kPrograms[] = {
      "var c = new Reg::Counter();\n"
      "report(Reg::Counter.START, Reg::Counter.twiceStart, Reg::Counter.add(1, 2), c.viaInstance(5));\n",
      {"100 200 103 110"}},
+    {"a static property's own variable starts with its initial value and keeps what is written",
+     "namespace S {\n"
+     "  class T {\n"
+     "    static property sp { get { return mV; } set(v) { mV = v; } var mV = 1; }\n"
+     "  }\n"
+     "}\n"
+     "report(S::T.sp);\n"
+     "S::T.sp = 5;\n"
+     "report(S::T.sp);\n"
+     "S::T.sp = S::T.sp * 2;\n"
+     "report(S::T.sp);\n",
+     {"1", "5", "10"}},
+    {"static properties of the same names in two classes and two namespaces keep their own values",
+     "namespace S {\n"
+     "  class A { static property p { get { return v; } set(x) { v = x; } var v = \"a\"; } }\n"
+     "  class B { static property p { get { return v; } set(x) { v = x; } var v = \"b\"; } }\n"
+     "}\n"
+     "namespace R {\n"
+     "  class A { static property p { get { return v; } set(x) { v = x; } var v = \"ra\"; } }\n"
+     "}\n"
+     "report(S::A.p, S::B.p, R::A.p);\n"
+     "S::A.p = \"a2\";\n"
+     "report(S::A.p, S::B.p, R::A.p);\n"
+     "R::A.p = \"r2\";\n"
+     "report(S::A.p, S::B.p, R::A.p);\n",
+     {"\"a\" \"b\" \"ra\"", "\"a2\" \"b\" \"ra\"", "\"a2\" \"b\" \"r2\""}},
+    {"a static property's several own variables start once, from the class's constants, not per instance",
+     "namespace M {\n"
+     "  class Seq {\n"
+     "    static const FIRST = 10;\n"
+     "    static property next {\n"
+     "      var base = FIRST;\n"
+     "      get { if (n == null) n = 0; n += step; return base + n; }\n"
+     "      set(v) { step = v; }\n"
+     "      var n; var step = 2;\n"
+     "    }\n"
+     "  }\n"
+     "}\n"
+     "report(M::Seq.next, M::Seq.next);\n"
+     "var a = new M::Seq();\n"
+     "var b = new M::Seq();\n"
+     "M::Seq.next = 5;\n" // the assignment reads the property first: 16
+     "report(M::Seq.next);\n",
+     {"12 14", "21"}},
+    {"an instance property's own variables stay per object beside a static one of the same variable",
+     "namespace I {\n"
+     "  class Box {\n"
+     "    static property made { get { return count; } set(v) { count = v; } var count = 0; }\n"
+     "    property size { get { return count; } set(v) { count = v; } var count = 3; }\n"
+     "    function Box() { Box.made = Box.made + 1; }\n"
+     "  }\n"
+     "}\n"
+     "var a = new I::Box();\n"
+     "var b = new I::Box();\n"
+     "a.size = 8;\n"
+     "report(I::Box.made, a.size, b.size);\n"
+     "I::Box.made = 40;\n"
+     "var c = new I::Box();\n"
+     "report(I::Box.made, a.size, c.size);\n",
+     {"2 8 3", "41 8 3"}},
     {"property getters and setters normalise, compute and refuse writes",
      "namespace P {\n"
      "  class Temp {\n"

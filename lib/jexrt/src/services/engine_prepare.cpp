@@ -238,7 +238,16 @@ Class::StaticInvoker staticMethod(BindingPtr b) {
 // Given the binding of a property's getter or setter.
 void bindPropertyCaptures(vm::StackFrame& frame, const void* data) {
     const Binding& binding = *static_cast<const Binding*>(data);
-    frame.bindPropertyValues(binding.propertyValueKeys);
+    frame.bindPropertyValues(binding.propertyValueKeys,
+                             frame.targetStack.empty() ? nullptr : frame.targetStack.back().get());
+}
+
+// A static property's own variables live once, with the instance of its class's namespace,
+// where the class's preparation gave them their initial values (the class object holds none).
+void bindStaticPropertyCaptures(vm::StackFrame& frame, const void* data) {
+    const Binding& binding = *static_cast<const Binding*>(data);
+    const ObjectRef holder = frame.ctx.classManager().findNamespaceInstance(binding.cls.ns());
+    frame.bindPropertyValues(binding.propertyValueKeys, holder.get());
 }
 
 Property::Getter memberGetter(BindingPtr b) {
@@ -267,7 +276,7 @@ Class::StaticGetter staticGetter(BindingPtr b) {
             return Variant();
         const Caption caption{*b, nullptr, u"<getter>"};
         return context.engine().callSection(b->executable, b->section, target, b->cls.ns(), {}, &Caption::make,
-                                            &caption);
+                                            &caption, &bindStaticPropertyCaptures, b.get());
     };
 }
 
@@ -278,7 +287,7 @@ Class::StaticSetter staticSetter(BindingPtr b) {
             return;
         const Caption caption{*b, nullptr, u"<setter>"};
         context.engine().callSection(b->executable, b->section, target, b->cls.ns(), vm::CallArguments(value),
-                                     &Caption::make, &caption);
+                                     &Caption::make, &caption, &bindStaticPropertyCaptures, b.get());
     };
 }
 
@@ -342,6 +351,7 @@ public:
         std::unique_ptr<Class> cls = makeClass(stored);
         registerBindings(*cls);
         mManager.registerClass(std::move(cls), true);
+        initializeStaticProperties();
         if (mBytecode.namespaces[mSection.nsSection.id()].implicitUsing)
             mManager.addUsingNamespace(mName.to_ns());
     }
@@ -421,7 +431,7 @@ private:
     // Each constant sees the ones before it as special constants.
     EnumSpec constants() {
         std::vector<ConstantSpec> list;
-        std::unordered_map<symbol_t, Variant> evaluated;
+        std::unordered_map<symbol_t, Variant>& evaluated = mConstantValues;
         for (const Bytecode::ConstantInfo& constant : mSection.constants) {
             mFrame.sourceLocation = constant.range;
             if (evaluated.find(constant.name) != evaluated.end())
@@ -483,6 +493,21 @@ private:
                                                   propertyBinding(property.getter, property.name),
                                                   hasSetter ? propertyBinding(property.setter, property.name)
                                                             : nullptr});
+        }
+    }
+
+    // Once, after the class is registered, so that the initial values can use the class: each
+    // runs as a class constant's initialiser does and sees all of the class's constants. Its
+    // namespace's instance keeps the values, where the static getter and setter find them.
+    void initializeStaticProperties() {
+        for (const Bytecode::PropertyInfo& property : mSection.properties) {
+            if (!property.isStatic || property.init.id() == 0)
+                continue;
+            mFrame.sourceLocation = property.range;
+            vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable, property.init,
+                                 mNsInstance, mNs);
+            frame.specialConstants = mConstantValues;
+            mEngine.execute(frame);
         }
     }
 
@@ -592,6 +617,7 @@ private:
 
     const Class* mBase = nullptr;
     std::vector<qname_t> mMixinNames;
+    std::unordered_map<symbol_t, Variant> mConstantValues;
     std::vector<PropertySpec> mStaticProperties;
     std::vector<PropertySpec> mMemberProperties;
     std::vector<MethodSpec> mStaticMethods;

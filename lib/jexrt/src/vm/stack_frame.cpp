@@ -195,14 +195,11 @@ void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVari
     convertBoundValue(index);
 }
 
-void StackFrame::bindPropertyValues(const std::vector<symbol_t>& keys) {
+void StackFrame::bindPropertyValues(const std::vector<symbol_t>& keys, IJEXObject* holder) {
     const Bytecode::CodeSection& section = code();
     if (section.type != Bytecode::SectionType::Getter && section.type != Bytecode::SectionType::Setter)
         return;
-    if (targetStack.empty())
-        return;
-    IJEXObject* const target = targetStack.back().get();
-    objects::builtin::SimpleObject* const object = target ? asSimpleObject(target) : nullptr;
+    objects::builtin::SimpleObject* const object = holder ? asSimpleObject(holder) : nullptr;
     if (!object)
         return;
     // The keys were made from this section's own list of captured variables.

@@ -165,6 +165,9 @@ struct Bytecode {
         code_section_id_t getter;
         code_section_id_t setter; // 0: no setter
         bool isStatic = false;
+        // A static property's own variables: their initial values, run once when the class
+        // is prepared. 0: none.
+        code_section_id_t init;
     };
 
     struct NamespaceSection {

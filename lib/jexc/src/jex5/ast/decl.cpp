@@ -10,6 +10,7 @@
 
 #include <jex/types/assert.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace jex::compiler::jex5::ast {
@@ -69,7 +70,22 @@ ClassDecl::ClassDecl(Context& context, const SourceRange& range, annotation_ids_
         property->ownerClass = this;
     for (const auto& method : methods)
         method->ownerClass = this;
-    section = context.make<CodeSection>(this->range(), SectionType::Class, *this, std::move(parts.stmts));
+    stmt_list_t body;
+    body.reserve(parts.stmts.size());
+    for (auto& stmt : parts.stmts) {
+        const auto* init = dynamic_cast<const PropertyInitStmt*>(stmt.get());
+        if (!init || !init->decl->modifiers.isStatic() || init->decl->variables.empty()) {
+            body.push_back(std::move(stmt));
+            continue;
+        }
+        const auto found = std::find(properties.begin(), properties.end(), init->decl);
+        JEX_ASSERT(found != properties.end());
+        PropertyDecl& property = *init->decl;
+        auto own = context.make<CodeSection>(property.range(), SectionType::PropertyInit, property,
+                                             stmt_list_t{std::move(stmt)});
+        staticInits.push_back(StaticInit{static_cast<std::size_t>(found - properties.begin()), std::move(own)});
+    }
+    section = context.make<CodeSection>(this->range(), SectionType::Class, *this, std::move(body));
 }
 
 ClassConstantDecl::ClassConstantDecl(Context& context, const SourceRange& range, annotation_ids_t annotations,

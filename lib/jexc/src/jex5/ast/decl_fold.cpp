@@ -103,6 +103,8 @@ void ClassDecl::fold(const qname_id_t& ns) {
         constant->fold();
     for (const auto& property : properties)
         property->fold();
+    for (const StaticInit& init : staticInits)
+        init.section->fold();
     for (const auto& method : methods)
         method->fold();
     // After the methods, so that every constructor is complete when the body is folded.

@@ -97,6 +97,9 @@ void ClassDecl::decl(assemble::Context& ctx, ns_section_id_t ns) const {
             defaultProperty = info.name;
         record.properties.push_back(std::move(info));
     }
+    // After the records, which their initialisation statements look up.
+    for (const StaticInit& init : staticInits)
+        record.properties[init.property].init = init.section->assemble(ctx);
     for (const auto& method : methods)
         record.methods.push_back(method->decl(ctx));
     if (!defaultProperty.empty())

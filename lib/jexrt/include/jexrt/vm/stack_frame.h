@@ -177,10 +177,11 @@ public:
     void storeVariableRef(variable_id_t id, Variant* bound);
     void storeVariableRef(variable_id_t id, Handle::Id owner, StrongVariant* bound);
     // In a property getter or setter of a script class: binds the section's captured
-    // variables to the target object's own values for that property (kept under `keys`, one
-    // per captured variable), so they keep their values per object from one call to the next.
-    // Nothing for other sections or targets.
-    void bindPropertyValues(const std::vector<symbol_t>& keys);
+    // variables to the values for that property that `holder` keeps (under `keys`, one per
+    // captured variable), so they keep their values from one call to the next: the target
+    // object's own for a member property, the namespace instance's for a static one.
+    // Nothing for other sections or holders.
+    void bindPropertyValues(const std::vector<symbol_t>& keys, IJEXObject* holder);
     void prepareVariableType(variable_id_t id) { prepareSlot(checkedIndex(id, __LINE__)); }
     // The unspecified type for an id beyond the variables.
     TypeInfo getVariableType(variable_id_t id);

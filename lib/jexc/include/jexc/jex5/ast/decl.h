@@ -124,6 +124,13 @@ public:
     std::vector<std::shared_ptr<PropertyDecl>> properties;
     std::vector<std::shared_ptr<MethodDecl>> methods;
     std::shared_ptr<CodeSection> section; // the class body
+    // A static property's own variables start once, when the class is prepared, in a section
+    // of their own; an instance property's start with each new instance, in the body.
+    struct StaticInit {
+        std::size_t property; // index into properties
+        std::shared_ptr<CodeSection> section;
+    };
+    std::vector<StaticInit> staticInits; // in property order
     qname_id_t fullName;                  // set by fold
 
     ClassDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations,
@@ -168,7 +175,8 @@ public:
     Bytecode::NodeType nodeType;
     Modifiers modifiers;
     TypeInfo type; // empty when none is declared
-    // Captured by both accessors; their initial values belong to the class body.
+    // Captured by both accessors; their initial values belong to the class body, or for a
+    // static property to a section of their own, run once when the class is prepared.
     std::vector<VariablePart> variables;
     std::shared_ptr<CodeSection> getter;
     std::shared_ptr<CodeSection> setter; // empty without a setter

@@ -405,7 +405,8 @@ public:
     void assemble(assemble::Assembler& as) const override;
 };
 
-// Evaluates the initial values of a property's variables in the class body.
+// Evaluates the initial values of a property's variables: in the class body for each new
+// instance, in its own section once for a static property.
 class PropertyInitStmt final : public Stmt {
 public:
     std::shared_ptr<PropertyDecl> decl;
