@@ -4,7 +4,8 @@
 
 namespace jex::detail {
 
-// Splits a name text into parts and hands each (start, length) to emit.
+// Splits a name text into parts and hands each (start, length) to take. (Not "emit": Qt
+// defines that as an empty macro, which would leave only the comma expression of the call.)
 // "::" separates parts; only when the rest of the text has no "::" does a dot separate,
 // so dots split only after the last "::" ("a.b::c" is a.b and c, "a::b.c" is a, b, c).
 // The first colon decides: "a:b::c" has no "::" separator and stays one part.
@@ -12,8 +13,8 @@ namespace jex::detail {
 // and two separators in a row make an empty part between them.
 // The next colon and dot positions are remembered while they still lie ahead, so the
 // text is scanned once overall, however many parts it has.
-template <class Emit>
-void forEachNamePart(const char16_t* text, std::size_t length, Emit&& emit) {
+template <class Take>
+void forEachNamePart(const char16_t* text, std::size_t length, Take&& take) {
     auto findFrom = [text, length](std::size_t from, char16_t unit) {
         while (from < length && text[from] != unit)
             ++from;
@@ -40,11 +41,11 @@ void forEachNamePart(const char16_t* text, std::size_t length, Emit&& emit) {
             }
         }
         if (sepLength == 0) {
-            emit(text + i, length - i);
+            take(text + i, length - i);
             return;
         }
         if (sep != 0)
-            emit(text + i, sep - i);
+            take(text + i, sep - i);
         i = sep + sepLength;
     }
 }
