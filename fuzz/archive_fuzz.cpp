@@ -34,7 +34,8 @@ binary_t passwordArchive(const std::uint8_t* data, std::size_t size, std::size_t
     const std::size_t count = size ? 1 + data[0] % 4 : 0;
     used = size ? 1 : 0;
     for (std::size_t i = 0; i < count && used < size; ++i) {
-        const std::size_t length = std::min<std::size_t>(data[used++], size - used);
+        const std::size_t wanted = data[used++];
+        const std::size_t length = std::min(wanted, size - used);
         archive->addEntry(Entry::create(VirtualPath(string_t(QString("/e%1.txt").arg(i))),
                                         binary_t::fromBytes(data + used, length)));
         used += length;
