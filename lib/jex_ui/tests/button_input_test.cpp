@@ -4,6 +4,7 @@
 #include "ui_script_support.h"
 
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -55,8 +56,12 @@ TEST_F(ButtonInput, SpaceClicksEnterDoesNot) {
 
 TEST_F(ButtonInput, ADoubleAmpersandShowsOneAndMarksNoAccessKey) {
     run("f.b.title = \"Save && Exit\";\n");
-    EXPECT_EQ(button()->text(), QStringLiteral("Save && Exit"));
-    EXPECT_TRUE(QKeySequence::mnemonic(button()->text()).isEmpty());
+    // The title is on the label over the button, whose buddy makes "&&" show one "&".
+    const auto* label = button()->findChild<QLabel*>(QStringLiteral("jex-button-text"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Save && Exit"));
+    EXPECT_EQ(label->buddy(), button());
+    EXPECT_TRUE(QKeySequence::mnemonic(label->text()).isEmpty());
 }
 
 class ScaledClick : public UiScript {};

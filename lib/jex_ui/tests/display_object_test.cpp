@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegion>
 
 namespace jex::test {
 namespace {
@@ -26,7 +27,8 @@ TEST_F(DisplayObjects, FormLabelAndButtonTakeTheirFramesAndTexts) {
     EXPECT_EQ(widget("form1.label1")->geometry(), QRect(10, 10, 120, 24));
     EXPECT_EQ(widget("form1.button1")->geometry(), QRect(10, 50, 100, 30));
     EXPECT_EQ(qobject_cast<QLabel*>(widget("form1.label1"))->text(), QStringLiteral("Hello"));
-    EXPECT_EQ(qobject_cast<QPushButton*>(widget("form1.button1"))->text(), QStringLiteral("OK"));
+    // The button's title is on the label laid over it.
+    EXPECT_EQ(widget("form1.button1")->findChild<QLabel*>()->text(), QStringLiteral("OK"));
     // The form sits on the actor's root widget, the children on the form's content widget.
     EXPECT_EQ(widget("form1")->parentWidget(), context().shell().rootWidget());
     EXPECT_TRUE(widget("form1")->isAncestorOf(widget("form1.button1")));
@@ -109,12 +111,35 @@ const IdentifierCase kIdentifiers[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Paths, Identifiers, ::testing::ValuesIn(kIdentifiers));
 
+// An identifier stays as computed when its object moves: a label "d" moved into a form "d"
+// would take the form's rules, and an object named like an inner widget of its class would
+// give that widget its rules. Such an identifier also carries the object's serial.
+TEST_F(DisplayObjects, NoRuleReachesAnotherWidgetOfTheSameName) {
+    run("Label d { fgColor = 0xFF0000FF; }\n");
+    ASSERT_EQ(widget("d")->objectName(), QStringLiteral("d"));
+    EXPECT_EQ(run("Form e;\nvar l = d;\nl.delete();\ne.append(l, \"m\");\n"), std::vector<std::string>{});
+    run("Form d { bgColor = 0xFFFF0000; }\n");
+    ASSERT_EQ(widget("d")->objectName(), QStringLiteral("d"));
+    EXPECT_EQ(run("var m = e.m;\nm.delete();\nd.append(m, \"m\");\n"), std::vector<std::string>{});
+    QWidget* label = widget("d.m");
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(widget("d")->isAncestorOf(label));
+    EXPECT_EQ(widget("d")->objectName(), QStringLiteral("d"));
+    EXPECT_TRUE(label->objectName().startsWith(QStringLiteral("d_"))) << label->objectName().toStdString();
+    EXPECT_EQ(label->styleSheet(), "#" + label->objectName() + " {color: #ff0000ff; } ");
+    run("Form qt_scrollarea_viewport { bgColor = 0xFFFF0000; }\n");
+    QWidget* form = widget("qt_scrollarea_viewport");
+    EXPECT_NE(form->objectName(), QStringLiteral("qt_scrollarea_viewport"));
+    EXPECT_EQ(form->findChildren<QWidget*>(form->objectName()).size(), 0);
+}
+
 TEST_F(DisplayObjects, SheetIdentifierJoinsTheNamesBelowTheRoot) {
     EXPECT_EQ(run("Form form1 { Button button1 { bgColor = 0xFF00FF00; } }\n"
                   "out.report(form1.button1._styleSheetId);\n"),
               (std::vector<std::string>{"\"form1button1\""}));
     EXPECT_EQ(widget("form1.button1")->objectName(), QStringLiteral("form1button1"));
-    EXPECT_EQ(widget("form1.button1")->styleSheet(), QStringLiteral("#form1button1 {background-color: #ff00ff00; } "));
+    EXPECT_TRUE(widget("form1.button1")->styleSheet().startsWith(QStringLiteral("#form1button1 {color: ")));
+    EXPECT_TRUE(widget("form1.button1")->styleSheet().contains(QStringLiteral(" background-color: #ff00ff00; ")));
 }
 
 TEST_F(DisplayObjects, AChangedColourReachesTheWidgetAtTheNextSync) {
@@ -163,8 +188,11 @@ TEST_F(DisplayObjects, AScaleChangedLaterMovesTheChildren) {
 
 TEST_F(DisplayObjects, ClipLeftHidesItsScaledWidth) {
     run("Form f { horizontalScale = 1.5; Label l { x = 10; y = 0; width = 100; height = 30; clipLeft = 10; } }\n");
-    // The widget moves left by 15 px, which its parent cuts off.
-    EXPECT_EQ(widget("f.l")->geometry(), QRect(0, 0, 150, 30));
+    // The widget stays at its place; its leftmost 15 px are masked off.
+    EXPECT_EQ(widget("f.l")->geometry(), QRect(15, 0, 150, 30));
+    EXPECT_EQ(widget("f.l")->mask(), QRegion(15, 0, 135, 30));
+    run("f.l.clipLeft = 0;\n");
+    EXPECT_TRUE(widget("f.l")->mask().isEmpty());
 }
 
 TEST_F(DisplayObjects, ASecondRootIsRefused) {
@@ -196,6 +224,57 @@ TEST_F(DisplayObjects, AFontNameIsThatFamilyAtTenPoints) {
               (std::vector<std::string>{"\"DejaVu Sans\" 10", "12 true"}));
     EXPECT_EQ(widget("l")->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(widget("l")->font().pointSize(), 12);
+}
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+struct UnbuiltCase {
+    const char* source;
+    const char* member;
+};
+
+class UnbuiltMembers : public UiScript, public ::testing::WithParamInterface<UnbuiltCase> {};
+
+// Members whose classes or services are not built yet exist and raise "not implemented".
+TEST_P(UnbuiltMembers, RaiseNotImplemented) {
+    const std::vector<std::string> seen = run(std::string("Label l;\n") + GetParam().source + "\n");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::string("! SYS-500:3 Internal_NotImplemented(") + GetParam().member + ")");
+}
+
+const UnbuiltCase kUnbuilt[] = {
+    {"out.report(l.border);", "JEX::Common::UI::DisplayObject.border"},
+    {"out.report(l.margin);", "JEX::Common::UI::DisplayObject.margin"},
+    {"out.report(l.placement);", "JEX::Common::UI::DisplayObject.placement"},
+    {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
+    {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
+    {"l.setTimer(1.0);", "JEX::Common::UI::DisplayObject.setTimer"},
+    {"l.removeTimer();", "JEX::Common::UI::DisplayObject.removeTimer"},
+    {"l.setCursor();", "JEX::Common::UI::DisplayObject.setCursor"},
+    {"l.resetCursor();", "JEX::Common::UI::DisplayObject.resetCursor"},
+    {"l.setScrollPos(1);", "JEX::Common::UI::DisplayObject.setScrollPos"},
+    {"out.report(l.getScrollPos());", "JEX::Common::UI::DisplayObject.getScrollPos"},
+    {"out.report(l.grab());", "JEX::Common::UI::DisplayObject.grab"},
+    {"JEX::Common::UI::DisplayObject.showColorPicker();", "JEX::Common::UI::DisplayObject.showColorPicker"},
+    {"Button b; b.setFocus();", "JEX::Common::UI::FocusObject.setFocus"},
+    {"Button b; b.moveFocus(1);", "JEX::Common::UI::FocusObject.moveFocus"},
+    {"root.decideValue();", "JEX::Common::UI::Root.decideValue"},
+    {"out.report(root.getFocus());", "JEX::Common::UI::Root.getFocus"},
+    {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
+    {"root.registerFunctionKey(112);", "JEX::Common::UI::Root.registerFunctionKey"},
+    {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
+    {"out.report(root.icon);", "JEX::Common::UI::Root.icon"},
+};
+INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));
+
+TEST_F(DisplayObjects, TheInactiveBackgroundIsWrittenAsAColour) {
+    EXPECT_EQ(run("Label id1 { inactiveBgColor = 0xFF00FF00; }\nout.report(id1.inactiveBgColor.rgba);\n"),
+              (std::vector<std::string>{"4278255360"}));
+    EXPECT_EQ(widget("id1")->styleSheet(), QStringLiteral("#id1 {} #id1:disabled {background-color: #ff00ff00; } "));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <jex_core/declaration_text.h>
 
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
@@ -17,6 +19,7 @@
 
 namespace jex::objects::ui {
 
+using core::declareMethod;
 using core::signature;
 using core::sym;
 
@@ -38,6 +41,30 @@ MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier 
 
 inline qname_t className(const char16_t* text) {
     return qname_t::fromString(string_t(text));
+}
+
+// The members whose classes or services the library does not have yet: declared, and every
+// call or read raises "not implemented" with the class's and the member's names.
+[[noreturn]] inline void notImplemented(const char16_t* className, const char16_t* member) {
+    throw exceptions::SYS::Internal_NotImplemented(string_t(className) + string_t(u".") + string_t(member));
+}
+
+inline void registerNotImplementedMethods(Class& cls, const char16_t* className,
+                                          std::initializer_list<const char16_t*> members) {
+    for (const char16_t* member : members)
+        cls.registerMemberMethod(
+            symbol_t(string_t(member)), 1,
+            [className, member](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(className, member); },
+            NodeType::Normal, -1);
+}
+
+inline void registerNotImplementedStaticMethods(Class& cls, const char16_t* className,
+                                                std::initializer_list<const char16_t*> members) {
+    for (const char16_t* member : members)
+        cls.registerStaticMethod(symbol_t(string_t(member)), 1,
+                                 [className, member](ActorContext&, std::vector<Variant>&&) -> Variant {
+                                     notImplemented(className, member);
+                                 });
 }
 
 } // namespace jex::objects::ui

@@ -1,22 +1,51 @@
-// The Button: its declaration, its push-button widget and the script events of its signals.
+// The Button: its declaration, its widgets (a push button with a label laid over it) and the
+// script events of the push button's signals.
 
 #include <jex_ui/objects/button_object.h>
 
 #include "base/ui_declaration.h"
+#include <jex_ui/widgets/qjex_button.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/style_manager.h>
 
-#include <QPushButton>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <utility>
 
 namespace jex::objects::ui {
 
 ButtonObject::ButtonObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : FocusObject(context, cls, subType), mButton(new QPushButton) {
+    : FocusObject(context, cls, subType), mButton(new QJEXButton) {
     // Enter never clicks a button outside dialogs; Space does.
     mButton->setAutoDefault(false);
+    mButton->setIconSize(QSize(65535, 65535));
+    auto* layout = new QVBoxLayout(mButton);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mLabel = new QLabel;
+    layout->addWidget(mLabel);
+    mLabel->setAttribute(Qt::WA_TranslucentBackground);
+    mLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mLabel->setObjectName(mLabelName);
+    mLabel->setTextFormat(Qt::PlainText);
+    mLabel->setMargin(0);
+    mLabel->setWordWrap(true);
+    // The buddy makes "&" mark the mnemonic and "&&" show one ampersand.
+    mLabel->setBuddy(mButton);
     setWidget(mButton);
+    // Transparent black stands for the button's standard colours, with its state rules.
+    setFgColor(QColor::fromRgba(0));
+    setInactiveFgColor(QColor::fromRgba(0));
+    setBgColor(QColor::fromRgba(0));
+    setHorizontalAlign(0);
+    setVerticalAlign(0);
 }
 
 ButtonObject::~ButtonObject() = default;
@@ -28,11 +57,24 @@ const ClassSpec& ButtonObject::spec() {
         ClassFeature::Cloneable,
         {EnumSpec(ApiInfo(1), sym(u"ButtonMode"), EnumType::Enum,
                   {ConstantSpec(ApiInfo(1), sym(u"BUTTON_STD"), Primitive::Integer(0)),
-                   ConstantSpec(ApiInfo(1), sym(u"BUTTON_TOGGLE"), Primitive::Integer(1))})},
+                   ConstantSpec(ApiInfo(1), sym(u"BUTTON_TOGGLE"), Primitive::Integer(1))}),
+         EnumSpec(ApiInfo(1), sym(u"ButtonStyle"), EnumType::Enum,
+                  {ConstantSpec(ApiInfo(1), sym(u"BUTTON_STD"), Primitive::Integer(0)),
+                   ConstantSpec(ApiInfo(1), sym(u"BUTTON_ICON"), Primitive::Integer(1))})},
         {}, {},
         {
             declareProperty(ApiInfo(1), u"mode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
+            declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
             declareProperty(ApiInfo(1), u"toggle", RW, u"bool"),
+            declareProperty(ApiInfo(1), u"horizontalAlign", RW, u"int",
+                            Validator::Range(std::int64_t(0), std::int64_t(3))),
+            declareProperty(ApiInfo(1), u"verticalAlign", RW, u"int",
+                            Validator::Range(std::int64_t(0), std::int64_t(3))),
+            declareProperty(ApiInfo(8), u"noPrefix", RW, u"bool"),
+            declareProperty(ApiInfo::hidden(8), u"darkenOnInactive", RW, u"bool"),
+            declareProperty(ApiInfo::hidden(8), u"autoIconPosition", RW, u"bool"),
+            declareProperty(ApiInfo::hidden(8), u"imageX", RW, u"int"),
+            declareProperty(ApiInfo::hidden(8), u"imageY", RW, u"int"),
         },
         {},
         {
@@ -54,13 +96,52 @@ std::unique_ptr<Class> ButtonObject::makeClass(ActorContext& context) {
         {});
     constexpr NodeType N = NodeType::Normal;
     const auto of = [](IJEXObject* object) -> ButtonObject& { return *static_cast<ButtonObject*>(object); };
+    const auto integer = [](std::int64_t value) { return Variant(Primitive::Integer(value)); };
+    const auto boolean = [](bool value) { return Variant(Primitive::Boolean(value)); };
+    const auto button = [of](IJEXObject* o) -> QJEXButton* { return of(o).mButton.data(); };
     cls->registerMemberProperty(
-        sym(u"mode"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).isToggleMode() ? 1 : 0)); },
+        sym(u"mode"), 1, [of, integer](IJEXObject* o) { return integer(of(o).isToggleMode() ? 1 : 0); },
         [of](IJEXObject* o, Variant&& v) { of(o).setToggleMode(v.toPrimitive().toInteger() == 1); },
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"toggle"), 1, [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isToggled())); },
+        sym(u"style"), 1, [of, integer](IJEXObject* o) { return integer(of(o).buttonStyle()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setButtonStyle(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"toggle"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).isToggled()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setToggled(v.toBoolean()); }, TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"horizontalAlign"), 1, [of, integer](IJEXObject* o) { return integer(of(o).horizontalAlign()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setHorizontalAlign(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"verticalAlign"), 1, [of, integer](IJEXObject* o) { return integer(of(o).verticalAlign()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setVerticalAlign(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"noPrefix"), 8, [of, boolean](IJEXObject* o) { return boolean(of(o).noPrefix()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setNoPrefix(v.toBoolean()); }, TypeInfo::Boolean(false), N);
+    // The painting switches act at the push button's next paint.
+    cls->registerMemberProperty(
+        sym(u"darkenOnInactive"), 8, [button, boolean](IJEXObject* o) { return boolean(button(o)->darkenOnInactive()); },
+        [button](IJEXObject* o, Variant&& v) { button(o)->setDarkenOnInactive(v.toBoolean()); },
+        TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"autoIconPosition"), 8, [button, boolean](IJEXObject* o) { return boolean(button(o)->autoIconPosition()); },
+        [button](IJEXObject* o, Variant&& v) { button(o)->setAutoIconPosition(v.toBoolean()); },
+        TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"imageX"), 8, [button, integer](IJEXObject* o) { return integer(button(o)->imagePos().x()); },
+        [button](IJEXObject* o, Variant&& v) {
+            button(o)->setImagePos(QPoint(int(v.toInteger()), button(o)->imagePos().y()));
+        },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"imageY"), 8, [button, integer](IJEXObject* o) { return integer(button(o)->imagePos().y()); },
+        [button](IJEXObject* o, Variant&& v) {
+            button(o)->setImagePos(QPoint(button(o)->imagePos().x(), int(v.toInteger())));
+        },
+        TypeInfo::Integer(false), N);
     return cls;
 }
 
@@ -80,6 +161,43 @@ bool ButtonObject::isToggled() const {
 void ButtonObject::setToggled(bool toggled) {
     if (mButton)
         mButton->setChecked(toggled);
+}
+
+void ButtonObject::setButtonStyle(std::int64_t style) {
+    mButtonStyle = style;
+    applyTitle();
+    setHorizontalAlign(mHorizontalAlign);
+    setVerticalAlign(mVerticalAlign);
+    updateStyleSheet();
+}
+
+// With the label style the alignments are the label's; with the icon style the style sheet
+// carries the horizontal one.
+void ButtonObject::setHorizontalAlign(std::int64_t align) {
+    mHorizontalAlign = align;
+    if (mButtonStyle != 0 || !mLabel) {
+        updateStyleSheet();
+        return;
+    }
+    static const Qt::Alignment kFlags[] = {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    mLabel->setAlignment((mLabel->alignment() & Qt::AlignVertical_Mask) | kFlags[align & 3]);
+}
+
+void ButtonObject::setVerticalAlign(std::int64_t align) {
+    mVerticalAlign = align;
+    if (mButtonStyle != 0 || !mLabel) {
+        updateStyleSheet();
+        return;
+    }
+    static const Qt::Alignment kFlags[] = {Qt::AlignVCenter, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    mLabel->setAlignment((mLabel->alignment() & Qt::AlignHorizontal_Mask) | kFlags[align & 3]);
+}
+
+void ButtonObject::setNoPrefix(bool noPrefix) {
+    if (noPrefix == mNoPrefix)
+        return;
+    mNoPrefix = noPrefix;
+    applyTitle();
 }
 
 void ButtonObject::onInstancing() {
@@ -109,10 +227,74 @@ void ButtonObject::onInstancing() {
     });
 }
 
+// "&" before a character marks the mnemonic and "&&" shows one ampersand, on the label (whose
+// buddy is the push button) as on the push button's own text; with noPrefix every "&" shows.
 void ButtonObject::applyTitle() {
-    // "&&" shows one "&"; a single "&" marks the access key.
-    if (mButton)
-        mButton->setText(title());
+    if (!mButton || !mLabel)
+        return;
+    QString shown = title();
+    if (mNoPrefix)
+        shown.replace(QStringLiteral("&"), QStringLiteral("&&"));
+    const bool onLabel = mButtonStyle == 0;
+    mLabel->setText(onLabel ? shown : QString());
+    mButton->setText(onLabel ? QString() : shown);
+    updateStyleSheet();
+}
+
+bool ButtonObject::isFusion() const {
+    return context().appContext().styleManager().styleKey() == sym(u"fusion");
+}
+
+QColor ButtonObject::standardFgColor() const {
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::ButtonText);
+}
+
+QColor ButtonObject::standardInactiveFgColor() const {
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText);
+}
+
+QBrush ButtonObject::standardBgColor() const {
+    if (!isFusion())
+        return QBrush(QColor::fromRgb(QRgb(bgStdColor)));
+    static const QBrush kFusionFace = [] {
+        QLinearGradient gradient(0, 0, 0, 1);
+        gradient.setColorAt(0, QColor(254, 254, 254, 255));
+        gradient.setColorAt(1, QColor(239, 237, 235, 255));
+        return QBrush(gradient);
+    }();
+    return kFusionFace;
+}
+
+QString ButtonObject::additionalStyle() const {
+    if (mButtonStyle == 0)
+        return QStringLiteral("text-align: center; ");
+    static const char* const kAlign[] = {"center", "left", "center", "right"};
+    return QStringLiteral("text-align: %1; ").arg(QLatin1String(kAlign[mHorizontalAlign & 3]));
+}
+
+// The label draws no border of its own and takes the button's text colours; a button with its
+// standard face also shows the hover, pressed and checked looks of the style.
+QString ButtonObject::optionalStyle() const {
+    QString rules = FocusObject::optionalStyle();
+    const QString label = QLatin1Char('#') + mLabelName;
+    rules += label + QStringLiteral("{ border-style: none } ");
+    if (!fgColorStyle().isEmpty())
+        rules += label + QStringLiteral(" { ") + fgColorStyle() + QStringLiteral("} ");
+    if (!inactiveFgColorStyle().isEmpty())
+        rules += label + QStringLiteral(":disabled { ") + inactiveFgColorStyle() + QStringLiteral("} ");
+    if (bgBrush() != standardBgColor())
+        return rules;
+    const QString id = QLatin1Char('#') + computedStyleSheetIdentifier();
+    const bool fusion = isFusion();
+    const QString hover = fusion ? QStringLiteral("background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, "
+                                                  "stop: 0 #FFFFFE, stop: 1 #F8F5F3); ")
+                                 : QStringLiteral("background-color: #e5f1fb; border: 1px solid #0078d7; ");
+    const QString down = fusion ? QStringLiteral("background-color: #E0DDDC; ")
+                                : QStringLiteral("background-color: #cce4f7; border: 1px solid #005499; ");
+    rules += id + QStringLiteral(":hover { ") + hover + QStringLiteral("} ");
+    rules += id + QStringLiteral(":pressed { ") + down + QStringLiteral("} ");
+    rules += id + QStringLiteral(":checked { ") + down + QStringLiteral("} ");
+    return rules;
 }
 
 void ButtonObject::performOnPressed() {

@@ -1,9 +1,9 @@
-// Containers: the declaration of "JEX::Common::UI::ContainerObject" and
-// "JEX::Common::UI::LayoutContainerObject", both abstract, and what a container does for its
-// children's widgets.
+// Containers: the declaration of "JEX::Common::UI::ContainerObject", abstract, and what a
+// container does for its children's widgets.
 
 #include <jex_ui/objects/container_object.h>
-#include <jex_ui/objects/layout_container_object.h>
+
+#include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
 
@@ -29,6 +29,11 @@ std::unique_ptr<Class> ContainerObject::makeClass(ActorContext& context) {
     return Class::make(context, spec(), {}, {});
 }
 
+QJEXScalableLayout* ContainerObject::containerLayout() const {
+    QWidget* container = containerWidget();
+    return container ? qobject_cast<QJEXScalableLayout*>(container->layout()) : nullptr;
+}
+
 void ContainerObject::forEachDisplayChild(const std::function<void(DisplayObject&)>& visit) const {
     enumChildren(
         [&visit](LocalReference&& child) {
@@ -44,23 +49,6 @@ void ContainerObject::invalidateDescendantGeometry() {
         if (auto* container = dynamic_cast<ContainerObject*>(&child))
             container->invalidateDescendantGeometry();
     });
-}
-
-LayoutContainerObject::LayoutContainerObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : ContainerObject(context, cls, subType) {}
-
-LayoutContainerObject::~LayoutContainerObject() = default;
-
-const ClassSpec& LayoutContainerObject::spec() {
-    static const ClassSpec spec(ApiInfo(1), className(u"JEX::Common::UI::LayoutContainerObject"),
-                                className(u"JEX::Common::UI::ContainerObject"), {},
-                                ClassFeature::Cloneable | ClassFeature::Abstract, {}, {}, {}, {}, {}, {}, symbol_t(),
-                                {});
-    return spec;
-}
-
-std::unique_ptr<Class> LayoutContainerObject::makeClass(ActorContext& context) {
-    return Class::make(context, spec(), {}, {});
 }
 
 } // namespace jex::objects::ui

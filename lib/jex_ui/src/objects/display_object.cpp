@@ -4,6 +4,8 @@
 #include <jex_ui/objects/display_object.h>
 
 #include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
 
@@ -14,7 +16,10 @@
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPalette>
+#include <QPointF>
+#include <QRegion>
 #include <QTextStream>
 #include <QWidget>
 
@@ -24,10 +29,6 @@
 namespace jex::objects::ui {
 
 namespace {
-
-int scaled(std::int64_t value, double factor) {
-    return int(std::lround(double(value) * factor));
-}
 
 QString argb(const QColor& color) {
     return color.name(QColor::HexArgb);
@@ -160,8 +161,8 @@ QColor DisplayObject::standardFgColor() const {
     return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
 }
 
-QColor DisplayObject::standardBgColor() const {
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Window);
+QBrush DisplayObject::standardBgColor() const {
+    return QBrush(QGuiApplication::palette().color(QPalette::Active, QPalette::Window));
 }
 
 QColor DisplayObject::standardInactiveFgColor() const {
@@ -174,15 +175,47 @@ void DisplayObject::setFgColor(const QColor& color) {
     updateStyleSheet();
 }
 
+namespace {
+
+// A solid colour, or the vertical linear gradient of a standard background.
+QString backgroundStyle(const QBrush& brush) {
+    QString value = argb(brush.color());
+    if (const QGradient* gradient = brush.gradient(); gradient && gradient->type() == QGradient::LinearGradient) {
+        const auto* linear = static_cast<const QLinearGradient*>(gradient);
+        value.clear();
+        QTextStream s(&value);
+        s << "qlineargradient(x1: " << linear->start().x() << ", y1: " << linear->start().y()
+          << ", x2: " << linear->finalStop().x() << ", y2: " << linear->finalStop().y();
+        for (const QGradientStop& stop : linear->stops())
+            s << ", stop: " << stop.first << ' ' << argb(stop.second);
+        s << ')';
+    }
+    return QStringLiteral("background-color: ") + value + QStringLiteral("; ");
+}
+
+} // namespace
+
 void DisplayObject::setBgColor(const QColor& color) {
-    mBgColor = isStandard(color) ? standardBgColor() : color;
-    mBgColorStyle = QStringLiteral("background-color: ") + argb(mBgColor) + QStringLiteral("; ");
+    mBgBrush = isStandard(color) ? standardBgColor() : QBrush(color);
+    mBgColor = mBgBrush.color();
+    mBgColorStyle = backgroundStyle(mBgBrush);
     updateStyleSheet();
 }
 
 void DisplayObject::setInactiveFgColor(const QColor& color) {
     mInactiveFgColor = isStandard(color) ? standardInactiveFgColor() : color;
     mInactiveFgColorStyle = colorStyle(mInactiveFgColor);
+    updateStyleSheet();
+}
+
+QBrush DisplayObject::standardInactiveBgColor() const {
+    return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Window));
+}
+
+void DisplayObject::setInactiveBgColor(const QColor& color) {
+    const QBrush brush = isStandard(color) ? standardInactiveBgColor() : QBrush(color);
+    mInactiveBgColor = brush.color();
+    mInactiveBgColorStyle = backgroundStyle(brush);
     updateStyleSheet();
 }
 
@@ -259,21 +292,41 @@ const QString& DisplayObject::styleSheetIdentifier() {
     }
     const QString hashed = digest(text);
     QString id = hashed.size() < text.size() ? hashed : text;
-    // Two objects of one window may come to the same text ("ab" + "c", "a" + "bc"): the
-    // selector then also carries the object's serial, so no rule reaches another's widget.
-    if (nameTakenAround(*mWidget, id))
-        id += QLatin1Char('_') + QString::number(handleId().id());
     mStyleSheetId = id;
+    keepIdentifierDistinct();
     mWidget->setObjectName(mStyleSheetId);
     return mStyleSheetId;
 }
 
+// A widget above or below with the same name would take this widget's rules, or give it its
+// own: an ancestor's name ("d" in a form "d" that a label with the identifier "d" was moved
+// into later) or an inner widget of a class. The identifier then also carries the object's
+// serial.
+void DisplayObject::keepIdentifierDistinct() {
+    if (mStyleSheetId.isEmpty() || !mWidget || !nameTakenAround(*mWidget, mStyleSheetId))
+        return;
+    mStyleSheetId += QLatin1Char('_') + QString::number(handleId().id());
+    mWidget->setObjectName(mStyleSheetId);
+    mAppliedStyleSheet.clear();
+    updateStyleSheet();
+}
+
+// An object linked under another parent keeps its identifier, so it and everything below it
+// are checked against their new ancestors.
+void DisplayObject::keepIdentifiersDistinctBelow() {
+    keepIdentifierDistinct();
+    if (auto* container = dynamic_cast<ContainerObject*>(this))
+        container->forEachDisplayChild([](DisplayObject& child) { child.keepIdentifiersDistinctBelow(); });
+}
+
 QString DisplayObject::makeStyleSheet() {
     const QString selector = QLatin1Char('#') + styleSheetIdentifier();
-    QString sheet = selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + QStringLiteral("} ");
-    if (!mInactiveFgColorStyle.isEmpty())
-        sheet += selector + QStringLiteral(":disabled {") + mInactiveFgColorStyle + QStringLiteral("} ");
-    return sheet + mOptionalStyle;
+    QString sheet =
+        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + additionalStyle() + QStringLiteral("} ");
+    if (!mInactiveFgColorStyle.isEmpty() || !mInactiveBgColorStyle.isEmpty())
+        sheet += selector + QStringLiteral(":disabled {") + mInactiveFgColorStyle + mInactiveBgColorStyle +
+                 QStringLiteral("} ");
+    return sheet + optionalStyle();
 }
 
 void DisplayObject::applyStyleSheet() {
@@ -368,13 +421,28 @@ void DisplayObject::onLinked() {
         return;
     if (QWidget* parentWidget = parentWidgetForLink()) {
         mWidget->setParent(parentWidget);
+        if (QJEXScalableLayout* layout = parentLayout(); layout && layout->indexOf(mWidget) < 0)
+            layout->addWidget(mWidget);
+        if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+            container->childAdded();
+        keepIdentifiersDistinctBelow();
         mFrameDirty = mStateDirty = mTextDirty = mStyleDirty = true;
         mFontDirty = true;
         regSync();
     }
 }
 
+QJEXScalableLayout* DisplayObject::parentLayout() const {
+    const LocalReference parent = getParent();
+    auto* container = parent ? dynamic_cast<ContainerObject*>(parent.get()) : nullptr;
+    return container ? container->containerLayout() : nullptr;
+}
+
 void DisplayObject::onUnlinking() {
+    if (QJEXScalableLayout* layout = parentLayout(); layout && mWidget)
+        layout->removeWidget(mWidget);
+    if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+        container->childRemoved();
     if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
         mWidget->hide();
         mWidget->setParent(nullptr);
@@ -389,24 +457,31 @@ void DisplayObject::onDestroying() {
 
 // --- the sync pass ---
 
-QRect DisplayObject::scaledFrame() const {
-    const DisplayObject* parent = parentDisplayObject();
-    const ScaleFactor scale = parent ? parent->totalGeometryScale() : ScaleFactor();
-    const bool ignoreH = mWidget && mWidget->property("jex_ignore_horizontal_scaling").toBool();
-    const bool ignoreV = mWidget && mWidget->property("jex_ignore_vertical_scaling").toBool();
-    const double h = ignoreH ? 1.0 : scale.horizontal;
-    const double v = ignoreV ? 1.0 : scale.vertical;
-    return QRect(scaled(mFrame.x(), h), scaled(mFrame.y(), v), scaled(mFrame.width(), h),
-                 scaled(mFrame.height(), v));
-}
-
-// A clipped object shows its part to the right of and below the clip offsets: the widget
-// keeps its size and moves by the scaled offsets, which its parent cuts off.
+// The parent container's layout places the widget at its frame times the parent's total
+// scale; a widget no such layout holds is placed the same way here.
 void DisplayObject::applyGeometry() {
     const DisplayObject* parent = parentDisplayObject();
     const ScaleFactor scale = parent ? parent->totalGeometryScale() : ScaleFactor();
-    mWidget->setGeometry(
-        scaledFrame().translated(-scaled(mClipLeft, scale.horizontal), -scaled(mClipTop, scale.vertical)));
+    const auto* container = dynamic_cast<const ContainerObject*>(parent);
+    QJEXScalableLayout* layout = container ? container->containerLayout() : nullptr;
+    if (layout && layout->indexOf(mWidget) >= 0) {
+        layout->setScale(scale);
+        layout->doLayout(mWidget);
+    } else {
+        mWidget->setGeometry(QJEXScalableLayout::scaledFrame(*mWidget, scale));
+    }
+    applyClip(scale);
+}
+
+// A clipped object hides its part to the left of and above the scaled clip point.
+void DisplayObject::applyClip(const ScaleFactor& scale) {
+    if (mClipLeft == 0 && mClipTop == 0) {
+        mWidget->clearMask();
+        return;
+    }
+    QRect shown = mWidget->rect();
+    shown.setTopLeft(QPointF(double(mClipLeft) * scale.horizontal, double(mClipTop) * scale.vertical).toPoint());
+    mWidget->setMask(QRegion(shown));
 }
 
 void DisplayObject::applyTitle() {}
@@ -437,6 +512,8 @@ void DisplayObject::onSyncingAll() {
     if (mFrameDirty) {
         mFrameDirty = false;
         applyGeometry();
+        if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+            container->doLayout(*this);
     }
     if (mStateDirty) {
         mStateDirty = false;

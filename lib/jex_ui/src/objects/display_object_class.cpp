@@ -20,13 +20,25 @@ namespace {
 
 constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
+using MM = MethodModifier;
+constexpr const char16_t* kName = u"JEX::Common::UI::DisplayObject";
 
 } // namespace
 
 const ClassSpec& DisplayObject::spec() {
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::DisplayObject"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::Abstract, {}, {}, {},
+        ClassFeature::Cloneable | ClassFeature::Abstract, {}, {},
+        {
+            // The pickers' dialogs are not built yet.
+            declareMethod(ApiInfo(1), u"showCalendar", MM::None,
+                          signature(u"? ([dt currentDate[, str title[, dt minDate[, dt maxDate[, int x[, int y[, "
+                                     u"int width[, int height]]]]]]]])")),
+            declareMethod(ApiInfo(1), u"showColorPicker", MM::None,
+                          signature(u"? ([Color currentColor[, str title[, int x[, int y]]]])")),
+            declareMethod(ApiInfo(1), u"showFontSelector", MM::None,
+                          signature(u"? ([Font currentFont[, str title[, int x[, int y[, int width[, int height]]]]]])")),
+        },
         {
             declareProperty(ApiInfo(1), u"x", RW, u"int"),
             declareProperty(ApiInfo(1), u"y", RW, u"int"),
@@ -39,6 +51,12 @@ const ClassSpec& DisplayObject::spec() {
             // A Brush once that class exists; its solid colour until then.
             declareProperty(ApiInfo(1), u"bgColor", RWU, u"Color"),
             declareProperty(ApiInfo(1), u"inactiveFgColor", RWU, u"Color"),
+            // Until the Border, Margin and Placement classes exist these cannot be read; the
+            // inactive background reads as its solid colour, like the background.
+            declareProperty(ApiInfo(1), u"border", RWU, u"?"),
+            declareProperty(ApiInfo(1), u"inactiveBgColor", RWU, u"Color"),
+            declareProperty(ApiInfo(1), u"margin", RWU, u"?"),
+            declareProperty(ApiInfo(4), u"placement", RWU, u"?"),
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
@@ -47,7 +65,18 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo::hidden(1), u"_optionalStyle", RW, u"str"),
             declareProperty(ApiInfo::hidden(6), u"_styleSheetId", PropertyModifier::Readable, u"str"),
         },
-        {},
+        {
+            // Message boxes, menus, timers, cursors, scroll positions and grabs are not built yet.
+            declareMethod(ApiInfo(1), u"messageBox", MM::Constant, signature(u"int (str message[, str title[, int flags]])")),
+            declareMethod(ApiInfo(1), u"popupMenu", MM::Constant, signature(u"int (... menus)")),
+            declareMethod(ApiInfo(1), u"setTimer", MM::None, signature(u"void (num sec[, bool oneShot])")),
+            declareMethod(ApiInfo(1), u"removeTimer", MM::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"setCursor", MM::None, signature(u"void ([str iconUrl])")),
+            declareMethod(ApiInfo(1), u"resetCursor", MM::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"setScrollPos", MM::None, signature(u"void (int pos[, int direction])")),
+            declareMethod(ApiInfo(1), u"getScrollPos", MM::Constant, signature(u"int  ([int direction])")),
+            declareMethod(ApiInfo(1), u"grab", MM::Constant, signature(u"? ()")),
+        },
         {
             EventSpec(ApiInfo(1), sym(u"Clicked"), EventModel::Send),
             EventSpec(ApiInfo(1), sym(u"LButtonUp"), EventModel::Send),
@@ -140,12 +169,33 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
         sym(u"clipTop"), 1, [of, integer](IJEXObject* o) { return integer(of(o).clipTop()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setClipTop(v.toInteger()); }, TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"_optionalStyle"), 1, [of, text](IJEXObject* o) { return text(of(o).optionalStyle()); },
+        sym(u"_optionalStyle"), 1, [of, text](IJEXObject* o) { return text(of(o).storedOptionalStyle()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setOptionalStyle(v.toString().q_str()); }, TypeInfo::String(false),
         N);
     cls->registerMemberProperty(
         sym(u"_styleSheetId"), 6, [of, text](IJEXObject* o) { return text(of(o).styleSheetIdentifier()); }, {},
         TypeInfo::String(false), N);
+    const auto unreadable = [](const char16_t* member) {
+        return [member](IJEXObject*) -> Variant { notImplemented(kName, member); };
+    };
+    const auto unwritable = [](const char16_t* member) {
+        return [member](IJEXObject*, Variant&&) { notImplemented(kName, member); };
+    };
+    cls->registerMemberProperty(sym(u"border"), 1, unreadable(u"border"), unwritable(u"border"),
+                                TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"inactiveBgColor"), 1,
+        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).inactiveBgColor())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setInactiveBgColor(ColorObject::convertToQColor(v)); },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(sym(u"margin"), 1, unreadable(u"margin"), unwritable(u"margin"),
+                                TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(sym(u"placement"), 4, unreadable(u"placement"), unwritable(u"placement"),
+                                TypeInfo::Unspecified(), N);
+    registerNotImplementedMethods(*cls, kName,
+                                  {u"messageBox", u"popupMenu", u"setTimer", u"removeTimer", u"setCursor",
+                                   u"resetCursor", u"setScrollPos", u"getScrollPos", u"grab"});
+    registerNotImplementedStaticMethods(*cls, kName, {u"showCalendar", u"showColorPicker", u"showFontSelector"});
     return cls;
 }
 

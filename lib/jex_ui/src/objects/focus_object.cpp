@@ -15,16 +15,30 @@ FocusObject::FocusObject(ActorContext& context, const Class& cls, const symbol_t
 
 FocusObject::~FocusObject() = default;
 
+namespace {
+
+constexpr const char16_t* kName = u"JEX::Common::UI::FocusObject";
+
+} // namespace
+
+// Moving the focus belongs to the tab order, which is not built yet.
 const ClassSpec& FocusObject::spec() {
-    static const ClassSpec spec(ApiInfo(1), className(u"JEX::Common::UI::FocusObject"),
-                                className(u"JEX::Common::UI::DisplayObject"), {},
-                                ClassFeature::Cloneable | ClassFeature::Abstract, {}, {}, {}, {}, {}, {}, symbol_t(),
-                                {});
+    using MM = MethodModifier;
+    static const ClassSpec spec(ApiInfo(1), className(kName), className(u"JEX::Common::UI::DisplayObject"), {},
+                                ClassFeature::Cloneable | ClassFeature::Abstract, {}, {}, {}, {},
+                                {
+                                    declareMethod(ApiInfo(1), u"setFocus", MM::Constant, signature(u"void ()")),
+                                    declareMethod(ApiInfo(1), u"moveFocus", MM::Constant,
+                                                  signature(u"void ([int direction])")),
+                                },
+                                {}, symbol_t(), {});
     return spec;
 }
 
 std::unique_ptr<Class> FocusObject::makeClass(ActorContext& context) {
-    return Class::make(context, spec(), {}, {});
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    registerNotImplementedMethods(*cls, kName, {u"setFocus", u"moveFocus"});
+    return cls;
 }
 
 } // namespace jex::objects::ui

@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/form_object.h>
 
+#include <jex_ui/widgets/scalable_layout.h>
+
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/class.h>
@@ -22,6 +24,7 @@ FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& 
     mContent->setObjectName(QStringLiteral("jex-form-content"));
     mContent->setAttribute(Qt::WA_TranslucentBackground);
     mContent->setAttribute(Qt::WA_NoSystemBackground);
+    new QJEXScalableLayout(mContent);
     area->setWidget(mContent);
     setWidget(area);
 }

@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/root_object.h>
 
+#include <jex_ui/widgets/scalable_layout.h>
+
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
@@ -25,26 +27,60 @@ void RootObject::releaseWidget() {
     setWidget(nullptr);
 }
 
+namespace {
+
+constexpr const char16_t* kName = u"JEX::Common::UI::Root";
+
+} // namespace
+
+// Focus, function keys, menus, frame windows, the icon and hard copies are not built yet.
 const ClassSpec& RootObject::spec() {
-    static const ClassSpec spec(ApiInfo(1), className(u"JEX::Common::UI::Root"),
-                                className(u"JEX::Common::UI::ContainerObject"), {},
-                                ClassFeature::Indirect | ClassFeature::TopLevelWidget, {}, {}, {}, {}, {}, {},
-                                symbol_t(), {});
+    using MM = MethodModifier;
+    constexpr PropertyModifier RWU =
+        PropertyModifier::Readable | PropertyModifier::Writable | PropertyModifier::DisableSetterTypeCast;
+    static const ClassSpec spec(
+        ApiInfo(1), className(kName), className(u"JEX::Common::UI::ContainerObject"), {},
+        ClassFeature::Indirect | ClassFeature::TopLevelWidget, {}, {}, {},
+        {declareProperty(ApiInfo(1), u"icon", RWU, u"?")},
+        {
+            declareMethod(ApiInfo(1), u"decideValue", MM::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"getFrameWindow", MM::Constant, signature(u"? ()")),
+            declareMethod(ApiInfo(1), u"getFocus", MM::Constant, signature(u"? ()")),
+            declareMethod(ApiInfo(1), u"registerFunctionKey", MM::None,
+                          signature(u"int (int keyCode[, bool shiftKey[, bool ctrlKey[, bool altKey]]])")),
+            declareMethod(ApiInfo(1), u"setMenu", MM::None, signature(u"void (? document)")),
+            declareMethod(ApiInfo::hidden(8), u"hardCopy", MM::None,
+                          signature(u"? ([int mode[, int option[, str comment[, str printer]]]])")),
+        },
+        {}, symbol_t(), {});
     return spec;
 }
 
 std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
-    return Class::make(
+    std::unique_ptr<Class> cls = Class::make(
         context, spec(),
         [](ActorContext& c, const Class& k, const symbol_t& subType) {
             Reference::Local<RootObject> root = Reference::Local<RootObject>::make(c, k, subType);
             return Reference::Local<IJEXObject>(std::move(root));
         },
         {});
+    cls->registerMemberProperty(
+        sym(u"icon"), 1, [](IJEXObject*) -> Variant { notImplemented(kName, u"icon"); },
+        [](IJEXObject*, Variant&&) { notImplemented(kName, u"icon"); }, TypeInfo::Unspecified(), NodeType::Normal);
+    registerNotImplementedMethods(*cls, kName,
+                                  {u"decideValue", u"getFrameWindow", u"getFocus", u"registerFunctionKey", u"setMenu"});
+    cls->registerMemberMethod(
+        sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"hardCopy"); },
+        NodeType::Normal, -1);
+    return cls;
 }
 
 void RootObject::onInstancing() {
-    setWidget(context().shell().rootWidget());
+    QWidget* root = context().shell().rootWidget();
+    // The forms on the root widget are placed by their frames, like children of a form.
+    if (root && !root->layout())
+        new QJEXScalableLayout(root);
+    setWidget(root);
     ContainerObject::onInstancing();
 }
 

@@ -21,6 +21,9 @@ public:
     // The widget the children's widgets sit on: the object's own widget unless the class
     // has an inner content widget.
     virtual QWidget* containerWidget() const { return widget(); }
+    // The layout that places the children's widgets on the container widget; null while
+    // the class has none.
+    QJEXScalableLayout* containerLayout() const;
 
     // Calls the function for every child that is a display object, in the tree's order.
     void forEachDisplayChild(const std::function<void(DisplayObject&)>& visit) const;

@@ -13,6 +13,7 @@
 #include <jexrt/runtime/scale_factor.h>
 #include <jexrt/widgets/event_filter.h>
 
+#include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -24,6 +25,10 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace jex {
+class QJEXScalableLayout;
+}
 
 namespace jex::objects::ui {
 
@@ -78,14 +83,19 @@ public:
     // --- colours and font; an ARGB value of 0 stands for the class's standard colour ---
     const QColor& fgColor() const { return mFgColor; }
     const QColor& bgColor() const { return mBgColor; }
+    // The background as drawn: the colour, or the class's standard brush.
+    const QBrush& bgBrush() const { return mBgBrush; }
     const QColor& inactiveFgColor() const { return mInactiveFgColor; }
+    const QColor& inactiveBgColor() const { return mInactiveBgColor; }
     virtual void setFgColor(const QColor& color);
     virtual void setBgColor(const QColor& color);
     virtual void setInactiveFgColor(const QColor& color);
+    virtual void setInactiveBgColor(const QColor& color);
     // The application palette's colours of the roles: what Color.STD stands for.
     virtual QColor standardFgColor() const;
-    virtual QColor standardBgColor() const;
+    virtual QBrush standardBgColor() const;
     virtual QColor standardInactiveFgColor() const;
+    virtual QBrush standardInactiveBgColor() const;
     const QFont& font() const { return mFont; }
     void setFont(const QFont& font);
     // The font scaled by the total font scale.
@@ -96,15 +106,22 @@ public:
     // of its ancestors below the root, outermost first, or their digest when that is shorter.
     // Computed once the object has a parent and a widget, then kept.
     const QString& styleSheetIdentifier();
+    // The identifier once computed; empty before.
+    const QString& computedStyleSheetIdentifier() const { return mStyleSheetId; }
     // The sheet of the current fragments under the identifier.
     QString makeStyleSheet();
     void setOptionalStyle(const QString& style);
-    const QString& optionalStyle() const { return mOptionalStyle; }
+    // The text a script gave as "_optionalStyle".
+    const QString& storedOptionalStyle() const { return mOptionalStyle; }
     // Rebuilds the sheet at the next sync.
     void updateStyleSheet();
 
     // Marks the frame dirty and queues the object for the sync pass.
     void invalidateGeometry();
+
+    // Raises a script event on this object (synchronously) and gives the handler's answer
+    // as "consumed" (a true result).
+    bool raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
 
     // Hands the frame and everything else dirty to the widget now.
     void applyNow() { onSyncingAll(); }
@@ -121,15 +138,22 @@ protected:
     void onSyncing(bool& heavy) override;
     void onHeavySyncing() override;
 
-    // The widget's frame inside its parent's container widget: the frame scaled by the
-    // parent's total geometry scale.
-    virtual QRect scaledFrame() const;
     // Where the widget goes when the object is linked: the parent container's widget for
     // children, or null.
     virtual QWidget* parentWidgetForLink() const;
     // Puts the widget at the scaled, clipped frame; a class whose widget others place
     // (the root) leaves it alone.
     virtual void applyGeometry();
+    // The layout of the parent container's widget, which places this object's widget.
+    QJEXScalableLayout* parentLayout() const;
+    // Declarations a class adds to the object's main rule, and rules it adds after the
+    // object's rules (by default the script's optional style).
+    virtual QString additionalStyle() const { return QString(); }
+    virtual QString optionalStyle() const { return mOptionalStyle; }
+    // The colour fragments ("color: #aarrggbb; "), empty while not set.
+    const QString& fgColorStyle() const { return mFgColorStyle; }
+    const QString& inactiveFgColorStyle() const { return mInactiveFgColorStyle; }
+
     // Applied with the texts at sync; classes with a text of their own show it here.
     virtual void applyTitle();
     // --- handlers of the widget's input: raise the script events; true consumes ---
@@ -143,9 +167,6 @@ protected:
     virtual void performOnEnter();
     virtual void performOnLeave();
 
-    // Raises a script event on this object (synchronously) and gives the handler's answer
-    // as "consumed" (a true result).
-    bool raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
     // A widget position in script coordinates: divided by the total geometry scale.
     QPoint unscaledPosition(const QPoint& pos) const;
     // The event arguments of a mouse event: "xPos", "yPos" and the modifier flags.
@@ -159,6 +180,9 @@ private:
     void onSyncingAll();
     void connectFilter();
     void applyStyleSheet();
+    void applyClip(const ScaleFactor& scale);
+    void keepIdentifierDistinct();
+    void keepIdentifiersDistinctBelow();
     void applyPendingStyleSheet();
 
     QPointer<QWidget> mWidget;
@@ -171,10 +195,13 @@ private:
     QString mToolTip;
     QColor mFgColor{QColor::fromRgba(0)};
     QColor mBgColor{QColor::fromRgba(0)};
+    QBrush mBgBrush;
     QColor mInactiveFgColor{QColor::fromRgba(0)};
     QString mFgColorStyle;
     QString mBgColorStyle;
     QString mInactiveFgColorStyle;
+    QString mInactiveBgColorStyle;
+    QColor mInactiveBgColor{QColor::fromRgba(0)};
     QString mStyleSheetId;
     QFont mFont;
     QString mOptionalStyle;

@@ -1,0 +1,47 @@
+#pragma once
+
+// The layout of every container widget whose children scripts place by absolute frames: each
+// child widget goes to its unscaled frame (its "jex_frame" property) times the container's
+// geometry scale, except in a direction its "jex_ignore_horizontal_scaling" or
+// "jex_ignore_vertical_scaling" property keeps unscaled. No flow, spacing or margins.
+
+#include <jexrt/runtime/scale_factor.h>
+
+#include <QLayout>
+#include <QList>
+
+namespace jex {
+
+class QJEXScalableLayout : public QLayout {
+    Q_OBJECT
+public:
+    explicit QJEXScalableLayout(QWidget* parent);
+    ~QJEXScalableLayout() override;
+
+    // The widget's geometry for its frame at the scale: each product truncated toward zero.
+    static QRect scaledFrame(const QWidget& widget, const ScaleFactor& scale);
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(mItems.size()); }
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override { return sizeHint(); }
+    void setGeometry(const QRect& rect) override;
+
+    const ScaleFactor& scale() const { return mScale; }
+    void setScale(const ScaleFactor& scale);
+    // Places the one child widget now; a widget the layout does not hold is left alone.
+    void doLayout(QWidget* widget);
+
+private:
+    void doLayout();
+    static void doLayout(QLayoutItem* item, const ScaleFactor& scale);
+
+    QList<QLayoutItem*> mItems;
+    ScaleFactor mScale;
+};
+
+} // namespace jex

@@ -1,0 +1,97 @@
+// The Button's look: its title on the label over the push button, the rules it adds to its
+// style sheet, and the standard face the "windows" look draws (its own program, since the
+// look is the whole application's).
+
+#include "ui_script_support.h"
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/style_manager.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+
+namespace jex::test {
+namespace {
+
+class ButtonFace : public UiScript {
+protected:
+    QLabel* label(const char* path) { return widget(path)->findChild<QLabel*>(QStringLiteral("jex-button-text")); }
+};
+
+TEST_F(ButtonFace, TheTitleIsOnTheLabelWithThePushButtonAsBuddy) {
+    run("Form f { Button b { title = \"Save && Exit\"; } }\n");
+    auto* button = qobject_cast<QPushButton*>(widget("f.b"));
+    ASSERT_NE(label("f.b"), nullptr);
+    EXPECT_EQ(label("f.b")->text(), QStringLiteral("Save && Exit"));
+    EXPECT_EQ(label("f.b")->buddy(), button);
+    EXPECT_TRUE(button->text().isEmpty());
+    // The icon style moves the title to the push button's own text and back.
+    run("f.b.style = 1;\n");
+    EXPECT_EQ(button->text(), QStringLiteral("Save && Exit"));
+    EXPECT_TRUE(label("f.b")->text().isEmpty());
+    EXPECT_EQ(run("f.b.style = 0; out.report(f.b.title);\n"), (std::vector<std::string>{"\"Save && Exit\""}));
+    EXPECT_EQ(label("f.b")->text(), QStringLiteral("Save && Exit"));
+}
+
+TEST_F(ButtonFace, NoPrefixShowsEveryAmpersand) {
+    run("Form f { Button b { title = \"&Save\"; noPrefix = true; } }\n");
+    EXPECT_EQ(label("f.b")->text(), QStringLiteral("&&Save"));
+}
+
+TEST_F(ButtonFace, AlignmentsAreTheLabels) {
+    run("Form f { Button b { horizontalAlign = 3; verticalAlign = 1; } }\n");
+    EXPECT_EQ(label("f.b")->alignment(), Qt::AlignRight | Qt::AlignTop);
+    run("f.b.horizontalAlign = 0; f.b.verticalAlign = 0;\n");
+    EXPECT_EQ(label("f.b")->alignment(), Qt::AlignCenter);
+}
+
+QString argb(QPalette::ColorGroup group, QPalette::ColorRole role) {
+    return QGuiApplication::palette().color(group, role).name(QColor::HexArgb);
+}
+
+TEST_F(ButtonFace, ANewButtonHasItsStandardColoursAndStateRules) {
+    run("Form form1 { Button button1; }\n");
+    const QString fg = argb(QPalette::Active, QPalette::ButtonText);
+    const QString inactive = argb(QPalette::Disabled, QPalette::ButtonText);
+    EXPECT_EQ(widget("form1.button1")->styleSheet(),
+              "#form1button1 {color: " + fg + "; background-color: #ffe1e1e1; text-align: center; } " +
+                  "#form1button1:disabled {color: " + inactive + "; } " +
+                  "#jex-button-text{ border-style: none } #jex-button-text { color: " + fg + "; } " +
+                  "#jex-button-text:disabled { color: " + inactive + "; } " +
+                  "#form1button1:hover { background-color: #e5f1fb; border: 1px solid #0078d7; } " +
+                  "#form1button1:pressed { background-color: #cce4f7; border: 1px solid #005499; } " +
+                  "#form1button1:checked { background-color: #cce4f7; border: 1px solid #005499; } ");
+    // Another background drops the state rules; transparent black brings them back.
+    run("form1.button1.bgColor = 0xFF00FF00;\n");
+    EXPECT_FALSE(widget("form1.button1")->styleSheet().contains(QStringLiteral(":hover")));
+    run("form1.button1.bgColor = 0;\n");
+    EXPECT_TRUE(widget("form1.button1")->styleSheet().contains(QStringLiteral("#form1button1:hover")));
+}
+
+// Under the fusion look the standard face is the style's gradient, and the state rules too.
+TEST_F(ButtonFace, TheFusionFaceIsAGradient) {
+    context().appContext().styleManager().setStyle(sym(u"default"));
+    run("Form f { Button b; }\n");
+    const QString sheet = widget("f.b")->styleSheet();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+                                              "#fffefefe, stop: 1 #ffefedeb); ")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("#fb:pressed { background-color: #E0DDDC; } ")));
+}
+
+// The "windows" look draws the standard face in (225, 225, 225).
+TEST_F(ButtonFace, TheWindowsFaceIsLightGrey) {
+    context().appContext().styleManager().setStyle(sym(u"classic"));
+    ASSERT_EQ(context().appContext().styleManager().styleKey(), sym(u"windows"));
+    run("Form f { x = 0; y = 0; width = 200; height = 100; Button b { x = 10; y = 10; width = 100; height = 30; } }\n");
+    base().show();
+    const QImage face = widget("f.b")->grab().toImage();
+    EXPECT_EQ(QColor(face.pixel(50, 15)), QColor(225, 225, 225));
+    EXPECT_EQ(QColor(face.pixel(20, 20)), QColor(225, 225, 225));
+}
+
+} // namespace
+} // namespace jex::test
