@@ -35,6 +35,8 @@
 #include <jex_core/objects/string_object.h>
 #include <jex_core/objects/tcp_socket_listener_object.h>
 #include <jex_core/objects/tcp_socket_object.h>
+#include <jex_core/objects/web_socket_listener_object.h>
+#include <jex_core/objects/web_socket_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -88,6 +90,8 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(SocketListenerObject);
     JEX_CORE_REGISTER_CLASS(TcpSocketObject);
     JEX_CORE_REGISTER_CLASS(TcpSocketListenerObject);
+    JEX_CORE_REGISTER_CLASS(WebSocketObject);
+    JEX_CORE_REGISTER_CLASS(WebSocketListenerObject);
     JEX_CORE_REGISTER_CLASS(HttpSessionObject);
     JEX_CORE_REGISTER_CLASS(HttpAsyncSessionObject);
     JEX_CORE_REGISTER_CLASS(HttpRequestObject);
