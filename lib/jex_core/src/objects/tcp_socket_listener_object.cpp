@@ -3,7 +3,6 @@
 
 #include <jex_core/objects/tcp_socket_listener_object.h>
 
-#include <jex_core/objects/socket_object.h>
 #include <jex_core/objects/tcp_socket_object.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -41,26 +40,7 @@ bool TcpSocketListenerObject::isListening() const { return !mServers.empty() && 
 std::int64_t TcpSocketListenerObject::port() const { return isListening() ? mServers.front()->serverPort() : 0; }
 
 Variant TcpSocketListenerObject::fncStart(std::vector<Variant>&& args) {
-    quint16 listenPort = SocketObject::portArgument(args[0]);
-    if (isListening())
-        return Variant(Primitive::Boolean(false));
-    mServers.clear();
-    for (const QHostAddress& address : listenAddresses()) {
-        auto server = std::make_unique<QTcpServer>();
-        // The first address decides the port; an address the host lacks (no IPv6) is left out.
-        if (!server->listen(address, listenPort)) {
-            if (mServers.empty())
-                return Variant(Primitive::Boolean(false));
-            continue;
-        }
-        listenPort = server->serverPort();
-        QObject::connect(server.get(), &QTcpServer::newConnection, [this] {
-            if (ActorContextScope scope = context().enter())
-                performOnAccept();
-        });
-        mServers.push_back(std::move(server));
-    }
-    return Variant(Primitive::Boolean(true));
+    return startServers(mServers, args[0], [] { return std::make_unique<QTcpServer>(); });
 }
 
 Variant TcpSocketListenerObject::fncStop(std::vector<Variant>&&) {

@@ -3,7 +3,6 @@
 
 #include <jex_core/objects/web_socket_listener_object.h>
 
-#include <jex_core/objects/socket_object.h>
 #include <jex_core/objects/web_socket_object.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -42,27 +41,9 @@ bool WebSocketListenerObject::isListening() const { return !mServers.empty() && 
 std::int64_t WebSocketListenerObject::port() const { return isListening() ? mServers.front()->serverPort() : 0; }
 
 Variant WebSocketListenerObject::fncStart(std::vector<Variant>&& args) {
-    quint16 listenPort = SocketObject::portArgument(args[0]);
-    if (isListening())
-        return Variant(Primitive::Boolean(false));
-    mServers.clear();
-    for (const QHostAddress& address : listenAddresses()) {
-        auto server = std::make_unique<QWebSocketServer>(AppInfo::appName().longName.q_str(),
-                                                         QWebSocketServer::NonSecureMode);
-        // The first address decides the port; an address the host lacks (no IPv6) is left out.
-        if (!server->listen(address, listenPort)) {
-            if (mServers.empty())
-                return Variant(Primitive::Boolean(false));
-            continue;
-        }
-        listenPort = server->serverPort();
-        QObject::connect(server.get(), &QWebSocketServer::newConnection, [this] {
-            if (ActorContextScope scope = context().enter())
-                performOnAccept();
-        });
-        mServers.push_back(std::move(server));
-    }
-    return Variant(Primitive::Boolean(true));
+    return startServers(mServers, args[0], [] {
+        return std::make_unique<QWebSocketServer>(AppInfo::appName().longName.q_str(), QWebSocketServer::NonSecureMode);
+    });
 }
 
 Variant WebSocketListenerObject::fncStop(std::vector<Variant>&&) {

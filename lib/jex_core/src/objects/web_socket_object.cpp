@@ -110,29 +110,28 @@ QWebSocket& WebSocketObject::connected() const {
     return *mSocket;
 }
 
-void WebSocketObject::wait(int ms, const std::function<void(const std::function<void()>& quit)>& arm,
+void WebSocketObject::wait(int ms, const std::function<void(QObject* scope, const std::function<void()>& quit)>& arm,
                            const std::function<bool()>& done, const std::function<void()>& onTimeout) {
     if (done())
         return;
+    // Every connection of the wait has the loop as its context object, so destroying the loop
+    // undoes exactly them, also when the loop rethrows an exception held for the actor.
     JEXEventLoop loop(context());
     QTimer timer;
     timer.setSingleShot(true);
-    std::vector<QMetaObject::Connection> connections;
     const std::function<void()> quit = [&loop] { loop.quit(); };
-    QObject::connect(&timer, &QTimer::timeout, [&] {
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         if (onTimeout)
             onTimeout();
         loop.quit();
     });
     // A connection that ends also ends every wait on it.
-    connections.push_back(QObject::connect(mSocket, &QWebSocket::disconnected, &loop, quit));
-    arm(quit);
+    QObject::connect(mSocket, &QWebSocket::disconnected, &loop, quit);
+    arm(&loop, quit);
     if (ms >= 0)
         timer.start(ms);
     if (!done())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    for (const QMetaObject::Connection& connection : connections)
-        QObject::disconnect(connection);
 }
 
 Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
@@ -145,23 +144,20 @@ Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
     if (!proxies.isEmpty())
         mSocket->setProxy(proxies.front());
     bool ended = false;
-    std::vector<QMetaObject::Connection> armed;
     mSocket->open(url);
     wait(
         timeout,
-        [&](const std::function<void()>& quit) {
-            armed.push_back(QObject::connect(mSocket, &QWebSocket::connected, [&ended, quit] {
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, &QWebSocket::connected, scope, [&ended, quit] {
                 ended = true;
                 quit();
-            }));
-            armed.push_back(QObject::connect(mSocket, kError, [&ended, quit] {
+            });
+            QObject::connect(mSocket, kError, scope, [&ended, quit] {
                 ended = true;
                 quit();
-            }));
+            });
         },
         [&] { return ended || mSocket->state() == QAbstractSocket::ConnectedState; }, [this] { mSocket->abort(); });
-    for (const QMetaObject::Connection& connection : armed)
-        QObject::disconnect(connection);
     return Variant(Primitive::Boolean(mSocket->state() == QAbstractSocket::ConnectedState));
 }
 
@@ -169,33 +165,27 @@ Variant WebSocketObject::fncClose(std::vector<Variant>&& args) {
     QWebSocket& socket = connected();
     const int timeout = timeoutArgument(args, 0);
     bool ended = false;
-    std::vector<QMetaObject::Connection> armed;
     socket.close(QWebSocketProtocol::CloseCodeNormal, QString());
     wait(
         timeout,
-        [&](const std::function<void()>& quit) {
-            armed.push_back(QObject::connect(mSocket, kError, [&ended, quit] {
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, kError, scope, [&ended, quit] {
                 ended = true;
                 quit();
-            }));
+            });
         },
         [&] { return ended || !mSocket || mSocket->state() == QAbstractSocket::UnconnectedState; });
-    for (const QMetaObject::Connection& connection : armed)
-        QObject::disconnect(connection);
     return Variant();
 }
 
 bool WebSocketObject::waitForReadyRead(std::int64_t ms) {
-    std::vector<QMetaObject::Connection> armed;
     wait(
         ms == 0 ? -1 : static_cast<int>(ms),
-        [&](const std::function<void()>& quit) {
-            armed.push_back(QObject::connect(mSocket, &QWebSocket::textMessageReceived, quit));
-            armed.push_back(QObject::connect(mSocket, &QWebSocket::binaryMessageReceived, quit));
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, &QWebSocket::textMessageReceived, scope, quit);
+            QObject::connect(mSocket, &QWebSocket::binaryMessageReceived, scope, quit);
         },
         [&] { return !mMessages.empty() || !isConnected(); });
-    for (const QMetaObject::Connection& connection : armed)
-        QObject::disconnect(connection);
     // A connection that closed while the script waited leaves nothing to read.
     if (!isConnected())
         throw exceptions::Net::Socket::General_NotOpen();
@@ -240,23 +230,20 @@ Variant WebSocketObject::fncWrite(std::vector<Variant>&& args) {
     QWebSocket& socket = connected();
     Primitive value = std::move(args[0]).toPrimitive();
     bool written = false;
-    std::vector<QMetaObject::Connection> armed;
     qint64 sent = 0;
     wait(
         mWriteTimeout > 0 ? milliseconds(mWriteTimeout) : -1,
-        [&](const std::function<void()>& quit) {
-            armed.push_back(QObject::connect(mSocket, &QWebSocket::bytesWritten, [&written, quit] {
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, &QWebSocket::bytesWritten, scope, [&written, quit] {
                 written = true;
                 quit();
-            }));
+            });
             if (value.isString() || value.isNativeString())
                 sent = socket.sendTextMessage(value.toQString());
             else
                 sent = socket.sendBinaryMessage(*core::StreamObject::writerParamToBinary(context(), std::move(value)));
         },
         [&] { return written || sent == -1 || !isConnected(); });
-    for (const QMetaObject::Connection& connection : armed)
-        QObject::disconnect(connection);
     if (sent == -1)
         throw exceptions::Net::Socket::General_CannotWrite();
     if (!written) {

@@ -5,6 +5,9 @@
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
+#include <jex_core/objects/socket_object.h>
+
+#include <jexrt/runtime/actor_context.h>
 
 #include <jexrt/runtime/variant.h>
 
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace jex::objects::net {
@@ -41,7 +45,37 @@ protected:
     // Names an accepted socket "<listener>_socket_<handle id>", appends it and sends "Accept".
     void acceptSocket(Reference::Local<IJEXObject>&& socket);
 
+    // The script method start for one kind of Qt server: one server from `make` per listen
+    // address, all on the port the first takes (0: the system's choice); an address the host
+    // lacks (no IPv6) is left out. False when already listening or the first cannot listen.
+    template <typename Server, typename Make>
+    Variant startServers(std::vector<std::unique_ptr<Server>>& servers, const Variant& portValue, Make make);
+
     JEX_CORE_CLASS_GLUE(SocketListenerObject)
 };
+
+template <typename Server, typename Make>
+Variant SocketListenerObject::startServers(std::vector<std::unique_ptr<Server>>& servers, const Variant& portValue,
+                                           Make make) {
+    quint16 listenPort = SocketObject::portArgument(portValue);
+    if (isListening())
+        return Variant(Primitive::Boolean(false));
+    servers.clear();
+    for (const QHostAddress& address : listenAddresses()) {
+        std::unique_ptr<Server> server = make();
+        if (!server->listen(address, listenPort)) {
+            if (servers.empty())
+                return Variant(Primitive::Boolean(false));
+            continue;
+        }
+        listenPort = server->serverPort();
+        QObject::connect(server.get(), &Server::newConnection, [this] {
+            if (ActorContextScope scope = context().enter())
+                performOnAccept();
+        });
+        servers.push_back(std::move(server));
+    }
+    return Variant(Primitive::Boolean(true));
+}
 
 } // namespace jex::objects::net

@@ -62,8 +62,9 @@ private:
     bool waitForReadyRead(std::int64_t ms);
     QWebSocket& connected() const;
     // Runs a nested loop of the actor until `done` holds, `ms` pass (-1: no limit) or the
-    // connection closes; `arm` connects the notifications that may end the wait to `quit`.
-    void wait(int ms, const std::function<void(const std::function<void()>& quit)>& arm,
+    // connection closes; `arm` connects the notifications that may end the wait to `quit`,
+    // with `scope` as their context object.
+    void wait(int ms, const std::function<void(QObject* scope, const std::function<void()>& quit)>& arm,
               const std::function<bool()>& done, const std::function<void()>& onTimeout = {});
 
     QPointer<QWebSocket> mSocket;
