@@ -6,6 +6,7 @@
 #include <jex_core/objects/file_system_object.h>
 
 #include "app_world_support.h"
+#include "registered_core_actor.h"
 #include "private_home.h"
 #include "support/files.h"
 
@@ -32,36 +33,6 @@ using objects::core::FileSystemObject;
 // HOME first: the dialogs look at the user's folders.
 const auto* const kHome = ::testing::AddGlobalTestEnvironment(new PrivateHome);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld);
-
-// A registered actor whose context loads the core library, with a shell of its own (file
-// objects show their status there).
-class CoreActor : private ShellHolder, public AbstractActor {
-public:
-    explicit CoreActor(AppContext& app)
-        : AbstractActor(app, (AppContext::mainLooper().aquire(), AppContext::mainLooper()), ActorAddress(),
-                        ActorAddress::create()) {}
-    ~CoreActor() override { mContext.reset(); }
-
-    const ActorContext& context() const override { return *mContext; }
-    ActorContext& context() override { return *mContext; }
-    const Shell& shell() const override { return ownShell; }
-    Shell& shell() override { return ownShell; }
-
-protected:
-    void onInitializing() override {
-        mContext = std::make_unique<ActorContext>(appContext(), *this, ApiVersion(8), ContextMode::Console,
-                                                  ContextOptions::None, std::vector<string_t>{string_t(u"jex_core")});
-    }
-    void onStarting() override {}
-    void onStarted() override {}
-    void onReceiveMessage(const ActorAddress&, Parcel&&) override {}
-    void onStopping() override {}
-    void onFinishing() override {}
-    bool isBusy() const override { return false; }
-
-private:
-    std::unique_ptr<ActorContext> mContext;
-};
 
 // Answers the next file dialog that opens: notes the folder it starts in, then chooses the
 // paths given (accepting) or cancels when there are none.

@@ -15,6 +15,10 @@
 #include <jex_core/objects/file_system_object.h>
 #include <jex_core/objects/fixed_object.h>
 #include <jex_core/objects/functions_object.h>
+#include <jex_core/objects/http_async_session_object.h>
+#include <jex_core/objects/http_request_object.h>
+#include <jex_core/objects/http_response_object.h>
+#include <jex_core/objects/http_session_object.h>
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/math_object.h>
 #include <jex_core/objects/native_string_object.h>
@@ -26,7 +30,13 @@
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
 #include <jex_core/objects/stream_object.h>
+#include <jex_core/objects/socket_listener_object.h>
+#include <jex_core/objects/socket_object.h>
 #include <jex_core/objects/string_object.h>
+#include <jex_core/objects/tcp_socket_listener_object.h>
+#include <jex_core/objects/tcp_socket_object.h>
+#include <jex_core/objects/web_socket_listener_object.h>
+#include <jex_core/objects/web_socket_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -36,6 +46,7 @@
 
 using namespace jex;
 using namespace jex::objects::core;
+using namespace jex::objects::net;
 
 namespace {
 
@@ -75,6 +86,16 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
     JEX_CORE_REGISTER_CLASS(ByteStreamObject);
+    JEX_CORE_REGISTER_CLASS(SocketObject);
+    JEX_CORE_REGISTER_CLASS(SocketListenerObject);
+    JEX_CORE_REGISTER_CLASS(TcpSocketObject);
+    JEX_CORE_REGISTER_CLASS(TcpSocketListenerObject);
+    JEX_CORE_REGISTER_CLASS(WebSocketObject);
+    JEX_CORE_REGISTER_CLASS(WebSocketListenerObject);
+    JEX_CORE_REGISTER_CLASS(HttpSessionObject);
+    JEX_CORE_REGISTER_CLASS(HttpAsyncSessionObject);
+    JEX_CORE_REGISTER_CLASS(HttpRequestObject);
+    JEX_CORE_REGISTER_CLASS(HttpResponseObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS

@@ -150,14 +150,16 @@ public:
     // null otherwise, and for requests that are not "https".
     const ClientCertificateEntry* clientCertificateFor(const loader::Request& request);
 
+    // The deadline of a request started now: its own time-out, else "app.http.timeout"; below
+    // 1 second means no limit (the time point's maximum). Callers that poll a transfer apply it.
+    std::chrono::steady_clock::time_point calcLimitTime(const loader::Request& request,
+                                                        std::chrono::steady_clock::time_point now) const;
+
 private:
     // "http" and "https": through the internal web server first when one is set.
     loader::Future loadFromNetwork(loader::Request&& request);
     loader::Future loadFromHttp(loader::Request&& request);
     std::unique_ptr<loader::HttpAsyncPromise> startHttp(loader::Request&& request);
-    // The request's own time-out, else "app.http.timeout"; below 1 second means no limit.
-    std::chrono::steady_clock::time_point calcLimitTime(const loader::Request& request,
-                                                        std::chrono::steady_clock::time_point now) const;
     NetworkAccessBroker& broker();
     loader::JEXPassThroughCookieJar& cookieSwitch();
     // Takes the process-wide import's certificates; the first one is in use.

@@ -1,0 +1,49 @@
+#pragma once
+
+// The script class "JEX::Common::Net::TcpSocket": a client or accepted TCP connection over
+// QTcpSocket. Its waits block the actor's thread up to their time-outs.
+
+#include <jex_core/objects/socket_object.h>
+
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace jex::objects::net {
+
+class TcpSocketObject : public SocketObject {
+public:
+    // Without a connection the object makes its own, unconnected one.
+    TcpSocketObject(ActorContext& context, const Class& cls, const symbol_t& subType, QTcpSocket* socket);
+    ~TcpSocketObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+    // A socket object around an accepted connection.
+    static Reference::Local<IJEXObject> fromQTcpSocket(ActorContext& context, QTcpSocket* socket);
+
+    std::int64_t bufferSize() const override;
+    void setBufferSize(std::int64_t size) override;
+    string_t host() const override;
+    bool isConnected() const override;
+    std::int64_t port() const override;
+
+    Variant fncOpen(std::vector<Variant>&& args) override;
+    Variant fncClose(std::vector<Variant>&& args) override;
+    Variant fncRead(std::vector<Variant>&& args) override;
+    Variant fncWrite(std::vector<Variant>&& args) override;
+    Variant fncReadLine(std::vector<Variant>&& args) override;
+    Variant fncGetError(std::vector<Variant>&& args) const override;
+
+private:
+    // General_NotOpen unless connected; a connection deleted with its server counts as closed.
+    QTcpSocket& connected() const;
+    // Waits for data up to readTimeout when none is buffered: General_OperationTimeOut when
+    // none came, General_NotOpen when the connection ended meanwhile.
+    void awaitData(QTcpSocket& socket) const;
+
+    QPointer<QTcpSocket> mSocket;
+
+    JEX_CORE_CLASS_GLUE(TcpSocketObject)
+};
+
+} // namespace jex::objects::net

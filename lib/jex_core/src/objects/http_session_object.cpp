@@ -1,0 +1,277 @@
+// The declaration of "JEX::Common::Net::HttpSession", its runtime class and its members: the
+// verbs load through the actor's resource loader and wait for the complete answer.
+
+#include <jex_core/objects/http_session_object.h>
+
+#include <jex_core/declaration_text.h>
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/http_request_object.h>
+#include <jex_core/objects/http_response_object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/array_interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/loader_response.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/type_estimator.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <jex/types/assert.h>
+
+#include <QList>
+#include <QNetworkCookie>
+#include <QNetworkProxy>
+
+#include <utility>
+
+namespace jex::objects::net {
+
+using core::declareMethod;
+using core::declareProperty;
+using core::signature;
+using core::sym;
+
+namespace {
+
+HttpSessionObject& of(IJEXObject* object) { return *static_cast<HttpSessionObject*>(object); }
+
+Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
+
+QUrl tolerantUrl(const Variant& value) { return QUrl(value.toQString(), QUrl::TolerantMode); }
+
+} // namespace
+
+HttpSessionObject::HttpSessionObject(ActorContext& context, const Class& cls, const symbol_t& subType,
+                                     const QUrl& url)
+    : Object(context, cls, subType), mLocator(url), mPath(string_t(url.path(QUrl::FullyDecoded))) {}
+
+HttpSessionObject::~HttpSessionObject() = default;
+
+const ClassSpec& HttpSessionObject::spec() {
+    using MM = MethodModifier;
+    constexpr PropertyModifier R = PropertyModifier::Readable;
+    static const ClassSpec spec(
+        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::HttpSession")),
+        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Indirect, {},
+        {declareProperty(ApiInfo(1), u"isAccessible", R, u"bool")},
+        {
+            declareMethod(ApiInfo(1), u"findSession", MM::None, signature(u"HttpSession (str url)")),
+            declareMethod(ApiInfo(1), u"getSession", MM::None, signature(u"HttpSession ()")),
+            declareMethod(ApiInfo(1), u"toAbsoluteUrl", MM::None, signature(u"str (str path[, str base])")),
+        },
+        {declareProperty(ApiInfo(1), u"protocol", R, u"str"), declareProperty(ApiInfo(1), u"proxy", R, u"str"),
+         declareProperty(ApiInfo(1), u"server", R, u"str"), declareProperty(ApiInfo(1), u"lastUrl", R, u"str")},
+        {
+            declareMethod(ApiInfo(1), u"createRequest", MM::None, signature(u"HttpRequest (str url)")),
+            declareMethod(ApiInfo(1), u"dele", MM::None,
+                          {signature(u"HttpResponse(str url)"), signature(u"HttpResponse(HttpRequest req)")}),
+            declareMethod(ApiInfo(1), u"get", MM::None,
+                          {signature(u"HttpResponse(str url)"), signature(u"HttpResponse(HttpRequest req)")}),
+            declareMethod(ApiInfo(1, 5), u"getCookie", MM::None, signature(u"?([str id])")),
+            declareMethod(ApiInfo(5), u"getCookie", MM::None, signature(u"?([str id[, str path]])")),
+            declareMethod(ApiInfo(1), u"isLoginSession", MM::None, signature(u"bool ()")),
+            declareMethod(ApiInfo(1), u"post", MM::None, signature(u"HttpResponse(HttpRequest req)")),
+            declareMethod(ApiInfo(1), u"put", MM::None,
+                          {signature(u"HttpResponse(str url, str str_contents)"),
+                           signature(u"HttpResponse(str url, readable readable_contents)"),
+                           signature(u"HttpResponse(HttpRequest req)")}),
+            declareMethod(ApiInfo::hidden(5), u"patch", MM::None, signature(u"HttpResponse(HttpRequest req)")),
+        },
+        {}, sym(u"server"), {});
+    return spec;
+}
+
+std::unique_ptr<Class> HttpSessionObject::makeClass(ActorContext& context) {
+    // Sessions come only from findSession and getSession.
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    constexpr NodeType N = NodeType::Normal;
+    cls->registerStaticProperty(
+        sym(u"isAccessible"), 1,
+        [](ActorContext& c) { return Variant(Primitive::Boolean(c.resourceLoader().isAccessible())); }, {});
+    cls->registerStaticMethod(sym(u"findSession"), 1, &HttpSessionObject::fncFindSession);
+    cls->registerStaticMethod(sym(u"getSession"), 1, &HttpSessionObject::fncGetSession);
+    cls->registerStaticMethod(sym(u"toAbsoluteUrl"), 1, &HttpSessionObject::fncToAbsoluteUrl);
+    cls->registerMemberProperty(
+        sym(u"protocol"), 1, [](IJEXObject* o) { return Variant(Primitive::String(of(o).mLocator.scheme().str())); },
+        {}, TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"proxy"), 1, [](IJEXObject* o) { return Variant(Primitive::String(of(o).getProxyServer())); }, {},
+        TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"server"), 1, [](IJEXObject* o) { return Variant(Primitive::String(of(o).mLocator.makeHostAndPort())); },
+        {}, TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"lastUrl"), 1,
+        [](IJEXObject* o) {
+            return text(of(o).context().resourceLoader().getLastAccessUrl(of(o).mLocator).toString());
+        },
+        {}, TypeInfo::String(false), N);
+    const auto bind = [&cls](const symbol_t& name, ApiVersion since, Variant (HttpSessionObject::*handler)(Args&&)) {
+        cls->registerMemberMethod(
+            name, since, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); }, N);
+    };
+    bind(sym(u"createRequest"), 1, &HttpSessionObject::fncCreateRequest);
+    bind(sym(u"dele"), 1, &HttpSessionObject::fncDele);
+    bind(sym(u"get"), 1, &HttpSessionObject::fncGet);
+    bind(sym(u"getCookie"), 1, &HttpSessionObject::fncGetCookieV1);
+    bind(sym(u"getCookie"), 5, &HttpSessionObject::fncGetCookieV5);
+    bind(sym(u"isLoginSession"), 1, &HttpSessionObject::fncIsLoginSession);
+    bind(sym(u"post"), 1, &HttpSessionObject::fncPost);
+    bind(sym(u"put"), 1, &HttpSessionObject::fncPut);
+    bind(sym(u"patch"), 5, &HttpSessionObject::fncPatch);
+    return cls;
+}
+
+Variant HttpSessionObject::makeSession(ActorContext& context, const QUrl& url) {
+    const Class& cls = Class::getClassFromSpec(context, spec());
+    return Variant(Reference::Local<HttpSessionObject>::make(context, cls, symbol_t(), url));
+}
+
+Variant HttpSessionObject::fncFindSession(ActorContext& context, Args&& args) {
+    return makeSession(context, tolerantUrl(args[0]));
+}
+
+Variant HttpSessionObject::fncGetSession(ActorContext& context, Args&&) {
+    return makeSession(context, context.getSourceURL());
+}
+
+Variant HttpSessionObject::fncToAbsoluteUrl(ActorContext& context, Args&& args) {
+    const QUrl path = tolerantUrl(args[0]);
+    const QUrl base = args.size() > 1 ? tolerantUrl(args[1]) : QUrl();
+    const QUrl resolved =
+        base.isEmpty() ? context.resourceLoader().resolveUrl(path) : ResourceLoader::resolveUrl(path, base);
+    return text(resolved.toString());
+}
+
+QUrl HttpSessionObject::baseUrl() const { return mLocator.toUrl(mPath); }
+
+Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
+    static const TypeInfo requestType = TypeInfo::fromStringLiteral(u"JEX::Common::Net::HttpRequest", 29);
+    loader::Request request;
+    QUrl target;
+    bool isRequestObject = false;
+    TypeEstimator::Estimate(
+        context(), Variant(args[0]), requestType,
+        [&](Variant&& fitted) {
+            const auto* object = dynamic_cast<const HttpRequestObject*>(fitted.object());
+            JEX_ASSERT(object);
+            const auto found = mRequests.find(object->getRequest().id());
+            if (found == mRequests.end())
+                throw exceptions::Net::HttpSession::General_DifferentRequestForConnection();
+            isRequestObject = true;
+            request = object->getRequest();
+            target = request.url();
+        },
+        TypeEstimator::Config::None);
+    if (!isRequestObject)
+        target = QUrl(TypeEstimator::Estimate(context(), Variant(args[0]), TypeInfo::String(false),
+                                              TypeEstimator::Config::Cast)
+                          .toQString(),
+                      QUrl::TolerantMode);
+    if (target.isRelative())
+        target = baseUrl().resolved(target);
+    request.setURL(target);
+    request.setVerb(verb);
+    if (verb == loader::Verb::Put && !isRequestObject) {
+        bool isReadable = false;
+        TypeEstimator::Estimate(
+            context(), Variant(args[1]), TypeInfo::Readable(false),
+            [&](Variant&& readable) {
+                isReadable = true;
+                Variant contents = readable.object()->method(sym(u"read"), -1).invoke({}, false);
+                if (!contents.isNullReference())
+                    request.addBody(std::move(contents).toBinary());
+            },
+            TypeEstimator::Config::None);
+        if (!isReadable)
+            request.addBody(binary_t::fromString(
+                TypeEstimator::Estimate(context(), Variant(args[1]), TypeInfo::String(false), TypeEstimator::Config::Cast)
+                    .toString()));
+    }
+    mRequests.erase(request.id());
+    const bool savesToFile = !request.responseBodySavePath().empty();
+    loader::Response response = context().resourceLoader().load(std::move(request));
+    if (response.statusCode() == 408)
+        throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(tr("request is timeout")));
+    if (savesToFile)
+        response.close();
+    return Variant(HttpResponseObject::make(context(), std::move(response)));
+}
+
+Variant HttpSessionObject::fncGet(Args&& args) { return send(std::move(args), loader::Verb::Get); }
+Variant HttpSessionObject::fncPost(Args&& args) { return send(std::move(args), loader::Verb::Post); }
+Variant HttpSessionObject::fncPut(Args&& args) { return send(std::move(args), loader::Verb::Put); }
+Variant HttpSessionObject::fncDele(Args&& args) { return send(std::move(args), loader::Verb::Delete); }
+Variant HttpSessionObject::fncPatch(Args&& args) { return send(std::move(args), loader::Verb::Patch); }
+
+Variant HttpSessionObject::fncCreateRequest(Args&& args) {
+    Reference::Local<HttpRequestObject> request = HttpRequestObject::make(context(), tolerantUrl(args[0]), string_t());
+    cleanupRequests();
+    mRequests.emplace(request->getRequest().id(), Reference::Weak<HttpRequestObject>(request));
+    return Variant(std::move(request));
+}
+
+void HttpSessionObject::cleanupRequests() {
+    for (auto it = mRequests.begin(); it != mRequests.end();)
+        it = it->second.toLocal() ? std::next(it) : mRequests.erase(it);
+}
+
+Variant HttpSessionObject::fncGetCookieV1(Args&& args) {
+    return getCookieImpl(args.empty() ? string_t() : args[0].toString(), string_t());
+}
+
+Variant HttpSessionObject::fncGetCookieV5(Args&& args) {
+    return getCookieImpl(args.empty() ? string_t() : args[0].toString(),
+                         args.size() > 1 ? args[1].toString() : string_t());
+}
+
+bool HttpSessionObject::mayReadCookiesOf(ActorContext& context, const HostLocator& locator) {
+    return HostLocator(context.getSourceURL()) == locator;
+}
+
+Variant HttpSessionObject::getCookieImpl(const string_t& id, const string_t& path) {
+    const QUrl url = mLocator.toUrl(path);
+    QList<QNetworkCookie> cookies;
+    if (mayReadCookiesOf(context(), mLocator)) {
+        ResourceLoader& loader = context().resourceLoader();
+        cookies = context().isCompatMode() && path.empty() ? loader.getCookiesForCompatNorvaneV(url)
+                                                           : loader.getCookies(url);
+    }
+    if (!id.empty()) {
+        const QString wanted = id.q_str();
+        for (const QNetworkCookie& cookie : cookies)
+            if (QString::fromUtf8(cookie.name()) == wanted)
+                return text(QString::fromUtf8(cookie.value()));
+        return text(QString());
+    }
+    Reference::Local<IJEXArrayHolder> array = context().makeRecordArrayObject(static_cast<std::uint64_t>(cookies.size()));
+    JEX_ASSERT(array);
+    for (int i = 0; i < cookies.size(); ++i) {
+        Reference::Local<IJEXObject> record = array->getArrayItemAt(static_cast<std::uint64_t>(i));
+        JEX_ASSERT(record);
+        record->appendChild(context().makeStringObject(string_t(QString::fromUtf8(cookies[i].name()))), sym(u"cookieId"),
+                            Handle::Id());
+        record->appendChild(context().makeStringObject(string_t(QString::fromUtf8(cookies[i].value()))),
+                            sym(u"cookieValue"), Handle::Id());
+        record->appendChild(context().makeStringObject(string_t(cookies[i].path())), sym(u"cookiePath"), Handle::Id());
+    }
+    return Variant(std::move(array));
+}
+
+Variant HttpSessionObject::fncIsLoginSession(Args&&) {
+    return Variant(Primitive::Boolean(HostLocator(baseUrl()) == HostLocator(context().getInitialLoginURL())));
+}
+
+string_t HttpSessionObject::getProxyServer() const {
+    const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
+    if (proxy.type() != QNetworkProxy::HttpProxy)
+        return string_t();
+    return string_t(proxy.hostName() + QLatin1Char(':') + QString::number(proxy.port()));
+}
+
+} // namespace jex::objects::net

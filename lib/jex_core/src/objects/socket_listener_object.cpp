@@ -1,0 +1,83 @@
+// The declaration of "JEX::Common::Net::SocketListener", its runtime class and what every
+// transport does with an accepted connection.
+
+#include <jex_core/objects/socket_listener_object.h>
+
+#include <jex_core/declaration_text.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <QString>
+
+#include <utility>
+
+namespace jex::objects::net {
+
+using core::declareMethod;
+using core::declareProperty;
+using core::signature;
+using core::sym;
+
+namespace {
+
+SocketListenerObject& of(IJEXObject* object) { return *static_cast<SocketListenerObject*>(object); }
+
+} // namespace
+
+SocketListenerObject::SocketListenerObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : Object(context, cls, subType) {}
+
+SocketListenerObject::~SocketListenerObject() = default;
+
+const ClassSpec& SocketListenerObject::spec() {
+    using MM = MethodModifier;
+    constexpr PropertyModifier R = PropertyModifier::Readable;
+    static const ClassSpec spec(
+        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::SocketListener")),
+        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Abstract, {}, {}, {},
+        {declareProperty(ApiInfo(1), u"isListening", R, u"bool"), declareProperty(ApiInfo(1), u"port", R, u"int")},
+        {
+            declareMethod(ApiInfo(1), u"start", MM::None, signature(u"bool (int port)")),
+            declareMethod(ApiInfo(1), u"stop", MM::None, signature(u"void ()")),
+        },
+        {EventSpec(ApiInfo(1), sym(u"Accept"), EventModel::Send)}, sym(u"isListening"), {});
+    return spec;
+}
+
+std::unique_ptr<Class> SocketListenerObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    constexpr NodeType N = NodeType::Normal;
+    cls->registerMemberProperty(
+        sym(u"isListening"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isListening())); }, {},
+        TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"port"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).port())); }, {},
+        TypeInfo::Integer(false), N);
+    cls->registerMemberMethod(
+        sym(u"start"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncStart(std::move(a)); }, N);
+    cls->registerMemberMethod(
+        sym(u"stop"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncStop(std::move(a)); }, N);
+    return cls;
+}
+
+QList<QHostAddress> SocketListenerObject::listenAddresses() const {
+    static const qname_t key = qname_t::fromString(string_t(u"security.network.listen_all_addresses"));
+    if (context().property().get(key, Primitive::False()).toBoolean())
+        return {QHostAddress(QHostAddress::Any)};
+    return {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
+}
+
+void SocketListenerObject::acceptSocket(Reference::Local<IJEXObject>&& socket) {
+    const symbol_t name = symbol_t::fromString(
+        string_t(QStringLiteral("%1_socket_%2").arg(this->name().str().q_str()).arg(socket.handleId().id())));
+    appendChild(socket, name, Handle::Id());
+    IJEXObject::sendEvent(self(), sym(u"Accept"), {{sym(u"socket"), Variant(std::move(socket))}}, nullptr);
+}
+
+} // namespace jex::objects::net

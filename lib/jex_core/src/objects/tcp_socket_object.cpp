@@ -1,0 +1,142 @@
+// "JEX::Common::Net::TcpSocket": the TCP meaning of every socket member, over QTcpSocket and
+// its blocking waits.
+
+#include <jex_core/objects/tcp_socket_object.h>
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/stream_object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <QHostAddress>
+
+#include <utility>
+
+namespace jex::objects::net {
+
+TcpSocketObject::TcpSocketObject(ActorContext& context, const Class& cls, const symbol_t& subType,
+                                 QTcpSocket* socket)
+    : SocketObject(context, cls, subType), mSocket(socket ? socket : new QTcpSocket) {
+    QObject::connect(mSocket, &QIODevice::readyRead, [this, &context] {
+        if (ActorContextScope scope = context.enter())
+            performOnReceive();
+    });
+}
+
+TcpSocketObject::~TcpSocketObject() { delete mSocket.data(); }
+
+const ClassSpec& TcpSocketObject::spec() {
+    static const ClassSpec spec(ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::TcpSocket")),
+                                qname_t::fromString(string_t(u"JEX::Common::Net::Socket")), {}, ClassFeature::None,
+                                {}, {}, {}, {}, {}, {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> TcpSocketObject::makeClass(ActorContext& context) {
+    return Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& name) {
+            return Reference::Local<IJEXObject>(Reference::Local<TcpSocketObject>::make(c, k, name, nullptr));
+        },
+        {});
+}
+
+Reference::Local<IJEXObject> TcpSocketObject::fromQTcpSocket(ActorContext& context, QTcpSocket* socket) {
+    const Class& cls = Class::getClassFromSpec(context, spec());
+    return Reference::Local<IJEXObject>(Reference::Local<TcpSocketObject>::make(context, cls, symbol_t(), socket));
+}
+
+std::int64_t TcpSocketObject::bufferSize() const { return mSocket ? mSocket->readBufferSize() : 0; }
+
+void TcpSocketObject::setBufferSize(std::int64_t size) {
+    if (mSocket)
+        mSocket->setReadBufferSize(size);
+}
+
+string_t TcpSocketObject::host() const {
+    if (!mSocket)
+        return string_t();
+    const QString name = mSocket->peerName();
+    return string_t(name.isEmpty() ? (mSocket->peerAddress().isNull() ? QString() : mSocket->peerAddress().toString())
+                                   : name);
+}
+
+bool TcpSocketObject::isConnected() const {
+    return mSocket && mSocket->state() == QAbstractSocket::ConnectedState;
+}
+
+std::int64_t TcpSocketObject::port() const { return mSocket ? mSocket->peerPort() : 0; }
+
+QTcpSocket& TcpSocketObject::connected() const {
+    if (!isConnected())
+        throw exceptions::Net::Socket::General_NotOpen();
+    return *mSocket;
+}
+
+void TcpSocketObject::awaitData(QTcpSocket& socket) const {
+    if (socket.bytesAvailable() > 0 || mReadTimeout <= 0)
+        return;
+    if (socket.waitForReadyRead(milliseconds(mReadTimeout)))
+        return;
+    if (socket.state() != QAbstractSocket::ConnectedState && socket.bytesAvailable() == 0)
+        throw exceptions::Net::Socket::General_NotOpen();
+    if (socket.bytesAvailable() == 0)
+        throw exceptions::Net::Socket::General_OperationTimeOut();
+}
+
+Variant TcpSocketObject::fncOpen(std::vector<Variant>&& args) {
+    if (!mSocket || mSocket->state() != QAbstractSocket::UnconnectedState)
+        throw exceptions::Net::Socket::General_AlreadyOpened();
+    const QString hostName = args[0].toQString();
+    const quint16 peerPort = args.size() > 1 ? portArgument(args[1]) : 0;
+    const int timeout = timeoutArgument(args, 2);
+    mSocket->connectToHost(hostName, peerPort, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    return Variant(Primitive::Boolean(mSocket->waitForConnected(timeout)));
+}
+
+Variant TcpSocketObject::fncClose(std::vector<Variant>&& args) {
+    QTcpSocket& socket = connected();
+    const int timeout = timeoutArgument(args, 0);
+    socket.close();
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        socket.waitForDisconnected(timeout);
+    return Variant();
+}
+
+Variant TcpSocketObject::fncRead(std::vector<Variant>&& args) {
+    QTcpSocket& socket = connected();
+    awaitData(socket);
+    const QByteArray bytes = args.empty() ? socket.readAll() : socket.read(std::max<qint64>(0, args[0].toInteger()));
+    return Variant(Primitive::Binary(binary_t(bytes)));
+}
+
+Variant TcpSocketObject::fncReadLine(std::vector<Variant>&& args) {
+    QTcpSocket& socket = connected();
+    awaitData(socket);
+    if (socket.bytesAvailable() == 0)
+        return Variant();
+    const QByteArray line = socket.canReadLine() ? socket.readLine() : socket.readAll();
+    return Variant(Primitive::String(string_t(QString::fromUtf8(line))));
+}
+
+Variant TcpSocketObject::fncWrite(std::vector<Variant>&& args) {
+    QTcpSocket& socket = connected();
+    const binary_t bytes = core::StreamObject::writerParamToBinary(context(), std::move(args[0]).toPrimitive());
+    if (socket.write(*bytes) == -1)
+        throw exceptions::Net::Socket::General_CannotWrite();
+    if (socket.bytesToWrite() > 0 && mWriteTimeout > 0 && !socket.waitForBytesWritten(milliseconds(mWriteTimeout)))
+        throw exceptions::Net::Socket::General_OperationTimeOut();
+    return Variant();
+}
+
+Variant TcpSocketObject::fncGetError(std::vector<Variant>&&) const {
+    if (!mSocket)
+        return errorRecord(QAbstractSocket::UnknownSocketError, QString());
+    return errorRecord(mSocket->error(), mSocket->errorString());
+}
+
+} // namespace jex::objects::net

@@ -1,0 +1,295 @@
+// "JEX::Common::Net::WebSocket": the WebSocket meaning of every socket member over QWebSocket,
+// with its message queue, its nested waits and its certificate policy.
+
+#include <jex_core/objects/web_socket_object.h>
+
+#include <jex_core/declaration_text.h>
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/stream_object.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/jex_event_loop.h>
+#include <jexrt/runtime/member_spec.h>
+
+#include <jex/logging/log.h>
+
+#include <QNetworkProxyFactory>
+#include <QNetworkProxyQuery>
+#include <QTimer>
+#include <QUrl>
+#include <QWebSocketProtocol>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace jex::objects::net {
+
+using core::declareMethod;
+using core::signature;
+using core::sym;
+
+namespace {
+
+const auto kError = qOverload<QAbstractSocket::SocketError>(&QWebSocket::error);
+
+bool settingIsTrue(const ActorContext& context, const char16_t* key) {
+    return context.property().get(qname_t::fromString(string_t(key)), Primitive()).toBoolean();
+}
+
+} // namespace
+
+WebSocketObject::WebSocketObject(ActorContext& context, const Class& cls, const symbol_t& subType,
+                                 QWebSocket* socket)
+    : SocketObject(context, cls, subType),
+      mSocket(socket ? socket : new QWebSocket(QString(), QWebSocketProtocol::Version13)) {
+    QObject::connect(mSocket, &QWebSocket::textMessageReceived, [this, &context](const QString& message) {
+        if (ActorContextScope scope = context.enter())
+            performOnTextMessageReceived(message);
+    });
+    QObject::connect(mSocket, &QWebSocket::binaryMessageReceived, [this, &context](const QByteArray& message) {
+        if (ActorContextScope scope = context.enter())
+            performOnBinaryMessageReceived(message);
+    });
+    QObject::connect(mSocket, &QWebSocket::sslErrors, [this, &context](const QList<QSslError>& errors) {
+        if (ActorContextScope scope = context.enter())
+            performOnSslErrors(errors);
+    });
+}
+
+WebSocketObject::~WebSocketObject() { delete mSocket.data(); }
+
+const ClassSpec& WebSocketObject::spec() {
+    static const ClassSpec spec(
+        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::WebSocket")),
+        qname_t::fromString(string_t(u"JEX::Common::Net::Socket")), {}, ClassFeature::None, {}, {}, {}, {},
+        {declareMethod(ApiInfo(1), u"open", MethodModifier::None, signature(u"bool (str url[, int nouse[, num timeout]])"))},
+        {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> WebSocketObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& name) {
+            return Reference::Local<IJEXObject>(Reference::Local<WebSocketObject>::make(c, k, name, nullptr));
+        },
+        {});
+    cls->registerMemberMethod(
+        sym(u"open"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& a) { return static_cast<WebSocketObject*>(o)->fncOpen(std::move(a)); },
+        NodeType::Normal);
+    return cls;
+}
+
+Reference::Local<IJEXObject> WebSocketObject::fromQWebSocket(ActorContext& context, QWebSocket* socket) {
+    const Class& cls = Class::getClassFromSpec(context, spec());
+    return Reference::Local<IJEXObject>(Reference::Local<WebSocketObject>::make(context, cls, symbol_t(), socket));
+}
+
+std::int64_t WebSocketObject::bufferSize() const { return mSocket ? mSocket->readBufferSize() : 0; }
+
+void WebSocketObject::setBufferSize(std::int64_t size) {
+    if (mSocket)
+        mSocket->setReadBufferSize(size);
+}
+
+string_t WebSocketObject::host() const { return mSocket ? string_t(mSocket->peerName()) : string_t(); }
+
+bool WebSocketObject::isConnected() const { return mSocket && mSocket->isValid(); }
+
+std::int64_t WebSocketObject::port() const { return mSocket ? mSocket->peerPort() : 0; }
+
+QWebSocket& WebSocketObject::connected() const {
+    if (!isConnected())
+        throw exceptions::Net::Socket::General_NotOpen();
+    return *mSocket;
+}
+
+void WebSocketObject::wait(int ms, const std::function<void(QObject* scope, const std::function<void()>& quit)>& arm,
+                           const std::function<bool()>& done, const std::function<void()>& onTimeout) {
+    if (done())
+        return;
+    // Every connection of the wait has the loop as its context object, so destroying the loop
+    // undoes exactly them, also when the loop rethrows an exception held for the actor.
+    JEXEventLoop loop(context());
+    QTimer timer;
+    timer.setSingleShot(true);
+    const std::function<void()> quit = [&loop] { loop.quit(); };
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (onTimeout)
+            onTimeout();
+        loop.quit();
+    });
+    // A connection that ends also ends every wait on it.
+    QObject::connect(mSocket, &QWebSocket::disconnected, &loop, quit);
+    arm(&loop, quit);
+    if (ms >= 0)
+        timer.start(ms);
+    if (!done())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
+    if (!mSocket || mSocket->state() != QAbstractSocket::UnconnectedState)
+        throw exceptions::Net::Socket::General_AlreadyOpened();
+    const int timeout = timeoutArgument(args, 2);
+    const QUrl url(args[0].toQString(), QUrl::TolerantMode);
+    const QList<QNetworkProxy> proxies =
+        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url, QNetworkProxyQuery::UrlRequest));
+    if (!proxies.isEmpty())
+        mSocket->setProxy(proxies.front());
+    bool ended = false;
+    mSocket->open(url);
+    wait(
+        timeout,
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, &QWebSocket::connected, scope, [&ended, quit] {
+                ended = true;
+                quit();
+            });
+            QObject::connect(mSocket, kError, scope, [&ended, quit] {
+                ended = true;
+                quit();
+            });
+        },
+        [&] { return ended || mSocket->state() == QAbstractSocket::ConnectedState; }, [this] { mSocket->abort(); });
+    return Variant(Primitive::Boolean(mSocket->state() == QAbstractSocket::ConnectedState));
+}
+
+Variant WebSocketObject::fncClose(std::vector<Variant>&& args) {
+    QWebSocket& socket = connected();
+    const int timeout = timeoutArgument(args, 0);
+    bool ended = false;
+    socket.close(QWebSocketProtocol::CloseCodeNormal, QString());
+    wait(
+        timeout,
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, kError, scope, [&ended, quit] {
+                ended = true;
+                quit();
+            });
+        },
+        [&] { return ended || !mSocket || mSocket->state() == QAbstractSocket::UnconnectedState; });
+    return Variant();
+}
+
+bool WebSocketObject::waitForReadyRead(std::int64_t ms) {
+    wait(
+        ms == 0 ? -1 : static_cast<int>(ms),
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, &QWebSocket::textMessageReceived, scope, quit);
+            QObject::connect(mSocket, &QWebSocket::binaryMessageReceived, scope, quit);
+        },
+        [&] { return !mMessages.empty() || !isConnected(); });
+    // A connection that closed while the script waited leaves nothing to read.
+    if (!isConnected())
+        throw exceptions::Net::Socket::General_NotOpen();
+    return !mMessages.empty();
+}
+
+Variant WebSocketObject::fncRead(std::vector<Variant>&& args) {
+    connected();
+    if (mMessages.empty() && !waitForReadyRead(milliseconds(mReadTimeout)))
+        throw exceptions::Net::Socket::General_OperationTimeOut();
+    Message& front = mMessages.front();
+    const int size = args.empty() ? front.left()
+                                  : static_cast<int>(std::clamp<std::int64_t>(args[0].toInteger(), 0, front.left()));
+    QByteArray bytes = front.offset == 0 && size == front.bytes.size() ? front.bytes : front.bytes.mid(front.offset, size);
+    front.offset += size;
+    mQueuedBytes -= size;
+    if (front.left() == 0)
+        mMessages.pop_front();
+    return Variant(Primitive::Binary(binary_t(std::move(bytes))));
+}
+
+Variant WebSocketObject::fncReadLine(std::vector<Variant>&&) {
+    connected();
+    if (mMessages.empty() && !waitForReadyRead(milliseconds(mReadTimeout)))
+        throw exceptions::Net::Socket::General_OperationTimeOut();
+    Message& front = mMessages.front();
+    // An emptied entry marks the end of its message: one null, then the next message.
+    if (front.left() == 0) {
+        mMessages.pop_front();
+        return Variant();
+    }
+    const int feed = front.bytes.indexOf('\n', front.offset);
+    const int end = feed < 0 ? front.bytes.size() : feed;
+    QByteArray line = front.bytes.mid(front.offset, end - front.offset);
+    const int consumed = (feed < 0 ? end : feed + 1) - front.offset;
+    front.offset += consumed;
+    mQueuedBytes -= consumed;
+    return Variant(Primitive::Binary(binary_t(std::move(line))));
+}
+
+Variant WebSocketObject::fncWrite(std::vector<Variant>&& args) {
+    QWebSocket& socket = connected();
+    Primitive value = std::move(args[0]).toPrimitive();
+    bool written = false;
+    qint64 sent = 0;
+    wait(
+        mWriteTimeout > 0 ? milliseconds(mWriteTimeout) : -1,
+        [&](QObject* scope, const std::function<void()>& quit) {
+            QObject::connect(mSocket, &QWebSocket::bytesWritten, scope, [&written, quit] {
+                written = true;
+                quit();
+            });
+            if (value.isString() || value.isNativeString())
+                sent = socket.sendTextMessage(value.toQString());
+            else
+                sent = socket.sendBinaryMessage(*core::StreamObject::writerParamToBinary(context(), std::move(value)));
+        },
+        [&] { return written || sent == -1 || !isConnected(); });
+    if (sent == -1)
+        throw exceptions::Net::Socket::General_CannotWrite();
+    if (!written) {
+        if (!isConnected())
+            throw exceptions::Net::Socket::General_NotOpen();
+        throw exceptions::Net::Socket::General_OperationTimeOut();
+    }
+    return Variant();
+}
+
+Variant WebSocketObject::fncGetError(std::vector<Variant>&&) const {
+    if (!mSocket)
+        return errorRecord(QAbstractSocket::UnknownSocketError, QString());
+    return errorRecord(mSocket->error(), mSocket->errorString());
+}
+
+void WebSocketObject::queue(QByteArray&& bytes) {
+    if (mQueuedBytes + bytes.size() > kMaxQueuedBytes) {
+        mSocket->close(QWebSocketProtocol::CloseCodeTooMuchData, QStringLiteral("receive queue is full"));
+        return;
+    }
+    mQueuedBytes += bytes.size();
+    mMessages.push_back(Message{std::move(bytes), 0});
+    performOnReceive();
+}
+
+void WebSocketObject::performOnTextMessageReceived(const QString& message) { queue(message.toUtf8()); }
+
+void WebSocketObject::performOnBinaryMessageReceived(const QByteArray& message) { queue(QByteArray(message)); }
+
+void WebSocketObject::performOnSslErrors(const QList<QSslError>& errors) {
+    const bool acceptSelfSigned = settingIsTrue(context(), u"security.network.self_signed_certificate") ||
+                                  settingIsTrue(context(), u"security.netwowk.self_signed_certificate");
+    Log::d(LogType::Runtime, [&](QTextStream& s) {
+        s << "SSL Errors";
+        for (const QSslError& error : errors)
+            s << "\n" << int(error.error()) << ":" << error.errorString();
+    });
+    QList<QSslError> ignored;
+    for (const QSslError& error : errors)
+        if (acceptSelfSigned && error.error() == QSslError::SelfSignedCertificate)
+            ignored.push_back(error);
+    // Ignoring only the self-signed error keeps every other one (an expired certificate
+    // among them) fatal to the handshake.
+    if (!ignored.isEmpty())
+        mSocket->ignoreSslErrors(ignored);
+}
+
+} // namespace jex::objects::net

@@ -1,0 +1,132 @@
+// The script class "JEX::Common::Net::HttpAsyncSession" against a loopback HTTP server: ids,
+// duplicate and unknown ids, the end of every request as "SessionEnd" (answers, aborts and
+// time-outs) and the resolution of relative URLs.
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/http_async_session_object.h>
+
+#include "core_script_support.h"
+#include "loopback_http_server.h"
+
+#include <jexrt/runtime/engine.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::net::HttpAsyncSessionObject;
+
+std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " " + std::to_string(e.sub_code()); }
+
+// A session under the root whose handler reports every end: id, status, message and, when an
+// answer arrived, the response's status and body.
+const std::string kSession =
+    "namespace T {\n"
+    "  class Session extends JEX::Common::Net::HttpAsyncSession {\n"
+    "    property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+    "    function OnSessionEnd(e) {\n"
+    "      if (e.status == 0) sink.report(e.id, e.status, e.message);\n"
+    "      else sink.report(e.id, e.status, e.message, e.response.status, e.response.readLine());\n"
+    "    }\n"
+    "  }\n"
+    "}\n"
+    "T::Session session;\n"
+    "session.sink = out;\n";
+
+TEST(HttpAsyncDeclaration, IsAnOrdinaryClassWithTheSessionEndEvent) {
+    const ClassSpec& spec = HttpAsyncSessionObject::spec();
+    EXPECT_EQ(spec.name(), qn(u"JEX::Common::Net::HttpAsyncSession"));
+    EXPECT_EQ(spec.features(), ClassFeature::None);
+    ASSERT_EQ(spec.events().size(), 1u);
+    EXPECT_EQ(spec.events().front().name(), sym(u"SessionEnd"));
+}
+
+class HttpAsyncScript : public CoreScript {
+protected:
+    HttpAsyncScript()
+        : server([](const HttpExchange& exchange) {
+              if (exchange.target == "/hold")
+                  return HttpAnswer{200, {}, {}, 0, true};
+              if (exchange.target == "/missing")
+                  return HttpAnswer{404, {}, "none"};
+              if (exchange.target == "/slow408")
+                  return HttpAnswer{408, {}, "late"};
+              return HttpAnswer{200, {}, exchange.method + " " + exchange.target};
+          }) {}
+
+    std::vector<std::string> runHere(const std::string& source) {
+        return run(kSession + source, server.url(QStringLiteral("/app/main.jex")));
+    }
+
+    // Lets the watchdog, the server and the engine's queue run until `count` lines are there
+    // (or 10 s have passed, which fails the comparison that follows).
+    void waitForLines(std::size_t count) {
+        QElapsedTimer clock;
+        clock.start();
+        while (lines.size() < count && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            while (context().engine().executePostedEvent()) {
+            }
+        }
+    }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(HttpAsyncScript, IdsAreCaseSensitiveAndAPendingIdCannotBeReused) {
+    const std::string duplicate = codes(exceptions::Net::HttpAsyncSession::General_DuplicateId(string_t(u"a")));
+    EXPECT_EQ(runHere("session.get(\"a\", \"/one\"); session.get(\"A\", \"/two\");\n"
+                      "try { session.get(\"a\", \"/three\"); } catch (e) { out.report(e.code, e.subCode); }\n"
+                      "out.report(session.sessions, session.isBusy(\"a\"), session.isBusy(\"b\"));\n"),
+              (std::vector<std::string>{duplicate, "2 true false"}));
+    waitForLines(4);
+    std::vector<std::string> ends(lines.begin() + 2, lines.end());
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"\"A\" 200 \"\" 200 \"GET /two\"", "\"a\" 200 \"\" 200 \"GET /one\""}));
+    EXPECT_EQ(server.received.size(), 2u);
+}
+
+TEST_F(HttpAsyncScript, ErrorStatusesAbortsAndTimeOutsEndTheRequest) {
+    runHere("session.get(\"missing\", \"/missing\");\n"
+            "session.get(\"server408\", \"/slow408\");\n"
+            "session.get(\"held\", \"/hold\"); session.abort(\"held\");\n"
+            "var r = session.createRequest(\"late\", \"/hold\"); r.timeout = 1; session.get(r);\n"
+            "try { session.abort(\"nothing\"); } catch (e) { out.report(e.code, e.subCode); }\n");
+    waitForLines(5);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], codes(exceptions::Net::HttpAsyncSession::General_IdIsNotFound(string_t(u"nothing"))));
+    std::vector<std::string> ends(lines.begin() + 1, lines.end());
+    std::sort(ends.begin(), ends.end());
+    EXPECT_EQ(ends, (std::vector<std::string>{"\"held\" 0 \"The connection has been aborted.\"",
+                                              "\"late\" 0 \"The connection has timed out.\"",
+                                              "\"missing\" 404 \"\" 404 \"none\"",
+                                              "\"server408\" 0 \"The connection has timed out.\""}));
+}
+
+TEST_F(HttpAsyncScript, RequestObjectsPostOnceAndRelativeUrlsResolveAgainstTheSource) {
+    const std::string different = codes(exceptions::Net::HttpSession::General_DifferentRequestForConnection());
+    EXPECT_EQ(runHere("var p = session.createRequest(\"p\", \"../y.xml\"); p.addParam(\"k\", \"v\");\n"
+                      "try { session.createRequest(\"p\", \"/other\"); } catch (e) { out.report(e.code, e.subCode); }\n"
+                      "session.post(p);\n"
+                      "try { session.post(p); } catch (e) { out.report(e.code, e.subCode); }\n"
+                      "try { session.post(null); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{codes(exceptions::Net::HttpAsyncSession::General_DuplicateId(string_t(u"p"))),
+                                        different,
+                                        codes(exceptions::Net::HttpAsyncSession::General_InvalidRequest())}));
+    waitForLines(4);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "\"p\" 200 \"\" 200 \"POST /app/y.xml\"");
+    ASSERT_EQ(server.received.size(), 1u);
+    EXPECT_EQ(server.received[0].body, "k=v");
+}
+
+} // namespace
+} // namespace jex::test

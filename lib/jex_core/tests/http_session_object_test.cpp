@@ -1,0 +1,165 @@
+// The script classes "JEX::Common::Net::HttpSession", "JEX::Common::Net::HttpRequest" and
+// "JEX::Common::Net::HttpResponse" against a loopback HTTP server: URL resolution against the
+// session's base, what a prepared request sends, how answers, headers and lines read, the
+// time-out and the once-only sending of a request object.
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/http_request_object.h>
+#include <jex_core/objects/http_response_object.h>
+#include <jex_core/objects/http_session_object.h>
+
+#include "core_script_support.h"
+#include "loopback_http_server.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::net::HttpRequestObject;
+using objects::net::HttpResponseObject;
+using objects::net::HttpSessionObject;
+
+// "code subCode" as a script reports them for the error.
+std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " " + std::to_string(e.sub_code()); }
+
+TEST(HttpDeclarations, SessionRequestAndResponseAreMadeOnlyByLibraryCode) {
+    for (const ClassSpec* spec : {&HttpSessionObject::spec(), &HttpRequestObject::spec(), &HttpResponseObject::spec()})
+        EXPECT_EQ(spec->features(), ClassFeature::Indirect) << str(spec->name().str());
+    EXPECT_EQ(HttpSessionObject::spec().defaultPropertyName(), sym(u"server"));
+    EXPECT_EQ(HttpRequestObject::spec().defaultPropertyName(), sym(u"url"));
+    EXPECT_EQ(HttpResponseObject::spec().defaultPropertyName(), sym(u"body"));
+    ASSERT_EQ(HttpResponseObject::spec().enums().size(), 1u);
+    EXPECT_EQ(HttpResponseObject::spec().enums().front().constants().size(), 7u);
+}
+
+// The script runs as /app/main.jex of the loopback server, which answers each path from a table.
+class HttpSessionScript : public CoreScript {
+protected:
+    HttpSessionScript()
+        : server([this](const HttpExchange& exchange) {
+              if (exchange.target.startsWith("/status/"))
+                  return HttpAnswer{exchange.target.mid(8).toInt(), {}, "failed"};
+              if (exchange.target == "/hold")
+                  return HttpAnswer{200, {}, {}, 0, true};
+              if (exchange.target == "/headers")
+                  return HttpAnswer{200, {{"Server", "loop"}, {"Date", "Sun, 27 Dec 2026 10:00:00 GMT"}, {"X-Empty", ""}},
+                                    "x"};
+              if (exchange.target == "/lines")
+                  return HttpAnswer{200, {}, "a\r\nb\n\nc"};
+              if (exchange.target == "/bom")
+                  return HttpAnswer{200, {}, "\xEF\xBB\xBFone\ntwo"};
+              if (exchange.target == "/cookie")
+                  return HttpAnswer{200, {{"Set-Cookie", "sid=s1; Path=/"}}, "c"};
+              return HttpAnswer{200, {}, "body of " + exchange.target};
+          }) {}
+
+    std::vector<std::string> runHere(const std::string& source) {
+        return run(source, server.url(QStringLiteral("/app/main.jex")));
+    }
+
+    std::vector<QByteArray> targets() const {
+        std::vector<QByteArray> seen;
+        for (const HttpExchange& exchange : server.received)
+            seen.push_back(exchange.target);
+        return seen;
+    }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(HttpSessionScript, RelativeUrlsResolveAgainstTheScriptsOwnUrl) {
+    EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
+                      "out.report(s.get(\"data/x.xml\").status, s.get(\"/x\").status, s.get(\"\").status);\n"
+                      "out.report(s.get(\"data/x.xml\").url == s.protocol + \"://\" + s.server + \"/app/data/x.xml\");\n"
+                      "out.report(s.get(\"/x\").readLine());\n"),
+              (std::vector<std::string>{"200 200 200", "true", "\"body of /x\""}));
+    EXPECT_EQ(targets(), (std::vector<QByteArray>{"/app/data/x.xml", "/x", "/app/main.jex", "/app/data/x.xml", "/x"}));
+}
+
+TEST_F(HttpSessionScript, ErrorStatusesReturnResponsesAndATimeOutRaises) {
+    const std::string timeout = codes(exceptions::SYS::ResourceLoading_CommunicationError(string_t(u"x")));
+    EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
+                      "out.report(s.get(\"/status/404\").status, s.get(\"/status/500\").status, "
+                      "s.get(\"/status/500\").read());\n"
+                      "var r = s.createRequest(\"/hold\"); r.timeout = 1;\n"
+                      "try { s.get(r); out.report(\"answered\"); }\n"
+                      "catch (e) { out.report(e.code, e.subCode, e.message); }\n"),
+              (std::vector<std::string>{"404 500 failed", timeout + " \"ResourceLoading_CommunicationError(request is timeout)\""}));
+}
+
+TEST_F(HttpSessionScript, ARequestObjectIsSentOnceAndOnlyByItsOwnSession) {
+    const std::string different = codes(exceptions::Net::HttpSession::General_DifferentRequestForConnection());
+    EXPECT_EQ(runHere("var s = HttpSession.getSession(); var r = s.createRequest(\"data/x.xml\");\n"
+                      "out.report(s.get(r).status, r.url);\n"
+                      "try { s.get(r); } catch (e) { out.report(e.code, e.subCode); }\n"
+                      "var other = HttpSession.getSession().createRequest(\"/x\");\n"
+                      "try { s.get(other); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"200 \"data/x.xml\"", different, different}));
+    EXPECT_EQ(targets(), (std::vector<QByteArray>{"/app/data/x.xml"}));
+}
+
+TEST_F(HttpSessionScript, APreparedRequestSendsItsParametersBodyAndHeaders) {
+    EXPECT_EQ(runHere("var s = HttpSession.getSession();\n"
+                      "var a = s.createRequest(\"/a\"); a.addParam(\"n\", \"1\"); a.addParam(\"n\", \"é\");\n"
+                      "a.addParam(\"a b\", \"2\"); a.setHeader(\"X-Mine\", \"one\"); a.setHeader(\"x-mine\", \"two\");\n"
+                      "var b = s.createRequest(\"/b\"); b.write(1);\n"
+                      "var c = s.createRequest(\"/c\"); c.write(\"abc\"); c.addParam(\"x\", \"1\"); c.write(true);\n"
+                      "out.report(s.post(a).status, s.post(b).status, s.put(c).status);\n"
+                      "out.report(s.put(\"/d\", \"text\").status);\n"),
+              (std::vector<std::string>{"200 200 200", "200"}));
+    ASSERT_EQ(server.received.size(), 4u);
+    EXPECT_EQ(server.received[0].body, "n=1&n=%C3%A9&a%20b=2");
+    EXPECT_EQ(server.received[0].header("X-Mine"), "two");
+    EXPECT_EQ(server.received[1].body, QByteArray("\x01\0\0\0\0\0\0\0", 8));
+    EXPECT_EQ(server.received[2].method, "PUT");
+    EXPECT_EQ(server.received[2].body, "abc&x=1");
+    EXPECT_EQ(server.received[2].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(server.received[3].body, "text");
+}
+
+TEST_F(HttpSessionScript, ATimeOutBelowZeroIsRefused) {
+    const std::vector<std::string> seen = runHere("var r = HttpSession.getSession().createRequest(\"/a\");\n"
+                                                  "r.timeout = 0; r.timeout = 2147483647; out.report(r.timeout);\n"
+                                                  "r.timeout = -1;\n");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "2147483647");
+    EXPECT_NE(seen[1].find("PropertyAccess_OutOfRange"), std::string::npos) << seen[1];
+}
+
+TEST_F(HttpSessionScript, HeadersListInNameOrderAndLookUpIgnoringCase) {
+    EXPECT_EQ(runHere("var r = HttpSession.getSession().get(\"/headers\");\n"
+                      "var list = r.getHeaderList();\n"
+                      "for (var i in list) out.report(list[i].headerName + \"=\" + list[i].headerValue);\n"
+                      "out.report(r.getHeader(\"CONTENT-LENGTH\"), r.getHeader(\"server\"), r.getHeader(\"x-empty\"), "
+                      "r.getHeader(\"X-None\") == null);\n"
+                      "out.report(r.getError().code == 0, r.getError().message + \"\");\n"),
+              (std::vector<std::string>{"\"Content-Length=1\"", "\"Date=Sun, 27 Dec 2026 10:00:00 GMT\"",
+                                        "\"Server=loop\"", "\"X-Empty=\"", "\"1\" \"loop\" \"\" true", "true \"\""}));
+}
+
+TEST_F(HttpSessionScript, LinesEndAtEmptyLinesAndSkipAByteOrderMark) {
+    EXPECT_EQ(runHere("var s = HttpSession.getSession(); var r = s.get(\"/lines\");\n"
+                      "out.report(r.readLine(), r.readLine(), r.readLine() == null, r.readLine(), r.readLine() == null);\n"
+                      "out.report(r.read().length);\n"
+                      "var b = s.get(\"/bom\"); out.report(b.readLine(), b.readLine(), b.read().length);\n"),
+              (std::vector<std::string>{"\"a\" \"b\" true \"c\" true", "7", "\"one\" \"two\" 10"}));
+}
+
+TEST_F(HttpSessionScript, CookiesShowOnlyForTheActorsOwnOrigin) {
+    EXPECT_EQ(runHere("var s = HttpSession.getSession(); s.get(\"/cookie\");\n"
+                      "out.report(s.getCookie(\"sid\"), s.getCookie(\"SID\"), s.getCookie().length);\n"
+                      "var other = HttpSession.findSession(\"http://localhost:" + std::to_string(server.serverPort()) +
+                      "/\");\n"
+                      "other.get(\"/cookie\");\n"
+                      "out.report(other.getCookie(\"sid\"), other.getCookie().length);\n"),
+              (std::vector<std::string>{"\"s1\" \"\" 1", "\"\" 0"}));
+}
+
+} // namespace
+} // namespace jex::test

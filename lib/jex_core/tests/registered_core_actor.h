@@ -1,0 +1,47 @@
+#pragma once
+
+// An actor registered with the runtime's application object (ApplicationWorld) whose context
+// loads the core library, for tests whose members run the actor's nested event loops.
+
+#include "app_world_support.h"
+#include "context_support.h"
+
+#include <jexrt/runtime/abstract_actor.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/shell.h>
+
+#include <memory>
+#include <vector>
+
+namespace jex::test {
+
+// With a shell of its own (file objects show their status there).
+class CoreActor : private ShellHolder, public AbstractActor {
+public:
+    explicit CoreActor(AppContext& app)
+        : AbstractActor(app, (AppContext::mainLooper().aquire(), AppContext::mainLooper()), ActorAddress(),
+                        ActorAddress::create()) {}
+    ~CoreActor() override { mContext.reset(); }
+
+    const ActorContext& context() const override { return *mContext; }
+    ActorContext& context() override { return *mContext; }
+    const Shell& shell() const override { return ownShell; }
+    Shell& shell() override { return ownShell; }
+
+protected:
+    void onInitializing() override {
+        mContext = std::make_unique<ActorContext>(appContext(), *this, ApiVersion(8), ContextMode::Console,
+                                                  ContextOptions::None, std::vector<string_t>{string_t(u"jex_core")});
+    }
+    void onStarting() override {}
+    void onStarted() override {}
+    void onReceiveMessage(const ActorAddress&, Parcel&&) override {}
+    void onStopping() override {}
+    void onFinishing() override {}
+    bool isBusy() const override { return false; }
+
+private:
+    std::unique_ptr<ActorContext> mContext;
+};
+
+} // namespace jex::test

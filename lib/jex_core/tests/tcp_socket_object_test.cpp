@@ -1,0 +1,153 @@
+// The script classes "JEX::Common::Net::TcpSocket" and "JEX::Common::Net::TcpSocketListener"
+// with the socket bases' argument rules and errors: against a Python TCP echo server, and a
+// listener that Qt clients connect to over both loopback addresses.
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/socket_listener_object.h>
+#include <jex_core/objects/socket_object.h>
+#include <jex_core/objects/tcp_socket_listener_object.h>
+#include <jex_core/objects/tcp_socket_object.h>
+
+#include "core_script_support.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpSocket>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::net::SocketListenerObject;
+using objects::net::SocketObject;
+
+std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " " + std::to_string(e.sub_code()); }
+
+// A TCP echo server in /usr/bin/python3 on 127.0.0.1; it prints its port, then echoes each
+// connection's bytes until the peer closes.
+class PythonEcho {
+public:
+    PythonEcho() {
+        mProcess.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"), QStringLiteral("import socketserver, sys\n"
+                                                             "class Echo(socketserver.BaseRequestHandler):\n"
+                                                             "    def handle(self):\n"
+                                                             "        while True:\n"
+                                                             "            data = self.request.recv(65536)\n"
+                                                             "            if not data: return\n"
+                                                             "            self.request.sendall(data)\n"
+                                                             "server = socketserver.ThreadingTCPServer(('127.0.0.1', 0), Echo)\n"
+                                                             "print(server.server_address[1], flush=True)\n"
+                                                             "server.serve_forever()\n")});
+        if (mProcess.waitForReadyRead(10000))
+            port = mProcess.readLine().trimmed().toInt();
+    }
+    ~PythonEcho() {
+        mProcess.kill();
+        mProcess.waitForFinished(5000);
+    }
+    int port = 0;
+
+private:
+    QProcess mProcess;
+};
+
+TEST(SocketDeclarations, BasesAreAbstractWithTheirEvents) {
+    EXPECT_EQ(SocketObject::spec().features(), ClassFeature::Abstract);
+    EXPECT_EQ(SocketListenerObject::spec().features(), ClassFeature::Abstract);
+    EXPECT_EQ(SocketObject::spec().events().front().name(), sym(u"Receive"));
+    EXPECT_EQ(SocketListenerObject::spec().events().front().name(), sym(u"Accept"));
+    EXPECT_EQ(SocketObject::spec().properties(false).size(), 6u);
+    EXPECT_EQ(SocketObject::spec().methods(false).size(), 6u);
+}
+
+class TcpScript : public CoreScript {};
+
+TEST_F(TcpScript, ArgumentsAndStatesAreCheckedBeforeAnythingHappens) {
+    const std::string notOpen = codes(exceptions::Net::Socket::General_NotOpen());
+    const std::string invalid = codes(exceptions::SYS::MethodAccess_InvalidArgs());
+    EXPECT_EQ(run("var t = new JEX::Common::Net::TcpSocket();\n"
+                  "out.report(t.isConnected, t.port, t.host, t.getError().code == -1);\n"
+                  "try { t.read(); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { t.readLine(); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { t.write(1); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { t.close(); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { t.open(\"127.0.0.1\", 65536); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { t.open(\"127.0.0.1\", -1); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { t.open(\"127.0.0.1\", 1, -2); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "t.readTimeout = 0; t.readTimeout = 86400; out.report(t.readTimeout, t.isConnected);\n"
+                  "try { t.readTimeout = 86401; } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { t.writeTimeout = -1; } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"false 0 \"\" true", notOpen, notOpen, notOpen, notOpen, invalid, invalid, invalid,
+                                        "86400 false",
+                                        codes(exceptions::SYS::PropertyAccess_OutOfRange(qn(u"x"), sym(u"x"))),
+                                        codes(exceptions::SYS::PropertyAccess_OutOfRange(qn(u"x"), sym(u"x")))}));
+}
+
+TEST_F(TcpScript, ReadsLinesFromAnEchoPeerAndTimesOut) {
+    PythonEcho echo;
+    ASSERT_NE(echo.port, 0);
+    const std::string port = std::to_string(echo.port);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(run("var t = new JEX::Common::Net::TcpSocket();\n"
+                  "out.report(t.open(\"127.0.0.1\", " + port + ", 5), t.isConnected, t.host, t.port == " + port + ");\n"
+                  "try { t.open(\"127.0.0.1\", " + port + "); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "t.readTimeout = 2; t.write(\"ab\\r\\ncd\");\n"
+                  "out.report(t.readLine(), t.readLine());\n"
+                  "t.readTimeout = 0; out.report(t.readLine() == null);\n"
+                  "t.readTimeout = 2;\n"
+                  "try { t.readLine(); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "t.close(); out.report(t.isConnected);\n"
+                  "out.report(t.open(\"127.0.0.1\", " + port + ", 5));\n"),
+              (std::vector<std::string>{"true true \"127.0.0.1\" true",
+                                        codes(exceptions::Net::Socket::General_AlreadyOpened()), "\"ab\r\n\" \"cd\"",
+                                        "true", codes(exceptions::Net::Socket::General_OperationTimeOut()), "false",
+                                        "true"}));
+    EXPECT_GE(clock.elapsed(), 1900);
+}
+
+// A listener under the root named "srv" whose Accept handler reports the socket it received.
+const std::string kListener = "namespace T {\n"
+                              "  class Listener extends JEX::Common::Net::TcpSocketListener {\n"
+                              "    property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+                              "    function OnAccept(e) { sink.report(e.socket.name, e.socket.isConnected); }\n"
+                              "  }\n"
+                              "}\n"
+                              "T::Listener srv;\n"
+                              "srv.sink = out;\n";
+
+TEST_F(TcpScript, AListenerOnLoopbackHandsEachConnectionToTheScriptAsAChild) {
+    run(kListener + "out.report(srv.start(0), srv.isListening, srv.port > 0, srv.start(0));\n"
+                    "out.report(srv.port);\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "true true true false");
+    const quint16 port = static_cast<quint16>(values.back().front().toInteger());
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (const QHostAddress& address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+        clients.push_back(std::make_unique<QTcpSocket>());
+        clients.back()->connectToHost(address, port);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (lines.size() < 4 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i = 2; i < 4; ++i) {
+        EXPECT_EQ(lines[i].rfind("\"srv_socket_", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 5), " true") << lines[i];
+    }
+    EXPECT_NE(lines[2], lines[3]);
+}
+
+} // namespace
+} // namespace jex::test

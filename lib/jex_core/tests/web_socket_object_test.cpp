@@ -1,0 +1,223 @@
+// The script classes "JEX::Common::Net::WebSocket" and "JEX::Common::Net::WebSocketListener"
+// against Qt WebSocket peers in the test: messages as lines and pieces, text and binary frames,
+// waits that end with the connection, the certificate policy of wss and the listener's Accept.
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/web_socket_object.h>
+
+#include "app_world_support.h"
+#include "core_script_support.h"
+#include "private_home.h"
+#include "registered_core_actor.h"
+#include "tls_support.h"
+
+#include <jexrt/runtime/context_property.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+// The waits run nested loops of the runtime's application object.
+const auto* const kHome = ::testing::AddGlobalTestEnvironment(new PrivateHome);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld);
+
+std::string codes(const jex_exception& e) { return std::to_string(e.code()) + " " + std::to_string(e.sub_code()); }
+
+// A server on 127.0.0.1 that greets each client with the text "a\nb\nc" and the 5 bytes
+// "12345", records what the client sends, and closes a client that asks for /close after
+// 200 ms without a word; a client of /flood gets one message larger than a socket queues.
+class GreetingServer {
+public:
+    explicit GreetingServer(QWebSocketServer::SslMode mode = QWebSocketServer::NonSecureMode,
+                            const TlsIdentity* identity = nullptr)
+        : mServer(QStringLiteral("test"), mode) {
+        if (identity) {
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setLocalCertificate(identity->qtCertificate());
+            tls.setPrivateKey(identity->qtKey());
+            tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+            mServer.setSslConfiguration(tls);
+        }
+        mServer.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&mServer, &QWebSocketServer::newConnection, [this] {
+            while (QWebSocket* client = mServer.nextPendingConnection()) {
+                mClients.emplace_back(client);
+                if (client->requestUrl().path() == QLatin1String("/close")) {
+                    QTimer::singleShot(200, client, [client] { client->close(); });
+                    continue;
+                }
+                if (client->requestUrl().path() == QLatin1String("/flood")) {
+                    QObject::connect(client, &QWebSocket::disconnected,
+                                     [this, client] { closeCodes.push_back(client->closeCode()); });
+                    client->sendBinaryMessage(QByteArray(objects::net::WebSocketObject::kMaxQueuedBytes + 1, 'x'));
+                    continue;
+                }
+                QObject::connect(client, &QWebSocket::textMessageReceived,
+                                 [this](const QString& text) { received.push_back("text " + text.toStdString()); });
+                QObject::connect(client, &QWebSocket::binaryMessageReceived, [this](const QByteArray& bytes) {
+                    received.push_back("binary " + bytes.toHex().toStdString());
+                });
+                client->sendTextMessage(QStringLiteral("a\nb\nc"));
+                client->sendBinaryMessage(QByteArray("12345"));
+            }
+        });
+    }
+
+    std::string url(const char* scheme = "ws", const char* path = "/") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(mServer.serverPort()) + path;
+    }
+
+    std::vector<std::string> received;
+    std::vector<int> closeCodes; // of /flood clients
+
+private:
+    QWebSocketServer mServer;
+    std::vector<std::unique_ptr<QWebSocket>> mClients;
+};
+
+// Scripts run on a registered actor, whose nested loops the waits use; they report through
+// "out" as in the other script tests.
+class WebSocketScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mActor = std::make_shared<CoreActor>(ApplicationWorld::app());
+        ApplicationWorld::app().actorManager().startActor(mActor);
+        mScope.emplace(context().enter());
+        context().setup();
+        appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) {
+            lines.push_back(reportedLine(args));
+            values.push_back(std::move(args));
+        });
+    }
+    void TearDown() override {
+        mScope.reset();
+        const ActorAddress address = mActor->address();
+        mActor.reset();
+        ApplicationWorld::app().actorManager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
+    }
+
+    ActorContext& context() { return mActor->context(); }
+
+    std::vector<std::string> run(const std::string& source) {
+        lines.clear();
+        values.clear();
+        loginScript(context(), source, lines);
+        return lines;
+    }
+
+    void setSetting(const char16_t* key, bool value) {
+        ASSERT_TRUE(context().property().set(ContextProperty::Level::PerActorDefault,
+                                             qname_t::fromString(string_t(key)), Primitive::Boolean(value)));
+    }
+
+    std::vector<std::string> lines;
+    std::vector<std::vector<Variant>> values;
+
+private:
+    std::shared_ptr<CoreActor> mActor;
+    std::optional<ActorContextScope> mScope;
+    std::deque<ClassSpec> mSpecs;
+};
+
+TEST_F(WebSocketScript, MessagesReadAsLinesAndPiecesAndValuesGoAsTheirFrames) {
+    GreetingServer server;
+    EXPECT_EQ(run("var w = new JEX::Common::Net::WebSocket();\n"
+                  "out.report(w.open(\"" + server.url() + "\", 99999, 5), w.isConnected);\n"
+                  "w.readTimeout = 5;\n"
+                  "out.report(w.readLine(), w.readLine(), w.readLine(), w.readLine() == null);\n"
+                  "var two = w.read(2); var rest = w.read();\n"
+                  "out.report(two.length, rest.length);\n"
+                  "w.write(\"hello\"); w.write(1);\n"
+                  "w.close(5); out.report(w.isConnected);\n"
+                  "try { w.read(); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"true true", "\"a\" \"b\" \"c\" true", "2 3", "false",
+                                        codes(exceptions::Net::Socket::General_NotOpen())}));
+    QElapsedTimer clock;
+    clock.start();
+    while (server.received.size() < 2 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(server.received, (std::vector<std::string>{"text hello", "binary 0100000000000000"}));
+}
+
+TEST_F(WebSocketScript, AWaitWithoutLimitEndsWhenThePeerCloses) {
+    GreetingServer server;
+    EXPECT_EQ(run("var w = new JEX::Common::Net::WebSocket();\n"
+                  "out.report(w.open(\"" + server.url("ws", "/close") + "\"));\n"
+                  "w.readTimeout = 0;\n"
+                  "try { w.read(); out.report(\"read\"); } catch (e) { out.report(e.code, e.subCode); }\n"
+                  "try { w.open(\"" + server.url() + "\", 0, -2); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_NotOpen()),
+                                        codes(exceptions::SYS::MethodAccess_InvalidArgs())}));
+}
+
+TEST_F(WebSocketScript, APeerThatOverfillsTheQueueIsClosedWithMessageTooBig) {
+    GreetingServer server;
+    EXPECT_EQ(run("var w = new JEX::Common::Net::WebSocket();\n"
+                  "out.report(w.open(\"" + server.url("ws", "/flood") + "\"));\n"
+                  "w.readTimeout = 20;\n"
+                  "try { w.read(); out.report(\"read\"); } catch (e) { out.report(e.code, e.subCode); }\n"),
+              (std::vector<std::string>{"true", codes(exceptions::Net::Socket::General_NotOpen())}));
+    QElapsedTimer clock;
+    clock.start();
+    while (server.closeCodes.empty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(server.closeCodes, (std::vector<int>{QWebSocketProtocol::CloseCodeTooMuchData}));
+}
+
+TEST_F(WebSocketScript, SecureConnectionsAcceptASelfSignedCertificateOnlyWhenTheSettingSaysSo) {
+    const TlsIdentity selfSigned = makeIdentity({"127.0.0.1", "IP:127.0.0.1"});
+    const TlsIdentity expired = makeIdentity({"127.0.0.1", "IP:127.0.0.1", nullptr, -30, -1});
+    GreetingServer valid(QWebSocketServer::SecureMode, &selfSigned);
+    GreetingServer stale(QWebSocketServer::SecureMode, &expired);
+    const std::string attempt = "out.report(new JEX::Common::Net::WebSocket().open(\"" + valid.url("wss") +
+                                "\"), new JEX::Common::Net::WebSocket().open(\"" + stale.url("wss") + "\"));\n";
+    const std::vector<std::string> refused = run(attempt);
+    setSetting(u"security.netwowk.self_signed_certificate", true);
+    const std::vector<std::string> accepted = run(attempt);
+    EXPECT_EQ(refused, (std::vector<std::string>{"false false"}));
+    EXPECT_EQ(accepted, (std::vector<std::string>{"true false"}));
+}
+
+// A listener under the root named "srv" whose Accept handler reports the socket's name and
+// the first line its client sends.
+const std::string kListener = "namespace T {\n"
+                              "  class Listener extends JEX::Common::Net::WebSocketListener {\n"
+                              "    property sink { get { return s; } set(v) { s = v; } var s = null; }\n"
+                              "    function OnAccept(e) { sink.report(e.socket.name, e.socket.isConnected); }\n"
+                              "  }\n"
+                              "}\n"
+                              "T::Listener srv;\n"
+                              "srv.sink = out;\n";
+
+TEST_F(WebSocketScript, AListenerHandsEachClientToTheScriptAsAChild) {
+    run(kListener + "out.report(srv.start(0), srv.isListening);\nout.report(srv.port);\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "true true");
+    const quint16 port = static_cast<quint16>(values.back().front().toInteger());
+    QWebSocket client;
+    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)));
+    QElapsedTimer clock;
+    clock.start();
+    while (lines.size() < 3 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].rfind("\"srv_socket_", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 5), " true") << lines[2];
+}
+
+} // namespace
+} // namespace jex::test
