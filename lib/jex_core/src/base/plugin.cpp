@@ -6,18 +6,26 @@
 
 #include <jex_core/objects/application_object.h>
 #include <jex_core/objects/array_object.h>
+#include <jex_core/objects/base64_decoder_object.h>
+#include <jex_core/objects/base64_encoder_object.h>
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/byte_stream_object.h>
+#include <jex_core/objects/compressor_object.h>
 #include <jex_core/objects/date_object.h>
+#include <jex_core/objects/decompressor_object.h>
+#include <jex_core/objects/decryptor_object.h>
+#include <jex_core/objects/encryptor_object.h>
 #include <jex_core/objects/event_object.h>
 #include <jex_core/objects/exception_object.h>
 #include <jex_core/objects/file_object.h>
 #include <jex_core/objects/file_system_object.h>
 #include <jex_core/objects/fixed_object.h>
 #include <jex_core/objects/functions_object.h>
+#include <jex_core/objects/hash_object.h>
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/math_object.h>
 #include <jex_core/objects/native_string_object.h>
+#include <jex_core/objects/newline_converter_object.h>
 #include <jex_core/objects/number_object.h>
 #include <jex_core/objects/object.h>
 #include <jex_core/objects/primitive_object.h>
@@ -27,6 +35,7 @@
 #include <jex_core/objects/regex_pattern_object.h>
 #include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
+#include <jex_core/objects/text_converter_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -75,6 +84,15 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
     JEX_CORE_REGISTER_CLASS(ByteStreamObject);
+    JEX_CORE_REGISTER_CLASS(NewlineConverterObject);
+    JEX_CORE_REGISTER_CLASS(Base64EncoderObject);
+    JEX_CORE_REGISTER_CLASS(Base64DecoderObject);
+    JEX_CORE_REGISTER_CLASS(HashObject);
+    JEX_CORE_REGISTER_CLASS(DecryptorObject);
+    JEX_CORE_REGISTER_CLASS(EncryptorObject);
+    JEX_CORE_REGISTER_CLASS(CompressorObject);
+    JEX_CORE_REGISTER_CLASS(DecompressorObject);
+    JEX_CORE_REGISTER_CLASS(TextConverterObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS
