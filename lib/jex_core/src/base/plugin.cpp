@@ -11,6 +11,7 @@
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/byte_stream_object.h>
 #include <jex_core/objects/compressor_object.h>
+#include <jex_core/objects/csv_document_object.h>
 #include <jex_core/objects/date_object.h>
 #include <jex_core/objects/decompressor_object.h>
 #include <jex_core/objects/decryptor_object.h>
@@ -82,6 +83,7 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(FileObject);
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
+    JEX_CORE_REGISTER_CLASS(CsvDocumentObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
     JEX_CORE_REGISTER_CLASS(ByteStreamObject);
     JEX_CORE_REGISTER_CLASS(NewlineConverterObject);
