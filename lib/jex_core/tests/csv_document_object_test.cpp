@@ -222,6 +222,25 @@ TEST_F(CsvScript, OtherTablesReadItThroughTheTableInterface) {
     EXPECT_EQ(cell, string_t(u"z"));
 }
 
+TEST_F(CsvScript, ALiteralDropsItsFirstLineAndNamesColumnsByItsOptions) {
+    EXPECT_EQ(run("var c = CSV(A, B) {dropped\n1,2,3\n4,5,6\n};\n"
+                  "out.report(c.rows, c.columns, c.getColumnName(0), c.getColumnName(1), c.getColumnName(2), "
+                  "c.getCell(1, 2));\n"
+                  "var d = CSV {\na\nb,c\n};"),
+              (std::vector<std::string>{"2 3 \"A\" \"B\" \"\" \"6\"",
+                                        "! JEX::Common::Core::CSVDocument-2:7 Access_ColumnCountMismatch(2)"}));
+}
+
+class CompatCsvScript : public CoreScript {
+protected:
+    CompatCsvScript() : CoreScript(ContextOptions::CompatMode, ApiVersion(7)) {}
+};
+
+TEST_F(CompatCsvScript, ALiteralKeepsWiderRowsInCompatibilityMode) {
+    EXPECT_EQ(run("var d = CSV {\na\nb,c\n}; out.report(d.rows, d.columns, d.getCell(1, 0));"),
+              (std::vector<std::string>{"2 1 \"b\""}));
+}
+
 TEST(CsvColumnName, SplitsNameAndProperty) {
     const CsvDocumentObject::CsvColumnName both(string_t(u"price.value.x"));
     EXPECT_EQ(both.mName, symbol_t(string_t(u"PRICE")));

@@ -38,7 +38,9 @@
 #include <jex_core/objects/string_object.h>
 #include <jex_core/objects/text_converter_object.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include <mutex>
@@ -109,13 +111,19 @@ void loadClass(ActorContext& context, const qname_t& name) {
     core::loadClass(sClassFactories, context, name);
 }
 
+// The literal parsers, in the library's fixed order ("CSV", then "XML" and "JSON" with their
+// documents).
+void loadExtras(ActorContext& context) {
+    context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"CSV", 3),
+                                                &CsvDocumentObject::customParser);
+}
+
 } // namespace
 
 JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
     plugin::Functions functions;
     functions.specsProvider = &provideSpecs;
     functions.classLoader = &loadClass;
-    // No extras loader yet: the library's literal parsers ("CSV", "XML", "JSON") come with its
-    // document classes.
+    functions.extrasLoader = &loadExtras;
     records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
 }

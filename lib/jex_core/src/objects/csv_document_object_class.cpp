@@ -12,6 +12,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
@@ -19,6 +20,7 @@
 
 #include <jex/types/strings.h>
 
+#include <algorithm>
 #include <any>
 #include <utility>
 
@@ -126,6 +128,24 @@ std::unique_ptr<Class> CsvDocumentObject::makeClass(ActorContext& context) {
     bind(sym(u"toString"), &CsvDocumentObject::fncToString);
     bind(sym(u"clear"), &CsvDocumentObject::fncClear);
     return cls;
+}
+
+Reference::Local<IJEXObject> CsvDocumentObject::customParser(ActorContext& context, const string_t& text,
+                                                             const std::vector<string_t>& options) {
+    QString body = text.q_str();
+    const int lineEnd = body.indexOf(QLatin1Char('\n'));
+    if (lineEnd >= 0)
+        body.remove(0, lineEnd + 1);
+    Reference::Local<IJEXObject> document =
+        context.classManager().get(spec()).instantiation({}, symbol_t(), symbol_t(), false);
+    CsvDocumentObject& csv = of(document.get());
+    long long line = 0;
+    long long column = 0;
+    csv.parse(string_t(std::move(body)), line, column, !context.isCompatMode());
+    const std::size_t named = std::min(options.size(), static_cast<std::size_t>(csv.mColumns));
+    for (std::size_t i = 0; i < named; ++i)
+        csv.setColumnName(static_cast<std::int64_t>(i), options[i]);
+    return document;
 }
 
 Variant CsvDocumentObject::constructor(std::vector<Variant>&& args) {

@@ -55,6 +55,10 @@ public:
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
+    // The literal parser "CSV": the text after its first line end read into a new document
+    // (strict unless in compatibility mode), the options naming its first columns.
+    static Reference::Local<IJEXObject> customParser(ActorContext& context, const string_t& text,
+                                                     const std::vector<string_t>& options);
 
     // Editing; each notifies the property it changes ("columns", "rows").
     void addColumn(std::int64_t index);
