@@ -82,6 +82,22 @@ const ScriptCase kEditing[] = {
     {"AHeaderLineListsTheNamesUnquoted",
      "var c = new CsvDocument(); c.parse(\"1,2,3\"); c.setColumnName(1, \"x,y\"); out.report(c.toString(true));",
      {"\",x,y,\n1,2,3\n\""}},
+    {"ShiftingInADocumentCopiesItsTableButNotItsSeparator",
+     "var a = new CsvDocument(); a.parse(\"1,2\\n3,4\"); a.setColumnName(1, \"N\"); var b = new CsvDocument(\";\");\n"
+     "out.report(b << a == b); a.setCell(0, 0, \"x\"); out.report(b.columns, b.getColumnName(1), b.toString());",
+     {"true", "2 \"N\" \"1;2\n3;4\n\""}},
+    {"ShiftingOutFillsTheOtherDocument",
+     "var a = new CsvDocument(); a.parse(\"1,2\"); var b = new CsvDocument(); b.parse(\"z\"); a >> b; a >> a;\n"
+     "out.report(b.toString(), a.rows);",
+     {"\"1,2\n\" 1"}},
+    {"AnArrayOfNumbersIsOneColumn",
+     "Object h { Number n[3]; } h.n[0] = 1; h.n[1] = 2.5; h.n[2] = 3;\n"
+     "var c = new CsvDocument(); c.parse(\"a,b\"); c << h.n; out.report(c.columns, c.toString());",
+     {"1 \"1\n2.5\n3\n\""}},
+    {"AnArrayOfObjectsHasAColumnPerChild",
+     "Object h { Object r[2] { Number x; Number y; } } h.r[0].x = 1; h.r[0].y = 2; h.r[1].x = 3;\n"
+     "var c = new CsvDocument(); c << h.r; out.report(c.columns, c.toString());",
+     {"2 \"1,2\n3,0\n\""}},
     {"KeyFiltersAreNotBuilt", "var c = new CsvDocument(); c.parse(\"a\", \"[0]==a\");",
      {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::CsvDocument.parse : key filters)"}},
 };

@@ -75,6 +75,8 @@ const ClassSpec& CsvDocumentObject::spec() {
             declareMethod(v1, u"setCellByName", MM::None, signature(u"void (int row, str name, str text)")),
             declareMethod(v1, u"toString", MM::None, signature(u"str ([bool columnName[, str key_1, ... key_N]])")),
             declareMethod(v1, u"clear", MM::None, signature(u"void ()")),
+            declareMethod(v1, u"<<", MM::Operator | MM::DisablePropagation, signature(u"? (? ref)")),
+            declareMethod(v1, u">>", MM::Operator | MM::DisablePropagation | MM::Constant, signature(u"? (? ref)")),
         },
         {}, symbol_t(),
         {{qname_t::fromString(string_t(u"ide.debugger.showContent")), std::any(sym(u"toString"))}});
@@ -127,6 +129,16 @@ std::unique_ptr<Class> CsvDocumentObject::makeClass(ActorContext& context) {
     bind(sym(u"setCellByName"), &CsvDocumentObject::fncSetCellByName);
     bind(sym(u"toString"), &CsvDocumentObject::fncToString);
     bind(sym(u"clear"), &CsvDocumentObject::fncClear);
+    // Through the virtual operators, so that a derived class's override is what they reach.
+    cls->registerMemberMethod(
+        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },
+        N);
+    cls->registerMemberMethod(
+        sym(u">>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const CsvDocumentObject&>(of(o)).fncOutputOperator(std::move(args));
+        },
+        N);
     return cls;
 }
 

@@ -7,6 +7,7 @@
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
+#include <jexrt/interfaces/array_interface.h>
 #include <jexrt/interfaces/table_interface.h>
 
 #include <jex/types/string.h>
@@ -91,7 +92,16 @@ public:
 
     void onCloning(IJEXObject& target) const override;
 
+protected:
+    // "<<": from a table (a CSV document is copied whole, its separator aside) or an array
+    // (one row per element); ">>": into a table. Anything else goes to the base operators.
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+
 private:
+    void copyTableFrom(const CsvDocumentObject& source);
+    void fillFromArray(IJEXArrayHolder& array);
+
     Variant constructor(std::vector<Variant>&& args);
     Variant fncGetCell(std::vector<Variant>&& args) const;
     Variant fncSetCell(std::vector<Variant>&& args);
