@@ -14,7 +14,10 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/loader_request.h>
+#include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/typeinfo.h>
 
@@ -74,6 +77,7 @@ const ClassSpec& CsvDocumentObject::spec() {
             declareMethod(v1, u"getCellByName", MM::None, signature(u"str (int row, str name)")),
             declareMethod(v1, u"setCellByName", MM::None, signature(u"void (int row, str name, str text)")),
             declareMethod(v1, u"toString", MM::None, signature(u"str ([bool columnName[, str key_1, ... key_N]])")),
+            declareMethod(v1, u"get", MM::None, signature(u"void (str url[, _any param_1, ... param_N])")),
             declareMethod(v1, u"clear", MM::None, signature(u"void ()")),
             declareMethod(v1, u"<<", MM::Operator | MM::DisablePropagation, signature(u"? (? ref)")),
             declareMethod(v1, u">>", MM::Operator | MM::DisablePropagation | MM::Constant, signature(u"? (? ref)")),
@@ -128,6 +132,7 @@ std::unique_ptr<Class> CsvDocumentObject::makeClass(ActorContext& context) {
     bindConst(sym(u"getCellByName"), &CsvDocumentObject::fncGetCellByName);
     bind(sym(u"setCellByName"), &CsvDocumentObject::fncSetCellByName);
     bind(sym(u"toString"), &CsvDocumentObject::fncToString);
+    bind(sym(u"get"), &CsvDocumentObject::fncGet);
     bind(sym(u"clear"), &CsvDocumentObject::fncClear);
     // Through the virtual operators, so that a derived class's override is what they reach.
     cls->registerMemberMethod(
@@ -353,6 +358,20 @@ Variant CsvDocumentObject::fncToString(std::vector<Variant>&& args) {
     }
     toString([&text](string_t&& chunk) { text += chunk.q_str(); });
     return Variant(Primitive::String(string_t(std::move(text))));
+}
+
+Variant CsvDocumentObject::fncGet(std::vector<Variant>&& args) {
+    loader::Request request(QUrl(args[0].toQString()));
+    if (args.size() > 1)
+        makeRequestParams(request, std::move(args));
+    const loader::Response response = context().resourceLoader().load(std::move(request));
+    checkHttpStatus(response.statusCode());
+    string_t text = strings::from_utf8(*response.body());
+    clearAll();
+    long long line = 0;
+    long long column = 0;
+    parse(std::move(text), line, column, true);
+    return Variant();
 }
 
 Variant CsvDocumentObject::fncClear(std::vector<Variant>&&) {

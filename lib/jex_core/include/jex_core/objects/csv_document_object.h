@@ -122,6 +122,7 @@ private:
     Variant fncSetCellByName(std::vector<Variant>&& args);
     Variant fncToString(std::vector<Variant>&& args);
     Variant fncClear(std::vector<Variant>&& args);
+    Variant fncGet(std::vector<Variant>&& args);
 
     // The first column named like the text, ignoring ASCII case (Access_InvalidColumnPosition
     // when none is).
