@@ -264,7 +264,7 @@ TEST_F(ObjectTest, ScriptConstructorTakesNothing) {
 // Members whose behaviour belongs to later work raise the runtime's not-implemented error.
 TEST_F(ObjectTest, MembersStillToComeRaiseNotImplemented) {
     Reference::Local<Object> object = make();
-    for (const char16_t* name : {u"get", u"<<", u">>"}) {
+    for (const char16_t* name : {u"<<", u">>"}) {
         SCOPED_TRACE(str(string_t(name)));
         try {
             object->method(sym(name), -1).invoke({Variant(Primitive::String(u"x"))}, true);

@@ -6,15 +6,23 @@
 
 #include <jex_core/objects/application_object.h>
 #include <jex_core/objects/array_object.h>
+#include <jex_core/objects/base64_decoder_object.h>
+#include <jex_core/objects/base64_encoder_object.h>
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/byte_stream_object.h>
+#include <jex_core/objects/compressor_object.h>
+#include <jex_core/objects/csv_document_object.h>
 #include <jex_core/objects/date_object.h>
+#include <jex_core/objects/decompressor_object.h>
+#include <jex_core/objects/decryptor_object.h>
+#include <jex_core/objects/encryptor_object.h>
 #include <jex_core/objects/event_object.h>
 #include <jex_core/objects/exception_object.h>
 #include <jex_core/objects/file_object.h>
 #include <jex_core/objects/file_system_object.h>
 #include <jex_core/objects/fixed_object.h>
 #include <jex_core/objects/functions_object.h>
+#include <jex_core/objects/hash_object.h>
 #include <jex_core/objects/http_async_session_object.h>
 #include <jex_core/objects/http_request_object.h>
 #include <jex_core/objects/http_response_object.h>
@@ -22,6 +30,7 @@
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/math_object.h>
 #include <jex_core/objects/native_string_object.h>
+#include <jex_core/objects/newline_converter_object.h>
 #include <jex_core/objects/number_object.h>
 #include <jex_core/objects/object.h>
 #include <jex_core/objects/primitive_object.h>
@@ -29,16 +38,19 @@
 #include <jex_core/objects/reference_object.h>
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
-#include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/socket_listener_object.h>
 #include <jex_core/objects/socket_object.h>
+#include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
 #include <jex_core/objects/tcp_socket_listener_object.h>
 #include <jex_core/objects/tcp_socket_object.h>
+#include <jex_core/objects/text_converter_object.h>
 #include <jex_core/objects/web_socket_listener_object.h>
 #include <jex_core/objects/web_socket_object.h>
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include <mutex>
@@ -84,8 +96,18 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(FileObject);
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
+    JEX_CORE_REGISTER_CLASS(CsvDocumentObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
     JEX_CORE_REGISTER_CLASS(ByteStreamObject);
+    JEX_CORE_REGISTER_CLASS(NewlineConverterObject);
+    JEX_CORE_REGISTER_CLASS(Base64EncoderObject);
+    JEX_CORE_REGISTER_CLASS(Base64DecoderObject);
+    JEX_CORE_REGISTER_CLASS(HashObject);
+    JEX_CORE_REGISTER_CLASS(DecryptorObject);
+    JEX_CORE_REGISTER_CLASS(EncryptorObject);
+    JEX_CORE_REGISTER_CLASS(CompressorObject);
+    JEX_CORE_REGISTER_CLASS(DecompressorObject);
+    JEX_CORE_REGISTER_CLASS(TextConverterObject);
     JEX_CORE_REGISTER_CLASS(SocketObject);
     JEX_CORE_REGISTER_CLASS(SocketListenerObject);
     JEX_CORE_REGISTER_CLASS(TcpSocketObject);
@@ -110,13 +132,19 @@ void loadClass(ActorContext& context, const qname_t& name) {
     core::loadClass(sClassFactories, context, name);
 }
 
+// The literal parsers, in the library's fixed order ("CSV", then "XML" and "JSON" with their
+// documents).
+void loadExtras(ActorContext& context) {
+    context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"CSV", 3),
+                                                &CsvDocumentObject::customParser);
+}
+
 } // namespace
 
 JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
     plugin::Functions functions;
     functions.specsProvider = &provideSpecs;
     functions.classLoader = &loadClass;
-    // No extras loader yet: the library's literal parsers ("CSV", "XML", "JSON") come with its
-    // document classes.
+    functions.extrasLoader = &loadExtras;
     records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
 }

@@ -38,13 +38,6 @@ using PM = PropertyModifier;
 
 Object& target(IJEXObject* object) { return *static_cast<Object*>(object); }
 
-// The binding of a member whose behaviour is still to come.
-Method::Invoker notImplemented(const char16_t* member) {
-    return [member](IJEXObject*, std::vector<Variant>&&) -> Variant {
-        throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.") + string_t(member));
-    };
-}
-
 } // namespace
 
 const ClassSpec& Object::spec() {
@@ -164,7 +157,9 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"eval"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncEval(std::move(args)); },
         N, -1);
-    cls->registerMemberMethod(sym(u"get"), 1, notImplemented(u"get"), N, -1);
+    cls->registerMemberMethod(
+        sym(u"get"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncGet(std::move(args)); }, N,
+        -1);
     cls->registerMemberMethod(
         sym(u"<<"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInputOperator(std::move(args)); }, N, -1);
@@ -205,7 +200,12 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
             return target(o).fncSetPropertyInternalVariable(std::move(args));
         },
         N, -1);
-    cls->registerMemberMethod(sym(u"__makeRequestParams"), 8, notImplemented(u"__makeRequestParams"), N, -1);
+    cls->registerMemberMethod(
+        sym(u"__makeRequestParams"), 8,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncMakeRequestParams(std::move(args));
+        },
+        N, -1);
 
     // The number of elements of the prototype's array.
     cls->registerMemberProperty(

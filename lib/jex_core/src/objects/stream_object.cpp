@@ -123,6 +123,11 @@ void StreamObject::bindTarget(const std::vector<Variant>& args) {
     mTargetRef.assign(handleId(), target.handleId());
 }
 
+void StreamObject::replaceBuffer(binary_t&& converted) {
+    mBuffer = std::move(converted);
+    mDataLength = static_cast<std::int64_t>(mBuffer.size());
+}
+
 Reference::Local<IJEXObject> StreamObject::target() const {
     Reference::Local<IJEXObject> target = mTargetRef.toLocal();
     JEX_ASSERT(target);

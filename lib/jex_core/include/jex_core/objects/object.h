@@ -41,10 +41,22 @@ public:
     void onUnmarshalling(Parcel& parcel) override;
     bool isDeleteChildrenMethodTarget() const override { return true; }
 
+    // Compatibility mode: this object's own form field (its name, or the default name, with its
+    // "<default>" text, which may name the field itself as "name=value"), and one field per
+    // child.
+    bool addRequestParameterCompatV(loader::Request& request, const symbol_t& name) override;
+    bool addChildParamCompatV(loader::Request& request) override;
+
     // A value assigned to a value-holding object, as the primitive kind of its sub-type.
     Primitive variantToSubtype(const Variant& value) const;
 
 protected:
+    // The form fields of the arguments after the first ("arg0", "arg1", ... unless a text
+    // names its field as "name=value"); the request becomes a POST.
+    void makeRequestParams(loader::Request& request, std::vector<Variant>&& args);
+    // A status other than 200 raises ResourceLoading_CommunicationError "http status failed [N]".
+    static void checkHttpStatus(std::int64_t status);
+
     // The script operators "<<" and ">>", and "truncate" on an array prototype; derived
     // classes change what the script members do by overriding these.
     virtual Variant fncInputOperator(std::vector<Variant>&& args);
@@ -78,6 +90,9 @@ private:
     Variant fncGetPropertyInternalVariable(std::vector<Variant>&& args) const;
     Variant fncSetPropertyInternalVariable(std::vector<Variant>&& args);
     Variant fncEval(std::vector<Variant>&& args);
+    // "get" and "__makeRequestParams".
+    Variant fncGet(std::vector<Variant>&& args);
+    Variant fncMakeRequestParams(std::vector<Variant>&& args) const;
 
     // Raises an event object on this object, or passes the one being handled on upwards.
     Variant fncPostEvent(std::vector<Variant>&& args);

@@ -55,6 +55,8 @@ protected:
     // The first step of a derived script constructor: the first argument must be an object,
     // which becomes the target (Convert General_InvalidObject otherwise).
     void bindTarget(const std::vector<Variant>& args);
+    // Makes the converted bytes the buffer's whole content.
+    void replaceBuffer(binary_t&& converted);
 
     std::int64_t mMode = MODE_READY;
     binary_t mBuffer;

@@ -1,0 +1,269 @@
+// The CSV document: editing cells, rows, columns and names, the table interface, cloning, the
+// text form against Python's csv module, and reading from and writing to script objects.
+
+#include <jex_core/objects/csv_document_object.h>
+
+#include "converter_peer.h"
+#include "core_script_support.h"
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::core::CsvDocumentObject;
+
+class CsvScript : public CoreScript {
+protected:
+    CsvScript() : CoreScript(ContextOptions::None, ApiVersion(7)) {}
+};
+
+class CsvCases : public CsvScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(CsvCases, Reports) {
+    const ScriptCase& c = GetParam();
+    EXPECT_EQ(run(c.source), c.expected) << c.source;
+}
+
+// The cells of a String array joined by "|".
+#define JOINED                                                                                      \
+    "function joined(a) { var t = \"\"; for (var k = 0; k < a.length; k++) { if (k > 0) t = t + \"|\";" \
+    " t = t + a[k]; } return t; }\n"
+
+const char* const kFourColumns =
+    JOINED "var c = new CsvDocument(); c.parse(\"a,b,c,d\\ne,f,g,h\\n\"); c.setColumnName(0, \"A\"); "
+    "c.setColumnName(1, \"B\");\n";
+
+const ScriptCase kEditing[] = {
+    {"ANewDocumentIsEmpty", "var c = new CsvDocument(); out.report(c.columns, c.rows, c.getCell(0, 0), c.toString());",
+     {"0 0 \"\" \"\""}},
+    {"InsertingMakesEmptyCells",
+     "var c = new CsvDocument(); c.insertColumn(); c.insertColumn(); c.insertRow(); c.setCell(0, 1, \"x\");\n"
+     "c.insertRow(0); out.report(c.columns, c.rows, c.toString());",
+     {"2 2 \",\n,x\n\""}},
+    {"AColumnInsertedInsideTheNamesShiftsThem",
+     std::string(kFourColumns) + "c.insertColumn(1); out.report(c.getColumnName(0), c.getColumnName(1), "
+                                 "c.getColumnName(2), c.getCell(0, 2));",
+     {"\"A\" \"\" \"B\" \"b\""}},
+    {"ABadRowInSetCellIsAColumnError", std::string(kFourColumns) + "c.setCell(5, 0, \"x\");",
+     {"! JEX::Common::Core::CSVDocument-2:2 Access_InvalidColumnPosition"}},
+    {"SetCellsSkipsNull",
+     std::string(kFourColumns) + "c.setCells(0, 1, \"x\", null, \"z\"); out.report(joined(c.getCells(0)));",
+     {"\"a|x|c|z\""}},
+    {"SetCellsPastTheEndChangesNothing",
+     std::string(kFourColumns) + "try { c.setCells(0, 3, \"x\", \"y\"); } catch (e) { out.report(e.message); }\n"
+                                 "out.report(joined(c.getCells(0)));",
+     {"\"Access_InvalidColumnPosition\"", "\"a|b|c|d\""}},
+    {"GetCellsClampsItsRange",
+     std::string(kFourColumns) + "out.report(joined(c.getCells(0, 1)), c.getCells(0, 2, 2).length, "
+                                 "joined(c.getCells(0, -5, 99)));",
+     {"\"b|c|d\" 0 \"a|b|c|d\""}},
+    {"NamesMatchIgnoringCase",
+     std::string(kFourColumns) + "c.setCellByName(1, \"a\", \"q\"); out.report(c.getCellByName(1, \"A\"));",
+     {"\"q\""}},
+    {"AnUnknownNameIsAColumnError", std::string(kFourColumns) + "c.getCellByName(0, \"Z\");",
+     {"! JEX::Common::Core::CSVDocument-2:2 Access_InvalidColumnPosition"}},
+    {"DeletingColumnMinusOneFailsWithRows", std::string(kFourColumns) + "c.deleteColumn(-1);",
+     {"! JEX::Common::Core::CSVDocument-2:4 Access_ColumnDeletionFailed"}},
+    {"DeletingAColumnWithoutRowsLowersTheCount",
+     "var c = new CsvDocument(); c.insertColumn(); c.insertColumn(); c.deleteColumn(-1); out.report(c.columns);",
+     {"1"}},
+    {"DeletingRowMinusOneFails", std::string(kFourColumns) + "c.deleteRow(-1);",
+     {"! JEX::Common::Core::CSVDocument-2:6 Access_RowDeletionFailed"}},
+    {"TruncateKeepsTheFirstRows",
+     "var c = new CsvDocument(); c.parse(\"1\\n2\\n3\\n4\\n5\\n\"); c.truncate(2); out.report(c.toString());\n"
+     "c.truncate(); out.report(c.rows, c.columns); c.truncate(0);",
+     {"\"1\n2\n\"", "0 1", "! JEX::Common::Core::CSVDocument-2:1 Access_InvalidRowPosition"}},
+    {"ClearKeepsTheSeparator",
+     "var c = new CsvDocument(\";\"); c.parse(\"a;b\"); c.clear(); c.parse(\"x;y\"); out.report(c.toString());",
+     {"\"x;y\n\""}},
+    {"CrCannotSeparate", "new CsvDocument(\"\\r\");", {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"AHeaderLineListsTheNamesUnquoted",
+     "var c = new CsvDocument(); c.parse(\"1,2,3\"); c.setColumnName(1, \"x,y\"); out.report(c.toString(true));",
+     {"\",x,y,\n1,2,3\n\""}},
+    {"ShiftingInADocumentCopiesItsTableButNotItsSeparator",
+     "var a = new CsvDocument(); a.parse(\"1,2\\n3,4\"); a.setColumnName(1, \"N\"); var b = new CsvDocument(\";\");\n"
+     "out.report(b << a == b); a.setCell(0, 0, \"x\"); out.report(b.columns, b.getColumnName(1), b.toString());",
+     {"true", "2 \"N\" \"1;2\n3;4\n\""}},
+    {"ShiftingOutFillsTheOtherDocument",
+     "var a = new CsvDocument(); a.parse(\"1,2\"); var b = new CsvDocument(); b.parse(\"z\"); a >> b; a >> a;\n"
+     "out.report(b.toString(), a.rows);",
+     {"\"1,2\n\" 1"}},
+    {"AnArrayOfNumbersIsOneColumn",
+     "Object h { Number n[3]; } h.n[0] = 1; h.n[1] = 2.5; h.n[2] = 3;\n"
+     "var c = new CsvDocument(); c.parse(\"a,b\"); c << h.n; out.report(c.columns, c.toString());",
+     {"1 \"1\n2.5\n3\n\""}},
+    {"AnArrayOfObjectsHasAColumnPerChild",
+     "Object h { Object r[2] { Number x; Number y; } } h.r[0].x = 1; h.r[0].y = 2; h.r[1].x = 3;\n"
+     "var c = new CsvDocument(); c << h.r; out.report(c.columns, c.toString());",
+     {"2 \"1,2\n3,0\n\""}},
+    {"KeyFiltersAreNotBuilt", "var c = new CsvDocument(); c.parse(\"a\", \"[0]==a\");",
+     {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::CsvDocument.parse : key filters)"}},
+};
+INSTANTIATE_TEST_SUITE_P(Editing, CsvCases, ::testing::ValuesIn(kEditing),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+class CsvTextCases : public CsvScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(CsvTextCases, Reports) {
+    const ScriptCase& c = GetParam();
+    EXPECT_EQ(run(c.source), c.expected) << c.source;
+}
+
+// The rows of a parsed text, cells joined by "|", rows by "/".
+std::string rowsOf(const std::string& literal, const std::string& separator = ",") {
+    return std::string(JOINED) + "var c = new CsvDocument(\"" + separator + "\"); c.parse(\"" + literal +
+           "\"); var r = []; for (var i = 0; i < c.rows; i++) r.push(joined(c.getCells(i)));\n"
+           "out.report(c.columns, r.join(\"/\"));";
+}
+
+const ScriptCase kText[] = {
+    {"TwoLines", rowsOf("a,b\\nc,d\\n"), {"2 \"a|b/c|d\""}},
+    {"AnEmptyLineIsARowOfEmptyCells", rowsOf("a,b\\n\\nc,d"), {"2 \"a|b/|/c|d\""}},
+    {"EveryLineEnd", rowsOf("a\\r\\nb\\nc\\rd\\n\\re"), {"1 \"a/b/c/d//e\""}},
+    {"QuotedCells", rowsOf("\\\"x\\\"\\\"y\\\",\\\"1,\\n2\\\"\\n"), {"2 \"x\"y|1,\n2\""}},
+    {"QuotesInsideAnUnquotedCell", rowsOf("a\\\"b,c\\\"\\\"d"), {"2 \"a\"b|c\"d\""}},
+    {"ASpaceBeforeTheQuoteKeepsIt", rowsOf("x, \\\"y\\\""), {"2 \"x| \"y\"\""}},
+    {"SpacesAfterTheClosingQuoteGo", rowsOf("\\\"a\\\"  ,b"), {"2 \"a|b\""}},
+    {"TextAfterTheClosingQuote", rowsOf("p,\\\"a\\\"x,b\\nq"),
+     {"! JEX::Common::Core::CSVDocument-1:1 Syntax_ParsingError(1, 2)"}},
+    {"LeadingTabsGo", rowsOf("\\ta,\\tb"), {"2 \"a|\tb\""}},
+    {"AnOpenQuoteRunsToTheEnd", rowsOf("a,\\\"b\\nc"), {"2 \"a|b\nc\""}},
+    {"ShortRowsAreFilledUp", rowsOf("a,b\\nc"), {"2 \"a|b/c|\""}},
+    {"AWiderRowIsRefused", rowsOf("a,b\\nc,d,e"), {"! JEX::Common::Core::CSVDocument-2:7 Access_ColumnCountMismatch(2)"}},
+    {"EmptyText", rowsOf(""), {"0 \"\""}},
+    {"OtherSeparators", rowsOf("a;b,c\\n", ";"), {"2 \"a|b,c\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Text, CsvTextCases, ::testing::ValuesIn(kText),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Cells that need every rule of the writer: separators, quotes, line ends, blanks.
+const char* const kAwkward =
+    "var c = new CsvDocument(SEP); c.insertColumn(); c.insertColumn(); c.insertColumn();\n"
+    "var cells = [\"plain\", \"has,comma\", \"has;semi\", \"say \\\"hi\\\"\", \"two\\nlines\", \"cr\\rend\", \" lead\", "
+    "\"\", \"x\"];\n"
+    "for (var i = 0; i < 3; i++) { c.insertRow(); for (var j = 0; j < 3; j++) c.setCell(i, j, cells[i * 3 + j]); }\n";
+
+std::string awkward(const char* separator) {
+    std::string source = kAwkward;
+    source.replace(source.find("SEP"), 3, std::string("\"") + separator + "\"");
+    return source;
+}
+
+TEST_F(CsvScript, PythonsReaderReadsOurCommaText) {
+    run(awkward(",") + "out.report(new ByteArray(c.toString()));");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const QByteArray seen = pythonBytes(
+        "'\\x1e'.join('\\x1f'.join(r) for r in __import__('csv').reader(__import__('io').StringIO(d.decode(), "
+        "newline=''))).encode()",
+        *values[0][0].toBinary());
+    EXPECT_EQ(seen, QByteArray("plain\x1fhas,comma\x1fhas;semi\x1esay \"hi\"\x1ftwo\nlines\x1f"
+                               "cr\rend\x1e lead\x1f\x1fx"));
+}
+
+TEST_F(CsvScript, AnyOtherSeparatorQuotesTheCellsThatNeedIt) {
+    // Written unquoted, "has;semi" would read back as two cells.
+    run(awkward(";") + "var t = c.toString(); var back = new CsvDocument(\";\"); back.parse(t);\n"
+                       "out.report(back.columns, back.getCell(0, 2), back.getCell(1, 0), back.getCell(1, 2));\n"
+                       "out.report(new ByteArray(t));");
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "3 \"has;semi\" \"say \"hi\"\" \"cr\rend\"");
+    const QByteArray seen = pythonBytes(
+        "'\\x1e'.join('\\x1f'.join(r) for r in __import__('csv').reader(__import__('io').StringIO(d.decode(), "
+        "newline=''), delimiter=';')).encode()",
+        *values[1][0].toBinary());
+    EXPECT_EQ(seen, QByteArray("plain\x1fhas,comma\x1fhas;semi\x1esay \"hi\"\x1ftwo\nlines\x1f"
+                               "cr\rend\x1e lead\x1f\x1fx"));
+}
+
+TEST_F(CsvScript, WeReadPythonsWriterOutput) {
+    const QByteArray written = pythonBytes(
+        "(lambda s, w: ([w.writerow(r) for r in [['a', 'b,c', 'd\"e'], ['1\\r\\n2', '', ' x ']]], "
+        "s.getvalue().encode())[1])(*(lambda s: (s, __import__('csv').writer(s)))(__import__('io').StringIO()))");
+    ASSERT_TRUE(written.contains("\r\n"));
+    run(JOINED "var c = new CsvDocument(); c.parse(new String(" + byteArrayOf(written) +
+        ")); var r = []; for (var i = 0; i < c.rows; i++) r.push(joined(c.getCells(i)));\n"
+        "out.report(c.columns, c.rows, r.join(\"/\"));");
+    EXPECT_EQ(lines, (std::vector<std::string>{"3 2 \"a|b,c|d\"e/1\r\n2|| x \""}));
+}
+
+const char* const kSink = "namespace T { class Sink {\n"
+                          "  property calls { get { return mCalls; } set(v) { mCalls = v; } var mCalls = 0; }\n"
+                          "  property text { get { return mText; } set(v) { mText = v; } var mText = \"\"; }\n"
+                          "  function write(b) { calls = calls + 1; text = text + new String(b); }\n"
+                          "} }\n"
+                          "function rows(n) { var c = new CsvDocument(); c.insertColumn(); c.insertColumn();\n"
+                          "  for (var i = 0; i < n; i++) { c.insertRow(); c.setCell(i, 0, str(i)); }\n"
+                          "  return c; }\n";
+
+TEST_F(CsvScript, SaveWritesChunksOfATenthOfTheRows) {
+    EXPECT_EQ(run(std::string(kSink) +
+                  "var counts = []; var sizes = [0, 5, 30, 5000];\n"
+                  "for (var i = 0; i < 4; i++) { var s = new T::Sink(); rows(sizes[i]).save(s); counts.push(s.calls); }\n"
+                  "var s = new T::Sink(); rows(3).save(s); out.report(counts.join(\",\"), s.text);"),
+              (std::vector<std::string>{"\"0,5,8,50\" \"0,\n1,\n2,\n\""}));
+}
+
+TEST_F(CsvScript, LoadReadsAReadersUtf8) {
+    EXPECT_EQ(run("var c = new CsvDocument(); c.load(new ByteStream(new ByteArray(\"\\u00e9,b\\n\"))); "
+                  "out.report(c.getCell(0, 0), c.columns);\n"
+                  "c.load(new ByteStream(new ByteArray())); out.report(c.columns, c.rows); c.load(5);"),
+              (std::vector<std::string>{"\"\xC3\xA9\" 2", "0 0",
+                                        "! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}));
+}
+
+TEST_F(CsvScript, SaveNeedsAWriter) {
+    EXPECT_EQ(run("new CsvDocument().save(new CsvDocument());"),
+              (std::vector<std::string>{"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}));
+}
+
+TEST_F(CsvScript, OtherTablesReadItThroughTheTableInterface) {
+    run("var c = new CsvDocument(); c.parse(\"a,b\\nc,d\"); c.setColumnName(1, \"B\"); out.report(c);");
+    ASSERT_EQ(values.size(), 1u);
+    auto* table = dynamic_cast<IJEXTableObject*>(values[0][0].object());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->getRows(), 2);
+    EXPECT_EQ(table->getColumns(), 2);
+    string_t cell;
+    EXPECT_TRUE(table->getCell(1, 0, cell));
+    EXPECT_EQ(cell, string_t(u"c"));
+    EXPECT_FALSE(table->getCell(1, 2, cell));
+    EXPECT_EQ(table->getColumnName(1), string_t(u"B"));
+    EXPECT_EQ(table->getColumnName(-1), string_t());
+    table->initialize(1, 3);
+    EXPECT_EQ(table->appendRow(), 1);
+    table->setCell(1, 2, string_t(u"z"));
+    EXPECT_TRUE(table->getCell(1, 2, cell));
+    EXPECT_EQ(cell, string_t(u"z"));
+}
+
+TEST_F(CsvScript, ALiteralDropsItsFirstLineAndNamesColumnsByItsOptions) {
+    EXPECT_EQ(run("var c = CSV(A, B) {dropped\n1,2,3\n4,5,6\n};\n"
+                  "out.report(c.rows, c.columns, c.getColumnName(0), c.getColumnName(1), c.getColumnName(2), "
+                  "c.getCell(1, 2));\n"
+                  "var d = CSV {\na\nb,c\n};"),
+              (std::vector<std::string>{"2 3 \"A\" \"B\" \"\" \"6\"",
+                                        "! JEX::Common::Core::CSVDocument-2:7 Access_ColumnCountMismatch(2)"}));
+}
+
+class CompatCsvScript : public CoreScript {
+protected:
+    CompatCsvScript() : CoreScript(ContextOptions::CompatMode, ApiVersion(7)) {}
+};
+
+TEST_F(CompatCsvScript, ALiteralKeepsWiderRowsInCompatibilityMode) {
+    EXPECT_EQ(run("var d = CSV {\na\nb,c\n}; out.report(d.rows, d.columns, d.getCell(1, 0));"),
+              (std::vector<std::string>{"2 1 \"b\""}));
+}
+
+TEST(CsvColumnName, SplitsNameAndProperty) {
+    const CsvDocumentObject::CsvColumnName both(string_t(u"price.value.x"));
+    EXPECT_EQ(both.mName, symbol_t(string_t(u"PRICE")));
+    EXPECT_EQ(both.mProperty, symbol_t(string_t(u"value")));
+    const CsvDocumentObject::CsvColumnName plain(string_t(u"price"));
+    EXPECT_EQ(plain.mProperty, symbol_t());
+}
+
+} // namespace
+} // namespace jex::test
