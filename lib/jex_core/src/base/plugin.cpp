@@ -6,6 +6,7 @@
 
 #include <jex_core/objects/application_object.h>
 #include <jex_core/objects/array_object.h>
+#include <jex_core/objects/async_task_object.h>
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/byte_stream_object.h>
 #include <jex_core/objects/date_object.h>
@@ -27,6 +28,7 @@
 #include <jex_core/objects/regex_pattern_object.h>
 #include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
+#include <jex_core/objects/task_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -73,6 +75,8 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(FileObject);
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
+    JEX_CORE_REGISTER_CLASS(TaskObject);
+    JEX_CORE_REGISTER_CLASS(AsyncTaskObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
     JEX_CORE_REGISTER_CLASS(ByteStreamObject);
 }
