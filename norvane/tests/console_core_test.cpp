@@ -1,6 +1,6 @@
 // Core classes that need the whole application, as scripts use them: the launcher runs each
 // script as a console application. Functions run on worker actors and threads (results,
-// errors, progress and result events).
+// errors, progress and result events), and programs waited for in the nested event loop.
 
 #include "console_run.h"
 
@@ -22,6 +22,12 @@ struct TaskScript {
 };
 
 void PrintTo(const TaskScript& c, std::ostream* os) { *os << c.what; }
+
+class ConsoleRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+    LauncherWorld mWorld;
+};
 
 class AsyncTaskScript : public ::testing::TestWithParam<TaskScript> {
 protected:
@@ -91,5 +97,29 @@ const TaskScript kScripts[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, AsyncTaskScript, ::testing::ValuesIn(kScripts));
+
+// A waited-for program runs in the actor's nested event loop, which needs the application.
+// The settings file beside the launcher lets programs start without the question.
+TEST_F(ConsoleRun, SyncExecReturnsTheExitCodeOrTimesOutAndKills) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    QFile settings(mWorld.path(QStringLiteral("bin/settings.jexconf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("security.file.level = 0\n");
+    settings.close();
+    const QString path = mWorld.path(QStringLiteral("sync.jex"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("print(Runtime.syncExec(\"/bin/sh\", \"-c 'exit 7'\", 1, -1));\n"
+               "var start = Application._getTickCount();\n"
+               "try { Runtime.syncExec(\"sleep\", \"5\", 1, 0); } catch (e) { print(e.code, \" \", e.subCode); }\n"
+               "print(Application._getTickCount() - start < 3000);\n"
+               "_quit();\n");
+    file.close();
+    const Outcome run = runLauncher(mWorld, program, {path});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), (QStringList{QStringLiteral("7"), QStringLiteral("1 6"), QStringLiteral("true")}))
+        << run.output.toStdString();
+}
 
 } // namespace

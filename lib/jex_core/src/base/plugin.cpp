@@ -26,6 +26,7 @@
 #include <jex_core/objects/reference_object.h>
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
+#include <jex_core/objects/runtime_object.h>
 #include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
 #include <jex_core/objects/task_object.h>
@@ -70,6 +71,7 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(MapObject);
     JEX_CORE_REGISTER_CLASS(Functions);
     JEX_CORE_REGISTER_CLASS(Application);
+    JEX_CORE_REGISTER_CLASS(RuntimeObject);
     JEX_CORE_REGISTER_CLASS(MathObject);
     JEX_CORE_REGISTER_CLASS(FileSystemObject);
     JEX_CORE_REGISTER_CLASS(FileObject);
