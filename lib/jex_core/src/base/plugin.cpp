@@ -22,6 +22,7 @@
 #include <jex_core/objects/number_object.h>
 #include <jex_core/objects/object.h>
 #include <jex_core/objects/primitive_object.h>
+#include <jex_core/objects/profile_store_object.h>
 #include <jex_core/objects/record_object.h>
 #include <jex_core/objects/reference_object.h>
 #include <jex_core/objects/regex_matcher_object.h>
@@ -71,6 +72,7 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(MapObject);
     JEX_CORE_REGISTER_CLASS(Functions);
     JEX_CORE_REGISTER_CLASS(Application);
+    JEX_CORE_REGISTER_CLASS(ProfileStoreObject);
     JEX_CORE_REGISTER_CLASS(RuntimeObject);
     JEX_CORE_REGISTER_CLASS(MathObject);
     JEX_CORE_REGISTER_CLASS(FileSystemObject);
