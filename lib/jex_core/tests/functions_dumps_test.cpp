@@ -42,6 +42,8 @@ TEST_F(DumpValues, EnumClassesMatchesAWildcardWithoutCase) {
 
 class DumpLog : public CoreScript {
 protected:
+    // The dependency dump exists from API version 6 on.
+    DumpLog() : CoreScript(ContextOptions::None, ApiVersion(8)) {}
     std::vector<LogEntry> debugEntries() const {
         std::vector<LogEntry> found;
         for (const LogEntry& e : log.entries())
@@ -60,6 +62,14 @@ TEST_F(DumpLog, TheTreeDumpIndentsEachLevelByTwoBlanks) {
     EXPECT_EQ(entries[0].text, QStringLiteral("tree dump :\ntop\n  a\n    deep\n  b\n"));
     EXPECT_EQ(entries[1].text, QStringLiteral("tree dump :\n"));
     EXPECT_TRUE(entries[0].flushedAfter);
+}
+
+TEST_F(DumpLog, WithoutReflectAssignmentsTheDependencyDumpIsItsHeading) {
+    ASSERT_EQ(run("_dumpReflectDependency(); _dumpReflectDependency(true);\n"), std::vector<std::string>{});
+    const std::vector<LogEntry> entries = debugEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, QStringLiteral("dump reflect dependency :\n"));
+    EXPECT_EQ(entries[1].text, QStringLiteral("dump reflect dependency :\n"));
 }
 
 TEST_F(DumpLog, ADeepChainIsDumpedOneLineAPerLevel) {
