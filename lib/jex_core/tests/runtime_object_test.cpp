@@ -25,8 +25,14 @@ namespace {
 class OpenRecorder : public QObject {
     Q_OBJECT
 public:
-    OpenRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    OpenRecorder() {
+        for (const char* scheme : {"file", "http"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenRecorder() override {
+        for (const char* scheme : {"file", "http"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
     std::vector<QUrl> opened;
 public slots:
     void open(const QUrl& url) { opened.push_back(url); }
@@ -181,6 +187,19 @@ TEST_F(RuntimeScript, ARememberedFileTypeCoversItsOriginAndSuffixOnly) {
                   std::vector<std::string>{"false"});
         EXPECT_EQ(boxes.seen.size(), 1u) << "another port asks again";
     }
+}
+
+TEST_F(RuntimeScript, ALinkResolvesAgainstTheSourceAndAPageOpensWithoutAQuestion) {
+    setFileLevel(1);
+    OpenRecorder recorder;
+    BoxAnswerer boxes;
+    EXPECT_EQ(run("out.report(Runtime.shellLink(\"docs/\"), Runtime.shellLink(\"http://other.example/\"));",
+                  QUrl(QStringLiteral("http://apps.example:8080/app/start.jex"))),
+              std::vector<std::string>{"true true"});
+    EXPECT_TRUE(boxes.seen.empty());
+    ASSERT_EQ(recorder.opened.size(), 2u);
+    EXPECT_EQ(recorder.opened[0], QUrl(QStringLiteral("http://apps.example:8080/app/docs/")));
+    EXPECT_EQ(recorder.opened[1], QUrl(QStringLiteral("http://other.example/")));
 }
 
 TEST_F(RuntimeScript, BelowLevelZeroExecAsksAsAtLevelOne) {

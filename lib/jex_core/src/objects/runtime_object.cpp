@@ -187,10 +187,13 @@ bool RuntimeObject::checkUrl(ActorContext& context, const QUrl& url) {
     const QString fileName = url.fileName(QUrl::FullyDecoded);
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot < 0 ? QString() : fileName.mid(dot + 1);
-    // A name without suffix is asked about every time: there is no file type to remember.
+    // A local file without suffix may be anything, a program among them: asked about every
+    // time, since there is no file type to remember. A web address without one is a page.
     if (suffix.isEmpty()) {
+        if (!url.isLocalFile())
+            return true;
         bool noBox = false;
-        return showConfirmDialog(context, fileName.isEmpty() ? url.toDisplayString() : fileName, noBox);
+        return showConfirmDialog(context, fileName, noBox);
     }
     const QString key = QStringLiteral("runtime/extension/") +
                         HostLocator(context.getSourceURL()).toFilePathString().q_str() + QLatin1Char('/') + suffix;
