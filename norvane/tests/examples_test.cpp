@@ -4,7 +4,7 @@
 // fails. The runs use a copy of the launcher beside the core library alone: with the UI
 // library beside it the launcher would run window actors.
 
-#include "launcher_world.h"
+#include "console_run.h"
 
 #include <gtest/gtest.h>
 
@@ -23,53 +23,6 @@
 
 namespace {
 
-// Every run ends well within this; one that does not is killed and fails.
-constexpr int kRunLimitMs = 60000;
-
-struct Outcome {
-    bool finished = false;
-    bool crashed = true;
-    int exitCode = -1;
-    QString output; // the terminal's text: the log lines, as Qt's message handler writes them
-};
-
-Outcome runLauncher(const LauncherWorld& world, const QString& program, const QStringList& args) {
-    QProcess process;
-    world.prepareProcess(process);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    Outcome run;
-    if (!process.waitForStarted(kRunLimitMs))
-        return run;
-    run.finished = process.waitForFinished(kRunLimitMs);
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    run.output = QString::fromUtf8(process.readAll());
-    if (run.finished) {
-        run.crashed = process.exitStatus() != QProcess::NormalExit;
-        run.exitCode = process.exitCode();
-    }
-    return run;
-}
-
-// The texts that print wrote: the debug entries of the DbgLog category, without the colours,
-// time, thread and actor that the terminal's line form puts around them.
-QStringList printedLines(const QString& output) {
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
-    static const QRegularExpression entry(
-        QStringLiteral("^\\d{2,}:\\d{2}\\.\\d{3}'\\d{3} D DbgL [0-9a-f]{4} \\[[0-9a-f]{6}\\] (.*)$"));
-    QStringList lines;
-    for (QString line : output.split(QLatin1Char('\n'))) {
-        line.remove(colour);
-        const QRegularExpressionMatch m = entry.match(line);
-        if (m.hasMatch())
-            lines << m.captured(1);
-    }
-    return lines;
-}
-
 QStringList expectedLines(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -82,19 +35,6 @@ QStringList expectedLines(const QString& path) {
 
 std::string shown(const QStringList& lines) {
     return lines.join(QLatin1Char('\n')).toStdString();
-}
-
-// A copy of the launcher in the world's program folder with the core library beside it; the
-// log folder is made there too, not in the build. Empty when the copy fails.
-QString consoleProgram(const LauncherWorld& world) {
-    const QString program = world.path(QStringLiteral("bin/norvane"));
-    const QString library =
-        world.path(QStringLiteral("bin/")) + QFileInfo(QStringLiteral(CORE_LIBRARY)).fileName();
-    if (!QFile::exists(program) && !QFile::copy(QStringLiteral(NORVANE_EXECUTABLE), program))
-        return QString();
-    if (!QFile::exists(library) && !QFile::copy(QStringLiteral(CORE_LIBRARY), library))
-        return QString();
-    return program;
 }
 
 std::vector<std::string> exampleNames() {

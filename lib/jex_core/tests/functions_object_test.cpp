@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Core::Functions, _engine_log)"},
         ExpressionCase{"_assert(true, \"x\", 3)",
                    "! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Core::Functions, _assert)"},
-        ExpressionCase{"_varExport(1)", "! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::Functions._varExport)"},
+        ExpressionCase{"_varExport(1)", "\"(integer)'1'\""},
         ExpressionCase{"new JEX::Common::Core::Functions()",
                    "! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::Functions)"}));
 

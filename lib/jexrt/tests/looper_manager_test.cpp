@@ -64,6 +64,26 @@ TEST_F(LooperManagerTest, AnIdleLooperOfAnotherPriorityIsNotReused) {
     lowAgain.release();
 }
 
+TEST_F(LooperManagerTest, ABoundedQueryAddsLoopersUpToItsLimitThenSharesTheLeastUsed) {
+    Looper& first = manager.queryThreadLooper(QThread::InheritPriority, 2);
+    Looper& second = manager.queryThreadLooper(QThread::InheritPriority, 2);
+    EXPECT_NE(&first, &second);
+    Looper& third = manager.queryThreadLooper(QThread::InheritPriority, 2);
+    EXPECT_TRUE(&third == &first || &third == &second) << "no third thread beyond the limit";
+    Looper& fourth = manager.queryThreadLooper(QThread::InheritPriority, 2);
+    EXPECT_NE(&fourth, &third) << "the less used one is shared next";
+    EXPECT_EQ(first.useCount(), 2u);
+    EXPECT_EQ(second.useCount(), 2u);
+    // An idle looper is taken before any busy one is shared.
+    second.release();
+    second.release();
+    Looper& idle = manager.queryThreadLooper(QThread::InheritPriority, 2);
+    EXPECT_EQ(&idle, &second);
+    idle.release();
+    first.release();
+    first.release();
+}
+
 TEST_F(LooperManagerTest, TheSweepRetiresOnlyLoopersIdleLongerThanFiveSeconds) {
     Looper& looper = manager.queryThreadLooper(QThread::InheritPriority);
     const Looper::id_t id = looper.id();

@@ -6,6 +6,7 @@
 
 #include <jex_core/objects/application_object.h>
 #include <jex_core/objects/array_object.h>
+#include <jex_core/objects/async_task_object.h>
 #include <jex_core/objects/base64_decoder_object.h>
 #include <jex_core/objects/base64_encoder_object.h>
 #include <jex_core/objects/byte_array_object.h>
@@ -34,14 +35,17 @@
 #include <jex_core/objects/number_object.h>
 #include <jex_core/objects/object.h>
 #include <jex_core/objects/primitive_object.h>
+#include <jex_core/objects/profile_store_object.h>
 #include <jex_core/objects/record_object.h>
 #include <jex_core/objects/reference_object.h>
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
+#include <jex_core/objects/runtime_object.h>
 #include <jex_core/objects/socket_listener_object.h>
 #include <jex_core/objects/socket_object.h>
 #include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
+#include <jex_core/objects/task_object.h>
 #include <jex_core/objects/tcp_socket_listener_object.h>
 #include <jex_core/objects/tcp_socket_object.h>
 #include <jex_core/objects/text_converter_object.h>
@@ -91,12 +95,16 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(MapObject);
     JEX_CORE_REGISTER_CLASS(Functions);
     JEX_CORE_REGISTER_CLASS(Application);
+    JEX_CORE_REGISTER_CLASS(ProfileStoreObject);
+    JEX_CORE_REGISTER_CLASS(RuntimeObject);
     JEX_CORE_REGISTER_CLASS(MathObject);
     JEX_CORE_REGISTER_CLASS(FileSystemObject);
     JEX_CORE_REGISTER_CLASS(FileObject);
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
     JEX_CORE_REGISTER_CLASS(CsvDocumentObject);
+    JEX_CORE_REGISTER_CLASS(TaskObject);
+    JEX_CORE_REGISTER_CLASS(AsyncTaskObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
     JEX_CORE_REGISTER_CLASS(ByteStreamObject);
     JEX_CORE_REGISTER_CLASS(NewlineConverterObject);

@@ -51,10 +51,6 @@ unsigned shiftCount(const Variant& count) {
     return static_cast<unsigned>(static_cast<std::uint64_t>(count.toInteger()) & 63u);
 }
 
-Variant notImplemented(const char16_t* member) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Functions.") + string_t(member));
-}
-
 } // namespace
 
 Variant Functions::fncPrint(ActorContext&, Args&& args) {
@@ -130,34 +126,6 @@ Variant Functions::fncAssert(ActorContext& context, Args&& args) {
     const std::string assertion =
         (string_t(u"assertion failed at ") + location + line + detail).q_str().toUtf8().toStdString();
     assertion_failed(__FILE__, __LINE__, "false", assertion.c_str());
-}
-
-Variant Functions::fncDumpTree(ActorContext&, Args&&) {
-    return notImplemented(u"_dumpTree");
-}
-
-Variant Functions::fncAllDumpMemberProps(ActorContext&, Args&&) {
-    return notImplemented(u"_dumpAllMemberProps");
-}
-
-Variant Functions::fncGetClassSpec(ActorContext&, Args&&) {
-    return notImplemented(u"_getClassSpec");
-}
-
-Variant Functions::fncVarExport(ActorContext&, Args&&) {
-    return notImplemented(u"_varExport");
-}
-
-Variant Functions::fncEnumProps(ActorContext&, Args&&) {
-    return notImplemented(u"_enumProps");
-}
-
-Variant Functions::fncEnumClasses(ActorContext&, Args&&) {
-    return notImplemented(u"_enumClasses");
-}
-
-Variant Functions::fncDumpReflectDependency(ActorContext&, Args&&) {
-    return notImplemented(u"_dumpReflectDependency");
 }
 
 } // namespace jex::objects::core

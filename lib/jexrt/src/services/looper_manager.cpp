@@ -60,6 +60,23 @@ Looper& LooperManager::queryThreadLooper(QThread::Priority priority) {
     return looper;
 }
 
+Looper& LooperManager::queryThreadLooper(QThread::Priority priority, std::size_t limit) {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    ThreadLooper* leastUsed = nullptr;
+    std::size_t count = 0;
+    for (auto& [id, looper] : mThreadLoopers) {
+        if (looper->thread()->priority() != priority)
+            continue;
+        ++count;
+        if (!leastUsed || looper->useCount() < leastUsed->useCount())
+            leastUsed = looper.get();
+    }
+    if (!leastUsed || (leastUsed->useCount() != 0 && count < limit))
+        return queryThreadLooper(priority);
+    leastUsed->aquire();
+    return *leastUsed;
+}
+
 Looper& LooperManager::getCurrentLooper() {
     if (AppContext::isMainThread())
         return AppContext::mainLooper();

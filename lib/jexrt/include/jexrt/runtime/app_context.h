@@ -4,10 +4,12 @@
 #include <jexrt/runtime/context_mode.h>
 
 #include <jex/types/exception.h>
+#include <jex/types/host_locator.h>
 #include <jex/types/non_copy_move.h>
 #include <jex/types/string.h>
 
 #include <QLocale>
+#include <QSettings>
 #include <QString>
 #include <QUrl>
 
@@ -152,6 +154,12 @@ public:
     // thread (one at a time; none without a widget application, none while `exec` runs
     // console actors). Any thread.
     void onUnhandledException(const jex_exception& e);
+
+    // The profile store of an application's server and profile name: an INI file named
+    // "<scheme>_<host>_<port>+<name>.ini" in the folder "ProfileStore" (made when missing) of
+    // the per-user directory, environment variables expanded. The name must be a plain file
+    // name part (no separator, no "..", no NUL): the caller checks it.
+    static std::unique_ptr<QSettings> makeProfileStore(const HostLocator& host, const QString& name);
 
     static SourceFileType determinateFileType(const QString& suffix);
     static SourceFileType determinateFileType(const QUrl& url);

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,9 @@ public:
     // An idle thread looper of that priority, or a new one; acquired for the caller, who
     // gives it back with `Looper::release`. Safe from any thread.
     Looper& queryThreadLooper(QThread::Priority priority);
+    // The same within a bound: while `limit` loopers of that priority are all in use, the
+    // least used of them is shared, so work queued on it waits for the work before it.
+    Looper& queryThreadLooper(QThread::Priority priority, std::size_t limit);
     // The calling thread's looper, not acquired; a thread without one is fatal.
     Looper& getCurrentLooper();
     // The main looper or the thread looper with that id, not acquired; an unknown id is fatal.

@@ -1,0 +1,125 @@
+// Core classes that need the whole application, as scripts use them: the launcher runs each
+// script as a console application. Functions run on worker actors and threads (results,
+// errors, progress and result events), and programs waited for in the nested event loop.
+
+#include "console_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct TaskScript {
+    const char* what;
+    const char* source;
+    QStringList expected;
+};
+
+void PrintTo(const TaskScript& c, std::ostream* os) { *os << c.what; }
+
+class ConsoleRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+    LauncherWorld mWorld;
+};
+
+class AsyncTaskScript : public ::testing::TestWithParam<TaskScript> {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+    LauncherWorld mWorld;
+};
+
+TEST_P(AsyncTaskScript, PrintsWhatTheTaskGaveTheCaller) {
+    const QString path = mWorld.path(QStringLiteral("task.jex"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().source);
+    file.close();
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    const Outcome run = runLauncher(mWorld, program, {path});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_FALSE(run.crashed) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), GetParam().expected) << run.output.toStdString();
+}
+
+const TaskScript kScripts[] = {
+    {"a lambda joins its two arguments",
+     "var t = AsyncTask.exec(lambda(a, b) { Application.sleep(0.3); return a + b; }, \"a\", \"b\");\n"
+     "print(t.get(), \" \", t.isBusy, \" \", t.taskId.length);\n"
+     "print(AsyncTask.exec(lambda() { return 1; }).taskId != t.taskId);\n"
+     "_quit();\n",
+     {"ab false 38", "true"}},
+    {"a long task: a limit gives null at once, abort ends the wait with Task_Aborted",
+     "var t = AsyncTask.exec(lambda() { Application.sleep(120); return 1; });\n"
+     "var start = Application._getTickCount();\n"
+     "print(t.get(0) == null, \" \", t.get(0.1) == null, \" \", t.get(-5 + 5) == null, \" \", t.isBusy);\n"
+     "t.abort();\n"
+     "try { t.get(); } catch (e) { print(e.category, \" \", e.code, \" \", e.subCode); }\n"
+     "print(Application._getTickCount() - start < 2000);\n"
+     "_quit();\n",
+     {"true true true true", "SYS 120 1", "true"}},
+    {"an exception of the function reaches the caller with its category, code, sub-code and message",
+     "var t = AsyncTask.exec(lambda() { throw new Exception(\"User\", 1, 11, \"bad\"); });\n"
+     "try { t.get(); } catch User-1:10 (e) { print(\"wrong\"); } catch User-1:11 (e) { print(\"caught \", e.message); }\n"
+     "print(t.isBusy);\n"
+     "_quit();\n",
+     {"caught bad", "false"}},
+    {"a subscriber receives each progress report and one result",
+     "Object sub {\n"
+     "  function OnTaskProgress(e) { print(\"progress \", e.progress); }\n"
+     "  function OnTaskResult(e) { print(\"result \", e.result, \" \", e.exp == null); _quit(); }\n"
+     "}\n"
+     "AsyncTask.exec(sub, lambda(x, y) { Task.setProgress(1); Task.setProgress(2); return x * y; }, 6, 7);\n",
+     {"progress 1", "progress 2", "result 42 true"}},
+    {"a failing function gives the subscriber its exception",
+     "Object sub {\n"
+     "  function OnTaskResult(e) { print(e.result == null, \" \", e.exp.code, \" \", e.exp.subCode); _quit(); }\n"
+     "}\n"
+     "AsyncTask.exec(sub, lambda() { throw new Exception(\"User\", 3, 4); });\n",
+     {"true 3 4"}},
+    {"a function of the object tree, a missing function and direct instantiation are refused",
+     "function f() { return 1; }\n"
+     "try { AsyncTask.exec(f); } catch (e) { print(e.category, \" \", e.code, \" \", e.subCode); }\n"
+     "try { AsyncTask.exec(null, 1); } catch (e) { print(e.code, \" \", e.subCode); }\n"
+     "try { AsyncTask.exec(new Object()); } catch (e) { print(e.code, \" \", e.subCode); }\n"
+     "try { new AsyncTask(); } catch (e) { print(e.code, \" \", e.subCode); }\n"
+     "Task.setProgress(5);\n"
+     "print(\"done\");\n"
+     "_quit();\n",
+     {"JEX::Common::Core::Task 1 1", "23 5", "23 4", "21 6", "done"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, AsyncTaskScript, ::testing::ValuesIn(kScripts));
+
+// A waited-for program runs in the actor's nested event loop, which needs the application.
+// The settings file beside the launcher lets programs start without the question.
+TEST_F(ConsoleRun, SyncExecReturnsTheExitCodeOrTimesOutAndKills) {
+    const QString program = consoleProgram(mWorld);
+    ASSERT_FALSE(program.isEmpty());
+    QFile settings(mWorld.path(QStringLiteral("bin/settings.jexconf")));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("security.file.level = 0\n");
+    settings.close();
+    const QString path = mWorld.path(QStringLiteral("sync.jex"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("print(Runtime.syncExec(\"/bin/sh\", \"-c 'exit 7'\", 1, -1));\n"
+               "var start = Application._getTickCount();\n"
+               "try { Runtime.syncExec(\"sleep\", \"5\", 1, 0); } catch (e) { print(e.code, \" \", e.subCode); }\n"
+               "print(Application._getTickCount() - start < 3000);\n"
+               "_quit();\n");
+    file.close();
+    const Outcome run = runLauncher(mWorld, program, {path});
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), (QStringList{QStringLiteral("7"), QStringLiteral("1 6"), QStringLiteral("true")}))
+        << run.output.toStdString();
+}
+
+} // namespace
