@@ -158,7 +158,12 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     mAppContext->styleManager().setStyle(symbol_t::fromString(style));
 }
 
-JEXApplication::~JEXApplication() {
+JEXApplication::~JEXApplication() { finish(); }
+
+void JEXApplication::finish() {
+    if (mFinished)
+        return;
+    mFinished = true;
     QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
     InputHook::dispose();
     delete mSplash.data();
