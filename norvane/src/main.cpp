@@ -1,4 +1,5 @@
-// The launcher of the runtime: the product's identity, then the application object to its end.
+// The launcher of the runtime: the product's identity, then the application object to its end
+// and the end of the process.
 
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/jex_application.h>
@@ -8,11 +9,9 @@
 #include <QUuid>
 #include <QtGlobal>
 
-#include <cstdint>
-
 namespace {
 
-int runApplication(int& argc, char** argv) {
+[[noreturn]] void runApplication(int& argc, char** argv) {
     // Qt's Japanese codecs map Shift-JIS with code page 932's table, NEC's characters included.
     qputenv("UNICODEMAP_JP", "cp932,nec-vdc");
 
@@ -27,13 +26,12 @@ int runApplication(int& argc, char** argv) {
         0x200000);
 
     jex::JEXApplication::prepare();
-    std::int64_t exitCode = 0;
-    {
-        jex::JEXApplication app(argc, argv);
-        app.start();
-        exitCode = app.exitCode();
-    }
-    return static_cast<int>(exitCode);
+    // Never deleted: the process ends without Qt's teardown, which writes nothing of ours.
+    auto* app = new jex::JEXApplication(argc, argv);
+    app->start();
+    const auto exitCode = static_cast<int>(app->exitCode());
+    app->finish();
+    jex::JEXApplication::endProcess(exitCode);
 }
 
 } // namespace
@@ -41,5 +39,5 @@ int runApplication(int& argc, char** argv) {
 // The system hands the command line over already split and in the encoding of file names
 // and command lines (UTF-8), which the application information decodes.
 int main(int argc, char** argv) {
-    return runApplication(argc, argv);
+    runApplication(argc, argv);
 }

@@ -114,6 +114,24 @@ TEST_F(Launcher, BadCommandLinesEndWithStatusOne) {
     EXPECT_TRUE(logFiles().isEmpty());
 }
 
+// Without a display server and without a named platform, the start runs off screen and says
+// so once, instead of aborting in the application object.
+TEST_F(Launcher, WithoutADisplayTheStartRunsOffscreen) {
+    QProcess process;
+    prepareProcess(process);
+    QProcessEnvironment env = process.processEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(program(), QStringList());
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(errors.count(QStringLiteral("the offscreen platform is used")), 1) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("could not connect to display"))) << errors.toStdString();
+}
+
 // A start that waits for the IDE on a port that is taken ends at once with exit code 1001,
 // after the start-up that precedes the debug receiver, its log file included.
 class WaitForIde : public Launcher {

@@ -25,6 +25,8 @@ public:
     }
 
     QString path(const QString& relative) const { return QDir(mRoot.path()).filePath(relative); }
+    // The processes' temporary folder: their table's key files and their sockets.
+    QString tempPath() const { return mTemp.path(); }
 
     void prepareProcess(QProcess& process) const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -49,9 +49,13 @@ constexpr int kStaleLockMs = 30000;
 class ThreadConnection {
 public:
     ThreadConnection() : mName(CacheManager::CACHE_CONNECTION_NAME + QStringLiteral(" #%1").arg(nextOrdinal())) {}
-    ~ThreadConnection() {
+    ~ThreadConnection() { remove(); }
+
+    // Closes the connection and takes it out of Qt's registry; the next use adds it again.
+    void remove() {
         if (mAdded)
             QSqlDatabase::removeDatabase(mName);
+        mAdded = false;
     }
 
     QSqlDatabase database(const QString& fileName) {
@@ -120,6 +124,8 @@ QSqlDatabase CacheManager::getDatabase() {
     }
     return db;
 }
+
+void CacheManager::closeThreadDatabase() { threadConnection().remove(); }
 
 void CacheManager::setup() {
     DatabaseFile& file = databaseFile();

@@ -94,6 +94,9 @@ public:
     // Every row, ordered by origin and path.
     static std::vector<std::unique_ptr<CacheItem>> queryAllCacheList(bool withoutBody);
     static std::int64_t queryTotalCacheSize();
+    // Closes the calling thread's connection now, as the end of the thread does: for an end of
+    // the process that runs no thread-local destructors.
+    static void closeThreadDatabase();
 
 protected:
     bool isCachable(const QUrl& url) const;

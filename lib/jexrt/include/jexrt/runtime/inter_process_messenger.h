@@ -43,8 +43,13 @@ public:
     static constexpr int kConnectTimeoutMs = 5000;
     static constexpr int kReceiveTimeoutMs = 30000;
 
-    // Made on first use with the application object's boot-up mode; lives until the process ends.
+    // Made on first use with the application object's boot-up mode; lives until `release` or
+    // the end of the process.
     static InterProcessMessenger& instance();
+    // Deletes the messenger now rather than at process exit (it leaves the table, closes the
+    // server and lets go of the shared segment and its lock): for an end of the process that
+    // runs no static destructors.
+    static void release();
     ~InterProcessMessenger() override;
 
     // Another registered process in IDE mode; null when there is none.

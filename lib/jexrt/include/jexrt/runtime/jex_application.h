@@ -25,7 +25,7 @@ class Win32DllLoaderLogger;
 
 // The application object of a runtime process, one per process on the main thread. The
 // constructor carries out the whole start-up, `start` runs the application context until the
-// application ends, and the destructor tears everything down again.
+// application ends, and `finish` (or else the destructor) tears everything down again.
 class JEXApplication : public QApplication {
     Q_OBJECT
 
@@ -39,6 +39,14 @@ public:
     ~JEXApplication() override;
 
     void start();
+    // Ends the context, logs ">>> Finalized" and closes the log files; the destructor calls it
+    // when nobody did.
+    void finish();
+    // Ends the process with the exit code without Qt's teardown (10 ms and more, mostly the
+    // font database's), after `finish`. What the teardown would still write or release is
+    // handled first: the process table's entry and the local server, the response cache's
+    // connection of this thread, the buffered console output.
+    [[noreturn]] static void endProcess(int exitCode);
     std::int64_t exitCode() const noexcept { return mExitCode; }
 
     // Fatal when there is no application object of this class.
@@ -92,6 +100,7 @@ private:
     void startDebugReceiver(std::int64_t port);
 
     bool mSkipStart = false;
+    bool mFinished = false;
     bool mSplashMade = false;
     QPointer<QSplashScreen> mSplash;
     std::unique_ptr<DefaultTerminateHandler> mTerminateHandler;

@@ -41,11 +41,25 @@ QString serverPrefix(const QString& appIdentifier) {
 
 } // namespace
 
-InterProcessMessenger& InterProcessMessenger::instance() {
-    // Made on the main thread during start-up; deleted at process exit, which unregisters.
-    static InterProcessMessenger messenger(appIdentifier(), JEXApplication::instance().bootupMode());
+namespace {
+
+// Made on the main thread during start-up; deleted by `release` or at process exit, either of
+// which unregisters.
+std::unique_ptr<InterProcessMessenger>& messengerOfProcess() {
+    static std::unique_ptr<InterProcessMessenger> messenger;
     return messenger;
 }
+
+} // namespace
+
+InterProcessMessenger& InterProcessMessenger::instance() {
+    std::unique_ptr<InterProcessMessenger>& messenger = messengerOfProcess();
+    if (!messenger)
+        messenger.reset(new InterProcessMessenger(appIdentifier(), JEXApplication::instance().bootupMode()));
+    return *messenger;
+}
+
+void InterProcessMessenger::release() { messengerOfProcess().reset(); }
 
 QString InterProcessMessenger::appIdentifier() {
     static const QString id = AppInfo::appUuid().toString();

@@ -53,6 +53,19 @@ void loadTranslator(const QLocale& locale, const QString& name, const QString& f
         installedTranslators().push_back(std::move(translator));
 }
 
+// Qt's default platform needs a display server; without one, and without a platform named by
+// the environment or the command line, the process would abort in the application object.
+void fallBackToOffscreenWithoutDisplay() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return;
+    for (const string_t& argument : AppInfo::args())
+        if (argument.q_str() == QLatin1String("-platform"))
+            return;
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    Log::w(LogType::App, u"No display (DISPLAY and WAYLAND_DISPLAY are unset): the offscreen platform is used");
+}
+
 } // namespace
 
 void JEXApplication::prepare() {
@@ -62,6 +75,7 @@ void JEXApplication::prepare() {
     Log::d(LogType::App, [](QTextStream& s) { s << ">>> Preparing : " << date_t::now().toString() << " <<<"; });
     CppCallStack::setStackBottom();
     InputHook::prepare();
+    fallBackToOffscreenWithoutDisplay();
 
     for (const char* name : {"QT_NO_SUBTRACTOPAQUESIBLINGS", "QT_NO_REPARENTFOCUSWIDGETS", "QT_FAST_CLEANUP_GESTURES",
                              "QT_PASTE_REPLACE_CRLF", "QT_MASK_VALIDATION_FIX", "QT_NO_ADJUST_INVALID_DATETIME"})
@@ -144,7 +158,12 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     mAppContext->styleManager().setStyle(symbol_t::fromString(style));
 }
 
-JEXApplication::~JEXApplication() {
+JEXApplication::~JEXApplication() { finish(); }
+
+void JEXApplication::finish() {
+    if (mFinished)
+        return;
+    mFinished = true;
     QDebugLogger console(true, app::consoleLogFilter(), true, consoleTakesColours());
     InputHook::dispose();
     delete mSplash.data();
