@@ -6,8 +6,12 @@
 
 #include <jex/types/strings.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QUuid>
 #include <QtGlobal>
+
+#include <cstdlib>
 
 namespace {
 
@@ -31,6 +35,12 @@ namespace {
     app->start();
     const auto exitCode = static_cast<int>(app->exitCode());
     app->finish();
+    // On X11 only Qt's teardown hands what the process still owns on the clipboard to the
+    // clipboard manager: a text copied just before the end would be lost without it.
+    if (QGuiApplication::clipboard()->ownsClipboard()) {
+        delete app;
+        std::exit(exitCode);
+    }
     jex::JEXApplication::endProcess(exitCode);
 }
 
