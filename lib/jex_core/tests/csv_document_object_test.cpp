@@ -137,13 +137,6 @@ const ScriptCase kText[] = {
 INSTANTIATE_TEST_SUITE_P(Text, CsvTextCases, ::testing::ValuesIn(kText),
                          [](const auto& info) { return std::string(info.param.what); });
 
-class CsvKeyCases : public CsvScript, public ::testing::WithParamInterface<ScriptCase> {};
-
-TEST_P(CsvKeyCases, Reports) {
-    const ScriptCase& c = GetParam();
-    EXPECT_EQ(run(c.source), c.expected) << c.source;
-}
-
 // The rows of a document, cells joined by "|", rows by "/".
 #define ALL                                                                                        \
     JOINED "function all(c) { var r = []; for (var i = 0; i < c.rows; i++) r.push(joined(c.getCells(i)));" \
@@ -226,7 +219,7 @@ const ScriptCase kKeys[] = {
      PRICES "out.report(c.toString(true, \"1n<50\", \"2!=z\"), c.toString(false, \"0==q\"));",
      {"\",Price,\na,10,x\nb,9,y\n\" \"\""}},
 };
-INSTANTIATE_TEST_SUITE_P(Keys, CsvKeyCases, ::testing::ValuesIn(kKeys),
+INSTANTIATE_TEST_SUITE_P(Keys, CsvCases, ::testing::ValuesIn(kKeys),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CsvScript, NumericSortAgreesWithPythonsSorted) {

@@ -339,11 +339,18 @@ Variant CsvDocumentObject::fncGetCells(std::vector<Variant>&& args) const {
     return Variant(Reference::Local<IJEXObject>(array));
 }
 
-std::int64_t CsvDocumentObject::columnNamed(const string_t& name) const {
+std::int64_t CsvDocumentObject::findColumn(const string_t& name) const {
     for (std::size_t i = 0; i < mColumnNames.size(); ++i)
         if (string_t::equals_nocase(mColumnNames[i], name))
             return static_cast<std::int64_t>(i);
-    throw exceptions::Core::CSV::Access_InvalidColumnPosition();
+    return -1;
+}
+
+std::int64_t CsvDocumentObject::columnNamed(const string_t& name) const {
+    const std::int64_t column = findColumn(name);
+    if (column < 0)
+        throw exceptions::Core::CSV::Access_InvalidColumnPosition();
+    return column;
 }
 
 Variant CsvDocumentObject::fncGetCellByName(std::vector<Variant>&& args) const {

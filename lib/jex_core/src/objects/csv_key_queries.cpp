@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -99,16 +100,13 @@ CsvDocumentObject::FindKeys CsvDocumentObject::parseKey(std::int64_t first, std:
         FIND_KEY key;
         int pos = 0;
         if (text.startsWith(QLatin1Char('['))) {
-            int close = text.indexOf(QLatin1Char(']'), 1);
+            const int close = text.indexOf(QLatin1Char(']'), 1);
             // An unclosed name gives no key, whether or not it matches.
             if (close < 0)
                 continue;
-            const string_t name(text.mid(1, close - 1));
-            const auto named = std::find_if(mColumnNames.begin(), mColumnNames.end(),
-                                            [&name](const string_t& n) { return string_t::equals_nocase(n, name); });
-            if (named == mColumnNames.end())
+            key.column = findColumn(string_t(text.mid(1, close - 1)));
+            if (key.column < 0)
                 continue;
-            key.column = named - mColumnNames.begin();
             pos = close + 1;
         } else {
             key.column = readIndex(text, pos);
@@ -117,26 +115,18 @@ CsvDocumentObject::FindKeys CsvDocumentObject::parseKey(std::int64_t first, std:
             key.numeric = 1;
             ++pos;
         }
+        // Two-character operators first, so that ">=" is not read as ">" and "=".
+        static const struct {
+            const char* text;
+            std::int32_t op;
+        } kOperators[] = {{"==", 0}, {"!=", 1}, {">=", 3}, {">", 2}, {"<=", 5}, {"<", 4}};
         const QStringRef rest = text.midRef(pos);
-        if (rest.size() >= 2 && rest.startsWith(QLatin1String("=="))) {
-            key.op = 0;
-            pos += 2;
-        } else if (rest.size() >= 2 && rest.startsWith(QLatin1String("!="))) {
-            key.op = 1;
-            pos += 2;
-        } else if (rest.startsWith(QLatin1String(">="))) {
-            key.op = 3;
-            pos += 2;
-        } else if (rest.startsWith(QLatin1Char('>'))) {
-            key.op = 2;
-            pos += 1;
-        } else if (rest.startsWith(QLatin1String("<="))) {
-            key.op = 5;
-            pos += 2;
-        } else if (rest.startsWith(QLatin1Char('<'))) {
-            key.op = 4;
-            pos += 1;
-        }
+        for (const auto& candidate : kOperators)
+            if (rest.startsWith(QLatin1String(candidate.text))) {
+                key.op = candidate.op;
+                pos += static_cast<int>(std::strlen(candidate.text));
+                break;
+            }
         if (pos < text.size() && text[pos] == QLatin1Char('[')) {
             ++pos;
             key.refColumn = readIndex(text, pos);

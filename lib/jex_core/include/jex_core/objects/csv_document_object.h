@@ -161,8 +161,9 @@ private:
     // The first row index a query looks at.
     std::size_t startRow(std::int64_t requested) const;
 
-    // The first column named like the text, ignoring ASCII case (Access_InvalidColumnPosition
-    // when none is).
+    // The first column named like the text, ignoring ASCII case; -1 when none is.
+    std::int64_t findColumn(const string_t& name) const;
+    // The same, raising Access_InvalidColumnPosition when no column is named so.
     std::int64_t columnNamed(const string_t& name) const;
 
     std::int64_t mColumns = 0;
