@@ -1,5 +1,6 @@
 // The CSV document: editing cells, rows, columns and names, the table interface, cloning, the
-// text form against Python's csv module, and reading from and writing to script objects.
+// text form against Python's csv module, reading from and writing to script objects, and the key
+// queries that select, change, sort, split and join rows.
 
 #include <jex_core/objects/csv_document_object.h>
 
@@ -98,8 +99,6 @@ const ScriptCase kEditing[] = {
      "Object h { Object r[2] { Number x; Number y; } } h.r[0].x = 1; h.r[0].y = 2; h.r[1].x = 3;\n"
      "var c = new CsvDocument(); c << h.r; out.report(c.columns, c.toString());",
      {"2 \"1,2\n3,0\n\""}},
-    {"KeyFiltersAreNotBuilt", "var c = new CsvDocument(); c.parse(\"a\", \"[0]==a\");",
-     {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::CsvDocument.parse : key filters)"}},
 };
 INSTANTIATE_TEST_SUITE_P(Editing, CsvCases, ::testing::ValuesIn(kEditing),
                          [](const auto& info) { return std::string(info.param.what); });
@@ -137,6 +136,103 @@ const ScriptCase kText[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Text, CsvTextCases, ::testing::ValuesIn(kText),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// The rows of a document, cells joined by "|", rows by "/".
+#define ALL                                                                                        \
+    JOINED "function all(c) { var r = []; for (var i = 0; i < c.rows; i++) r.push(joined(c.getCells(i)));" \
+           " return r.join(\"/\"); }\n"
+
+// Four rows; column 1 is named Price, and its cells order differently as texts and as numbers.
+#define PRICES                                                                                     \
+    ALL "var c = new CsvDocument(); c.parse(\"a,10,x\\nb,9,y\\nc,100,x\\n=c,9,z\\n\"); "              \
+        "c.setColumnName(1, \"Price\");\n"
+
+// The first cells of the rows after sorting the text by the keys.
+std::string sorted(const char* text, const char* keys) {
+    return std::string("var s = new CsvDocument(); s.parse(\"") + text + "\"); s.sort(" + keys +
+           "); var r = []; for (var i = 0; i < s.rows; i++) r.push(s.getCell(i, 0)); out.report(r.join(\"/\"));";
+}
+
+const ScriptCase kKeys[] = {
+    {"EqualAndBareKeysMatchTheSameRows",
+     PRICES "out.report(c.find(0, \"0==c\"), c.find(0, \"0c\"), c.find(0, \"0=c\"), c.find(0, \"2!=x\"));",
+     {"2 2 3 1"}},
+    {"NumericKeysCompareNumbersTextKeysCharacters",
+     PRICES "out.report(c.find(0, \"1n>9\"), c.find(0, \"1>9\"), c.find(1, \"1N>=100\"), c.find(0, \"1<2\"));",
+     {"0 -1 2 0"}},
+    {"NamedColumnsIgnoreCase",
+     PRICES "out.report(c.find(0, \"[price]n>=100\"), c.find(1, \"[Price]==9\"), c.find(2, \"[PRICE]==9\"));",
+     {"2 1 3"}},
+    {"AKeyComparesWithAnotherCell",
+     "var c = new CsvDocument(); c.parse(\"3,1,\\n1,3,x\\n\");\n"
+     "out.report(c.find(0, \"0<[1]\"), c.find(0, \"0n>[1]\"), c.find(0, \"0<[7]\"), c.find(0, \"2!=\"));",
+     {"1 0 -1 1"}},
+    {"AMissingCellFailsEveryRow", PRICES "out.report(c.find(0, \"5==x\"), c.find(0, \"5!=x\"));", {"-1 -1"}},
+    {"AnUnknownNameIsLeftOut",
+     PRICES "out.report(c.find(0, \"[nope]==zz\"), c.find(1, \"[nope]==zz\", \"2==x\"), c.find(0, \"[price==9\"));",
+     {"0 2 0"}},
+    {"EveryKeyMustHold", PRICES "out.report(c.find(0, \"2==x\", \"1n<50\"), c.find(1, \"2==x\", \"1n<50\"));",
+     {"0 -1"}},
+    {"StartRows",
+     PRICES "out.report(c.find(7, \"2==x\"), c.find(-3, \"2==x\"), c.find(1, \"2==x\"), c.find(4, \"[nope]\"));",
+     {"-1 0 2 -1"}},
+    {"NoColumnsFindNothing", "out.report(new CsvDocument().find(0, \"0==\"));", {"-1"}},
+    {"ReplaceCopiesACellIntoEveryPassingRow", PRICES "out.report(c.replace(0, 2, \"[0]\", \"1n==9\"), all(c));",
+     {"2 \"a|10|x/b|9|b/c|100|x/=c|9|=c\""}},
+    {"ReplaceWritesEscapedText",
+     PRICES "out.report(c.replace(0, 0, \"\\\\[0]\", \"2==x\"), c.replace(2, 1, \"q\\\\\"), all(c));",
+     {"2 2 \"[0]|10|x/b|9|y/[0]|q\\|x/=c|q\\|z\""}},
+    {"BadReplacementsChangeNothing",
+     PRICES "var bad = [[0, \"[x]\"], [0, \"[0]1\"], [0, \"[3]\"], [0, \"[0\"], [3, \"v\"], [-1, \"v\"]];\n"
+            "for (var i = 0; i < bad.length; i++) { try { c.replace(0, bad[i][0], bad[i][1]); }\n"
+            "  catch (e) { out.report(e.message); } }\n"
+            "out.report(all(c));",
+     {"\"Access_InvalidColumnPosition\"", "\"Access_InvalidColumnPosition\"", "\"Access_InvalidColumnPosition\"",
+      "\"Access_InvalidColumnPosition\"", "\"Access_InvalidColumnPosition\"", "\"Access_InvalidColumnPosition\"",
+      "\"a|10|x/b|9|y/c|100|x/=c|9|z\""}},
+    {"SortNumeric", sorted("a,10\\nb,9\\nc,10\\nd,100", "\"1n\""), {"\"b/a/c/d\""}},
+    {"SortText", sorted("a,10\\nb,9\\nc,10\\nd,100", "\"1\""), {"\"a/c/d/b\""}},
+    {"SortDescendingKeepsEqualRowsInOrder", sorted("a,10\\nb,9\\nc,10\\nd,100", "\"1ND\""), {"\"d/a/c/b\""}},
+    {"SortByTwoKeys", sorted("a,10\\nb,9\\nc,10\\nd,100", "\"1n\", \"0d\""), {"\"b/c/a/d\""}},
+    {"SortLettersInTheirOrderOnly", sorted("a,1,9\\nb,2,10\\nc,3,8", "\"2dn\""), {"\"a/c/b\""}},
+    {"SortWithoutKeysKeepsTheOrder", sorted("b\\na\\nc", ""), {"\"b/a/c\""}},
+    {"SortEmptyAndMissingCellsAsZero", sorted("x,\\ny,-1\\nz,1e999\\nw", "\"1n\""), {"\"y/x/w/z\""}},
+    {"SortNaNLastBothWays", sorted("z,1e999\\ny,-1\\nx,5", "\"1nd\""), {"\"z/x/y\""}},
+    {"SpliceMovesTheRowsFromTheStartRow",
+     "var d = new CsvDocument(\";\"); d.parse(\"1;a\\n2;b\\n3;c\\n4;d\\n5;e\"); var s = d.splice(2);\n"
+     "out.report(d.rows, s.rows, s.columns, s.toString(), d.toString());",
+     {"2 3 2 \"3,c\n4,d\n5,e\n\" \"1;a\n2;b\n\""}},
+    {"SpliceMovesOnlyPassingRows", PRICES "var s = c.splice(1, \"2!=x\"); out.report(all(c), all(s), s.getColumnName(1));",
+     {"\"a|10|x/c|100|x\" \"b|9|y/=c|9|z\" \"\""}},
+    {"MergeAppendsTheOtherDocumentFirst",
+     ALL "var a = new CsvDocument(\";\"); a.parse(\"1;2\\n3;4\"); var b = new CsvDocument(); b.parse(\"x,y,z\");\n"
+         "var m = a.merge(b); out.report(m.columns, all(m), m.toString(), a.columns, all(a), all(b));",
+     {"3 \"x|y|z/1|2|/3|4|\" \"x,y,z\n1,2,\n3,4,\n\" 2 \"1|2/3|4\" \"x|y|z\""}},
+    {"MergeNeedsACsvDocument", "new CsvDocument().merge(new ByteArray());", {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"ParseKeepsThePassingRowsByThePresentNames",
+     PRICES "c.setColumnName(0, \"Name\"); c.parse(\"x,1\\ny,2\\nx,3\", \"[name]==x\");\n"
+            "out.report(all(c), c.columns, c.getColumnName(0));",
+     {"\"x|1/x|3\" 2 \"\""}},
+    {"TheFirstRowSetsTheWidthEvenWhenFiltered", "var c = new CsvDocument(); c.parse(\"a\\nb,c\", \"0==b\");",
+     {"! JEX::Common::Core::CSVDocument-2:7 Access_ColumnCountMismatch(1)"}},
+    {"ToStringWritesThePassingRows",
+     PRICES "out.report(c.toString(true, \"1n<50\", \"2!=z\"), c.toString(false, \"0==q\"));",
+     {"\",Price,\na,10,x\nb,9,y\n\" \"\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, CsvCases, ::testing::ValuesIn(kKeys),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(CsvScript, NumericSortAgreesWithPythonsSorted) {
+    const QByteArray text("k,7\nb,-2.5\nq,10\na,7\nz,0010\nm,1e3\nc,-11\nd,9.75\n");
+    run("var c = new CsvDocument(); c.parse(new String(" + byteArrayOf(text) +
+        ")); c.sort(\"1n\", \"0d\"); out.report(new ByteArray(c.toString()));");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const QByteArray expected = pythonBytes(
+        "''.join(','.join(r) + '\\n' for r in sorted(sorted(__import__('csv').reader(__import__('io').StringIO("
+        "d.decode())), key=lambda r: r[0], reverse=True), key=lambda r: float(r[1]))).encode()",
+        text);
+    EXPECT_EQ(*values[0][0].toBinary(), expected);
+}
 
 // Cells that need every rule of the writer: separators, quotes, line ends, blanks.
 const char* const kAwkward =
@@ -216,6 +312,14 @@ TEST_F(CsvScript, LoadReadsAReadersUtf8) {
 TEST_F(CsvScript, SaveNeedsAWriter) {
     EXPECT_EQ(run("new CsvDocument().save(new CsvDocument());"),
               (std::vector<std::string>{"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}));
+}
+
+TEST_F(CsvScript, LoadAndSaveTakeKeys) {
+    EXPECT_EQ(run(std::string(kSink) +
+                  "var c = new CsvDocument(); c.load(new ByteStream(new ByteArray(\"a,1\\nb,2\\nc,3\\n\")), \"1n>=2\");\n"
+                  "var s = new T::Sink(); c.save(s, \"0!=b\"); var e = new T::Sink(); c.save(e, \"0==q\");\n"
+                  "out.report(c.rows, s.calls, s.text, e.calls);"),
+              (std::vector<std::string>{"2 1 \"c,3\n\" 0"}));
 }
 
 TEST_F(CsvScript, OtherTablesReadItThroughTheTableInterface) {

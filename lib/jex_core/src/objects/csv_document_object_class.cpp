@@ -1,5 +1,6 @@
 // The declaration of "JEX::Common::Core::CsvDocument", its runtime class and the script
-// members that edit cells, rows, columns and names and that read and write CSV text.
+// members that edit cells, rows, columns and names and that read and write CSV text (the key
+// queries are in csv_key_queries.cpp).
 
 #include <jex_core/objects/csv_document_object.h>
 
@@ -40,10 +41,9 @@ std::int64_t optionalIndex(const std::vector<Variant>& args) {
     return args.size() == 1 ? static_cast<std::int32_t>(args[0].toInteger()) : -1;
 }
 
-// Key filters on reading and writing are not part of this document yet.
-void refuseKeys(const std::vector<Variant>& args, std::size_t from, const char16_t* member) {
-    if (args.size() > from)
-        throw exceptions::SYS::Internal_NotImplemented(string_t(member));
+// The keys of a reading or writing member: from argument 1 when there are more arguments.
+CsvDocumentObject::FindKeys filterOf(const CsvDocumentObject& document, std::vector<Variant>& args) {
+    return args.size() > 1 ? document.parseKey(1, std::move(args)) : CsvDocumentObject::FindKeys();
 }
 
 } // namespace
@@ -69,6 +69,12 @@ const ClassSpec& CsvDocumentObject::spec() {
             declareMethod(v1, u"parse", MM::None, signature(u"void (str src[, str key_1, ... key_N])")),
             declareMethod(v1, u"load", MM::None, signature(u"void (readable reader[, str key_1, ... key_N])")),
             declareMethod(v1, u"save", MM::None, signature(u"void (writable writer[, str key_1, ... key_N])")),
+            declareMethod(v1, u"sort", MM::None, signature(u"void ([str key_1, ... key_N])")),
+            declareMethod(v1, u"merge", MM::None, signature(u"CsvDocument (CsvDocument csv)")),
+            declareMethod(v1, u"splice", MM::None, signature(u"CsvDocument (int startRow[, str key_1, ... key_N])")),
+            declareMethod(v1, u"find", MM::None, signature(u"int (int startRow, str key_1[, str key_2, ... key_N])")),
+            declareMethod(v1, u"replace", MM::None,
+                          signature(u"int (int startRow, int col, str data[, str key_1, ... key_N])")),
             declareMethod(v1, u"setColumnName", MM::None, signature(u"void (int col, str name)")),
             declareMethod(v1, u"getColumnName", MM::None, signature(u"str (int col)")),
             declareMethod(v1, u"clearColumnName", MM::None, signature(u"void ()")),
@@ -124,6 +130,11 @@ std::unique_ptr<Class> CsvDocumentObject::makeClass(ActorContext& context) {
     bind(sym(u"parse"), &CsvDocumentObject::fncParse);
     bind(sym(u"load"), &CsvDocumentObject::fncLoad);
     bindConst(sym(u"save"), &CsvDocumentObject::fncSave);
+    bind(sym(u"sort"), &CsvDocumentObject::fncSort);
+    bind(sym(u"merge"), &CsvDocumentObject::fncMerge);
+    bind(sym(u"splice"), &CsvDocumentObject::fncSplice);
+    bindConst(sym(u"find"), &CsvDocumentObject::fncFind);
+    bind(sym(u"replace"), &CsvDocumentObject::fncReplace);
     bind(sym(u"setColumnName"), &CsvDocumentObject::fncSetColumnName);
     bindConst(sym(u"getColumnName"), &CsvDocumentObject::fncGetColumnName);
     bind(sym(u"clearColumnName"), &CsvDocumentObject::fncClearColumnName);
@@ -153,16 +164,19 @@ Reference::Local<IJEXObject> CsvDocumentObject::customParser(ActorContext& conte
     const int lineEnd = body.indexOf(QLatin1Char('\n'));
     if (lineEnd >= 0)
         body.remove(0, lineEnd + 1);
-    Reference::Local<IJEXObject> document =
-        context.classManager().get(spec()).instantiation({}, symbol_t(), symbol_t(), false);
+    Reference::Local<IJEXObject> document = makeDocument(context);
     CsvDocumentObject& csv = of(document.get());
     long long line = 0;
     long long column = 0;
-    csv.parse(string_t(std::move(body)), line, column, !context.isCompatMode());
+    csv.parse(string_t(std::move(body)), line, column, {}, !context.isCompatMode());
     const std::size_t named = std::min(options.size(), static_cast<std::size_t>(csv.mColumns));
     for (std::size_t i = 0; i < named; ++i)
         csv.setColumnName(static_cast<std::int64_t>(i), options[i]);
     return document;
+}
+
+Reference::Local<IJEXObject> CsvDocumentObject::makeDocument(ActorContext& context) {
+    return context.classManager().get(spec()).instantiation({}, symbol_t(), symbol_t(), false);
 }
 
 Variant CsvDocumentObject::constructor(std::vector<Variant>&& args) {
@@ -223,12 +237,13 @@ Variant CsvDocumentObject::fncTruncate(std::vector<Variant>&& args) {
 }
 
 Variant CsvDocumentObject::fncParse(std::vector<Variant>&& args) {
-    refuseKeys(args, 1, u"JEX::Common::Core::CsvDocument.parse : key filters");
     string_t text = args[0].toString();
+    // Built before the emptying, so that names in the keys are the document's present ones.
+    const FindKeys filter = filterOf(*this, args);
     clearAll();
     long long line = 0;
     long long column = 0;
-    parse(std::move(text), line, column, true);
+    parse(std::move(text), line, column, filter, true);
     return Variant();
 }
 
@@ -240,13 +255,13 @@ Variant CsvDocumentObject::fncLoad(std::vector<Variant>&& args) {
     const Method::Accessor read = reader->method(sym(u"read"), -1);
     if (!read)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    refuseKeys(args, 1, u"JEX::Common::Core::CsvDocument.load : key filters");
     Variant result = read.invoke({}, false);
     string_t text = result.isNull() ? string_t() : strings::from_utf8(*std::move(result).toBinary());
+    const FindKeys filter = filterOf(*this, args);
     clearAll();
     long long line = 0;
     long long column = 0;
-    parse(std::move(text), line, column, true);
+    parse(std::move(text), line, column, filter, true);
     return Variant();
 }
 
@@ -256,8 +271,7 @@ Variant CsvDocumentObject::fncSave(std::vector<Variant>&& args) const {
     const Method::Accessor write = writer ? writer->method(sym(u"write"), -1) : Method::Accessor();
     if (!write)
         throw exceptions::Core::Exchange_InvalidWriterObject();
-    refuseKeys(args, 1, u"JEX::Common::Core::CsvDocument.save : key filters");
-    toString([&write](string_t&& chunk) {
+    toString(filterOf(*this, args), [&write](string_t&& chunk) {
         const std::string bytes = chunk.toUtf8();
         std::vector<Variant> chunkArgs;
         chunkArgs.emplace_back(Primitive::Binary(binary_t(QByteArray(bytes.data(), static_cast<int>(bytes.size())))));
@@ -325,11 +339,18 @@ Variant CsvDocumentObject::fncGetCells(std::vector<Variant>&& args) const {
     return Variant(Reference::Local<IJEXObject>(array));
 }
 
-std::int64_t CsvDocumentObject::columnNamed(const string_t& name) const {
+std::int64_t CsvDocumentObject::findColumn(const string_t& name) const {
     for (std::size_t i = 0; i < mColumnNames.size(); ++i)
         if (string_t::equals_nocase(mColumnNames[i], name))
             return static_cast<std::int64_t>(i);
-    throw exceptions::Core::CSV::Access_InvalidColumnPosition();
+    return -1;
+}
+
+std::int64_t CsvDocumentObject::columnNamed(const string_t& name) const {
+    const std::int64_t column = findColumn(name);
+    if (column < 0)
+        throw exceptions::Core::CSV::Access_InvalidColumnPosition();
+    return column;
 }
 
 Variant CsvDocumentObject::fncGetCellByName(std::vector<Variant>&& args) const {
@@ -346,7 +367,6 @@ Variant CsvDocumentObject::fncSetCellByName(std::vector<Variant>&& args) {
 }
 
 Variant CsvDocumentObject::fncToString(std::vector<Variant>&& args) {
-    refuseKeys(args, 1, u"JEX::Common::Core::CsvDocument.toString : key filters");
     QString text;
     if (!args.empty() && args[0].toBoolean()) {
         for (std::int64_t i = 0; i < mColumns; ++i) {
@@ -356,7 +376,7 @@ Variant CsvDocumentObject::fncToString(std::vector<Variant>&& args) {
         }
         text += QLatin1Char('\n');
     }
-    toString([&text](string_t&& chunk) { text += chunk.q_str(); });
+    toString(filterOf(*this, args), [&text](string_t&& chunk) { text += chunk.q_str(); });
     return Variant(Primitive::String(string_t(std::move(text))));
 }
 
@@ -370,7 +390,7 @@ Variant CsvDocumentObject::fncGet(std::vector<Variant>&& args) {
     clearAll();
     long long line = 0;
     long long column = 0;
-    parse(std::move(text), line, column, true);
+    parse(std::move(text), line, column, {}, true);
     return Variant();
 }
 

@@ -82,7 +82,8 @@ CsvLexer::TOKEN CsvLexer::getTrimToken() {
     return getToken();
 }
 
-bool CsvDocumentObject::parse(string_t&& text, long long& line, long long& column, bool strict) {
+bool CsvDocumentObject::parse(string_t&& text, long long& line, long long& column, const FindKeys& filter,
+                              bool strict) {
     line = column = 1;
     CsvLexer lexer(mSeparator);
     lexer.setSrcText(std::move(text));
@@ -111,6 +112,8 @@ bool CsvDocumentObject::parse(string_t&& text, long long& line, long long& colum
         }
         if (width < 0)
             width = row.getColumns();
+        if (!filter.empty() && !compareKey(filter, row))
+            continue;
         if (row.getColumns() > width && strict)
             throw exceptions::Core::CSV::Access_ColumnCountMismatch(kept + 1);
         for (std::int64_t i = row.getColumns(); i < width; ++i)
@@ -145,11 +148,13 @@ void appendCell(QString& line, const string_t& cell, char16_t separator) {
 
 } // namespace
 
-void CsvDocumentObject::toString(const std::function<void(string_t&&)>& sink) const {
+void CsvDocumentObject::toString(const FindKeys& filter, const std::function<void(string_t&&)>& sink) const {
     const std::int64_t batch = std::min<std::int64_t>(getRows() / 10, 100);
     QString buffer;
     std::int64_t count = 0;
     for (const CsvRow& row : mRows) {
+        if (!filter.empty() && !compareKey(filter, row))
+            continue;
         for (std::int64_t j = 0; j < mColumns; ++j) {
             if (j > 0)
                 buffer += QChar(mSeparator);

@@ -51,6 +51,23 @@ public:
         bool mFlag = true;
     };
 
+    // One row test: the cell at `column` against `value`, or against the row's cell at
+    // `refColumn` when that is 0 or more. `op`: 0 "==", 1 "!=", 2 ">", 3 ">=", 4 "<", 5 "<=".
+    struct FIND_KEY {
+        std::int64_t column = 0;
+        std::int32_t numeric = 0;
+        std::int32_t op = 0;
+        std::int64_t refColumn = -1;
+        string_t value;
+    };
+    using FindKeys = std::vector<FIND_KEY>;
+
+    struct SORT_KEY {
+        bool descending = false;
+        bool numeric = false;
+        std::int64_t column = 0;
+    };
+
     CsvDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name);
     ~CsvDocumentObject() override;
 
@@ -75,10 +92,20 @@ public:
     // Appends the rows of CSV text and sets the column count to the first row's width. In
     // strict mode a wider row raises Access_ColumnCountMismatch; a cell followed by more
     // text raises Syntax_ParsingError. Sends no notification.
-    bool parse(string_t&& text, long long& line, long long& column, bool strict);
-    // The rows as CSV text, one LF-ended line each, handed to the sink in chunks of at most
-    // 101 lines.
-    void toString(const std::function<void(string_t&&)>& sink) const;
+    // Only rows that pass the filter are kept; the first row read sets the width either way.
+    bool parse(string_t&& text, long long& line, long long& column, const FindKeys& filter, bool strict);
+    // The rows that pass the filter as CSV text, one LF-ended line each, handed to the sink in
+    // chunks of at most 101 lines.
+    void toString(const FindKeys& filter, const std::function<void(string_t&&)>& sink) const;
+
+    // Key texts: the script arguments from `first` on, one key each; a key naming a column that
+    // no name matches is left out.
+    FindKeys parseKey(std::int64_t first, std::vector<Variant>&& args) const;
+    // The data form of `replace`: "[N]" copies cell N, any other text (backslash escapes
+    // removed) is the value; the empty list for a malformed reference.
+    FindKeys parseRep(const string_t& text) const;
+    // Whether the row passes every key.
+    bool compareKey(const FindKeys& keys, const CsvRow& row) const;
 
     // The table interface.
     void initialize(std::int64_t rows, std::int64_t columns) override;
@@ -123,9 +150,20 @@ private:
     Variant fncToString(std::vector<Variant>&& args);
     Variant fncClear(std::vector<Variant>&& args);
     Variant fncGet(std::vector<Variant>&& args);
+    Variant fncFind(std::vector<Variant>&& args) const;
+    Variant fncReplace(std::vector<Variant>&& args);
+    Variant fncSort(std::vector<Variant>&& args);
+    Variant fncSplice(std::vector<Variant>&& args);
+    Variant fncMerge(std::vector<Variant>&& args);
 
-    // The first column named like the text, ignoring ASCII case (Access_InvalidColumnPosition
-    // when none is).
+    // A new, empty document of this class's kind: comma separator, no names.
+    static Reference::Local<IJEXObject> makeDocument(ActorContext& context);
+    // The first row index a query looks at.
+    std::size_t startRow(std::int64_t requested) const;
+
+    // The first column named like the text, ignoring ASCII case; -1 when none is.
+    std::int64_t findColumn(const string_t& name) const;
+    // The same, raising Access_InvalidColumnPosition when no column is named so.
     std::int64_t columnNamed(const string_t& name) const;
 
     std::int64_t mColumns = 0;
