@@ -94,6 +94,20 @@ const TaskScript kScripts[] = {
      "print(\"done\");\n"
      "_quit();\n",
      {"JEX::Common::Core::Task 1 1", "23 5", "23 4", "21 6", "done"}},
+    {"two tasks are under way at once, each giving its own result",
+     "var a = AsyncTask.exec(lambda(x) { Application.sleep(0.2); return x + 1; }, 1);\n"
+     "var b = AsyncTask.exec(lambda(x) { Application.sleep(0.2); return x + 2; }, 10);\n"
+     "print(a.isBusy, \" \", b.isBusy, \" \", a.taskId != b.taskId);\n"
+     "print(b.get(), \" \", a.get());\n"
+     "_quit();\n",
+     {"true true true", "12 2"}},
+    {"a record crosses to the worker as a copy, and a changed copy comes back",
+     "var r = new Record(); r.useChange = true;\n"
+     "var t = AsyncTask.exec(lambda(x) { x.useChange = !x.useChange; return x; }, r);\n"
+     "var back = t.get();\n"
+     "print(back.className, \" \", back.useChange, \" \", r.useChange, \" \", back == r);\n"
+     "_quit();\n",
+     {"JEX::Common::Core::Record false true false"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, AsyncTaskScript, ::testing::ValuesIn(kScripts));

@@ -40,6 +40,42 @@ TEST_F(DumpValues, EnumClassesMatchesAWildcardWithoutCase) {
               (std::vector<std::string>{"true 1 \"JEX::Common::Core::Map\""}));
 }
 
+TEST_F(DumpValues, AllMemberPropsDescribesEveryClassInNameOrder) {
+    EXPECT_EQ(
+        run("namespace Shop {\n"
+            "  class Base extends JEX::Common::Core::Object {\n"
+            "    property price { get { return mPrice; } set(v) { mPrice = v; } var mPrice = 7; }\n"
+            "  }\n"
+            "  class Item extends Shop::Base {\n"
+            "    property label { get { return \"item\"; } }\n"
+            "  }\n"
+            "}\n"
+            "var all = _dumpAllMemberProps(); var base = -1;\n"
+            "out.report(all.length == _enumClasses().length, all[0].className.value);\n"
+            "for (var i in all) {\n"
+            "  var r = all[i]; var n = r.className.value;\n"
+            "  if (n == \"Shop::Base\") base = i;\n"
+            "  if (n == \"Shop::Item\") out.report(i - base);\n"
+            "  if (n == \"JEX::Common::Core::Functions\" || n == \"JEX::Common::Core::Exception\" || n == \"Shop::Item\")\n"
+            "    out.report(n, r.instantable.value, r.minInitArgs.value, r.props.length);\n"
+            "  if (n == \"Shop::Item\") for (var j in r.props) { var p = r.props[j];\n"
+            "    out.report(p.propName.value, p.type.value, p.signature.value, p.validator.value,"
+            " p.writable.value, p.defined.value); }\n"
+            "}\n"),
+        (std::vector<std::string>{"true \"__builtin::__Class\"",
+                                  "\"JEX::Common::Core::Exception\" 1 3 13",
+                                  "\"JEX::Common::Core::Functions\" 0 0 0",
+                                  "1",
+                                  "\"Shop::Item\" 1 0 7",
+                                  "\"className\" \"string\" \"str\" \"true\" 0 0",
+                                  "\"isArray\" \"boolean\" \"bool\" \"true\" 0 0",
+                                  "\"label\" \"\" \"?\" \"true\" 0 1",
+                                  "\"name\" \"string\" \"str\" \"true\" 0 0",
+                                  "\"price\" \"\" \"?\" \"true\" 1 0",
+                                  "\"subType\" \"string\" \"str\" \"true\" 0 0",
+                                  "\"useChange\" \"boolean\" \"bool\" \"true\" 1 0"}));
+}
+
 class DumpLog : public CoreScript {
 protected:
     // The dependency dump exists from API version 6 on.

@@ -12,6 +12,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
@@ -20,6 +21,7 @@
 #include <jexrt/runtime/property.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/validator.h>
 
 #include <jex/logging/log.h>
 
@@ -36,10 +38,6 @@ namespace jex::objects::core {
 namespace {
 
 constexpr std::uint64_t kAtEnd = ~std::uint64_t(0);
-
-Variant notImplemented(const char16_t* member) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Functions.") + string_t(member));
-}
 
 Reference::Local<IJEXObject> number(ActorContext& context, std::int64_t value) {
     return context.makeNumberObject(static_cast<double>(value));
@@ -137,6 +135,39 @@ Reference::Local<IJEXObject> classNameRecords(ActorContext& context, const std::
     return Reference::Local<IJEXObject>(std::move(array));
 }
 
+// A class's member properties for a plain object node, inherited ones included, that the actor
+// publishes, sorted by name; `defined` tells the class's own declarations from inherited ones.
+Reference::Local<IJEXObject> publishedPropertyRecords(ActorContext& context, const Class& cls) {
+    const auto all = cls.enumMemberProperties(NodeType::Normal, false);
+    const auto own = cls.enumMemberProperties(NodeType::Normal, true);
+    const ApiSet apiSet = context.apiSet();
+    std::vector<std::pair<symbol_t, const PropertySpec*>> published;
+    for (const auto& [name, property] : all)
+        if (property->apiInfo().isPublishing(apiSet, context.apiVersion(), PlatformInfo::platform()))
+            published.emplace_back(name, property);
+    std::sort(published.begin(), published.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    Reference::Local<IJEXArrayHolder> array = context.makeRecordArrayObject(0);
+    for (const auto& [name, property] : published) {
+        Reference::Local<IJEXObject> record = context.makeRecordObject();
+        appendField(record, sym(u"propName"), context.makeStringObject(property->name().str()));
+        appendField(record, sym(u"type"), context.makeStringObject(property->type().toString()));
+        appendField(record, sym(u"signature"), context.makeStringObject(property->type().toSignature()));
+        appendField(record, sym(u"validator"), context.makeStringObject(property->validator().toString()));
+        appendField(record, sym(u"writable"), number(context, property->isWritable() ? 1 : 0));
+        appendField(record, sym(u"defined"), number(context, own.count(name) ? 1 : 0));
+        array->appendArrayItem(std::move(record), kAtEnd);
+    }
+    return Reference::Local<IJEXObject>(std::move(array));
+}
+
+// The minimum argument count of the constructor a plain object of the class gets, 0 without one.
+std::int64_t minInitArgs(const Class& cls) {
+    const auto methods = cls.enumMemberMethods(NodeType::Normal, false);
+    const auto init = methods.find(sym(u"<init>"));
+    return init == methods.end() ? 0 : static_cast<std::int64_t>(init->second->minArgs());
+}
+
 MapObject& mapOf(const Reference::Local<IJEXObject>& map) { return *static_cast<MapObject*>(map.get()); }
 
 } // namespace
@@ -166,8 +197,18 @@ Variant Functions::fncDumpTree(ActorContext& context, Args&& args) {
     return Variant();
 }
 
-Variant Functions::fncAllDumpMemberProps(ActorContext&, Args&&) {
-    return notImplemented(u"_dumpAllMemberProps");
+Variant Functions::fncAllDumpMemberProps(ActorContext& context, Args&&) {
+    Reference::Local<IJEXArrayHolder> array = context.makeRecordArrayObject(0);
+    for (const auto& [name, cls] : context.classManager().exportSortedAllClasses()) {
+        const bool instantable = !flagged(cls->features() & ClassFeature::KindMask);
+        Reference::Local<IJEXObject> record = context.makeRecordObject();
+        appendField(record, sym(u"className"), context.makeStringObject(name.str()));
+        appendField(record, sym(u"instantable"), number(context, instantable ? 1 : 0));
+        appendField(record, sym(u"minInitArgs"), number(context, minInitArgs(*cls)));
+        appendField(record, sym(u"props"), publishedPropertyRecords(context, *cls));
+        array->appendArrayItem(std::move(record), kAtEnd);
+    }
+    return Variant(Reference::Local<IJEXObject>(std::move(array)));
 }
 
 Variant Functions::fncGetClassSpec(ActorContext& context, Args&& args) {
