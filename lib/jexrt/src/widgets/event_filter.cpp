@@ -11,7 +11,9 @@ namespace jex {
 
 namespace {
 
-// The widget's own handlers are protected: a widget subclass of our own reaches them.
+// The widget's own handlers are protected: a subclass of our own names them, and they are
+// called through QWidget member pointers on the widget as it is, never through a cast to a
+// class the widget is not.
 class WidgetAccess : public QWidget {
 public:
     using QWidget::contextMenuEvent;
@@ -21,10 +23,6 @@ public:
     using QWidget::mousePressEvent;
     using QWidget::mouseReleaseEvent;
 };
-
-WidgetAccess* access(QWidget* widget) {
-    return static_cast<WidgetAccess*>(widget);
-}
 
 bool isActive(QObject* watched) {
     const auto* widget = qobject_cast<QWidget*>(watched);
@@ -121,13 +119,13 @@ bool QEventFilter::filterMouseButton(QObject* watched, QMouseEvent* event) {
     logPrevented("MouseEvent", watched, true);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        access(widget)->mousePressEvent(event);
+        (widget->*&WidgetAccess::mousePressEvent)(event);
         break;
     case QEvent::MouseButtonRelease:
-        access(widget)->mouseReleaseEvent(event);
+        (widget->*&WidgetAccess::mouseReleaseEvent)(event);
         break;
     default:
-        access(widget)->mouseDoubleClickEvent(event);
+        (widget->*&WidgetAccess::mouseDoubleClickEvent)(event);
         break;
     }
     event->accept();
@@ -145,9 +143,9 @@ bool QEventFilter::filterKey(QObject* watched, QKeyEvent* event) {
     logPrevented(press ? "KeyPressEvent" : "KeyReleaseEvent", watched, active);
     if (active) {
         if (press)
-            access(widget)->keyPressEvent(event);
+            (widget->*&WidgetAccess::keyPressEvent)(event);
         else
-            access(widget)->keyReleaseEvent(event);
+            (widget->*&WidgetAccess::keyReleaseEvent)(event);
     }
     event->accept();
     return true;
@@ -167,7 +165,7 @@ bool QEventFilter::filterContextMenu(QObject* watched, QContextMenuEvent* event)
     const bool active = widget->contextMenuPolicy() != Qt::NoContextMenu;
     logPrevented("ContextMenuEvent", watched, active);
     if (active)
-        access(widget)->contextMenuEvent(event);
+        (widget->*&WidgetAccess::contextMenuEvent)(event);
     event->accept();
     return true;
 }
