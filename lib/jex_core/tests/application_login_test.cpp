@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <map>
@@ -192,6 +193,18 @@ TEST_F(ApplicationLogin, EachTargetHasItsStartScriptAndProperties) {
         EXPECT_EQ(p.params.url, QUrl(QString::fromUtf8(c.url)));
         EXPECT_EQ(shown(p.params), c.properties);
     }
+}
+
+TEST_F(ApplicationLogin, ThePdfViewerGetsTheWholeDocumentUrlAsOneParameter) {
+    // The viewer splits its own query at "&" and ends it at "#": the document's must not split it.
+    const login::Plan p =
+        plan(arguments(QStringLiteral("http://example.test/get.pdf?id=1&part=a+b#page=2"), 7));
+    const std::string url = shown(p.params).at("url");
+    const std::string parameter = url.substr(url.find("?file=") + 6);
+    EXPECT_EQ(parameter, "http://example.test/get.pdf?id=1%26part=a%2Bb%23page=2");
+    EXPECT_EQ(QUrlQuery(QUrl(QString::fromStdString(url))).queryItemValue(QStringLiteral("file"),
+                                                                             QUrl::FullyDecoded),
+              QStringLiteral("http://example.test/get.pdf?id=1&part=a+b#page=2"));
 }
 
 class ApplicationLoginTarget : public ApplicationLogin, public ::testing::WithParamInterface<const char*> {};

@@ -84,8 +84,12 @@ string_t pdfViewerAddress(const QUrl& document) {
     const string_t executable =
         GlobalSettings::get(key(u"app.info.executable_path"), Primitive()).toString().expandEnvironmentVariable();
     const QDir folder = QFileInfo(executable.q_str()).absoluteDir();
+    // The encoded form may still hold "&", "+" and "#", which would end or split the viewer's
+    // own parameter: those are encoded once more.
+    QByteArray encoded = document.toEncoded(QUrl::FullyEncoded);
+    encoded.replace('&', "%26").replace('+', "%2B").replace('#', "%23");
     return string_t(folder.absoluteFilePath(QStringLiteral("pdfjs/web/viewer.html")) + QStringLiteral("?file=") +
-                    QString::fromUtf8(document.toEncoded(QUrl::FullyEncoded)));
+                    QString::fromUtf8(encoded));
 }
 
 void addIfAbsent(Actor::InitParams& params, const qname_t& name, Primitive&& value) {
