@@ -134,6 +134,13 @@ TEST(ScintillaEditor, PositionsCountUtf16UnitsWithLineEnds) {
     e.editor->setAnchor(1);
     EXPECT_EQ(e.editor->position(), 5) << "an anchor before the cursor keeps the caret";
     EXPECT_EQ(e.editor->anchor(), 1);
+
+    // A character outside the Basic Multilingual Plane counts two units, one index step.
+    e.editor->setPlainText(QStringLiteral("\U0001F600é\nx"));
+    EXPECT_EQ(e.editor->length(), 5);
+    EXPECT_EQ(e.editor->getPositionFromLineIndex(1, 1), 5);
+    e.edit->setCursorPosition(1, 1);
+    EXPECT_EQ(e.editor->position(), 5);
 }
 
 TEST(ScintillaEditor, ZoomResetSetsLevelTenAndTheRatioStaysFixed) {

@@ -210,11 +210,22 @@ int QCodeEditorScintilla::lines() const { return mEditor->lines(); }
 
 int QCodeEditorScintilla::lineLength(int line) const { return mEditor->lineLength(line); }
 
+// The UTF-16 units of the document's UTF-8 bytes from 0 to `end`, counted in place: every byte
+// but a continuation byte starts a unit, and a four-byte sequence is a surrogate pair.
+int QCodeEditorScintilla::utf16UnitsBefore(int end) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(
+        mEditor->SendScintilla(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    int units = 0;
+    for (int i = 0; i < end; ++i) {
+        const unsigned char b = bytes[i];
+        units += (b & 0xC0) != 0x80;
+        units += b >= 0xF0;
+    }
+    return units;
+}
+
 int QCodeEditorScintilla::length() const {
-    int total = 0;
-    for (int k = 0, n = lines(); k < n; ++k)
-        total += lineText(k).size();
-    return total;
+    return utf16UnitsBefore(int(mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH)));
 }
 
 void QCodeEditorScintilla::insert(const QString& text) { mEditor->replaceSelectedText(text); }
@@ -224,10 +235,11 @@ void QCodeEditorScintilla::removeSelected() { mEditor->replaceSelectedText(QStri
 // Positions
 
 int QCodeEditorScintilla::getPositionFromLineIndex(int line, int index) const {
-    int position = 0;
-    for (int k = 0; k < line && k < lines(); ++k)
-        position += lineText(k).size();
-    return position + index;
+    // The lines before `line`, each with its terminator; a line past the end counts them all.
+    const int before = line <= 0        ? 0
+                       : line >= lines() ? int(mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH))
+                                         : int(mEditor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line));
+    return utf16UnitsBefore(before) + index;
 }
 
 void QCodeEditorScintilla::getLineIndexFromPosition(int position, int& line, int& index) const {

@@ -231,6 +231,7 @@ private:
 
     void configureEditingWidget();
     QString lineText(int line) const;
+    int utf16UnitsBefore(int end) const;
     int cursorLine() const;
     int lineOrCursor(int line) const { return line < 0 ? cursorLine() : line; }
     void markerAdd(int marker, int line);
