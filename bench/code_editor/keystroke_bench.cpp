@@ -3,6 +3,8 @@
 // QsciScintilla with QScintilla's C++ lexer; and the editor's length in text-position units,
 // which walks every line, against QScintilla's byte length.
 
+#include "../widgets_bench_main.h"
+
 #include <jexrt/widgets/code_editor/code_editor_factory.h>
 #include <jexrt/widgets/code_editor/code_editor_scintilla.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
@@ -93,12 +95,4 @@ BENCHMARK(BM_LengthStockQScintilla)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // Widgets need the widget application.
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

@@ -274,8 +274,9 @@ TEST(ScintillaEditor, CommentAndUncommentInTheScriptForms) {
         EXPECT_EQ(e.editor->plainText(), QString::fromLatin1(c.commented)) << c.text;
         e.editor->uncommentSelectedText();
         EXPECT_EQ(e.editor->plainText(), QString::fromLatin1(c.text)) << c.text;
-        if (QByteArray(c.text) == "abc")
+        if (QByteArray(c.text) == "abc") {
             EXPECT_EQ(e.editor->selectedText(), QStringLiteral("b"));
+        }
         e.editor->undo();
         EXPECT_EQ(e.editor->plainText(), QString::fromLatin1(c.commented)) << "one undo step";
     }

@@ -1,5 +1,7 @@
 #include <jexrt/widgets/code_editor/code_editor_plain_text_edit.h>
 
+#include "editor_events.h"
+
 #include <jex/logging/log.h>
 
 #include <QApplication>
@@ -86,9 +88,7 @@ void QCodeEditorPlainTextEdit::wheelEvent(QWheelEvent* event) {
     QPlainTextEdit::wheelEvent(event);
     if (!(QApplication::keyboardModifiers() & Qt::ControlModifier))
         return;
-    const QPoint delta = event->angleDelta();
-    const int rotation = qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y();
-    if (rotation > 0)
+    if (wheelRotation(event) > 0)
         zoomIn();
     else
         zoomOut();
@@ -412,26 +412,20 @@ void QCodeEditorPlainTextEdit::toggleLineComments() {
 // Drag and drop
 
 void QCodeEditorPlainTextEdit::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
+    if (!acceptUrls(event))
         QPlainTextEdit::dragEnterEvent(event);
 }
 
 void QCodeEditorPlainTextEdit::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
+    if (!acceptUrls(event))
         QPlainTextEdit::dragMoveEvent(event);
 }
 
 void QCodeEditorPlainTextEdit::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls()) {
+    if (acceptUrls(event))
+        emit fileDropped(firstDroppedPath(event));
+    else
         QPlainTextEdit::dropEvent(event);
-        return;
-    }
-    event->acceptProposedAction();
-    emit fileDropped(event->mimeData()->urls().first().toLocalFile());
 }
 
 } // namespace jex

@@ -1,5 +1,7 @@
 #include <jexrt/widgets/code_editor/code_editor_scintilla.h>
 
+#include "editor_events.h"
+
 #include <jexrt/widgets/code_editor/code_editor_search_bar.h>
 #include <jexrt/widgets/code_editor/qsci_lexer_jex.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
@@ -571,26 +573,20 @@ bool QCodeEditorScintilla::onContextMenuRequested(QPoint pos, Qt::KeyboardModifi
 void QCodeEditorScintilla::onPressedCancel() { setFocus(Qt::OtherFocusReason); }
 
 void QCodeEditorScintilla::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
+    if (!acceptUrls(event))
         QWidget::dragEnterEvent(event);
 }
 
 void QCodeEditorScintilla::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-    else
+    if (!acceptUrls(event))
         QWidget::dragMoveEvent(event);
 }
 
 void QCodeEditorScintilla::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasUrls()) {
+    if (acceptUrls(event))
+        emit fileDropped(firstDroppedPath(event));
+    else
         QWidget::dropEvent(event);
-        return;
-    }
-    event->acceptProposedAction();
-    emit fileDropped(event->mimeData()->urls().first().toLocalFile());
 }
 
 // Document, printing and keys

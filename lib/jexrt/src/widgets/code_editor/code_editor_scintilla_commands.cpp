@@ -97,27 +97,21 @@ void QCodeEditorScintilla::uncommentSelectedText() {
     mEditor->endUndoAction();
 }
 
-void QCodeEditorScintilla::indentSelected() {
+// Every selected line, the last one even when the selection ends at its start, or the cursor's.
+void QCodeEditorScintilla::shiftSelectedLines(void (QsciScintilla::*shift)(int)) {
     int lineFrom, indexFrom, lineTo, indexTo;
     mEditor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
     if (lineFrom < 0 || lineTo < 0) {
-        mEditor->indent(cursorLine());
+        (mEditor->*shift)(cursorLine());
         return;
     }
     for (int i = lineFrom; i <= lineTo; ++i)
-        mEditor->indent(i);
+        (mEditor->*shift)(i);
 }
 
-void QCodeEditorScintilla::unIndentSelected() {
-    int lineFrom, indexFrom, lineTo, indexTo;
-    mEditor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
-    if (lineFrom < 0 || lineTo < 0) {
-        mEditor->unindent(cursorLine());
-        return;
-    }
-    for (int i = lineFrom; i <= lineTo; ++i)
-        mEditor->unindent(i);
-}
+void QCodeEditorScintilla::indentSelected() { shiftSelectedLines(&QsciScintilla::indent); }
+
+void QCodeEditorScintilla::unIndentSelected() { shiftSelectedLines(&QsciScintilla::unindent); }
 
 void QCodeEditorScintilla::replaceSelectionCase(bool upper) {
     int lineFrom, indexFrom, lineTo, indexTo;

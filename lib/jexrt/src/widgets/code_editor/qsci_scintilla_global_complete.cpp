@@ -3,6 +3,8 @@
 #include <jexrt/widgets/code_editor/qsci_context_apis.h>
 #include <jexrt/widgets/code_editor/qsci_lexer_jex.h>
 
+#include "editor_events.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QWheelEvent>
@@ -103,9 +105,7 @@ void QsciScintillaGlobalComplete::wheelEvent(QWheelEvent* event) {
         QsciScintilla::wheelEvent(event);
         return;
     }
-    const QPoint delta = event->angleDelta();
-    const int rotation = qAbs(delta.x()) > qAbs(delta.y()) ? delta.x() : delta.y();
-    if (rotation > 0)
+    if (wheelRotation(event) > 0)
         zoomIn();
     else
         zoomOut();
@@ -128,24 +128,28 @@ void QsciScintillaGlobalComplete::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-// Margin double clicks: the press that caused a margin click against the press before it.
+// Margin double clicks: the press that caused a margin click against the press before it. A
+// press is the current one while the component handles it, and the previous one afterwards.
+QsciScintillaGlobalComplete::PressRecord::PressRecord(QsciScintillaGlobalComplete* widget, const QMouseEvent* event)
+    : mWidget(widget) {
+    mWidget->mPressTime = event->timestamp();
+    mWidget->mPressPoint = event->pos();
+}
+
+QsciScintillaGlobalComplete::PressRecord::~PressRecord() {
+    mWidget->mLastClickTime = mWidget->mPressTime;
+    mWidget->mLastClickPoint = mWidget->mPressPoint;
+    mWidget->mHavePreviousClick = true;
+}
 
 void QsciScintillaGlobalComplete::mousePressEvent(QMouseEvent* event) {
-    mPressTime = event->timestamp();
-    mPressPoint = event->pos();
+    const PressRecord record(this, event);
     QsciScintilla::mousePressEvent(event);
-    mLastClickTime = mPressTime;
-    mLastClickPoint = mPressPoint;
-    mHavePreviousClick = true;
 }
 
 void QsciScintillaGlobalComplete::mouseDoubleClickEvent(QMouseEvent* event) {
-    mPressTime = event->timestamp();
-    mPressPoint = event->pos();
+    const PressRecord record(this, event);
     QsciScintilla::mouseDoubleClickEvent(event);
-    mLastClickTime = mPressTime;
-    mLastClickPoint = mPressPoint;
-    mHavePreviousClick = true;
 }
 
 void QsciScintillaGlobalComplete::onMarginClick(int position, int modifiers, int margin) {

@@ -15,6 +15,7 @@
 
 class QTimer;
 class QsciLexer;
+class QsciScintilla;
 
 namespace jex {
 
@@ -246,6 +247,7 @@ private:
     QString lineNumberAreaString() const;
     void normalizeSelection(int& lineFrom, int& indexFrom, int& lineTo, int& indexTo) const;
     void replaceSelectionCase(bool upper);
+    void shiftSelectedLines(void (QsciScintilla::*shift)(int));
 
     const int mBookmarkMarker = 1;
     const int mBreakPointMarker = 2;

@@ -74,6 +74,15 @@ private slots:
     void onMarginClick(int position, int modifiers, int margin);
 
 private:
+    class PressRecord {
+    public:
+        PressRecord(QsciScintillaGlobalComplete* widget, const QMouseEvent* event);
+        ~PressRecord();
+
+    private:
+        QsciScintillaGlobalComplete* mWidget;
+    };
+
     bool isJexLexer() const;
     bool isWordByte(int pos) const;
     int byteAt(int pos) const;
