@@ -321,6 +321,24 @@ TEST(ScintillaEditor, CaseIndentAndBraceCount) {
     }
 }
 
+TEST(ScintillaEditor, TriggerKeysAreReportedInsteadOfTyped) {
+    Editor e;
+    QSignalSpy pressed(e.scintilla, &QCodeEditorScintilla::onKeyPressed);
+    e.editor->addEventTriggerKey(QKeySequence(Qt::Key_F5));
+    e.editor->addEventTriggerKey(QKeySequence(Qt::Key_X));
+    EXPECT_EQ(e.editor->getEventTriggerKey().size(), 2);
+    QTest::keyClick(e.edit, Qt::Key_X);
+    QTest::keyClick(e.edit, Qt::Key_F5);
+    QTest::keyClick(e.edit, Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_EQ(pressed.count(), 2) << "Shift+F5 is not registered";
+    EXPECT_TRUE(e.editor->plainText().isEmpty());
+    e.editor->removeEventTriggerKey(QKeySequence(Qt::Key_X));
+    QTest::keyClick(e.edit, Qt::Key_X);
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("x"));
+    e.editor->clearAllEventTriggerKeys();
+    EXPECT_TRUE(e.editor->getEventTriggerKey().isEmpty());
+}
+
 TEST(ScintillaEditor, SearchBarShowsTheWordAtTheCursor) {
     Editor e;
     e.parent->show();
