@@ -7,6 +7,9 @@
 #include <jexrt/widgets/code_editor/qsci_lexer_jex.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 
+#include <QSignalSpy>
+#include <QTest>
+
 #include <memory>
 
 namespace jex::test {
@@ -93,6 +96,38 @@ TEST(ComponentAdditions, ContextAtAPositionAndCallTipsOnTyping) {
     EXPECT_EQ(w.apis->lastContext, (QStringList{"obj", "f", ""}));
     EXPECT_EQ(w.apis->lastCommas, 1);
     EXPECT_TRUE(w.edit->isCallTipActive());
+}
+
+TEST(ComponentAdditions, CtrlSpaceListsTheSourcesEntriesForTheChain) {
+    Widget w;
+    w.edit->setAutoCompletionSource(QsciScintilla::AcsAPIs);
+    w.edit->setText(QStringLiteral("obj.al"));
+    w.edit->SendScintilla(QsciScintilla::SCI_GOTOPOS, 6);
+    QTest::keyClick(w.edit.get(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(w.apis->lastContext, (QStringList{"obj", "al"}));
+    EXPECT_TRUE(w.edit->isListActive());
+    EXPECT_EQ(w.edit->text(), QStringLiteral("obj.al")) << "no blank typed";
+
+    w.edit->SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+    w.edit->setAutoCompletionSource(QsciScintilla::AcsNone);
+    QTest::keyClick(w.edit.get(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_FALSE(w.edit->isListActive());
+    EXPECT_EQ(w.edit->text(), QStringLiteral("obj.al"));
+}
+
+TEST(ComponentAdditions, CtrlWheelZoomsAndCtrlZeroResets) {
+    Widget w;
+    QSignalSpy zoomed(w.edit.get(), &QsciScintillaGlobalComplete::zoomRequested);
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    // The zoom reads the application's modifiers, as a person holding Ctrl sets them.
+    QTest::keyPress(w.edit.get(), Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(w.edit->viewport(), &wheel);
+    QTest::keyRelease(w.edit.get(), Qt::Key_Control);
+    EXPECT_EQ(zoomed.count(), 1);
+    EXPECT_EQ(w.edit->SendScintilla(QsciScintilla::SCI_GETZOOM), 1);
+    QTest::keyClick(w.edit.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(w.edit->SendScintilla(QsciScintilla::SCI_GETZOOM), 0);
 }
 
 } // namespace

@@ -57,6 +57,13 @@ TEST(JexLexer, CommentsStringsNumbersAndKeywords) {
     EXPECT_EQ(s.style(44), 7);
 }
 
+TEST(JexLexer, ABackslashContinuesAStringOnTheNextLine) {
+    const Styled s("x = \"a\\\nb\nc");
+    EXPECT_EQ(s.style(4), 6) << "the first line's part stays a string";
+    EXPECT_EQ(s.style(8), 12) << "the line where it stays unclosed";
+    EXPECT_EQ(s.style(10), 11) << "the next line starts afresh";
+}
+
 TEST(JexLexer, StatementKeywordsAndColourKeys) {
     const QList<QByteArray> words = QByteArray(QsciLexerJEX().keywords(1)).split(' ');
     EXPECT_EQ(words.size() - 1, 61);

@@ -282,6 +282,9 @@ void QsciLexerJEX::styleText(int start, int end) {
         case DoubleQuotedString:
         case SingleQuotedString: {
             const char quote = state == DoubleQuotedString ? '"' : '\'';
+            // A string continued onto this line keeps its earlier lines' style.
+            if (lineStart)
+                tokenStart = i;
             if (c == '\\' && (next == '"' || next == '\'' || next == '\\')) {
                 styles[i] = styles[i + 1] = char(state);
                 ++i;
@@ -368,7 +371,7 @@ void QsciLexerJEX::fold(int start, const QByteArray& text, const QByteArray& sty
         const int c = text[i] & 0xFF;
         const int next = i + 1 < n ? text[i + 1] & 0xFF : 0;
         const int style = styles[i];
-        const int nextStyle = i + 1 < n ? styles[i + 1] : Default;
+        const int nextStyle = i + 1 < n ? int(styles[i + 1]) : int(Default);
         const bool lineEnd = c == '\n' || (c == '\r' && next != '\n');
         if (mFoldComments && style == Comment) {
             if (prevStyle != Comment)
