@@ -2,6 +2,7 @@
 // its horizontal scale (every button's frame again, drawn). The peer is the same window made
 // of 1000 QPushButtons given their style sheets and geometries directly.
 
+#include "../widgets_bench_main.h"
 #include "../bench_actor.h"
 
 #include <jex_ui/objects/form_object.h>
@@ -114,12 +115,4 @@ BENCHMARK(BM_QtButtonsFirstFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // Widgets need the widget application, made before the world.
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

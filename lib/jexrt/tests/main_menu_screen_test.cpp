@@ -2,6 +2,7 @@
 // popped up by the corner button, it is drawn right under the button's left edge.
 
 #include "context_support.h"
+#include "xvfb_app_support.h"
 
 #include <jexrt/widgets/main_window.h>
 
@@ -24,49 +25,8 @@
 namespace jex::test {
 namespace {
 
-// An X server of the test's own; the widget application is made on it. Without Xvfb the tests
-// are skipped.
-class XvfbApp : public ::testing::Environment {
-public:
-    void SetUp() override {
-        mServer.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QByteArray number;
-        while (!number.contains('\n') && mServer.waitForReadyRead(10000))
-            number += mServer.readAllStandardOutput();
-        sAvailable = !number.trimmed().isEmpty();
-        if (sAvailable) {
-            ::setenv("DISPLAY", (":" + number.trimmed()).constData(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        }
-        static int argc = 1;
-        static char name[] = "jexrt_main_menu_screen_test";
-        static char* argv[] = {name, nullptr};
-        mApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override {
-        mApp.reset();
-        mServer.kill();
-        mServer.waitForFinished(5000);
-    }
-    static bool available() { return sAvailable; }
-
-private:
-    QProcess mServer;
-    std::unique_ptr<QApplication> mApp;
-    static inline bool sAvailable = false;
-};
-
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-QImage screenArea(const QRect& area) {
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 TEST(MainMenuOnScreen, TheButtonOpensTheMenuUnderItsLeftEdge) {
     if (!XvfbApp::available())

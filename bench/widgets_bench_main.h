@@ -1,0 +1,17 @@
+#pragma once
+
+// The main of a benchmark program that runs widgets: the widget application first (off screen
+// unless QT_QPA_PLATFORM says otherwise), then the benchmarks.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+inline int runWidgetBenchmarks(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The StyleEdit lexer: colours and folds a document by up to nine expressions its owner sets at
+// run time, each a keyword list or a regular expression. Slot N colours with style N + 1. The
+// owner configures it with the properties "styleedit.mode.N", "styleedit.regexp.N", "fold",
+// "fold.compact" and "fold.at.else" and with keyword sets 0 to 8.
+
+#include <QByteArray>
+#include <QList>
+
+#include <Qsci/qscilexercustom.h>
+
+#include <array>
+
+namespace jex {
+
+class StyleEditMatcher;
+
+class QsciLexerStyleEdit : public QsciLexerCustom {
+    Q_OBJECT
+
+public:
+    static constexpr int kSlots = 9;
+
+    explicit QsciLexerStyleEdit(QObject* parent = nullptr);
+    ~QsciLexerStyleEdit() override;
+
+    // A property of the names above; others are ignored. An empty value takes it out of use.
+    void setProperty(const QByteArray& name, const QByteArray& value);
+    // Keyword set 0 to 8: words separated by blanks.
+    void setKeywords(int set, const QByteArray& words);
+    // The mode word of a slot: -1 when the slot is not in use.
+    int modeWord(int slot) const;
+
+    const char* language() const override { return "StyleEdit"; }
+    QString description(int style) const override;
+    void styleText(int start, int end) override;
+
+private:
+    struct Slot {
+        QByteArray mode;
+        QByteArray pattern;
+        QList<QByteArray> words;
+    };
+    // Matches of one slot in one line (keyword occurrences or expression matches), as
+    // (offset, length) in the line's bytes.
+    QList<QPair<int, int>> slotMatches(int slot, int mode, const StyleEditMatcher* matcher, const QByteArray& line,
+                                       const QByteArray& lowered) const;
+    void fold(int firstLine, const QList<QByteArray>& lines, const std::array<int, kSlots>& modes,
+              const std::array<const StyleEditMatcher*, kSlots>& matchers);
+
+    std::array<Slot, kSlots> mSlots;
+    QByteArray mFold = "0";
+    QByteArray mFoldCompact = "1";
+    QByteArray mFoldAtElse = "0";
+};
+
+} // namespace jex

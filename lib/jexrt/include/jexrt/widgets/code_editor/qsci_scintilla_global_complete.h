@@ -1,0 +1,119 @@
+#pragma once
+
+// The editing widget inside the Scintilla editor: QScintilla's editor with the keyboard
+// shortcuts for braces, completion, call tips and zoom reset, the IDE's event-trigger keys,
+// Ctrl+wheel zoom (also over the scroll bars), focus and context-menu signals, and what the
+// editor needs beyond QScintilla's published interface: word chains with the script language's
+// rules, call and property tips for a given chain, fold, delete and caret-line operations and
+// a margin double-click signal.
+
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QScrollBar>
+#include <QSet>
+#include <QStringList>
+
+#include <Qsci/qsciscintilla.h>
+
+namespace jex {
+
+class QsciScintillaGlobalComplete : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    explicit QsciScintillaGlobalComplete(QWidget* parent = nullptr);
+    ~QsciScintillaGlobalComplete() override;
+
+    void addEventTriggerKey(const QKeySequence& key) { mEventTriggerKeys.insert(key); }
+    void removeEventTriggerKey(const QKeySequence& key) { mEventTriggerKeys.remove(key); }
+    void clearEventTriggerKeys() { mEventTriggerKeys.clear(); }
+    const QSet<QKeySequence>& eventTriggerKeys() const { return mEventTriggerKeys; }
+
+    // The word chain before a document position (words first to last, the last one being the
+    // word under completion, empty after a separator). contextValid is false when the chain
+    // wants a word it cannot find (a separator at the start of a line).
+    virtual QStringList apiContext(int pos, int& contextStart, int& lastWordStart, bool& contextValid);
+    QStringList apiContext(int pos, int& contextStart, int& lastWordStart) override;
+
+    Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant arguments) const;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public slots:
+    // The chain of the word at a document position, with an empty word appended, and whether a
+    // "(" follows the word; false without a lexer or completion source, or off a word.
+    bool getContextAtPos(int pos, QStringList& context, bool& isFunction);
+    void callTipByContext(QStringList context, QStringList contextFull, int commas = 0);
+    void propertyTipByContext(QStringList context, QStringList contextFull, QString scopePath);
+    void foldAllExpand(bool children = false);
+    void foldAllContract(bool children = false);
+    void foldLineExpand(int line);
+    void foldLineContract(int line);
+    void deleteChars(int length);
+    void deleteCharsAt(int line, int index, int length);
+    void setCaretLineVisibleAlways(bool enable);
+    void autoCompleteFromAPIs() override;
+    void callTip() override;
+
+signals:
+    bool contextMenuRequested(QPoint pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason);
+    void autoCompleteNoContext(QStringList& list);
+    void keyPressed(QKeyEvent* e);
+    void focusIn(Qt::FocusReason reason);
+    void zoomRequested();
+    void marginDoubleClicked(int margin, int line, Qt::KeyboardModifiers state);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private slots:
+    void onMarginClick(int position, int modifiers, int margin);
+
+private:
+    class PressRecord {
+    public:
+        PressRecord(QsciScintillaGlobalComplete* widget, const QMouseEvent* event);
+        ~PressRecord();
+
+    private:
+        QsciScintillaGlobalComplete* mWidget;
+    };
+
+    bool isJexLexer() const;
+    bool isWordByte(int pos) const;
+    int byteAt(int pos) const;
+    int skipGroupsBack(int pos) const;
+    int separatorBefore(int pos) const;
+    int wordStartBefore(int pos) const;
+    void showTips(const QStringList& tips, int shift);
+    void fold(bool expand);
+
+    QSet<QKeySequence> mEventTriggerKeys;
+    // The last press on the widget, for telling a margin double click.
+    ulong mLastClickTime = 0;
+    QPoint mLastClickPoint;
+    ulong mPressTime = 0;
+    QPoint mPressPoint;
+    bool mHavePreviousClick = false;
+    int mCallTipPosition = -1;
+};
+
+} // namespace jex
+
+// Passes Ctrl+wheel on to the editing widget instead of scrolling.
+class QsciScrollBar : public QScrollBar {
+    Q_OBJECT
+
+public:
+    QsciScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+signals:
+    void zoomRequested(QWheelEvent* event);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+// Tests of what a person sees: an Xvfb server of the test program's own, with the widget
+// application made on it, and screen grabs of its areas.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+
+#include <cstdlib>
+#include <memory>
+
+namespace jex::test {
+
+// An X server of the test's own; the widget application is made on it. Without Xvfb the tests
+// are skipped.
+class XvfbApp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        mServer.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                       QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray number;
+        while (!number.contains('\n') && mServer.waitForReadyRead(10000))
+            number += mServer.readAllStandardOutput();
+        sAvailable = !number.trimmed().isEmpty();
+        if (sAvailable) {
+            ::setenv("DISPLAY", (":" + number.trimmed()).constData(), 1);
+            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
+        static int argc = 1;
+        static char name[] = "jexrt_screen_test";
+        static char* argv[] = {name, nullptr};
+        mApp = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override {
+        mApp.reset();
+        mServer.kill();
+        mServer.waitForFinished(5000);
+    }
+    static bool available() { return sAvailable; }
+
+private:
+    QProcess mServer;
+    std::unique_ptr<QApplication> mApp;
+    static inline bool sAvailable = false;
+};
+
+// The screen's pixels of an area, as the X server holds them.
+inline QImage screenArea(const QRect& area) {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace jex::test
