@@ -105,10 +105,13 @@ long long ExcelThemeColor::getCorrectedThemeIndex(long long index) {
 }
 
 QColor ExcelThemeColor::getTintedColor(const QColor& color, double tint) {
+    // No tint leaves the colour exactly as it is (the HSL round trip may move a component).
+    if (tint == 0)
+        return color;
     qreal h, s, l, a;
     color.getHslF(&h, &s, &l, &a);
     l = tint > 0 ? l * (1 - tint) + tint : l * (1 + tint);
-    return QColor::fromHslF(h, s, std::clamp<qreal>(l, 0, 1), a);
+    return QColor::fromHslF(h, s, std::clamp<qreal>(l, 0, 1), a).toRgb();
 }
 
 void ExcelThemeColor::attachRgbColor(const QList<QColor>& themeColors) {
