@@ -9,6 +9,7 @@
 #include "support/log_capture.h"
 
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/method.h>
 
 #include <QRegularExpression>
 
@@ -212,6 +213,17 @@ TEST_F(ExcelScript, XmlDocumentsLogOneWarningAndChangeNothing) {
     EXPECT_TRUE(in[0].contains(QRegularExpression(
         QStringLiteral("^excel_sheet_exchange\\.cpp:\\d+ - ExcelSheet: import From XmlDocument is not implemented$"))))
         << in[0].toStdString();
+}
+
+TEST_F(ExcelScript, ACloneStartsWithoutWorkbookUntilCleared) {
+    run("var d = new ExcelDocument([\"a\"]); out.report(d);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const Reference::Local<IJEXObject> clone = values[0][0].object()->clone();
+    ASSERT_TRUE(clone);
+    const Method::Accessor names = clone->method(sym(u"getSheetNames"), -1);
+    EXPECT_THROW(names.invoke({}, false), jex_exception);
+    clone->method(sym(u"clear"), -1).invoke({}, false);
+    EXPECT_TRUE(names.invoke({}, false).isReference());
 }
 
 TEST_F(ExcelScript, OpenpyxlReadsTheSavedWorkbook) {

@@ -83,6 +83,35 @@ TEST(ExcelWorkbook, CopyReplacesTheTargetInPlaceAndDeleteKeepsTheLastSheet) {
     EXPECT_EQ(document->getSheetNames(), QStringList{QStringLiteral("B")});
 }
 
+// LibreOffice as a second reader, where it is installed.
+TEST(ExcelWorkbook, LibreOfficeReadsTheCellsWeWrite) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the second reader is not checked";
+    auto document = documentWith({QStringLiteral("S")});
+    ExcelSheet* sheet = document->getSheet(0);
+    sheet->setCell(1, 1, QStringLiteral("text"));
+    sheet->setCell(1, 2, 2.5);
+    sheet->setCell(2, 1, 5);
+    sheet->setCell(2, 2, true);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("in.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(savedBytes(*document));
+    file.close();
+    QProcess process;
+    const ProgramRun run = runProgram(
+        process, soffice,
+        {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"),
+         folder.path(), file.fileName()},
+        std::chrono::minutes(2));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile csv(folder.filePath(QStringLiteral("in.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().trimmed(), QByteArray("text,2.5\n5,TRUE"));
+}
+
 TEST(ExcelWorkbook, TheSheetLastGotIsTheOnlySelectedTab) {
     auto document = documentWith({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
     document->getSheet(1);
