@@ -28,14 +28,8 @@ QString PartReader::text() {
 }
 
 bool PartReader::skip() {
-    int depth = 1;
-    while (depth > 0 && next()) {
-        if (isStartElement())
-            ++depth;
-        else if (isEndElement())
-            --depth;
-    }
-    return depth == 0;
+    text();
+    return !hasError();
 }
 
 } // namespace jex::xlsx

@@ -204,16 +204,7 @@ std::unique_ptr<Class> ExcelSheetObject::makeClass(ActorContext& context) {
     bind(sym(u"setPrintRowBreaks"), &ExcelSheetObject::fncSetPrintRowBreaks);
     bind(sym(u"getPrintColumnBreaks"), &ExcelSheetObject::fncGetPrintColumnBreaks);
     bind(sym(u"setPrintColumnBreaks"), &ExcelSheetObject::fncSetPrintColumnBreaks);
-    // Through the virtual operators, so that a derived class's override is what they reach.
-    cls->registerMemberMethod(
-        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },
-        N);
-    cls->registerMemberMethod(
-        sym(u">>"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const ExcelSheetObject&>(of(o)).fncOutputOperator(std::move(args));
-        },
-        N);
+    bindStreamOperators(*cls);
     return cls;
 }
 
