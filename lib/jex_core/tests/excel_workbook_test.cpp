@@ -9,9 +9,11 @@
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/extras/excel_sheet.h>
 #include <jex_core/xlsx/xlsx_workbook.h>
+#include <jex_core/xlsx/xlsx_worksheet.h>
 
 #include <QBuffer>
 #include <QPointer>
+#include <QUrl>
 #include <QDateTime>
 
 #include <zlib.h>
@@ -241,6 +243,36 @@ TEST(ExcelWorkbook, ASharedFormulaReadsAsOpenpyxlTranslatesIt) {
     EXPECT_EQ(sheet->cellFormulaType(4, 3), FormulaShared);
     EXPECT_EQ(sheet->cellFormulaText(4, 3), made.out);
     EXPECT_EQ(sheet->getCell(4, 3).toString(), made.out);
+}
+
+TEST(ExcelWorkbook, AddressesBecomeHyperlinks) {
+    auto document = documentWith({QStringLiteral("S")});
+    ExcelSheet* sheet = document->getSheet(0);
+    sheet->setCell(1, 1, QStringLiteral("https://example.com/a"));
+    sheet->setCell(2, 1, QStringLiteral("mailto:someone@example.com"));
+    sheet->setCell(3, 1, QStringLiteral("see https://example.com"));
+    sheet->setCellData(4, 1, QUrl(QStringLiteral("file:///tmp/x")), ExcelFormat());
+    sheet->setString(5, 1, QStringLiteral("http://plain.example"), ExcelFormat());
+    EXPECT_EQ(sheet->getCell(1, 1).toString(), QStringLiteral("https://example.com/a"));
+    const QByteArray bytes = savedBytes(*document);
+    EXPECT_EQ(openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                       "print([(c.value, c.hyperlink.target if c.hyperlink else None) for (c,) in ws.iter_rows(max_row=5)])",
+                       bytes)
+                  .out,
+              QStringLiteral("[('https://example.com/a', 'https://example.com/a'), ('mailto:someone@example.com', "
+                             "'mailto:someone@example.com'), ('see https://example.com', None), ('file:///tmp/x', "
+                             "'file:///tmp/x'), ('http://plain.example', None)]"));
+    const PeerRun made = openpyxl("wb = openpyxl.load_workbook(src); wb.active['B2'].hyperlink = 'https://other.example'\n"
+                                  "wb.save(dst)",
+                                  bytes);
+    ExcelDocument loaded;
+    loadBytes(loaded, made.file);
+    const auto& links = loaded.getSheet(0)->worksheet()->hyperlinks();
+    ASSERT_EQ(links.size(), 4u);
+    // Row-major: A1, A2, B2, A4.
+    EXPECT_EQ(std::next(links.begin(), 2)->second, QStringLiteral("https://other.example"));
+    loaded.getSheet(0)->clearContents();
+    EXPECT_TRUE(loaded.getSheet(0)->worksheet()->hyperlinks().empty());
 }
 
 TEST(ExcelWorkbook, TextIsEscapedAsTheFormatEscapesIt) {

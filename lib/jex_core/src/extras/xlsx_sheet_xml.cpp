@@ -211,6 +211,18 @@ void Worksheet::writeXml(QXmlStreamWriter& w, SharedStrings& strings, Styles& st
         }
         w.writeEndElement();
     }
+    if (!mHyperlinks.empty()) {
+        w.writeStartElement(QStringLiteral("hyperlinks"));
+        int id = 0;
+        for (const auto& link : mHyperlinks) {
+            w.writeEmptyElement(QStringLiteral("hyperlink"));
+            w.writeAttribute(QStringLiteral("ref"), cellReference(static_cast<int>(link.first >> 14),
+                                                                  static_cast<int>(link.first & 0x3FFF) + 1));
+            w.writeAttribute(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                             QStringLiteral("id"), QStringLiteral("rId%1").arg(++id));
+        }
+        w.writeEndElement();
+    }
     w.writeEmptyElement(QStringLiteral("pageMargins"));
     w.writeAttribute(QStringLiteral("left"), number(print.marginLeft));
     w.writeAttribute(QStringLiteral("right"), number(print.marginRight));
@@ -235,7 +247,8 @@ void Worksheet::writeXml(QXmlStreamWriter& w, SharedStrings& strings, Styles& st
     w.writeEndElement();
 }
 
-bool Worksheet::readXml(PartReader& reader, const SharedStrings& strings, const Styles& styles) {
+bool Worksheet::readXml(PartReader& reader, const SharedStrings& strings, const Styles& styles,
+                        const QHash<QString, QString>& links) {
     // The first cell of each shared formula: its text and position, by group number.
     QHash<QString, std::tuple<QString, int, int>> shared;
     int row = 0;
@@ -356,6 +369,15 @@ bool Worksheet::readXml(PartReader& reader, const SharedStrings& strings, const 
             rowColumnHeadersVisible = flag(reader, "showRowColHeaders", true);
         } else if (name == QLatin1String("sheetProtection")) {
             isProtected = flag(reader, "sheet", false);
+        } else if (name == QLatin1String("hyperlink")) {
+            int r = 0, c = 0;
+            const QString target =
+                links.value(reader.attributes()
+                                .value(QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships"),
+                                       QLatin1String("id"))
+                                .toString());
+            if (!target.isEmpty() && parseCellReference(reader.attribute(QLatin1String("ref")).section(QLatin1Char(':'), 0, 0), r, c))
+                mHyperlinks[key(r, c)] = target;
         } else if (name == QLatin1String("mergeCell")) {
             CellRange range;
             if (parseRange(reader.attribute(QLatin1String("ref")), range))

@@ -28,6 +28,7 @@ const QString kPackageRelationships = QStringLiteral("http://schemas.openxmlform
 struct Relationship {
     QString type;
     QString target;
+    bool external = false;
 };
 
 // The part a relationship of `source` (a part name such as "xl/workbook.xml") points at.
@@ -50,11 +51,16 @@ QString relsOf(const QString& part) {
     return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) + QStringLiteral(".rels");
 }
 
+// External targets (hyperlinks) are kept as they are, the others resolved to part names.
 bool readRelationships(PartReader& reader, const QString& source, QHash<QString, Relationship>& out) {
-    while (reader.next())
-        if (reader.starts(QLatin1String("Relationship")) && reader.attribute(QLatin1String("TargetMode")) != QLatin1String("External"))
-            out.insert(reader.attribute(QLatin1String("Id")),
-                       {reader.attribute(QLatin1String("Type")), resolve(source, reader.attribute(QLatin1String("Target")))});
+    while (reader.next()) {
+        if (!reader.starts(QLatin1String("Relationship")))
+            continue;
+        const QString target = reader.attribute(QLatin1String("Target"));
+        const bool external = reader.attribute(QLatin1String("TargetMode")) == QLatin1String("External");
+        out.insert(reader.attribute(QLatin1String("Id")),
+                   {reader.attribute(QLatin1String("Type")), external ? target : resolve(source, target), external});
+    }
     return !reader.hasError();
 }
 
@@ -269,6 +275,8 @@ bool Workbook::readPackage(const QByteArray& bytes) {
     Styles styles;
     SharedStrings strings;
     for (const Relationship& rel : rels) {
+        if (rel.external)
+            continue;
         const bool isStyles = rel.type.endsWith(QLatin1String("/styles"));
         const bool isStrings = rel.type.endsWith(QLatin1String("/sharedStrings"));
         const bool isTheme = rel.type.endsWith(QLatin1String("/theme"));
@@ -289,13 +297,23 @@ bool Workbook::readPackage(const QByteArray& bytes) {
     for (const SheetEntry& entry : entries) {
         const Relationship rel = rels.value(entry.id);
         // Chart and dialog sheets are left out: a loaded workbook holds worksheets only.
-        if (!rel.type.endsWith(QLatin1String("/worksheet")))
+        if (rel.external || !rel.type.endsWith(QLatin1String("/worksheet")))
             continue;
+        QHash<QString, QString> links;
+        if (readPart(relsOf(rel.target), data)) {
+            QHash<QString, Relationship> sheetRels;
+            PartReader reader(data);
+            if (!readRelationships(reader, rel.target, sheetRels))
+                return false;
+            for (auto it = sheetRels.constBegin(); it != sheetRels.constEnd(); ++it)
+                if (it->external && it->type.endsWith(QLatin1String("/hyperlink")))
+                    links.insert(it.key(), it->target);
+        }
         if (!readPart(rel.target, data))
             return false;
         auto sheet = std::make_unique<Worksheet>(*this, entry.name);
         PartReader reader(data);
-        if (!sheet->readXml(reader, strings, styles))
+        if (!sheet->readXml(reader, strings, styles, links))
             return false;
         mSheets.push_back(std::move(sheet));
     }
@@ -405,8 +423,22 @@ bool Workbook::save(QIODevice& device) const {
               zip.add(QStringLiteral("docProps/core.xml"), binary_t(core)) &&
               zip.add(QStringLiteral("xl/workbook.xml"), binary_t(workbook)) &&
               zip.add(QStringLiteral("xl/_rels/workbook.xml.rels"), binary_t(workbookRels));
-    for (int i = 0; ok && i < count; ++i)
+    for (int i = 0; ok && i < count; ++i) {
         ok = zip.add(QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), binary_t(sheetParts[static_cast<std::size_t>(i)]));
+        const auto& links = mSheets[static_cast<std::size_t>(i)]->hyperlinks();
+        if (ok && !links.empty())
+            ok = zip.add(QStringLiteral("xl/worksheets/_rels/sheet%1.xml.rels").arg(i + 1), binary_t(xmlPart([&](QXmlStreamWriter& w) {
+                             w.writeStartElement(QStringLiteral("Relationships"));
+                             w.writeDefaultNamespace(kPackageRelationships);
+                             int id = 0;
+                             for (const auto& link : links) {
+                                 relationship(w, QStringLiteral("rId%1").arg(++id), kRelationships + QStringLiteral("/hyperlink"),
+                                              link.second);
+                                 w.writeAttribute(QStringLiteral("TargetMode"), QStringLiteral("External"));
+                             }
+                             w.writeEndElement();
+                         })));
+    }
     ok = ok && zip.add(QStringLiteral("xl/theme/theme1.xml"), binary_t(theme.xml)) &&
          zip.add(QStringLiteral("xl/styles.xml"), binary_t(xmlPart([&](QXmlStreamWriter& w) { styles.writeXml(w); })));
     if (ok && !strings.isEmpty())

@@ -4,6 +4,9 @@
 
 #include "xlsx_values.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 #include <algorithm>
 
 namespace jex::xlsx {
@@ -89,12 +92,19 @@ const Cell* Worksheet::cellAt(int row, int column) const {
 bool Worksheet::setCellAt(int row, int column, Cell&& cell) {
     if (!inside(row, column))
         return false;
-    mCells[key(row, column)] = std::move(cell);
+    const std::uint64_t at = key(row, column);
+    mCells[at] = std::move(cell);
+    mHyperlinks.erase(at);
     mEmptied = false;
     return true;
 }
 
-bool Worksheet::removeCell(int row, int column) { return inside(row, column) && mCells.erase(key(row, column)) > 0; }
+bool Worksheet::removeCell(int row, int column) {
+    if (!inside(row, column))
+        return false;
+    mHyperlinks.erase(key(row, column));
+    return mCells.erase(key(row, column)) > 0;
+}
 
 bool Worksheet::write(int row, int column, const QVariant& value, const Format& format) {
     if (!value.isValid())
@@ -104,7 +114,19 @@ bool Worksheet::write(int row, int column, const QVariant& value, const Format& 
         const QString text = value.toString();
         if (text.startsWith(QLatin1Char('=')))
             return writeFormula(row, column, text, format);
-        return writeString(row, column, text, format);
+        static const QRegularExpression address(QStringLiteral("^([fh]tt?ps?://)|(mailto:)|(file://)"));
+        if (!writeString(row, column, text, format))
+            return false;
+        if (address.match(text).hasMatch())
+            mHyperlinks[key(row, column)] = text;
+        return true;
+    }
+    case QMetaType::QUrl: {
+        const QString target = value.toUrl().toString();
+        if (!writeString(row, column, target, format))
+            return false;
+        mHyperlinks[key(row, column)] = target;
+        return true;
     }
     case QMetaType::Bool:
         return writeBool(row, column, value.toBool(), format);
@@ -258,6 +280,7 @@ void Worksheet::clearContents() {
     mRows.clear();
     mColumns.clear();
     mMerges.clear();
+    mHyperlinks.clear();
     mEmptied = true;
 }
 

@@ -7,6 +7,7 @@
 #include <jex_core/xlsx/xlsx_cell.h>
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -94,6 +95,8 @@ public:
     const std::map<std::uint64_t, Cell>& cells() const { return mCells; }
 
     // Writers of the cell kinds; false outside the limits or for a value they cannot store.
+    // The general writer turns a text that starts like a web, mail or file address, and a URL,
+    // into a text cell with a hyperlink to it.
     bool write(int row, int column, const QVariant& value, const Format& format);
     bool writeBlank(int row, int column, const Format& format);
     bool writeBool(int row, int column, bool value, const Format& format);
@@ -123,6 +126,8 @@ public:
     // The range whose first cell is (row, column).
     bool unmergeCells(int row, int column);
     const QList<CellRange>& mergedCells() const { return mMerges; }
+    // The hyperlink targets of cells, row-major.
+    const std::map<std::uint64_t, QString>& hyperlinks() const { return mHyperlinks; }
 
     bool gridLinesVisible = true;
     bool rowColumnHeadersVisible = true;
@@ -135,8 +140,11 @@ public:
     void clearContents();
 
     // The worksheet part; shared strings and styles are collected for the whole workbook.
+    // Hyperlinks refer to the part's relationships "rId1", "rId2" ... in hyperlinks() order.
     void writeXml(QXmlStreamWriter& writer, SharedStrings& strings, Styles& styles) const;
-    bool readXml(PartReader& reader, const SharedStrings& strings, const Styles& styles);
+    // `links`: the external targets of the part's relationships by id.
+    bool readXml(PartReader& reader, const SharedStrings& strings, const Styles& styles,
+                 const QHash<QString, QString>& links);
 
 private:
     static std::uint64_t key(int row, int column) { return std::uint64_t(row) << 14 | std::uint64_t(column - 1); }
@@ -149,6 +157,7 @@ private:
     std::map<int, LineRecord> mColumns;
     SheetFormatDefaults mDefaults;
     QList<CellRange> mMerges;
+    std::map<std::uint64_t, QString> mHyperlinks;
     bool mEmptied = false;
 };
 
