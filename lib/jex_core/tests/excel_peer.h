@@ -1,7 +1,8 @@
 #pragma once
 
 // Workbooks against openpyxl (Debian's /usr/bin/python3): a Python script reads the file we
-// wrote ("src") or writes one for us ("dst"), and prints what it saw.
+// wrote ("src") or writes one for us ("dst"), and prints what it saw; "rewrite" changes the
+// parts of a file it made.
 
 #include "support/process.h"
 
@@ -33,8 +34,15 @@ inline PeerRun openpyxl(const std::string& script, const QByteArray& input = QBy
     in.open(QIODevice::WriteOnly);
     in.write(input);
     in.close();
-    const QString program = QStringLiteral("import sys, zipfile, re, openpyxl\nsrc, dst = sys.argv[1], sys.argv[2]\n") +
-                            QString::fromStdString(script);
+    // rewrite(path, change): the file's parts as a dict of name to bytes, changed in place.
+    const QString program =
+        QStringLiteral("import sys, zipfile, re, openpyxl\nsrc, dst = sys.argv[1], sys.argv[2]\n"
+                       "def rewrite(path, change):\n"
+                       "    z = zipfile.ZipFile(path); parts = {n: z.read(n) for n in z.namelist()}; z.close()\n"
+                       "    change(parts)\n"
+                       "    z = zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED)\n"
+                       "    [z.writestr(n, b) for n, b in parts.items()]; z.close()\n") +
+        QString::fromStdString(script);
     QProcess process;
     const ProgramRun run = runProgram(process, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), program, src, dst});
     EXPECT_EQ(run.code, 0) << script << "\n" << run.err.toStdString();

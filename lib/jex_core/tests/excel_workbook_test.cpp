@@ -208,10 +208,10 @@ TEST(ExcelWorkbook, RichTextTravelsAsRunsBothWays) {
 
     const PeerRun made = openpyxl(
         "wb = openpyxl.Workbook(); wb.active['A1'] = 'plain'; wb.save(dst)\n"
-        "z = zipfile.ZipFile(dst); parts = {n: z.read(n) for n in z.namelist()}; z.close()\n"
-        "parts['xl/worksheets/sheet1.xml'] = parts['xl/worksheets/sheet1.xml'].replace(b'<is><t>plain</t></is>', "
+        "def runs(parts):\n"
+        "    parts['xl/worksheets/sheet1.xml'] = parts['xl/worksheets/sheet1.xml'].replace(b'<is><t>plain</t></is>', "
         "b'<is><r><rPr><b/><sz val=\"12\"/><rFont val=\"Arial\"/></rPr><t>one</t></r><r><t xml:space=\"preserve\"> two</t></r></is>')\n"
-        "z = zipfile.ZipFile(dst, 'w'); [z.writestr(n, b) for n, b in parts.items()]; z.close()");
+        "rewrite(dst, runs)");
     ExcelDocument loaded;
     loadBytes(loaded, made.file);
     ExcelSheet* back = loaded.getSheet(0);
@@ -228,12 +228,12 @@ TEST(ExcelWorkbook, ASharedFormulaReadsAsOpenpyxlTranslatesIt) {
     const PeerRun made = openpyxl(
         "wb = openpyxl.Workbook(); ws = wb.active; ws['C2'] = '=A2+$B$2*B2+SUM(A$1:A2)+\"A1\"+LOG10(A2)'; ws['C3'] = 0; ws['C4'] = 0\n"
         "wb.save(dst)\n"
-        "z = zipfile.ZipFile(dst); parts = {n: z.read(n) for n in z.namelist()}; z.close()\n"
-        "s = parts['xl/worksheets/sheet1.xml'].decode()\n"
-        "s = s.replace('<f>', '<f t=\"shared\" ref=\"C2:C4\" si=\"0\">', 1)\n"
-        "s = re.sub(r'<c r=\"C([34])\"([^>]*)><v>0</v></c>', r'<c r=\"C\\1\"\\2><f t=\"shared\" si=\"0\"/><v>0</v></c>', s)\n"
-        "parts['xl/worksheets/sheet1.xml'] = s.encode()\n"
-        "z = zipfile.ZipFile(dst, 'w'); [z.writestr(n, b) for n, b in parts.items()]; z.close()\n"
+        "def share(parts):\n"
+        "    s = parts['xl/worksheets/sheet1.xml'].decode()\n"
+        "    s = s.replace('<f>', '<f t=\"shared\" ref=\"C2:C4\" si=\"0\">', 1)\n"
+        "    s = re.sub(r'<c r=\"C([34])\"([^>]*)><v>0</v></c>', r'<c r=\"C\\1\"\\2><f t=\"shared\" si=\"0\"/><v>0</v></c>', s)\n"
+        "    parts['xl/worksheets/sheet1.xml'] = s.encode()\n"
+        "rewrite(dst, share)\n"
         "from openpyxl.formula.translate import Translator\n"
         "print(Translator(ws['C2'].value, origin='C2').translate_formula('C4'))");
     ExcelDocument document;
@@ -441,9 +441,7 @@ QByteArray rawDeflate(const QByteArray& data) {
 // A workbook whose sheet part is replaced by other bytes.
 QByteArray withSheetPart(const QByteArray& sheetXml) {
     return openpyxl("wb = openpyxl.Workbook(); wb.active['A1'] = 1; wb.save(dst)\n"
-                    "z = zipfile.ZipFile(dst); parts = {n: z.read(n) for n in z.namelist()}; z.close()\n"
-                    "parts['xl/worksheets/sheet1.xml'] = open(src, 'rb').read()\n"
-                    "z = zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED); [z.writestr(n, b) for n, b in parts.items()]; z.close()",
+                    "rewrite(dst, lambda parts: parts.update({'xl/worksheets/sheet1.xml': open(src, 'rb').read()}))",
                     sheetXml)
         .file;
 }
