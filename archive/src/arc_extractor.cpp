@@ -34,7 +34,8 @@ bool decipher(const unsigned char* data, std::size_t length, binary_t& out, cons
 
 } // namespace
 
-CArcExtractor::CArcExtractor(const ByteSource& source, std::size_t budget) : mSource(source), mBudget(budget) {}
+CArcExtractor::CArcExtractor(const ByteSource& source, std::size_t budget, ZipFlavour flavour, std::size_t entryLimit)
+    : mSource(source), mBudget(budget), mFlavour(flavour), mEntryLimit(entryLimit) {}
 
 bool CArcExtractor::open(const string_t& passwordBlockKey) {
     std::uint64_t endAt = 0;
@@ -53,7 +54,7 @@ bool CArcExtractor::open(const string_t& passwordBlockKey) {
     mDirectorySize = mCentralDirSize;
     mDirectoryOffset = mCentralDirOffset;
     readZip64EndRecord(endAt);
-    if (!findPassword(endAt, passwordBlockKey))
+    if (mFlavour == ZipFlavour::Archive && !findPassword(endAt, passwordBlockKey))
         return false;
     return readCentralDirectory(endAt);
 }
@@ -192,6 +193,8 @@ bool CArcExtractor::readCentralDirectory(std::uint64_t endRecordAt) {
 
 QString CArcExtractor::entryName(std::size_t index) const {
     const std::string& name = mEntries[index].nameBytes;
+    if (mFlavour == ZipFlavour::PlainZip)
+        return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
     return fromLocal8(name.data(), name.size());
 }
 
@@ -231,15 +234,18 @@ bool CArcExtractor::inflateBody(const CArcCentralDir& record, const unsigned cha
     const std::uint64_t declared = record.uncompressedSize;
     // Allocate only what the data can really produce and the budget still allows; the stream
     // cannot write past the buffer, so a lying header ends in a length mismatch, not a flood.
-    if (declared > std::uint64_t(length) * kMaxDeflateRatio + 1024 || declared > mBudget)
+    if (declared > std::uint64_t(length) * kMaxDeflateRatio + 1024 || declared > mBudget || declared > mEntryLimit)
         return false;
     return mInflater.decompress(data, length, static_cast<std::size_t>(declared) + 8, body);
 }
 
 bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModified) {
     const CArcCentralDir& record = mEntries[index];
-    const bool deflated = record.method == kMethodDeflate && record.versionNeeded == kVersionDeflate;
-    const bool stored = record.method == kMethodStored && record.versionNeeded == kVersionStored;
+    const bool plain = mFlavour == ZipFlavour::PlainZip;
+    const bool deflated = record.method == kMethodDeflate &&
+                          (plain ? record.versionNeeded <= kVersionZip64 : record.versionNeeded == kVersionDeflate);
+    const bool stored = record.method == kMethodStored &&
+                        (plain ? record.versionNeeded <= kVersionZip64 : record.versionNeeded == kVersionStored);
     if (!deflated && !stored)
         return false;
 
@@ -253,7 +259,7 @@ bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModif
     if (record.flags & kFlagEnciphered) {
         // Stored entries are never enciphered, and without a password nothing deciphers.
         binary_t deciphered;
-        if (stored || mPassword.empty() || !decipher(data.data(), data.size(), deciphered, mPassword))
+        if (stored || plain || mPassword.empty() || !decipher(data.data(), data.size(), deciphered, mPassword))
             return false;
         data = std::move(deciphered);
     }
@@ -262,7 +268,7 @@ bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModif
         if (!inflateBody(record, data.data(), data.size(), body))
             return false;
     } else {
-        if (data.size() != record.uncompressedSize || data.size() > mBudget)
+        if (data.size() != record.uncompressedSize || data.size() > mBudget || data.size() > mEntryLimit)
             return false;
         // A view into an in-memory source must not outlive it: the body gets its own bytes.
         body = binary_t::fromBytes(data.data(), data.size());

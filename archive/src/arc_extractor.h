@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 
 namespace jex::archive {
@@ -17,8 +18,10 @@ namespace jex::archive {
 // bytes. Only one entry's data is held at a time.
 class CArcExtractor final : public VESKArchive {
 public:
-    // `budget`: the most body bytes that all extractions together may produce.
-    CArcExtractor(const ByteSource& source, std::size_t budget);
+    // `budget`: the most body bytes that all extractions together may produce; `entryLimit`:
+    // the most one entry may produce.
+    CArcExtractor(const ByteSource& source, std::size_t budget, ZipFlavour flavour = ZipFlavour::Archive,
+                  std::size_t entryLimit = SIZE_MAX);
 
     // Finds the end record and the password and reads the central directory; false when the
     // bytes are not an archive.
@@ -26,7 +29,7 @@ public:
 
     const string_t& password() const { return mPassword; }
     std::size_t entryCount() const { return mEntries.size(); }
-    // The stored name of a record, decoded from the local 8-bit encoding.
+    // The stored name of a record, decoded from the local 8-bit encoding (UTF-8 in a plain ZIP).
     QString entryName(std::size_t index) const;
     // Whether a record stands for a folder (its name ends in a separator, as other tools
     // write folders); a folder has no body.
@@ -51,6 +54,8 @@ private:
 
     ByteSource mSource;
     std::size_t mBudget;
+    ZipFlavour mFlavour;
+    std::size_t mEntryLimit;
     std::uint64_t mEntryCount = 0;
     std::uint64_t mDirectorySize = 0;
     std::uint64_t mDirectoryOffset = 0;

@@ -37,8 +37,9 @@ bool encipher(const binary_t& plain, binary_t& out, const string_t& key) {
 
 } // namespace
 
-CArcPacker::CArcPacker(const string_t& password, QIODevice& out, std::uint64_t batchBytes, std::uint64_t maxOutput)
-    : mOut(out), mBatchBytes(batchBytes), mMaxOutput(std::min<std::uint64_t>(maxOutput, UINT32_MAX)) {
+CArcPacker::CArcPacker(const string_t& password, QIODevice& out, std::uint64_t batchBytes, std::uint64_t maxOutput,
+                       ZipFlavour flavour)
+    : mOut(out), mFlavour(flavour), mBatchBytes(batchBytes), mMaxOutput(std::min<std::uint64_t>(maxOutput, UINT32_MAX)) {
     mPassword = password;
 }
 
@@ -62,7 +63,14 @@ bool CArcPacker::addFile(const string_t& name, std::int64_t modifiedSecondsSince
         return false;
 
     CArcCentralDir record;
-    record.nameBytes = toLocal8(name);
+    if (mFlavour == ZipFlavour::PlainZip) {
+        const QByteArray utf8 = name.q_str().toUtf8();
+        record.nameBytes.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            record.flags = kFlagUtf8Names;
+    } else {
+        record.nameBytes = toLocal8(name);
+    }
     const std::size_t nul = record.nameBytes.find('\0');
     if (nul != std::string::npos)
         record.nameBytes.resize(nul);
@@ -93,7 +101,7 @@ bool CArcPacker::compressRecord(CArcCentralDir& record, Deflater& deflater) cons
         if (!encipher(record.stored, enciphered, mPassword))
             return false;
         record.stored = std::move(enciphered);
-        record.flags = kFlagEnciphered;
+        record.flags |= kFlagEnciphered;
     }
     if (record.stored.size() > UINT32_MAX)
         return false;
@@ -120,7 +128,7 @@ bool CArcPacker::compressBatch() {
     std::atomic<bool> failed{false};
     auto work = [&] {
         try {
-            Deflater deflater;
+            Deflater deflater(mFlavour == ZipFlavour::PlainZip ? Z_DEFAULT_COMPRESSION : 9);
             for (std::size_t i; !failed.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < count;) {
                 if (!compressRecord(mEntries[order[i]], deflater))
                     failed.store(true);

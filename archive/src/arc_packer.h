@@ -17,7 +17,9 @@ public:
     // An empty password writes an archive without password block and without encipherment.
     // `batchBytes`: the body bytes that may wait for compression together (memory follows it);
     // `maxOutput`: the most bytes the device may take.
-    CArcPacker(const string_t& password, QIODevice& out, std::uint64_t batchBytes, std::uint64_t maxOutput);
+    // A plain ZIP writes UTF-8 names and deflates at zlib's default level, as other writers do.
+    CArcPacker(const string_t& password, QIODevice& out, std::uint64_t batchBytes, std::uint64_t maxOutput,
+               ZipFlavour flavour = ZipFlavour::Archive);
 
     // Builds the password block text; false when the archive cannot carry the password.
     bool start(const string_t& passwordBlockKey);
@@ -37,6 +39,7 @@ private:
     bool put(const void* bytes, std::size_t length);
 
     QIODevice& mOut;
+    const ZipFlavour mFlavour;
     const std::uint64_t mBatchBytes;
     const std::uint64_t mMaxOutput;
     std::uint64_t mOffset = 0;       // bytes written so far

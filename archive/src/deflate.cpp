@@ -5,7 +5,6 @@
 namespace jex::archive {
 
 namespace {
-constexpr int kLevel = 9;
 constexpr int kRawWindowBits = -15;
 constexpr int kMemLevel = 8;
 // zlib counts in unsigned int, a byte array in int.
@@ -24,7 +23,7 @@ bool Deflater::compress(const binary_t& body, binary_t& out) {
     if (capacity > kMaxBuffer)
         return false;
     if (!mReady) {
-        if (::deflateInit2(&mStream, kLevel, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (::deflateInit2(&mStream, mLevel, Z_DEFLATED, kRawWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK)
             return false;
         mReady = true;
     } else if (::deflateReset(&mStream) != Z_OK) {

@@ -9,11 +9,11 @@
 
 namespace jex::archive {
 
-// Raw deflate (no zlib header) at level 9, one call per body. The stream is reset between
+// Raw deflate (no zlib header), at level 9 unless told otherwise, one call per body. The stream is reset between
 // bodies rather than rebuilt, which saves its window and hash allocations on many small files.
 class Deflater : public non_copy_move {
 public:
-    Deflater() = default;
+    explicit Deflater(int level = 9) : mLevel(level) {}
     ~Deflater();
 
     // False when the stream cannot be set up or does not end in the one call.
@@ -21,6 +21,7 @@ public:
 
 private:
     z_stream mStream{};
+    int mLevel;
     bool mReady = false;
 };
 

@@ -13,6 +13,11 @@
 
 namespace jex::archive {
 
+// Archive: the archive container (local 8-bit names, a password block, enciphered entries).
+// PlainZip: a ZIP file as other programs write it (office documents): UTF-8 names, no password
+// block, no encipherment, any "version needed" up to ZIP64's.
+enum class ZipFlavour { Archive, PlainZip };
+
 // The fields a local header and a central directory record both carry, stored in the same
 // order in each.
 class CArcEntryFields {

@@ -34,6 +34,10 @@ constexpr std::size_t kPasswordSearchWindow = 1024;
 constexpr std::uint16_t kVersionMadeBy = 0x0B17;
 constexpr std::uint16_t kVersionDeflate = 20;
 constexpr std::uint16_t kVersionStored = 10;
+// The highest "version needed" a plain ZIP reader accepts (what ZIP64 writers put).
+constexpr std::uint16_t kVersionZip64 = 45;
+// Names in UTF-8 (general purpose flag bit 11).
+constexpr std::uint16_t kFlagUtf8Names = 0x0800;
 constexpr std::uint16_t kMethodStored = 0;
 constexpr std::uint16_t kMethodDeflate = 8;
 constexpr std::uint16_t kFlagEnciphered = 0x0001;

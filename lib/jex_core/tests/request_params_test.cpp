@@ -1,6 +1,6 @@
-// Request parameters and "get": the form fields made from script arguments, a CSV document
-// fetched from a loopback server (a POST echoes its body back as one cell), status errors,
-// and fetched code run only from the application's own origin.
+// Request parameters and "get": the form fields made from script arguments, a CSV document and
+// an Excel workbook fetched from a loopback server (a POST echoes its body back as one cell),
+// status errors, and fetched code run only from the application's own origin.
 
 #include <jex_core/objects/csv_document_object.h>
 
@@ -112,6 +112,15 @@ TEST_F(RequestScript, AStatusOtherThan200Raises) {
               (std::vector<std::string>{"\"ResourceLoading_CommunicationError(http status failed [404])\"",
                                         "\"ResourceLoading_CommunicationError(http status failed [201])\"",
                                         "\"keep\""}));
+}
+
+TEST_F(RequestScript, ExcelGetKeepsTheWorkbookOnAStatusError) {
+    EXPECT_EQ(run("var d = new ExcelDocument([\"keep\"]); var s = d.getSheet(0);\n"
+                  "try { d.get(" + quoted(sServer->url("missing")) + "); } catch (e) { out.report(e.message); }\n"
+                  "out.report(s.title); d.get(" + quoted(sServer->url("data.csv")) + ");\n"
+                  "out.report(d.getSheetNames().length); s.title;"),
+              (std::vector<std::string>{"\"ResourceLoading_CommunicationError(http status failed [404])\"", "\"keep\"",
+                                        "0", "! JEX::Common::Core::ExcelDocument-1:1 General_InvalidAccessor"}));
 }
 
 TEST_F(RequestScript, FetchedCodeRunsOnlyFromTheOwnOrigin) {

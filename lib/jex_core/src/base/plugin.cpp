@@ -18,6 +18,8 @@
 #include <jex_core/objects/decryptor_object.h>
 #include <jex_core/objects/encryptor_object.h>
 #include <jex_core/objects/event_object.h>
+#include <jex_core/objects/excel_document_object.h>
+#include <jex_core/objects/excel_sheet_object.h>
 #include <jex_core/objects/exception_object.h>
 #include <jex_core/objects/file_object.h>
 #include <jex_core/objects/file_system_object.h>
@@ -126,6 +128,8 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(HttpAsyncSessionObject);
     JEX_CORE_REGISTER_CLASS(HttpRequestObject);
     JEX_CORE_REGISTER_CLASS(HttpResponseObject);
+    JEX_CORE_REGISTER_CLASS(ExcelDocumentObject);
+    JEX_CORE_REGISTER_CLASS(ExcelSheetObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS

@@ -145,16 +145,7 @@ std::unique_ptr<Class> CsvDocumentObject::makeClass(ActorContext& context) {
     bind(sym(u"toString"), &CsvDocumentObject::fncToString);
     bind(sym(u"get"), &CsvDocumentObject::fncGet);
     bind(sym(u"clear"), &CsvDocumentObject::fncClear);
-    // Through the virtual operators, so that a derived class's override is what they reach.
-    cls->registerMemberMethod(
-        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },
-        N);
-    cls->registerMemberMethod(
-        sym(u">>"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const CsvDocumentObject&>(of(o)).fncOutputOperator(std::move(args));
-        },
-        N);
+    bindStreamOperators(*cls);
     return cls;
 }
 

@@ -96,6 +96,19 @@ const ClassSpec& Object::spec() {
     return spec;
 }
 
+void Object::bindStreamOperators(Class& cls) {
+    constexpr NodeType N = NodeType::Normal;
+    cls.registerMemberMethod(
+        sym(u"<<"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInputOperator(std::move(args)); }, N, -1);
+    cls.registerMemberMethod(
+        sym(u">>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const Object&>(target(o)).fncOutputOperator(std::move(args));
+        },
+        N, -1);
+}
+
 std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
@@ -160,15 +173,7 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"get"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncGet(std::move(args)); }, N,
         -1);
-    cls->registerMemberMethod(
-        sym(u"<<"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInputOperator(std::move(args)); }, N, -1);
-    cls->registerMemberMethod(
-        sym(u">>"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncOutputOperator(std::move(args));
-        },
-        N, -1);
+    bindStreamOperators(*cls);
     cls->registerMemberMethod(
         sym(u"__getProperty"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {

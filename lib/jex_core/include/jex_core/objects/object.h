@@ -62,6 +62,9 @@ protected:
     virtual Variant fncInputOperator(std::vector<Variant>&& args);
     virtual Variant fncOutputOperator(std::vector<Variant>&& args) const;
     virtual Variant fncTruncateAP(std::vector<Variant>&& args);
+    // Binds "<<" and ">>" of a class that declares them to the virtual operators, so that a
+    // derived class's override is what they reach.
+    static void bindStreamOperators(Class& cls);
 
 private:
     // "insert" on an ordinary object, an array prototype and an array element.
