@@ -6,6 +6,8 @@
 // dirty and queue the object for the runtime's sync pass, which applies frame, visibility,
 // state, texts and the one style sheet of the widget.
 
+#include <jex_ui/objects/placement_info.h>
+
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
@@ -57,6 +59,9 @@ public:
     // --- geometry and state (the unscaled frame the script sees) ---
     const QRect& frame() const { return mFrame; }
     virtual void setFrame(const QRect& frame);
+    // Stores the frame a layout computed and hands it to the widget at once; the frame is
+    // not dirty afterwards, so the parent is not asked for another layout by it.
+    void setFrameDirect(const QRect& frame);
     virtual void setWidth(std::int64_t width);
     virtual void setHeight(std::int64_t height);
     bool isVisible() const { return mVisible; }
@@ -69,6 +74,10 @@ public:
     std::int64_t clipTop() const { return mClipTop; }
     void setClipLeft(std::int64_t value);
     void setClipTop(std::int64_t value);
+    // The placement rules the parent layout container applies; a shared unspecified value
+    // when none is set.
+    const PlacementInfo& placement() const;
+    void setPlacement(const PlacementInfo& placement);
     // The scale this object applies to its descendants' geometry and fonts; 1 unless a
     // class (the Form) has its own.
     virtual ScaleFactor unitGeometryScale() const { return ScaleFactor(); }
@@ -188,6 +197,8 @@ private:
     QPointer<QWidget> mWidget;
     QPointer<QEventFilter> mFilter;
     QRect mFrame;
+    // Null while nothing is specified.
+    std::unique_ptr<PlacementInfo> mPlacement;
     std::int64_t mTabIndex = 0;
     std::int64_t mClipLeft = 0;
     std::int64_t mClipTop = 0;
