@@ -60,16 +60,25 @@ const ClassSpec& ButtonObject::spec() {
                    ConstantSpec(ApiInfo(1), sym(u"BUTTON_TOGGLE"), Primitive::Integer(1))}),
          EnumSpec(ApiInfo(1), sym(u"ButtonStyle"), EnumType::Enum,
                   {ConstantSpec(ApiInfo(1), sym(u"BUTTON_STD"), Primitive::Integer(0)),
-                   ConstantSpec(ApiInfo(1), sym(u"BUTTON_ICON"), Primitive::Integer(1))})},
+                   ConstantSpec(ApiInfo(1), sym(u"BUTTON_ICON"), Primitive::Integer(1))}),
+         EnumSpec(ApiInfo(1), sym(u"ResizeType"), EnumType::Enum,
+                  {ConstantSpec(ApiInfo(1), sym(u"RESIZE_STD"), Primitive::Integer(RESIZE_STD)),
+                   ConstantSpec(ApiInfo(1), sym(u"RESIZE_KEEPRATIO"), Primitive::Integer(RESIZE_KEEPRATIO)),
+                   ConstantSpec(ApiInfo(1), sym(u"RESIZE_FREE"), Primitive::Integer(RESIZE_FREE))})},
         {}, {},
         {
             declareProperty(ApiInfo(1), u"mode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
             declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
             declareProperty(ApiInfo(1), u"toggle", RW, u"bool"),
+            declareProperty(ApiInfo(1), u"altKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
             declareProperty(ApiInfo(1), u"horizontalAlign", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
             declareProperty(ApiInfo(1), u"verticalAlign", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
+            declareProperty(ApiInfo(1), u"resize", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(2))),
+            declareProperty(ApiInfo(1), u"imageWidth", RW, u"int", Validator::Length()),
+            declareProperty(ApiInfo(1), u"imageHeight", RW, u"int", Validator::Length()),
+            declareProperty(ApiInfo(1), u"image", RW | PropertyModifier::DisableSetterTypeCast, u"Image ?"),
             declareProperty(ApiInfo(8), u"noPrefix", RW, u"bool"),
             declareProperty(ApiInfo::hidden(8), u"darkenOnInactive", RW, u"bool"),
             declareProperty(ApiInfo::hidden(8), u"autoIconPosition", RW, u"bool"),
@@ -118,6 +127,28 @@ std::unique_ptr<Class> ButtonObject::makeClass(ActorContext& context) {
         sym(u"verticalAlign"), 1, [of, integer](IJEXObject* o) { return integer(of(o).verticalAlign()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setVerticalAlign(v.toPrimitive().toInteger()); },
         TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"altKey"), 1, [of, integer](IJEXObject* o) { return integer(of(o).altKey()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setAltKey(v.toPrimitive().toInteger()); }, TypeInfo::Integer(false),
+        N);
+    cls->registerMemberProperty(
+        sym(u"resize"), 1, [of, integer](IJEXObject* o) { return integer(of(o).resize()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setResize(v.toPrimitive().toInteger()); }, TypeInfo::Integer(false),
+        N);
+    cls->registerMemberProperty(
+        sym(u"imageWidth"), 1, [of, integer](IJEXObject* o) { return integer(of(o).imageWidth()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setImageWidth(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"imageHeight"), 1, [of, integer](IJEXObject* o) { return integer(of(o).imageHeight()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setImageHeight(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    // Until the Image class exists scripts can neither give nor read the image; the object
+    // takes pixmaps from the library itself.
+    cls->registerMemberProperty(
+        sym(u"image"), 1, [](IJEXObject*) -> Variant { notImplemented(u"JEX::Common::UI::Button", u"image"); },
+        [](IJEXObject*, Variant&&) { notImplemented(u"JEX::Common::UI::Button", u"image"); }, TypeInfo::Unspecified(),
+        N);
     cls->registerMemberProperty(
         sym(u"noPrefix"), 8, [of, boolean](IJEXObject* o) { return boolean(of(o).noPrefix()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setNoPrefix(v.toBoolean()); }, TypeInfo::Boolean(false), N);
@@ -198,6 +229,79 @@ void ButtonObject::setNoPrefix(bool noPrefix) {
         return;
     mNoPrefix = noPrefix;
     applyTitle();
+}
+
+void ButtonObject::setResize(std::int64_t resize) {
+    mResize = resize;
+    updateImage();
+}
+
+void ButtonObject::setImageWidth(std::int64_t width) {
+    mImageWidth = width;
+    updateImage();
+}
+
+void ButtonObject::setImageHeight(std::int64_t height) {
+    mImageHeight = height;
+    updateImage();
+}
+
+void ButtonObject::setImage(const QPixmap& image) {
+    mImage = image;
+    updateImage();
+}
+
+// The accelerator list that turns a function key into a click belongs to the top-level
+// container's key handling, which is not built yet: the key is kept for it.
+void ButtonObject::setAltKey(std::int64_t key) {
+    mAltKey = key;
+}
+
+void ButtonObject::updateImage() {
+    mImageScale = totalGeometryScale();
+    const double sx = mImageScale.horizontal;
+    const double sy = mImageScale.vertical;
+    if (mImage.isNull()) {
+        mScaledImage = QPixmap();
+    } else if (mResize == RESIZE_STD && sx == 1.0 && sy == 1.0) {
+        mScaledImage = mImage;
+    } else {
+        const bool sized = mResize != RESIZE_STD;
+        const int w = int(double(sized ? mImageWidth : mImage.width()) * sx);
+        const int h = int(double(sized ? mImageHeight : mImage.height()) * sy);
+        mScaledImage = w > 0 && h > 0 ? mImage.scaled(w, h,
+                                                      mResize == RESIZE_KEEPRATIO ? Qt::KeepAspectRatio
+                                                                                  : Qt::IgnoreAspectRatio,
+                                                      Qt::SmoothTransformation)
+                                      : QPixmap();
+    }
+    if (mButton)
+        mButton->setIcon(mScaledImage.isNull() ? QIcon() : QIcon(mScaledImage));
+    if (mButtonStyle != 0)
+        updateStyleSheet();
+}
+
+// A new geometry scale shows the image at the new scale.
+void ButtonObject::applyGeometry() {
+    FocusObject::applyGeometry();
+    if (!mImage.isNull() && totalGeometryScale() != mImageScale)
+        updateImage();
+}
+
+// The access keys, the mnemonic switch and the painting switches are not copied.
+void ButtonObject::onCloning(IJEXObject& clone) const {
+    FocusObject::onCloning(clone);
+    auto& target = dynamic_cast<ButtonObject&>(clone);
+    target.mResize = mResize;
+    target.mImageWidth = mImageWidth;
+    target.mImageHeight = mImageHeight;
+    target.mImage = mImage;
+    target.setToggleMode(isToggleMode());
+    target.setToggled(isToggled());
+    target.setButtonStyle(mButtonStyle);
+    target.setHorizontalAlign(mHorizontalAlign);
+    target.setVerticalAlign(mVerticalAlign);
+    target.updateImage();
 }
 
 void ButtonObject::onInstancing() {
