@@ -40,7 +40,7 @@ const ClassSpec& ColorObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     static const ClassSpec spec(
         ApiInfo(1), colorClassName(), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::EmbeddedValue, {}, {}, {},
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue, {}, {}, {},
         {
             declareProperty(ApiInfo(1), u"r", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(255))),
             declareProperty(ApiInfo(1), u"g", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(255))),
@@ -161,6 +161,19 @@ void ColorObject::onCloning(IJEXObject& target) const {
     auto* clone = dynamic_cast<ColorObject*>(&target);
     JEX_ASSERT_X(clone != nullptr, "the clone of a Color is a Color");
     clone->mColor = mColor;
+}
+
+Parcel ColorObject::onMarshalling() {
+    Parcel parcel = core::Object::onMarshalling();
+    parcel.writeCheckPoint();
+    parcel.writeAny(QColor(mColor));
+    return parcel;
+}
+
+void ColorObject::onUnmarshalling(Parcel& parcel) {
+    core::Object::onUnmarshalling(parcel);
+    parcel.readCheckPoint();
+    mColor = parcel.read<QColor>();
 }
 
 Variant ColorObject::fncInputOperator(std::vector<Variant>&& args) {

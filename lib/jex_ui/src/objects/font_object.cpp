@@ -41,7 +41,7 @@ const ClassSpec& FontObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     static const ClassSpec spec(
         ApiInfo(1), fontClassName(), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable, {}, {}, {},
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue, {}, {}, {},
         {
             declareProperty(ApiInfo(1), u"kind", RW, u"str"),
             declareProperty(ApiInfo(1), u"size", RW, u"num"),
@@ -136,6 +136,19 @@ void FontObject::onCloning(IJEXObject& target) const {
     auto* clone = dynamic_cast<FontObject*>(&target);
     JEX_ASSERT_X(clone != nullptr, "the clone of a Font is a Font");
     clone->mFont = mFont;
+}
+
+Parcel FontObject::onMarshalling() {
+    Parcel parcel = core::Object::onMarshalling();
+    parcel.writeCheckPoint();
+    parcel.writeAny(QFont(mFont));
+    return parcel;
+}
+
+void FontObject::onUnmarshalling(Parcel& parcel) {
+    core::Object::onUnmarshalling(parcel);
+    parcel.readCheckPoint();
+    mFont = parcel.read<QFont>();
 }
 
 } // namespace jex::objects::ui
