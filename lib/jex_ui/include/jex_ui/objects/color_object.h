@@ -43,6 +43,8 @@ protected:
 
 private:
     Variant constructor(std::vector<Variant>&& args);
+    Variant fncSetHsv(std::vector<Variant>&& args);
+    Variant fncGetHsv(std::vector<Variant>&& args) const;
 
     QColor mColor;
 
