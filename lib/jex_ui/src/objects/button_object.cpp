@@ -4,6 +4,7 @@
 #include <jex_ui/objects/button_object.h>
 
 #include "base/ui_declaration.h"
+#include "objects/text_widget_style.h"
 #include <jex_ui/widgets/qjex_button.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -259,22 +260,7 @@ void ButtonObject::setAltKey(std::int64_t key) {
 
 void ButtonObject::updateImage() {
     mImageScale = totalGeometryScale();
-    const double sx = mImageScale.horizontal;
-    const double sy = mImageScale.vertical;
-    if (mImage.isNull()) {
-        mScaledImage = QPixmap();
-    } else if (mResize == RESIZE_STD && sx == 1.0 && sy == 1.0) {
-        mScaledImage = mImage;
-    } else {
-        const bool sized = mResize != RESIZE_STD;
-        const int w = int(double(sized ? mImageWidth : mImage.width()) * sx);
-        const int h = int(double(sized ? mImageHeight : mImage.height()) * sy);
-        mScaledImage = w > 0 && h > 0 ? mImage.scaled(w, h,
-                                                      mResize == RESIZE_KEEPRATIO ? Qt::KeepAspectRatio
-                                                                                  : Qt::IgnoreAspectRatio,
-                                                      Qt::SmoothTransformation)
-                                      : QPixmap();
-    }
+    mScaledImage = scaledPicture(mImage, mResize, mImageWidth, mImageHeight, mImageScale);
     if (mButton)
         mButton->setIcon(mScaledImage.isNull() ? QIcon() : QIcon(mScaledImage));
     if (mButtonStyle != 0)
@@ -380,12 +366,7 @@ QString ButtonObject::additionalStyle() const {
 // standard face also shows the hover, pressed and checked looks of the style.
 QString ButtonObject::optionalStyle() const {
     QString rules = FocusObject::optionalStyle();
-    const QString label = QLatin1Char('#') + mLabelName;
-    rules += label + QStringLiteral("{ border-style: none } ");
-    if (!fgColorStyle().isEmpty())
-        rules += label + QStringLiteral(" { ") + fgColorStyle() + QStringLiteral("} ");
-    if (!inactiveFgColorStyle().isEmpty())
-        rules += label + QStringLiteral(":disabled { ") + inactiveFgColorStyle() + QStringLiteral("} ");
+    rules += textWidgetRules(mLabelName, fgColorStyle(), inactiveFgColorStyle());
     if (bgBrush() != standardBgColor())
         return rules;
     const QString id = QLatin1Char('#') + computedStyleSheetIdentifier();

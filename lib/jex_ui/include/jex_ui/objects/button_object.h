@@ -5,6 +5,7 @@
 // changed), "Released" and "Touch"; Space clicks it from the keyboard.
 
 #include <jex_ui/objects/focus_object.h>
+#include <jex_ui/objects/picture_sizing.h>
 #include <jex_ui/widgets/qjex_button.h>
 
 #include <QLabel>
@@ -37,9 +38,7 @@ public:
     std::int64_t verticalAlign() const { return mVerticalAlign; }
     void setHorizontalAlign(std::int64_t align);
     void setVerticalAlign(std::int64_t align);
-    // How the image is sized: its own size, fitted into imageWidth x imageHeight keeping its
-    // proportions, or stretched to that size; then scaled by the geometry scale.
-    enum ResizeType : std::int64_t { RESIZE_STD = 0, RESIZE_KEEPRATIO = 1, RESIZE_FREE = 2 };
+    // How the image is sized (a ResizeType); then scaled by the geometry scale.
     std::int64_t resize() const { return mResize; }
     virtual void setResize(std::int64_t resize);
     std::int64_t imageWidth() const { return mImageWidth; }
