@@ -241,6 +241,11 @@ void LayoutContainerObject::updateLayout() {
 
 void LayoutContainerObject::recalcSize(bool) {}
 
+void LayoutContainerObject::requestSizeRecalc() {
+    mRequests |= SizePending;
+    regSync();
+}
+
 void LayoutContainerObject::onCloning(IJEXObject& clone) const {
     ContainerObject::onCloning(clone);
     auto& target = dynamic_cast<LayoutContainerObject&>(clone);

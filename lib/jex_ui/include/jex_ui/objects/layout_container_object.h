@@ -68,6 +68,8 @@ protected:
     virtual void updateLayout();
     // The concrete class recalculates its content size: now, or at the next sync.
     virtual void recalcSize(bool now);
+    // Asks for recalcSize(true) at the next sync.
+    void requestSizeRecalc();
 
 private:
     // Children in the tree's order, held while an arrangement runs.
