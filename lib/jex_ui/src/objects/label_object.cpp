@@ -327,6 +327,11 @@ bool LabelObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifie
     return true;
 }
 
+bool LabelObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {
+    DisplayObject::performOnContextMenu(pos, mods, reason);
+    return true;
+}
+
 bool LabelObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
     DisplayObject::performOnKeyPress(key, mods);
     return true;

@@ -65,6 +65,7 @@ protected:
     bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
     bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
     bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) override;
     bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
     bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 
