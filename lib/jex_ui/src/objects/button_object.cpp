@@ -252,10 +252,14 @@ void ButtonObject::setImage(const QPixmap& image) {
     updateImage();
 }
 
-// The accelerator list that turns a function key into a click belongs to the top-level
-// container's key handling, which is not built yet: the key is kept for it.
+// The top-level container looks the key up when a key press is left unhandled.
 void ButtonObject::setAltKey(std::int64_t key) {
     mAltKey = key;
+}
+
+void ButtonObject::click() {
+    if (mButton)
+        mButton->click();
 }
 
 void ButtonObject::updateImage() {

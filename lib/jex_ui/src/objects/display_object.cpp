@@ -706,8 +706,21 @@ std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext&, std::int64_t k
     return builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier));
 }
 
+// A key press no handler took may be a button's access key in the same top-level container.
 bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyDown", keyArguments(key, mods));
+    const Reference::Local<DisplayObject> keep = self();
+    if (raiseEvent(u"KeyDown", keyArguments(key, mods)))
+        return true;
+    const std::int64_t functionKey = functionKeyFromKeyCode(context(), key, mods);
+    if (functionKey == 0)
+        return false;
+    for (DisplayObject* at = this; at; at = at->parentDisplayObject()) {
+        if (flagged(at->cls().features() & ClassFeature::TopLevelWidget)) {
+            auto* container = dynamic_cast<ContainerObject*>(at);
+            return container && container->performAltKey(functionKey);
+        }
+    }
+    return false;
 }
 
 bool DisplayObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {

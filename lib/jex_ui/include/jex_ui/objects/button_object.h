@@ -52,6 +52,8 @@ public:
     // The function key that clicks the button from anywhere in its window; 0 for none.
     std::int64_t altKey() const { return mAltKey; }
     void setAltKey(std::int64_t key);
+    // Clicks the push button as a mouse would, with its events; a disabled one ignores it.
+    void click();
     bool noPrefix() const { return mNoPrefix; }
     void setNoPrefix(bool noPrefix);
     QLabel* label() const { return mLabel.data(); }
