@@ -14,12 +14,14 @@
 
 #include <jex/logging/log.h>
 
+#include <QAbstractScrollArea>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
 #include <QPointF>
 #include <QRegion>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QWidget>
 
@@ -95,6 +97,28 @@ void DisplayObject::setFrame(const QRect& frame) {
     if (frame == mFrame)
         return;
     mFrame = frame;
+    invalidateGeometry();
+}
+
+void DisplayObject::setFrameDirect(const QRect& frame) {
+    setFrame(frame);
+    mFrameDirty = false;
+    if (mWidget)
+        mWidget->setProperty("jex_frame", mFrame);
+}
+
+const PlacementInfo& DisplayObject::placement() const {
+    static const PlacementInfo kUnspecified;
+    return mPlacement ? *mPlacement : kUnspecified;
+}
+
+void DisplayObject::setPlacement(const PlacementInfo& placement) {
+    if (placement == this->placement())
+        return;
+    if (placement.isSpecifiedAny())
+        mPlacement = std::make_unique<PlacementInfo>(placement);
+    else
+        mPlacement.reset();
     invalidateGeometry();
 }
 
@@ -352,8 +376,12 @@ void DisplayObject::applyStyleSheet() {
 
 void DisplayObject::onInstancing() {
     core::Object::onInstancing();
-    if (!mWidget)
+    if (!mWidget) {
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "DisplayObject : EventFilter is not installed - " << cls().name().str().q_str();
+        });
         return;
+    }
     mWidget->setProperty("jex_handle_id", QVariant::fromValue<qulonglong>(handleId().id()));
     mFilter = new QEventFilter(mWidget);
     mWidget->installEventFilter(mFilter);
@@ -397,6 +425,27 @@ void DisplayObject::connectFilter() {
         filter, &QEventFilter::keyRelease, filter,
         guarded([](DisplayObject& o, QKeyEvent*, int_t k, Mods m) { return o.performOnKeyRelease(k, m); }),
         Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::contextMenu, filter,
+                     guarded([](DisplayObject& o, QPoint p, Mods m, QContextMenuEvent::Reason r) {
+                         return o.performOnContextMenu(p, m, int(r));
+                     }),
+                     Qt::DirectConnection);
+    QObject::connect(
+        filter, &QEventFilter::mouseMove, filter,
+        guarded([](DisplayObject& o, QPoint p, Mods m, Qt::MouseButtons b) { return o.performOnMouseMove(p, m, b); }),
+        Qt::DirectConnection);
+    // A scroll area reports its scroll bars' moves, vertical and horizontal.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
+        QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, filter, guarded([](DisplayObject& o, int) {
+                             o.performOnScrolled(false);
+                             return false;
+                         }));
+        QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, filter,
+                         guarded([](DisplayObject& o, int) {
+                             o.performOnScrolled(true);
+                             return false;
+                         }));
+    }
     QObject::connect(filter, &QEventFilter::enter, filter, guarded([](DisplayObject& o) {
                          o.performOnEnter();
                          return false;
@@ -593,8 +642,85 @@ bool DisplayObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModif
     return raiseEvent(u"RButtonUp", mouseArguments(pos, mods));
 }
 
+bool DisplayObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {
+    IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
+    arguments.emplace(sym(u"reason"), Variant(Primitive::Integer(reason)));
+    return raiseEvent(u"ContextMenu", std::move(arguments));
+}
+
+void DisplayObject::setUseMouseMove(std::int64_t flags) {
+    mUseMouseMove = flags;
+    if (mWidget)
+        mWidget->setMouseTracking((flags & (4 | 8 | 16)) != 0);
+}
+
+bool DisplayObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    const bool left = buttons.testFlag(Qt::LeftButton);
+    const bool right = buttons.testFlag(Qt::RightButton);
+    const bool shift = mods.testFlag(Qt::ShiftModifier);
+    const bool ctrl = mods.testFlag(Qt::ControlModifier);
+    const bool nothing = buttons == Qt::NoButton && (mods & Qt::KeyboardModifierMask) == Qt::NoModifier;
+    const std::int64_t f = mUseMouseMove;
+    if ((left && (f & 1)) || (right && (f & 2)) || (shift && (f & 4)) || (ctrl && (f & 8)) || (nothing && (f & 16))) {
+        IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
+        arguments.emplace(sym(u"leftButton"), Variant(Primitive::Boolean(left)));
+        arguments.emplace(sym(u"rightButton"), Variant(Primitive::Boolean(right)));
+        raiseEvent(u"MouseMove", std::move(arguments));
+    }
+    return true;
+}
+
+void DisplayObject::performOnScrolled(bool horizontal) {
+    raiseEvent(u"Scrolled", {{sym(u"horizontal"), Variant(Primitive::Boolean(horizontal))}});
+}
+
+namespace {
+
+// The built-in function keys: alone and with Shift (0: none).
+struct FunctionKeyRow {
+    int key;
+    std::int64_t alone;
+    std::int64_t shifted;
+};
+
+constexpr FunctionKeyRow kFunctionKeys[] = {
+    {Qt::Key_Tab, 1, 0},        {Qt::Key_Backtab, 0, 19},  {Qt::Key_Return, 2, 20}, {Qt::Key_Enter, 2, 20},
+    {Qt::Key_Escape, 15, 33},   {Qt::Key_Home, 16, 34},    {Qt::Key_End, 37, 38},   {Qt::Key_PageUp, 17, 35},
+    {Qt::Key_PageDown, 18, 36},
+};
+
+} // namespace
+
+std::int64_t DisplayObject::builtinFKeyFromKeyCode(std::int64_t key, bool shift) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return (shift ? 21 : 3) + (key - Qt::Key_F1);
+    for (const FunctionKeyRow& row : kFunctionKeys) {
+        if (row.key == key)
+            return shift ? row.shifted : row.alone;
+    }
+    return 0;
+}
+
+// Keys that scripts register with their root are not built yet.
+std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext&, std::int64_t key, Qt::KeyboardModifiers mods) {
+    return builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier));
+}
+
+// A key press no handler took may be a button's access key in the same top-level container.
 bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyDown", keyArguments(key, mods));
+    const Reference::Local<DisplayObject> keep = self();
+    if (raiseEvent(u"KeyDown", keyArguments(key, mods)))
+        return true;
+    const std::int64_t functionKey = functionKeyFromKeyCode(context(), key, mods);
+    if (functionKey == 0)
+        return false;
+    for (DisplayObject* at = this; at; at = at->parentDisplayObject()) {
+        if (flagged(at->cls().features() & ClassFeature::TopLevelWidget)) {
+            auto* container = dynamic_cast<ContainerObject*>(at);
+            return container && container->performAltKey(functionKey);
+        }
+    }
+    return false;
 }
 
 bool DisplayObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {

@@ -5,10 +5,14 @@
 // changed), "Released" and "Touch"; Space clicks it from the keyboard.
 
 #include <jex_ui/objects/focus_object.h>
+#include <jex_ui/objects/picture_sizing.h>
 #include <jex_ui/widgets/qjex_button.h>
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
+
+#include <cstdint>
 
 namespace jex::objects::ui {
 
@@ -34,6 +38,22 @@ public:
     std::int64_t verticalAlign() const { return mVerticalAlign; }
     void setHorizontalAlign(std::int64_t align);
     void setVerticalAlign(std::int64_t align);
+    // How the image is sized (a ResizeType); then scaled by the geometry scale.
+    std::int64_t resize() const { return mPicture.resize; }
+    virtual void setResize(std::int64_t resize);
+    std::int64_t imageWidth() const { return mPicture.width; }
+    std::int64_t imageHeight() const { return mPicture.height; }
+    virtual void setImageWidth(std::int64_t width);
+    virtual void setImageHeight(std::int64_t height);
+    // The image as assigned (null: none) and as shown on the push button.
+    const QPixmap& image() const { return mPicture.picture; }
+    void setImage(const QPixmap& image);
+    const QPixmap& scaledImage() const { return mPicture.shown; }
+    // The function key that clicks the button from anywhere in its window; 0 for none.
+    std::int64_t altKey() const { return mAltKey; }
+    void setAltKey(std::int64_t key);
+    // Clicks the push button as a mouse would, with its events; a disabled one ignores it.
+    void click();
     bool noPrefix() const { return mNoPrefix; }
     void setNoPrefix(bool noPrefix);
     QLabel* label() const { return mLabel.data(); }
@@ -45,6 +65,10 @@ public:
 protected:
     void onInstancing() override;
     void applyTitle() override;
+    void applyGeometry() override;
+    void onCloning(IJEXObject& clone) const override;
+    // Rebuilds the shown image and the icon from the image, its sizing and the scale.
+    virtual void updateImage();
     QString additionalStyle() const override;
     QString optionalStyle() const override;
     virtual void performOnPressed();
@@ -62,6 +86,8 @@ private:
     std::int64_t mHorizontalAlign = 0;
     std::int64_t mVerticalAlign = 0;
     bool mNoPrefix = false;
+    SizedPicture mPicture;
+    std::int64_t mAltKey = 0;
     // Set while "Touch" is raised: a handler that clicks the button again does not recurse.
     bool mTouching = false;
 

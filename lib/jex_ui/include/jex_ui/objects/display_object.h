@@ -6,6 +6,8 @@
 // dirty and queue the object for the runtime's sync pass, which applies frame, visibility,
 // state, texts and the one style sheet of the widget.
 
+#include <jex_ui/objects/placement_info.h>
+
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
@@ -57,6 +59,9 @@ public:
     // --- geometry and state (the unscaled frame the script sees) ---
     const QRect& frame() const { return mFrame; }
     virtual void setFrame(const QRect& frame);
+    // Stores the frame a layout computed and hands it to the widget at once; the frame is
+    // not dirty afterwards, so the parent is not asked for another layout by it.
+    void setFrameDirect(const QRect& frame);
     virtual void setWidth(std::int64_t width);
     virtual void setHeight(std::int64_t height);
     bool isVisible() const { return mVisible; }
@@ -69,6 +74,10 @@ public:
     std::int64_t clipTop() const { return mClipTop; }
     void setClipLeft(std::int64_t value);
     void setClipTop(std::int64_t value);
+    // The placement rules the parent layout container applies; a shared unspecified value
+    // when none is set.
+    const PlacementInfo& placement() const;
+    void setPlacement(const PlacementInfo& placement);
     // The scale this object applies to its descendants' geometry and fonts; 1 unless a
     // class (the Form) has its own.
     virtual ScaleFactor unitGeometryScale() const { return ScaleFactor(); }
@@ -116,6 +125,16 @@ public:
     // Rebuilds the sheet at the next sync.
     void updateStyleSheet();
 
+    // Which mouse moves raise "MouseMove": bit 1 with the left button held, 2 with the right,
+    // 4 with Shift, 8 with Ctrl, 16 with nothing held; bits 4, 8 and 16 track the mouse.
+    std::int64_t useMouseMove() const { return mUseMouseMove; }
+    virtual void setUseMouseMove(std::int64_t flags);
+
+    // The function key of a key and its modifiers: a built-in key (Shift counts, the other
+    // modifiers do not), else 0 while scripts cannot register keys of their own.
+    static std::int64_t builtinFKeyFromKeyCode(std::int64_t key, bool shift);
+    static std::int64_t functionKeyFromKeyCode(ActorContext& context, std::int64_t key, Qt::KeyboardModifiers mods);
+
     // Marks the frame dirty and queues the object for the sync pass.
     void invalidateGeometry();
 
@@ -162,6 +181,10 @@ protected:
     virtual bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods);
     virtual bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods);
     virtual bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods);
+    virtual bool performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason);
+    // Raises "MouseMove" when the flags ask for what is held; the move is always consumed.
+    virtual bool performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+    virtual void performOnScrolled(bool horizontal);
     virtual bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual void performOnEnter();
@@ -188,9 +211,12 @@ private:
     QPointer<QWidget> mWidget;
     QPointer<QEventFilter> mFilter;
     QRect mFrame;
+    // Null while nothing is specified.
+    std::unique_ptr<PlacementInfo> mPlacement;
     std::int64_t mTabIndex = 0;
     std::int64_t mClipLeft = 0;
     std::int64_t mClipTop = 0;
+    std::int64_t mUseMouseMove = 0;
     QString mTitle;
     QString mToolTip;
     QColor mFgColor{QColor::fromRgba(0)};
