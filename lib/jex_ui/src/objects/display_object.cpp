@@ -556,10 +556,9 @@ IJEXObject::EventArguments modifierArguments(Qt::KeyboardModifiers mods) {
     };
 }
 
-// Until the key-name tables exist the "key" argument is the key's decimal code.
-IJEXObject::EventArguments keyArguments(std::int64_t key, Qt::KeyboardModifiers mods) {
+IJEXObject::EventArguments keyArguments(std::int64_t key, Qt::KeyboardModifiers mods, bool compat) {
     IJEXObject::EventArguments arguments = modifierArguments(mods);
-    arguments.emplace(sym(u"key"), Variant(Primitive::String(string_t(QString::number(key)))));
+    arguments.emplace(sym(u"key"), Variant(Primitive::String(DisplayObject::keyNameFromKeyCode(key, compat))));
     return arguments;
 }
 
@@ -594,11 +593,11 @@ bool DisplayObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModif
 }
 
 bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyDown", keyArguments(key, mods));
+    return raiseEvent(u"KeyDown", keyArguments(key, mods, context().isCompatMode()));
 }
 
 bool DisplayObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyUp", keyArguments(key, mods));
+    return raiseEvent(u"KeyUp", keyArguments(key, mods, context().isCompatMode()));
 }
 
 void DisplayObject::performOnEnter() {

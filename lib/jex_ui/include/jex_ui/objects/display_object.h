@@ -8,6 +8,7 @@
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
+#include <jex_ui/objects/key_tables.h>
 
 #include <jexrt/interfaces/display_interface.h>
 #include <jexrt/runtime/scale_factor.h>
@@ -125,6 +126,12 @@ public:
 
     // Hands the frame and everything else dirty to the widget now.
     void applyNow() { onSyncingAll(); }
+
+    // The name a key event carries for a Qt key code (the previous generation's in
+    // compatibility mode): a key without a row is its decimal code.
+    static string_t keyNameFromKeyCode(std::int64_t code, bool compat);
+    // The built-in function key of a key; only the Shift state counts.
+    static constants::FunctionKeyType builtinFKeyFromKeyCode(std::int64_t key, bool shift);
 
 protected:
     // The concrete class's constructor hands over the widget it made; the object owns it.
