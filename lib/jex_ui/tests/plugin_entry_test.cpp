@@ -16,6 +16,8 @@ namespace {
 // built yet leave their places free.
 const std::pair<int, const char16_t*> kOrder[] = {
     {1, u"JEX::Common::UI::Color"},
+    {4, u"JEX::Common::UI::Brush"},
+    {5, u"JEX::Common::UI::Gradient"},
     {6, u"JEX::Common::UI::Font"},
     {9, u"JEX::Common::UI::DisplayObject"},
     {10, u"JEX::Common::UI::FocusObject"},
@@ -25,6 +27,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {17, u"JEX::Common::UI::Form"},
     {18, u"JEX::Common::UI::Button"},
     {19, u"JEX::Common::UI::Label"},
+    {52, u"JEX::Common::UI::Margin"},
 };
 
 const plugin::Loader& uiLoader() {

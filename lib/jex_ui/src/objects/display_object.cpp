@@ -16,7 +16,6 @@
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPalette>
 #include <QPointF>
 #include <QRegion>
@@ -24,6 +23,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -175,30 +175,9 @@ void DisplayObject::setFgColor(const QColor& color) {
     updateStyleSheet();
 }
 
-namespace {
-
-// A solid colour, or the vertical linear gradient of a standard background.
-QString backgroundStyle(const QBrush& brush) {
-    QString value = argb(brush.color());
-    if (const QGradient* gradient = brush.gradient(); gradient && gradient->type() == QGradient::LinearGradient) {
-        const auto* linear = static_cast<const QLinearGradient*>(gradient);
-        value.clear();
-        QTextStream s(&value);
-        s << "qlineargradient(x1: " << linear->start().x() << ", y1: " << linear->start().y()
-          << ", x2: " << linear->finalStop().x() << ", y2: " << linear->finalStop().y();
-        for (const QGradientStop& stop : linear->stops())
-            s << ", stop: " << stop.first << ' ' << argb(stop.second);
-        s << ')';
-    }
-    return QStringLiteral("background-color: ") + value + QStringLiteral("; ");
-}
-
-} // namespace
-
-void DisplayObject::setBgColor(const QColor& color) {
-    mBgBrush = isStandard(color) ? standardBgColor() : QBrush(color);
-    mBgColor = mBgBrush.color();
-    mBgColorStyle = backgroundStyle(mBgBrush);
+void DisplayObject::setBgColor(const QBrush& brush) {
+    mBgBrush = isStandard(brush.color()) ? standardBgColor() : brush;
+    std::tie(mBgColorStyle, mBgTextureFile) = brushToStyleSheet(mBgBrush);
     updateStyleSheet();
 }
 
@@ -212,10 +191,19 @@ QBrush DisplayObject::standardInactiveBgColor() const {
     return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Window));
 }
 
-void DisplayObject::setInactiveBgColor(const QColor& color) {
-    const QBrush brush = isStandard(color) ? standardInactiveBgColor() : QBrush(color);
-    mInactiveBgColor = brush.color();
-    mInactiveBgColorStyle = backgroundStyle(brush);
+void DisplayObject::setInactiveBgColor(const QBrush& brush) {
+    mInactiveBgBrush = isStandard(brush.color()) ? standardInactiveBgColor() : brush;
+    std::tie(mInactiveBgColorStyle, mInactiveBgTextureFile) = brushToStyleSheet(mInactiveBgBrush);
+    updateStyleSheet();
+}
+
+void DisplayObject::setMargin(const QMargins& margin) {
+    mMargin = margin;
+    mMarginStyle = QStringLiteral("padding-left: %1px; padding-right: %2px; padding-top: %3px; padding-bottom: %4px;")
+                       .arg(margin.left())
+                       .arg(margin.right())
+                       .arg(margin.top())
+                       .arg(margin.bottom());
     updateStyleSheet();
 }
 
@@ -322,7 +310,7 @@ void DisplayObject::keepIdentifiersDistinctBelow() {
 QString DisplayObject::makeStyleSheet() {
     const QString selector = QLatin1Char('#') + styleSheetIdentifier();
     QString sheet =
-        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + additionalStyle() + QStringLiteral("} ");
+        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + mMarginStyle + additionalStyle() + QStringLiteral("} ");
     if (!mInactiveFgColorStyle.isEmpty() || !mInactiveBgColorStyle.isEmpty())
         sheet += selector + QStringLiteral(":disabled {") + mInactiveFgColorStyle + mInactiveBgColorStyle +
                  QStringLiteral("} ");

@@ -4,8 +4,10 @@
 
 #include <jex_ui/objects/display_object.h>
 
+#include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/font_object.h>
+#include <jex_ui/objects/margin_object.h>
 
 #include "base/ui_declaration.h"
 
@@ -48,14 +50,12 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"visible", RW, u"bool"),
             declareProperty(ApiInfo(1), u"tabIndex", RW, u"int"),
             declareProperty(ApiInfo(1), u"fgColor", RWU, u"Color"),
-            // A Brush once that class exists; its solid colour until then.
-            declareProperty(ApiInfo(1), u"bgColor", RWU, u"Color"),
+            declareProperty(ApiInfo(1), u"bgColor", RWU, u"Brush"),
             declareProperty(ApiInfo(1), u"inactiveFgColor", RWU, u"Color"),
-            // Until the Border, Margin and Placement classes exist these cannot be read; the
-            // inactive background reads as its solid colour, like the background.
+            // Until the Border and Placement classes exist these cannot be read.
             declareProperty(ApiInfo(1), u"border", RWU, u"?"),
-            declareProperty(ApiInfo(1), u"inactiveBgColor", RWU, u"Color"),
-            declareProperty(ApiInfo(1), u"margin", RWU, u"?"),
+            declareProperty(ApiInfo(1), u"inactiveBgColor", RWU, u"Brush"),
+            declareProperty(ApiInfo(1), u"margin", RWU, u"Margin"),
             declareProperty(ApiInfo(4), u"placement", RWU, u"?"),
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
@@ -140,12 +140,9 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
         [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).fgColor())); },
         [of](IJEXObject* o, Variant&& v) { of(o).setFgColor(ColorObject::convertToQColor(v)); },
         TypeInfo::Unspecified(), N);
-    // Until the Brush class exists the background reads as its solid colour. The runtime
-    // reads a property before it assigns it, so a read that failed would refuse every write.
     cls->registerMemberProperty(
-        sym(u"bgColor"), 1,
-        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).bgColor())); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setBgColor(ColorObject::convertToQColor(v)); },
+        sym(u"bgColor"), 1, [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).bgBrush())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setBgColor(BrushObject::convertToQBrush(v)); },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"inactiveFgColor"), 1,
@@ -185,11 +182,12 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
                                 TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"inactiveBgColor"), 1,
-        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).inactiveBgColor())); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setInactiveBgColor(ColorObject::convertToQColor(v)); },
+        [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).inactiveBgBrush())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setInactiveBgColor(BrushObject::convertToQBrush(v)); },
         TypeInfo::Unspecified(), N);
-    cls->registerMemberProperty(sym(u"margin"), 1, unreadable(u"margin"), unwritable(u"margin"),
-                                TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"margin"), 1, [of](IJEXObject* o) { return Variant(MarginObject::fromQMargins(o->context(), of(o).margin())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setMargin(toQMargins(v)); }, TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(sym(u"placement"), 4, unreadable(u"placement"), unwritable(u"placement"),
                                 TypeInfo::Unspecified(), N);
     registerNotImplementedMethods(*cls, kName,

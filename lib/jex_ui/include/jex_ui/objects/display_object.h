@@ -17,14 +17,18 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace jex {
@@ -83,20 +87,23 @@ public:
 
     // --- colours and font; an ARGB value of 0 stands for the class's standard colour ---
     const QColor& fgColor() const { return mFgColor; }
-    const QColor& bgColor() const { return mBgColor; }
-    // The background as drawn: the colour, or the class's standard brush.
+    // The background as drawn: the brush given, or the class's standard brush.
     const QBrush& bgBrush() const { return mBgBrush; }
     const QColor& inactiveFgColor() const { return mInactiveFgColor; }
-    const QColor& inactiveBgColor() const { return mInactiveBgColor; }
+    const QBrush& inactiveBgBrush() const { return mInactiveBgBrush; }
     virtual void setFgColor(const QColor& color);
-    virtual void setBgColor(const QColor& color);
+    // A brush whose colour is Color.STD (ARGB 0) stands for the standard brush.
+    virtual void setBgColor(const QBrush& brush);
     virtual void setInactiveFgColor(const QColor& color);
-    virtual void setInactiveBgColor(const QColor& color);
+    virtual void setInactiveBgColor(const QBrush& brush);
     // The application palette's colours of the roles: what Color.STD stands for.
     virtual QColor standardFgColor() const;
     virtual QBrush standardBgColor() const;
     virtual QColor standardInactiveFgColor() const;
     virtual QBrush standardInactiveBgColor() const;
+    // The margins inside the object's frame, drawn as the widget's padding.
+    const QMargins& margin() const { return mMargin; }
+    void setMargin(const QMargins& margin);
     const QFont& font() const { return mFont; }
     void setFont(const QFont& font);
     // The font scaled by the total font scale.
@@ -119,6 +126,12 @@ public:
 
     // Marks the frame dirty and queues the object for the sync pass.
     void invalidateGeometry();
+
+    // The fragment of a fill, with the temporary picture file it names for a pattern or a
+    // texture (null otherwise), which must live as long as the sheet.
+    static std::pair<QString, std::unique_ptr<QTemporaryFile>> brushToStyleSheet(const QBrush& brush);
+    // The set bits of a mask in the colour, every other pixel transparent.
+    static QImage colorizeBitmap(const QImage& mask, const QColor& color);
 
     // Raises a script event on this object (synchronously) and gives the handler's answer
     // as "consumed" (a true result).
@@ -201,14 +214,17 @@ private:
     QString mTitle;
     QString mToolTip;
     QColor mFgColor{QColor::fromRgba(0)};
-    QColor mBgColor{QColor::fromRgba(0)};
-    QBrush mBgBrush;
+    QBrush mBgBrush{QColor::fromRgba(0)};
+    QBrush mInactiveBgBrush{QColor::fromRgba(0)};
+    std::unique_ptr<QTemporaryFile> mBgTextureFile;
+    std::unique_ptr<QTemporaryFile> mInactiveBgTextureFile;
+    QMargins mMargin;
+    QString mMarginStyle;
     QColor mInactiveFgColor{QColor::fromRgba(0)};
     QString mFgColorStyle;
     QString mBgColorStyle;
     QString mInactiveFgColorStyle;
     QString mInactiveBgColorStyle;
-    QColor mInactiveBgColor{QColor::fromRgba(0)};
     QString mStyleSheetId;
     QFont mFont;
     QString mOptionalStyle;

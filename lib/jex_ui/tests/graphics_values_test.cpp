@@ -1,0 +1,104 @@
+// The fill and margin values: Brush, Gradient and Margin made by scripts, copied, compared,
+// and given to display objects, whose style sheets show them.
+
+#include "ui_script_support.h"
+
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+
+namespace jex::test {
+namespace {
+
+class GraphicsValues : public UiScript {};
+
+TEST_F(GraphicsValues, ANewBrushIsSolidBlackAndItsStyleIsRangeChecked) {
+    EXPECT_EQ(run("var b = new Brush();\nout.report(b.style, b.color.rgba);\nb.style = 8;\nout.report(b.style);\n"
+                  "b.style = 20;\n"),
+              (std::vector<std::string>{"0 4278190080", "8",
+                                        "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::Brush, style)"}));
+}
+
+TEST_F(GraphicsValues, BrushesFromOtherValues) {
+    EXPECT_EQ(run("out.report(new Brush(new Color(0xFFFF0000), 8).style);\n"
+                  "out.report(new Brush(0xFFFF0000, 99).style);\n"
+                  "out.report(new Brush(new Gradient(2), 8).style);\n"
+                  "var solid = new Brush(0xFF00FF00);\n"
+                  "out.report(solid.gradation.type, new Brush(solid).color.rgba);\n"
+                  "var a = new Brush(); var c = new Brush(0xFF0000FF, 3);\n"
+                  "var d = a << c;\nout.report(d == a, a.style, a.color.rgba, a == c, a == new Brush());\n"),
+              (std::vector<std::string>{"8", "99", "21", "1 4278255360", "true 3 4278190335 true false"}));
+}
+
+TEST_F(GraphicsValues, ANewGradientRunsDownFromBlackToWhite) {
+    EXPECT_EQ(run("var g = new Gradient();\n"
+                  "out.report(g.type, g.lineDirection, g.spread, g.radialSize, g.conicalAngle);\n"
+                  "var r = new Gradient(2);\nr.lineDirection = 4;\nout.report(r.radialSize, r.lineDirection);\n"
+                  "g.spread = 2;\nout.report(g.spread);\n"),
+              (std::vector<std::string>{"1 2 1 0 0", "1 2", "2"}));
+}
+
+// A script error ends the script, so each refused kind runs alone.
+class RefusedGradient : public UiScript, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedGradient, KindsOutsideOneToThreeAreRefused) {
+    EXPECT_EQ(run(GetParam()), (std::vector<std::string>{"! SYS-23:5 MethodAccess_InvalidArgs"}));
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedGradient, ::testing::Values("new Gradient(0);\n", "new Gradient(4);\n"));
+
+TEST_F(GraphicsValues, FillsReadBackInTheStyleSheet) {
+    run("Label l { bgColor = new Gradient(); }\n");
+    EXPECT_EQ(widget("l")->styleSheet(),
+              QStringLiteral("#l {background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 "
+                             "#ff000000, stop:1 #ffffffff); } "));
+    EXPECT_EQ(run("out.report(l.bgColor.style, l.bgColor.gradation.type);\n"), (std::vector<std::string>{"20 1"}));
+    run("l.bgColor = new Color(255, 0, 0, 128);\n");
+    EXPECT_EQ(widget("l")->styleSheet(), QStringLiteral("#l {background-color: #80ff0000; } "));
+    run("l.bgColor = new Brush(0xFFFF0000, -1);\n");
+    EXPECT_EQ(widget("l")->styleSheet(), QStringLiteral("#l {background-color: transparent; } "));
+    run("l.bgColor = \"blue\";\n");
+    EXPECT_EQ(widget("l")->styleSheet(), QStringLiteral("#l {background-color: #ff0000ff; } "));
+}
+
+// A pattern is a PNG picture whose set bits are the brush's colour and the rest transparent.
+TEST_F(GraphicsValues, APatternBrushIsAPictureOfItsBitsInItsColour) {
+    run("Label l { bgColor = new Brush(0xFFFF0000, 10); }\n");
+    const QString sheet = widget("l")->styleSheet();
+    const QRegularExpressionMatch found =
+        QRegularExpression(QStringLiteral("background-image: url\\(([^)]+)\\); ")).match(sheet);
+    ASSERT_TRUE(found.hasMatch()) << sheet.toStdString();
+    const QImage pattern(found.captured(1), "PNG");
+    ASSERT_FALSE(pattern.isNull());
+    int red = 0, clear = 0;
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x) {
+            const QRgb pixel = pattern.pixel(x, y);
+            red += pixel == 0xFFFF0000u;
+            clear += qAlpha(pixel) == 0;
+        }
+    EXPECT_GT(red, 0);
+    EXPECT_GT(clear, 0);
+    EXPECT_EQ(red + clear, pattern.width() * pattern.height());
+    // Another fill deletes the picture.
+    run("l.bgColor = 0xFF00FF00;\n");
+    EXPECT_FALSE(QFile::exists(found.captured(1)));
+}
+
+TEST_F(GraphicsValues, MarginsTakeLeftRightTopBottom) {
+    EXPECT_EQ(run("var m = new Margin(1, 2, 3, 4);\nout.report(m.left, m.right, m.top, m.bottom);\n"
+                  "m.left = 4294967301;\nm.top = -7;\nout.report(m.left, m.top);\n"
+                  "var n = new Margin(); n << m;\nout.report(n.left, n == m, new Margin().bottom);\n"),
+              (std::vector<std::string>{"1 2 3 4", "5 -7", "5 true 0"}));
+}
+
+TEST_F(GraphicsValues, AMarginIsTheWidgetsPadding) {
+    run("Label l { margin = new Margin(1, 3, 2, 4); }\n");
+    EXPECT_EQ(widget("l")->styleSheet(),
+              QStringLiteral("#l {padding-left: 1px; padding-right: 3px; padding-top: 2px; padding-bottom: 4px;} "));
+    EXPECT_EQ(run("var m = l.margin; m.left = 9;\nout.report(l.margin.left, l.margin.top);\nl.margin = 8;\n"
+                  "out.report(l.margin.left, l.margin.right, l.margin.top);\n"),
+              (std::vector<std::string>{"1 2", "8 8 0"}));
+}
+
+} // namespace
+} // namespace jex::test
