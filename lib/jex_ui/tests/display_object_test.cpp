@@ -267,7 +267,6 @@ const UnbuiltCase kUnbuilt[] = {
     {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
     {"root.registerFunctionKey(112);", "JEX::Common::UI::Root.registerFunctionKey"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
-    {"out.report(root.icon);", "JEX::Common::UI::Root.icon"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));
 

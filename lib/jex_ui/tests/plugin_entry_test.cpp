@@ -16,6 +16,8 @@ namespace {
 // built yet leave their places free.
 const std::pair<int, const char16_t*> kOrder[] = {
     {1, u"JEX::Common::UI::Color"},
+    {2, u"JEX::Common::UI::Image"},
+    {3, u"JEX::Common::UI::ImageFilter"},
     {4, u"JEX::Common::UI::Brush"},
     {5, u"JEX::Common::UI::Gradient"},
     {6, u"JEX::Common::UI::Font"},

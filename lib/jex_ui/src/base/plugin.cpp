@@ -14,6 +14,8 @@
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/form_object.h>
 #include <jex_ui/objects/gradient_object.h>
+#include <jex_ui/objects/imageFilter_object.h>
+#include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/margin_object.h>
@@ -43,6 +45,8 @@ std::once_flag sRegistered;
 // derives from. The classes that are not built yet keep their places free.
 void registerAllClasses() {
     JEX_UI_REGISTER_CLASS(ColorObject);
+    JEX_UI_REGISTER_CLASS(ImageObject);
+    JEX_UI_REGISTER_CLASS(ImageFilterObject);
     JEX_UI_REGISTER_CLASS(BrushObject);
     JEX_UI_REGISTER_CLASS(GradientObject);
     JEX_UI_REGISTER_CLASS(FontObject);

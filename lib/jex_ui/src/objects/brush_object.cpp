@@ -4,7 +4,9 @@
 #include <jex_ui/objects/brush_object.h>
 
 #include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/gradient_object.h>
+#include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
 
@@ -76,6 +78,7 @@ const ClassSpec& BrushObject::spec() {
             declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(-1), std::int64_t(13))),
             declareProperty(ApiInfo(1), u"color", RWU, u"Color"),
             declareProperty(ApiInfo(1), u"gradation", RW, u"Gradient"),
+            declareProperty(ApiInfo(1), u"texture", RWU, u"Image ?"),
         },
         {
             declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
@@ -113,6 +116,17 @@ std::unique_ptr<Class> BrushObject::makeClass(ActorContext& context) {
         [of](IJEXObject* o, Variant&& v) {
             if (const auto* gradient = dynamic_cast<const GradientObject*>(v.object()); gradient && gradient->getQGradient())
                 of(o).mBrush = QBrush(*gradient->getQGradient());
+        },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"texture"), 1,
+        [of](IJEXObject* o) {
+            const QPixmap texture = of(o).mBrush.texture();
+            return texture.isNull() ? Variant(Primitive::Null()) : Variant(ImageObject::fromQPixmap(o->context(), texture));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            if (const Reference::Local<ImageObject> image = DisplayObject::variantToImage(o->context(), std::move(v)))
+                of(o).mBrush.setTexture(image->getQPixmap());
         },
         TypeInfo::Unspecified(), N);
     cls->registerMemberMethod(
@@ -160,6 +174,11 @@ QBrush BrushObject::convertToQBrush(const Variant& value) {
             return brush->mBrush;
         if (const auto* color = dynamic_cast<const ColorObject*>(object))
             return QBrush(color->getQColor(), Qt::SolidPattern);
+        if (const auto* image = dynamic_cast<const ImageObject*>(object)) {
+            QBrush texture;
+            texture.setTexture(image->getQPixmap());
+            return texture;
+        }
         if (const auto* gradient = dynamic_cast<const GradientObject*>(object); gradient && gradient->getQGradient())
             return QBrush(*gradient->getQGradient());
     }

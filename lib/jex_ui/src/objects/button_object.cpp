@@ -60,7 +60,8 @@ const ClassSpec& ButtonObject::spec() {
                    ConstantSpec(ApiInfo(1), sym(u"BUTTON_TOGGLE"), Primitive::Integer(1))}),
          EnumSpec(ApiInfo(1), sym(u"ButtonStyle"), EnumType::Enum,
                   {ConstantSpec(ApiInfo(1), sym(u"BUTTON_STD"), Primitive::Integer(0)),
-                   ConstantSpec(ApiInfo(1), sym(u"BUTTON_ICON"), Primitive::Integer(1))})},
+                   ConstantSpec(ApiInfo(1), sym(u"BUTTON_ICON"), Primitive::Integer(1))}),
+         resizeTypeEnum()},
         {}, {},
         {
             declareProperty(ApiInfo(1), u"mode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
@@ -70,6 +71,10 @@ const ClassSpec& ButtonObject::spec() {
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
             declareProperty(ApiInfo(1), u"verticalAlign", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
+            pictureProperties()[0],
+            pictureProperties()[1],
+            pictureProperties()[2],
+            pictureProperties()[3],
             declareProperty(ApiInfo(8), u"noPrefix", RW, u"bool"),
             declareProperty(ApiInfo::hidden(8), u"darkenOnInactive", RW, u"bool"),
             declareProperty(ApiInfo::hidden(8), u"autoIconPosition", RW, u"bool"),
@@ -118,6 +123,12 @@ std::unique_ptr<Class> ButtonObject::makeClass(ActorContext& context) {
         sym(u"verticalAlign"), 1, [of, integer](IJEXObject* o) { return integer(of(o).verticalAlign()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setVerticalAlign(v.toPrimitive().toInteger()); },
         TypeInfo::Integer(false), N);
+    registerPictureProperties(
+        *cls, [of](IJEXObject* o) -> PictureSettings& { return of(o).mPicture; },
+        [of](IJEXObject* o) {
+            of(o).mPictureDirty = true;
+            of(o).regSync();
+        });
     cls->registerMemberProperty(
         sym(u"noPrefix"), 8, [of, boolean](IJEXObject* o) { return boolean(of(o).noPrefix()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setNoPrefix(v.toBoolean()); }, TypeInfo::Boolean(false), N);
@@ -319,6 +330,22 @@ void ButtonObject::performOnTouch() {
     mTouching = true;
     raiseEvent(u"Touch", {});
     mTouching = false;
+}
+
+// The picture follows the geometry scale, which is known once the button is placed.
+void ButtonObject::onSyncing(bool& heavy) {
+    FocusObject::onSyncing(heavy);
+    if (mPictureDirty)
+        updateImage();
+}
+
+void ButtonObject::updateImage() {
+    mPictureDirty = false;
+    mPicture.update(totalGeometryScale());
+    if (mButton)
+        mButton->setIcon(mPicture.shown.isNull() ? QIcon() : QIcon(mPicture.shown));
+    if (mButtonStyle == 1)
+        updateStyleSheet();
 }
 
 } // namespace jex::objects::ui

@@ -5,6 +5,7 @@
 // changed), "Released" and "Touch"; Space clicks it from the keyboard.
 
 #include <jex_ui/objects/focus_object.h>
+#include <jex_ui/objects/picture_properties.h>
 #include <jex_ui/widgets/qjex_button.h>
 
 #include <QLabel>
@@ -44,6 +45,7 @@ public:
 
 protected:
     void onInstancing() override;
+    void onSyncing(bool& heavy) override;
     void applyTitle() override;
     QString additionalStyle() const override;
     QString optionalStyle() const override;
@@ -54,6 +56,8 @@ protected:
 
 private:
     bool isFusion() const;
+    // Rebuilds the shown picture and the push button's icon.
+    void updateImage();
 
     QPointer<QJEXButton> mButton;
     QPointer<QLabel> mLabel;
@@ -62,6 +66,8 @@ private:
     std::int64_t mHorizontalAlign = 0;
     std::int64_t mVerticalAlign = 0;
     bool mNoPrefix = false;
+    PictureSettings mPicture;
+    bool mPictureDirty = false;
     // Set while "Touch" is raised: a handler that clicks the button again does not recurse.
     bool mTouching = false;
 

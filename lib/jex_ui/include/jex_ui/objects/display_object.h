@@ -38,6 +38,7 @@ class QJEXScalableLayout;
 namespace jex::objects::ui {
 
 class ContainerObject;
+class ImageObject;
 
 class DisplayObject : public core::Object, public IJEXDisplayObject {
 public:
@@ -132,6 +133,13 @@ public:
     static std::pair<QString, std::unique_ptr<QTemporaryFile>> brushToStyleSheet(const QBrush& brush);
     // The set bits of a mask in the colour, every other pixel transparent.
     static QImage colorizeBitmap(const QImage& mask, const QColor& color);
+    // What picture properties take: null gives a new empty Image, an Image is itself, any
+    // other value is loaded as a new Image (readable data, a document, a URL text).
+    static Reference::Local<ImageObject> variantToImage(ActorContext& context, Variant&& value);
+    // A picture at the target size (its own unless the resize mode is not 0) times the
+    // geometry scale; mode 1 keeps its proportions.
+    static QPixmap scaledPicture(const QPixmap& picture, std::int64_t resizeMode, const QSize& target,
+                                 const ScaleFactor& scale);
 
     // Raises a script event on this object (synchronously) and gives the handler's answer
     // as "consumed" (a true result).

@@ -3,6 +3,7 @@
 // The script class "JEX::Common::UI::Label": a text shown on a form.
 
 #include <jex_ui/objects/display_object.h>
+#include <jex_ui/objects/picture_properties.h>
 
 #include <QPointer>
 
@@ -19,10 +20,16 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
 protected:
+    void onSyncing(bool& heavy) override;
     void applyTitle() override;
 
 private:
+    // Shows the picture when there is one, else the title.
+    void updateImage();
+
     QPointer<QLabel> mLabel;
+    PictureSettings mPicture;
+    bool mPictureDirty = false;
 
     JEX_CORE_CLASS_GLUE(LabelObject)
 };
