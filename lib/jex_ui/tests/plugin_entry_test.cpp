@@ -29,6 +29,8 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {17, u"JEX::Common::UI::Form"},
     {18, u"JEX::Common::UI::Button"},
     {19, u"JEX::Common::UI::Label"},
+    {46, u"JEX::Common::UI::Animation"},
+    {47, u"JEX::Common::UI::AnimationParameter"},
     {52, u"JEX::Common::UI::Margin"},
 };
 

@@ -5,6 +5,8 @@
 
 #include <jex_core/class_tables.h>
 
+#include <jex_ui/objects/animation_object.h>
+#include <jex_ui/objects/animation_parameter_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
 #include <jex_ui/objects/color_object.h>
@@ -58,6 +60,8 @@ void registerAllClasses() {
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
+    JEX_UI_REGISTER_CLASS(AnimationObject);
+    JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
 }
 
