@@ -3,6 +3,8 @@
 
 #include "ui_script_support.h"
 
+#include <jex_ui/objects/animation_parameter_object.h>
+
 #include <QTest>
 
 #include <algorithm>
@@ -103,6 +105,68 @@ TEST_F(Animations, AbortWithFinishEndsAtTheEndAndAbortAloneSendsNothing) {
               (std::vector<std::string>{"false 0", "\"Finish\" 40", "false",
                                         "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::Animation, easing)"}));
 }
+
+TEST_F(Animations, AFadeHidesAndRestoresTheOpacity) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { opacity = 0.8;\n"
+        "  AnimationVisible v { interval = 0.01; duration = 0.1;\n"
+        "    function OnStart(e) { root.out.report(\"Start\", root.l.visible); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\", root.l.visible, root.l.opacity); }\n"
+        "  }\n"
+        "}\n"
+        "l.v.toggle(); l.v.toggle();\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"Start\" true", "\"Finish\" false 0.8"}));
+    EXPECT_EQ(run("root.out.report(l.visible, l.opacity, l.v.direction);\n"),
+              (std::vector<std::string>{"false 0.8 0"}));
+    EXPECT_FALSE(widget("l")->isVisible());
+    // The run's parameters are gone with its finish.
+    int parameters = 0;
+    object("l")->getChild(symbol_t(string_t(u"v")))->enumChildren([&parameters](IJEXObject::LocalReference&& child) {
+            parameters += dynamic_cast<objects::ui::AnimationParameterObject*>(child.get()) != nullptr;
+        },
+                                                                  IJEXObject::EnumChildrenMode::None);
+    EXPECT_EQ(parameters, 0);
+}
+
+TEST_F(Animations, AShowFadesInFromTransparent) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { visible = false;\n"
+        "  AnimationVisible v { interval = 0.01; duration = 0.1;\n"
+        "    function OnStart(e) { root.out.report(\"Start\", root.l.visible); }\n"
+        "    function OnProceed(e) { if (time == 0) root.out.report(\"first\", root.l.visible, root.l.opacity); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\", root.l.visible, root.l.opacity); }\n"
+        "  }\n"
+        "}\n"
+        "l.v.toggle();\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"Start\" false", "\"first\" true 0", "\"Finish\" true 1"}));
+}
+
+TEST_F(Animations, TheClassMethodsUseATemporaryAnimation) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { x = 10; width = 80; }\n"
+        "AnimationVisible.show(l, 12);\n"
+        "AnimationVisible.hide(l, 2, 0.1, 0, 0.01);\n"
+        "AnimationVisible.hide(l, 2, 0.1, 0, 0.01);\n"
+        "Animation watch { interval = 0.01; duration = 0.2;\n"
+        "  function OnFinish(e) { root.out.report(\"Finish\", root.l.visible, root.l.x, root.l.clipLeft); } }\n"
+        "watch.start();\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"Finish\" false 10 0"}));
+}
+
+class RefusedVisibility : public Animations, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RefusedVisibility, Fails) {
+    const std::vector<std::string> seen = run(std::string("Label l; AnimationVisible v;\n") + GetParam().first);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find(GetParam().second), std::string::npos) << seen[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedVisibility,
+    ::testing::Values(std::make_pair("v.effect = 10;", "PropertyAccess_OutOfRange(JEX::Common::UI::AnimationVisible, effect)"),
+                      std::make_pair("v.direction = 1;", "PropertyAccess_NonWritableProperty"),
+                      std::make_pair("l.visible = false; AnimationVisible.show(l, 12);", "MethodAccess_InvalidArgs"),
+                      std::make_pair("Animation a { AnimationVisible w; } a.w.toggle();", "MethodAccess_InvalidArgs")));
 
 } // namespace
 } // namespace jex::test

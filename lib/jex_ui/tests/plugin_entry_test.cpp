@@ -31,6 +31,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {19, u"JEX::Common::UI::Label"},
     {46, u"JEX::Common::UI::Animation"},
     {47, u"JEX::Common::UI::AnimationParameter"},
+    {48, u"JEX::Common::UI::AnimationVisible"},
     {52, u"JEX::Common::UI::Margin"},
 };
 

@@ -7,6 +7,7 @@
 
 #include <jex_ui/objects/animation_object.h>
 #include <jex_ui/objects/animation_parameter_object.h>
+#include <jex_ui/objects/animation_visible_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
 #include <jex_ui/objects/color_object.h>
@@ -62,6 +63,7 @@ void registerAllClasses() {
     JEX_UI_REGISTER_CLASS(LabelObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
+    JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
 }
 

@@ -15,6 +15,7 @@
 #include <jex/logging/log.h>
 
 #include <QCryptographicHash>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointF>
@@ -195,6 +196,24 @@ void DisplayObject::setInactiveBgColor(const QBrush& brush) {
     mInactiveBgBrush = isStandard(brush.color()) ? standardInactiveBgColor() : brush;
     std::tie(mInactiveBgColorStyle, mInactiveBgTextureFile) = brushToStyleSheet(mInactiveBgBrush);
     updateStyleSheet();
+}
+
+void DisplayObject::setOpacity(double opacity) {
+    mOpacity = opacity;
+    mOpacityDirty = true;
+    regSync();
+}
+
+void DisplayObject::applyOpacity() {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(mWidget->graphicsEffect());
+    if (!effect && mOpacity == 1.0)
+        return;
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(mWidget);
+        mWidget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(mOpacity);
+    effect->setEnabled(mOpacity != 1.0);
 }
 
 void DisplayObject::setMargin(const QMargins& margin) {
@@ -507,6 +526,10 @@ void DisplayObject::onSyncingAll() {
         mStateDirty = false;
         mWidget->setEnabled(mActive);
         mWidget->setVisible(mVisible && mWidget->parentWidget() != nullptr);
+    }
+    if (mOpacityDirty) {
+        mOpacityDirty = false;
+        applyOpacity();
     }
     if (mTextDirty) {
         mTextDirty = false;

@@ -60,6 +60,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
+            declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
             declareProperty(ApiInfo(1), u"clipTop", RW, u"int"),
             declareProperty(ApiInfo::hidden(1), u"_optionalStyle", RW, u"str"),
@@ -159,6 +160,9 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).title()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"opacity"), 1, [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).opacity())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setOpacity(v.toNumber()); }, TypeInfo::Number(false), N);
     cls->registerMemberProperty(
         sym(u"clipLeft"), 1, [of, integer](IJEXObject* o) { return integer(of(o).clipLeft()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setClipLeft(v.toInteger()); }, TypeInfo::Integer(false), N);

@@ -38,6 +38,7 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     bool isAnimating() const { return mAnimationInterval > 0; }
+    DirectionType direction() const { return mDirection; }
     DirectionType animatingDirection() const;
     double currentTime() const { return mTime; }
     double currentPosition() const { return mEasingCurve.valueForProgress(mTime); }

@@ -105,6 +105,9 @@ public:
     // The margins inside the object's frame, drawn as the widget's padding.
     const QMargins& margin() const { return mMargin; }
     void setMargin(const QMargins& margin);
+    // Drawn through an opacity effect on the widget, present once an opacity below 1 was set.
+    double opacity() const { return mOpacity; }
+    void setOpacity(double opacity);
     const QFont& font() const { return mFont; }
     void setFont(const QFont& font);
     // The font scaled by the total font scale.
@@ -208,6 +211,7 @@ private:
     void onSyncingAll();
     void connectFilter();
     void applyStyleSheet();
+    void applyOpacity();
     void applyClip(const ScaleFactor& scale);
     void keepIdentifierDistinct();
     void keepIdentifiersDistinctBelow();
@@ -228,6 +232,8 @@ private:
     std::unique_ptr<QTemporaryFile> mInactiveBgTextureFile;
     QMargins mMargin;
     QString mMarginStyle;
+    double mOpacity = 1.0;
+    bool mOpacityDirty = false;
     QColor mInactiveFgColor{QColor::fromRgba(0)};
     QString mFgColorStyle;
     QString mBgColorStyle;
