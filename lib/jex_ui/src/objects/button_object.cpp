@@ -3,7 +3,10 @@
 
 #include <jex_ui/objects/button_object.h>
 
+#include <jex_ui/objects/image_object.h>
+
 #include "base/ui_declaration.h"
+#include "objects/text_widget_style.h"
 #include <jex_ui/widgets/qjex_button.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -61,20 +64,24 @@ const ClassSpec& ButtonObject::spec() {
          EnumSpec(ApiInfo(1), sym(u"ButtonStyle"), EnumType::Enum,
                   {ConstantSpec(ApiInfo(1), sym(u"BUTTON_STD"), Primitive::Integer(0)),
                    ConstantSpec(ApiInfo(1), sym(u"BUTTON_ICON"), Primitive::Integer(1))}),
-         resizeTypeEnum()},
+         EnumSpec(ApiInfo(1), sym(u"ResizeType"), EnumType::Enum,
+                  {ConstantSpec(ApiInfo(1), sym(u"RESIZE_STD"), Primitive::Integer(RESIZE_STD)),
+                   ConstantSpec(ApiInfo(1), sym(u"RESIZE_KEEPRATIO"), Primitive::Integer(RESIZE_KEEPRATIO)),
+                   ConstantSpec(ApiInfo(1), sym(u"RESIZE_FREE"), Primitive::Integer(RESIZE_FREE))})},
         {}, {},
         {
             declareProperty(ApiInfo(1), u"mode", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
             declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
             declareProperty(ApiInfo(1), u"toggle", RW, u"bool"),
+            declareProperty(ApiInfo(1), u"altKey", RW, u"int", Validator::GreaterEqual(std::int64_t(0))),
             declareProperty(ApiInfo(1), u"horizontalAlign", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
             declareProperty(ApiInfo(1), u"verticalAlign", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
-            pictureProperties()[0],
-            pictureProperties()[1],
-            pictureProperties()[2],
-            pictureProperties()[3],
+            declareProperty(ApiInfo(1), u"resize", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(2))),
+            declareProperty(ApiInfo(1), u"imageWidth", RW, u"int", Validator::Length()),
+            declareProperty(ApiInfo(1), u"imageHeight", RW, u"int", Validator::Length()),
+            declareProperty(ApiInfo(1), u"image", RW | PropertyModifier::DisableSetterTypeCast, u"Image ?"),
             declareProperty(ApiInfo(8), u"noPrefix", RW, u"bool"),
             declareProperty(ApiInfo::hidden(8), u"darkenOnInactive", RW, u"bool"),
             declareProperty(ApiInfo::hidden(8), u"autoIconPosition", RW, u"bool"),
@@ -123,12 +130,33 @@ std::unique_ptr<Class> ButtonObject::makeClass(ActorContext& context) {
         sym(u"verticalAlign"), 1, [of, integer](IJEXObject* o) { return integer(of(o).verticalAlign()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setVerticalAlign(v.toPrimitive().toInteger()); },
         TypeInfo::Integer(false), N);
-    registerPictureProperties(
-        *cls, [of](IJEXObject* o) -> PictureSettings& { return of(o).mPicture; },
+    cls->registerMemberProperty(
+        sym(u"altKey"), 1, [of, integer](IJEXObject* o) { return integer(of(o).altKey()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setAltKey(v.toPrimitive().toInteger()); }, TypeInfo::Integer(false),
+        N);
+    cls->registerMemberProperty(
+        sym(u"resize"), 1, [of, integer](IJEXObject* o) { return integer(of(o).resize()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setResize(v.toPrimitive().toInteger()); }, TypeInfo::Integer(false),
+        N);
+    cls->registerMemberProperty(
+        sym(u"imageWidth"), 1, [of, integer](IJEXObject* o) { return integer(of(o).imageWidth()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setImageWidth(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"imageHeight"), 1, [of, integer](IJEXObject* o) { return integer(of(o).imageHeight()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setImageHeight(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    // Reads give the image as shown, not as given.
+    cls->registerMemberProperty(
+        sym(u"image"), 1,
         [of](IJEXObject* o) {
-            of(o).mPictureDirty = true;
-            of(o).regSync();
-        });
+            return of(o).image().isNull() ? Variant() : Variant(ImageObject::fromQPixmap(o->context(), of(o).scaledImage()));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            const Reference::Local<ImageObject> image = variantToImage(o->context(), std::move(v));
+            of(o).setImage(image ? image->getQPixmap() : QPixmap());
+        },
+        TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"noPrefix"), 8, [of, boolean](IJEXObject* o) { return boolean(of(o).noPrefix()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setNoPrefix(v.toBoolean()); }, TypeInfo::Boolean(false), N);
@@ -211,6 +239,64 @@ void ButtonObject::setNoPrefix(bool noPrefix) {
     applyTitle();
 }
 
+void ButtonObject::setResize(std::int64_t resize) {
+    mResize = resize;
+    updateImage();
+}
+
+void ButtonObject::setImageWidth(std::int64_t width) {
+    mImageWidth = width;
+    updateImage();
+}
+
+void ButtonObject::setImageHeight(std::int64_t height) {
+    mImageHeight = height;
+    updateImage();
+}
+
+void ButtonObject::setImage(const QPixmap& image) {
+    mImage = image;
+    updateImage();
+}
+
+// The accelerator list that turns a function key into a click belongs to the top-level
+// container's key handling, which is not built yet: the key is kept for it.
+void ButtonObject::setAltKey(std::int64_t key) {
+    mAltKey = key;
+}
+
+void ButtonObject::updateImage() {
+    mImageScale = totalGeometryScale();
+    mScaledImage = scaledPicture(mImage, mResize, mImageWidth, mImageHeight, mImageScale);
+    if (mButton)
+        mButton->setIcon(mScaledImage.isNull() ? QIcon() : QIcon(mScaledImage));
+    if (mButtonStyle != 0)
+        updateStyleSheet();
+}
+
+// A new geometry scale shows the image at the new scale.
+void ButtonObject::applyGeometry() {
+    FocusObject::applyGeometry();
+    if (!mImage.isNull() && totalGeometryScale() != mImageScale)
+        updateImage();
+}
+
+// The access keys, the mnemonic switch and the painting switches are not copied.
+void ButtonObject::onCloning(IJEXObject& clone) const {
+    FocusObject::onCloning(clone);
+    auto& target = dynamic_cast<ButtonObject&>(clone);
+    target.mResize = mResize;
+    target.mImageWidth = mImageWidth;
+    target.mImageHeight = mImageHeight;
+    target.mImage = mImage;
+    target.setToggleMode(isToggleMode());
+    target.setToggled(isToggled());
+    target.setButtonStyle(mButtonStyle);
+    target.setHorizontalAlign(mHorizontalAlign);
+    target.setVerticalAlign(mVerticalAlign);
+    target.updateImage();
+}
+
 void ButtonObject::onInstancing() {
     FocusObject::onInstancing();
     // Each signal enters the actor's context; an object that is gone, or a context that
@@ -287,12 +373,7 @@ QString ButtonObject::additionalStyle() const {
 // standard face also shows the hover, pressed and checked looks of the style.
 QString ButtonObject::optionalStyle() const {
     QString rules = FocusObject::optionalStyle();
-    const QString label = QLatin1Char('#') + mLabelName;
-    rules += label + QStringLiteral("{ border-style: none } ");
-    if (!fgColorStyle().isEmpty())
-        rules += label + QStringLiteral(" { ") + fgColorStyle() + QStringLiteral("} ");
-    if (!inactiveFgColorStyle().isEmpty())
-        rules += label + QStringLiteral(":disabled { ") + inactiveFgColorStyle() + QStringLiteral("} ");
+    rules += textWidgetRules(mLabelName, fgColorStyle(), inactiveFgColorStyle());
     if (bgBrush() != standardBgColor())
         return rules;
     const QString id = QLatin1Char('#') + computedStyleSheetIdentifier();
@@ -330,22 +411,6 @@ void ButtonObject::performOnTouch() {
     mTouching = true;
     raiseEvent(u"Touch", {});
     mTouching = false;
-}
-
-// The picture follows the geometry scale, which is known once the button is placed.
-void ButtonObject::onSyncing(bool& heavy) {
-    FocusObject::onSyncing(heavy);
-    if (mPictureDirty)
-        updateImage();
-}
-
-void ButtonObject::updateImage() {
-    mPictureDirty = false;
-    mPicture.update(totalGeometryScale());
-    if (mButton)
-        mButton->setIcon(mPicture.shown.isNull() ? QIcon() : QIcon(mPicture.shown));
-    if (mButtonStyle == 1)
-        updateStyleSheet();
 }
 
 } // namespace jex::objects::ui

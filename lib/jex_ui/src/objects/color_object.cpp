@@ -17,6 +17,8 @@
 #include <jex/types/assert.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace jex::objects::ui {
 
@@ -31,6 +33,33 @@ std::int64_t argbValue(const QColor& color) {
     return std::int64_t(std::uint32_t(color.rgba()));
 }
 
+// The named colours as ARGB values; STD (0) stands for a display object's standard colour,
+// so TRANSPARENT is transparent white.
+std::vector<EnumSpec> colorNames() {
+    const auto name = [](const char16_t* text, std::uint32_t argb) {
+        return ConstantSpec(ApiInfo(1), symbol_t(string_t(text)), Primitive::Integer(std::int64_t(argb)));
+    };
+    return {EnumSpec(ApiInfo(1), sym(u"ColorName"), EnumType::Enum,
+                     {name(u"STD", 0),
+                      name(u"BLACK", 0xFF000000),
+                      name(u"WHITE", 0xFFFFFFFF),
+                      name(u"DGRAY", 0xFF808080),
+                      name(u"LGRAY", 0xFFC0C0C0),
+                      name(u"DRED", 0xFF800000),
+                      name(u"RED", 0xFFFF0000),
+                      name(u"DYELLOW", 0xFF808000),
+                      name(u"YELLOW", 0xFFFFFF00),
+                      name(u"DGREEN", 0xFF008000),
+                      name(u"GREEN", 0xFF00FF00),
+                      name(u"DCYAN", 0xFF008080),
+                      name(u"CYAN", 0xFF00FFFF),
+                      name(u"DBLUE", 0xFF000080),
+                      name(u"BLUE", 0xFF0000FF),
+                      name(u"DMAGENTA", 0xFF800080),
+                      name(u"MAGENTA", 0xFFFF00FF),
+                      name(u"TRANSPARENT", 0x00FFFFFF)})};
+}
+
 } // namespace
 
 ColorObject::ColorObject(ActorContext& context, const Class& cls, const symbol_t& subType)
@@ -42,7 +71,7 @@ const ClassSpec& ColorObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     static const ClassSpec spec(
         ApiInfo(1), colorClassName(), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::EmbeddedValue, {}, {}, {},
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue, colorNames(), {}, {},
         {
             declareProperty(ApiInfo(1), u"r", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(255))),
             declareProperty(ApiInfo(1), u"g", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(255))),
@@ -55,6 +84,9 @@ const ClassSpec& ColorObject::spec() {
                           {&signature(u"void  ()"), &signature(u"void  (Color color)"),
                            &signature(u"void  (str colorName)"), &signature(u"void  (int argb)"),
                            &signature(u"void  (int r, int g, int b[, int a])")}),
+            declareMethod(ApiInfo(1), u"setHsv", MethodModifier::None,
+                          {&signature(u"void  (int h, int s, int v[, int a])")}),
+            declareMethod(ApiInfo(1), u"getHsv", MethodModifier::Constant, {&signature(u"Record()")}),
             declareMethod(ApiInfo(1), u"setName", MethodModifier::None, {&signature(u"void  (str name)")}),
             declareMethod(ApiInfo(1), u"getName", MethodModifier::Constant, {&signature(u"str   ()")}),
         },
@@ -99,9 +131,16 @@ std::unique_ptr<Class> ColorObject::makeClass(ActorContext& context) {
         sym(u"<init>"), 1, [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).constructor(std::move(args)); },
         N);
     cls->registerMemberMethod(
+        sym(u"setHsv"), 1, [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncSetHsv(std::move(args)); },
+        N);
+    cls->registerMemberMethod(
+        sym(u"getHsv"), 1, [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncGetHsv(std::move(args)); },
+        N);
+    // Unlike a colour property, setName takes a name Qt does not know: the colour is invalid.
+    cls->registerMemberMethod(
         sym(u"setName"), 1,
         [of](IJEXObject* o, std::vector<Variant>&& args) {
-            of(o).mColor = convertToQColor(Primitive::String(args[0].toString()));
+            of(o).mColor.setNamedColor(args[0].toString().q_str());
             return Variant();
         },
         N);
@@ -117,14 +156,41 @@ std::unique_ptr<Class> ColorObject::makeClass(ActorContext& context) {
 Variant ColorObject::constructor(std::vector<Variant>&& args) {
     if (args.empty())
         return Variant();
+    // Components outside 0..255 leave the colour invalid (it reads as opaque black).
     if (args.size() >= 3) {
-        const int alpha = args.size() > 3 ? int(args[3].toInteger()) : 255;
-        mColor = QColor(int(args[0].toInteger()) & 0xFF, int(args[1].toInteger()) & 0xFF,
-                        int(args[2].toInteger()) & 0xFF, alpha & 0xFF);
+        mColor = QColor();
+        mColor.setRgb(int(args[0].toInteger()), int(args[1].toInteger()), int(args[2].toInteger()),
+                      args.size() > 3 ? int(args[3].toInteger()) : 255);
         return Variant();
     }
     mColor = convertToQColor(args[0]);
     return Variant();
+}
+
+// The colour stays in the HSV model; values Qt refuses leave it invalid.
+Variant ColorObject::fncSetHsv(std::vector<Variant>&& args) {
+    mColor = QColor();
+    mColor.setHsv(int(args[0].toInteger()), int(args[1].toInteger()), int(args[2].toInteger()),
+                  args.size() == 4 ? int(args[3].toInteger()) : 255);
+    return Variant();
+}
+
+Variant ColorObject::fncGetHsv(std::vector<Variant>&&) const {
+    int h = 0;
+    int s = 0;
+    int v = 0;
+    int a = 0;
+    mColor.getHsv(&h, &s, &v, &a);
+    const Reference::Local<IJEXObject> record = context().makeRecordObject();
+    JEX_ASSERT(record);
+    for (const auto& [name, value] : {std::pair{u"h", h}, std::pair{u"s", s}, std::pair{u"v", v}, std::pair{u"a", a}}) {
+        const symbol_t field{string_t(name)};
+        Reference::Local<IJEXObject> number = context().makeNumberObject(value);
+        JEX_ASSERT(number);
+        number->_setName(field);
+        record->appendChild(number, field, Handle::Id());
+    }
+    return Variant(record);
 }
 
 Reference::Local<IJEXObject> ColorObject::fromQColor(ActorContext& context, const QColor& color) {
@@ -165,6 +231,19 @@ void ColorObject::onCloning(IJEXObject& target) const {
     auto* clone = dynamic_cast<ColorObject*>(&target);
     JEX_ASSERT_X(clone != nullptr, "the clone of a Color is a Color");
     clone->mColor = mColor;
+}
+
+Parcel ColorObject::onMarshalling() {
+    Parcel parcel = core::Object::onMarshalling();
+    parcel.writeCheckPoint();
+    parcel.writeAny(QColor(mColor));
+    return parcel;
+}
+
+void ColorObject::onUnmarshalling(Parcel& parcel) {
+    core::Object::onUnmarshalling(parcel);
+    parcel.readCheckPoint();
+    mColor = parcel.read<QColor>();
 }
 
 Variant ColorObject::fncInputOperator(std::vector<Variant>&& args) {

@@ -3,12 +3,22 @@
 
 #include <jex_ui/objects/container_object.h>
 
+#include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+
+#include <jex/logging/log.h>
+
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextStream>
+
+#include <algorithm>
 
 namespace jex::objects::ui {
 
@@ -49,6 +59,60 @@ void ContainerObject::invalidateDescendantGeometry() {
         if (auto* container = dynamic_cast<ContainerObject*>(&child))
             container->invalidateDescendantGeometry();
     });
+}
+
+void ContainerObject::invalidateDescendantFonts() {
+    forEachDisplayChild([](DisplayObject& child) {
+        child.setFont(child.font());
+        if (auto* container = dynamic_cast<ContainerObject*>(&child))
+            container->invalidateDescendantFonts();
+    });
+}
+
+void ContainerObject::updateScrollArea(ActorContext& context, QScrollArea* area, const BorderInfo& border,
+                                       QWidget* content) {
+    const QSize adjuster = border.getElementAreaSizeAdjusterForScroll(context);
+    QRect children;
+    for (QObject* object : content->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || child->isHidden())
+            continue;
+        if (const auto* label = qobject_cast<QJEXCommonUiLabelWidget*>(child); label && !label->isChildrenRectTarget())
+            continue;
+        children |= child->geometry();
+    }
+    children.setTopLeft(QPoint(0, 0));
+    children.setRight(std::max(0, children.right() - adjuster.width()));
+    children.setBottom(std::max(0, children.bottom() - adjuster.height()));
+    const auto logged = [](const char* what, const QSize& size) {
+        Log::v(LogType::ClsLib, [&](QTextStream& s) {
+            s << "form::recalcSize - " << what << " : " << size.width() << ", " << size.height();
+        });
+    };
+    logged("children", children.size());
+    content->resize(children.size());
+    if (area->layout())
+        area->layout()->update();
+    // The scroll bars are evaluated again for the new content size at once.
+    const Qt::ScrollBarPolicy horizontal = area->horizontalScrollBarPolicy();
+    const Qt::ScrollBarPolicy vertical = area->verticalScrollBarPolicy();
+    if (horizontal == Qt::ScrollBarAsNeeded || vertical == Qt::ScrollBarAsNeeded) {
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setHorizontalScrollBarPolicy(horizontal);
+        area->setVerticalScrollBarPolicy(vertical);
+    }
+    QSize viewport = area->maximumViewportSize();
+    if (area->verticalScrollBar()->isVisible())
+        viewport.rwidth() -= area->verticalScrollBar()->width();
+    if (area->horizontalScrollBar()->isVisible())
+        viewport.rheight() -= area->horizontalScrollBar()->height();
+    const QRect frame(0, 0, std::max(0, viewport.width()), std::max(0, viewport.height()));
+    logged("frame", frame.size());
+    const QRect final = children | frame;
+    if (final.size() != children.size())
+        content->resize(final.size());
+    logged("final", final.size());
 }
 
 } // namespace jex::objects::ui

@@ -99,6 +99,28 @@ void DisplayObject::setFrame(const QRect& frame) {
     invalidateGeometry();
 }
 
+void DisplayObject::setFrameDirect(const QRect& frame) {
+    setFrame(frame);
+    mFrameDirty = false;
+    if (mWidget)
+        mWidget->setProperty("jex_frame", mFrame);
+}
+
+const PlacementInfo& DisplayObject::placement() const {
+    static const PlacementInfo kUnspecified;
+    return mPlacement ? *mPlacement : kUnspecified;
+}
+
+void DisplayObject::setPlacement(const PlacementInfo& placement) {
+    if (placement == this->placement())
+        return;
+    if (placement.isSpecifiedAny())
+        mPlacement = std::make_unique<PlacementInfo>(placement);
+    else
+        mPlacement.reset();
+    invalidateGeometry();
+}
+
 void DisplayObject::setWidth(std::int64_t width) {
     setFrame(QRect(mFrame.topLeft(), QSize(int(width), mFrame.height())));
 }

@@ -14,6 +14,9 @@
 #include <jex/types/assert.h>
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace jex::objects::ui {
 
@@ -41,7 +44,7 @@ const ClassSpec& FontObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     static const ClassSpec spec(
         ApiInfo(1), fontClassName(), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable, {}, {}, {},
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue, {}, {}, {},
         {
             declareProperty(ApiInfo(1), u"kind", RW, u"str"),
             declareProperty(ApiInfo(1), u"size", RW, u"num"),
@@ -50,10 +53,16 @@ const ClassSpec& FontObject::spec() {
             declareProperty(ApiInfo(1), u"underline", RW, u"bool"),
             declareProperty(ApiInfo(1), u"strikeout", RW, u"bool"),
         },
-        {declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
-                       {&signature(u"void ([str kind[, num size[, bool bold[, bool italic[, bool underline[, bool "
-                                   u"strikeout]]]]]])")})},
-        {}, symbol_t(), {});
+        {
+            declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
+                          {&signature(u"void ([str kind[, num size[, bool bold[, bool italic[, bool underline[, bool "
+                                      u"strikeout]]]]]])")}),
+            declareMethod(ApiInfo(1, 6), u"getWidth", MethodModifier::Constant, {&signature(u"int (str text)")}),
+            declareMethod(ApiInfo(6), u"getWidth", MethodModifier::Constant,
+                          {&signature(u"int (str text[, bool mode])")}),
+            declareMethod(ApiInfo(1), u"getHeight", MethodModifier::Constant, {&signature(u"int ()")}),
+        },
+        {}, sym(u"kind"), {});
     return spec;
 }
 
@@ -89,6 +98,15 @@ std::unique_ptr<Class> FontObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"<init>"), 1, [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).constructor(std::move(args)); },
         N);
+    using Member = Variant (FontObject::*)(std::vector<Variant>&&) const;
+    const auto bind = [&](const char16_t* name, ApiVersion since, Member member) {
+        cls->registerMemberMethod(
+            symbol_t(string_t(name)), since,
+            [of, member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); }, N);
+    };
+    bind(u"getWidth", 1, &FontObject::fncGetWidth_v1);
+    bind(u"getWidth", 6, &FontObject::fncGetWidth_v2);
+    bind(u"getHeight", 1, &FontObject::fncGetHeight);
     return cls;
 }
 
@@ -106,9 +124,44 @@ Variant FontObject::constructor(std::vector<Variant>&& args) {
     const bool bold = args.size() > 2 && args[2].toBoolean();
     const bool italic = args.size() > 3 && args[3].toBoolean();
     mFont = QFont(family, int(size), bold ? QFont::Bold : -1, italic);
+    // Then the size with its fraction; a negative one is ignored.
+    mFont.setPointSizeF(size);
     mFont.setUnderline(args.size() > 4 && args[4].toBoolean());
     mFont.setStrikeOut(args.size() > 5 && args[5].toBoolean());
     return Variant();
+}
+
+Variant FontObject::fncGetWidth_v1(std::vector<Variant>&& args) const {
+    return Variant(Primitive::Integer(QFontMetrics(mFont).horizontalAdvance(args[0].toString().q_str())));
+}
+
+Variant FontObject::fncGetWidth_v2(std::vector<Variant>&& args) const {
+    const QString text = args[0].toString().q_str();
+    const QFontMetrics metrics(mFont);
+    int width = metrics.horizontalAdvance(text);
+    if (args.size() > 1 && args[1].toBoolean())
+        width = std::max(width, metrics.boundingRect(text).width());
+    return Variant(Primitive::Integer(width));
+}
+
+Variant FontObject::fncGetHeight(std::vector<Variant>&&) const {
+    return Variant(Primitive::Integer(QFontMetrics(mFont).height()));
+}
+
+Variant FontObject::fncInputOperator(std::vector<Variant>&& args) {
+    if (const auto* font = dynamic_cast<const FontObject*>(args[0].object())) {
+        mFont = font->mFont;
+        return Variant(self());
+    }
+    return core::Object::fncInputOperator(std::move(args));
+}
+
+Variant FontObject::fncOutputOperator(std::vector<Variant>&& args) const {
+    if (auto* font = dynamic_cast<FontObject*>(args[0].object())) {
+        font->mFont = mFont;
+        return Variant(self());
+    }
+    return core::Object::fncOutputOperator(std::move(args));
 }
 
 Reference::Local<IJEXObject> FontObject::fromQFont(ActorContext& context, const QFont& font) {
@@ -136,6 +189,19 @@ void FontObject::onCloning(IJEXObject& target) const {
     auto* clone = dynamic_cast<FontObject*>(&target);
     JEX_ASSERT_X(clone != nullptr, "the clone of a Font is a Font");
     clone->mFont = mFont;
+}
+
+Parcel FontObject::onMarshalling() {
+    Parcel parcel = core::Object::onMarshalling();
+    parcel.writeCheckPoint();
+    parcel.writeAny(QFont(mFont));
+    return parcel;
+}
+
+void FontObject::onUnmarshalling(Parcel& parcel) {
+    core::Object::onUnmarshalling(parcel);
+    parcel.readCheckPoint();
+    mFont = parcel.read<QFont>();
 }
 
 } // namespace jex::objects::ui

@@ -11,6 +11,7 @@
 #include <jexrt/runtime/class_spec.h>
 
 #include <QFrame>
+#include <QPalette>
 #include <QScrollArea>
 
 namespace jex::objects::ui {
@@ -18,10 +19,12 @@ namespace jex::objects::ui {
 FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : LayoutContainerObject(context, cls, subType) {
     auto* area = new QScrollArea;
+    mScrollArea = area;
     area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
+    area->setAttribute(Qt::WA_AcceptTouchEvents);
     mContent = new QFrame;
     mContent->setObjectName(QStringLiteral("jex-form-content"));
+    mContent->setPalette(QPalette(Qt::transparent));
     mContent->setAttribute(Qt::WA_TranslucentBackground);
     mContent->setAttribute(Qt::WA_NoSystemBackground);
     new QJEXScalableLayout(mContent);
@@ -33,15 +36,34 @@ FormObject::~FormObject() = default;
 
 const ClassSpec& FormObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    const auto constant = [](const char16_t* name, std::int64_t value) {
+        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
+    };
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::Form"), className(u"JEX::Common::UI::LayoutContainerObject"), {},
-        ClassFeature::Cloneable, {}, {}, {},
+        ClassFeature::Cloneable,
+        {
+            EnumSpec(ApiInfo(1), sym(u"MouseWheelFlags"), EnumType::Flag,
+                     {constant(u"WHEEL_STD", 0), constant(u"WHEEL_LEFTCLICK", 1), constant(u"WHEEL_RIGHTCLICK", 2),
+                      constant(u"WHEEL_SHIFTKEY", 4), constant(u"WHEEL_CTRLKEY", 8), constant(u"WHEEL_ANYTIME", 0x1F)}),
+            EnumSpec(ApiInfo(1), sym(u"GestureFlags"), EnumType::Flag,
+                     {constant(u"GESTURE_STD", 0), constant(u"GESTURE_FLICK", 1), constant(u"GESTURE_SWIPE", 2),
+                      constant(u"GESTURE_PINCH", 4)}),
+        },
+        {}, {},
         {
             declareProperty(ApiInfo(1), u"horizontalScale", RW, u"num", Validator::Range(0.001, 10.0)),
             declareProperty(ApiInfo(1), u"verticalScale", RW, u"num", Validator::Range(0.001, 10.0)),
             declareProperty(ApiInfo(1), u"fontScale", RW, u"num", Validator::Range(0.001, 10.0)),
+            declareProperty(ApiInfo(1), u"useMouseWheel", RW, u"int", Validator::BitRange(0x1F)),
+            declareProperty(ApiInfo(1), u"useGesture", RW, u"int", Validator::BitRange(0x7)),
         },
-        {}, {}, symbol_t(), {});
+        {},
+        {
+            EventSpec(ApiInfo(1), sym(u"MouseWheel"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"Gesture"), EventModel::Send),
+        },
+        symbol_t(), {});
     return spec;
 }
 
@@ -57,14 +79,28 @@ std::unique_ptr<Class> FormObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"horizontalScale"), 1,
         [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).mUnitGeometryScale.horizontal)); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setHorizontalScale(v.toNumber()); }, TypeInfo::Number(false), N);
+        [of](IJEXObject* o, Variant&& v) {
+            of(o).setUnitGeometryScale(ScaleFactor(v.toNumber(), of(o).mUnitGeometryScale.vertical));
+        },
+        TypeInfo::Number(false), N);
     cls->registerMemberProperty(
         sym(u"verticalScale"), 1,
         [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).mUnitGeometryScale.vertical)); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setVerticalScale(v.toNumber()); }, TypeInfo::Number(false), N);
+        [of](IJEXObject* o, Variant&& v) {
+            of(o).setUnitGeometryScale(ScaleFactor(of(o).mUnitGeometryScale.horizontal, v.toNumber()));
+        },
+        TypeInfo::Number(false), N);
     cls->registerMemberProperty(
         sym(u"fontScale"), 1, [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).mUnitFontScale)); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setFontScale(v.toNumber()); }, TypeInfo::Number(false), N);
+        [of](IJEXObject* o, Variant&& v) { of(o).setUnitFontScale(v.toNumber()); }, TypeInfo::Number(false), N);
+    cls->registerMemberProperty(
+        sym(u"useMouseWheel"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).useMouseWheel())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setUseMouseWheel(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"useGesture"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).useGesture())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setUseGesture(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
     return cls;
 }
 
@@ -72,19 +108,54 @@ QWidget* FormObject::containerWidget() const {
     return mContent.data();
 }
 
-void FormObject::setHorizontalScale(double scale) {
-    mUnitGeometryScale.horizontal = scale;
-    invalidateDescendantGeometry();
+void FormObject::setUnitGeometryScale(const ScaleFactor& scale) {
+    if (scale == mUnitGeometryScale)
+        return;
+    mUnitGeometryScale = scale;
+    mGeometryScaleDirty = true;
+    regSync();
 }
 
-void FormObject::setVerticalScale(double scale) {
-    mUnitGeometryScale.vertical = scale;
-    invalidateDescendantGeometry();
-}
-
-void FormObject::setFontScale(double scale) {
+void FormObject::setUnitFontScale(double scale) {
+    if (scale == mUnitFontScale)
+        return;
     mUnitFontScale = scale;
-    forEachDisplayChild([](DisplayObject& child) { child.setFont(child.font()); });
+    mFontScaleDirty = true;
+    regSync();
+}
+
+void FormObject::onSyncing(bool& heavy) {
+    LayoutContainerObject::onSyncing(heavy);
+    if (mGeometryScaleDirty) {
+        mGeometryScaleDirty = false;
+        invalidateDescendantGeometry();
+    }
+    if (mFontScaleDirty) {
+        mFontScaleDirty = false;
+        invalidateDescendantFonts();
+    }
+}
+
+void FormObject::recalcSize(bool now) {
+    if (!now) {
+        requestSizeRecalc();
+        return;
+    }
+    // Display objects keep no border yet: the default one adjusts nothing outside
+    // compatibility mode.
+    if (mScrollArea && mContent)
+        updateScrollArea(context(), mScrollArea, BorderInfo(), mContent);
+}
+
+void FormObject::onCloning(IJEXObject& clone) const {
+    LayoutContainerObject::onCloning(clone);
+    auto& target = dynamic_cast<FormObject&>(clone);
+    target.setUseMouseWheel(mUseMouseWheel);
+    target.setUseGesture(mUseGesture);
+    target.mUnitGeometryScale = mUnitGeometryScale;
+    target.mGeometryScaleDirty = true;
+    target.mUnitFontScale = mUnitFontScale;
+    target.mFontScaleDirty = true;
 }
 
 } // namespace jex::objects::ui

@@ -1,27 +1,83 @@
-// The Label: its declaration and its widget, a QLabel that shows the title.
+// The Label: its declaration, its two widgets (the picture container with the text label laid
+// over it), the value and its text, alignments, wrapping, the picture and the mnemonic switch.
 
 #include <jex_ui/objects/label_object.h>
 
-#include "base/ui_declaration.h"
+#include <jex_ui/objects/image_object.h>
 
+#include "base/ui_declaration.h"
+#include "objects/text_widget_style.h"
+
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <QLabel>
+#include <QVBoxLayout>
 
 namespace jex::objects::ui {
 
+namespace {
+
+constexpr const char16_t* kName = u"JEX::Common::UI::Label";
+
+} // namespace
+
 LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : DisplayObject(context, cls, subType), mLabel(new QLabel) {
-    setWidget(mLabel);
+    : DisplayObject(context, cls, subType), mContainer(new QJEXCommonUiLabelWidget) {
+    auto* layout = new QVBoxLayout(mContainer);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mText = new QJEXWordWrapLabel;
+    layout->addWidget(mText);
+    mText->setAttribute(Qt::WA_TranslucentBackground);
+    mText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mContainer->setAutoFillBackground(true);
+    mText->setObjectName(mTextName);
+    mText->setTextFormat(Qt::PlainText);
+    mText->setWordWrapMode(WRAPMODE_WORD);
+    applyTextStyle();
+    setWidget(mContainer);
+    mValue = emptyValue();
+    setHorizontalAlign(0);
+    setVerticalAlign(0);
 }
 
 LabelObject::~LabelObject() = default;
 
 const ClassSpec& LabelObject::spec() {
-    static const ClassSpec spec(ApiInfo(1), className(u"JEX::Common::UI::Label"),
-                                className(u"JEX::Common::UI::DisplayObject"), {}, ClassFeature::Cloneable,
-                                {resizeTypeEnum()}, {}, {}, pictureProperties(), {}, {}, sym(u"title"), {});
+    constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    const auto constant = [](ApiVersion api, const char16_t* name, std::int64_t value) {
+        return ConstantSpec(ApiInfo(api), symbol_t(string_t(name)), Primitive::Integer(value));
+    };
+    const auto range = [](std::int64_t high) { return Validator::Range(std::int64_t(0), high); };
+    static const ClassSpec spec(
+        ApiInfo(1), className(kName), className(u"JEX::Common::UI::DisplayObject"), {},
+        ClassFeature::Cloneable | ClassFeature::BackgroundLayer,
+        {
+            EnumSpec(ApiInfo(1), sym(u"ResizeType"), EnumType::Enum,
+                     {constant(1, u"RESIZE_STD", RESIZE_STD), constant(1, u"RESIZE_KEEPRATIO", RESIZE_KEEPRATIO),
+                      constant(1, u"RESIZE_FREE", RESIZE_FREE)}),
+            EnumSpec(ApiInfo(4), sym(u"WordWrapMode"), EnumType::Enum,
+                     {constant(4, u"WRAPMODE_NONE", WRAPMODE_NONE), constant(4, u"WRAPMODE_WORD", WRAPMODE_WORD),
+                      constant(4, u"WRAPMODE_ANYWHERE", WRAPMODE_ANYWHERE)}),
+        },
+        {}, {},
+        {
+            declareProperty(ApiInfo(1), u"value", RW, u"_prim"),
+            declareProperty(ApiInfo(1, 4), u"wordWrap", RW, u"bool"),
+            declareProperty(ApiInfo(4), u"wordWrap", RW, u"int", range(2)),
+            declareProperty(ApiInfo(1), u"format", RW, u"str"),
+            declareProperty(ApiInfo(1), u"horizontalAlign", RW, u"int", range(3)),
+            declareProperty(ApiInfo(1), u"verticalAlign", RW, u"int", range(3)),
+            declareProperty(ApiInfo(1), u"resize", RW, u"int", range(2)),
+            declareProperty(ApiInfo(1), u"imageWidth", RW, u"int", Validator::Length()),
+            declareProperty(ApiInfo(1), u"imageHeight", RW, u"int", Validator::Length()),
+            declareProperty(ApiInfo(1), u"richText", RW, u"bool"),
+            declareProperty(ApiInfo(1), u"image", RW | PropertyModifier::DisableSetterTypeCast, u"Image ?"),
+            declareProperty(ApiInfo::hidden(5), u"<isChildrenRectTarget>", RW, u"bool"),
+            declareProperty(ApiInfo::hidden(5), u"<fitToImageSize>", RW, u"bool"),
+            declareProperty(ApiInfo::hidden(8), u"<noPrefix>", RW, u"bool"),
+        },
+        {declareMethod(ApiInfo(1), u"clear", MethodModifier::None, signature(u"void ()"))}, {}, sym(u"value"), {});
     return spec;
 }
 
@@ -32,37 +88,261 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
             return Reference::Local<IJEXObject>(Reference::Local<LabelObject>::make(c, k, subType));
         },
         {});
+    constexpr NodeType N = NodeType::Normal;
     const auto of = [](IJEXObject* object) -> LabelObject& { return *static_cast<LabelObject*>(object); };
-    registerPictureProperties(
-        *cls, [of](IJEXObject* o) -> PictureSettings& { return of(o).mPicture; },
+    const auto integer = [](std::int64_t value) { return Variant(Primitive::Integer(value)); };
+    const auto boolean = [](bool value) { return Variant(Primitive::Boolean(value)); };
+    cls->registerMemberProperty(
+        sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).value()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setValue(v); }, TypeInfo::Unspecified(), N);
+    // Scripts before API 4 see wrapping as a switch, later ones as the wrap mode.
+    if (context.apiVersion() < ApiVersion(4)) {
+        cls->registerMemberProperty(
+            sym(u"wordWrap"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).mText->wordWrap()); },
+            [of](IJEXObject* o, Variant&& v) {
+                of(o).mText->setWordWrapMode(v.toBoolean() ? WRAPMODE_WORD : WRAPMODE_NONE);
+            },
+            TypeInfo::Boolean(false), N);
+    } else {
+        cls->registerMemberProperty(
+            sym(u"wordWrap"), 4, [of, integer](IJEXObject* o) { return integer(of(o).mText->wordWrapMode()); },
+            [of](IJEXObject* o, Variant&& v) { of(o).mText->setWordWrapMode(v.toPrimitive().toInteger()); },
+            TypeInfo::Integer(false), N);
+    }
+    cls->registerMemberProperty(
+        sym(u"format"), 1, [of](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).format()))); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setFormat(v.toString().q_str()); }, TypeInfo::String(false), N);
+    using Getter = std::int64_t (LabelObject::*)() const;
+    using Setter = void (LabelObject::*)(std::int64_t);
+    const auto bind = [&](const char16_t* name, Getter get, Setter set) {
+        cls->registerMemberProperty(
+            symbol_t(string_t(name)), 1, [of, integer, get](IJEXObject* o) { return integer((of(o).*get)()); },
+            [of, set](IJEXObject* o, Variant&& v) { (of(o).*set)(v.toPrimitive().toInteger()); },
+            TypeInfo::Integer(false), N);
+    };
+    bind(u"horizontalAlign", &LabelObject::horizontalAlign, &LabelObject::setHorizontalAlign);
+    bind(u"verticalAlign", &LabelObject::verticalAlign, &LabelObject::setVerticalAlign);
+    bind(u"resize", &LabelObject::resize, &LabelObject::setResize);
+    bind(u"imageWidth", &LabelObject::imageWidth, &LabelObject::setImageWidth);
+    bind(u"imageHeight", &LabelObject::imageHeight, &LabelObject::setImageHeight);
+    cls->registerMemberProperty(
+        sym(u"richText"), 1,
+        [of, boolean](IJEXObject* o) { return boolean(of(o).mText->textFormat() == Qt::RichText); },
+        [of](IJEXObject* o, Variant&& v) { of(o).mText->setTextFormat(v.toBoolean() ? Qt::RichText : Qt::PlainText); },
+        TypeInfo::Boolean(false), N);
+    // Reads give the picture as shown, not as given.
+    cls->registerMemberProperty(
+        sym(u"image"), 1,
         [of](IJEXObject* o) {
-            of(o).mPictureDirty = true;
-            of(o).regSync();
-        });
+            return of(o).getImage().isNull() ? Variant() : Variant(ImageObject::fromQPixmap(o->context(), of(o).shownImage()));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            const Reference::Local<ImageObject> image = variantToImage(o->context(), std::move(v));
+            of(o).setImage(image ? image->getQPixmap() : QPixmap());
+        },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"<isChildrenRectTarget>"), 5,
+        [of, boolean](IJEXObject* o) { return boolean(of(o).mContainer->isChildrenRectTarget()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).mContainer->setChildrenRectTarget(v.toBoolean()); },
+        TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"<fitToImageSize>"), 5, [of, boolean](IJEXObject* o) { return boolean(of(o).fitToImageSize()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setFitToImageSize(v.toBoolean()); }, TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"<noPrefix>"), 8, [of, boolean](IJEXObject* o) { return boolean(of(o).noPrefix()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setNoPrefix(v.toBoolean()); }, TypeInfo::Boolean(false), N);
+    cls->registerMemberMethod(
+        sym(u"clear"), 1,
+        [of](IJEXObject* o, std::vector<Variant>&&) {
+            of(o).clear();
+            return Variant();
+        },
+        N);
     return cls;
 }
 
-// The picture follows the geometry scale, which is known once the label is placed.
-void LabelObject::onSyncing(bool& heavy) {
-    DisplayObject::onSyncing(heavy);
-    if (mPictureDirty)
-        updateImage();
+Primitive LabelObject::emptyValue() const {
+    const Primitive empty = Primitive::String(string_t(u""));
+    return rawSubType().empty() ? empty : variantToSubtype(Variant(empty));
+}
+
+void LabelObject::setValue(const Variant& value) {
+    mValue = rawSubType().empty() ? value.toPrimitive() : variantToSubtype(value);
+    DisplayObject::setTitle(mValue.toQString());
+}
+
+void LabelObject::setTitle(const QString& title) {
+    mValue = Primitive::String(string_t(title));
+    DisplayObject::setTitle(title);
+}
+
+// The value's text; formatting by the format text belongs to the display core's value
+// formatting, which is not built yet.
+void LabelObject::setFormat(const QString& format) {
+    mFormat = format;
+    DisplayObject::setTitle(mValue.toQString());
 }
 
 void LabelObject::applyTitle() {
-    if (mLabel && mPicture.shown.isNull())
-        mLabel->setText(title());
+    if (mText)
+        mText->setText(title());
+}
+
+// Text and picture share one alignment; numbers stand right unless told otherwise.
+void LabelObject::setHorizontalAlign(std::int64_t align) {
+    mHorizontalAlign = align;
+    const Primitive::Type type = subType();
+    const bool numeric = type == Primitive::Type::Number || type == Primitive::Type::Fixed;
+    static const Qt::Alignment kFlags[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment flag = align == 0 && numeric ? Qt::AlignRight : kFlags[align & 3];
+    mText->setAlignment((mText->alignment() & Qt::AlignVertical_Mask) | flag);
+    mContainer->setAlignment((mText->alignment() & Qt::AlignVertical_Mask) | flag);
+}
+
+void LabelObject::setVerticalAlign(std::int64_t align) {
+    mVerticalAlign = align;
+    static const Qt::Alignment kFlags[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    const Qt::Alignment flag = kFlags[align & 3];
+    mText->setAlignment((mText->alignment() & Qt::AlignHorizontal_Mask) | flag);
+    mContainer->setAlignment((mText->alignment() & Qt::AlignHorizontal_Mask) | flag);
+}
+
+void LabelObject::setResize(std::int64_t resize) {
+    mResize = resize;
+    updateImage();
+}
+
+void LabelObject::setImageWidth(std::int64_t width) {
+    mImageWidth = width;
+    updateImage();
+}
+
+void LabelObject::setImageHeight(std::int64_t height) {
+    mImageHeight = height;
+    updateImage();
+}
+
+void LabelObject::setImage(const QPixmap& image) {
+    mImage = image;
+    updateImage();
+}
+
+// A frame that follows the shown picture is already scaled: the layout leaves it unscaled.
+void LabelObject::setFitToImageSize(bool fit) {
+    mFitToImageSize = fit;
+    mContainer->setProperty("jex_ignore_horizontal_scaling", fit ? QVariant(true) : QVariant());
+    mContainer->setProperty("jex_ignore_vertical_scaling", fit ? QVariant(true) : QVariant());
+    updateImage();
+}
+
+// With the container as buddy "&" marks the mnemonic; without one every "&" shows.
+void LabelObject::setNoPrefix(bool noPrefix) {
+    mNoPrefix = noPrefix;
+    mText->setBuddy(noPrefix ? nullptr : mContainer.data());
+    applyTitle();
 }
 
 void LabelObject::updateImage() {
-    mPictureDirty = false;
-    mPicture.update(totalGeometryScale());
-    if (!mLabel)
-        return;
-    if (mPicture.shown.isNull())
-        mLabel->setText(title());
-    else
-        mLabel->setPixmap(mPicture.shown);
+    mImageScale = totalGeometryScale();
+    mShownImage = scaledPicture(mImage, mResize, mImageWidth, mImageHeight, mImageScale);
+    mContainer->setPixmap(mShownImage);
+    if (mFitToImageSize && !mShownImage.isNull()) {
+        const QRect fitted(frame().topLeft(), mShownImage.size());
+        if (fitted != frame())
+            setFrame(fitted);
+    }
+}
+
+void LabelObject::applyGeometry() {
+    DisplayObject::applyGeometry();
+    if (!mImage.isNull() && totalGeometryScale() != mImageScale)
+        updateImage();
+}
+
+void LabelObject::clear() {
+    mValue = emptyValue();
+    mImage = QPixmap();
+    notifyChange(sym(u"value"));
+    DisplayObject::setTitle(mValue.toQString());
+    updateImage();
+}
+
+// The subtype is known now: a numeric Label with the standard alignment stands right.
+void LabelObject::onInstancing() {
+    DisplayObject::onInstancing();
+    if (mHorizontalAlign == 0)
+        setHorizontalAlign(0);
+}
+
+void LabelObject::onCloning(IJEXObject& clone) const {
+    DisplayObject::onCloning(clone);
+    auto& target = dynamic_cast<LabelObject&>(clone);
+    target.mValue = mValue;
+    target.mFormat = mFormat;
+    target.mText->setTextFormat(mText->textFormat());
+    target.mResize = mResize;
+    target.mImageWidth = mImageWidth;
+    target.mImageHeight = mImageHeight;
+    target.mImage = mImage;
+    target.mText->setWordWrapMode(mText->wordWrapMode());
+    target.mFitToImageSize = mFitToImageSize;
+    target.setHorizontalAlign(mHorizontalAlign);
+    target.setVerticalAlign(mVerticalAlign);
+    target.DisplayObject::setTitle(mValue.toQString());
+    target.updateImage();
+}
+
+// The rules sit on the text widget itself, so the object's own sheet holds its rules alone.
+void LabelObject::applyTextStyle() {
+    if (mText)
+        mText->setStyleSheet(textWidgetRules(mTextName, fgColorStyle(), inactiveFgColorStyle()));
+}
+
+void LabelObject::setFgColor(const QColor& color) {
+    DisplayObject::setFgColor(color);
+    applyTextStyle();
+}
+
+void LabelObject::setInactiveFgColor(const QColor& color) {
+    DisplayObject::setInactiveFgColor(color);
+    applyTextStyle();
+}
+
+// The script events are raised; the input goes no further than the Label.
+bool LabelObject::performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    DisplayObject::performOnLButtonPress(pos, mods);
+    return true;
+}
+
+bool LabelObject::performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    DisplayObject::performOnLButtonRelease(pos, mods);
+    return true;
+}
+
+bool LabelObject::performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    DisplayObject::performOnLButtonDblClick(pos, mods);
+    return true;
+}
+
+bool LabelObject::performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    DisplayObject::performOnRButtonPress(pos, mods);
+    return true;
+}
+
+bool LabelObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
+    DisplayObject::performOnRButtonRelease(pos, mods);
+    return true;
+}
+
+bool LabelObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
+    DisplayObject::performOnKeyPress(key, mods);
+    return true;
+}
+
+bool LabelObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {
+    DisplayObject::performOnKeyRelease(key, mods);
+    return true;
 }
 
 } // namespace jex::objects::ui

@@ -11,6 +11,8 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
+#include <jex_ui/widgets/scalable_layout.h>
+
 #include <jex/logging/log.h>
 
 #include <QTextStream>
@@ -143,20 +145,31 @@ void LayoutContainerObject::childRemoved() {
     regSyncUpdateLayout(true, true);
 }
 
-// Children placed by their own frames need no pass; the arrangements take every child that
-// changed.
+// The child's widget goes to its frame now; a child that the arrangement places (any child
+// of an arrangement other than the standard one, or one with a placement) is laid out in
+// the next pass. A container whose size follows its content passes the request up.
 void LayoutContainerObject::doLayout(DisplayObject& child) {
-    recalcSize(false);
-    if (mChildLayout == 0 || !child.widget())
+    if (!child.widget())
         return;
-    mChangedChildren.emplace(child.widget(), child.handleId());
-    regSyncUpdateLayout(false, false);
+    if (QJEXScalableLayout* layout = containerLayout())
+        layout->doLayout(child.widget());
+    recalcSize(false);
+    mMeasureCache.clear();
+    if (mChildLayout != CHILD_STD || child.placement().isSpecifiedAny()) {
+        mChangedChildren.emplace(child.widget(), child.handleId());
+        regSyncUpdateLayout(false, false);
+    }
+    if (placement().width.isAuto() || placement().height.isAuto()) {
+        if (auto* parent = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
+            parent->doLayout(*this);
+    }
 }
 
 // A handler of "BeforeLayout" or "AfterLayout" that changes a layout asks for another pass,
 // whose handlers may ask again: such a chain is cut after a bounded number of passes, so a
 // sync pass always ends. A request from anywhere else starts a new count.
 void LayoutContainerObject::regSyncUpdateLayout(bool updateSelf, bool updateParent) {
+    mMeasureCache.clear();
     if (sLayoutHandlerDepth == 0) {
         mChainedRequests = 0;
         mChainDropped = false;
@@ -194,8 +207,10 @@ void LayoutContainerObject::onSyncing(bool& heavy) {
     }
     if (mRequests & LayoutPending) {
         // Cleared first: what the handlers of this pass request is laid out in another.
+        mPassFullRelayout = (mRequests & FullRelayout) != 0;
         mRequests &= std::uint8_t(~(LayoutPending | FullRelayout | ParentUpdate));
         updateLayout();
+        mPassFullRelayout = false;
         mRequests |= SizePending;
     }
     if (mRequests & SizePending) {
@@ -209,13 +224,21 @@ void LayoutContainerObject::updateLayout() {
         const LayoutHandlerScope handlers;
         raiseEvent(u"BeforeLayout", {});
     }
-    // The standard arrangement leaves each child at the frame its script gave; the other
-    // arrangements are not built yet and arrange nothing.
+    ScaleFactor scale;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    getLayoutSize(&scale, &width, &height);
+    updateLayoutMain(scale, width, height, false, false, nullptr, nullptr);
     mRequests |= AfterLayoutPending;
     regSync();
 }
 
 void LayoutContainerObject::recalcSize(bool) {}
+
+void LayoutContainerObject::requestSizeRecalc() {
+    mRequests |= SizePending;
+    regSync();
+}
 
 void LayoutContainerObject::onCloning(IJEXObject& clone) const {
     ContainerObject::onCloning(clone);

@@ -5,11 +5,14 @@
 // changed), "Released" and "Touch"; Space clicks it from the keyboard.
 
 #include <jex_ui/objects/focus_object.h>
-#include <jex_ui/objects/picture_properties.h>
+#include <jex_ui/objects/picture_sizing.h>
 #include <jex_ui/widgets/qjex_button.h>
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
+
+#include <cstdint>
 
 namespace jex::objects::ui {
 
@@ -35,6 +38,20 @@ public:
     std::int64_t verticalAlign() const { return mVerticalAlign; }
     void setHorizontalAlign(std::int64_t align);
     void setVerticalAlign(std::int64_t align);
+    // How the image is sized (a ResizeType); then scaled by the geometry scale.
+    std::int64_t resize() const { return mResize; }
+    virtual void setResize(std::int64_t resize);
+    std::int64_t imageWidth() const { return mImageWidth; }
+    std::int64_t imageHeight() const { return mImageHeight; }
+    virtual void setImageWidth(std::int64_t width);
+    virtual void setImageHeight(std::int64_t height);
+    // The image as assigned (null: none) and as shown on the push button.
+    const QPixmap& image() const { return mImage; }
+    void setImage(const QPixmap& image);
+    const QPixmap& scaledImage() const { return mScaledImage; }
+    // The function key that clicks the button from anywhere in its window; 0 for none.
+    std::int64_t altKey() const { return mAltKey; }
+    void setAltKey(std::int64_t key);
     bool noPrefix() const { return mNoPrefix; }
     void setNoPrefix(bool noPrefix);
     QLabel* label() const { return mLabel.data(); }
@@ -45,8 +62,11 @@ public:
 
 protected:
     void onInstancing() override;
-    void onSyncing(bool& heavy) override;
     void applyTitle() override;
+    void applyGeometry() override;
+    void onCloning(IJEXObject& clone) const override;
+    // Rebuilds the shown image and the icon from the image, its sizing and the scale.
+    virtual void updateImage();
     QString additionalStyle() const override;
     QString optionalStyle() const override;
     virtual void performOnPressed();
@@ -56,8 +76,6 @@ protected:
 
 private:
     bool isFusion() const;
-    // Rebuilds the shown picture and the push button's icon.
-    void updateImage();
 
     QPointer<QJEXButton> mButton;
     QPointer<QLabel> mLabel;
@@ -66,8 +84,14 @@ private:
     std::int64_t mHorizontalAlign = 0;
     std::int64_t mVerticalAlign = 0;
     bool mNoPrefix = false;
-    PictureSettings mPicture;
-    bool mPictureDirty = false;
+    std::int64_t mResize = RESIZE_STD;
+    std::int64_t mImageWidth = 32;
+    std::int64_t mImageHeight = 32;
+    QPixmap mImage;
+    QPixmap mScaledImage;
+    // The geometry scale the shown image was made for.
+    ScaleFactor mImageScale;
+    std::int64_t mAltKey = 0;
     // Set while "Touch" is raised: a handler that clicks the button again does not recurse.
     bool mTouching = false;
 

@@ -36,11 +36,16 @@ public:
 
 protected:
     void onCloning(IJEXObject& target) const override;
+    // The value crosses to another actor inside the parcel, as a copy.
+    Parcel onMarshalling() override;
+    void onUnmarshalling(Parcel& parcel) override;
     Variant fncInputOperator(std::vector<Variant>&& args) override;
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
 
 private:
     Variant constructor(std::vector<Variant>&& args);
+    Variant fncSetHsv(std::vector<Variant>&& args);
+    Variant fncGetHsv(std::vector<Variant>&& args) const;
 
     QColor mColor;
 

@@ -4,9 +4,12 @@
 // display objects. Children place their widgets on its container widget; a change of its
 // scale reaches every child's frame.
 
+#include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/display_object.h>
 
 #include <functional>
+
+class QScrollArea;
 
 namespace jex::objects::ui {
 
@@ -29,6 +32,13 @@ public:
     void forEachDisplayChild(const std::function<void(DisplayObject&)>& visit) const;
     // After a change of this object's scale: every descendant's frame is applied again.
     void invalidateDescendantGeometry();
+    // After a change of this object's font scale: every descendant's font is applied again.
+    void invalidateDescendantFonts();
+
+protected:
+    // Sizes the scroll area's content widget to cover every shown child and at least the
+    // visible viewport.
+    static void updateScrollArea(ActorContext& context, QScrollArea* area, const BorderInfo& border, QWidget* content);
 
     JEX_CORE_CLASS_GLUE(ContainerObject)
 };

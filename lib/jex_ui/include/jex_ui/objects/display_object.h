@@ -6,6 +6,8 @@
 // dirty and queue the object for the runtime's sync pass, which applies frame, visibility,
 // state, texts and the one style sheet of the widget.
 
+#include <jex_ui/objects/placement_info.h>
+
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 #include <jex_ui/objects/key_tables.h>
@@ -63,6 +65,9 @@ public:
     // --- geometry and state (the unscaled frame the script sees) ---
     const QRect& frame() const { return mFrame; }
     virtual void setFrame(const QRect& frame);
+    // Stores the frame a layout computed and hands it to the widget at once; the frame is
+    // not dirty afterwards, so the parent is not asked for another layout by it.
+    void setFrameDirect(const QRect& frame);
     virtual void setWidth(std::int64_t width);
     virtual void setHeight(std::int64_t height);
     bool isVisible() const { return mVisible; }
@@ -75,6 +80,10 @@ public:
     std::int64_t clipTop() const { return mClipTop; }
     void setClipLeft(std::int64_t value);
     void setClipTop(std::int64_t value);
+    // The placement rules the parent layout container applies; a shared unspecified value
+    // when none is set.
+    const PlacementInfo& placement() const;
+    void setPlacement(const PlacementInfo& placement);
     // The scale this object applies to its descendants' geometry and fonts; 1 unless a
     // class (the Form) has its own.
     virtual ScaleFactor unitGeometryScale() const { return ScaleFactor(); }
@@ -139,10 +148,6 @@ public:
     // What picture properties take: null gives a new empty Image, an Image is itself, any
     // other value is loaded as a new Image (readable data, a document, a URL text).
     static Reference::Local<ImageObject> variantToImage(ActorContext& context, Variant&& value);
-    // A picture at the target size (its own unless the resize mode is not 0) times the
-    // geometry scale; mode 1 keeps its proportions.
-    static QPixmap scaledPicture(const QPixmap& picture, std::int64_t resizeMode, const QSize& target,
-                                 const ScaleFactor& scale);
 
     // Raises a script event on this object (synchronously) and gives the handler's answer
     // as "consumed" (a true result).
@@ -220,6 +225,8 @@ private:
     QPointer<QWidget> mWidget;
     QPointer<QEventFilter> mFilter;
     QRect mFrame;
+    // Null while nothing is specified.
+    std::unique_ptr<PlacementInfo> mPlacement;
     std::int64_t mTabIndex = 0;
     std::int64_t mClipLeft = 0;
     std::int64_t mClipTop = 0;

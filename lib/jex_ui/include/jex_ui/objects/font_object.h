@@ -35,9 +35,18 @@ public:
 
 protected:
     void onCloning(IJEXObject& target) const override;
+    // The value crosses to another actor inside the parcel, as a copy.
+    Parcel onMarshalling() override;
+    void onUnmarshalling(Parcel& parcel) override;
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
 
 private:
     Variant constructor(std::vector<Variant>&& args);
+    // The text's advance width; from API 6 with mode true at least its bounding width.
+    Variant fncGetWidth_v1(std::vector<Variant>&& args) const;
+    Variant fncGetWidth_v2(std::vector<Variant>&& args) const;
+    Variant fncGetHeight(std::vector<Variant>&& args) const;
 
     QFont mFont;
 

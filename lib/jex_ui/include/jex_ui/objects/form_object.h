@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <cstdint>
+
 class QFrame;
 class QScrollArea;
 
@@ -24,14 +26,31 @@ public:
     QWidget* containerWidget() const override;
     ScaleFactor unitGeometryScale() const override { return mUnitGeometryScale; }
     double unitFontScale() const override { return mUnitFontScale; }
-    void setHorizontalScale(double scale);
-    void setVerticalScale(double scale);
-    void setFontScale(double scale);
+    // The wheel and gesture flags that raise "MouseWheel" and "Gesture".
+    std::int64_t useMouseWheel() const { return mUseMouseWheel; }
+    void setUseMouseWheel(std::int64_t flags) { mUseMouseWheel = flags; }
+    std::int64_t useGesture() const { return mUseGesture; }
+    void setUseGesture(std::int64_t flags) { mUseGesture = flags; }
+
+protected:
+    // A changed scale is announced to the descendants at the next sync, geometry first.
+    void setUnitGeometryScale(const ScaleFactor& scale);
+    void setUnitFontScale(double scale);
+    void onSyncing(bool& heavy) override;
+    void onCloning(IJEXObject& clone) const override;
+    // Now: the content widget covers every child and the viewport; else at the next sync.
+    void recalcSize(bool now) override;
 
 private:
+    QPointer<QScrollArea> mScrollArea;
     QPointer<QFrame> mContent;
     ScaleFactor mUnitGeometryScale;
     double mUnitFontScale = 1.0;
+    std::int64_t mUseMouseWheel = 0;
+    std::int64_t mUseGesture = 0;
+    // Both set at construction, so the first sync announces both scales.
+    bool mGeometryScaleDirty = true;
+    bool mFontScaleDirty = true;
 
     JEX_CORE_CLASS_GLUE(FormObject)
 };

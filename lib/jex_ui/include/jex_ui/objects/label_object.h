@@ -1,13 +1,19 @@
 #pragma once
 
-// The script class "JEX::Common::UI::Label": a text shown on a form.
+// The script class "JEX::Common::UI::Label": a value shown as text over an optional picture.
+// Its widget is a container label that shows the picture, with the text label laid over it;
+// both follow the Label's alignments. Clicks and keys raise the script events and stop here.
 
 #include <jex_ui/objects/display_object.h>
-#include <jex_ui/objects/picture_properties.h>
+#include <jex_ui/objects/picture_sizing.h>
+#include <jex_ui/widgets/qjex_label.h>
 
+#include <jex/types/primitive.h>
+
+#include <QPixmap>
 #include <QPointer>
 
-class QLabel;
+#include <cstdint>
 
 namespace jex::objects::ui {
 
@@ -19,17 +25,72 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
+    const Primitive& value() const { return mValue; }
+    // The value as the object's subtype gives it (as given without a subtype).
+    void setValue(const Variant& value);
+    void setTitle(const QString& title) override;
+    const QString& format() const { return mFormat; }
+    void setFormat(const QString& format);
+    std::int64_t horizontalAlign() const { return mHorizontalAlign; }
+    std::int64_t verticalAlign() const { return mVerticalAlign; }
+    void setHorizontalAlign(std::int64_t align);
+    void setVerticalAlign(std::int64_t align);
+    std::int64_t resize() const { return mResize; }
+    void setResize(std::int64_t resize);
+    std::int64_t imageWidth() const { return mImageWidth; }
+    std::int64_t imageHeight() const { return mImageHeight; }
+    void setImageWidth(std::int64_t width);
+    void setImageHeight(std::int64_t height);
+    // The picture as given (unscaled) and as shown.
+    const QPixmap& getImage() const { return mImage; }
+    void setImage(const QPixmap& image);
+    const QPixmap& shownImage() const { return mShownImage; }
+    bool fitToImageSize() const { return mFitToImageSize; }
+    void setFitToImageSize(bool fit);
+    bool noPrefix() const { return mNoPrefix; }
+    void setNoPrefix(bool noPrefix);
+    QJEXWordWrapLabel* textWidget() const { return mText.data(); }
+    // Empties the value and the picture.
+    void clear();
+
 protected:
-    void onSyncing(bool& heavy) override;
+    void onInstancing() override;
+    void onCloning(IJEXObject& clone) const override;
     void applyTitle() override;
+    void applyGeometry() override;
+    void setFgColor(const QColor& color) override;
+    void setInactiveFgColor(const QColor& color) override;
+    bool performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
+    bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 
 private:
-    // Shows the picture when there is one, else the title.
+    // What the empty text is in the object's subtype.
+    Primitive emptyValue() const;
     void updateImage();
+    // The text widget's own rules: no border, the object's text colours.
+    void applyTextStyle();
 
-    QPointer<QLabel> mLabel;
-    PictureSettings mPicture;
-    bool mPictureDirty = false;
+    QPointer<QJEXCommonUiLabelWidget> mContainer;
+    QPointer<QJEXWordWrapLabel> mText;
+    const QString mTextName = QStringLiteral("jex-label-text");
+    Primitive mValue;
+    QString mFormat;
+    std::int64_t mResize = RESIZE_STD;
+    std::int64_t mImageWidth = 32;
+    std::int64_t mImageHeight = 32;
+    QPixmap mImage;
+    QPixmap mShownImage;
+    // The geometry scale the shown picture was made for.
+    ScaleFactor mImageScale;
+    std::int64_t mHorizontalAlign = 0;
+    std::int64_t mVerticalAlign = 0;
+    bool mFitToImageSize = false;
+    bool mNoPrefix = true;
 
     JEX_CORE_CLASS_GLUE(LabelObject)
 };

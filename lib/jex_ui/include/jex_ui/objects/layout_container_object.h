@@ -11,6 +11,9 @@
 
 #include <cstdint>
 #include <map>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace jex::objects::ui {
 
@@ -41,6 +44,17 @@ public:
 
     void setFrame(const QRect& frame) override;
 
+    // The child layout values.
+    enum ChildLayoutType : std::int64_t {
+        CHILD_STD = 0,
+        CHILD_HORIZONTAL = 1,
+        CHILD_VERTICAL = 2,
+        CHILD_GRID = 3,
+        CHILD_GRIDROW = 4,
+        CHILD_STACK = 6,
+        CHILD_FLOW = 7,
+    };
+
     // A child was linked or unlinked, or its frame changed.
     void childAdded();
     void childRemoved();
@@ -54,8 +68,56 @@ protected:
     virtual void updateLayout();
     // The concrete class recalculates its content size: now, or at the next sync.
     virtual void recalcSize(bool now);
+    // Asks for recalcSize(true) at the next sync.
+    void requestSizeRecalc();
 
 private:
+    // Children in the tree's order, held while an arrangement runs.
+    using Children = std::vector<Reference::Local<DisplayObject>>;
+    // What the docking step takes from each side of the area.
+    struct DockTotals {
+        std::int64_t left = 0;
+        std::int64_t top = 0;
+        std::int64_t right = 0;
+        std::int64_t bottom = 0;
+    };
+    // The inputs every arrangement takes: the area (unscaled), the origin of the inner area,
+    // the automatic dimensions (measuring when either is set) and the content extent outputs.
+    struct Area {
+        ScaleFactor scale;
+        std::int64_t width = 0;
+        std::int64_t height = 0;
+        std::int64_t originX = 0;
+        std::int64_t originY = 0;
+        bool autoWidth = false;
+        bool autoHeight = false;
+        int* outWidth = nullptr;
+        int* outHeight = nullptr;
+        bool measuring() const { return autoWidth || autoHeight; }
+        // Grows the outputs to the frame's right and bottom edges.
+        void report(const QRect& frame) const;
+    };
+
+    Children displayChildren() const;
+    // The area to lay out, unscaled, and the scale of the container layout.
+    void getLayoutSize(ScaleFactor* scale, std::int64_t* width, std::int64_t* height) const;
+    // Whether the child's width and height follow its content.
+    void getUpdateWidthHeight(const DisplayObject& child, bool* autoWidth, bool* autoHeight) const;
+    // Measurement cache and dispatch to the arrangement of the child layout.
+    void updateLayoutMain(const ScaleFactor& scale, std::int64_t width, std::int64_t height, bool autoWidth,
+                          bool autoHeight, int* outWidth, int* outHeight);
+    // A child's frame from its placement: `frame` holds the current frame and receives the
+    // result; `resolveLater` leaves percentage sizes to the caller, `position` applies anchors.
+    void calculateFrameFromPlacement(const ScaleFactor& scale, std::int64_t width, std::int64_t height,
+                                     DisplayObject& child, QRect* frame, bool resolveLater, bool position) const;
+    void setChildFrame(DisplayObject& child, const QRect& frame);
+
+    void updateLayoutStd(const Area& area);
+    DockTotals updateLayoutFixed(const Area& area, const Children& children);
+    void updateLayoutLinear(const Area& area, bool vertical);
+    void updateLayoutFlow(const Area& area);
+    void updateLayoutStack(const Area& area);
+
     enum RequestBit : std::uint8_t {
         LayoutPending = 0x01,
         SizePending = 0x02,
@@ -67,6 +129,10 @@ private:
     void storeSetting(std::int64_t& setting, std::int64_t value);
 
     std::uint8_t mRequests = LayoutPending | FullRelayout | ParentUpdate;
+    // The full-relayout request of the pass running now (its bits are cleared as it starts).
+    bool mPassFullRelayout = false;
+    // Content sizes measured per area and automatic dimensions; emptied by every request.
+    std::map<std::tuple<std::int64_t, std::int64_t, bool, bool>, std::pair<int, int>> mMeasureCache;
     // Children that asked for a relayout since the last pass, by widget.
     std::map<const QWidget*, Handle::Id> mChangedChildren;
     std::int64_t mChildLayout = 0;

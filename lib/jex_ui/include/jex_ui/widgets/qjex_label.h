@@ -1,0 +1,45 @@
+#pragma once
+
+// The Label's widgets: the container that shows the picture and carries the display object's
+// filter and style, and the text label laid over it, which wraps its text not at all, at
+// word boundaries or anywhere.
+
+#include <QLabel>
+
+#include <cstdint>
+
+namespace jex::objects::ui {
+
+enum WordWrapMode : std::int64_t { WRAPMODE_NONE = 0, WRAPMODE_WORD = 1, WRAPMODE_ANYWHERE = 2 };
+
+class QJEXWordWrapLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit QJEXWordWrapLabel(QWidget* parent = nullptr) : QLabel(parent) {}
+
+    // A mode other than the three wraps not at all.
+    void setWordWrapMode(std::int64_t mode);
+    std::int64_t wordWrapMode() const { return mMode; }
+
+protected:
+    // QLabel knows no wrapping inside words: plain text wrapped anywhere is drawn here.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::int64_t mMode = WRAPMODE_NONE;
+};
+
+class QJEXCommonUiLabelWidget : public QLabel {
+    Q_OBJECT
+public:
+    QJEXCommonUiLabelWidget() = default;
+
+    // Whether a scrolling container counts this widget in its content rectangle.
+    bool isChildrenRectTarget() const { return mChildrenRectTarget; }
+    void setChildrenRectTarget(bool target) { mChildrenRectTarget = target; }
+
+private:
+    bool mChildrenRectTarget = true;
+};
+
+} // namespace jex::objects::ui
