@@ -251,7 +251,6 @@ TEST_P(UnbuiltMembers, RaiseNotImplemented) {
 
 const UnbuiltCase kUnbuilt[] = {
     {"out.report(l.border);", "JEX::Common::UI::DisplayObject.border"},
-    {"out.report(l.placement);", "JEX::Common::UI::DisplayObject.placement"},
     {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
     {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
     {"l.setTimer(1.0);", "JEX::Common::UI::DisplayObject.setTimer"},

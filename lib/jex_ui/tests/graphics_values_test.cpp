@@ -102,3 +102,61 @@ TEST_F(GraphicsValues, AMarginIsTheWidgetsPadding) {
 
 } // namespace
 } // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+TEST_F(GraphicsValues, ANewBorderIsSolidBlackAndChecksItsStyle) {
+    EXPECT_EQ(run("var b = new Border();\nout.report(b.style, b.width, b.color.rgba, b.radius);\n"
+                  "var c = new Border(10, -2, \"red\", 3);\nout.report(c.style, c.width, c.color.rgba, c.radius);\n"
+                  "var d = new Border(); d << c;\nout.report(d == c, d == b);\n"
+                  "b.style = 11;\n"),
+              (std::vector<std::string>{"3 1 4278190080 0", "10 -2 4294901760 3", "true false",
+                                        "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::Border, style)"}));
+}
+
+class RefusedBorder : public UiScript, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedBorder, StylesOutsideTheTableAreRefused) {
+    EXPECT_EQ(run(GetParam()), (std::vector<std::string>{"! SYS-23:5 MethodAccess_InvalidArgs"}));
+}
+INSTANTIATE_TEST_SUITE_P(Styles, RefusedBorder, ::testing::Values("new Border(11);\n", "new Border(-1);\n"));
+
+TEST_F(GraphicsValues, PlacementValuesReadBackWithTheirUnits) {
+    EXPECT_EQ(run("var p = new Placement();\nout.report(p.left == null);\n"
+                  "p.left = \"12px\"; p.right = \"12\"; p.width = \"12.5%\"; p.top = \"Fixed\"; p.bottom = \"12PX\";\n"
+                  "p.height = 7; p.minHeight = \"fixed\"; p.maxHeight = \"*\";\n"
+                  "out.report(p.left, p.right, p.width, p.top, p.bottom, p.height, p.minHeight, p.maxHeight);\n"
+                  "var q = new Placement(); q << p;\nout.report(q == p, q == new Placement());\n"),
+              (std::vector<std::string>{"true", "\"12px\" 12 \"12.5%\" 0 12 7 \"fixed\" \"*\"", "true false"}));
+}
+
+// The layout takes a display object's placement: half of the form's 300 pixels, or the
+// minimum width when that is more.
+TEST_F(GraphicsValues, AnObjectsPlacementReadsBackAndSizesIt) {
+    EXPECT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 100; Label l; }\n"
+                  "var p = new Placement(); p.left = 0; p.width = \"50%\";\nf.l.placement = p;\n"
+                  "out.report(f.l.placement.width);\n"),
+              (std::vector<std::string>{"\"50%\""}));
+    const objects::ui::PlacementInfo& placement = object("f.l")->placement();
+    QFont font;
+    EXPECT_EQ(placement.pixelWidth(300, font, true), 150);
+    run("var m = f.l.placement; m.minWidth = 200; f.l.placement = m;\n");
+    EXPECT_EQ(object("f.l")->placement().pixelWidth(300, font, true), 200);
+}
+
+// Neither the placement values nor a display object's placement exist there.
+class OlderActor : public UiScript {
+protected:
+    OlderActor() : UiScript(ApiVersion(3)) {}
+};
+
+TEST_F(OlderActor, HasNoPlacement) {
+    EXPECT_EQ(run("Label l; out.report(l.placement);\n"), std::vector<std::string>{"null"});
+    const std::vector<std::string> seen = run("var p = new Placement(); p.left = 1;\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind("! ", 0), 0u) << seen[0];
+}
+
+} // namespace
+} // namespace jex::test

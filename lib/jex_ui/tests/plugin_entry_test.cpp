@@ -21,6 +21,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {4, u"JEX::Common::UI::Brush"},
     {5, u"JEX::Common::UI::Gradient"},
     {6, u"JEX::Common::UI::Font"},
+    {7, u"JEX::Common::UI::Border"},
     {9, u"JEX::Common::UI::DisplayObject"},
     {10, u"JEX::Common::UI::FocusObject"},
     {11, u"JEX::Common::UI::ContainerObject"},
@@ -33,6 +34,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {47, u"JEX::Common::UI::AnimationParameter"},
     {48, u"JEX::Common::UI::AnimationVisible"},
     {52, u"JEX::Common::UI::Margin"},
+    {79, u"JEX::Common::UI::Placement"},
 };
 
 const plugin::Loader& uiLoader() {

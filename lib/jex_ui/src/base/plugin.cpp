@@ -8,6 +8,7 @@
 #include <jex_ui/objects/animation_object.h>
 #include <jex_ui/objects/animation_parameter_object.h>
 #include <jex_ui/objects/animation_visible_object.h>
+#include <jex_ui/objects/border_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
 #include <jex_ui/objects/color_object.h>
@@ -22,6 +23,7 @@
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/placement_object.h>
 #include <jex_ui/objects/root_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -53,6 +55,7 @@ void registerAllClasses() {
     JEX_UI_REGISTER_CLASS(BrushObject);
     JEX_UI_REGISTER_CLASS(GradientObject);
     JEX_UI_REGISTER_CLASS(FontObject);
+    JEX_UI_REGISTER_CLASS(BorderObject);
     JEX_UI_REGISTER_CLASS(DisplayObject);
     JEX_UI_REGISTER_CLASS(FocusObject);
     JEX_UI_REGISTER_CLASS(ContainerObject);
@@ -65,6 +68,7 @@ void registerAllClasses() {
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
+    JEX_UI_REGISTER_CLASS(PlacementObject);
 }
 
 #undef JEX_UI_REGISTER_CLASS

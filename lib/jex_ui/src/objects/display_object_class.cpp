@@ -8,11 +8,14 @@
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/placement_object.h>
 
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+
+#include <jex/types/sys_errors.h>
 
 #include <utility>
 
@@ -56,7 +59,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"border", RWU, u"?"),
             declareProperty(ApiInfo(1), u"inactiveBgColor", RWU, u"Brush"),
             declareProperty(ApiInfo(1), u"margin", RWU, u"Margin"),
-            declareProperty(ApiInfo(4), u"placement", RWU, u"?"),
+            declareProperty(ApiInfo(4), u"placement", RWU, u"Placement"),
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
@@ -192,8 +195,17 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"margin"), 1, [of](IJEXObject* o) { return Variant(MarginObject::fromQMargins(o->context(), of(o).margin())); },
         [of](IJEXObject* o, Variant&& v) { of(o).setMargin(toQMargins(v)); }, TypeInfo::Unspecified(), N);
-    cls->registerMemberProperty(sym(u"placement"), 4, unreadable(u"placement"), unwritable(u"placement"),
-                                TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"placement"), 4,
+        [of](IJEXObject* o) { return Variant(PlacementObject::fromPlacementInfo(o->context(), of(o).placement())); },
+        [of](IJEXObject* o, Variant&& v) {
+            const auto* placement = dynamic_cast<const PlacementObject*>(v.object());
+            if (!placement)
+                throw exceptions::SYS::Type_InvalidCast(v.object() ? v.object()->cls().name().str() : v.toString(),
+                                                        string_t(u"Placement"));
+            of(o).setPlacement(placement->placementInfo());
+        },
+        TypeInfo::Unspecified(), N);
     registerNotImplementedMethods(*cls, kName,
                                   {u"messageBox", u"popupMenu", u"setTimer", u"removeTimer", u"setCursor",
                                    u"resetCursor", u"setScrollPos", u"getScrollPos", u"grab"});
