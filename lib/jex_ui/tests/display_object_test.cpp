@@ -250,7 +250,6 @@ TEST_P(UnbuiltMembers, RaiseNotImplemented) {
 }
 
 const UnbuiltCase kUnbuilt[] = {
-    {"out.report(l.border);", "JEX::Common::UI::DisplayObject.border"},
     {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
     {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
     {"l.setTimer(1.0);", "JEX::Common::UI::DisplayObject.setTimer"},

@@ -160,3 +160,44 @@ TEST_F(OlderActor, HasNoPlacement) {
 
 } // namespace
 } // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+struct BorderSheetCase {
+    const char* what;
+    const char* source;
+    const char* fragment;
+};
+
+class BorderSheets : public UiScript, public ::testing::WithParamInterface<BorderSheetCase> {};
+
+TEST_P(BorderSheets, WriteTheBorderAtTheObjectsScale) {
+    run(std::string("Form f { x = 0; y = 0; width = 200; height = 100; Label l; }\n") + GetParam().source);
+    const QString sheet = widget("f.l")->styleSheet();
+    EXPECT_TRUE(sheet.startsWith(QStringLiteral("#fl {") + QString::fromLatin1(GetParam().fragment))) << sheet.toStdString();
+}
+
+const BorderSheetCase kBorderSheets[] = {
+    {"a border kind", "f.l.border = JEX::Common::UI::DisplayObject.BORDER_PLANE;\n",
+     "border: 1px solid #ff000000; padding: 0px; "},
+    {"a wider form", "f.horizontalScale = 2; f.l.border = 8;\n",
+     "border: 1px solid #ff000000; padding: 0px; border-left-width: 2px; border-right-width: 2px; "},
+    {"an even scale", "f.horizontalScale = 1.5; f.verticalScale = 1.5; f.l.border = 8;\n",
+     "border: 1.5px solid #ff000000; padding: 0px; "},
+    {"a Border object", "f.l.border = new Border(2, 3, 0xFF00FF00, 4);\n",
+     "border: 3px dashed #ff00ff00; padding: 0px; border-radius: 4px; "},
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, BorderSheets, ::testing::ValuesIn(kBorderSheets));
+
+TEST_F(GraphicsValues, ABorderReadsBackAsANewBorder) {
+    EXPECT_EQ(run("Label l; out.report(l.border.style, l.border.width);\n"
+                  "l.border = new Border(9, 2);\nvar b = l.border; b.width = 7;\nout.report(l.border.style, l.border.width);\n"
+                  "l.border = JEX::Common::UI::DisplayObject.BORDER_STD;\nl.border = 13;\n"),
+              (std::vector<std::string>{"3 1", "9 2",
+                                        "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::Label, border)"}));
+    EXPECT_FALSE(widget("l")->styleSheet().contains(QStringLiteral("border:")));
+}
+
+} // namespace
+} // namespace jex::test

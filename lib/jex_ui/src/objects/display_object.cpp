@@ -351,7 +351,7 @@ void DisplayObject::keepIdentifiersDistinctBelow() {
 QString DisplayObject::makeStyleSheet() {
     const QString selector = QLatin1Char('#') + styleSheetIdentifier();
     QString sheet =
-        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + mMarginStyle + additionalStyle() + QStringLiteral("} ");
+        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + mBorderStyle + mMarginStyle + additionalStyle() + QStringLiteral("} ");
     if (!mInactiveFgColorStyle.isEmpty() || !mInactiveBgColorStyle.isEmpty())
         sheet += selector + QStringLiteral(":disabled {") + mInactiveFgColorStyle + mInactiveBgColorStyle +
                  QStringLiteral("} ");

@@ -4,6 +4,7 @@
 
 #include <jex_ui/objects/display_object.h>
 
+#include <jex_ui/objects/border_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/font_object.h>
@@ -28,12 +29,24 @@ constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
 using MM = MethodModifier;
 constexpr const char16_t* kName = u"JEX::Common::UI::DisplayObject";
 
+EnumSpec borderTypeEnum() {
+    const char16_t* const names[] = {u"BORDER_NONE",       u"BORDER_SUNKEN",   u"BORDER_RISED",    u"BORDER_ETCHED",
+                                     u"BORDER_BUMP",       u"BORDER_GRAYFRAME", u"BORDER_SOFT",     u"BORDER_SOFTETCHED",
+                                     u"BORDER_SOFTBUMP",   u"BORDER_PLANE",    u"BORDER_DASH",     u"BORDER_DOT",
+                                     u"BORDER_FLATSUNKEN", u"BORDER_FLATRISED"};
+    std::vector<ConstantSpec> constants;
+    for (std::int64_t i = 0; i < 14; ++i)
+        constants.emplace_back(ApiInfo(1), symbol_t(string_t(names[i])), Primitive::Integer(i - 1));
+    constants.emplace_back(ApiInfo(1), sym(u"BORDER_STD"), Primitive::Integer(DisplayObject::kBorderStandard));
+    return EnumSpec(ApiInfo(1), sym(u"BorderType"), EnumType::Enum, std::move(constants));
+}
+
 } // namespace
 
 const ClassSpec& DisplayObject::spec() {
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::DisplayObject"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::Abstract, {}, {},
+        ClassFeature::Cloneable | ClassFeature::Abstract, {borderTypeEnum()}, {},
         {
             // The pickers' dialogs are not built yet.
             declareMethod(ApiInfo(1), u"showCalendar", MM::None,
@@ -55,8 +68,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"fgColor", RWU, u"Color"),
             declareProperty(ApiInfo(1), u"bgColor", RWU, u"Brush"),
             declareProperty(ApiInfo(1), u"inactiveFgColor", RWU, u"Color"),
-            // Until the Border and Placement classes exist these cannot be read.
-            declareProperty(ApiInfo(1), u"border", RWU, u"?"),
+            declareProperty(ApiInfo(1), u"border", RWU, u"Border"),
             declareProperty(ApiInfo(1), u"inactiveBgColor", RWU, u"Brush"),
             declareProperty(ApiInfo(1), u"margin", RWU, u"Margin"),
             declareProperty(ApiInfo(4), u"placement", RWU, u"Placement"),
@@ -185,8 +197,20 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     const auto unwritable = [](const char16_t* member) {
         return [member](IJEXObject*, Variant&&) { notImplemented(kName, member); };
     };
-    cls->registerMemberProperty(sym(u"border"), 1, unreadable(u"border"), unwritable(u"border"),
-                                TypeInfo::Unspecified(), N);
+    // A Border object, else a primitive as a border kind.
+    cls->registerMemberProperty(
+        sym(u"border"), 1, [of](IJEXObject* o) { return Variant(BorderObject::fromBorderInfo(o->context(), of(o).border())); },
+        [of](IJEXObject* o, Variant&& v) {
+            if (const auto* border = dynamic_cast<const BorderObject*>(v.object()))
+                return of(o).setBorder(border->getBorderInfo());
+            if (v.object())
+                throw exceptions::SYS::Type_InvalidCast(v.object()->cls().name().str(), string_t(u"Border"));
+            const std::int64_t type = v.toInteger();
+            if (type != DisplayObject::kBorderStandard && (type < -1 || type > 12))
+                throw exceptions::SYS::PropertyAccess_OutOfRange(o->cls().name(), sym(u"border"));
+            of(o).setBorder(type);
+        },
+        TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"inactiveBgColor"), 1,
         [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).inactiveBgBrush())); },

@@ -6,6 +6,7 @@
 // dirty and queue the object for the runtime's sync pass, which applies frame, visibility,
 // state, texts and the one style sheet of the widget.
 
+#include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/placement_info.h>
 
 #include <jex_core/class_glue.h>
@@ -111,6 +112,17 @@ public:
     virtual QBrush standardBgColor() const;
     virtual QColor standardInactiveFgColor() const;
     virtual QBrush standardInactiveBgColor() const;
+    // The border: a border value, or one of the script's border kinds (-1 to 12), whose
+    // values the actor's compatibility mode chooses; kBorderStandard leaves the widget's own.
+    static constexpr std::int64_t kBorderStandard = 0x10000;
+    const BorderInfo& border() const { return mBorder; }
+    void setBorder(const BorderInfo& border);
+    void setBorder(std::int64_t type);
+    static const BorderInfo& borderTypeToBorderInfo(const ActorContext& context, std::int64_t type);
+    // The kind whose value equals the border, or -2.
+    static std::int64_t borderInfoToBorderType(const ActorContext& context, const BorderInfo& border);
+    // The border's fragment at the object's total geometry scale.
+    QString borderInfoToStyleSheet(const BorderInfo& border) const;
     // The margins inside the object's frame, drawn as the widget's padding.
     const QMargins& margin() const { return mMargin; }
     void setMargin(const QMargins& margin);
@@ -237,6 +249,8 @@ private:
     QBrush mInactiveBgBrush{QColor::fromRgba(0)};
     std::unique_ptr<QTemporaryFile> mBgTextureFile;
     std::unique_ptr<QTemporaryFile> mInactiveBgTextureFile;
+    BorderInfo mBorder;
+    QString mBorderStyle;
     QMargins mMargin;
     QString mMarginStyle;
     double mOpacity = 1.0;
