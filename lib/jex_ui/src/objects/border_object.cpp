@@ -11,14 +11,12 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <jex/types/assert.h>
-
 #include <cstdint>
 
 namespace jex::objects::ui {
 
 BorderObject::BorderObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType) {}
+    : ValueObject(context, cls, subType) {}
 
 BorderObject::~BorderObject() = default;
 
@@ -55,7 +53,7 @@ std::unique_ptr<Class> BorderObject::makeClass(ActorContext& context) {
         },
         {});
     constexpr NodeType N = NodeType::Normal;
-    const auto of = [](IJEXObject* o) -> BorderInfo& { return static_cast<BorderObject*>(o)->mBorder; };
+    const auto of = [](IJEXObject* o) -> BorderInfo& { return static_cast<BorderObject*>(o)->mValue; };
     cls->registerMemberProperty(
         sym(u"style"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(std::int64_t(of(o).style))); },
         [of](IJEXObject* o, Variant&& v) { of(o).style = BorderStyle(v.toPrimitive().toInteger()); },
@@ -82,52 +80,19 @@ Variant BorderObject::constructor(std::vector<Variant>&& args) {
         const std::uint64_t style = std::uint64_t(args[0].toPrimitive().toInteger());
         if (style > 10)
             throw exceptions::SYS::MethodAccess_InvalidArgs();
-        mBorder.style = BorderStyle(style);
+        mValue.style = BorderStyle(style);
     }
     if (args.size() > 1)
-        mBorder.width = args[1].toInteger();
+        mValue.width = args[1].toInteger();
     if (args.size() > 2)
-        mBorder.color = ColorObject::convertToQColor(args[2]);
+        mValue.color = ColorObject::convertToQColor(args[2]);
     if (args.size() > 3)
-        mBorder.radius = args[3].toInteger();
+        mValue.radius = args[3].toInteger();
     return Variant();
 }
 
 Reference::Local<IJEXObject> BorderObject::fromBorderInfo(ActorContext& context, const BorderInfo& border) {
-    const Reference::Local<IJEXObject> object =
-        Class::getClassFromSpec(context, spec()).instantiation({}, symbol_t(), symbol_t(), false);
-    auto* made = dynamic_cast<BorderObject*>(object.get());
-    JEX_ASSERT_X(made != nullptr, "a new Border is a Border");
-    made->mBorder = border;
-    return object;
-}
-
-bool BorderObject::equalsEquivalent(const IJEXComparableObject& other) const {
-    const auto* border = dynamic_cast<const BorderObject*>(&other);
-    return border && &border->cls() == &cls() && border->mBorder == mBorder;
-}
-
-void BorderObject::onCloning(IJEXObject& target) const {
-    core::Object::onCloning(target);
-    auto* clone = dynamic_cast<BorderObject*>(&target);
-    JEX_ASSERT_X(clone != nullptr, "the clone of a Border is a Border");
-    clone->mBorder = mBorder;
-}
-
-Variant BorderObject::fncInputOperator(std::vector<Variant>&& args) {
-    if (const auto* border = dynamic_cast<const BorderObject*>(args[0].object())) {
-        mBorder = border->mBorder;
-        return Variant(self());
-    }
-    return core::Object::fncInputOperator(std::move(args));
-}
-
-Variant BorderObject::fncOutputOperator(std::vector<Variant>&& args) const {
-    if (auto* border = dynamic_cast<BorderObject*>(args[0].object())) {
-        border->mBorder = mBorder;
-        return Variant(self());
-    }
-    return core::Object::fncOutputOperator(std::move(args));
+    return make(context, spec(), border);
 }
 
 } // namespace jex::objects::ui

@@ -14,8 +14,6 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <jex/types/assert.h>
-
 #include <utility>
 
 namespace jex::objects::ui {
@@ -63,7 +61,7 @@ std::vector<ConstantSpec> styleConstants() {
 } // namespace
 
 BrushObject::BrushObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType) {}
+    : ValueObject(context, cls, subType) {}
 
 BrushObject::~BrushObject() = default;
 
@@ -100,33 +98,33 @@ std::unique_ptr<Class> BrushObject::makeClass(ActorContext& context) {
     constexpr NodeType N = NodeType::Normal;
     const auto of = [](IJEXObject* object) -> BrushObject& { return *static_cast<BrushObject*>(object); };
     cls->registerMemberProperty(
-        sym(u"style"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(std::int64_t(of(o).mStyle))); },
+        sym(u"style"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(std::int64_t(of(o).mValue.style))); },
         [of](IJEXObject* o, Variant&& v) {
-            of(o).mStyle = BrushStyle(v.toInteger());
-            setBrushStyle(of(o).mBrush, of(o).mStyle);
+            of(o).mValue.style = BrushStyle(v.toInteger());
+            setBrushStyle(of(o).mValue.brush, of(o).mValue.style);
         },
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"color"), 1, [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).mBrush.color())); },
-        [of](IJEXObject* o, Variant&& v) { of(o).mBrush.setColor(ColorObject::convertToQColor(v)); },
+        sym(u"color"), 1, [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).mValue.brush.color())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).mValue.brush.setColor(ColorObject::convertToQColor(v)); },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"gradation"), 1,
-        [of](IJEXObject* o) { return Variant(GradientObject::fromQGradient(o->context(), of(o).mBrush.gradient())); },
+        [of](IJEXObject* o) { return Variant(GradientObject::fromQGradient(o->context(), of(o).mValue.brush.gradient())); },
         [of](IJEXObject* o, Variant&& v) {
             if (const auto* gradient = dynamic_cast<const GradientObject*>(v.object()); gradient && gradient->getQGradient())
-                of(o).mBrush = QBrush(*gradient->getQGradient());
+                of(o).mValue.brush = QBrush(*gradient->getQGradient());
         },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"texture"), 1,
         [of](IJEXObject* o) {
-            const QPixmap texture = of(o).mBrush.texture();
+            const QPixmap texture = of(o).mValue.brush.texture();
             return texture.isNull() ? Variant(Primitive::Null()) : Variant(ImageObject::fromQPixmap(o->context(), texture));
         },
         [of](IJEXObject* o, Variant&& v) {
             if (const Reference::Local<ImageObject> image = DisplayObject::variantToImage(o->context(), std::move(v)))
-                of(o).mBrush.setTexture(image->getQPixmap());
+                of(o).mValue.brush.setTexture(image->getQPixmap());
         },
         TypeInfo::Unspecified(), N);
     cls->registerMemberMethod(
@@ -137,16 +135,16 @@ std::unique_ptr<Class> BrushObject::makeClass(ActorContext& context) {
 
 Variant BrushObject::constructor(std::vector<Variant>&& args) {
     if (!args.empty()) {
-        mBrush = convertToQBrush(args[0]);
-        mStyle = styleFromQBrush(mBrush);
-        if (mStyle == BrushStyle::LINEARGRADIENT || mStyle == BrushStyle::RADIALGRADIENT ||
-            mStyle == BrushStyle::CONICALGRADIENT || mStyle == BrushStyle::TEXTURE)
+        mValue.brush = convertToQBrush(args[0]);
+        mValue.style = styleFromQBrush(mValue.brush);
+        if (mValue.style == BrushStyle::LINEARGRADIENT || mValue.style == BrushStyle::RADIALGRADIENT ||
+            mValue.style == BrushStyle::CONICALGRADIENT || mValue.style == BrushStyle::TEXTURE)
             return Variant();
     }
     // The constructor takes any style number; one the table does not know paints nothing.
     if (args.size() >= 2)
-        mStyle = BrushStyle(args[1].toInteger());
-    setBrushStyle(mBrush, mStyle);
+        mValue.style = BrushStyle(args[1].toInteger());
+    setBrushStyle(mValue.brush, mValue.style);
     return Variant();
 }
 
@@ -171,7 +169,7 @@ BrushStyle BrushObject::styleFromQBrush(const QBrush& brush) {
 QBrush BrushObject::convertToQBrush(const Variant& value) {
     if (IJEXObject* object = value.object()) {
         if (const auto* brush = dynamic_cast<const BrushObject*>(object))
-            return brush->mBrush;
+            return brush->mValue.brush;
         if (const auto* color = dynamic_cast<const ColorObject*>(object))
             return QBrush(color->getQColor(), Qt::SolidPattern);
         if (const auto* image = dynamic_cast<const ImageObject*>(object)) {
@@ -190,43 +188,7 @@ QBrush BrushObject::convertToQBrush(const Primitive& value) {
 }
 
 Reference::Local<IJEXObject> BrushObject::fromQBrush(ActorContext& context, const QBrush& brush) {
-    const Reference::Local<IJEXObject> object =
-        Class::getClassFromSpec(context, spec()).instantiation({}, symbol_t(), symbol_t(), false);
-    auto* wrapped = static_cast<BrushObject*>(object.get());
-    wrapped->mStyle = styleFromQBrush(brush);
-    wrapped->mBrush = brush;
-    return object;
-}
-
-bool BrushObject::equalsEquivalent(const IJEXComparableObject& other) const {
-    const auto* brush = dynamic_cast<const BrushObject*>(&other);
-    return brush && &brush->cls() == &cls() && brush->mBrush == mBrush && brush->mStyle == mStyle;
-}
-
-void BrushObject::onCloning(IJEXObject& target) const {
-    core::Object::onCloning(target);
-    auto* clone = dynamic_cast<BrushObject*>(&target);
-    JEX_ASSERT_X(clone != nullptr, "the clone of a Brush is a Brush");
-    clone->mBrush = mBrush;
-    clone->mStyle = mStyle;
-}
-
-Variant BrushObject::fncInputOperator(std::vector<Variant>&& args) {
-    if (const auto* brush = dynamic_cast<const BrushObject*>(args[0].object())) {
-        mBrush = brush->mBrush;
-        mStyle = brush->mStyle;
-        return Variant(self());
-    }
-    return core::Object::fncInputOperator(std::move(args));
-}
-
-Variant BrushObject::fncOutputOperator(std::vector<Variant>&& args) const {
-    if (auto* brush = dynamic_cast<BrushObject*>(args[0].object())) {
-        brush->mBrush = mBrush;
-        brush->mStyle = mStyle;
-        return Variant(self());
-    }
-    return core::Object::fncOutputOperator(std::move(args));
+    return make(context, spec(), BrushValue{brush, styleFromQBrush(brush)});
 }
 
 } // namespace jex::objects::ui

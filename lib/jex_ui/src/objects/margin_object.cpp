@@ -10,7 +10,6 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jex/types/sys_errors.h>
 
-#include <jex/types/assert.h>
 
 #include <cstdint>
 
@@ -25,7 +24,7 @@ int low32(const Variant& value) {
 } // namespace
 
 MarginObject::MarginObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType) {}
+    : ValueObject(context, cls, subType) {}
 
 MarginObject::~MarginObject() = default;
 
@@ -59,8 +58,8 @@ std::unique_ptr<Class> MarginObject::makeClass(ActorContext& context) {
     const auto of = [](IJEXObject* object) -> MarginObject& { return *static_cast<MarginObject*>(object); };
     const auto side = [&](const char16_t* name, int (QMargins::*get)() const, void (QMargins::*set)(int)) {
         cls->registerMemberProperty(
-            symbol_t(string_t(name)), 1, [of, get](IJEXObject* o) { return Variant(Primitive::Integer((of(o).mMargins.*get)())); },
-            [of, set](IJEXObject* o, Variant&& v) { (of(o).mMargins.*set)(low32(v)); }, TypeInfo::Integer(false), N);
+            symbol_t(string_t(name)), 1, [of, get](IJEXObject* o) { return Variant(Primitive::Integer((of(o).mValue.*get)())); },
+            [of, set](IJEXObject* o, Variant&& v) { (of(o).mValue.*set)(low32(v)); }, TypeInfo::Integer(false), N);
     };
     side(u"left", &QMargins::left, &QMargins::setLeft);
     side(u"right", &QMargins::right, &QMargins::setRight);
@@ -77,43 +76,12 @@ Variant MarginObject::constructor(std::vector<Variant>&& args) {
     void (QMargins::*const setters[])(int) = {&QMargins::setLeft, &QMargins::setRight, &QMargins::setTop,
                                               &QMargins::setBottom};
     for (std::size_t i = 0; i < args.size() && i < std::size(setters); ++i)
-        (mMargins.*setters[i])(low32(args[i]));
+        (mValue.*setters[i])(low32(args[i]));
     return Variant();
 }
 
 Reference::Local<IJEXObject> MarginObject::fromQMargins(ActorContext& context, const QMargins& margins) {
-    const Reference::Local<IJEXObject> object =
-        Class::getClassFromSpec(context, spec()).instantiation({}, symbol_t(), symbol_t(), false);
-    static_cast<MarginObject*>(object.get())->mMargins = margins;
-    return object;
-}
-
-bool MarginObject::equalsEquivalent(const IJEXComparableObject& other) const {
-    const auto* margin = dynamic_cast<const MarginObject*>(&other);
-    return margin && &margin->cls() == &cls() && margin->mMargins == mMargins;
-}
-
-void MarginObject::onCloning(IJEXObject& target) const {
-    core::Object::onCloning(target);
-    auto* clone = dynamic_cast<MarginObject*>(&target);
-    JEX_ASSERT_X(clone != nullptr, "the clone of a Margin is a Margin");
-    clone->mMargins = mMargins;
-}
-
-Variant MarginObject::fncInputOperator(std::vector<Variant>&& args) {
-    if (const auto* margin = dynamic_cast<const MarginObject*>(args[0].object())) {
-        mMargins = margin->mMargins;
-        return Variant(self());
-    }
-    return core::Object::fncInputOperator(std::move(args));
-}
-
-Variant MarginObject::fncOutputOperator(std::vector<Variant>&& args) const {
-    if (auto* margin = dynamic_cast<MarginObject*>(args[0].object())) {
-        margin->mMargins = mMargins;
-        return Variant(self());
-    }
-    return core::Object::fncOutputOperator(std::move(args));
+    return make(context, spec(), margins);
 }
 
 QMargins toQMargins(const Variant& value) {

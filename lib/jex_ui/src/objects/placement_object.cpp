@@ -9,8 +9,6 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <jex/types/assert.h>
-
 #include <utility>
 
 namespace jex::objects::ui {
@@ -37,7 +35,7 @@ constexpr std::pair<const char16_t*, Field> kFields[] = {
 } // namespace
 
 PlacementObject::PlacementObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : core::Object(context, cls, subType) {}
+    : ValueObject(context, cls, subType) {}
 
 PlacementObject::~PlacementObject() = default;
 
@@ -66,9 +64,9 @@ std::unique_ptr<Class> PlacementObject::makeClass(ActorContext& context) {
         const Field member = field;
         cls->registerMemberProperty(
             symbol_t(string_t(name)), 4,
-            [member](IJEXObject* o) { return Variant((static_cast<PlacementObject*>(o)->mPlacement.*member).toPrimitive()); },
+            [member](IJEXObject* o) { return Variant((static_cast<PlacementObject*>(o)->mValue.*member).toPrimitive()); },
             [member](IJEXObject* o, Variant&& v) {
-                (static_cast<PlacementObject*>(o)->mPlacement.*member).fromPrimitive(v.toPrimitive());
+                (static_cast<PlacementObject*>(o)->mValue.*member).fromPrimitive(v.toPrimitive());
             },
             TypeInfo::Unspecified(), NodeType::Normal);
     }
@@ -78,36 +76,8 @@ std::unique_ptr<Class> PlacementObject::makeClass(ActorContext& context) {
 Reference::Local<IJEXObject> PlacementObject::fromPlacementInfo(ActorContext& context, const PlacementInfo& placement) {
     const Reference::Local<IJEXObject> object = Reference::Local<IJEXObject>(
         Reference::Local<PlacementObject>::make(context, Class::getClassFromSpec(context, spec()), symbol_t()));
-    static_cast<PlacementObject*>(object.get())->mPlacement = placement;
+    static_cast<PlacementObject*>(object.get())->mValue = placement;
     return object;
-}
-
-bool PlacementObject::equalsEquivalent(const IJEXComparableObject& other) const {
-    const auto* placement = dynamic_cast<const PlacementObject*>(&other);
-    return placement && &placement->cls() == &cls() && placement->mPlacement == mPlacement;
-}
-
-void PlacementObject::onCloning(IJEXObject& target) const {
-    core::Object::onCloning(target);
-    auto* clone = dynamic_cast<PlacementObject*>(&target);
-    JEX_ASSERT_X(clone != nullptr, "the clone of a Placement is a Placement");
-    clone->mPlacement = mPlacement;
-}
-
-Variant PlacementObject::fncInputOperator(std::vector<Variant>&& args) {
-    if (const auto* placement = dynamic_cast<const PlacementObject*>(args[0].object())) {
-        mPlacement = placement->mPlacement;
-        return Variant(self());
-    }
-    return core::Object::fncInputOperator(std::move(args));
-}
-
-Variant PlacementObject::fncOutputOperator(std::vector<Variant>&& args) const {
-    if (auto* placement = dynamic_cast<PlacementObject*>(args[0].object())) {
-        placement->mPlacement = mPlacement;
-        return Variant(self());
-    }
-    return core::Object::fncOutputOperator(std::move(args));
 }
 
 } // namespace jex::objects::ui

@@ -6,16 +6,15 @@
 #include <jex_ui/objects/border_info.h>
 
 #include <jex_core/class_glue.h>
-#include <jex_core/objects/object.h>
 
-#include <jexrt/interfaces/comparable_interface.h>
+#include <jex_ui/objects/value_object.h>
 
 #include <memory>
 #include <vector>
 
 namespace jex::objects::ui {
 
-class BorderObject : public core::Object, public IJEXComparableObject {
+class BorderObject : public ValueObject<BorderObject, BorderInfo> {
 public:
     BorderObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~BorderObject() override;
@@ -24,19 +23,10 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     static Reference::Local<IJEXObject> fromBorderInfo(ActorContext& context, const BorderInfo& border);
-    const BorderInfo& getBorderInfo() const { return mBorder; }
-
-    bool equalsEquivalent(const IJEXComparableObject& other) const override;
-
-protected:
-    void onCloning(IJEXObject& target) const override;
-    Variant fncInputOperator(std::vector<Variant>&& args) override;
-    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+    const BorderInfo& getBorderInfo() const { return mValue; }
 
 private:
     Variant constructor(std::vector<Variant>&& args);
-
-    BorderInfo mBorder;
 
     JEX_CORE_CLASS_GLUE(BorderObject)
 };

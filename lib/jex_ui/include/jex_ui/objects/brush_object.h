@@ -4,9 +4,8 @@
 // gradient or a texture, and the library's one conversion of a script value to a fill.
 
 #include <jex_core/class_glue.h>
-#include <jex_core/objects/object.h>
 
-#include <jexrt/interfaces/comparable_interface.h>
+#include <jex_ui/objects/value_object.h>
 
 #include <QBrush>
 
@@ -30,7 +29,14 @@ enum class BrushStyle : std::int64_t {
 };
 } // namespace constants
 
-class BrushObject : public core::Object, public IJEXComparableObject {
+// The fill painted and the script's style number, which can differ from the fill's own style.
+struct BrushValue {
+    QBrush brush;
+    constants::BrushStyle style = constants::BrushStyle::SOLID;
+    bool operator==(const BrushValue& other) const { return brush == other.brush && style == other.style; }
+};
+
+class BrushObject : public ValueObject<BrushObject, BrushValue> {
 public:
     BrushObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~BrushObject() override;
@@ -43,24 +49,14 @@ public:
     static QBrush convertToQBrush(const Variant& value);
     static QBrush convertToQBrush(const Primitive& value);
     static Reference::Local<IJEXObject> fromQBrush(ActorContext& context, const QBrush& brush);
-    const QBrush& getQBrush() const { return mBrush; }
+    const QBrush& getQBrush() const { return mValue.brush; }
     // A pattern style sets its Qt pattern; gradient and texture styles leave the brush alone,
     // any other value clears it.
     static void setBrushStyle(QBrush& brush, constants::BrushStyle style);
 
-    bool equalsEquivalent(const IJEXComparableObject& other) const override;
-
-protected:
-    void onCloning(IJEXObject& target) const override;
-    Variant fncInputOperator(std::vector<Variant>&& args) override;
-    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
-
 private:
     static constants::BrushStyle styleFromQBrush(const QBrush& brush);
     Variant constructor(std::vector<Variant>&& args);
-
-    QBrush mBrush;
-    constants::BrushStyle mStyle = constants::BrushStyle::SOLID;
 
     JEX_CORE_CLASS_GLUE(BrushObject)
 };

@@ -3,9 +3,8 @@
 // The script class "JEX::Common::UI::Margin": four margins, left, top, right and bottom.
 
 #include <jex_core/class_glue.h>
-#include <jex_core/objects/object.h>
 
-#include <jexrt/interfaces/comparable_interface.h>
+#include <jex_ui/objects/value_object.h>
 
 #include <QMargins>
 
@@ -14,7 +13,7 @@
 
 namespace jex::objects::ui {
 
-class MarginObject : public core::Object, public IJEXComparableObject {
+class MarginObject : public ValueObject<MarginObject, QMargins> {
 public:
     MarginObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~MarginObject() override;
@@ -23,19 +22,10 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     static Reference::Local<IJEXObject> fromQMargins(ActorContext& context, const QMargins& margins);
-    const QMargins& getQMargins() const { return mMargins; }
-
-    bool equalsEquivalent(const IJEXComparableObject& other) const override;
-
-protected:
-    void onCloning(IJEXObject& target) const override;
-    Variant fncInputOperator(std::vector<Variant>&& args) override;
-    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+    const QMargins& getQMargins() const { return mValue; }
 
 private:
     Variant constructor(std::vector<Variant>&& args);
-
-    QMargins mMargins;
 
     JEX_CORE_CLASS_GLUE(MarginObject)
 };

@@ -7,16 +7,15 @@
 #include <jex_ui/objects/placement_info.h>
 
 #include <jex_core/class_glue.h>
-#include <jex_core/objects/object.h>
 
-#include <jexrt/interfaces/comparable_interface.h>
+#include <jex_ui/objects/value_object.h>
 
 #include <memory>
 #include <vector>
 
 namespace jex::objects::ui {
 
-class PlacementObject : public core::Object, public IJEXComparableObject {
+class PlacementObject : public ValueObject<PlacementObject, PlacementInfo> {
 public:
     PlacementObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~PlacementObject() override;
@@ -25,18 +24,8 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     static Reference::Local<IJEXObject> fromPlacementInfo(ActorContext& context, const PlacementInfo& placement);
-    const PlacementInfo& placementInfo() const { return mPlacement; }
-    void setPlacementInfo(const PlacementInfo& placement) { mPlacement = placement; }
-
-    bool equalsEquivalent(const IJEXComparableObject& other) const override;
-
-protected:
-    void onCloning(IJEXObject& target) const override;
-    Variant fncInputOperator(std::vector<Variant>&& args) override;
-    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
-
-private:
-    PlacementInfo mPlacement;
+    const PlacementInfo& placementInfo() const { return mValue; }
+    void setPlacementInfo(const PlacementInfo& placement) { mValue = placement; }
 
     JEX_CORE_CLASS_GLUE(PlacementObject)
 };
