@@ -219,6 +219,14 @@ TEST_F(Images, ABrushPaintsAPictureAndTheRootTakesAnIcon) {
     EXPECT_EQ(context().shell().icon().availableSizes(), (QList<QSize>{QSize(8, 8)}));
 }
 
+// The core library reaches the Image class by name for file icons.
+TEST_F(Images, FileIconsAreImages) {
+    EXPECT_EQ(runHere("var icons = FileSystem.getFileIcon(\"txt\");\n"
+                      "var ok = true; for (var i = 0; i < icons.length; i++) ok = ok && icons[i].width > 0;\n"
+                      "out.report(ok);\n"),
+              std::vector<std::string>{"true"});
+}
+
 // The raster pictures of an SVG document become data URIs, fetched from the document's own
 // origin only.
 TEST_F(Images, SvgPicturesFromTheDocumentsOriginBecomeDataUris) {
