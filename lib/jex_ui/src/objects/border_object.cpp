@@ -30,7 +30,7 @@ const ClassSpec& BorderObject::spec() {
             styles.emplace_back(ApiInfo(1), symbol_t(string_t(names[i])), Primitive::Integer(i));
         return ClassSpec(
             ApiInfo(1), className(u"JEX::Common::UI::Border"), className(u"JEX::Common::Core::Object"), {},
-            ClassFeature::Cloneable | ClassFeature::EmbeddedValue,
+            ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue,
             {EnumSpec(ApiInfo(1), sym(u"StyleType"), EnumType::Enum, std::move(styles))}, {}, {},
             {
                 declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(10))),

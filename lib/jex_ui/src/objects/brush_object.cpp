@@ -70,7 +70,7 @@ const ClassSpec& BrushObject::spec() {
     constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::Brush"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::EmbeddedValue,
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue,
         {EnumSpec(ApiInfo(1), sym(u"BrushStyle"), EnumType::Enum, styleConstants())}, {}, {},
         {
             declareProperty(ApiInfo(1), u"style", RW, u"int", Validator::Range(std::int64_t(-1), std::int64_t(13))),

@@ -68,7 +68,7 @@ const ClassSpec& GradientObject::spec() {
     constexpr MethodModifier N = MethodModifier::None;
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::Gradient"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::EmbeddedValue,
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue,
         {
             EnumSpec(ApiInfo(1), sym(u"GradientType"), EnumType::Enum,
                      {constant(u"LINE", 1), constant(u"RADIAL", 2), constant(u"CONICAL", 3)}),
@@ -278,6 +278,29 @@ void GradientObject::onCloning(IJEXObject& target) const {
     auto* clone = dynamic_cast<GradientObject*>(&target);
     JEX_ASSERT_X(clone != nullptr, "the clone of a Gradient is a Gradient");
     copySettingsTo(*clone);
+}
+
+// Like copies, a marshalled Gradient carries its settings, not its colour points.
+Parcel GradientObject::onMarshalling() {
+    Parcel parcel = core::Object::onMarshalling();
+    parcel.writeCheckPoint();
+    parcel.writeAny(mType);
+    parcel.writeAny(mSpread);
+    parcel.writeAny(std::int64_t(mLineDirection));
+    parcel.writeAny(radialSize());
+    parcel.writeAny(conicalAngle());
+    return parcel;
+}
+
+void GradientObject::onUnmarshalling(Parcel& parcel) {
+    core::Object::onUnmarshalling(parcel);
+    parcel.readCheckPoint();
+    mType = parcel.read<GradientType>();
+    initialize();
+    setSpread(parcel.read<SpreadType>());
+    setLineDirection(parcel.read<std::int64_t>());
+    setRadialSize(parcel.read<double>());
+    setConicalAngle(parcel.read<double>());
 }
 
 Variant GradientObject::fncInputOperator(std::vector<Variant>&& args) {

@@ -32,7 +32,7 @@ const ClassSpec& MarginObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::Margin"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::EmbeddedValue, {}, {}, {},
+        ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue, {}, {}, {},
         {
             declareProperty(ApiInfo(1), u"left", RW, u"int"),
             declareProperty(ApiInfo(1), u"right", RW, u"int"),

@@ -47,7 +47,7 @@ const ClassSpec& PlacementObject::spec() {
                                     PropertyModifier::Readable | PropertyModifier::Writable,
                                     TypeInfo::fromStringLiteral(u"_any", 4), Validator(), std::vector<CandidateInfo>());
         return ClassSpec(ApiInfo(4), className(u"JEX::Common::UI::Placement"), className(u"JEX::Common::Core::Object"),
-                         {}, ClassFeature::Cloneable | ClassFeature::EmbeddedValue, {}, {}, {}, std::move(properties), {},
+                         {}, ClassFeature::Cloneable | ClassFeature::Marshallable | ClassFeature::EmbeddedValue, {}, {}, {}, std::move(properties), {},
                          {}, sym(u"left"), {});
     }();
     return spec;

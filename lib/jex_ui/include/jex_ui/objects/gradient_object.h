@@ -40,6 +40,8 @@ public:
 
 protected:
     void onCloning(IJEXObject& target) const override;
+    Parcel onMarshalling() override;
+    void onUnmarshalling(Parcel& parcel) override;
     Variant fncInputOperator(std::vector<Variant>&& args) override;
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
 

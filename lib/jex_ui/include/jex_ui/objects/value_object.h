@@ -1,8 +1,9 @@
 #pragma once
 
 // The value-object protocol shared by the drawing values that hold one payload: equivalence
-// (the same runtime class and an equal payload), cloning and the operators "<<" and ">>",
-// which copy the payload from or into another object of the class and yield this object.
+// (the same runtime class and an equal payload), cloning, marshalling (the payload after a
+// check point) and the operators "<<" and ">>", which copy the payload from or into another
+// object of the class and yield this object.
 
 #include <jex_core/objects/object.h>
 
@@ -42,6 +43,17 @@ protected:
         auto* clone = dynamic_cast<Self*>(&target);
         JEX_ASSERT_X(clone != nullptr, "the clone of a value is of its class");
         clone->mValue = mValue;
+    }
+    Parcel onMarshalling() override {
+        Parcel parcel = core::Object::onMarshalling();
+        parcel.writeCheckPoint();
+        parcel.writeAny(Payload(mValue));
+        return parcel;
+    }
+    void onUnmarshalling(Parcel& parcel) override {
+        core::Object::onUnmarshalling(parcel);
+        parcel.readCheckPoint();
+        mValue = parcel.read<Payload>();
     }
     Variant fncInputOperator(std::vector<Variant>&& args) override {
         if (const auto* value = dynamic_cast<const Self*>(args[0].object())) {
