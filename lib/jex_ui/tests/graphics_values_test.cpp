@@ -201,3 +201,24 @@ TEST_F(GraphicsValues, ABorderReadsBackAsANewBorder) {
 
 } // namespace
 } // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+// What the widgets draw: a vertical gradient runs from black at the top to white at the
+// bottom, and a label at opacity 0 leaves the form's background showing.
+TEST_F(GraphicsValues, FillsAndOpacityAreDrawn) {
+    run("Form f { x = 0; y = 0; width = 200; height = 100; bgColor = 0xFF0000FF;\n"
+        "  Label g { x = 0; y = 0; width = 40; height = 50; bgColor = new Gradient(); }\n"
+        "  Label o { x = 100; y = 0; width = 40; height = 50; bgColor = 0xFFFF0000; opacity = 0; } }\n");
+    base().show();
+    const QImage form = widget("f")->grab().toImage();
+    EXPECT_LT(qGray(form.pixel(20, 1)), 20);
+    EXPECT_GT(qGray(form.pixel(20, 48)), 230);
+    EXPECT_EQ(QColor(form.pixel(120, 25)), QColor(0, 0, 255));
+    run("f.o.opacity = 1;\n");
+    EXPECT_EQ(QColor(widget("f")->grab().toImage().pixel(120, 25)), QColor(255, 0, 0));
+}
+
+} // namespace
+} // namespace jex::test
