@@ -129,5 +129,28 @@ TEST_F(ButtonMnemonic, WithoutPrefixesTheAmpersandShowsAndAltDoesNothing) {
     EXPECT_TRUE(lines.empty());
 }
 
+class ButtonAccessKey : public UiScript {};
+
+// An unhandled key press anywhere in the window clicks the first button, depth first, whose
+// access key is that function key; a KeyDown handler that takes the key keeps it.
+TEST_F(ButtonAccessKey, AFunctionKeyClicksTheFirstButtonWithIt) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 200; height = 100;\n"
+                  "  Form inner { Button first { altKey = DisplayObject.KEY_F05;\n"
+                  "    function OnTouch(e) { root.out.report(\"first\"); } } }\n"
+                  "  Button second { altKey = 7; function OnTouch(e) { root.out.report(\"second\"); } }\n"
+                  "  Button other { altKey = 6; function OnTouch(e) { root.out.report(\"other\"); } }\n"
+                  "  Label l { function OnKeyDown(e) { return e.key == \"F4\"; } }\n"
+                  "}\n"),
+              std::vector<std::string>{});
+    base().show();
+    QTest::keyClick(widget("f.l"), Qt::Key_F5);
+    QTest::keyClick(widget("f.l"), Qt::Key_F5, Qt::ControlModifier);
+    QTest::keyClick(widget("f.l"), Qt::Key_F6);
+    // F4 is taken by the label's handler, and reaches the button from elsewhere.
+    QTest::keyClick(widget("f.l"), Qt::Key_F4);
+    QTest::keyClick(widget("f.second"), Qt::Key_F4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"first\"", "\"first\"", "\"other\""}));
+}
+
 } // namespace
 } // namespace jex::test

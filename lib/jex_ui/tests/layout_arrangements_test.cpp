@@ -194,5 +194,58 @@ TEST_F(Arrangements, AContainerWithAStarWidthIsAsWideAsItsContent) {
     EXPECT_EQ(widget("outer.f.b")->geometry().left(), 58);
 }
 
+TEST_F(Arrangements, GridRowsNumberThemselvesAndChildrenSitAtTheirCellsCorner) {
+    make("childLayout = 3;");
+    settle();
+    EXPECT_EQ(frame("a"), QRect(0, 0, 50, 20));
+    EXPECT_EQ(frame("b"), QRect(0, 33, 50, 20));
+    EXPECT_EQ(frame("c"), QRect(0, 66, 50, 20));
+}
+
+TEST_F(Arrangements, GridPlacementsAreCellIndices) {
+    make("childLayout = 3;");
+    place("a", placed({{"left", u"1"}, {"right", u"2"}, {"top", u"3"}, {"minHeight", u"10"}}));
+    settle();
+    // Rows 0 to 2 have no cells and share what rows 3 to 5 leave: 17, 17, 16, then 10, 20, 20.
+    EXPECT_EQ(frame("a"), QRect(100, 50, 200, 10));
+    EXPECT_EQ(frame("b"), QRect(0, 60, 50, 20));
+    EXPECT_EQ(frame("c"), QRect(0, 80, 50, 20));
+}
+
+// A flexible column takes what a fixed one leaves, or the average minimum and then grows in
+// proportion with it.
+TEST_F(Arrangements, GridColumnsShareTheWidthWithinTheirLimits) {
+    make("childLayout = 3;");
+    place("a", placed({{"left", u"0"}, {"top", u"0"}, {"minWidth", u"100"}}));
+    place("b", placed({{"left", u"1"}, {"top", u"0"}}));
+    place("c", placed({{"left", u"0"}, {"top", u"1"}}));
+    run("outer.f.width = 150;\n");
+    settle();
+    EXPECT_EQ(frame("a").width(), 100);
+    EXPECT_EQ(frame("b"), QRect(100, 0, 50, 50));
+    run("outer.f.width = 300;\n");
+    settle();
+    EXPECT_EQ(frame("a").width(), 150);
+    EXPECT_EQ(frame("b").left(), 150);
+    EXPECT_EQ(frame("b").width(), 150);
+}
+
+TEST_F(Arrangements, AGridRowSpreadsItsChildrenOverTheColumns) {
+    run("Form outer { x = 0; y = 0; width = 600; height = 400;\n"
+        "  Form f { x = 0; y = 0; width = 300; height = 100; childLayout = 3;\n"
+        "    Form r { childLayout = 4;\n"
+        "      Label a { width = 50; height = 20; }\n"
+        "      Label b { width = 50; height = 20; }\n"
+        "      Label c { width = 50; height = 20; }\n"
+        "    }\n"
+        "  }\n"
+        "}\n");
+    settle();
+    EXPECT_EQ(object("outer.f.r")->frame(), QRect(0, 0, 300, 100));
+    EXPECT_EQ(object("outer.f.r.a")->frame(), QRect(0, 0, 50, 20));
+    EXPECT_EQ(object("outer.f.r.b")->frame(), QRect(100, 0, 50, 20));
+    EXPECT_EQ(object("outer.f.r.c")->frame(), QRect(200, 0, 50, 20));
+}
+
 } // namespace
 } // namespace jex::test

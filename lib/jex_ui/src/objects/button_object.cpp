@@ -240,36 +240,39 @@ void ButtonObject::setNoPrefix(bool noPrefix) {
 }
 
 void ButtonObject::setResize(std::int64_t resize) {
-    mResize = resize;
+    mPicture.resize = resize;
     updateImage();
 }
 
 void ButtonObject::setImageWidth(std::int64_t width) {
-    mImageWidth = width;
+    mPicture.width = width;
     updateImage();
 }
 
 void ButtonObject::setImageHeight(std::int64_t height) {
-    mImageHeight = height;
+    mPicture.height = height;
     updateImage();
 }
 
 void ButtonObject::setImage(const QPixmap& image) {
-    mImage = image;
+    mPicture.picture = image;
     updateImage();
 }
 
-// The accelerator list that turns a function key into a click belongs to the top-level
-// container's key handling, which is not built yet: the key is kept for it.
+// The top-level container looks the key up when a key press is left unhandled.
 void ButtonObject::setAltKey(std::int64_t key) {
     mAltKey = key;
 }
 
-void ButtonObject::updateImage() {
-    mImageScale = totalGeometryScale();
-    mScaledImage = scaledPicture(mImage, mResize, mImageWidth, mImageHeight, mImageScale);
+void ButtonObject::click() {
     if (mButton)
-        mButton->setIcon(mScaledImage.isNull() ? QIcon() : QIcon(mScaledImage));
+        mButton->click();
+}
+
+void ButtonObject::updateImage() {
+    mPicture.update(totalGeometryScale());
+    if (mButton)
+        mButton->setIcon(mPicture.shown.isNull() ? QIcon() : QIcon(mPicture.shown));
     if (mButtonStyle != 0)
         updateStyleSheet();
 }
@@ -277,7 +280,7 @@ void ButtonObject::updateImage() {
 // A new geometry scale shows the image at the new scale.
 void ButtonObject::applyGeometry() {
     FocusObject::applyGeometry();
-    if (!mImage.isNull() && totalGeometryScale() != mImageScale)
+    if (mPicture.isStaleAt(totalGeometryScale()))
         updateImage();
 }
 
@@ -285,10 +288,7 @@ void ButtonObject::applyGeometry() {
 void ButtonObject::onCloning(IJEXObject& clone) const {
     FocusObject::onCloning(clone);
     auto& target = dynamic_cast<ButtonObject&>(clone);
-    target.mResize = mResize;
-    target.mImageWidth = mImageWidth;
-    target.mImageHeight = mImageHeight;
-    target.mImage = mImage;
+    target.mPicture.copySettings(mPicture);
     target.setToggleMode(isToggleMode());
     target.setToggled(isToggled());
     target.setButtonStyle(mButtonStyle);

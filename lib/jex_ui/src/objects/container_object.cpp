@@ -3,6 +3,7 @@
 
 #include <jex_ui/objects/container_object.h>
 
+#include <jex_ui/objects/button_object.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -59,6 +60,33 @@ void ContainerObject::invalidateDescendantGeometry() {
         if (auto* container = dynamic_cast<ContainerObject*>(&child))
             container->invalidateDescendantGeometry();
     });
+}
+
+namespace {
+
+ButtonObject* findAltKeyButton(const ContainerObject& container, std::int64_t functionKey) {
+    ButtonObject* found = nullptr;
+    container.forEachDisplayChild([&](DisplayObject& child) {
+        if (found)
+            return;
+        if (auto* button = dynamic_cast<ButtonObject*>(&child); button && button->altKey() == functionKey) {
+            found = button;
+        } else if (auto* inner = dynamic_cast<ContainerObject*>(&child);
+                   inner && !flagged(inner->cls().features() & ClassFeature::TopLevelWidget)) {
+            found = findAltKeyButton(*inner, functionKey);
+        }
+    });
+    return found;
+}
+
+} // namespace
+
+bool ContainerObject::performAltKey(std::int64_t functionKey) {
+    ButtonObject* button = findAltKeyButton(*this, functionKey);
+    if (!button)
+        return false;
+    button->click();
+    return true;
 }
 
 void ContainerObject::invalidateDescendantFonts() {

@@ -14,12 +14,14 @@
 
 #include <jex/logging/log.h>
 
+#include <QAbstractScrollArea>
 #include <QCryptographicHash>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointF>
 #include <QRegion>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QWidget>
 
@@ -381,8 +383,12 @@ void DisplayObject::applyStyleSheet() {
 
 void DisplayObject::onInstancing() {
     core::Object::onInstancing();
-    if (!mWidget)
+    if (!mWidget) {
+        Log::w(LogType::ClsLib, [&](QTextStream& s) {
+            s << "DisplayObject : EventFilter is not installed - " << cls().name().str().q_str();
+        });
         return;
+    }
     mWidget->setProperty("jex_handle_id", QVariant::fromValue<qulonglong>(handleId().id()));
     mFilter = new QEventFilter(mWidget);
     mWidget->installEventFilter(mFilter);
@@ -426,6 +432,27 @@ void DisplayObject::connectFilter() {
         filter, &QEventFilter::keyRelease, filter,
         guarded([](DisplayObject& o, QKeyEvent*, int_t k, Mods m) { return o.performOnKeyRelease(k, m); }),
         Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::contextMenu, filter,
+                     guarded([](DisplayObject& o, QPoint p, Mods m, QContextMenuEvent::Reason r) {
+                         return o.performOnContextMenu(p, m, int(r));
+                     }),
+                     Qt::DirectConnection);
+    QObject::connect(
+        filter, &QEventFilter::mouseMove, filter,
+        guarded([](DisplayObject& o, QPoint p, Mods m, Qt::MouseButtons b) { return o.performOnMouseMove(p, m, b); }),
+        Qt::DirectConnection);
+    // A scroll area reports its scroll bars' moves, vertical and horizontal.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
+        QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, filter, guarded([](DisplayObject& o, int) {
+                             o.performOnScrolled(false);
+                             return false;
+                         }));
+        QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, filter,
+                         guarded([](DisplayObject& o, int) {
+                             o.performOnScrolled(true);
+                             return false;
+                         }));
+    }
     QObject::connect(filter, &QEventFilter::enter, filter, guarded([](DisplayObject& o) {
                          o.performOnEnter();
                          return false;
@@ -625,8 +652,58 @@ bool DisplayObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModif
     return raiseEvent(u"RButtonUp", mouseArguments(pos, mods));
 }
 
+bool DisplayObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {
+    IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
+    arguments.emplace(sym(u"reason"), Variant(Primitive::Integer(reason)));
+    return raiseEvent(u"ContextMenu", std::move(arguments));
+}
+
+void DisplayObject::setUseMouseMove(std::int64_t flags) {
+    mUseMouseMove = flags;
+    if (mWidget)
+        mWidget->setMouseTracking((flags & (4 | 8 | 16)) != 0);
+}
+
+bool DisplayObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    const bool left = buttons.testFlag(Qt::LeftButton);
+    const bool right = buttons.testFlag(Qt::RightButton);
+    const bool shift = mods.testFlag(Qt::ShiftModifier);
+    const bool ctrl = mods.testFlag(Qt::ControlModifier);
+    const bool nothing = buttons == Qt::NoButton && (mods & Qt::KeyboardModifierMask) == Qt::NoModifier;
+    const std::int64_t f = mUseMouseMove;
+    if ((left && (f & 1)) || (right && (f & 2)) || (shift && (f & 4)) || (ctrl && (f & 8)) || (nothing && (f & 16))) {
+        IJEXObject::EventArguments arguments = mouseArguments(pos, mods);
+        arguments.emplace(sym(u"leftButton"), Variant(Primitive::Boolean(left)));
+        arguments.emplace(sym(u"rightButton"), Variant(Primitive::Boolean(right)));
+        raiseEvent(u"MouseMove", std::move(arguments));
+    }
+    return true;
+}
+
+void DisplayObject::performOnScrolled(bool horizontal) {
+    raiseEvent(u"Scrolled", {{sym(u"horizontal"), Variant(Primitive::Boolean(horizontal))}});
+}
+
+// Keys that scripts register with their root are not built yet.
+std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext&, std::int64_t key, Qt::KeyboardModifiers mods) {
+    return std::int64_t(builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier)));
+}
+
+// A key press no handler took may be a button's access key in the same top-level container.
 bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyDown", keyArguments(key, mods, context().isCompatMode()));
+    const Reference::Local<DisplayObject> keep = self();
+    if (raiseEvent(u"KeyDown", keyArguments(key, mods, context().isCompatMode())))
+        return true;
+    const std::int64_t functionKey = functionKeyFromKeyCode(context(), key, mods);
+    if (functionKey == 0)
+        return false;
+    for (DisplayObject* at = this; at; at = at->parentDisplayObject()) {
+        if (flagged(at->cls().features() & ClassFeature::TopLevelWidget)) {
+            auto* container = dynamic_cast<ContainerObject*>(at);
+            return container && container->performAltKey(functionKey);
+        }
+    }
+    return false;
 }
 
 bool DisplayObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {

@@ -19,6 +19,7 @@
 #include <jex/types/sys_errors.h>
 
 #include <utility>
+#include <vector>
 
 namespace jex::objects::ui {
 
@@ -29,6 +30,11 @@ constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
 using MM = MethodModifier;
 constexpr const char16_t* kName = u"JEX::Common::UI::DisplayObject";
 
+ConstantSpec constant(const string_t& name, std::int64_t value) {
+    return ConstantSpec(ApiInfo(1), symbol_t(name), Primitive::Integer(value));
+}
+
+// The border kinds, -1 to 12, and the widget's own border.
 EnumSpec borderTypeEnum() {
     const char16_t* const names[] = {u"BORDER_NONE",       u"BORDER_SUNKEN",   u"BORDER_RISED",    u"BORDER_ETCHED",
                                      u"BORDER_BUMP",       u"BORDER_GRAYFRAME", u"BORDER_SOFT",     u"BORDER_SOFTETCHED",
@@ -36,9 +42,38 @@ EnumSpec borderTypeEnum() {
                                      u"BORDER_FLATSUNKEN", u"BORDER_FLATRISED"};
     std::vector<ConstantSpec> constants;
     for (std::int64_t i = 0; i < 14; ++i)
-        constants.emplace_back(ApiInfo(1), symbol_t(string_t(names[i])), Primitive::Integer(i - 1));
-    constants.emplace_back(ApiInfo(1), sym(u"BORDER_STD"), Primitive::Integer(DisplayObject::kBorderStandard));
+        constants.push_back(constant(string_t(names[i]), i - 1));
+    constants.push_back(constant(string_t(u"BORDER_STD"), DisplayObject::kBorderStandard));
     return EnumSpec(ApiInfo(1), sym(u"BorderType"), EnumType::Enum, std::move(constants));
+}
+
+// The function keys (KEY_F01 to KEY_F12 are 3 to 14, with Shift 21 to 32) and the mouse-move
+// flags.
+std::vector<EnumSpec> enums() {
+    std::vector<ConstantSpec> keys = {constant(string_t(u"KEY_STD"), 0), constant(string_t(u"KEY_TAB"), 1),
+                                      constant(string_t(u"KEY_ENTER"), 2)};
+    const auto numbered = [&](const char16_t* prefix, std::int64_t first) {
+        for (int i = 1; i <= 12; ++i)
+            keys.push_back(constant(string_t(QString::fromUtf16(prefix) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))),
+                                    first + i - 1));
+    };
+    numbered(u"KEY_F", 3);
+    for (const auto& [name, value] :
+         {std::pair{u"KEY_ESC", 15}, std::pair{u"KEY_HOME", 16}, std::pair{u"KEY_PAGEUP", 17},
+          std::pair{u"KEY_PAGEDOWN", 18}, std::pair{u"KEY_S_TAB", 19}, std::pair{u"KEY_S_ENTER", 20}})
+        keys.push_back(constant(string_t(name), value));
+    numbered(u"KEY_S_F", 21);
+    for (const auto& [name, value] : {std::pair{u"KEY_S_ESC", 33}, std::pair{u"KEY_S_HOME", 34},
+                                      std::pair{u"KEY_S_PAGEUP", 35}, std::pair{u"KEY_S_PAGEDOWN", 36},
+                                      std::pair{u"KEY_END", 37}, std::pair{u"KEY_S_END", 38}})
+        keys.push_back(constant(string_t(name), value));
+    std::vector<ConstantSpec> moves;
+    for (const auto& [name, value] :
+         {std::pair{u"MOVE_STD", 0}, std::pair{u"MOVE_LEFTCLICK", 1}, std::pair{u"MOVE_RIGHTCLICK", 2},
+          std::pair{u"MOVE_SHIFTKEY", 4}, std::pair{u"MOVE_CTRLKEY", 8}, std::pair{u"MOVE_ANYTIME", 31}})
+        moves.push_back(constant(string_t(name), value));
+    return {EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys)),
+            EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves)), borderTypeEnum()};
 }
 
 } // namespace
@@ -46,7 +81,7 @@ EnumSpec borderTypeEnum() {
 const ClassSpec& DisplayObject::spec() {
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::DisplayObject"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Cloneable | ClassFeature::Abstract, {borderTypeEnum()}, {},
+        ClassFeature::Cloneable | ClassFeature::Abstract, enums(), {},
         {
             // The pickers' dialogs are not built yet.
             declareMethod(ApiInfo(1), u"showCalendar", MM::None,
@@ -74,6 +109,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(4), u"placement", RWU, u"Placement"),
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
+            declareProperty(ApiInfo(1), u"useMouseMove", RW, u"int", Validator::BitRange(0x1F)),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
             declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
@@ -172,6 +208,10 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"toolTip"), 1, [of, text](IJEXObject* o) { return text(of(o).toolTip()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setToolTip(v.toString().q_str()); }, TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"useMouseMove"), 1, [of, integer](IJEXObject* o) { return integer(of(o).useMouseMove()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setUseMouseMove(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).title()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);

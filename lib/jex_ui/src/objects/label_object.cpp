@@ -209,22 +209,22 @@ void LabelObject::setVerticalAlign(std::int64_t align) {
 }
 
 void LabelObject::setResize(std::int64_t resize) {
-    mResize = resize;
+    mPicture.resize = resize;
     updateImage();
 }
 
 void LabelObject::setImageWidth(std::int64_t width) {
-    mImageWidth = width;
+    mPicture.width = width;
     updateImage();
 }
 
 void LabelObject::setImageHeight(std::int64_t height) {
-    mImageHeight = height;
+    mPicture.height = height;
     updateImage();
 }
 
 void LabelObject::setImage(const QPixmap& image) {
-    mImage = image;
+    mPicture.picture = image;
     updateImage();
 }
 
@@ -244,11 +244,10 @@ void LabelObject::setNoPrefix(bool noPrefix) {
 }
 
 void LabelObject::updateImage() {
-    mImageScale = totalGeometryScale();
-    mShownImage = scaledPicture(mImage, mResize, mImageWidth, mImageHeight, mImageScale);
-    mContainer->setPixmap(mShownImage);
-    if (mFitToImageSize && !mShownImage.isNull()) {
-        const QRect fitted(frame().topLeft(), mShownImage.size());
+    mPicture.update(totalGeometryScale());
+    mContainer->setPixmap(mPicture.shown);
+    if (mFitToImageSize && !mPicture.shown.isNull()) {
+        const QRect fitted(frame().topLeft(), mPicture.shown.size());
         if (fitted != frame())
             setFrame(fitted);
     }
@@ -256,13 +255,13 @@ void LabelObject::updateImage() {
 
 void LabelObject::applyGeometry() {
     DisplayObject::applyGeometry();
-    if (!mImage.isNull() && totalGeometryScale() != mImageScale)
+    if (mPicture.isStaleAt(totalGeometryScale()))
         updateImage();
 }
 
 void LabelObject::clear() {
     mValue = emptyValue();
-    mImage = QPixmap();
+    mPicture.picture = QPixmap();
     notifyChange(sym(u"value"));
     DisplayObject::setTitle(mValue.toQString());
     updateImage();
@@ -281,10 +280,7 @@ void LabelObject::onCloning(IJEXObject& clone) const {
     target.mValue = mValue;
     target.mFormat = mFormat;
     target.mText->setTextFormat(mText->textFormat());
-    target.mResize = mResize;
-    target.mImageWidth = mImageWidth;
-    target.mImageHeight = mImageHeight;
-    target.mImage = mImage;
+    target.mPicture.copySettings(mPicture);
     target.mText->setWordWrapMode(mText->wordWrapMode());
     target.mFitToImageSize = mFitToImageSize;
     target.setHorizontalAlign(mHorizontalAlign);
@@ -332,6 +328,11 @@ bool LabelObject::performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers
 
 bool LabelObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
     DisplayObject::performOnRButtonRelease(pos, mods);
+    return true;
+}
+
+bool LabelObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {
+    DisplayObject::performOnContextMenu(pos, mods, reason);
     return true;
 }
 

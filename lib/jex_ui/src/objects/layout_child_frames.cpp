@@ -98,6 +98,12 @@ void LayoutContainerObject::updateLayoutMain(const ScaleFactor& scale, std::int6
     case CHILD_FLOW:
         updateLayoutFlow(area);
         break;
+    case CHILD_GRID:
+        updateLayoutGrid(area);
+        break;
+    case CHILD_GRIDROW:
+        updateLayoutGridRow();
+        break;
     default:
         break;
     }

@@ -11,8 +11,6 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <jex_ui/widgets/scalable_layout.h>
-
 #include <jex/logging/log.h>
 
 #include <QTextStream>
@@ -145,14 +143,12 @@ void LayoutContainerObject::childRemoved() {
     regSyncUpdateLayout(true, true);
 }
 
-// The child's widget goes to its frame now; a child that the arrangement places (any child
-// of an arrangement other than the standard one, or one with a placement) is laid out in
-// the next pass. A container whose size follows its content passes the request up.
+// The child has put its widget at its frame already; a child that the arrangement places
+// (any child of an arrangement other than the standard one, or one with a placement) is
+// laid out in the next pass. A container whose size follows its content passes the request up.
 void LayoutContainerObject::doLayout(DisplayObject& child) {
     if (!child.widget())
         return;
-    if (QJEXScalableLayout* layout = containerLayout())
-        layout->doLayout(child.widget());
     recalcSize(false);
     mMeasureCache.clear();
     if (mChildLayout != CHILD_STD || child.placement().isSpecifiedAny()) {

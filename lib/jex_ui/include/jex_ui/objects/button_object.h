@@ -39,19 +39,21 @@ public:
     void setHorizontalAlign(std::int64_t align);
     void setVerticalAlign(std::int64_t align);
     // How the image is sized (a ResizeType); then scaled by the geometry scale.
-    std::int64_t resize() const { return mResize; }
+    std::int64_t resize() const { return mPicture.resize; }
     virtual void setResize(std::int64_t resize);
-    std::int64_t imageWidth() const { return mImageWidth; }
-    std::int64_t imageHeight() const { return mImageHeight; }
+    std::int64_t imageWidth() const { return mPicture.width; }
+    std::int64_t imageHeight() const { return mPicture.height; }
     virtual void setImageWidth(std::int64_t width);
     virtual void setImageHeight(std::int64_t height);
     // The image as assigned (null: none) and as shown on the push button.
-    const QPixmap& image() const { return mImage; }
+    const QPixmap& image() const { return mPicture.picture; }
     void setImage(const QPixmap& image);
-    const QPixmap& scaledImage() const { return mScaledImage; }
+    const QPixmap& scaledImage() const { return mPicture.shown; }
     // The function key that clicks the button from anywhere in its window; 0 for none.
     std::int64_t altKey() const { return mAltKey; }
     void setAltKey(std::int64_t key);
+    // Clicks the push button as a mouse would, with its events; a disabled one ignores it.
+    void click();
     bool noPrefix() const { return mNoPrefix; }
     void setNoPrefix(bool noPrefix);
     QLabel* label() const { return mLabel.data(); }
@@ -84,13 +86,7 @@ private:
     std::int64_t mHorizontalAlign = 0;
     std::int64_t mVerticalAlign = 0;
     bool mNoPrefix = false;
-    std::int64_t mResize = RESIZE_STD;
-    std::int64_t mImageWidth = 32;
-    std::int64_t mImageHeight = 32;
-    QPixmap mImage;
-    QPixmap mScaledImage;
-    // The geometry scale the shown image was made for.
-    ScaleFactor mImageScale;
+    SizedPicture mPicture;
     std::int64_t mAltKey = 0;
     // Set while "Touch" is raised: a handler that clicks the button again does not recurse.
     bool mTouching = false;

@@ -32,6 +32,9 @@ public:
     void forEachDisplayChild(const std::function<void(DisplayObject&)>& visit) const;
     // After a change of this object's scale: every descendant's frame is applied again.
     void invalidateDescendantGeometry();
+    // The first button below this container, depth first in child order and not inside
+    // nested top-level containers, whose access key is the function key: clicked, and true.
+    bool performAltKey(std::int64_t functionKey);
     // After a change of this object's font scale: every descendant's font is applied again.
     void invalidateDescendantFonts();
 

@@ -149,6 +149,15 @@ public:
     // Rebuilds the sheet at the next sync.
     void updateStyleSheet();
 
+    // Which mouse moves raise "MouseMove": bit 1 with the left button held, 2 with the right,
+    // 4 with Shift, 8 with Ctrl, 16 with nothing held; bits 4, 8 and 16 track the mouse.
+    std::int64_t useMouseMove() const { return mUseMouseMove; }
+    virtual void setUseMouseMove(std::int64_t flags);
+
+    // The function key of a key and its modifiers: a built-in key (Shift counts, the other
+    // modifiers do not), else 0 while scripts cannot register keys of their own.
+    static std::int64_t functionKeyFromKeyCode(ActorContext& context, std::int64_t key, Qt::KeyboardModifiers mods);
+
     // Marks the frame dirty and queues the object for the sync pass.
     void invalidateGeometry();
 
@@ -210,6 +219,10 @@ protected:
     virtual bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods);
     virtual bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods);
     virtual bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods);
+    virtual bool performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason);
+    // Raises "MouseMove" when the flags ask for what is held; the move is always consumed.
+    virtual bool performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+    virtual void performOnScrolled(bool horizontal);
     virtual bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual void performOnEnter();
@@ -242,6 +255,7 @@ private:
     std::int64_t mTabIndex = 0;
     std::int64_t mClipLeft = 0;
     std::int64_t mClipTop = 0;
+    std::int64_t mUseMouseMove = 0;
     QString mTitle;
     QString mToolTip;
     QColor mFgColor{QColor::fromRgba(0)};

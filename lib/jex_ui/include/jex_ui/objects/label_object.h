@@ -35,16 +35,16 @@ public:
     std::int64_t verticalAlign() const { return mVerticalAlign; }
     void setHorizontalAlign(std::int64_t align);
     void setVerticalAlign(std::int64_t align);
-    std::int64_t resize() const { return mResize; }
+    std::int64_t resize() const { return mPicture.resize; }
     void setResize(std::int64_t resize);
-    std::int64_t imageWidth() const { return mImageWidth; }
-    std::int64_t imageHeight() const { return mImageHeight; }
+    std::int64_t imageWidth() const { return mPicture.width; }
+    std::int64_t imageHeight() const { return mPicture.height; }
     void setImageWidth(std::int64_t width);
     void setImageHeight(std::int64_t height);
     // The picture as given (unscaled) and as shown.
-    const QPixmap& getImage() const { return mImage; }
+    const QPixmap& getImage() const { return mPicture.picture; }
     void setImage(const QPixmap& image);
-    const QPixmap& shownImage() const { return mShownImage; }
+    const QPixmap& shownImage() const { return mPicture.shown; }
     bool fitToImageSize() const { return mFitToImageSize; }
     void setFitToImageSize(bool fit);
     bool noPrefix() const { return mNoPrefix; }
@@ -65,6 +65,7 @@ protected:
     bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
     bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
     bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) override;
     bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
     bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 
@@ -80,13 +81,7 @@ private:
     const QString mTextName = QStringLiteral("jex-label-text");
     Primitive mValue;
     QString mFormat;
-    std::int64_t mResize = RESIZE_STD;
-    std::int64_t mImageWidth = 32;
-    std::int64_t mImageHeight = 32;
-    QPixmap mImage;
-    QPixmap mShownImage;
-    // The geometry scale the shown picture was made for.
-    ScaleFactor mImageScale;
+    SizedPicture mPicture;
     std::int64_t mHorizontalAlign = 0;
     std::int64_t mVerticalAlign = 0;
     bool mFitToImageSize = false;

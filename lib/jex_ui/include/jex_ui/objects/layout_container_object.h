@@ -117,6 +117,8 @@ private:
     void updateLayoutLinear(const Area& area, bool vertical);
     void updateLayoutFlow(const Area& area);
     void updateLayoutStack(const Area& area);
+    void updateLayoutGrid(const Area& area);
+    void updateLayoutGridRow();
 
     enum RequestBit : std::uint8_t {
         LayoutPending = 0x01,

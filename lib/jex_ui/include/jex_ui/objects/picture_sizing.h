@@ -13,9 +13,27 @@ namespace jex::objects::ui {
 
 enum ResizeType : std::int64_t { RESIZE_STD = 0, RESIZE_KEEPRATIO = 1, RESIZE_FREE = 2 };
 
-// The picture as shown; the picture itself at its own size and scale 1, a null pixmap for a
-// null picture or an empty target.
-QPixmap scaledPicture(const QPixmap& picture, std::int64_t resize, std::int64_t width, std::int64_t height,
-                      const ScaleFactor& scale);
+struct SizedPicture {
+    std::int64_t resize = RESIZE_STD;
+    // The target size in unscaled pixels, unless the resize mode is RESIZE_STD.
+    std::int64_t width = 32;
+    std::int64_t height = 32;
+    QPixmap picture;
+    // The picture as shown: the picture itself at its own size and scale 1, a null pixmap for
+    // a null picture or an empty target.
+    QPixmap shown;
+    // The scale `shown` was made for.
+    ScaleFactor scale;
+
+    void update(const ScaleFactor& geometryScale);
+    bool isStaleAt(const ScaleFactor& geometryScale) const { return !picture.isNull() && geometryScale != scale; }
+    // What a clone takes: the settings and the picture.
+    void copySettings(const SizedPicture& other) {
+        resize = other.resize;
+        width = other.width;
+        height = other.height;
+        picture = other.picture;
+    }
+};
 
 } // namespace jex::objects::ui

@@ -1,0 +1,98 @@
+// Script events of the widgets' input beyond clicks and keys: the built-in function keys,
+// mouse moves by the object's flags, the context menu and scroll-bar moves of a form.
+
+#include "ui_script_support.h"
+
+#include <jex_ui/objects/display_object.h>
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace jex::test {
+namespace {
+
+using objects::ui::DisplayObject;
+
+class DisplayEvents : public UiScript {};
+
+TEST_F(DisplayEvents, BuiltInFunctionKeysCountShiftOnly) {
+    const auto key = [&](int code, Qt::KeyboardModifiers mods) {
+        return DisplayObject::functionKeyFromKeyCode(context(), code, mods);
+    };
+    EXPECT_EQ(key(Qt::Key_F5, Qt::NoModifier), 7);
+    EXPECT_EQ(key(Qt::Key_F5, Qt::ControlModifier), 7);
+    EXPECT_EQ(key(Qt::Key_F5, Qt::AltModifier), 7);
+    EXPECT_EQ(key(Qt::Key_F5, Qt::ShiftModifier), 25);
+    EXPECT_EQ(key(Qt::Key_F5, Qt::ShiftModifier | Qt::ControlModifier), 25);
+    EXPECT_EQ(key(Qt::Key_Backtab, Qt::ShiftModifier), 19);
+    EXPECT_EQ(key(Qt::Key_Backtab, Qt::NoModifier), 0);
+    EXPECT_EQ(key(Qt::Key_Tab, Qt::ShiftModifier), 0);
+    EXPECT_EQ(key(Qt::Key_Enter, Qt::NoModifier), 2);
+    EXPECT_EQ(key(Qt::Key_End, Qt::NoModifier), 37);
+    EXPECT_EQ(key(Qt::Key_End, Qt::ShiftModifier), 38);
+    EXPECT_EQ(key(Qt::Key_F12, Qt::ShiftModifier), 32);
+    EXPECT_EQ(key(Qt::Key_F13, Qt::NoModifier), 0);
+    EXPECT_EQ(key(Qt::Key_A, Qt::NoModifier), 0);
+    EXPECT_EQ(run("out.report(DisplayObject.KEY_F05, DisplayObject.KEY_S_END, DisplayObject.MOVE_ANYTIME);\n"),
+              std::vector<std::string>{"7 38 31"});
+}
+
+class MouseMoves : public UiScript {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 200; height = 100;\n"
+                      "  Label l { x = 0; y = 0; width = 100; height = 50;\n"
+                      "    function OnMouseMove(e) { root.out.report(\"move\", e.xPos, e.leftButton); }\n"
+                      "    function OnContextMenu(e) { root.out.report(\"menu\", e.reason); }\n"
+                      "  } }\n"),
+                  std::vector<std::string>{});
+        base().show();
+        lines.clear();
+    }
+    void move(Qt::MouseButtons buttons) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(10, 5), Qt::NoButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget("f.l"), &event);
+    }
+};
+
+TEST_F(MouseMoves, RaiseTheEventOnlyForWhatTheFlagsAskFor) {
+    move(Qt::LeftButton);
+    EXPECT_TRUE(lines.empty());
+    run("f.l.useMouseMove = 1;\n");
+    EXPECT_FALSE(widget("f.l")->hasMouseTracking());
+    move(Qt::NoButton);
+    move(Qt::LeftButton);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"move\" 10 true"});
+    lines.clear();
+    run("f.l.useMouseMove = 31;\n");
+    EXPECT_TRUE(widget("f.l")->hasMouseTracking());
+    move(Qt::NoButton);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"move\" 10 false"});
+}
+
+TEST_F(MouseMoves, AContextMenuCarriesItsReason) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(3, 3));
+    QCoreApplication::sendEvent(widget("f.l"), &event);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"menu\" 1"});
+}
+
+TEST_F(DisplayEvents, AFormReportsItsScrollBars) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100;\n"
+                  "  function OnScrolled(e) { root.out.report(\"scrolled\", e.horizontal); }\n"
+                  "  Label far { x = 500; y = 500; width = 10; height = 10; } }\n"),
+              std::vector<std::string>{});
+    base().show();
+    sync();
+    lines.clear();
+    auto* area = qobject_cast<QScrollArea*>(widget("f"));
+    ASSERT_NE(area, nullptr);
+    area->verticalScrollBar()->setValue(20);
+    area->horizontalScrollBar()->setValue(30);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"scrolled\" false", "\"scrolled\" true"}));
+}
+
+} // namespace
+} // namespace jex::test
