@@ -3,27 +3,21 @@
 // of 1000 QPushButtons given their style sheets and geometries directly.
 
 #include "../widgets_bench_main.h"
-#include "../bench_actor.h"
+#include "ui_world.h"
 
 #include <jex_ui/objects/form_object.h>
-
-#include <jexrt/runtime/engine.h>
-#include <jexrt/runtime/object_manager.h>
-#include <jexrt/widgets/base_widget.h>
-
-#include <jexc/common/source_holder.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPushButton>
-#include <QUrl>
 
 #include <memory>
 
 namespace {
 
 using namespace jex;
+using bench::UiWorld;
 
 constexpr int kButtons = 1000;
 
@@ -40,25 +34,6 @@ QString formSource(const QString& name) {
     return source + QStringLiteral("}\n");
 }
 
-struct UiWorld {
-    UiWorld() : world(false, {string_t(u"jex_core"), string_t(u"jex_ui")}, base.get()) {
-        base->resize(1000, 800);
-        base->show();
-    }
-    ActorContext& context() { return world.context(); }
-    void run(const QString& source) {
-        context().engine().login(
-            compiler::common::SourceHolder(QUrl(QStringLiteral("file:///bench/form.jex")), string_t(source)));
-        context().objectManager().syncObject(false);
-    }
-    static UiWorld& get() {
-        static UiWorld* instance = new UiWorld();
-        return *instance;
-    }
-
-    std::unique_ptr<BaseWidget> base = std::make_unique<BaseWidget>();
-    bench::BenchWorld world;
-};
 
 void BM_FormButtonsFirstFrame(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();

@@ -76,8 +76,8 @@ TEST_F(ButtonFace, TheFusionFaceIsAGradient) {
     context().appContext().styleManager().setStyle(sym(u"default"));
     run("Form f { Button b; }\n");
     const QString sheet = widget("f.b")->styleSheet();
-    EXPECT_TRUE(sheet.contains(QStringLiteral("background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
-                                              "#fffefefe, stop: 1 #ffefedeb); ")))
+    EXPECT_TRUE(sheet.contains(QStringLiteral("background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, "
+                                              "stop:0 #fffefefe, stop:1 #ffefedeb); ")))
         << sheet.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("#fb:pressed { background-color: #E0DDDC; } ")));
 }

@@ -89,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ButtonRefusals,
     ::testing::Values(RefusedCase{"b.resize = 3;", "! SYS-22:"}, RefusedCase{"b.imageWidth = -1;", "! SYS-22:"},
                       RefusedCase{"b.altKey = -1;", "! SYS-22:"},
-                      RefusedCase{"out.report(b.image);",
-                                  "! SYS-500:3 Internal_NotImplemented(JEX::Common::UI::Button.image)"}),
+                      RefusedCase{"b.imageHeight = -1;", "! SYS-22:"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
 
 class ButtonMnemonic : public UiScript {
@@ -140,7 +139,7 @@ TEST_F(ButtonAccessKey, AFunctionKeyClicksTheFirstButtonWithIt) {
                   "    function OnTouch(e) { root.out.report(\"first\"); } } }\n"
                   "  Button second { altKey = 7; function OnTouch(e) { root.out.report(\"second\"); } }\n"
                   "  Button other { altKey = 6; function OnTouch(e) { root.out.report(\"other\"); } }\n"
-                  "  Label l { function OnKeyDown(e) { return e.key == \"16777267\"; } }\n"
+                  "  Label l { function OnKeyDown(e) { return e.key == \"F4\"; } }\n"
                   "}\n"),
               std::vector<std::string>{});
     base().show();

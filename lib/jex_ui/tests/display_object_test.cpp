@@ -150,9 +150,10 @@ TEST_F(DisplayObjects, AChangedColourReachesTheWidgetAtTheNextSync) {
     EXPECT_EQ(widget("l")->styleSheet(), QStringLiteral("#l {background-color: #ff00ff00; } "));
 }
 
-TEST_F(DisplayObjects, BgColorReadsAsItsSolidColour) {
-    EXPECT_EQ(run("Label l { bgColor = 0xFFFF0000; }\nout.report(l.bgColor.rgba);\n"),
-              (std::vector<std::string>{"4294901760"}));
+TEST_F(DisplayObjects, BgColorReadsAsANewSolidBrush) {
+    EXPECT_EQ(run("Label l { bgColor = 0xFFFF0000; }\nvar b = l.bgColor; b.color = 0xFF00FF00;\n"
+                  "out.report(b.style, l.bgColor.color.rgba);\n"),
+              (std::vector<std::string>{"0 4294901760"}));
 }
 
 struct ScaleCase {
@@ -249,9 +250,6 @@ TEST_P(UnbuiltMembers, RaiseNotImplemented) {
 }
 
 const UnbuiltCase kUnbuilt[] = {
-    {"out.report(l.border);", "JEX::Common::UI::DisplayObject.border"},
-    {"out.report(l.margin);", "JEX::Common::UI::DisplayObject.margin"},
-    {"out.report(l.placement);", "JEX::Common::UI::DisplayObject.placement"},
     {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
     {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
     {"l.setTimer(1.0);", "JEX::Common::UI::DisplayObject.setTimer"},
@@ -269,12 +267,11 @@ const UnbuiltCase kUnbuilt[] = {
     {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
     {"root.registerFunctionKey(112);", "JEX::Common::UI::Root.registerFunctionKey"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
-    {"out.report(root.icon);", "JEX::Common::UI::Root.icon"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));
 
 TEST_F(DisplayObjects, TheInactiveBackgroundIsWrittenAsAColour) {
-    EXPECT_EQ(run("Label id1 { inactiveBgColor = 0xFF00FF00; }\nout.report(id1.inactiveBgColor.rgba);\n"),
+    EXPECT_EQ(run("Label id1 { inactiveBgColor = 0xFF00FF00; }\nout.report(id1.inactiveBgColor.color.rgba);\n"),
               (std::vector<std::string>{"4278255360"}));
     EXPECT_EQ(widget("id1")->styleSheet(), QStringLiteral("#id1 {} #id1:disabled {background-color: #ff00ff00; } "));
 }

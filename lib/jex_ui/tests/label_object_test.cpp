@@ -88,8 +88,8 @@ TEST_F(Labels, PictureSizesAndFitting) {
     sync();
     EXPECT_EQ(l.frame(), QRect(5, 6, 30, 15));
     EXPECT_EQ(l.widget()->geometry().size(), QSize(30, 15));
-    EXPECT_EQ(run("out.report(f.l.image);\n").back(),
-              "! SYS-500:3 Internal_NotImplemented(JEX::Common::UI::Label.image)");
+    // The script reads the picture as shown.
+    EXPECT_EQ(run("out.report(f.l.image.width, f.l.image.height);\n").back(), "30 15");
 }
 
 TEST_F(Labels, AClickStopsAtTheLabel) {

@@ -33,12 +33,14 @@ TEST_F(LayoutPasses, RequestsBeforeASyncMergeIntoOnePass) {
     EXPECT_EQ(run("f.width = 7;\n"), (std::vector<std::string>{"\"Before\"", "\"After\""}));
 }
 
-TEST_F(LayoutPasses, SettingsReadBackAndPaddingIsNotReadable) {
+TEST_F(LayoutPasses, SettingsAndPaddingReadBack) {
     EXPECT_EQ(run("Form f { childLayout = 5; horizontalAlign = 3; verticalSpacing = 4; }\n"
                   "out.report(f.childLayout, f.horizontalAlign, f.verticalSpacing);\n"
                   "f.padding = 8;\n"
-                  "out.report(f.padding);\n"),
-              (std::vector<std::string>{"5 3 4", "! SYS-500:3 Internal_NotImplemented(JEX::Common::UI::LayoutContainerObject.padding)"}));
+                  "out.report(f.padding.left, f.padding.top, f.padding.right, f.padding.bottom);\n"
+                  "f.padding = new Margin(1, 2, 3, 4);\n"
+                  "out.report(f.padding.left, f.padding.top, f.padding.right, f.padding.bottom);\n"),
+              (std::vector<std::string>{"5 3 4", "8 0 8 0", "1 3 2 4"}));
 }
 
 TEST_F(LayoutPasses, AChildLayoutOutsideItsRangeIsRefused) {

@@ -16,7 +16,12 @@ namespace {
 // built yet leave their places free.
 const std::pair<int, const char16_t*> kOrder[] = {
     {1, u"JEX::Common::UI::Color"},
+    {2, u"JEX::Common::UI::Image"},
+    {3, u"JEX::Common::UI::ImageFilter"},
+    {4, u"JEX::Common::UI::Brush"},
+    {5, u"JEX::Common::UI::Gradient"},
     {6, u"JEX::Common::UI::Font"},
+    {7, u"JEX::Common::UI::Border"},
     {9, u"JEX::Common::UI::DisplayObject"},
     {10, u"JEX::Common::UI::FocusObject"},
     {11, u"JEX::Common::UI::ContainerObject"},
@@ -25,6 +30,11 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {17, u"JEX::Common::UI::Form"},
     {18, u"JEX::Common::UI::Button"},
     {19, u"JEX::Common::UI::Label"},
+    {46, u"JEX::Common::UI::Animation"},
+    {47, u"JEX::Common::UI::AnimationParameter"},
+    {48, u"JEX::Common::UI::AnimationVisible"},
+    {52, u"JEX::Common::UI::Margin"},
+    {79, u"JEX::Common::UI::Placement"},
 };
 
 const plugin::Loader& uiLoader() {

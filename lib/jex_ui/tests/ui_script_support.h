@@ -26,12 +26,14 @@ namespace jex::test {
 
 class UiScript : public ::testing::Test {
     std::unique_ptr<BaseWidget> mBase = std::make_unique<BaseWidget>();
-    WindowShellActor mActor{{string_t(u"jex_core"), string_t(u"jex_ui")}};
+    WindowShellActor mActor;
     ActorContextScope mScope;
     std::deque<ClassSpec> mSpecs;
 
 protected:
-    UiScript() : mScope(mActor.context().enter()) {
+    // Actors of an older API version lack the classes and members of later ones.
+    explicit UiScript(ApiVersion apiVersion = ApiVersion(8))
+        : mActor({string_t(u"jex_core"), string_t(u"jex_ui")}, apiVersion), mScope(mActor.context().enter()) {
         mActor.shell().setup(context(), mBase.get());
         context().setup();
         // Handlers of objects reach it as "root.out".

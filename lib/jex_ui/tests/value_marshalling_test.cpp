@@ -47,3 +47,50 @@ TEST_F(ValueMarshalling, AFontArrivesAsAnEqualCopy) {
 
 } // namespace
 } // namespace jex::test
+
+#include <jex_ui/objects/border_object.h>
+#include <jex_ui/objects/brush_object.h>
+#include <jex_ui/objects/gradient_object.h>
+#include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/placement_object.h>
+
+#include <QRadialGradient>
+
+namespace jex::test {
+namespace {
+
+// Each drawing value arrives as a new object equivalent to the one sent.
+TEST_F(ValueMarshalling, DrawingValuesArriveAsEqualCopies) {
+    using namespace objects::ui;
+    objects::ui::PlacementInfo placement;
+    placement.width = PlacementValueWithUnit(50, PlacementUnit::Percent);
+    const Reference::Local<IJEXObject> sources[] = {
+        BrushObject::fromQBrush(context(), QBrush(Qt::red, Qt::CrossPattern)),
+        BorderObject::fromBorderInfo(context(), BorderInfo(BorderStyle::DASHED, 3, 2, Qt::blue, 4)),
+        MarginObject::fromQMargins(context(), QMargins(1, 2, 3, 4)),
+        PlacementObject::fromPlacementInfo(context(), placement),
+    };
+    for (const Reference::Local<IJEXObject>& source : sources) {
+        const Reference::Local<IJEXObject> copy = roundTrip<IJEXObject>(source);
+        ASSERT_TRUE(copy);
+        EXPECT_NE(copy.get(), source.get());
+        EXPECT_TRUE(Variant(copy).equalsEquivalent(Variant(source))) << source->cls().name().str().toStdString();
+    }
+}
+
+// A Gradient carries its settings; its colour points start again from black and white.
+TEST_F(ValueMarshalling, AGradientArrivesWithItsSettings) {
+    QRadialGradient radial(0.5, 0.5, 0.3);
+    radial.setSpread(QGradient::RepeatSpread);
+    const Reference::Local<IJEXObject> source = objects::ui::GradientObject::fromQGradient(context(), &radial);
+    const auto copy = roundTrip<objects::ui::GradientObject>(source);
+    ASSERT_TRUE(copy);
+    const auto* gradient = static_cast<const QRadialGradient*>(copy->getQGradient());
+    ASSERT_EQ(gradient->type(), QGradient::RadialGradient);
+    EXPECT_DOUBLE_EQ(gradient->radius(), 0.3);
+    EXPECT_EQ(gradient->spread(), QGradient::RepeatSpread);
+    EXPECT_EQ(gradient->stops().size(), 2);
+}
+
+} // namespace
+} // namespace jex::test

@@ -5,6 +5,11 @@
 
 #include <jex_core/class_tables.h>
 
+#include <jex_ui/objects/animation_object.h>
+#include <jex_ui/objects/animation_parameter_object.h>
+#include <jex_ui/objects/animation_visible_object.h>
+#include <jex_ui/objects/border_object.h>
+#include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/container_object.h>
@@ -12,8 +17,13 @@
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/form_object.h>
+#include <jex_ui/objects/gradient_object.h>
+#include <jex_ui/objects/imageFilter_object.h>
+#include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/placement_object.h>
 #include <jex_ui/objects/root_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -40,7 +50,12 @@ std::once_flag sRegistered;
 // derives from. The classes that are not built yet keep their places free.
 void registerAllClasses() {
     JEX_UI_REGISTER_CLASS(ColorObject);
+    JEX_UI_REGISTER_CLASS(ImageObject);
+    JEX_UI_REGISTER_CLASS(ImageFilterObject);
+    JEX_UI_REGISTER_CLASS(BrushObject);
+    JEX_UI_REGISTER_CLASS(GradientObject);
     JEX_UI_REGISTER_CLASS(FontObject);
+    JEX_UI_REGISTER_CLASS(BorderObject);
     JEX_UI_REGISTER_CLASS(DisplayObject);
     JEX_UI_REGISTER_CLASS(FocusObject);
     JEX_UI_REGISTER_CLASS(ContainerObject);
@@ -49,6 +64,11 @@ void registerAllClasses() {
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
+    JEX_UI_REGISTER_CLASS(AnimationObject);
+    JEX_UI_REGISTER_CLASS(AnimationParameterObject);
+    JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
+    JEX_UI_REGISTER_CLASS(MarginObject);
+    JEX_UI_REGISTER_CLASS(PlacementObject);
 }
 
 #undef JEX_UI_REGISTER_CLASS

@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/button_object.h>
 
+#include <jex_ui/objects/image_object.h>
+
 #include "base/ui_declaration.h"
 #include "objects/text_widget_style.h"
 #include <jex_ui/widgets/qjex_button.h>
@@ -144,12 +146,17 @@ std::unique_ptr<Class> ButtonObject::makeClass(ActorContext& context) {
         sym(u"imageHeight"), 1, [of, integer](IJEXObject* o) { return integer(of(o).imageHeight()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setImageHeight(v.toPrimitive().toInteger()); },
         TypeInfo::Integer(false), N);
-    // Until the Image class exists scripts can neither give nor read the image; the object
-    // takes pixmaps from the library itself.
+    // Reads give the image as shown, not as given.
     cls->registerMemberProperty(
-        sym(u"image"), 1, [](IJEXObject*) -> Variant { notImplemented(u"JEX::Common::UI::Button", u"image"); },
-        [](IJEXObject*, Variant&&) { notImplemented(u"JEX::Common::UI::Button", u"image"); }, TypeInfo::Unspecified(),
-        N);
+        sym(u"image"), 1,
+        [of](IJEXObject* o) {
+            return of(o).image().isNull() ? Variant() : Variant(ImageObject::fromQPixmap(o->context(), of(o).scaledImage()));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            const Reference::Local<ImageObject> image = variantToImage(o->context(), std::move(v));
+            of(o).setImage(image ? image->getQPixmap() : QPixmap());
+        },
+        TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"noPrefix"), 8, [of, boolean](IJEXObject* o) { return boolean(of(o).noPrefix()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setNoPrefix(v.toBoolean()); }, TypeInfo::Boolean(false), N);

@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/color_object.h>
 
+#include <jex_ui/objects/brush_object.h>
+
 #include <jex_ui/exceptions/ui_errors.h>
 
 #include "base/ui_declaration.h"
@@ -214,6 +216,8 @@ QColor ColorObject::convertToQColor(const Primitive& value) {
 QColor ColorObject::convertToQColor(const Variant& value) {
     if (const auto* color = dynamic_cast<const ColorObject*>(value.object()))
         return color->mColor;
+    if (const auto* brush = dynamic_cast<const BrushObject*>(value.object()))
+        return brush->getQBrush().color();
     return convertToQColor(value.isPrimitive() ? value.getPrimitive() : value.toPrimitive());
 }
 

@@ -16,8 +16,8 @@
 
 #include <QAbstractScrollArea>
 #include <QCryptographicHash>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
-#include <QLinearGradient>
 #include <QPalette>
 #include <QPointF>
 #include <QRegion>
@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -199,30 +200,9 @@ void DisplayObject::setFgColor(const QColor& color) {
     updateStyleSheet();
 }
 
-namespace {
-
-// A solid colour, or the vertical linear gradient of a standard background.
-QString backgroundStyle(const QBrush& brush) {
-    QString value = argb(brush.color());
-    if (const QGradient* gradient = brush.gradient(); gradient && gradient->type() == QGradient::LinearGradient) {
-        const auto* linear = static_cast<const QLinearGradient*>(gradient);
-        value.clear();
-        QTextStream s(&value);
-        s << "qlineargradient(x1: " << linear->start().x() << ", y1: " << linear->start().y()
-          << ", x2: " << linear->finalStop().x() << ", y2: " << linear->finalStop().y();
-        for (const QGradientStop& stop : linear->stops())
-            s << ", stop: " << stop.first << ' ' << argb(stop.second);
-        s << ')';
-    }
-    return QStringLiteral("background-color: ") + value + QStringLiteral("; ");
-}
-
-} // namespace
-
-void DisplayObject::setBgColor(const QColor& color) {
-    mBgBrush = isStandard(color) ? standardBgColor() : QBrush(color);
-    mBgColor = mBgBrush.color();
-    mBgColorStyle = backgroundStyle(mBgBrush);
+void DisplayObject::setBgColor(const QBrush& brush) {
+    mBgBrush = isStandard(brush.color()) ? standardBgColor() : brush;
+    std::tie(mBgColorStyle, mBgTextureFile) = brushToStyleSheet(mBgBrush);
     updateStyleSheet();
 }
 
@@ -236,10 +216,37 @@ QBrush DisplayObject::standardInactiveBgColor() const {
     return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Window));
 }
 
-void DisplayObject::setInactiveBgColor(const QColor& color) {
-    const QBrush brush = isStandard(color) ? standardInactiveBgColor() : QBrush(color);
-    mInactiveBgColor = brush.color();
-    mInactiveBgColorStyle = backgroundStyle(brush);
+void DisplayObject::setInactiveBgColor(const QBrush& brush) {
+    mInactiveBgBrush = isStandard(brush.color()) ? standardInactiveBgColor() : brush;
+    std::tie(mInactiveBgColorStyle, mInactiveBgTextureFile) = brushToStyleSheet(mInactiveBgBrush);
+    updateStyleSheet();
+}
+
+void DisplayObject::setOpacity(double opacity) {
+    mOpacity = opacity;
+    mOpacityDirty = true;
+    regSync();
+}
+
+void DisplayObject::applyOpacity() {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(mWidget->graphicsEffect());
+    if (!effect && mOpacity == 1.0)
+        return;
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(mWidget);
+        mWidget->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(mOpacity);
+    effect->setEnabled(mOpacity != 1.0);
+}
+
+void DisplayObject::setMargin(const QMargins& margin) {
+    mMargin = margin;
+    mMarginStyle = QStringLiteral("padding-left: %1px; padding-right: %2px; padding-top: %3px; padding-bottom: %4px;")
+                       .arg(margin.left())
+                       .arg(margin.right())
+                       .arg(margin.top())
+                       .arg(margin.bottom());
     updateStyleSheet();
 }
 
@@ -346,7 +353,7 @@ void DisplayObject::keepIdentifiersDistinctBelow() {
 QString DisplayObject::makeStyleSheet() {
     const QString selector = QLatin1Char('#') + styleSheetIdentifier();
     QString sheet =
-        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + additionalStyle() + QStringLiteral("} ");
+        selector + QStringLiteral(" {") + mFgColorStyle + mBgColorStyle + mBorderStyle + mMarginStyle + additionalStyle() + QStringLiteral("} ");
     if (!mInactiveFgColorStyle.isEmpty() || !mInactiveBgColorStyle.isEmpty())
         sheet += selector + QStringLiteral(":disabled {") + mInactiveFgColorStyle + mInactiveBgColorStyle +
                  QStringLiteral("} ");
@@ -569,6 +576,10 @@ void DisplayObject::onSyncingAll() {
         mWidget->setEnabled(mActive);
         mWidget->setVisible(mVisible && mWidget->parentWidget() != nullptr);
     }
+    if (mOpacityDirty) {
+        mOpacityDirty = false;
+        applyOpacity();
+    }
     if (mTextDirty) {
         mTextDirty = false;
         mWidget->setToolTip(mToolTip);
@@ -605,10 +616,9 @@ IJEXObject::EventArguments modifierArguments(Qt::KeyboardModifiers mods) {
     };
 }
 
-// Until the key-name tables exist the "key" argument is the key's decimal code.
-IJEXObject::EventArguments keyArguments(std::int64_t key, Qt::KeyboardModifiers mods) {
+IJEXObject::EventArguments keyArguments(std::int64_t key, Qt::KeyboardModifiers mods, bool compat) {
     IJEXObject::EventArguments arguments = modifierArguments(mods);
-    arguments.emplace(sym(u"key"), Variant(Primitive::String(string_t(QString::number(key)))));
+    arguments.emplace(sym(u"key"), Variant(Primitive::String(DisplayObject::keyNameFromKeyCode(key, compat))));
     return arguments;
 }
 
@@ -674,42 +684,15 @@ void DisplayObject::performOnScrolled(bool horizontal) {
     raiseEvent(u"Scrolled", {{sym(u"horizontal"), Variant(Primitive::Boolean(horizontal))}});
 }
 
-namespace {
-
-// The built-in function keys: alone and with Shift (0: none).
-struct FunctionKeyRow {
-    int key;
-    std::int64_t alone;
-    std::int64_t shifted;
-};
-
-constexpr FunctionKeyRow kFunctionKeys[] = {
-    {Qt::Key_Tab, 1, 0},        {Qt::Key_Backtab, 0, 19},  {Qt::Key_Return, 2, 20}, {Qt::Key_Enter, 2, 20},
-    {Qt::Key_Escape, 15, 33},   {Qt::Key_Home, 16, 34},    {Qt::Key_End, 37, 38},   {Qt::Key_PageUp, 17, 35},
-    {Qt::Key_PageDown, 18, 36},
-};
-
-} // namespace
-
-std::int64_t DisplayObject::builtinFKeyFromKeyCode(std::int64_t key, bool shift) {
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return (shift ? 21 : 3) + (key - Qt::Key_F1);
-    for (const FunctionKeyRow& row : kFunctionKeys) {
-        if (row.key == key)
-            return shift ? row.shifted : row.alone;
-    }
-    return 0;
-}
-
 // Keys that scripts register with their root are not built yet.
 std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext&, std::int64_t key, Qt::KeyboardModifiers mods) {
-    return builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier));
+    return std::int64_t(builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier)));
 }
 
 // A key press no handler took may be a button's access key in the same top-level container.
 bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
     const Reference::Local<DisplayObject> keep = self();
-    if (raiseEvent(u"KeyDown", keyArguments(key, mods)))
+    if (raiseEvent(u"KeyDown", keyArguments(key, mods, context().isCompatMode())))
         return true;
     const std::int64_t functionKey = functionKeyFromKeyCode(context(), key, mods);
     if (functionKey == 0)
@@ -724,7 +707,7 @@ bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mo
 }
 
 bool DisplayObject::performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) {
-    return raiseEvent(u"KeyUp", keyArguments(key, mods));
+    return raiseEvent(u"KeyUp", keyArguments(key, mods, context().isCompatMode()));
 }
 
 void DisplayObject::performOnEnter() {

@@ -4,13 +4,19 @@
 
 #include <jex_ui/objects/display_object.h>
 
+#include <jex_ui/objects/border_object.h>
+#include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/font_object.h>
+#include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/placement_object.h>
 
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+
+#include <jex/types/sys_errors.h>
 
 #include <utility>
 #include <vector>
@@ -26,6 +32,19 @@ constexpr const char16_t* kName = u"JEX::Common::UI::DisplayObject";
 
 ConstantSpec constant(const string_t& name, std::int64_t value) {
     return ConstantSpec(ApiInfo(1), symbol_t(name), Primitive::Integer(value));
+}
+
+// The border kinds, -1 to 12, and the widget's own border.
+EnumSpec borderTypeEnum() {
+    const char16_t* const names[] = {u"BORDER_NONE",       u"BORDER_SUNKEN",   u"BORDER_RISED",    u"BORDER_ETCHED",
+                                     u"BORDER_BUMP",       u"BORDER_GRAYFRAME", u"BORDER_SOFT",     u"BORDER_SOFTETCHED",
+                                     u"BORDER_SOFTBUMP",   u"BORDER_PLANE",    u"BORDER_DASH",     u"BORDER_DOT",
+                                     u"BORDER_FLATSUNKEN", u"BORDER_FLATRISED"};
+    std::vector<ConstantSpec> constants;
+    for (std::int64_t i = 0; i < 14; ++i)
+        constants.push_back(constant(string_t(names[i]), i - 1));
+    constants.push_back(constant(string_t(u"BORDER_STD"), DisplayObject::kBorderStandard));
+    return EnumSpec(ApiInfo(1), sym(u"BorderType"), EnumType::Enum, std::move(constants));
 }
 
 // The function keys (KEY_F01 to KEY_F12 are 3 to 14, with Shift 21 to 32) and the mouse-move
@@ -54,7 +73,7 @@ std::vector<EnumSpec> enums() {
           std::pair{u"MOVE_SHIFTKEY", 4}, std::pair{u"MOVE_CTRLKEY", 8}, std::pair{u"MOVE_ANYTIME", 31}})
         moves.push_back(constant(string_t(name), value));
     return {EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys)),
-            EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves))};
+            EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves)), borderTypeEnum()};
 }
 
 } // namespace
@@ -82,19 +101,17 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"visible", RW, u"bool"),
             declareProperty(ApiInfo(1), u"tabIndex", RW, u"int"),
             declareProperty(ApiInfo(1), u"fgColor", RWU, u"Color"),
-            // A Brush once that class exists; its solid colour until then.
-            declareProperty(ApiInfo(1), u"bgColor", RWU, u"Color"),
+            declareProperty(ApiInfo(1), u"bgColor", RWU, u"Brush"),
             declareProperty(ApiInfo(1), u"inactiveFgColor", RWU, u"Color"),
-            // Until the Border, Margin and Placement classes exist these cannot be read; the
-            // inactive background reads as its solid colour, like the background.
-            declareProperty(ApiInfo(1), u"border", RWU, u"?"),
-            declareProperty(ApiInfo(1), u"inactiveBgColor", RWU, u"Color"),
-            declareProperty(ApiInfo(1), u"margin", RWU, u"?"),
-            declareProperty(ApiInfo(4), u"placement", RWU, u"?"),
+            declareProperty(ApiInfo(1), u"border", RWU, u"Border"),
+            declareProperty(ApiInfo(1), u"inactiveBgColor", RWU, u"Brush"),
+            declareProperty(ApiInfo(1), u"margin", RWU, u"Margin"),
+            declareProperty(ApiInfo(4), u"placement", RWU, u"Placement"),
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
             declareProperty(ApiInfo(1), u"useMouseMove", RW, u"int", Validator::BitRange(0x1F)),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
+            declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
             declareProperty(ApiInfo(1), u"clipTop", RW, u"int"),
             declareProperty(ApiInfo::hidden(1), u"_optionalStyle", RW, u"str"),
@@ -175,12 +192,9 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
         [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).fgColor())); },
         [of](IJEXObject* o, Variant&& v) { of(o).setFgColor(ColorObject::convertToQColor(v)); },
         TypeInfo::Unspecified(), N);
-    // Until the Brush class exists the background reads as its solid colour. The runtime
-    // reads a property before it assigns it, so a read that failed would refuse every write.
     cls->registerMemberProperty(
-        sym(u"bgColor"), 1,
-        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).bgColor())); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setBgColor(ColorObject::convertToQColor(v)); },
+        sym(u"bgColor"), 1, [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).bgBrush())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setBgColor(BrushObject::convertToQBrush(v)); },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"inactiveFgColor"), 1,
@@ -202,6 +216,9 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
         sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).title()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);
     cls->registerMemberProperty(
+        sym(u"opacity"), 1, [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).opacity())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setOpacity(v.toNumber()); }, TypeInfo::Number(false), N);
+    cls->registerMemberProperty(
         sym(u"clipLeft"), 1, [of, integer](IJEXObject* o) { return integer(of(o).clipLeft()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setClipLeft(v.toInteger()); }, TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
@@ -220,17 +237,39 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     const auto unwritable = [](const char16_t* member) {
         return [member](IJEXObject*, Variant&&) { notImplemented(kName, member); };
     };
-    cls->registerMemberProperty(sym(u"border"), 1, unreadable(u"border"), unwritable(u"border"),
-                                TypeInfo::Unspecified(), N);
+    // A Border object, else a primitive as a border kind.
+    cls->registerMemberProperty(
+        sym(u"border"), 1, [of](IJEXObject* o) { return Variant(BorderObject::fromBorderInfo(o->context(), of(o).border())); },
+        [of](IJEXObject* o, Variant&& v) {
+            if (const auto* border = dynamic_cast<const BorderObject*>(v.object()))
+                return of(o).setBorder(border->getBorderInfo());
+            if (v.object())
+                throw exceptions::SYS::Type_InvalidCast(v.object()->cls().name().str(), string_t(u"Border"));
+            const std::int64_t type = v.toInteger();
+            if (type != DisplayObject::kBorderStandard && (type < -1 || type > 12))
+                throw exceptions::SYS::PropertyAccess_OutOfRange(o->cls().name(), sym(u"border"));
+            of(o).setBorder(type);
+        },
+        TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"inactiveBgColor"), 1,
-        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).inactiveBgColor())); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setInactiveBgColor(ColorObject::convertToQColor(v)); },
+        [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).inactiveBgBrush())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setInactiveBgColor(BrushObject::convertToQBrush(v)); },
         TypeInfo::Unspecified(), N);
-    cls->registerMemberProperty(sym(u"margin"), 1, unreadable(u"margin"), unwritable(u"margin"),
-                                TypeInfo::Unspecified(), N);
-    cls->registerMemberProperty(sym(u"placement"), 4, unreadable(u"placement"), unwritable(u"placement"),
-                                TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"margin"), 1, [of](IJEXObject* o) { return Variant(MarginObject::fromQMargins(o->context(), of(o).margin())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setMargin(toQMargins(v)); }, TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"placement"), 4,
+        [of](IJEXObject* o) { return Variant(PlacementObject::fromPlacementInfo(o->context(), of(o).placement())); },
+        [of](IJEXObject* o, Variant&& v) {
+            const auto* placement = dynamic_cast<const PlacementObject*>(v.object());
+            if (!placement)
+                throw exceptions::SYS::Type_InvalidCast(v.object() ? v.object()->cls().name().str() : v.toString(),
+                                                        string_t(u"Placement"));
+            of(o).setPlacement(placement->placementInfo());
+        },
+        TypeInfo::Unspecified(), N);
     registerNotImplementedMethods(*cls, kName,
                                   {u"messageBox", u"popupMenu", u"setTimer", u"removeTimer", u"setCursor",
                                    u"resetCursor", u"setScrollPos", u"getScrollPos", u"grab"});

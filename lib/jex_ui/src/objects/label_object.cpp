@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/label_object.h>
 
+#include <jex_ui/objects/image_object.h>
+
 #include "base/ui_declaration.h"
 #include "objects/text_widget_style.h"
 
@@ -128,11 +130,17 @@ std::unique_ptr<Class> LabelObject::makeClass(ActorContext& context) {
         [of, boolean](IJEXObject* o) { return boolean(of(o).mText->textFormat() == Qt::RichText); },
         [of](IJEXObject* o, Variant&& v) { of(o).mText->setTextFormat(v.toBoolean() ? Qt::RichText : Qt::PlainText); },
         TypeInfo::Boolean(false), N);
-    // Until the Image class exists scripts can neither give nor read the picture; the object
-    // takes pixmaps from the library itself.
+    // Reads give the picture as shown, not as given.
     cls->registerMemberProperty(
-        sym(u"image"), 1, [](IJEXObject*) -> Variant { notImplemented(kName, u"image"); },
-        [](IJEXObject*, Variant&&) { notImplemented(kName, u"image"); }, TypeInfo::Unspecified(), N);
+        sym(u"image"), 1,
+        [of](IJEXObject* o) {
+            return of(o).getImage().isNull() ? Variant() : Variant(ImageObject::fromQPixmap(o->context(), of(o).shownImage()));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            const Reference::Local<ImageObject> image = variantToImage(o->context(), std::move(v));
+            of(o).setImage(image ? image->getQPixmap() : QPixmap());
+        },
+        TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
         sym(u"<isChildrenRectTarget>"), 5,
         [of, boolean](IJEXObject* o) { return boolean(of(o).mContainer->isChildrenRectTarget()); },

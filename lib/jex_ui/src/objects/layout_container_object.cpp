@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/layout_container_object.h>
 
+#include <jex_ui/objects/margin_object.h>
+
 #include "base/ui_declaration.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -86,17 +88,9 @@ std::unique_ptr<Class> LayoutContainerObject::makeClass(ActorContext& context) {
          &LayoutContainerObject::setHorizontalSpacing);
     bind(u"verticalAlign", &LayoutContainerObject::verticalAlign, &LayoutContainerObject::setVerticalAlign);
     bind(u"verticalSpacing", &LayoutContainerObject::verticalSpacing, &LayoutContainerObject::setVerticalSpacing);
-    // Until the Margin class exists the padding is written as an integer (left and right)
-    // and cannot be read.
     cls->registerMemberProperty(
-        sym(u"padding"), 4,
-        [](IJEXObject*) -> Variant {
-            throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::UI::LayoutContainerObject.padding"));
-        },
-        [of](IJEXObject* o, Variant&& v) {
-            const int value = int(v.toPrimitive().toInteger());
-            of(o).setPadding(QMargins(value, 0, value, 0));
-        },
+        sym(u"padding"), 4, [of](IJEXObject* o) { return Variant(MarginObject::fromQMargins(o->context(), of(o).padding())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setPadding(toQMargins(v)); },
         TypeInfo::Unspecified(), N);
     return cls;
 }

@@ -1,5 +1,7 @@
 #include <jex_ui/objects/picture_sizing.h>
 
+#include <jex_ui/objects/image_object.h>
+
 namespace jex::objects::ui {
 
 void SizedPicture::update(const ScaleFactor& geometryScale) {
@@ -15,10 +17,11 @@ void SizedPicture::update(const ScaleFactor& geometryScale) {
     const bool sized = resize != RESIZE_STD;
     const int w = int(double(sized ? width : picture.width()) * scale.horizontal);
     const int h = int(double(sized ? height : picture.height()) * scale.vertical);
-    shown = w > 0 && h > 0 ? picture.scaled(w, h, resize == RESIZE_KEEPRATIO ? Qt::KeepAspectRatio
-                                                                             : Qt::IgnoreAspectRatio,
-                                            Qt::SmoothTransformation)
-                           : QPixmap();
+    // A size past the picture limit would allocate without bound: nothing is shown.
+    shown = w > 0 && h > 0 && ImageObject::fitsSizeLimit(QSize(w, h))
+                ? picture.scaled(w, h, resize == RESIZE_KEEPRATIO ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation)
+                : QPixmap();
 }
 
 } // namespace jex::objects::ui

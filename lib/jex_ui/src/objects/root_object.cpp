@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/root_object.h>
 
+#include <jex_ui/objects/image_object.h>
+
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
@@ -33,7 +35,7 @@ constexpr const char16_t* kName = u"JEX::Common::UI::Root";
 
 } // namespace
 
-// Focus, function keys, menus, frame windows, the icon and hard copies are not built yet.
+// Focus, function keys, menus, frame windows and hard copies are not built yet.
 const ClassSpec& RootObject::spec() {
     using MM = MethodModifier;
     constexpr PropertyModifier RWU =
@@ -41,7 +43,7 @@ const ClassSpec& RootObject::spec() {
     static const ClassSpec spec(
         ApiInfo(1), className(kName), className(u"JEX::Common::UI::ContainerObject"), {},
         ClassFeature::Indirect | ClassFeature::TopLevelWidget, {}, {}, {},
-        {declareProperty(ApiInfo(1), u"icon", RWU, u"?")},
+        {declareProperty(ApiInfo(1), u"icon", RWU, u"Image ?")},
         {
             declareMethod(ApiInfo(1), u"decideValue", MM::None, signature(u"void ()")),
             declareMethod(ApiInfo(1), u"getFrameWindow", MM::Constant, signature(u"? ()")),
@@ -64,9 +66,23 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             return Reference::Local<IJEXObject>(std::move(root));
         },
         {});
+    // Reading gives the icon of the window that shows the root; writing sets the icon of the
+    // actor's tab (no picture: the shell's default).
     cls->registerMemberProperty(
-        sym(u"icon"), 1, [](IJEXObject*) -> Variant { notImplemented(kName, u"icon"); },
-        [](IJEXObject*, Variant&&) { notImplemented(kName, u"icon"); }, TypeInfo::Unspecified(), NodeType::Normal);
+        sym(u"icon"), 1,
+        [](IJEXObject* o) {
+            const QWidget* root = o->context().shell().rootWidget();
+            const QIcon icon = root ? root->windowIcon() : QIcon();
+            if (icon.isNull())
+                return Variant(Primitive::Null());
+            return Variant(ImageObject::fromQPixmap(o->context(), icon.pixmap(icon.actualSize(QSize(1024, 1024)))));
+        },
+        [](IJEXObject* o, Variant&& v) {
+            const Reference::Local<ImageObject> image = DisplayObject::variantToImage(o->context(), std::move(v));
+            const QPixmap pixmap = image ? image->getQPixmap() : QPixmap();
+            o->context().shell().setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
+        },
+        TypeInfo::Unspecified(), NodeType::Normal);
     registerNotImplementedMethods(*cls, kName,
                                   {u"decideValue", u"getFrameWindow", u"getFocus", u"registerFunctionKey", u"setMenu"});
     cls->registerMemberMethod(

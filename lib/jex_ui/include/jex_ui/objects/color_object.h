@@ -28,7 +28,8 @@ public:
     // A text must be a colour Qt knows (else General_InvalidColorName); any other primitive
     // is an integer whose low 32 bits are 0xAARRGGBB.
     static QColor convertToQColor(const Primitive& value);
-    // A Color object gives its colour; any other value is taken as a primitive.
+    // A Color object gives its colour, a Brush its brush's colour; any other value is taken
+    // as a primitive.
     static QColor convertToQColor(const Variant& value);
 
     bool equalsEquivalent(const IJEXComparableObject& other) const override;

@@ -6,10 +6,12 @@
 // dirty and queue the object for the runtime's sync pass, which applies frame, visibility,
 // state, texts and the one style sheet of the widget.
 
+#include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/placement_info.h>
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
+#include <jex_ui/objects/key_tables.h>
 
 #include <jexrt/interfaces/display_interface.h>
 #include <jexrt/runtime/scale_factor.h>
@@ -18,14 +20,18 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QImage>
+#include <QMargins>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace jex {
@@ -35,6 +41,7 @@ class QJEXScalableLayout;
 namespace jex::objects::ui {
 
 class ContainerObject;
+class ImageObject;
 
 class DisplayObject : public core::Object, public IJEXDisplayObject {
 public:
@@ -91,20 +98,37 @@ public:
 
     // --- colours and font; an ARGB value of 0 stands for the class's standard colour ---
     const QColor& fgColor() const { return mFgColor; }
-    const QColor& bgColor() const { return mBgColor; }
-    // The background as drawn: the colour, or the class's standard brush.
+    // The background as drawn: the brush given, or the class's standard brush.
     const QBrush& bgBrush() const { return mBgBrush; }
     const QColor& inactiveFgColor() const { return mInactiveFgColor; }
-    const QColor& inactiveBgColor() const { return mInactiveBgColor; }
+    const QBrush& inactiveBgBrush() const { return mInactiveBgBrush; }
     virtual void setFgColor(const QColor& color);
-    virtual void setBgColor(const QColor& color);
+    // A brush whose colour is Color.STD (ARGB 0) stands for the standard brush.
+    virtual void setBgColor(const QBrush& brush);
     virtual void setInactiveFgColor(const QColor& color);
-    virtual void setInactiveBgColor(const QColor& color);
+    virtual void setInactiveBgColor(const QBrush& brush);
     // The application palette's colours of the roles: what Color.STD stands for.
     virtual QColor standardFgColor() const;
     virtual QBrush standardBgColor() const;
     virtual QColor standardInactiveFgColor() const;
     virtual QBrush standardInactiveBgColor() const;
+    // The border: a border value, or one of the script's border kinds (-1 to 12), whose
+    // values the actor's compatibility mode chooses; kBorderStandard leaves the widget's own.
+    static constexpr std::int64_t kBorderStandard = 0x10000;
+    const BorderInfo& border() const { return mBorder; }
+    void setBorder(const BorderInfo& border);
+    void setBorder(std::int64_t type);
+    static const BorderInfo& borderTypeToBorderInfo(const ActorContext& context, std::int64_t type);
+    // The kind whose value equals the border, or -2.
+    static std::int64_t borderInfoToBorderType(const ActorContext& context, const BorderInfo& border);
+    // The border's fragment at the object's total geometry scale.
+    QString borderInfoToStyleSheet(const BorderInfo& border) const;
+    // The margins inside the object's frame, drawn as the widget's padding.
+    const QMargins& margin() const { return mMargin; }
+    void setMargin(const QMargins& margin);
+    // Drawn through an opacity effect on the widget, present once an opacity below 1 was set.
+    double opacity() const { return mOpacity; }
+    void setOpacity(double opacity);
     const QFont& font() const { return mFont; }
     void setFont(const QFont& font);
     // The font scaled by the total font scale.
@@ -132,11 +156,19 @@ public:
 
     // The function key of a key and its modifiers: a built-in key (Shift counts, the other
     // modifiers do not), else 0 while scripts cannot register keys of their own.
-    static std::int64_t builtinFKeyFromKeyCode(std::int64_t key, bool shift);
     static std::int64_t functionKeyFromKeyCode(ActorContext& context, std::int64_t key, Qt::KeyboardModifiers mods);
 
     // Marks the frame dirty and queues the object for the sync pass.
     void invalidateGeometry();
+
+    // The fragment of a fill, with the temporary picture file it names for a pattern or a
+    // texture (null otherwise), which must live as long as the sheet.
+    static std::pair<QString, std::unique_ptr<QTemporaryFile>> brushToStyleSheet(const QBrush& brush);
+    // The set bits of a mask in the colour, every other pixel transparent.
+    static QImage colorizeBitmap(const QImage& mask, const QColor& color);
+    // What picture properties take: null gives a new empty Image, an Image is itself, any
+    // other value is loaded as a new Image (readable data, a document, a URL text).
+    static Reference::Local<ImageObject> variantToImage(ActorContext& context, Variant&& value);
 
     // Raises a script event on this object (synchronously) and gives the handler's answer
     // as "consumed" (a true result).
@@ -144,6 +176,12 @@ public:
 
     // Hands the frame and everything else dirty to the widget now.
     void applyNow() { onSyncingAll(); }
+
+    // The name a key event carries for a Qt key code (the previous generation's in
+    // compatibility mode): a key without a row is its decimal code.
+    static string_t keyNameFromKeyCode(std::int64_t code, bool compat);
+    // The built-in function key of a key; only the Shift state counts.
+    static constants::FunctionKeyType builtinFKeyFromKeyCode(std::int64_t key, bool shift);
 
 protected:
     // The concrete class's constructor hands over the widget it made; the object owns it.
@@ -203,6 +241,7 @@ private:
     void onSyncingAll();
     void connectFilter();
     void applyStyleSheet();
+    void applyOpacity();
     void applyClip(const ScaleFactor& scale);
     void keepIdentifierDistinct();
     void keepIdentifiersDistinctBelow();
@@ -220,14 +259,21 @@ private:
     QString mTitle;
     QString mToolTip;
     QColor mFgColor{QColor::fromRgba(0)};
-    QColor mBgColor{QColor::fromRgba(0)};
-    QBrush mBgBrush;
+    QBrush mBgBrush{QColor::fromRgba(0)};
+    QBrush mInactiveBgBrush{QColor::fromRgba(0)};
+    std::unique_ptr<QTemporaryFile> mBgTextureFile;
+    std::unique_ptr<QTemporaryFile> mInactiveBgTextureFile;
+    BorderInfo mBorder;
+    QString mBorderStyle;
+    QMargins mMargin;
+    QString mMarginStyle;
+    double mOpacity = 1.0;
+    bool mOpacityDirty = false;
     QColor mInactiveFgColor{QColor::fromRgba(0)};
     QString mFgColorStyle;
     QString mBgColorStyle;
     QString mInactiveFgColorStyle;
     QString mInactiveBgColorStyle;
-    QColor mInactiveBgColor{QColor::fromRgba(0)};
     QString mStyleSheetId;
     QFont mFont;
     QString mOptionalStyle;

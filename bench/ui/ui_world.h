@@ -1,0 +1,41 @@
+#pragma once
+
+// One window actor with the core and UI libraries for the UI benchmarks, its root widget in a
+// shown base widget of 1000 x 800; scripts run in it and are synchronised at once.
+
+#include "../bench_actor.h"
+
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/widgets/base_widget.h>
+
+#include <jexc/common/source_holder.h>
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace jex::bench {
+
+struct UiWorld {
+    UiWorld() : world(false, {string_t(u"jex_core"), string_t(u"jex_ui")}, base.get()) {
+        base->resize(1000, 800);
+        base->show();
+    }
+    ActorContext& context() { return world.context(); }
+    void run(const QString& source) {
+        context().engine().login(
+            compiler::common::SourceHolder(QUrl(QStringLiteral("file:///bench/form.jex")), string_t(source)));
+        context().objectManager().syncObject(false);
+    }
+    static UiWorld& get() {
+        static UiWorld* instance = new UiWorld();
+        return *instance;
+    }
+
+    std::unique_ptr<BaseWidget> base = std::make_unique<BaseWidget>();
+    BenchWorld world;
+};
+
+} // namespace jex::bench

@@ -1,0 +1,86 @@
+#pragma once
+
+// The script class "JEX::Common::UI::Image": the picture value of the system, a still picture
+// and, for animated data, a movie. Pictures are read through Qt's image plug-ins (SVG through
+// Qt's SVG plug-in) and saved as BMP, JPEG or PNG.
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <QBuffer>
+#include <QDomDocument>
+#include <QImage>
+#include <QMovie>
+#include <QPixmap>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+namespace jex::objects::ui {
+
+// A movie over its own copy of the bytes.
+class QJEXMovie : public QMovie {
+public:
+    QJEXMovie() = default;
+    QJEXMovie(const QJEXMovie& other);
+    QJEXMovie& operator=(const QJEXMovie& other);
+    ~QJEXMovie() override;
+
+    // A null array leaves the movie without a device.
+    void setData(const QByteArray& data);
+
+private:
+    QBuffer mBuffer;
+};
+
+namespace constants {
+enum class ImageType : std::int64_t { BMP = 0, JPEG = 1, PNG = 2 };
+} // namespace constants
+
+class ImageObject : public core::Object {
+public:
+    ImageObject(ActorContext& context, const Class& cls, const symbol_t& subType, const QPixmap& pixmap = QPixmap());
+    ~ImageObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    static Reference::Local<IJEXObject> fromQPixmap(ActorContext& context, const QPixmap& pixmap);
+    static Reference::Local<IJEXObject> fromQImage(ActorContext& context, const QImage& image);
+    // A new Image loaded from the value as "loadImage" loads it.
+    static Reference::Local<IJEXObject> fromStream(ActorContext& context, Variant&& value);
+    const QPixmap& getQPixmap() const { return mPixmap; }
+    const QJEXMovie& getQMovie() const { return mMovie; }
+
+    // Pictures larger than this are refused on load and never made by the image filters: a
+    // picture's pixels are allocated whole, whatever its file claims.
+    static constexpr int kMaxSide = 32767;
+    static constexpr qint64 kMaxPixels = qint64(1) << 26;
+    static bool fitsSizeLimit(const QSize& size);
+
+    // The SVG document with its raster picture references turned into data URIs. References
+    // are fetched only from the document's own origin (scheme, host and port), so a document
+    // from the network never reads local files.
+    static QDomDocument expandSvgImage(ActorContext& context, const QDomDocument& document, const string_t& url);
+
+protected:
+    void onCloning(IJEXObject& target) const override;
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+
+private:
+    static binary_t readData(ActorContext& context, Variant&& value);
+    Variant fncLoadImage(std::vector<Variant>&& args);
+    Variant fncRemoveImage(std::vector<Variant>&& args);
+    Variant fncSetMaskColor(std::vector<Variant>&& args);
+    Variant fncSave(std::vector<Variant>&& args) const;
+    static Variant fncFromQPixmap(ActorContext& context, std::vector<Variant>&& args);
+
+    QPixmap mPixmap;
+    QJEXMovie mMovie;
+
+    JEX_CORE_CLASS_GLUE(ImageObject)
+};
+
+} // namespace jex::objects::ui

@@ -1,0 +1,341 @@
+// The picture value: loading from URLs and readable objects, still pictures and animations,
+// saving, masking, and the SVG documents whose raster pictures become data URIs.
+
+#include <jex_ui/objects/image_object.h>
+
+#include <jex_ui/exceptions/ui_errors.h>
+#include <jex_ui/objects/color_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/loader_request.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/type_estimator.h>
+
+#include <jex/types/assert.h>
+
+#include <QBitmap>
+#include <QDataStream>
+#include <QDir>
+#include <QImageReader>
+#include <QUrl>
+
+#include <utility>
+
+namespace jex::objects::ui {
+
+QJEXMovie::QJEXMovie(const QJEXMovie& other) : QMovie() {
+    setData(other.mBuffer.data());
+}
+
+QJEXMovie& QJEXMovie::operator=(const QJEXMovie& other) {
+    if (this != &other)
+        setData(other.mBuffer.data());
+    return *this;
+}
+
+QJEXMovie::~QJEXMovie() {
+    setDevice(nullptr);
+}
+
+void QJEXMovie::setData(const QByteArray& data) {
+    setDevice(nullptr);
+    mBuffer.close();
+    if (data.isNull())
+        return;
+    mBuffer.setData(data);
+    mBuffer.open(QIODevice::ReadOnly);
+    setDevice(&mBuffer);
+}
+
+namespace {
+
+ConstantSpec constant(const char16_t* name, std::int64_t value) {
+    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
+}
+
+// A still picture of the data, refused when it cannot be read or is larger than the limit.
+QImage decodeStill(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !ImageObject::fitsSizeLimit(declared))
+        throw exceptions::UI::Image::Format_InvalidImageFile();
+    const QImage image = reader.read();
+    if (image.isNull() || !ImageObject::fitsSizeLimit(image.size()))
+        throw exceptions::UI::Image::Format_InvalidImageFile();
+    return image;
+}
+
+loader::Response fetch(ActorContext& context, const QUrl& url) {
+    loader::Request request(url);
+    request.setCacheMode(loader::CacheControl::Cache);
+    return context.resourceLoader().load(std::move(request));
+}
+
+const char* mediaTypeOf(const QString& reference) {
+    const QString lower = reference.toLower();
+    if (lower.endsWith(QLatin1String("gif")))
+        return "image/gif";
+    if (lower.endsWith(QLatin1String("png")))
+        return "image/png";
+    if (lower.endsWith(QLatin1String("jpg")) || lower.endsWith(QLatin1String("jpeg")))
+        return "image/jpeg";
+    return nullptr;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port() == b.port();
+}
+
+} // namespace
+
+ImageObject::ImageObject(ActorContext& context, const Class& cls, const symbol_t& subType, const QPixmap& pixmap)
+    : core::Object(context, cls, subType), mPixmap(pixmap) {}
+
+ImageObject::~ImageObject() = default;
+
+bool ImageObject::fitsSizeLimit(const QSize& size) {
+    return size.width() <= kMaxSide && size.height() <= kMaxSide &&
+           qint64(size.width()) * qint64(size.height()) <= kMaxPixels;
+}
+
+const ClassSpec& ImageObject::spec() {
+    constexpr MethodModifier N = MethodModifier::None;
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::UI::Image"), className(u"JEX::Common::Core::Object"), {},
+        ClassFeature::Cloneable,
+        {EnumSpec(ApiInfo(1), sym(u"ImageType"), EnumType::Enum,
+                  {constant(u"BMP", 0), constant(u"JPEG", 1), constant(u"PNG", 2)})},
+        {},
+        {declareMethod(ApiInfo::hidden(4), u"<fromQPixmap>", MethodModifier::Constant,
+                       {&signature(u"Image (bin qpixmap)")})},
+        {
+            declareProperty(ApiInfo(1), u"width", PropertyModifier::Readable, u"int"),
+            declareProperty(ApiInfo(1), u"height", PropertyModifier::Readable, u"int"),
+        },
+        {
+            declareMethod(ApiInfo(1), u"<init>", N,
+                          {&signature(u"void ()"), &signature(u"void (str url)"),
+                           &signature(u"void (readable readable_obj)")}),
+            declareMethod(ApiInfo(1), u"loadImage", N,
+                          {&signature(u"void (str url)"), &signature(u"void (readable readable_obj)")}),
+            declareMethod(ApiInfo(1), u"removeImage", N, {&signature(u"void ()")}),
+            declareMethod(ApiInfo(1), u"save", MethodModifier::Constant,
+                          {&signature(u"void (writable writable_obj, int format[, int quarity])")}),
+            declareMethod(ApiInfo::hidden(5), u"setMaskColor", N,
+                          {&signature(u"void (Color mask)"), &signature(u"void  (str colorName)"),
+                           &signature(u"void  (int argb)")}),
+        },
+        {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> ImageObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& subType) {
+            return Reference::Local<IJEXObject>(Reference::Local<ImageObject>::make(c, k, subType));
+        },
+        {});
+    constexpr NodeType N = NodeType::Normal;
+    const auto of = [](IJEXObject* object) -> ImageObject& { return *static_cast<ImageObject*>(object); };
+    cls->registerMemberProperty(
+        sym(u"width"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).mPixmap.width())); }, {},
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"height"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).mPixmap.height())); }, {},
+        TypeInfo::Integer(false), N);
+    cls->registerStaticMethod(sym(u"<fromQPixmap>"), 4, &ImageObject::fncFromQPixmap);
+    const auto bind = [&](const char16_t* name, Variant (ImageObject::*member)(std::vector<Variant>&&)) {
+        cls->registerMemberMethod(
+            symbol_t(string_t(name)), 1,
+            [of, member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); }, N);
+    };
+    bind(u"<init>", &ImageObject::fncLoadImage);
+    bind(u"loadImage", &ImageObject::fncLoadImage);
+    bind(u"removeImage", &ImageObject::fncRemoveImage);
+    cls->registerMemberMethod(
+        sym(u"save"), 1, [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncSave(std::move(args)); }, N);
+    cls->registerMemberMethod(
+        sym(u"setMaskColor"), 5,
+        [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncSetMaskColor(std::move(args)); }, N);
+    return cls;
+}
+
+binary_t ImageObject::readData(ActorContext& context, Variant&& value) {
+    Variant readable;
+    if (TypeEstimator::Estimate(context, Variant(value), TypeInfo::Readable(false),
+                                [&readable](Variant&& fitted) { readable = std::move(fitted); },
+                                TypeEstimator::Config::None) == 0) {
+        const Method::Accessor read = readable.object()->method(sym(u"read"), -1);
+        return read ? read.invoke({}, false).toBinary() : binary_t();
+    }
+    static const qname_t xmlDocument = className(u"JEX::Common::Core::XmlDocument");
+    if (IJEXObject* object = value.object(); object && object->cls().inheritsFrom(xmlDocument))
+        notImplemented(u"JEX::Common::UI::Image", u"loadImage(XmlDocument)");
+    const loader::Response response = fetch(context, QUrl(value.toQString(), QUrl::TolerantMode));
+    checkHttpStatus(response.statusCode());
+    return response.body();
+}
+
+Variant ImageObject::fncLoadImage(std::vector<Variant>&& args) {
+    if (args.empty())
+        return Variant();
+    const binary_t bytes = readData(context(), std::move(args[0]));
+    const QByteArray data = bytes->isNull() ? QByteArray("") : QByteArray(bytes);
+    mMovie.setData(data);
+    if (mMovie.isValid() && mMovie.frameCount() != 1) {
+        // An animation's frames are decoded as it plays: its first frame tells its size.
+        if (!fitsSizeLimit(mMovie.frameRect().size())) {
+            mMovie.setData(QByteArray());
+            throw exceptions::UI::Image::Format_InvalidImageFile();
+        }
+        return Variant();
+    }
+    mMovie.setData(QByteArray());
+    mPixmap = QPixmap::fromImage(decodeStill(data));
+    return Variant();
+}
+
+Variant ImageObject::fncRemoveImage(std::vector<Variant>&&) {
+    mPixmap = QPixmap();
+    mMovie.setData(QByteArray());
+    return Variant();
+}
+
+Variant ImageObject::fncSetMaskColor(std::vector<Variant>&& args) {
+    if (args[0].isNull()) {
+        mPixmap.setMask(QBitmap());
+        return Variant();
+    }
+    const QColor color = ColorObject::convertToQColor(args[0]);
+    mPixmap.setMask(mPixmap.createMaskFromColor(color, Qt::MaskInColor));
+    return Variant();
+}
+
+Variant ImageObject::fncSave(std::vector<Variant>&& args) const {
+    const Reference::Local<IJEXObject> target = args[0].toReference(context(), TypeInfo());
+    const std::int64_t format = args[1].toPrimitive().toInteger();
+    const int quality = args.size() > 2 ? int(args[2].toInteger()) : 100;
+    const char* name = format == 0 ? "BMP" : format == 1 ? "JPEG" : format == 2 ? "PNG" : nullptr;
+    if (!name)
+        throw exceptions::UI::Image::Format_InvalidImageFormat();
+    const Method::Accessor write = target ? target->method(sym(u"write"), -1) : Method::Accessor();
+    if (!write)
+        return Variant();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    mPixmap.save(&buffer, name, format == 1 ? quality : -1);
+    buffer.close();
+    write.invoke({Variant(Primitive::Binary(binary_t(bytes)))}, false);
+    return Variant();
+}
+
+Variant ImageObject::fncFromQPixmap(ActorContext& context, std::vector<Variant>&& args) {
+    const QByteArray bytes = args[0].toBinary();
+    QDataStream stream(bytes);
+    QPixmap pixmap;
+    stream >> pixmap;
+    return Variant(fromQPixmap(context, fitsSizeLimit(pixmap.size()) ? pixmap : QPixmap()));
+}
+
+Reference::Local<IJEXObject> ImageObject::fromQPixmap(ActorContext& context, const QPixmap& pixmap) {
+    return Reference::Local<IJEXObject>(
+        Reference::Local<ImageObject>::make(context, Class::getClassFromSpec(context, spec()), symbol_t(), pixmap));
+}
+
+Reference::Local<IJEXObject> ImageObject::fromQImage(ActorContext& context, const QImage& image) {
+    return fromQPixmap(context, image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+}
+
+Reference::Local<IJEXObject> ImageObject::fromStream(ActorContext& context, Variant&& value) {
+    std::vector<Variant> args;
+    args.push_back(std::move(value));
+    const Reference::Local<IJEXObject> object =
+        Class::getClassFromSpec(context, spec()).instantiation(std::move(args), symbol_t(), symbol_t(), false);
+    return dynamic_cast<ImageObject*>(object.get()) ? object : Reference::Local<IJEXObject>();
+}
+
+QDomDocument ImageObject::expandSvgImage(ActorContext& context, const QDomDocument& document, const string_t& url) {
+    QStringList references;
+    const QDomNodeList images = document.elementsByTagName(QStringLiteral("image"));
+    for (int i = 0; i < images.count(); ++i) {
+        const QString href = images.at(i).toElement().attribute(QStringLiteral("href"));
+        if (!href.startsWith(QLatin1String("data:")) && mediaTypeOf(href) && !references.contains(href))
+            references.append(href);
+    }
+    if (references.isEmpty())
+        return document;
+
+    QString baseText = url.q_str();
+    if (baseText.startsWith(QLatin1String("file:///")))
+        baseText = QDir::fromNativeSeparators(baseText);
+    const QUrl base(baseText);
+    QHash<QString, QString> dataUris;
+    for (const QString& reference : references) {
+        QUrl target(reference);
+        if (!baseText.isEmpty() && !reference.startsWith(QLatin1String("http:")) &&
+            !reference.startsWith(QLatin1String("https:")) && !reference.startsWith(QLatin1String("file:")))
+            target = ResourceLoader::resolveUrl(target, base);
+        // Only the document's own origin is asked: a document from the network must not embed
+        // local files or make the application fetch from other hosts.
+        if (baseText.isEmpty() || !sameOrigin(target, base))
+            continue;
+        const loader::Response response = fetch(context, target);
+        if (response.statusCode() != 200)
+            continue;
+        const QByteArray body = response.body();
+        dataUris.insert(reference, QStringLiteral("data:") + QLatin1String(mediaTypeOf(reference)) +
+                                       QStringLiteral(";base64,") + QString::fromLatin1(body.toBase64()));
+    }
+
+    static const QString xlink = QStringLiteral("http://www.w3.org/1999/xlink");
+    QDomDocument copy = document.cloneNode(true).toDocument();
+    const QDomNodeList rewritten = copy.documentElement().elementsByTagName(QStringLiteral("image"));
+    for (int i = 0; i < rewritten.count(); ++i) {
+        QDomElement image = rewritten.at(i).toElement();
+        QString reference = image.hasAttribute(QStringLiteral("href"))
+                                ? image.attribute(QStringLiteral("href"))
+                                : image.attribute(QStringLiteral("xlink:href"));
+        if (!reference.isEmpty() && !dataUris.value(reference).isEmpty())
+            reference = dataUris.value(reference);
+        image.removeAttribute(QStringLiteral("href"));
+        // A plain "xlink:href" beside the namespaced one would repeat the attribute.
+        image.removeAttribute(QStringLiteral("xlink:href"));
+        image.setAttributeNS(xlink, QStringLiteral("xlink:href"), reference);
+    }
+    return copy;
+}
+
+void ImageObject::onCloning(IJEXObject& target) const {
+    core::Object::onCloning(target);
+    auto* clone = dynamic_cast<ImageObject*>(&target);
+    JEX_ASSERT_X(clone != nullptr, "the clone of an Image is an Image");
+    clone->mPixmap = mPixmap.copy();
+}
+
+Variant ImageObject::fncInputOperator(std::vector<Variant>&& args) {
+    if (const auto* image = dynamic_cast<const ImageObject*>(args[0].object())) {
+        mPixmap = image->mPixmap.copy();
+        return Variant(self());
+    }
+    return core::Object::fncInputOperator(std::move(args));
+}
+
+Variant ImageObject::fncOutputOperator(std::vector<Variant>&& args) const {
+    if (auto* image = dynamic_cast<ImageObject*>(args[0].object())) {
+        image->mPixmap = mPixmap.copy();
+        return Variant(self());
+    }
+    return core::Object::fncOutputOperator(std::move(args));
+}
+
+} // namespace jex::objects::ui

@@ -1,0 +1,172 @@
+// Animations driven by their frame timer in a window actor: the events of a run, the time of
+// each frame, and the values their parameters write into properties and pass to methods.
+
+#include "ui_script_support.h"
+
+#include <jex_ui/objects/animation_parameter_object.h>
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace jex::test {
+namespace {
+
+class Animations : public UiScript {
+protected:
+    // Runs the source, then lets the timers run until a line starts with "Finish".
+    std::vector<std::string> runToFinish(const std::string& source) {
+        run(source);
+        const bool done = QTest::qWaitFor(
+            [this] {
+                return std::any_of(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return line.rfind("\"Finish\"", 0) == 0; });
+            },
+            5000);
+        EXPECT_TRUE(done);
+        return lines;
+    }
+};
+
+// One step a frame: the tenth frame reaches the end and finishes at exactly 1, with no
+// "Proceed" after it.
+TEST_F(Animations, ARunStartsProceedsEachFrameAndFinishesAtOne) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { x = 0; width = 10;\n"
+        "  Animation a { interval = 0.01; duration = 0.1; frameSkip = false;\n"
+        "    AnimationParameter p { propertyName = \"x\"; from = 0; to = 100; }\n"
+        "    function OnStart(e) { root.out.report(\"Start\", time, isAnimating); }\n"
+        "    function OnProceed(e) { root.out.report(\"Proceed\", root.l.x); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\", time, isAnimating, root.l.x); }\n"
+        "  }\n"
+        "}\n"
+        "l.a.start();\n");
+    std::vector<std::string> expected{"\"Start\" 0 true"};
+    for (int x = 0; x < 100; x += 10)
+        expected.push_back("\"Proceed\" " + std::to_string(x));
+    expected.push_back("\"Finish\" 1 false 100");
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Animations, IntegersRoundHalvesAwayFromZero) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { x = 0; y = 0;\n"
+        "  Animation a { interval = 0.025; duration = 0.1; frameSkip = false;\n"
+        "    AnimationParameter px { propertyName = \"x\"; from = 0; to = 10; }\n"
+        "    AnimationParameter py { propertyName = \"y\"; from = 10; to = 0; }\n"
+        "    function OnProceed(e) { root.out.report(time, root.l.x, root.l.y); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\"); }\n"
+        "  }\n"
+        "}\n"
+        "l.a.start();\n");
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "0.25 3 8");
+}
+
+// Red to blue goes the short way round the hue circle: through magenta.
+TEST_F(Animations, ColoursTravelThroughHue) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { fgColor = 0xFFFF0000;\n"
+        "  Animation a { interval = 0.05; duration = 0.1; frameSkip = false;\n"
+        "    AnimationParameter p { propertyName = \"fgColor\"; from = new Color(0xFFFF0000); to = new Color(0xFF0000FF); }\n"
+        "    function OnProceed(e) { var c = root.l.fgColor; root.out.report(time, c.r, c.g, c.b); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\"); }\n"
+        "  }\n"
+        "}\n"
+        "l.a.start();\n");
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[1], "0.5 255 0 255");
+}
+
+TEST_F(Animations, MethodsTakeInterpolatedArrayElements) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l {\n"
+        "  function place(a, b) { root.out.report(\"place\", a, b); }\n"
+        "  Animation a { interval = 0.05; duration = 0.1; frameSkip = false;\n"
+        "    AnimationParameter p { methodName = \"place\"; from = [0, 0]; to = [100, 50, 7]; }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\"); }\n"
+        "  }\n"
+        "}\n"
+        "l.a.start();\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"place\" 0 0", "\"place\" 50 25", "\"place\" 100 50", "\"Finish\""}));
+}
+
+TEST_F(Animations, AbortWithFinishEndsAtTheEndAndAbortAloneSendsNothing) {
+    EXPECT_EQ(run("Label l { x = 0;\n"
+                  "  Animation a { duration = 10;\n"
+                  "    AnimationParameter p { propertyName = \"x\"; from = 0; to = 40; }\n"
+                  "    function OnFinish(e) { root.out.report(\"Finish\", root.l.x); }\n"
+                  "  }\n"
+                  "}\n"
+                  "l.a.start(); l.a.abort(); root.out.report(l.a.isAnimating, l.x);\n"
+                  "l.a.abort(true);\n"
+                  "l.a.start(); l.a.abort(true); root.out.report(l.a.isAnimating);\n"
+                  "l.a.easing = 7;\n"),
+              (std::vector<std::string>{"false 0", "\"Finish\" 40", "false",
+                                        "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::Animation, easing)"}));
+}
+
+TEST_F(Animations, AFadeHidesAndRestoresTheOpacity) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { opacity = 0.8;\n"
+        "  AnimationVisible v { interval = 0.01; duration = 0.1;\n"
+        "    function OnStart(e) { root.out.report(\"Start\", root.l.visible); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\", root.l.visible, root.l.opacity); }\n"
+        "  }\n"
+        "}\n"
+        "l.v.toggle(); l.v.toggle();\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"Start\" true", "\"Finish\" false 0.8"}));
+    EXPECT_EQ(run("root.out.report(l.visible, l.opacity, l.v.direction);\n"),
+              (std::vector<std::string>{"false 0.8 0"}));
+    EXPECT_FALSE(widget("l")->isVisible());
+    // The run's parameters are gone with its finish.
+    int parameters = 0;
+    object("l")->getChild(symbol_t(string_t(u"v")))->enumChildren([&parameters](IJEXObject::LocalReference&& child) {
+            parameters += dynamic_cast<objects::ui::AnimationParameterObject*>(child.get()) != nullptr;
+        },
+                                                                  IJEXObject::EnumChildrenMode::None);
+    EXPECT_EQ(parameters, 0);
+}
+
+TEST_F(Animations, AShowFadesInFromTransparent) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { visible = false;\n"
+        "  AnimationVisible v { interval = 0.01; duration = 0.1;\n"
+        "    function OnStart(e) { root.out.report(\"Start\", root.l.visible); }\n"
+        "    function OnProceed(e) { if (time == 0) root.out.report(\"first\", root.l.visible, root.l.opacity); }\n"
+        "    function OnFinish(e) { root.out.report(\"Finish\", root.l.visible, root.l.opacity); }\n"
+        "  }\n"
+        "}\n"
+        "l.v.toggle();\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"Start\" false", "\"first\" true 0", "\"Finish\" true 1"}));
+}
+
+TEST_F(Animations, TheClassMethodsUseATemporaryAnimation) {
+    const std::vector<std::string> seen = runToFinish(
+        "Label l { x = 10; width = 80; }\n"
+        "AnimationVisible.show(l, 12);\n"
+        "AnimationVisible.hide(l, 2, 0.1, 0, 0.01);\n"
+        "AnimationVisible.hide(l, 2, 0.1, 0, 0.01);\n"
+        "Animation watch { interval = 0.01; duration = 0.2;\n"
+        "  function OnFinish(e) { root.out.report(\"Finish\", root.l.visible, root.l.x, root.l.clipLeft); } }\n"
+        "watch.start();\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"Finish\" false 10 0"}));
+}
+
+class RefusedVisibility : public Animations, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(RefusedVisibility, Fails) {
+    const std::vector<std::string> seen = run(std::string("Label l; AnimationVisible v;\n") + GetParam().first);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find(GetParam().second), std::string::npos) << seen[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedVisibility,
+    ::testing::Values(std::make_pair("v.effect = 10;", "PropertyAccess_OutOfRange(JEX::Common::UI::AnimationVisible, effect)"),
+                      std::make_pair("v.direction = 1;", "PropertyAccess_NonWritableProperty"),
+                      std::make_pair("l.visible = false; AnimationVisible.show(l, 12);", "MethodAccess_InvalidArgs"),
+                      std::make_pair("Animation a { AnimationVisible w; } a.w.toggle();", "MethodAccess_InvalidArgs")));
+
+} // namespace
+} // namespace jex::test

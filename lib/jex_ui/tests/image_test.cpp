@@ -1,0 +1,265 @@
+// Pictures: loading from a loopback web server and from streams, saving in the three formats
+// (read back by Python's imaging library), the image filters, SVG documents with their raster
+// references, the size limit, and the picture properties of labels, buttons, brushes and the
+// root.
+
+#include "ui_script_support.h"
+
+#include "loopback_http_server.h"
+
+#include <jex_ui/objects/image_object.h>
+
+#include <jexrt/runtime/shell.h>
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDomDocument>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace jex::test {
+namespace {
+
+using objects::ui::ImageObject;
+
+QByteArray pngOf(int width, int height, QColor color = Qt::red) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A BMP header that claims a picture of width by height pixels, with no pixels after it.
+QByteArray bmpClaiming(int width, int height) {
+    QByteArray header(54, '\0');
+    header[0] = 'B';
+    header[1] = 'M';
+    const auto put32 = [&header](int at, quint32 value) { qToLittleEndian(value, header.data() + at); };
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(width));
+    put32(22, quint32(height));
+    qToLittleEndian(quint16(1), header.data() + 26);
+    qToLittleEndian(quint16(24), header.data() + 28);
+    return header;
+}
+
+class Images : public UiScript {
+protected:
+    Images()
+        : server([](const HttpExchange& exchange) {
+              const QRegularExpressionMatch size =
+                  QRegularExpression(QStringLiteral("^/pic/(\\d+)x(\\d+)\\.png$")).match(QString::fromLatin1(exchange.target));
+              if (size.hasMatch())
+                  return HttpAnswer{200, {}, pngOf(size.captured(1).toInt(), size.captured(2).toInt())};
+              if (exchange.target == "/doc/pic.png" || exchange.target == "/doc/up.PNG")
+                  return HttpAnswer{200, {}, pngOf(2, 2)};
+              if (exchange.target == "/text")
+                  return HttpAnswer{200, {}, "no picture here"};
+              if (exchange.target == "/huge.bmp")
+                  return HttpAnswer{200, {}, bmpClaiming(50000, 50000)};
+              return HttpAnswer{404, {}, "missing"};
+          }) {}
+
+    std::vector<std::string> runHere(const std::string& source) {
+        lines.clear();
+        loginScript(context(), source, lines, server.url(QStringLiteral("/app/main.jex")));
+        sync();
+        return lines;
+    }
+
+    std::string url(const char* path) { return "\"" + server.url(QString::fromLatin1(path)).toString().toStdString() + "\""; }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(Images, APictureFromTheWebHasItsSize) {
+    EXPECT_EQ(runHere("var i = new Image(" + url("/pic/7x5.png") + ");\nout.report(i.width, i.height);\n"
+                      "var e = new Image();\nout.report(e.width, e.height);\n"),
+              (std::vector<std::string>{"7 5", "0 0"}));
+}
+
+struct RefusedLoad {
+    const char* what;
+    const char* path;
+    const char* error;
+};
+
+class RefusedLoads : public Images, public ::testing::WithParamInterface<RefusedLoad> {};
+
+TEST_P(RefusedLoads, FailWithTheirError) {
+    const std::vector<std::string> seen =
+        runHere("var i = new Image(" + url("/pic/3x3.png") + ");\ni.loadImage(" + url(GetParam().path) + ");\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find(GetParam().error), std::string::npos) << seen[0];
+}
+
+const RefusedLoad kRefused[] = {
+    {"a missing picture", "/nothing.png", "ResourceLoading_CommunicationError(http status failed [404])"},
+    {"bytes that are no picture", "/text", "Format_InvalidImageFile"},
+    // Refused from its header: the pixels are never allocated.
+    {"a picture past the size limit", "/huge.bmp", "Format_InvalidImageFile"},
+};
+INSTANTIATE_TEST_SUITE_P(Loads, RefusedLoads, ::testing::ValuesIn(kRefused));
+
+TEST_F(Images, SavingInAnUnknownFormatIsRefused) {
+    const std::vector<std::string> seen =
+        runHere("var b = new ByteArray(); var s = new ByteStream(b);\nnew Image(" + url("/pic/3x3.png") + ").save(s, 3);\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("Format_InvalidImageFormat"), std::string::npos) << seen[0];
+}
+
+// Each saved picture is read back through a stream, and by Python's imaging library.
+TEST_F(Images, SavedPicturesOpenElsewhereAtTheirSize) {
+    const std::vector<std::string> seen =
+        runHere("var i = new Image(" + url("/pic/9x4.png") + ");\n"
+                "for (var f = 0; f < 3; f++) {\n"
+                "  var b = new ByteArray(); var s = new ByteStream(b); i.save(s, f); s.close();\n"
+                "  var back = new Image(new ByteStream(b));\n"
+                "  out.report(back.width, back.height);\n  out.report(b.toHexString());\n"
+                "}\n");
+    ASSERT_EQ(seen.size(), 6u);
+    QTemporaryDir dir;
+    const char* const formats[] = {"BMP", "JPEG", "PNG"};
+    for (int f = 0; f < 3; ++f) {
+        SCOPED_TRACE(formats[f]);
+        EXPECT_EQ(seen[2 * f], "9 4");
+        QFile file(dir.filePath(QStringLiteral("saved")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // The hexadecimal text, its quotes and blanks skipped.
+        file.write(QByteArray::fromHex(QByteArray::fromStdString(seen[2 * f + 1])));
+        file.close();
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys; from PIL import Image; i = Image.open(sys.argv[1]); "
+                                     "print(i.format, i.size[0], i.size[1])"),
+                      file.fileName()});
+        ASSERT_TRUE(python.waitForFinished(30000));
+        EXPECT_EQ(python.readAllStandardOutput().trimmed(), QByteArray(formats[f]) + " 9 4");
+    }
+}
+
+struct FilterCase {
+    const char* call;
+    const char* size;
+};
+
+class Filters : public Images, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(Filters, MakeNewPicturesOfTheirSize) {
+    EXPECT_EQ(runHere("var p = new Image(" + url("/pic/100x50.png") + "); var q = new Image(" + url("/pic/40x20.png") +
+                      ");\nvar r = " + GetParam().call + ";\nout.report(r.width, r.height, p.width, q.width);\n"),
+              (std::vector<std::string>{std::string(GetParam().size) + " 100 40"}));
+}
+
+const FilterCase kFilters[] = {
+    {"ImageFilter.resize(p, 50, 50, ImageFilter.IGNORE)", "50 50"},
+    {"ImageFilter.resize(p, 50, 50, ImageFilter.KEEP)", "50 25"},
+    {"ImageFilter.resize(p, 50, 50, ImageFilter.EXPAND)", "100 50"},
+    {"ImageFilter.resize(p, 50, 50)", "50 50"},
+    {"ImageFilter.rotate(q, 90)", "20 40"},
+    {"ImageFilter.alphaBlend(p, 0.5)", "100 50"},
+    {"ImageFilter.trimming(p, 90, 0, 10, 50)", "10 50"},
+    {"ImageFilter.divide(p, 30, 25, 5)", "30 25"},
+};
+INSTANTIATE_TEST_SUITE_P(Calls, Filters, ::testing::ValuesIn(kFilters));
+
+class RefusedFilters : public Images, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedFilters, FailWithInvalidArguments) {
+    const std::vector<std::string> seen =
+        runHere("var p = new Image(" + url("/pic/100x50.png") + ");\nvar r = " + GetParam() + ";\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("MethodAccess_InvalidArgs"), std::string::npos) << seen[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, RefusedFilters,
+    ::testing::Values("ImageFilter.resize(p, 50, 50, 3)", "ImageFilter.resize(p, -1, 50)",
+                      "ImageFilter.alphaBlend(p, 1.5)", "ImageFilter.trimming(p, 90, 0, 11, 50)",
+                      "ImageFilter.divide(p, 0, 25, 0)", "ImageFilter.rotate(new Color(), 90)",
+                      // Results past the picture size limit are never made.
+                      "ImageFilter.resize(p, 30000, 30000)", "ImageFilter.rotate(ImageFilter.resize(p, 32000, 1), 45)"));
+
+TEST_F(Images, ScriptsCannotMakeAnImageFilter) {
+    const std::vector<std::string> seen = runHere("var f = new ImageFilter();\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("ClassAccess_IndirectClassInstanciation"), std::string::npos) << seen[0];
+}
+
+TEST_F(Images, LabelsAndButtonsShowTheirPicturesSized) {
+    EXPECT_EQ(runHere("Form f { Label l { resize = 1; imageWidth = 100; imageHeight = 50; }\n"
+                      "  Button b { x = 0; y = 0; width = 60; height = 30; } }\n"
+                      "f.l.image = " + url("/pic/200x200.png") + ";\nf.b.image = new Image(" + url("/pic/20x10.png") + ");\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(runHere("out.report(f.l.image.width, f.l.image.height, f.b.image.width);\n"
+                      "f.l.resize = 2;\n"),
+              (std::vector<std::string>{"50 50 20"}));
+    EXPECT_EQ(runHere("out.report(f.l.image.width, f.l.image.height);\nf.b.image = null;\nout.report(f.b.image);\n"),
+              (std::vector<std::string>{"100 50", "null"}));
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("f.l"))->pixmap()->size(), QSize(100, 50));
+    EXPECT_TRUE(qobject_cast<QPushButton*>(widget("f.b"))->icon().isNull());
+}
+
+TEST_F(Images, ABrushPaintsAPictureAndTheRootTakesAnIcon) {
+    EXPECT_EQ(runHere("var i = new Image(" + url("/pic/8x8.png") + ");\nvar b = new Brush(i);\n"
+                      "out.report(b.style, b.texture.width);\nLabel l { bgColor = i; }\nroot.icon = i;\n"),
+              (std::vector<std::string>{"30 8"}));
+    EXPECT_TRUE(widget("l")->styleSheet().startsWith(QStringLiteral("#l {background-image: url(")));
+    EXPECT_EQ(context().shell().icon().availableSizes(), (QList<QSize>{QSize(8, 8)}));
+}
+
+// The core library reaches the Image class by name for file icons.
+TEST_F(Images, FileIconsAreImages) {
+    EXPECT_EQ(runHere("var icons = FileSystem.getFileIcon(\"txt\");\n"
+                      "var ok = true; for (var i = 0; i < icons.length; i++) ok = ok && icons[i].width > 0;\n"
+                      "out.report(ok);\n"),
+              std::vector<std::string>{"true"});
+}
+
+// The raster pictures of an SVG document become data URIs, fetched from the document's own
+// origin only.
+TEST_F(Images, SvgPicturesFromTheDocumentsOriginBecomeDataUris) {
+    LoopbackHttpServer other([](const HttpExchange&) { return HttpAnswer{200, {}, pngOf(2, 2)}; });
+    QDomDocument svg;
+    ASSERT_TRUE(svg.setContent(
+        QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+                       "<image href=\"pic.png\"/><image href=\"up.PNG\"/><image href=\"file:///etc/hostname.png\"/>"
+                       "<image href=\"%1\"/><image xlink:href=\"only.png\"/></svg>")
+            .arg(other.url(QStringLiteral("/x.png")).toString())));
+    const QDomDocument expanded =
+        ImageObject::expandSvgImage(context(), svg, string_t(server.url(QStringLiteral("/doc/page.svg")).toString()));
+    const QDomNodeList images = expanded.elementsByTagName(QStringLiteral("image"));
+    ASSERT_EQ(images.count(), 5);
+    const auto link = [&images](int i) {
+        return images.at(i).toElement().attributeNS(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href"));
+    };
+    const QString data = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf(2, 2).toBase64());
+    EXPECT_EQ(link(0), data);
+    EXPECT_EQ(link(1), data);
+    EXPECT_EQ(link(2), QStringLiteral("file:///etc/hostname.png"));
+    EXPECT_EQ(link(3), other.url(QStringLiteral("/x.png")).toString());
+    EXPECT_EQ(link(4), QStringLiteral("only.png"));
+    EXPECT_TRUE(other.received.empty());
+    // Each picture keeps one reference, the namespaced one, and the text reads back as XML.
+    const QString text = expanded.toString();
+    EXPECT_FALSE(text.contains(QStringLiteral(" href="))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("xlink:href=")), 5) << text.toStdString();
+    EXPECT_TRUE(QDomDocument().setContent(text, true));
+    // The document given is left as it was.
+    EXPECT_EQ(svg.elementsByTagName(QStringLiteral("image")).at(0).toElement().attribute(QStringLiteral("href")),
+              QStringLiteral("pic.png"));
+}
+
+} // namespace
+} // namespace jex::test
