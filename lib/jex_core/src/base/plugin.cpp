@@ -28,6 +28,9 @@
 #include <jex_core/objects/http_request_object.h>
 #include <jex_core/objects/http_response_object.h>
 #include <jex_core/objects/http_session_object.h>
+#include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/localdb_object.h>
+#include <jex_core/objects/localdb_statement_object.h>
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/math_object.h>
 #include <jex_core/objects/native_string_object.h>
@@ -103,6 +106,7 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
     JEX_CORE_REGISTER_CLASS(CsvDocumentObject);
+    JEX_CORE_REGISTER_CLASS(JsonDocumentObject);
     JEX_CORE_REGISTER_CLASS(TaskObject);
     JEX_CORE_REGISTER_CLASS(AsyncTaskObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
@@ -126,6 +130,8 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(HttpAsyncSessionObject);
     JEX_CORE_REGISTER_CLASS(HttpRequestObject);
     JEX_CORE_REGISTER_CLASS(HttpResponseObject);
+    JEX_CORE_REGISTER_CLASS(LocalDBObject);
+    JEX_CORE_REGISTER_CLASS(LocalDBStatementObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS
@@ -145,6 +151,8 @@ void loadClass(ActorContext& context, const qname_t& name) {
 void loadExtras(ActorContext& context) {
     context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"CSV", 3),
                                                 &CsvDocumentObject::customParser);
+    context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"JSON", 4),
+                                                &JsonDocumentObject::customParser);
 }
 
 } // namespace
