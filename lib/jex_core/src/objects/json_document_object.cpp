@@ -8,6 +8,8 @@
 
 #include <jex_core/declaration_text.h>
 
+#include "member_binding.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
@@ -82,36 +84,19 @@ const ClassSpec& JsonDocumentObject::spec() {
 }
 
 std::unique_ptr<Class> JsonDocumentObject::makeClass(ActorContext& context) {
-    std::unique_ptr<Class> cls = Class::make(
-        context, spec(),
-        [](ActorContext& c, const Class& k, const symbol_t& name) {
-            return Reference::Local<IJEXObject>(Reference::Local<JsonDocumentObject>::make(c, k, name));
-        },
-        {});
+    std::unique_ptr<Class> cls = makeInstanceClass<JsonDocumentObject>(context);
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
         sym(u"isValid"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isValid())); }, {},
         TypeInfo::Boolean(false), N);
-    using Member = Variant (JsonDocumentObject::*)(std::vector<Variant>&&);
-    using ConstMember = Variant (JsonDocumentObject::*)(std::vector<Variant>&&) const;
-    const auto bind = [&cls](const symbol_t& name, Member member) {
-        cls->registerMemberMethod(
-            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
-            N);
-    };
-    const auto bindConst = [&cls](const symbol_t& name, ConstMember member) {
-        cls->registerMemberMethod(
-            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
-            N);
-    };
-    bind(sym(u"parse"), &JsonDocumentObject::fncParse);
-    bind(sym(u"load"), &JsonDocumentObject::fncLoad);
-    bindConst(sym(u"save"), &JsonDocumentObject::fncSave);
-    bind(sym(u"get"), &JsonDocumentObject::fncGet);
-    bind(sym(u"setObject"), &JsonDocumentObject::fncSetObject);
-    bindConst(sym(u"getObject"), &JsonDocumentObject::fncGetObject);
-    bindConst(sym(u"toString"), &JsonDocumentObject::fncToString);
-    bind(sym(u"clear"), &JsonDocumentObject::fncClear);
+    bindMember(*cls, sym(u"parse"), 1, &JsonDocumentObject::fncParse);
+    bindMember(*cls, sym(u"load"), 1, &JsonDocumentObject::fncLoad);
+    bindMember(*cls, sym(u"save"), 1, &JsonDocumentObject::fncSave);
+    bindMember(*cls, sym(u"get"), 1, &JsonDocumentObject::fncGet);
+    bindMember(*cls, sym(u"setObject"), 1, &JsonDocumentObject::fncSetObject);
+    bindMember(*cls, sym(u"getObject"), 1, &JsonDocumentObject::fncGetObject);
+    bindMember(*cls, sym(u"toString"), 1, &JsonDocumentObject::fncToString);
+    bindMember(*cls, sym(u"clear"), 1, &JsonDocumentObject::fncClear);
     // Through the virtual operators, so that a derived class's override is what they reach.
     cls->registerMemberMethod(
         sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },

@@ -36,23 +36,11 @@ private:
 } // namespace
 
 Variant JsonDocumentObject::jsonValueToVariant(const QJsonValue& value) const {
-    switch (value.type()) {
-    case QJsonValue::Object:
+    if (value.isObject())
         return jsonObjectToVariant(value.toObject());
-    case QJsonValue::Array:
+    if (value.isArray())
         return jsonArrayToVariant(value.toArray());
-    case QJsonValue::Bool:
-        return Variant(Primitive::Boolean(value.toBool()));
-    case QJsonValue::Double:
-        return Variant(Primitive::Number(value.toDouble()));
-    case QJsonValue::String:
-        return Variant(Primitive::String(string_t(value.toString())));
-    case QJsonValue::Null:
-        return Variant(Primitive::Null());
-    case QJsonValue::Undefined:
-        break;
-    }
-    return Variant();
+    return Object::jsonValueToVariant(value);
 }
 
 Variant JsonDocumentObject::jsonArrayToVariant(const QJsonArray& array) const {

@@ -11,6 +11,8 @@
 
 #include <jex_core/declaration_text.h>
 
+#include "member_binding.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -87,36 +89,19 @@ const ClassSpec& LocalDBObject::spec() {
 }
 
 std::unique_ptr<Class> LocalDBObject::makeClass(ActorContext& context) {
-    std::unique_ptr<Class> cls = Class::make(
-        context, spec(),
-        [](ActorContext& c, const Class& k, const symbol_t& name) {
-            return Reference::Local<IJEXObject>(Reference::Local<LocalDBObject>::make(c, k, name));
-        },
-        {});
+    std::unique_ptr<Class> cls = makeInstanceClass<LocalDBObject>(context);
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
         sym(u"fileName"), 7, [](IJEXObject* o) { return Variant(Primitive::String(of(o).mFileName)); }, {},
         TypeInfo::String(false), N);
-    using Member = Variant (LocalDBObject::*)(std::vector<Variant>&&);
-    using ConstMember = Variant (LocalDBObject::*)(std::vector<Variant>&&) const;
-    const auto bind = [&cls](const symbol_t& name, Member member) {
-        cls->registerMemberMethod(
-            name, 7, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
-            N);
-    };
-    const auto bindConst = [&cls](const symbol_t& name, ConstMember member) {
-        cls->registerMemberMethod(
-            name, 7, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
-            N);
-    };
-    bind(sym(u"<init>"), &LocalDBObject::constructor);
-    bind(sym(u"begin"), &LocalDBObject::fncBegin);
-    bind(sym(u"close"), &LocalDBObject::fncClose);
-    bind(sym(u"commit"), &LocalDBObject::fncCommit);
-    bind(sym(u"createStatement"), &LocalDBObject::fncCreateStatement);
-    bind(sym(u"exec"), &LocalDBObject::fncExec);
-    bindConst(sym(u"isTableExists"), &LocalDBObject::fncIsTableExists);
-    bind(sym(u"rollback"), &LocalDBObject::fncRollback);
+    bindMember(*cls, sym(u"<init>"), 7, &LocalDBObject::constructor);
+    bindMember(*cls, sym(u"begin"), 7, &LocalDBObject::fncBegin);
+    bindMember(*cls, sym(u"close"), 7, &LocalDBObject::fncClose);
+    bindMember(*cls, sym(u"commit"), 7, &LocalDBObject::fncCommit);
+    bindMember(*cls, sym(u"createStatement"), 7, &LocalDBObject::fncCreateStatement);
+    bindMember(*cls, sym(u"exec"), 7, &LocalDBObject::fncExec);
+    bindMember(*cls, sym(u"isTableExists"), 7, &LocalDBObject::fncIsTableExists);
+    bindMember(*cls, sym(u"rollback"), 7, &LocalDBObject::fncRollback);
     return cls;
 }
 

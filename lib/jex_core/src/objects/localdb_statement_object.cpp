@@ -8,6 +8,8 @@
 
 #include <jex_core/declaration_text.h>
 
+#include "member_binding.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -70,25 +72,13 @@ std::unique_ptr<Class> LocalDBStatementObject::makeClass(ActorContext& context) 
         sym(u"query"), 7,
         [](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).mQuery.executedQuery()))); }, {},
         TypeInfo::String(false), N);
-    using Member = Variant (LocalDBStatementObject::*)(std::vector<Variant>&&);
-    using ConstMember = Variant (LocalDBStatementObject::*)(std::vector<Variant>&&) const;
-    const auto bind = [&cls](const symbol_t& name, Member member) {
-        cls->registerMemberMethod(
-            name, 7, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
-            N);
-    };
-    const auto bindConst = [&cls](const symbol_t& name, ConstMember member) {
-        cls->registerMemberMethod(
-            name, 7, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
-            N);
-    };
-    bind(sym(u"bind"), &LocalDBStatementObject::fncBind);
-    bind(sym(u"exec"), &LocalDBStatementObject::fncExec);
-    bindConst(sym(u"getColumn"), &LocalDBStatementObject::fncGetColumn);
-    bindConst(sym(u"getColumns"), &LocalDBStatementObject::fncGetColumns);
-    bindConst(sym(u"getRow"), &LocalDBStatementObject::fncGetRow);
-    bindConst(sym(u"getRows"), &LocalDBStatementObject::fncGetRows);
-    bind(sym(u"next"), &LocalDBStatementObject::fncNext);
+    bindMember(*cls, sym(u"bind"), 7, &LocalDBStatementObject::fncBind);
+    bindMember(*cls, sym(u"exec"), 7, &LocalDBStatementObject::fncExec);
+    bindMember(*cls, sym(u"getColumn"), 7, &LocalDBStatementObject::fncGetColumn);
+    bindMember(*cls, sym(u"getColumns"), 7, &LocalDBStatementObject::fncGetColumns);
+    bindMember(*cls, sym(u"getRow"), 7, &LocalDBStatementObject::fncGetRow);
+    bindMember(*cls, sym(u"getRows"), 7, &LocalDBStatementObject::fncGetRows);
+    bindMember(*cls, sym(u"next"), 7, &LocalDBStatementObject::fncNext);
     cls->registerMemberMethod(
         sym(u">>"), 7,
         [](IJEXObject* o, std::vector<Variant>&& args) {
