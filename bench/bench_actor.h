@@ -37,10 +37,11 @@ struct BenchShellHolder {
 class BenchActor : private BenchShellHolder, public Actor {
 public:
     BenchActor(AppContext& app, Looper& looper, bool withShell = false,
-               const std::vector<string_t>& classLibraries = {}, ContextMode mode = ContextMode::Console)
+               const std::vector<string_t>& classLibraries = {}, ContextMode mode = ContextMode::Console,
+               ApiVersion apiVersion = ApiVersion(5))
         : BenchShellHolder{withShell ? std::make_unique<Shell>(ActorAddress::create()) : nullptr},
           Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
-          mContext(std::make_unique<ActorContext>(app, *this, ApiVersion(5), mode, ContextOptions::None,
+          mContext(std::make_unique<ActorContext>(app, *this, apiVersion, mode, ContextOptions::None,
                                                   classLibraries)) {}
     ~BenchActor() override { mContext.reset(); }
 
@@ -71,9 +72,10 @@ private:
 
 struct BenchWorld {
     // The actor's context boots with the class libraries given (found beside the program). A
-    // window actor shows in the base widget given, which its shell is attached to.
+    // window actor shows in the base widget given, which its shell is attached to. With
+    // newestApi the actor has the newest API level, as the launcher gives a start script.
     explicit BenchWorld(bool withShell = false, const std::vector<string_t>& classLibraries = {},
-                        BaseWidget* baseWidget = nullptr) {
+                        BaseWidget* baseWidget = nullptr, bool newestApi = false) {
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
         ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
         ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
@@ -93,7 +95,8 @@ struct BenchWorld {
         app = std::make_unique<AppContext>();
         actor = std::make_unique<BenchActor>(*app, AppContext::mainLooper(), withShell || baseWidget,
                                              classLibraries,
-                                             baseWidget ? ContextMode::Window : ContextMode::Console);
+                                             baseWidget ? ContextMode::Window : ContextMode::Console,
+                                             newestApi ? AppInfo::maxApiVersion() : ApiVersion(5));
         scope = std::make_unique<ActorContextScope>(actor->context().enter());
         if (baseWidget)
             actor->shell().setup(actor->context(), baseWidget);

@@ -70,7 +70,7 @@ std::optional<Options> parseArguments(int argc, char** argv) {
 // The booted actor with a shell and the core class library, whose root object is a record:
 // what a console script of the product starts with.
 struct RunWorld : bench::BenchWorld {
-    RunWorld() : BenchWorld(true, {string_t(u"jex_core")}) {}
+    RunWorld() : BenchWorld(true, {string_t(u"jex_core")}, nullptr, true) {}
 };
 
 int run(const Options& options) {

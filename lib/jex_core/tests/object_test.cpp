@@ -261,16 +261,18 @@ TEST_F(ObjectTest, ScriptConstructorTakesNothing) {
     EXPECT_TRUE(make()->method(sym(u"<init>"), -1).invoke({}, true).isVoid());
 }
 
-// Members whose behaviour belongs to later work raise the runtime's not-implemented error.
-TEST_F(ObjectTest, MembersStillToComeRaiseNotImplemented) {
+// An object that is no document: the exchange operators refuse it with their own errors.
+TEST_F(ObjectTest, ExchangeOperatorsRefuseWhatIsNoDocument) {
     Reference::Local<Object> object = make();
     for (const char16_t* name : {u"<<", u">>"}) {
         SCOPED_TRACE(str(string_t(name)));
         try {
-            object->method(sym(name), -1).invoke({Variant(Primitive::String(u"x"))}, true);
+            object->method(sym(name), -1).invoke({Variant(Reference::Local<IJEXObject>(make()))}, true);
             ADD_FAILURE() << "no error";
         } catch (const jex_exception& e) {
-            EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
+            EXPECT_TRUE(name[0] == u'<' ? exceptions::SYS::is_StreamAccess_NonSupportedStreamInOperator(e)
+                                        : exceptions::SYS::is_StreamAccess_NonSupportedStreamOutOperator(e))
+                << str(e.message());
         }
     }
 }

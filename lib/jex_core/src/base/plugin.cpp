@@ -30,6 +30,9 @@
 #include <jex_core/objects/http_request_object.h>
 #include <jex_core/objects/http_response_object.h>
 #include <jex_core/objects/http_session_object.h>
+#include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/localdb_object.h>
+#include <jex_core/objects/localdb_statement_object.h>
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/math_object.h>
 #include <jex_core/objects/native_string_object.h>
@@ -105,6 +108,7 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
     JEX_CORE_REGISTER_CLASS(CsvDocumentObject);
+    JEX_CORE_REGISTER_CLASS(JsonDocumentObject);
     JEX_CORE_REGISTER_CLASS(TaskObject);
     JEX_CORE_REGISTER_CLASS(AsyncTaskObject);
     JEX_CORE_REGISTER_CLASS(StreamObject);
@@ -130,6 +134,8 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(HttpResponseObject);
     JEX_CORE_REGISTER_CLASS(ExcelDocumentObject);
     JEX_CORE_REGISTER_CLASS(ExcelSheetObject);
+    JEX_CORE_REGISTER_CLASS(LocalDBObject);
+    JEX_CORE_REGISTER_CLASS(LocalDBStatementObject);
 }
 
 #undef JEX_CORE_REGISTER_CLASS
@@ -149,6 +155,8 @@ void loadClass(ActorContext& context, const qname_t& name) {
 void loadExtras(ActorContext& context) {
     context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"CSV", 3),
                                                 &CsvDocumentObject::customParser);
+    context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"JSON", 4),
+                                                &JsonDocumentObject::customParser);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 
 #include <jex_core/objects/object.h>
 
-#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 
 #include <jex/types/date.h>
@@ -69,13 +68,5 @@ Primitive Object::variantToSubtype(const Variant& value) const {
 }
 
 Variant Object::constructor(std::vector<Variant>&&) { return Variant(); }
-
-Variant Object::fncInputOperator(std::vector<Variant>&&) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.<<"));
-}
-
-Variant Object::fncOutputOperator(std::vector<Variant>&&) const {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Core::Object.>>"));
-}
 
 } // namespace jex::objects::core

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class QJsonValue;
+
 namespace jex {
 class ActorContext;
 class Class;
@@ -66,7 +68,33 @@ protected:
     // derived class's override is what they reach.
     static void bindStreamOperators(Class& cls);
 
+    // The JSON form of the object tree below this object. saveJsonValue replaces the value by
+    // this object's form; saveJsonName is the key of a child there (by default its name);
+    // loadJsonValue fills this object from a value, false when some part could not be taken
+    // (each such part is logged); loadJsonCreateChild may take a member that names a property
+    // itself (true), before the property is set.
+    virtual void saveJsonValue(QJsonValue& value) const;
+    virtual symbol_t saveJsonName(const Reference::Local<IJEXObject>& child) const;
+    virtual bool loadJsonValue(const QJsonValue& value);
+    virtual bool loadJsonCreateChild(const symbol_t& name, const QJsonValue& value);
+    // An array child filled from a JSON array, item by item, appending elements as needed.
+    bool loadJsonArray(Reference::Local<IJEXObject>&& array, const QJsonValue& value);
+    // A JSON scalar as a primitive (every number a Number); void for an array or an object.
+    static Variant jsonValueToVariant(const QJsonValue& value);
+    // The object and property that a column path ("a.b.c" split at the full stops) names
+    // below the element of this array prototype; null when the path leads nowhere.
+    Reference::Local<IJEXObject> objectFromPath(const Reference::Local<IJEXObject>& element,
+                                                const std::vector<symbol_t>& path, symbol_t& property) const;
+
 private:
+    // The document forms of the exchange operators.
+    bool loadJson(Reference::Local<IJEXObject>&& document);
+    void saveJson(Reference::Local<IJEXObject>&& document) const;
+    void loadCsv(Reference::Local<IJEXObject>&& document);
+    // Fills the elements of an array holder from the items of a JSON array, appending clones
+    // of the prototype where the array is shorter; elements beyond the items stay as they are.
+    static bool loadJsonItems(IJEXArrayHolder& array, const symbol_t& name, const QJsonValue& value);
+
     // "insert" on an ordinary object, an array prototype and an array element.
     virtual Variant fncInsertN(std::vector<Variant>&& args);
     virtual Variant fncInsertAP(std::vector<Variant>&& args);

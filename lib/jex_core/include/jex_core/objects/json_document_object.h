@@ -1,0 +1,86 @@
+#pragma once
+
+// The script class "JEX::Common::Core::JsonDocument": one JSON document, an object or an array,
+// read from text, a reader object, a URL or script Maps and Arrays, and written as indented
+// text, to a writer object or as new Maps and Arrays. The base object's JSON load and save and
+// the "JSON" literal work with it through document, setDocument and customParser.
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace jex::objects::core {
+
+class ArrayObject;
+class MapObject;
+
+class JsonDocumentObject : public Object {
+public:
+    JsonDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name);
+    ~JsonDocumentObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+    // A new document holding the parsed text; a syntax error raises before any object exists.
+    static Reference::Local<IJEXObject> parse(ActorContext& context, const string_t& text);
+    // The literal parser "JSON": what parse gives; the options are not looked at.
+    static Reference::Local<IJEXObject> customParser(ActorContext& context, const string_t& text,
+                                                     const std::vector<string_t>& options);
+
+    virtual const QJsonDocument& document() const { return mDocument; }
+    virtual void setDocument(QJsonDocument&& document) { mDocument = std::move(document); }
+
+    // JSON to script values: an object becomes a new Map (members ascending by name), an array
+    // a new Array, every number a Number.
+    Variant jsonValueToVariant(const QJsonValue& value) const;
+    Variant jsonArrayToVariant(const QJsonArray& array) const;
+    Variant jsonObjectToVariant(const QJsonObject& object) const;
+
+    // The clone holds a copy of the document.
+    void onCloning(IJEXObject& target) const override;
+
+protected:
+    // "<<" from another JSON document, ">>" into one; anything else goes to the base.
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+
+private:
+    // The containers on the path of a walk, so that a Map or Array inside itself is refused.
+    using WalkPath = std::unordered_set<const IJEXObject*>;
+
+    // Text to a document; anything Qt's reader refuses raises Syntax_ParsingError(1, 1).
+    static QJsonDocument readJson(const string_t& text);
+    void clear();
+    bool isValid() const { return !mDocument.isNull(); }
+
+    Variant fncParse(std::vector<Variant>&& args);
+    Variant fncLoad(std::vector<Variant>&& args);
+    Variant fncSave(std::vector<Variant>&& args) const;
+    Variant fncGet(std::vector<Variant>&& args);
+    Variant fncSetObject(std::vector<Variant>&& args);
+    Variant fncGetObject(std::vector<Variant>&& args) const;
+    Variant fncToString(std::vector<Variant>&& args) const;
+    Variant fncClear(std::vector<Variant>&& args);
+
+    // Script values to JSON.
+    QJsonValue variantToJsonValue(Variant&& value, WalkPath& path) const;
+    QJsonObject mapToJsonObject(MapObject& map, WalkPath& path) const;
+    QJsonArray arrayToJsonArray(ArrayObject& array, WalkPath& path) const;
+
+    QJsonDocument mDocument;
+
+    JEX_CORE_CLASS_GLUE(JsonDocumentObject)
+};
+
+} // namespace jex::objects::core

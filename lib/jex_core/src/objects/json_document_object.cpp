@@ -1,0 +1,210 @@
+// The declaration of "JEX::Common::Core::JsonDocument", its runtime class and the script members
+// that read and write JSON text (the conversion to and from Maps and Arrays is in
+// json_value_conversion.cpp).
+
+#include <jex_core/objects/json_document_object.h>
+
+#include <jex_core/exceptions/core_errors.h>
+
+#include <jex_core/declaration_text.h>
+
+#include "member_binding.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/loader_request.h>
+#include <jexrt/runtime/loader_response.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <jex/types/strings.h>
+
+#include <QJsonParseError>
+
+#include <any>
+#include <utility>
+
+namespace jex::objects::core {
+
+namespace {
+
+using MM = MethodModifier;
+
+JsonDocumentObject& of(IJEXObject* object) { return *static_cast<JsonDocumentObject*>(object); }
+
+// The object an operator's argument refers to when it is a JSON document, or null.
+JsonDocumentObject* jsonOperand(const std::vector<Variant>& args) {
+    return !args.empty() && args[0].isReference() ? dynamic_cast<JsonDocumentObject*>(args[0].object()) : nullptr;
+}
+
+// The live object an argument refers to, or an empty reference.
+Reference::Local<IJEXObject> liveObject(ActorContext& context, const Variant& value) {
+    return value.isReference() ? value.toReference(context, TypeInfo()) : Reference::Local<IJEXObject>();
+}
+
+QJsonDocument emptyArray() { return QJsonDocument(QJsonArray()); }
+
+} // namespace
+
+JsonDocumentObject::JsonDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : Object(context, cls, name), mDocument(emptyArray()) {}
+
+JsonDocumentObject::~JsonDocumentObject() = default;
+
+const ClassSpec& JsonDocumentObject::spec() {
+    const ApiInfo v1(1);
+    static const ClassSpec spec(
+        v1, qname_t::fromString(string_t(u"JEX::Common::Core::JsonDocument")),
+        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Cloneable, {}, {}, {},
+        {
+            declareProperty(v1, u"isValid", PropertyModifier::Readable, u"bool"),
+        },
+        {
+            declareMethod(v1, u"parse", MM::None, signature(u"void (str text)")),
+            declareMethod(v1, u"load", MM::None, signature(u"void (readable reader)")),
+            declareMethod(v1, u"save", MM::Constant, signature(u"void (writable writer)")),
+            declareMethod(v1, u"get", MM::None, signature(u"void (str url[, _any param_1, ... param_N])")),
+            declareMethod(v1, u"setObject", MM::None,
+                          std::vector<MethodSignature>{signature(u"void (Map mapData)"),
+                                                       signature(u"void (Array arrayData)")}),
+            declareMethod(v1, u"getObject", MM::Constant, signature(u"? ()")),
+            declareMethod(v1, u"toString", MM::Constant, signature(u"str ()")),
+            declareMethod(v1, u"clear", MM::None, signature(u"void ()")),
+            declareMethod(v1, u"<<", MM::Operator | MM::DisablePropagation, signature(u"? (? ref)")),
+            declareMethod(v1, u">>", MM::Operator | MM::DisablePropagation | MM::Constant, signature(u"? (? ref)")),
+        },
+        {}, sym(u"isValid"),
+        {{qname_t::fromString(string_t(u"ide.debugger.showContent")), std::any(sym(u"toString"))}});
+    return spec;
+}
+
+std::unique_ptr<Class> JsonDocumentObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = makeInstanceClass<JsonDocumentObject>(context);
+    constexpr NodeType N = NodeType::Normal;
+    cls->registerMemberProperty(
+        sym(u"isValid"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isValid())); }, {},
+        TypeInfo::Boolean(false), N);
+    bindMember(*cls, sym(u"parse"), 1, &JsonDocumentObject::fncParse);
+    bindMember(*cls, sym(u"load"), 1, &JsonDocumentObject::fncLoad);
+    bindMember(*cls, sym(u"save"), 1, &JsonDocumentObject::fncSave);
+    bindMember(*cls, sym(u"get"), 1, &JsonDocumentObject::fncGet);
+    bindMember(*cls, sym(u"setObject"), 1, &JsonDocumentObject::fncSetObject);
+    bindMember(*cls, sym(u"getObject"), 1, &JsonDocumentObject::fncGetObject);
+    bindMember(*cls, sym(u"toString"), 1, &JsonDocumentObject::fncToString);
+    bindMember(*cls, sym(u"clear"), 1, &JsonDocumentObject::fncClear);
+    // Through the virtual operators, so that a derived class's override is what they reach.
+    cls->registerMemberMethod(
+        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },
+        N);
+    cls->registerMemberMethod(
+        sym(u">>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const JsonDocumentObject&>(of(o)).fncOutputOperator(std::move(args));
+        },
+        N);
+    return cls;
+}
+
+QJsonDocument JsonDocumentObject::readJson(const string_t& text) {
+    const std::string bytes = text.toUtf8();
+    QJsonParseError error;
+    QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())), &error);
+    // Only an object or an array is a document; the reader's offset is not reported.
+    if (error.error != QJsonParseError::NoError || (!document.isObject() && !document.isArray()))
+        throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
+    return document;
+}
+
+Reference::Local<IJEXObject> JsonDocumentObject::parse(ActorContext& context, const string_t& text) {
+    QJsonDocument document = readJson(text);
+    Reference::Local<IJEXObject> object = context.classManager().get(spec()).instantiation({}, symbol_t(), symbol_t(), false);
+    auto* json = dynamic_cast<JsonDocumentObject*>(object.get());
+    JEX_ASSERT_X(json != nullptr, "# the JSON document class makes JSON documents");
+    json->mDocument = std::move(document);
+    return object;
+}
+
+Reference::Local<IJEXObject> JsonDocumentObject::customParser(ActorContext& context, const string_t& text,
+                                                              const std::vector<string_t>&) {
+    return parse(context, text);
+}
+
+void JsonDocumentObject::onCloning(IJEXObject& target) const {
+    Object::onCloning(target);
+    auto* clone = dynamic_cast<JsonDocumentObject*>(&target);
+    JEX_ASSERT_X(clone != nullptr, "# a JSON document clones into a JSON document");
+    clone->mDocument = mDocument;
+}
+
+void JsonDocumentObject::clear() { mDocument = emptyArray(); }
+
+Variant JsonDocumentObject::fncParse(std::vector<Variant>&& args) {
+    mDocument = readJson(args[0].toString());
+    return Variant();
+}
+
+Variant JsonDocumentObject::fncLoad(std::vector<Variant>&& args) {
+    const Reference::Local<IJEXObject> reader = liveObject(context(), args[0]);
+    const Method::Accessor read = reader ? reader->method(sym(u"read"), -1) : Method::Accessor();
+    if (!read)
+        throw exceptions::Core::Exchange_InvalidReaderObject();
+    Variant result = read.invoke({}, false);
+    // A reader's bytes are UTF-8, as save writes them.
+    mDocument = readJson(result.isBinary() ? strings::from_utf8(*std::move(result).toBinary())
+                                           : std::move(result).toString());
+    return Variant();
+}
+
+Variant JsonDocumentObject::fncSave(std::vector<Variant>&& args) const {
+    const Reference::Local<IJEXObject> writer = liveObject(const_cast<JsonDocumentObject*>(this)->context(), args[0]);
+    const Method::Accessor write = writer ? writer->method(sym(u"write"), -1) : Method::Accessor();
+    if (!write)
+        throw exceptions::Core::Exchange_InvalidWriterObject();
+    std::vector<Variant> writeArgs;
+    writeArgs.emplace_back(Primitive::Binary(binary_t(mDocument.toJson())));
+    write.invoke(std::move(writeArgs), false);
+    return Variant();
+}
+
+Variant JsonDocumentObject::fncGet(std::vector<Variant>&& args) {
+    loader::Request request(QUrl(args[0].toQString()));
+    if (args.size() > 1)
+        makeRequestParams(request, std::move(args));
+    const loader::Response response = context().resourceLoader().load(std::move(request));
+    checkHttpStatus(response.statusCode());
+    mDocument = readJson(strings::from_utf8(*response.body()));
+    return Variant();
+}
+
+Variant JsonDocumentObject::fncToString(std::vector<Variant>&&) const {
+    return Variant(Primitive::String(strings::from_utf8(mDocument.toJson())));
+}
+
+Variant JsonDocumentObject::fncClear(std::vector<Variant>&&) {
+    clear();
+    return Variant();
+}
+
+Variant JsonDocumentObject::fncInputOperator(std::vector<Variant>&& args) {
+    if (JsonDocumentObject* source = jsonOperand(args)) {
+        mDocument = source->document();
+        return Variant(Reference::Local<IJEXObject>(self()));
+    }
+    return Object::fncInputOperator(std::move(args));
+}
+
+Variant JsonDocumentObject::fncOutputOperator(std::vector<Variant>&& args) const {
+    if (JsonDocumentObject* target = jsonOperand(args)) {
+        target->setDocument(QJsonDocument(mDocument));
+        return Variant(Reference::Local<IJEXObject>(self()));
+    }
+    return Object::fncOutputOperator(std::move(args));
+}
+
+} // namespace jex::objects::core

@@ -1,0 +1,191 @@
+// The declaration of "JEX::Experimental::Core::LocalDB", its runtime class and its members:
+// opening the file, direct SQL, the table test, transactions and prepared statements.
+
+#include <jex_core/objects/localdb_object.h>
+
+#include "sqlite_guard.h"
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/file_system_object.h>
+#include <jex_core/objects/localdb_statement_object.h>
+
+#include <jex_core/declaration_text.h>
+
+#include "member_binding.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QUuid>
+
+#include <utility>
+
+namespace jex::objects::core {
+
+namespace {
+
+using MM = MethodModifier;
+
+LocalDBObject& of(IJEXObject* object) { return *static_cast<LocalDBObject*>(object); }
+
+ConstantSpec openMode(const symbol_t& name, std::int64_t value) {
+    return ConstantSpec(ApiInfo(7), name, Primitive::Integer(value));
+}
+
+[[noreturn]] void raiseDatabaseError(const QSqlError& error) {
+    throw exceptions::Core::LocalDB::General_DatabaseError(string_t(error.text()), string_t(error.nativeErrorCode()));
+}
+
+} // namespace
+
+LocalDBObject::LocalDBObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : Object(context, cls, name), mConnectionName(QUuid::createUuid().toString(QUuid::WithoutBraces)),
+      mDatabase(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mConnectionName)) {}
+
+LocalDBObject::~LocalDBObject() {
+    if (mDatabase.isOpen())
+        mDatabase.close();
+    // The registry entry goes only once no handle of this object refers to it.
+    mDatabase = QSqlDatabase();
+    QSqlDatabase::removeDatabase(mConnectionName);
+}
+
+const ClassSpec& LocalDBObject::spec() {
+    const ApiInfo v7(7);
+    static const ClassSpec spec(
+        v7, qname_t::fromString(string_t(u"JEX::Experimental::Core::LocalDB")),
+        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::None,
+        {
+            EnumSpec(v7, sym(u"OpenMode"), EnumType::Enum,
+                     {openMode(sym(u"OPEN_READ"), OPEN_READ), openMode(sym(u"OPEN_READWRITE"), OPEN_READWRITE)}),
+        },
+        {}, {},
+        {
+            declareProperty(v7, u"fileName", PropertyModifier::Readable, u"str"),
+        },
+        {
+            MethodSpec(v7, sym(u"<init>"), MM::None,
+                       signature(u"void (JEX::Common::Core::FileSystem fs, str filename[, int mode[, str key]])"),
+                       MethodSpec::ParamCandidates{{sym(u"mode"), {CandidateInfo::Enum(sym(u"OpenMode"))}}}),
+            declareMethod(v7, u"begin", MM::None, signature(u"void ()")),
+            declareMethod(v7, u"close", MM::None, signature(u"void ()")),
+            declareMethod(v7, u"commit", MM::None, signature(u"void ()")),
+            declareMethod(v7, u"createStatement", MM::None,
+                          signature(u"JEX::Experimental::Core::LocalDBStatement (str query)")),
+            declareMethod(v7, u"exec", MM::None, signature(u"int (str query)")),
+            declareMethod(v7, u"isTableExists", MM::Constant, signature(u"bool (str name)")),
+            declareMethod(v7, u"rollback", MM::None, signature(u"void ()")),
+        },
+        {}, sym(u"fileName"), {});
+    return spec;
+}
+
+std::unique_ptr<Class> LocalDBObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = makeInstanceClass<LocalDBObject>(context);
+    constexpr NodeType N = NodeType::Normal;
+    cls->registerMemberProperty(
+        sym(u"fileName"), 7, [](IJEXObject* o) { return Variant(Primitive::String(of(o).mFileName)); }, {},
+        TypeInfo::String(false), N);
+    bindMember(*cls, sym(u"<init>"), 7, &LocalDBObject::constructor);
+    bindMember(*cls, sym(u"begin"), 7, &LocalDBObject::fncBegin);
+    bindMember(*cls, sym(u"close"), 7, &LocalDBObject::fncClose);
+    bindMember(*cls, sym(u"commit"), 7, &LocalDBObject::fncCommit);
+    bindMember(*cls, sym(u"createStatement"), 7, &LocalDBObject::fncCreateStatement);
+    bindMember(*cls, sym(u"exec"), 7, &LocalDBObject::fncExec);
+    bindMember(*cls, sym(u"isTableExists"), 7, &LocalDBObject::fncIsTableExists);
+    bindMember(*cls, sym(u"rollback"), 7, &LocalDBObject::fncRollback);
+    return cls;
+}
+
+void LocalDBObject::checkOpen() const {
+    if (!mDatabase.isOpen())
+        throw exceptions::Core::LocalDB::General_DbIsNotConnected();
+}
+
+Variant LocalDBObject::constructor(std::vector<Variant>&& args) {
+    const Reference::Local<IJEXObject> fsObject =
+        args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
+    const auto* fs = dynamic_cast<const FileSystemObject*>(fsObject.get());
+    if (fs == nullptr)
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    mFileName = args[1].toString();
+    const std::int64_t mode = args.size() > 2 ? args[2].toInteger() : std::int64_t(OPEN_READWRITE);
+    // No driver here enciphers SQLite files: a key would protect nothing.
+    if (args.size() > 3)
+        throw exceptions::SYS::MethodAccess_InvalidArgs(string_t(u"database keys are not supported"));
+    const QString path = fs->mapPath(mFileName.q_str());
+    // An empty name would open a temporary database instead of the file asked for.
+    if (path.isEmpty())
+        throw exceptions::Core::LocalDB::General_DbFileCannotOpen();
+    if (mode == OPEN_READ)
+        mDatabase.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    mDatabase.setDatabaseName(path);
+    if (!mDatabase.open())
+        throw exceptions::Core::LocalDB::General_DbFileCannotOpen();
+    if (!guardSqliteConnection(mDatabase)) {
+        mDatabase.close();
+        throw exceptions::Core::LocalDB::General_DbFileCannotOpen();
+    }
+    return Variant();
+}
+
+Variant LocalDBObject::fncBegin(std::vector<Variant>&&) {
+    checkOpen();
+    if (!mDatabase.transaction())
+        throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    return Variant();
+}
+
+Variant LocalDBObject::fncClose(std::vector<Variant>&&) {
+    checkOpen();
+    mDatabase.close();
+    return Variant();
+}
+
+Variant LocalDBObject::fncCommit(std::vector<Variant>&&) {
+    checkOpen();
+    if (!mDatabase.commit())
+        throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    return Variant();
+}
+
+Variant LocalDBObject::fncRollback(std::vector<Variant>&&) {
+    checkOpen();
+    if (!mDatabase.rollback())
+        throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    return Variant();
+}
+
+Variant LocalDBObject::fncExec(std::vector<Variant>&& args) {
+    checkOpen();
+    QSqlQuery query(mDatabase);
+    if (!query.exec(args[0].toQString()))
+        raiseDatabaseError(query.lastError());
+    return Variant(Primitive::Integer(query.numRowsAffected()));
+}
+
+Variant LocalDBObject::fncIsTableExists(std::vector<Variant>&& args) const {
+    checkOpen();
+    return Variant(Primitive::Boolean(mDatabase.tables(QSql::Tables).contains(args[0].toQString(), Qt::CaseSensitive)));
+}
+
+Variant LocalDBObject::fncCreateStatement(std::vector<Variant>&& args) {
+    checkOpen();
+    QSqlQuery query(mDatabase);
+    // A text the driver cannot prepare still makes a statement; running it reports the error.
+    query.prepare(args[0].toQString());
+    const Class& cls = Class::getClassFromSpec(context(), LocalDBStatementObject::spec());
+    Reference::Local<LocalDBStatementObject> statement =
+        Reference::Local<LocalDBStatementObject>::make(context(), cls, symbol_t(), query);
+    return Variant(Reference::Local<IJEXObject>(std::move(statement)));
+}
+
+} // namespace jex::objects::core

@@ -1,0 +1,166 @@
+// The JSON document: its text form against Python's json module, reading from and writing to
+// script objects, the "JSON" literal, the exchange between documents, and the conversion to and
+// from Maps and Arrays.
+
+#include <jex_core/objects/json_document_object.h>
+
+#include "converter_peer.h"
+#include "core_script_support.h"
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+class JsonScript : public CoreScript {
+protected:
+    JsonScript() : CoreScript(ContextOptions::None, ApiVersion(7)) {}
+};
+
+class JsonCases : public JsonScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(JsonCases, Reports) {
+    const ScriptCase& c = GetParam();
+    EXPECT_EQ(run(c.source), c.expected) << c.source;
+}
+
+const char* const kParseError = "! JEX::Common::Core::JSONDocument-1:1 Syntax_ParsingError(1, 1)";
+
+const ScriptCase kDocument[] = {
+    {"ANewDocumentIsTheEmptyArray",
+     "var j = new JsonDocument(); out.report(j.isValid, j.toString(), j.getObject().length);", {"true \"[\n]\n\" 0"}},
+    {"OneMemberIsThreeLines", "var j = new JsonDocument(); j.parse(\"{\\\"a\\\": 1}\"); out.report(j.toString());",
+     {"\"{\n    \"a\": 1\n}\n\""}},
+    {"TheEmptyTextIsRefused", "new JsonDocument().parse(\"\");", {kParseError}},
+    {"ABareNumberIsRefused", "new JsonDocument().parse(\"5\");", {kParseError}},
+    {"ALoneBraceIsRefused", "new JsonDocument().parse(\"{\");", {kParseError}},
+    {"AFaultOnALaterLineIsReportedAtTheStart", "new JsonDocument().parse(\"[\\n1,\\n2,,\\n]\");", {kParseError}},
+    {"AFailedParseKeepsTheDocument",
+     "var j = new JsonDocument(); j.parse(\"[7]\"); try { j.parse(\"[\"); } catch (e) { out.report(e.message); }\n"
+     "out.report(j.getObject()[0]);",
+     {"\"Syntax_ParsingError(1, 1)\"", "7"}},
+    {"ClearGivesTheEmptyArray",
+     "var j = new JsonDocument(); j.parse(\"{\\\"a\\\": 1}\"); j.clear(); out.report(j.isValid, j.toString());",
+     {"true \"[\n]\n\""}},
+    {"ShiftingInCopiesTheOtherDocument",
+     "var a = new JsonDocument(); var b = new JsonDocument(); b.parse(\"[1]\"); out.report(a << b == a);\n"
+     "b.parse(\"[2]\"); out.report(a.getObject()[0]);",
+     {"true", "1"}},
+    {"ShiftingOutFillsTheOtherDocument",
+     "var a = new JsonDocument(); a.parse(\"[3]\"); var b = new JsonDocument(); out.report(a >> b == a, "
+     "b.getObject()[0]);",
+     {"true 3"}},
+    {"ALiteralIsADocument", "var j = JSON <<-[1, {\"x\": true}]->>; out.report(j.getObject()[1][\"x\"]);", {"true"}},
+    {"ALiteralIgnoresItsOptions", "var j = JSON(a, b) <<-{\"k\": \"v\"}->>; out.report(j.getObject()[\"k\"]);",
+     {"\"v\""}},
+    {"ABadLiteralIsASyntaxError", "var j = JSON <<-[1,]->>; out.report(1);", {kParseError}},
+    {"LoadNeedsAReader", "new JsonDocument().load(5);", {"! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
+    {"SaveNeedsAWriter", "new JsonDocument().save(new JsonDocument());",
+     {"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}},
+    {"LoadReadsAReadersUtf8",
+     "var j = new JsonDocument(); j.load(new ByteStream(new ByteArray(\"[\\\"\\u00e9\\\"]\"))); "
+     "out.report(j.getObject()[0]);",
+     {"\"\xC3\xA9\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Document, JsonCases, ::testing::ValuesIn(kDocument),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+const ScriptCase kConversion[] = {
+    {"MembersComeInNameOrder",
+     "var j = new JsonDocument(); j.parse(\"{\\\"b\\\": 1, \\\"a\\\": 2}\"); var k = [];\n"
+     "for (var e in j.getObject()) k.push(e); out.report(k.join(\",\"));",
+     {"\"a,b\""}},
+    {"NestedContainers",
+     "var j = new JsonDocument(); j.parse(\"{\\\"a\\\": [{\\\"b\\\": []}, {}]}\"); var o = j.getObject();\n"
+     "out.report(o[\"a\"].length, o[\"a\"][0][\"b\"].length);",
+     {"2 0"}},
+    {"TheObjectsAreNew",
+     "var j = new JsonDocument(); j.parse(\"[1]\"); var a = j.getObject(); a[0] = 9; out.report(j.getObject()[0]);",
+     {"1"}},
+    {"IntegerAndNumberAreBothTheNumberFive",
+     "var m = {i: 5, n: 5.0}; var j = new JsonDocument(); j.setObject(m); out.report(j.toString());",
+     {"\"{\n    \"i\": 5,\n    \"n\": 5\n}\n\""}},
+    {"AVoidMemberIsLeftOut",
+     "var m = new Map(); m[\"v\"] = m[\"absent\"]; var j = new JsonDocument(); j.setObject(m); out.report(j.toString());",
+     {"\"{\n}\n\""}},
+    {"AVoidElementIsNull",
+     "var m = {}; var a = [m[\"absent\"]]; var j = new JsonDocument(); j.setObject(a); out.report(j.toString());", {"\"[\n    null\n]\n\""}},
+    {"AMapInAnArrayInAMap",
+     "var m = new Map(); var inner = new Map(); inner[\"x\"] = \"y\"; m[\"a\"] = [inner]; var j = new JsonDocument();\n"
+     "j.setObject(m); var back = new JsonDocument(); back.parse(j.toString()); out.report(back.getObject()[\"a\"][0][\"x\"]);",
+     {"\"y\""}},
+    {"OtherObjectsAreTheirText",
+     "var m = new Map(); m[\"s\"] = new String(\"t\"); var j = new JsonDocument(); j.setObject(m);\n"
+     "out.report(j.getObject()[\"s\"]);",
+     {"\"t\""}},
+    {"SetObjectNeedsAMapOrAnArray",
+     "var j = new JsonDocument(); j.parse(\"[1]\"); try { j.setObject(new JsonDocument()); } catch (e) { "
+     "out.report(e.message); }\nout.report(j.getObject()[0]);",
+     {"\"MethodAccess_InvalidArgs\"", "1"}},
+    {"AMapInsideItselfIsRefused",
+     "var m = new Map(); m[\"me\"] = m; var j = new JsonDocument(); j.parse(\"[2]\");\n"
+     "try { j.setObject(m); } catch (e) { out.report(e.code); } out.report(j.getObject()[0]);",
+     {"23", "2"}},
+    {"TheSameMapTwiceIsNoLoop",
+     "var inner = new Map(); inner[\"x\"] = 1; var j = new JsonDocument(); j.setObject([inner, inner]); "
+     "out.report(j.getObject()[1][\"x\"]);",
+     {"1"}},
+};
+INSTANTIATE_TEST_SUITE_P(Conversion, JsonCases, ::testing::ValuesIn(kConversion),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+const char* const kSink = "namespace T { class Sink {\n"
+                          "  property calls { get { return mCalls; } set(v) { mCalls = v; } var mCalls = 0; }\n"
+                          "  property bytes { get { return mBytes; } set(v) { mBytes = v; } var mBytes = null; }\n"
+                          "  function write(b) { calls = calls + 1; bytes = b; }\n"
+                          "} }\n";
+
+TEST_F(JsonScript, ScalarsBecomePrimitivesAndEveryNumberANumber) {
+    run("var j = new JsonDocument(); j.parse(\"[1, 2.5, \\\"s\\\", true, null]\"); var a = j.getObject();\n"
+        "var m = {i: 5, n: 5.0}; var k = new JsonDocument(); k.setObject(m); var o = k.getObject();\n"
+        "out.report(a[0], a[1], a[2], a[3], a[4], o[\"i\"], o[\"n\"]);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const std::vector<Primitive::Type> expected = {Primitive::Type::Number, Primitive::Type::Number,
+                                                   Primitive::Type::String, Primitive::Type::Boolean,
+                                                   Primitive::Type::Null,   Primitive::Type::Number,
+                                                   Primitive::Type::Number};
+    ASSERT_EQ(values[0].size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(values[0][i].getPrimitive().type(), expected[i]) << i;
+    EXPECT_EQ(lines[0], "1 2.5 \"s\" true  5 5");
+}
+
+TEST_F(JsonScript, ACloneCarriesTheDocument) {
+    run("var j = new JsonDocument(); j.parse(\"[4]\"); out.report(j);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const Reference::Local<IJEXObject> clone = values[0][0].object()->clone();
+    auto* json = dynamic_cast<objects::core::JsonDocumentObject*>(clone.get());
+    ASSERT_NE(json, nullptr);
+    EXPECT_EQ(json->document().toJson(QJsonDocument::Compact), QByteArray("[4]"));
+}
+
+TEST_F(JsonScript, PythonReadsWhatSaveWrites) {
+    run(std::string(kSink) +
+        "var m = new Map(); m[\"t\"] = \"\\u00e9\\\"\\n\"; m[\"n\"] = 0.1; m[\"big\"] = 9007199254740991; "
+        "m[\"l\"] = [true, null, -2];\n"
+        "var j = new JsonDocument(); j.setObject(m); var s = new T::Sink(); j.save(s); out.report(s.calls, s.bytes);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(values[0][0].toInteger(), 1);
+    const QByteArray seen = pythonBytes(
+        "repr(__import__('json').loads(d.decode('utf-8'))).encode()", *values[0][1].toBinary());
+    EXPECT_EQ(seen.toStdString(), std::string("{'big': 9007199254740991, 'l': [True, None, -2], 'n': 0.1, 't': '\xC3\xA9\"\\n'}"));
+}
+
+TEST_F(JsonScript, WeReadPythonsDumps) {
+    const QByteArray written = pythonBytes(
+        "__import__('json').dumps({'z': [1.5e300, -0.0, 12345678901], 'a': 'x\\u2028\\ud83d\\ude00', "
+        "'m': {'k': None}}).encode()");
+    run("var j = new JsonDocument(); j.parse(new String(" + byteArrayOf(written) +
+        ")); var o = j.getObject();\n"
+        "out.report(o[\"z\"][0] == 1.5e300, o[\"z\"][2], o[\"a\"], o[\"m\"][\"k\"] == null);");
+    EXPECT_EQ(lines, (std::vector<std::string>{"true 12345678901 \"x\xE2\x80\xA8\xF0\x9F\x98\x80\" true"}));
+}
+
+} // namespace
+} // namespace jex::test
