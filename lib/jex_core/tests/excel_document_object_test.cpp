@@ -162,7 +162,7 @@ const ScriptCase kSheet[] = {
      SHEET "s.setCell(1, 1, \"a\"); s.setCell(2, 3, 2.5); s.setCell(3, 2, \"=B1\"); var c = new CsvDocument();\n"
            "out.report((s >> c) == s, c.rows, c.columns, c.getColumnName(0), c.toString());",
      {"true 3 3 \"\" \"a,,\n,,2.5\n,=B1,\n\""}},
-    {"ANumberGoesToTheBaseOperator", SHEET "s << 5;", {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::Object.<<)"}},
+    {"ANumberGoesToTheBaseOperator", SHEET "s << 5;", {"! SYS-26:1 StreamAccess_NonSupportedStreamInOperator"}},
 };
 INSTANTIATE_TEST_SUITE_P(Sheet, ExcelCases, ::testing::ValuesIn(kSheet),
                          [](const auto& info) { return std::string(info.param.what); });
