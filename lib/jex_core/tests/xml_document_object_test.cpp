@@ -210,6 +210,32 @@ const ScriptCase kDocument[] = {
 INSTANTIATE_TEST_SUITE_P(Document, XmlCases, ::testing::ValuesIn(kDocument),
                          [](const auto& info) { return std::string(info.param.what); });
 
+const ScriptCase kValues[] = {
+    {"AnEmptyMapIsAnEmptyRoot",
+     "var d = new XmlDocument(); d.setObject({}); out.report(d.toString(), d.getObject()[\"root\"]);",
+     {"\"<?xml version=\"1.0\"?>\n<root/>\n\" \"\""}},
+    {"AtKeysAreAttributesTheEmptyKeyText",
+     "var d = new XmlDocument(); d.setObject({p: {\"@id\": 7, \"\": \"Hi\"}}); var o = d.getObject();\n"
+     "out.report(d.documentElement.xml, o[\"p\"][\"@id\"], o[\"p\"][\"\"]);",
+     {"\"<p id=\"7\">Hi</p>\r\n\" \"7\" \"Hi\""}},
+    {"RepeatedSiblingsReadBackAsAnArray",
+     "var d = XML <<-<r><x>1</x><y>2</y><x>3</x></r>->>; var o = d.getObject()[\"r\"]; var k = \"\";\n"
+     "for (var n in o) k = k + n; out.report(k, o[\"x\"].length, o[\"x\"][1], o[\"y\"]);",
+     {"\"xy\" 2 \"3\" \"2\""}},
+    {"ArraysAreSiblingsOfOneName",
+     "var d = new XmlDocument(); d.setObject([1, [2, 3]]); var a = d.getObject()[\"root\"][\"array\"];\n"
+     "out.report(a.length, a[2], d.documentElement.firstChild.xml); d.setObject({k: [1]}); "
+     "out.report(d.getObject()[\"root\"][\"k\"]);",
+     {"3 \"3\" \"<array>1</array>\r\n\"", "\"1\""}},
+    {"OnlyMapsAndArraysAreWritten",
+     "var d = XML <<-<keep/>->>; try { d.setObject(5); } catch (e) { out.report(e.message); }\n"
+     "var m = {}; m[\"a\"] = {b: m}; try { d.setObject(m); } catch (e) { out.report(e.message); }\n"
+     "out.report(d.documentElement.tagName); d << d.createElement(\"e\"); out.report(d.getObject());",
+     {"\"MethodAccess_InvalidArgs\"", "\"MethodAccess_InvalidArgs\"", "\"keep\"", "null"}},
+};
+INSTANTIATE_TEST_SUITE_P(Values, XmlCases, ::testing::ValuesIn(kValues),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(XmlScript, ElementTreeReadsWhatWeSave) {
     run(std::string(kSink) +
         "var d = new XmlDocument(); d.appendChild(d.createProcessingInstruction(\"xml\", \"version=\\\"1.0\\\"\"));\n"
@@ -264,6 +290,194 @@ TEST_F(XmlScript, LoadFollowsAUtf16ByteOrderMark) {
     EXPECT_EQ(run("var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(bytes) +
                   ")); out.report(d.documentElement.text);"),
               (std::vector<std::string>{"\"\xC3\xA9\xE4\xB8\xAD\""}));
+}
+
+// An id is compared with the attribute itself, never read as path text.
+TEST_F(XmlScript, GetElementByIdTakesTheIdAsPlainText) {
+    EXPECT_EQ(run("var d = XML <<-<r><e ID='x\"]|//*[@ID=\"y' n='1'/><e ID='y' n='2'/><e ID='a\"b' n='3'/></r>->>;\n"
+                  "out.report(d.getElementById(\"x\\\"]|//*[@ID=\\\"y\").getAttribute(\"n\"), "
+                  "d.getElementById(\"a\\\"b\").getAttribute(\"n\"), d.getElementById(\"*\").isValid);"),
+              (std::vector<std::string>{"\"1\" \"3\" false"}));
+}
+
+// Entities nested to stay below Qt's limit for one entity (3,000 characters each), referenced
+// often enough to expand a small text some 500 times.
+QByteArray manyLaughs() {
+    QByteArray text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY l0 \"lol\">";
+    for (int level = 1; level <= 3; ++level) {
+        text += "<!ENTITY l" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            text += "&l" + QByteArray::number(level - 1) + ";";
+        text += "\">";
+    }
+    text += "]><r>";
+    for (int i = 0; i < 5000; ++i)
+        text += "&l3;";
+    return text + "</r>";
+}
+
+// Script text for the bytes as a String, with the literal's quotes and backslashes escaped.
+std::string stringOf(const QByteArray& bytes) {
+    std::string escaped;
+    for (const char c : bytes) {
+        if (c == '"' || c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    return "\"" + escaped + "\"";
+}
+
+TEST_F(XmlScript, EntityExpansionIsBoundedInEveryReader) {
+    const QByteArray laughs = manyLaughs();
+    const std::string reader = "new ByteStream(" + byteArrayOf(laughs) + ")";
+    EXPECT_EQ(run("var d = new XmlDocument(); var t = " + stringOf(laughs) + ";\n"
+                  "try { d.parse(t); } catch (e) { out.report(e.code); }\n"
+                  "try { d.load(" + reader + "); } catch (e) { out.report(e.code); }\n"
+                  "try { d.__invokeMethod(\"<load>\", " + reader + "); } catch (e) { out.report(e.code); }\n"
+                  "try { var l = XML <<-" + laughs.toStdString() + "->>; } catch (e) { out.report(e.code); }\n"),
+              (std::vector<std::string>{"1", "1", "1", "1"}));
+}
+
+TEST_F(XmlScript, TheClassicBillionLaughsFails) {
+    QByteArray text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY l0 \"lol\">";
+    for (int level = 1; level <= 9; ++level) {
+        text += "<!ENTITY l" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            text += "&l" + QByteArray::number(level - 1) + ";";
+        text += "\">";
+    }
+    EXPECT_EQ(run("var d = new XmlDocument(); d.parse(" + stringOf(text + "]><r>&l9;</r>") + ");"),
+              (std::vector<std::string>{"! JEX::Common::Core::XMLDocument-1:1 Syntax_ParsingError(1, 327)"}));
+}
+
+TEST_F(XmlScript, DeepTextFailsInsteadOfExhaustingTheStack) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "<a>";
+    EXPECT_EQ(run("var d = new XmlDocument(); var t = \"" + text + "\"; try { d.parse(t); } catch (e) { "
+                  "out.report(e.message); }\n"
+                  "var s = \"\"; for (var i = 0; i < 1000; i++) s = s + \"<a>\"; for (var i = 0; i < 1000; i++) "
+                  "s = s + \"</a>\";\n d.parse(s); out.report(d.getElementsByTagName(\"a\").length);"),
+              (std::vector<std::string>{"\"Syntax_ParsingError(1, 3075)\"", "1000"}));
+}
+
+// A local file and a loopback server, both named by the document: neither is read.
+class XmlPeer : public XmlScript {
+protected:
+    XmlPeer() {
+        static const char* const kProgram = R"(
+import http.server
+hits = 0
+class H(http.server.BaseHTTPRequestHandler):
+    def reply(self, code, body):
+        self.send_response(code)
+        self.send_header('Content-Type', 'text/xml')
+        self.send_header('Content-Length', str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def do_GET(self):
+        global hits
+        if self.path == '/hits':
+            return self.reply(200, b'<n>%d</n>' % hits)
+        if self.path == '/doc.xml':
+            return self.reply(200, b'<r><v>1</v></r>')
+        hits += 1
+        self.reply(404, b'<missing/>')
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        self.reply(200, b'<p>' + body + b'</p>')
+    def log_message(self, *args):
+        pass
+server = http.server.HTTPServer(('127.0.0.1', 0), H)
+print('port', server.server_port, flush=True)
+server.serve_forever()
+)";
+        mServer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-c"),
+                                                           QString::fromUtf8(kProgram)});
+        QByteArray output;
+        while (mPort == 0 && mServer.waitForReadyRead(10000)) {
+            output += mServer.readAllStandardOutput();
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromUtf8(output));
+            if (match.hasMatch())
+                mPort = match.captured(1).toInt();
+        }
+    }
+    ~XmlPeer() override {
+        mServer.kill();
+        mServer.waitForFinished(5000);
+    }
+    std::string url(const char* path) const {
+        return "\"http://127.0.0.1:" + std::to_string(mPort) + "/" + path + "\"";
+    }
+
+    QProcess mServer;
+    int mPort = 0;
+};
+
+TEST_F(XmlPeer, GetReadsPostsAndRefusesOtherStatuses) {
+    ASSERT_NE(mPort, 0);
+    EXPECT_EQ(run("var d = new XmlDocument(); d.get(" + url("doc.xml") + "); out.report(d.documentElement.text);\n"
+                  "d.get(" + url("echo") + ", \"a=1\"); out.report(d.documentElement.text);\n"
+                  "try { d.get(" + url("missing") + "); } catch (e) { out.report(e.message); }\n"
+                  "out.report(d.documentElement.text);"),
+              (std::vector<std::string>{"\"1\"", "\"a=1\"",
+                                        "\"ResourceLoading_CommunicationError(http status failed [404])\"", "\"a=1\""}));
+}
+
+TEST_F(XmlPeer, ExternalEntitiesAndDtdsAreNeverRead) {
+    ASSERT_NE(mPort, 0);
+    QTemporaryFile secret;
+    ASSERT_TRUE(secret.open());
+    secret.write("SECRET-CONTENT");
+    secret.flush();
+    const std::string file = "file://" + secret.fileName().toStdString();
+    const std::string served = "http://127.0.0.1:" + std::to_string(mPort);
+    const std::string text = "<!DOCTYPE r SYSTEM '" + served + "/ext.dtd' [<!ENTITY f SYSTEM '" + file +
+                             "'><!ENTITY h SYSTEM '" + served + "/ent'><!ENTITY % p SYSTEM '" + served +
+                             "/pe'>%p;]><r>&f;&h;</r>";
+    EXPECT_EQ(run("var t = " + stringOf(QByteArray::fromStdString(text)) + "; var d = new XmlDocument(); d.parse(t);\n"
+                  "var e = new XmlDocument(); e.load(new ByteStream(new ByteArray(t))); var l = XML <<-" + text +
+                  "->>;\n"
+                  "out.report(d.documentElement.text, e.documentElement.text, l.toString().indexOf(\"SECRET\"));\n"
+                  "var n = new XmlDocument(); n.get(" + url("hits") + "); out.report(n.documentElement.text);"),
+              (std::vector<std::string>{"\"\" \"\" -1", "\"0\""}));
+}
+
+// Writing, normalising and converting walk a tree of any depth without native recursion.
+TEST_F(XmlScript, DeepTreesAreWalkedWithoutNativeRecursion) {
+    EXPECT_EQ(run("var d = new XmlDocument(); var e = d.createElement(\"a\"); e.appendChild(d.createTextNode(\"\"));\n"
+                  "for (var i = 1; i < 100000; i++) { var p = d.createElement(\"a\"); p.appendChild(e); e = p; }\n"
+                  "d.appendChild(e); d.normalize(); var o = d.getObject(); var m = \"x\";\n"
+                  "for (var i = 0; i < 100000; i++) m = {a: m};\n"
+                  "var w = new XmlDocument(); w.setObject(m); out.report(w.getElementsByTagName(\"a\").length, "
+                  "d.getElementsByTagName(\"a\").length, o[\"a\"][\"a\"][\"a\"][\"a\"] != null);"),
+              (std::vector<std::string>{"100000 100000 true"}));
+}
+
+TEST_F(XmlScript, TheCompactWriterNeedsNoStackPerLevel) {
+    run("out.report(new XmlDocument());");
+    ASSERT_EQ(values.size(), 1u);
+    const auto* writer = dynamic_cast<const XmlNodeObject*>(values[0][0].object());
+    ASSERT_NE(writer, nullptr);
+    QDomDocument document;
+    QDomNode top = document.createTextNode(QStringLiteral("t"));
+    constexpr int kDepth = 3000;
+    for (int i = 0; i < kDepth; ++i) {
+        QDomElement parent = document.createElement(QStringLiteral("a"));
+        parent.appendChild(top);
+        top = parent;
+    }
+    QString text;
+    // A thread with a stack far smaller than a recursive walk of this depth would use.
+    QThread* thread = QThread::create([&] { text = writer->getXML(top, 0); });
+    thread->setStackSize(128 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    delete thread;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<a><a>")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("</a>\r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("</a>\r\n")), kDepth);
 }
 
 } // namespace

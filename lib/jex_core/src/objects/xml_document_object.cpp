@@ -87,6 +87,9 @@ const ClassSpec& XmlDocumentObject::spec() {
             declareMethod(v1, u"load", MM::None, signature(u"void (readable reader)")),
             declareMethod(v1, u"save", MM::None, signature(u"void (writable writer)")),
             declareMethod(v1, u"get", MM::None, signature(u"void (str url[, _any param_1, ... param_N])")),
+            declareMethod(v1, u"setObject", MM::None,
+                          std::vector<MethodSignature>{signature(u"void (Map mapData)"), signature(u"void (Array arrayData)")}),
+            declareMethod(v1, u"getObject", MM::Constant, signature(u"? ()")),
             declareMethod(v1, u"toString", MM::Constant, signature(u"str ()")),
             declareMethod(v1, u"<<", kOperator, signature(u"? (? ref)")),
             declareMethod(v1, u">>", kOperator | MM::Constant, signature(u"? (? ref)")),
@@ -132,6 +135,8 @@ std::unique_ptr<Class> XmlDocumentObject::makeClass(ActorContext& context) {
     bindMethod<D>(*cls, sym(u"load"), 1, &D::fncLoad);
     bindMethod<D>(*cls, sym(u"save"), 1, &D::fncSave);
     bindMethod<D>(*cls, sym(u"get"), 1, &D::fncGet);
+    bindMethod<D>(*cls, sym(u"setObject"), 1, &D::fncSetObject);
+    bindMethod<D>(*cls, sym(u"getObject"), 1, &D::fncGetObject);
     bindMethod<D>(*cls, sym(u"toString"), 1, &D::fncToString);
     // Through the virtual operators, so that a derived class's override is what they reach.
     cls->registerMemberMethod(

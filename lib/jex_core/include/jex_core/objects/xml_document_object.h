@@ -292,6 +292,8 @@ protected:
     Variant fncLoad(std::vector<Variant>&& args);
     Variant fncSave(std::vector<Variant>&& args);
     Variant fncGet(std::vector<Variant>&& args);
+    Variant fncSetObject(std::vector<Variant>&& args);
+    Variant fncGetObject(std::vector<Variant>&& args) const;
     Variant fncToString(std::vector<Variant>&& args) const;
 
     static Variant fncDecodeXML(ActorContext& context, std::vector<Variant>&& args);
@@ -307,6 +309,11 @@ private:
     binary_t readBytes(const Variant& reader);
     // Parses into the wrapped document; Syntax_ParsingError on failure.
     void setContent(const QByteArray& bytes, bool keepBlankText);
+
+    // Map and Array values to XML and back. Nested values are walked with lists of their own,
+    // not native recursion, so any depth is converted.
+    QDomDocument arrayOrMapToXmlDocument(const Reference::Local<IJEXObject>& value) const;
+    Variant xmlToVariant(const QDomNode& node) const;
 
     string_t mDocumentURI;
 
