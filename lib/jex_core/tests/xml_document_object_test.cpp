@@ -7,12 +7,11 @@
 
 #include "converter_peer.h"
 #include "core_script_support.h"
+#include "loopback_server.h"
 
 #include <jexrt/runtime/method.h>
 
 #include <QDomDocument>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QThread>
 
@@ -362,57 +361,27 @@ TEST_F(XmlScript, DeepTextFailsInsteadOfExhaustingTheStack) {
 }
 
 // A local file and a loopback server, both named by the document: neither is read.
-class XmlPeer : public XmlScript {
-protected:
-    XmlPeer() {
-        static const char* const kProgram = R"(
-import http.server
-hits = 0
-class H(http.server.BaseHTTPRequestHandler):
-    def reply(self, code, body):
-        self.send_response(code)
-        self.send_header('Content-Type', 'text/xml')
-        self.send_header('Content-Length', str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+// Counts the requests for anything but its two documents.
+const char* const kPeerProgram = R"(
+    hits = 0
     def do_GET(self):
-        global hits
         if self.path == '/hits':
-            return self.reply(200, b'<n>%d</n>' % hits)
+            return self.reply(200, b'<n>%d</n>' % H.hits)
         if self.path == '/doc.xml':
             return self.reply(200, b'<r><v>1</v></r>')
-        hits += 1
+        H.hits += 1
         self.reply(404, b'<missing/>')
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
         self.reply(200, b'<p>' + body + b'</p>')
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(('127.0.0.1', 0), H)
-print('port', server.server_port, flush=True)
-server.serve_forever()
 )";
-        mServer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-c"),
-                                                           QString::fromUtf8(kProgram)});
-        QByteArray output;
-        while (mPort == 0 && mServer.waitForReadyRead(10000)) {
-            output += mServer.readAllStandardOutput();
-            const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromUtf8(output));
-            if (match.hasMatch())
-                mPort = match.captured(1).toInt();
-        }
-    }
-    ~XmlPeer() override {
-        mServer.kill();
-        mServer.waitForFinished(5000);
-    }
-    std::string url(const char* path) const {
-        return "\"http://127.0.0.1:" + std::to_string(mPort) + "/" + path + "\"";
-    }
 
-    QProcess mServer;
-    int mPort = 0;
+class XmlPeer : public XmlScript {
+protected:
+    std::string url(const char* path) const { return "\"" + mServer.url(path) + "\""; }
+
+    LoopbackServer mServer{kPeerProgram};
+    const int mPort = mServer.port();
 };
 
 TEST_F(XmlPeer, GetReadsPostsAndRefusesOtherStatuses) {

@@ -222,23 +222,13 @@ Variant XmlDocumentObject::fncGetElementById(std::vector<Variant>&& args) {
     return xmlValue<XmlElementObject>(context(), QDomElement());
 }
 
-namespace {
-
-Variant listOf(ActorContext& context, const QDomNodeList& live) {
-    QList<QDomNode> nodes;
-    for (int i = 0; i < live.length(); ++i)
-        nodes.append(live.item(i));
-    return Variant(XmlNodeListObject::make(context, std::move(nodes)));
-}
-
-} // namespace
-
 Variant XmlDocumentObject::fncGetElementsByTagName(std::vector<Variant>&& args) {
-    return listOf(context(), node().toDocument().elementsByTagName(args[0].toQString()));
+    return Variant(XmlNodeListObject::make(context(), node().toDocument().elementsByTagName(args[0].toQString())));
 }
 
 Variant XmlDocumentObject::fncGetElementsByTagNameNS(std::vector<Variant>&& args) {
-    return listOf(context(), node().toDocument().elementsByTagNameNS(args[0].toQString(), args[1].toQString()));
+    return Variant(XmlNodeListObject::make(
+        context(), node().toDocument().elementsByTagNameNS(args[0].toQString(), args[1].toQString())));
 }
 
 Variant XmlDocumentObject::fncImportNode(std::vector<Variant>&& args) {

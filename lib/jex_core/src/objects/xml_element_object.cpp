@@ -17,14 +17,6 @@ using namespace xml;
 
 namespace {
 
-// A snapshot of a live element list.
-Variant listOf(ActorContext& context, const QDomNodeList& live) {
-    QList<QDomNode> nodes;
-    for (int i = 0; i < live.length(); ++i)
-        nodes.append(live.item(i));
-    return Variant(XmlNodeListObject::make(context, std::move(nodes)));
-}
-
 // The attribute of an XmlAttr argument, null for anything else.
 QDomAttr attrArgument(const Variant& value) {
     const auto* attr = value.isReference() ? dynamic_cast<const XmlAttrObject*>(value.object()) : nullptr;
@@ -122,12 +114,13 @@ Variant XmlElementObject::fncGetAttributeNodeNS(std::vector<Variant>&& args) {
 }
 
 Variant XmlElementObject::fncGetElementsByTagName(std::vector<Variant>&& args) const {
-    return listOf(const_cast<XmlElementObject*>(this)->context(), node().toElement().elementsByTagName(args[0].toQString()));
+    return Variant(XmlNodeListObject::make(const_cast<XmlElementObject*>(this)->context(),
+                                           node().toElement().elementsByTagName(args[0].toQString())));
 }
 
 Variant XmlElementObject::fncGetElementsByTagNameNS(std::vector<Variant>&& args) const {
-    return listOf(const_cast<XmlElementObject*>(this)->context(),
-                  node().toElement().elementsByTagNameNS(args[0].toQString(), args[1].toQString()));
+    return Variant(XmlNodeListObject::make(const_cast<XmlElementObject*>(this)->context(),
+                                           node().toElement().elementsByTagNameNS(args[0].toQString(), args[1].toQString())));
 }
 
 Variant XmlElementObject::fncHasAttribute(std::vector<Variant>&& args) {

@@ -34,6 +34,14 @@ Reference::Local<IJEXObject> XmlNodeListObject::make(ActorContext& context, QLis
         context, Class::getClassFromSpec(context, spec()), symbol_t(), std::move(nodes)));
 }
 
+Reference::Local<IJEXObject> XmlNodeListObject::make(ActorContext& context, const QDomNodeList& live) {
+    QList<QDomNode> nodes;
+    // The length is read again after each item, as the DOM's list is live.
+    for (int i = 0; i < live.length(); ++i)
+        nodes.append(live.item(i));
+    return make(context, std::move(nodes));
+}
+
 const ClassSpec& XmlNodeListObject::spec() {
     using MM = MethodModifier;
     const ApiInfo v1(1);

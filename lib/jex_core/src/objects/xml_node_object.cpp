@@ -86,13 +86,8 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
     bindGetter<N>(*cls, sym(u"attributes"), untyped, [](N& o) {
         return Variant(XmlNamedNodeMapObject::make(o.context(), o.mNode.attributes()));
     });
-    bindGetter<N>(*cls, sym(u"childNodes"), untyped, [](N& o) {
-        QList<QDomNode> children;
-        const QDomNodeList list = o.mNode.childNodes();
-        for (int i = 0; i < list.length(); ++i)
-            children.append(list.item(i));
-        return Variant(XmlNodeListObject::make(o.context(), std::move(children)));
-    });
+    bindGetter<N>(*cls, sym(u"childNodes"), untyped,
+                  [](N& o) { return Variant(XmlNodeListObject::make(o.context(), o.mNode.childNodes())); });
     bindGetter<N>(*cls, sym(u"firstChild"), untyped, [](N& o) { return o.wrap(o.mNode.firstChild()); });
     bindGetter<N>(*cls, sym(u"isValid"), TypeInfo::Boolean(false), [](N& o) { return flag(!o.mNode.isNull()); });
     bindGetter<N>(*cls, sym(u"lastChild"), untyped, [](N& o) { return o.wrap(o.mNode.lastChild()); });

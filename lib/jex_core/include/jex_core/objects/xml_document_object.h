@@ -84,8 +84,9 @@ public:
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
-    // A new list object over the nodes.
+    // A new list object over the nodes; over a snapshot of a live DOM list.
     static Reference::Local<IJEXObject> make(ActorContext& context, QList<QDomNode>&& nodes);
+    static Reference::Local<IJEXObject> make(ActorContext& context, const QDomNodeList& live);
 
     const QList<QDomNode>& getNodeList() const { return mNodes; }
 
