@@ -131,8 +131,9 @@ const ScriptCase kElements[] = {
     {"MissingAttributeNodes",
      "var a = new XmlDocument().createElement(\"e\").getAttributeNode(\"q\");\n"
      "out.report(a.isValid, a.name, a.value, a.specified, a.ownerElement, a.ownerElement.isValid); a.value = \"x\"; "
-     "out.report(a.value);",
-     {"false \"\" \"\" false <JEX::Common::Core::XmlElement> false", "\"\""}},
+     "out.report(a.value);\n"
+     "var f = new XmlDocument().createAttribute(\"f\"); out.report(f.ownerElement.isValid, f.lookupPrefix(\"u\"));",
+     {"false \"\" \"\" false <JEX::Common::Core::XmlElement> false", "\"\"", "false \"\""}},
     {"SetAttributeNodeReturnsTheReplacedOne",
      "var d = XML <<-<r x=\"1\"/>->>; var r = d.documentElement; var n = d.createAttribute(\"x\"); n.value = \"2\";\n"
      "out.report(r.setAttributeNode(n).value, r.getAttribute(\"x\"), r.removeAttributeNode(\"x\").isValid);\n"
