@@ -10,6 +10,7 @@
 #include "loopback_server.h"
 
 #include <jexrt/runtime/method.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <QDomDocument>
 #include <QTemporaryFile>
@@ -257,7 +258,7 @@ TEST_F(XmlScript, ElementTreeReadsWhatWeSave) {
 TEST_F(XmlScript, DocumentTypeAndProcessingInstructionFacts) {
     QDomDocument document;
     ASSERT_TRUE(document.setContent(QStringLiteral("<!DOCTYPE note SYSTEM \"note.dtd\"><note/>")));
-    const Reference::Local<IJEXObject> type = XmlNodeObject::fromQDomNode(context(), document.doctype());
+    Reference::Local<IJEXObject> type = XmlNodeObject::fromQDomNode(context(), document.doctype());
     ASSERT_EQ(type->cls().name(), qn(u"JEX::Common::Core::XmlDocumentType"));
     const auto read = [&type](const char16_t* name) {
         return shownValue(type->property(symbol_t(string_t(name)), -1).get());
@@ -266,11 +267,32 @@ TEST_F(XmlScript, DocumentTypeAndProcessingInstructionFacts) {
     EXPECT_EQ(read(u"systemId"), "\"note.dtd\"");
     EXPECT_EQ(read(u"publicId"), "\"\"");
     EXPECT_EQ(read(u"entities"), "<JEX::Common::Core::XmlNamedNodeMap>");
+    // Qt frees a document type with its document, whatever handles remain: the wrapper goes first.
+    type.reset();
+    context().referenceManager().fullGC(false);
     EXPECT_EQ(run("var p = new XmlDocument().createProcessingInstruction(\"t\", \"d\"); p.data = \"e\"; out.report(p.xml);\n"
                   "p.target = \"x\";"),
               (std::vector<std::string>{
                   "\"<?t e?>\"",
                   "! SYS-22:4 PropertyAccess_NonWritableProperty(JEX::Common::Core::XmlProcessingInstruction, target)"}));
+}
+
+// A node keeps its document alive: Qt frees a document with its last handle, though nodes of
+// it are still held.
+TEST_F(XmlScript, ANodeOutlivesTheDocumentObjectItCameFrom) {
+    run("var l = XML <<-<r><a x=\"1\"/></r>->>.getElementsByTagName(\"a\"); var m = l[0].attributes;\n"
+        "out.report(new XmlDocument().createElement(\"e\"), l, m);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    context().referenceManager().fullGC(false);
+    for (int i = 0; i < 3; ++i)
+        QDomDocument(QString()).createElement(QStringLiteral("reuse")); // fills memory a freed document left
+    const auto read = [](const Variant& object, const char16_t* name) {
+        return object.object()->property(symbol_t(string_t(name)), -1).get();
+    };
+    const Variant owner = read(values[0][0], u"ownerDocument");
+    EXPECT_EQ(shownValue(read(owner, u"xml")), "\"\"");
+    EXPECT_EQ(shownValue(read(values[0][1], u"length")), "1");
+    EXPECT_EQ(shownValue(read(values[0][2], u"length")), "1");
 }
 
 TEST_F(XmlScript, LoadFollowsTheDeclaredEncodingParseDoesNot) {

@@ -114,8 +114,19 @@ std::unique_ptr<Class> XmlTextObject::makeClass(ActorContext& context) {
 }
 
 Variant XmlTextObject::fncSplitText(std::vector<Variant>&& args) {
-    const unsigned long offset = low32(args[0]);
-    return xmlValue<XmlTextObject>(context(), node().toText().splitText(static_cast<int>(offset)));
+    // QDomText::splitText with the public DOM, as Qt's own never frees the node it makes: the
+    // rest of the text, from the offset on, becomes a text node after this one.
+    const int offset = static_cast<int>(low32(args[0]));
+    QDomText text = node().toText();
+    QDomNode parent = text.parentNode();
+    if (text.isNull() || parent.isNull())
+        return xmlValue<XmlTextObject>(context(), QDomText());
+    QString head = text.data();
+    QDomText rest = text.ownerDocument().createTextNode(head.mid(offset));
+    head.truncate(offset);
+    text.setData(head);
+    parent.insertAfter(rest, text);
+    return xmlValue<XmlTextObject>(context(), rest);
 }
 
 XmlCDATASectionObject::XmlCDATASectionObject(ActorContext& context, const Class& cls, const symbol_t& name,

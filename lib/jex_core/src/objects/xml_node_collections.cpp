@@ -25,7 +25,8 @@ Variant wrapNode(ActorContext& context, const QDomNode& node) {
 
 XmlNodeListObject::XmlNodeListObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                      QList<QDomNode>&& nodes)
-    : Object(context, cls, name), mNodes(std::move(nodes)) {}
+    : Object(context, cls, name), mNodes(std::move(nodes)),
+      mOwner(mNodes.isEmpty() || mNodes.front().isDocument() ? QDomDocument() : mNodes.front().ownerDocument()) {}
 
 XmlNodeListObject::~XmlNodeListObject() = default;
 
@@ -95,15 +96,17 @@ Variant XmlNodeListObject::fncCreateIterator(std::vector<Variant>&&) const {
 }
 
 XmlNamedNodeMapObject::XmlNamedNodeMapObject(ActorContext& context, const Class& cls, const symbol_t& name,
-                                             const QDomNamedNodeMap& map)
+                                             const QDomNamedNodeMap& map, const QDomNode& holder)
     // A map without items may be a null one that belongs to no node: an own empty map then.
-    : Object(context, cls, name), mMap(map.length() > 0 ? map : QDomNamedNodeMap()) {}
+    : Object(context, cls, name), mMap(map.length() > 0 ? map : QDomNamedNodeMap()), mHolder(holder),
+      mOwner(holder.ownerDocument()) {}
 
 XmlNamedNodeMapObject::~XmlNamedNodeMapObject() = default;
 
-Reference::Local<IJEXObject> XmlNamedNodeMapObject::make(ActorContext& context, const QDomNamedNodeMap& map) {
+Reference::Local<IJEXObject> XmlNamedNodeMapObject::make(ActorContext& context, const QDomNamedNodeMap& map,
+                                                         const QDomNode& holder) {
     return Reference::Local<IJEXObject>(Reference::Local<XmlNamedNodeMapObject>::make(
-        context, Class::getClassFromSpec(context, spec()), symbol_t(), map));
+        context, Class::getClassFromSpec(context, spec()), symbol_t(), map, holder));
 }
 
 const ClassSpec& XmlNamedNodeMapObject::spec() {

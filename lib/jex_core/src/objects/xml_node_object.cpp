@@ -17,7 +17,7 @@ namespace jex::objects::core {
 using namespace xml;
 
 XmlNodeObject::XmlNodeObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomNode& node)
-    : Object(context, cls, name), mNode(node) {}
+    : Object(context, cls, name), mNode(node), mOwner(node.isDocument() ? QDomDocument() : node.ownerDocument()) {}
 
 XmlNodeObject::~XmlNodeObject() = default;
 
@@ -84,7 +84,7 @@ std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
     const TypeInfo untyped;
     const TypeInfo str = TypeInfo::String(false);
     bindGetter<N>(*cls, sym(u"attributes"), untyped, [](N& o) {
-        return Variant(XmlNamedNodeMapObject::make(o.context(), o.mNode.attributes()));
+        return Variant(XmlNamedNodeMapObject::make(o.context(), o.mNode.attributes(), o.mNode));
     });
     bindGetter<N>(*cls, sym(u"childNodes"), untyped,
                   [](N& o) { return Variant(XmlNodeListObject::make(o.context(), o.mNode.childNodes())); });
@@ -305,13 +305,36 @@ QString XmlNodeObject::lookupPrefix(const QString& uri) const {
     });
 }
 
+namespace {
+
+// QDomNode::normalize for the children of one node: each run of adjacent text nodes (CDATA
+// sections count as text, as there) joined into its first. Written with the public DOM, as Qt's
+// own never frees the nodes it takes out.
+void joinAdjacentTexts(QDomNode& node) {
+    QDomCharacterData run;
+    for (QDomNode child = node.firstChild(); !child.isNull();) {
+        QDomNode next = child.nextSibling();
+        if (!child.isText()) {
+            run = QDomCharacterData();
+        } else if (run.isNull()) {
+            run = child.toCharacterData();
+        } else {
+            run.appendData(child.nodeValue());
+            node.removeChild(child);
+        }
+        child = next;
+    }
+}
+
+} // namespace
+
 Variant XmlNodeObject::fncNormalize(std::vector<Variant>&&) {
     // Depth first through the elements with a list of its own instead of native recursion.
     std::vector<QDomNode> pending{mNode};
     while (!pending.empty()) {
         QDomNode m = pending.back();
         pending.pop_back();
-        m.normalize();
+        joinAdjacentTexts(m);
         for (QDomNode child = m.firstChild(); !child.isNull();) {
             const QDomNode next = child.nextSibling();
             if (child.isText() && child.toCharacterData().length() == 0)

@@ -76,12 +76,12 @@ std::unique_ptr<Class> XmlDocumentTypeObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     using D = XmlDocumentTypeObject;
     bindGetter<D>(*cls, sym(u"entities"), TypeInfo(), [](D& o) {
-        return Variant(XmlNamedNodeMapObject::make(o.context(), o.node().toDocumentType().entities()));
+        return Variant(XmlNamedNodeMapObject::make(o.context(), o.node().toDocumentType().entities(), o.node()));
     });
     bindGetter<D>(*cls, sym(u"docTypeName"), TypeInfo::String(false),
                   [](D& o) { return text(o.node().toDocumentType().name()); });
     bindGetter<D>(*cls, sym(u"notations"), TypeInfo(), [](D& o) {
-        return Variant(XmlNamedNodeMapObject::make(o.context(), o.node().toDocumentType().notations()));
+        return Variant(XmlNamedNodeMapObject::make(o.context(), o.node().toDocumentType().notations(), o.node()));
     });
     bindIds<D>(*cls, [](D& o) { return o.node().toDocumentType(); });
     return cls;

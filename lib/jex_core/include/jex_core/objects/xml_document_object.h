@@ -72,6 +72,9 @@ protected:
 
 private:
     QDomNode mNode;
+    // The node's document: Qt frees a document with its last handle, and the nodes of it that
+    // scripts still hold would point into freed memory (their owner document, say).
+    QDomDocument mOwner;
 
     JEX_CORE_CLASS_GLUE(XmlNodeObject)
 };
@@ -97,6 +100,7 @@ private:
     Variant fncCreateIterator(std::vector<Variant>&& args) const;
 
     QList<QDomNode> mNodes;
+    QDomDocument mOwner; // the nodes' document, kept as a node object keeps its own
     std::int64_t mCursor = 0;
 
     JEX_CORE_CLASS_GLUE(XmlNodeListObject)
@@ -105,12 +109,15 @@ private:
 // The DOM's own (live) attribute, entity or notation map with a cursor.
 class XmlNamedNodeMapObject : public Object {
 public:
-    XmlNamedNodeMapObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomNamedNodeMap& map);
+    // `holder` is the node whose map it is, kept with its document while the map is used.
+    XmlNamedNodeMapObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomNamedNodeMap& map,
+                          const QDomNode& holder);
     ~XmlNamedNodeMapObject() override;
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
-    static Reference::Local<IJEXObject> make(ActorContext& context, const QDomNamedNodeMap& map);
+    static Reference::Local<IJEXObject> make(ActorContext& context, const QDomNamedNodeMap& map,
+                                             const QDomNode& holder);
 
 private:
     Variant fncGetNamedItem(std::vector<Variant>&& args) const;
@@ -127,6 +134,8 @@ private:
     Variant setItem(std::vector<Variant>& args, bool namespaced);
 
     QDomNamedNodeMap mMap;
+    QDomNode mHolder;
+    QDomDocument mOwner;
     std::int64_t mCursor = 0;
 
     JEX_CORE_CLASS_GLUE(XmlNamedNodeMapObject)
