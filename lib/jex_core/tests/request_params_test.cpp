@@ -5,9 +5,7 @@
 #include <jex_core/objects/csv_document_object.h>
 
 #include "core_script_support.h"
-
-#include <QProcess>
-#include <QRegularExpression>
+#include "loopback_server.h"
 
 #include <string>
 #include <vector>
@@ -17,18 +15,12 @@ namespace {
 
 // A loopback server: /data.csv, /code.jex, /created (201), anything else 404; a POST answers
 // with its body as one CSV cell.
-class EchoServer {
+class EchoServer : public LoopbackServer {
 public:
-    EchoServer() {
-        static const char* const kProgram = R"(
-import http.server
-class H(http.server.BaseHTTPRequestHandler):
-    def reply(self, code, body):
-        self.send_response(code)
-        self.send_header('Content-Type', 'text/plain; charset=utf-8')
-        self.send_header('Content-Length', str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+    EchoServer() : LoopbackServer(kProgram) {}
+
+private:
+    static constexpr const char* kProgram = R"(
     def do_GET(self):
         bodies = {'/data.csv': (200, b'a,b\n1,2\n'), '/code.jex': (200, b'out.report("ran", this.name);'),
                   '/created': (201, b'x,y\n')}
@@ -36,35 +28,7 @@ class H(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get('Content-Length', 0))).decode()
         self.reply(200, ('"' + body.replace('"', '""') + '"\n').encode())
-    def log_message(self, *args):
-        pass
-server = http.server.HTTPServer(('127.0.0.1', 0), H)
-print('port', server.server_port, flush=True)
-server.serve_forever()
 )";
-        mProcess.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-c"),
-                                                            QString::fromUtf8(kProgram)});
-        QByteArray output;
-        while (mPort == 0 && mProcess.waitForReadyRead(10000)) {
-            output += mProcess.readAllStandardOutput();
-            const QRegularExpressionMatch match =
-                QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromUtf8(output));
-            if (match.hasMatch())
-                mPort = match.captured(1).toInt();
-        }
-    }
-    ~EchoServer() {
-        mProcess.kill();
-        mProcess.waitForFinished(5000);
-    }
-    std::string url(const char* path) const {
-        return "http://127.0.0.1:" + std::to_string(mPort) + "/" + path;
-    }
-    int port() const { return mPort; }
-
-private:
-    QProcess mProcess;
-    int mPort = 0;
 };
 
 class RequestScript : public CoreScript {

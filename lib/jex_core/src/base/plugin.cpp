@@ -56,6 +56,7 @@
 #include <jex_core/objects/text_converter_object.h>
 #include <jex_core/objects/web_socket_listener_object.h>
 #include <jex_core/objects/web_socket_object.h>
+#include <jex_core/objects/xml_document_object.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -108,6 +109,22 @@ void registerClassFactories() {
     JEX_CORE_REGISTER_CLASS(RegexPatternObject);
     JEX_CORE_REGISTER_CLASS(RegexMatcherObject);
     JEX_CORE_REGISTER_CLASS(CsvDocumentObject);
+    JEX_CORE_REGISTER_CLASS(XmlNodeObject);
+    JEX_CORE_REGISTER_CLASS(XmlElementObject);
+    JEX_CORE_REGISTER_CLASS(XmlDocumentObject);
+    JEX_CORE_REGISTER_CLASS(XmlAttrObject);
+    JEX_CORE_REGISTER_CLASS(XmlNamedNodeMapObject);
+    JEX_CORE_REGISTER_CLASS(XmlNodeListObject);
+    JEX_CORE_REGISTER_CLASS(XmlCharacterDataObject);
+    JEX_CORE_REGISTER_CLASS(XmlCommentObject);
+    JEX_CORE_REGISTER_CLASS(XmlDocumentFragmentObject);
+    JEX_CORE_REGISTER_CLASS(XmlEntityReferenceObject);
+    JEX_CORE_REGISTER_CLASS(XmlProcessingInstructionObject);
+    JEX_CORE_REGISTER_CLASS(XmlTextObject);
+    JEX_CORE_REGISTER_CLASS(XmlCDATASectionObject);
+    JEX_CORE_REGISTER_CLASS(XmlDocumentTypeObject);
+    JEX_CORE_REGISTER_CLASS(XmlEntityObject);
+    JEX_CORE_REGISTER_CLASS(XmlNotationObject);
     JEX_CORE_REGISTER_CLASS(JsonDocumentObject);
     JEX_CORE_REGISTER_CLASS(TaskObject);
     JEX_CORE_REGISTER_CLASS(AsyncTaskObject);
@@ -155,6 +172,8 @@ void loadClass(ActorContext& context, const qname_t& name) {
 void loadExtras(ActorContext& context) {
     context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"CSV", 3),
                                                 &CsvDocumentObject::customParser);
+    context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"XML", 3),
+                                                &XmlDocumentObject::customParser);
     context.classManager().registerCustomParser(symbol_t::fromStringLiteral(u"JSON", 4),
                                                 &JsonDocumentObject::customParser);
 }

@@ -1,0 +1,210 @@
+#include "xml_bounded_reader.h"
+
+// Qt 5.15 marks its SAX classes deprecated; they are the reader its DOM is built on.
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+
+#include <QXmlDefaultHandler>
+#include <QXmlSimpleReader>
+
+#include <cstdint>
+#include <utility>
+
+namespace jex::objects::core::xml {
+
+namespace {
+
+// Deeper nesting fails: the reader recurses per element, and Qt's text form of a document
+// needs about 1.6 KB of stack per level, so this keeps both far inside a thread's stack.
+constexpr int kMaxDepth = 1024;
+
+// What the document's handler is told, passed on to it, while the delivered size (names,
+// values and texts; without entities never more than the input) and the depth are counted.
+// Passing a bound stops the reader with a fatal error at its position. The reader reports
+// every entity reference, so that expansions are counted as they come rather than once the
+// reader has gathered all of a text; the pieces of a text are joined again here and reach
+// the document where the reader would have delivered the whole.
+class BoundingHandler final : public QXmlDefaultHandler {
+public:
+    BoundingHandler(std::int64_t budget, bool keepBlankText) : mBudget(budget), mKeepBlankText(keepBlankText) {}
+
+    QXmlContentHandler* content = nullptr;
+    QXmlErrorHandler* errors = nullptr;
+    QXmlLexicalHandler* lexical = nullptr;
+    QXmlDeclHandler* declarations = nullptr;
+    QXmlDTDHandler* dtd = nullptr;
+
+    void setDocumentLocator(QXmlLocator* locator) override { content->setDocumentLocator(locator); }
+    bool startDocument() override { return content->startDocument(); }
+    bool endDocument() override { return flush() && content->endDocument(); }
+    bool startPrefixMapping(const QString& prefix, const QString& uri) override {
+        return flush() && content->startPrefixMapping(prefix, uri);
+    }
+    bool endPrefixMapping(const QString& prefix) override { return flush() && content->endPrefixMapping(prefix); }
+    bool startElement(const QString& ns, const QString& local, const QString& qName,
+                      const QXmlAttributes& atts) override {
+        std::int64_t size = qName.size() + 1;
+        for (int i = 0; i < atts.count(); ++i)
+            size += atts.qName(i).size() + atts.value(i).size() + 1;
+        if (++mDepth > kMaxDepth)
+            return refuse(QStringLiteral("elements nested too deeply"));
+        return spend(size) && flush() && content->startElement(ns, local, qName, atts);
+    }
+    bool endElement(const QString& ns, const QString& local, const QString& qName) override {
+        --mDepth;
+        return flush() && content->endElement(ns, local, qName);
+    }
+    // An empty text is the reader delivering what it gathered (it does so, for instance,
+    // before an undeclared entity, not before a declared external one), except the one it
+    // adds at the end of each entity.
+    bool characters(const QString& ch) override {
+        if (ch.isEmpty())
+            return std::exchange(mEntityJustEnded, false) || flush();
+        mEntityJustEnded = false;
+        if (!spend(ch.size()))
+            return false;
+        mText += ch;
+        return true;
+    }
+    bool ignorableWhitespace(const QString& ch) override {
+        return spend(ch.size()) && flush() && content->ignorableWhitespace(ch);
+    }
+    bool processingInstruction(const QString& target, const QString& data) override {
+        return spend(target.size() + data.size() + 1) && flush() && content->processingInstruction(target, data);
+    }
+    bool skippedEntity(const QString& name) override { return spend(name.size() + 1) && content->skippedEntity(name); }
+
+    bool warning(const QXmlParseException& exception) override { return errors->warning(exception); }
+    bool error(const QXmlParseException& exception) override { return errors->error(exception); }
+    // The text before the failing markup stays in the document, as the reader leaves it.
+    bool fatalError(const QXmlParseException& exception) override {
+        flush();
+        return errors->fatalError(exception);
+    }
+
+    bool startDTD(const QString& name, const QString& publicId, const QString& systemId) override {
+        return flush() && lexical->startDTD(name, publicId, systemId);
+    }
+    bool endDTD() override { return flush() && lexical->endDTD(); }
+    // Only counted: the document is built as if the reader had not reported them.
+    bool startEntity(const QString& name) override { return spend(name.size() + 1); }
+    bool endEntity(const QString&) override {
+        mEntityJustEnded = true;
+        return true;
+    }
+    bool startCDATA() override {
+        if (!flush() || !lexical->startCDATA())
+            return false;
+        mInCData = true;
+        return true;
+    }
+    bool endCDATA() override {
+        const bool delivered = flush();
+        mInCData = false;
+        return delivered && lexical->endCDATA();
+    }
+    bool comment(const QString& ch) override { return spend(ch.size() + 1) && flush() && lexical->comment(ch); }
+
+    bool attributeDecl(const QString& eName, const QString& aName, const QString& type, const QString& valueDefault,
+                       const QString& value) override {
+        return flush() && declarations->attributeDecl(eName, aName, type, valueDefault, value);
+    }
+    bool internalEntityDecl(const QString& name, const QString& value) override {
+        return flush() && declarations->internalEntityDecl(name, value);
+    }
+    bool externalEntityDecl(const QString& name, const QString& publicId, const QString& systemId) override {
+        return flush() && declarations->externalEntityDecl(name, publicId, systemId);
+    }
+
+    bool notationDecl(const QString& name, const QString& publicId, const QString& systemId) override {
+        return flush() && dtd->notationDecl(name, publicId, systemId);
+    }
+    bool unparsedEntityDecl(const QString& name, const QString& publicId, const QString& systemId,
+                            const QString& notationName) override {
+        return flush() && dtd->unparsedEntityDecl(name, publicId, systemId, notationName);
+    }
+
+    QString errorString() const override { return !mRefusal.isEmpty() ? mRefusal : content->errorString(); }
+
+private:
+    bool spend(std::int64_t size) {
+        mBudget -= size;
+        return mBudget >= 0 || refuse(QStringLiteral("entities expand beyond the document's bound"));
+    }
+    bool refuse(const QString& why) {
+        mRefusal = why;
+        return false;
+    }
+    // The gathered text, unless it is blank and blank text is not kept.
+    bool flush() {
+        if (mText.isEmpty())
+            return true;
+        const QString text = std::exchange(mText, QString());
+        if (!mKeepBlankText && !mInCData && text.simplified().isEmpty())
+            return true;
+        return content->characters(text);
+    }
+
+    std::int64_t mBudget;
+    const bool mKeepBlankText;
+    int mDepth = 0;
+    bool mInCData = false;
+    bool mEntityJustEnded = false;
+    QString mText;
+    QString mRefusal;
+};
+
+// Qt's reader with the document's handlers replaced by the bounding one, which passes every
+// call on to them.
+class BoundedReader final : public QXmlSimpleReader {
+public:
+    explicit BoundedReader(BoundingHandler& handler) : mHandler(handler) {
+        QXmlSimpleReader::setContentHandler(&handler);
+        QXmlSimpleReader::setErrorHandler(&handler);
+        QXmlSimpleReader::setLexicalHandler(&handler);
+        QXmlSimpleReader::setDeclHandler(&handler);
+        QXmlSimpleReader::setDTDHandler(&handler);
+    }
+
+    void setContentHandler(QXmlContentHandler* handler) override { mHandler.content = handler; }
+    void setErrorHandler(QXmlErrorHandler* handler) override { mHandler.errors = handler; }
+    void setLexicalHandler(QXmlLexicalHandler* handler) override { mHandler.lexical = handler; }
+    void setDeclHandler(QXmlDeclHandler* handler) override { mHandler.declarations = handler; }
+    void setDTDHandler(QXmlDTDHandler* handler) override { mHandler.dtd = handler; }
+
+private:
+    BoundingHandler& mHandler;
+};
+
+bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool keepBlankText,
+           ParseFailure& failure) {
+    // Entities may add a fixed allowance and a few times the text's own size, no more.
+    BoundingHandler handler(std::int64_t(inputSize) * 4 + (1 << 20), keepBlankText);
+    BoundedReader reader(handler);
+    reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-start-end-entity"), true);
+    // The blank texts are dropped by the handler, once their pieces are joined.
+    reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-whitespace-only-CharData"), true);
+    if (!keepBlankText) {
+        reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), true);
+        reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), false);
+    }
+    return document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
+}
+
+} // namespace
+
+bool parseBounded(QDomDocument& document, const QString& text, bool keepBlankText, ParseFailure& failure) {
+    QXmlInputSource source;
+    source.setData(text);
+    return parse(document, source, text.size(), keepBlankText, failure);
+}
+
+bool parseBounded(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure) {
+    QXmlInputSource source;
+    source.setData(bytes);
+    return parse(document, source, bytes.size(), keepBlankText, failure);
+}
+
+} // namespace jex::objects::core::xml
+
+QT_WARNING_POP

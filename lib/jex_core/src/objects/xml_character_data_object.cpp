@@ -1,0 +1,166 @@
+// "JEX::Common::Core::XmlCharacterData" with its text-changing members, "XmlText" with
+// splitText, and the leaves "XmlCDATASection" and "XmlComment". Offsets and counts are
+// UTF-16 units, of which the DOM takes the low 32 bits.
+
+#include <jex_core/objects/xml_document_object.h>
+
+#include "xml_class_support.h"
+#include "xml_wrap.h"
+
+namespace jex::objects::core {
+
+using namespace xml;
+
+XmlCharacterDataObject::XmlCharacterDataObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                               const QDomCharacterData& data)
+    : XmlNodeObject(context, cls, name, data) {}
+
+XmlCharacterDataObject::~XmlCharacterDataObject() = default;
+
+const ClassSpec& XmlCharacterDataObject::spec() {
+    using MM = MethodModifier;
+    const ApiInfo v1(1);
+    static const ClassSpec spec(
+        v1, coreName(u"JEX::Common::Core::XmlCharacterData"), coreName(u"JEX::Common::Core::XmlNode"), {},
+        kNodeFeatures, {}, {}, {},
+        {
+            declareProperty(v1, u"data", PropertyModifier::Readable | PropertyModifier::Writable, u"str"),
+            declareProperty(v1, u"length", PropertyModifier::Readable, u"int"),
+        },
+        {
+            declareMethod(v1, u"appendData", MM::None, signature(u"void (str text)")),
+            declareMethod(v1, u"deleteData", MM::None, signature(u"void (int offset, int count)")),
+            declareMethod(v1, u"insertData", MM::None, signature(u"void (int offset, str text)")),
+            declareMethod(v1, u"replaceData", MM::None, signature(u"void (int offset, int count, str text)")),
+            declareMethod(v1, u"substringData", MM::None, signature(u"str (int offset, int count)")),
+        },
+        {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> XmlCharacterDataObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    using C = XmlCharacterDataObject;
+    bindProperty<C>(
+        *cls, sym(u"data"), TypeInfo::String(false), [](C& o) { return text(o.characterDataFromNode().data()); },
+        [](C& o, Variant&& value) { o.characterDataFromNode().setData(value.toQString()); });
+    bindGetter<C>(*cls, sym(u"length"), TypeInfo::Integer(false),
+                  [](C& o) { return integer(o.characterDataFromNode().length()); });
+    bindMethod<C>(*cls, sym(u"appendData"), 1, &C::fncAppendData);
+    bindMethod<C>(*cls, sym(u"deleteData"), 1, &C::fncDeleteData);
+    bindMethod<C>(*cls, sym(u"insertData"), 1, &C::fncInsertData);
+    bindMethod<C>(*cls, sym(u"replaceData"), 1, &C::fncReplaceData);
+    bindMethod<C>(*cls, sym(u"substringData"), 1, &C::fncSubstringData);
+    return cls;
+}
+
+QDomCharacterData XmlCharacterDataObject::characterDataFromNode() const {
+    switch (node().nodeType()) {
+    case QDomNode::TextNode:
+        return node().toText();
+    case QDomNode::CDATASectionNode:
+        return node().toCDATASection();
+    case QDomNode::CommentNode:
+        return node().toComment();
+    case QDomNode::CharacterDataNode:
+        return node().toCharacterData();
+    default:
+        return QDomCharacterData();
+    }
+}
+
+Variant XmlCharacterDataObject::fncAppendData(std::vector<Variant>&& args) {
+    characterDataFromNode().appendData(args[0].toQString());
+    return Variant();
+}
+
+Variant XmlCharacterDataObject::fncDeleteData(std::vector<Variant>&& args) {
+    characterDataFromNode().deleteData(low32(args[0]), low32(args[1]));
+    return Variant();
+}
+
+Variant XmlCharacterDataObject::fncInsertData(std::vector<Variant>&& args) {
+    characterDataFromNode().insertData(low32(args[0]), args[1].toQString());
+    return Variant();
+}
+
+Variant XmlCharacterDataObject::fncReplaceData(std::vector<Variant>&& args) {
+    characterDataFromNode().replaceData(low32(args[0]), low32(args[1]), args[2].toQString());
+    return Variant();
+}
+
+Variant XmlCharacterDataObject::fncSubstringData(std::vector<Variant>&& args) {
+    return text(characterDataFromNode().substringData(low32(args[0]), low32(args[1])));
+}
+
+XmlTextObject::XmlTextObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomText& text)
+    : XmlCharacterDataObject(context, cls, name, text) {}
+
+XmlTextObject::~XmlTextObject() = default;
+
+const ClassSpec& XmlTextObject::spec() {
+    const ApiInfo v1(1);
+    static const ClassSpec spec(v1, coreName(u"JEX::Common::Core::XmlText"),
+                                coreName(u"JEX::Common::Core::XmlCharacterData"), {}, kNodeFeatures, {}, {}, {}, {},
+                                {declareMethod(v1, u"splitText", MethodModifier::None, signature(u"XmlText (int offset)"))},
+                                {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> XmlTextObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    bindMethod<XmlTextObject>(*cls, sym(u"splitText"), 1, &XmlTextObject::fncSplitText);
+    return cls;
+}
+
+Variant XmlTextObject::fncSplitText(std::vector<Variant>&& args) {
+    // QDomText::splitText with the public DOM, as Qt's own never frees the node it makes: the
+    // rest of the text, from the offset on, becomes a text node after this one.
+    const int offset = static_cast<int>(low32(args[0]));
+    QDomText text = node().toText();
+    QDomNode parent = text.parentNode();
+    if (text.isNull() || parent.isNull())
+        return xmlValue<XmlTextObject>(context(), QDomText());
+    QString head = text.data();
+    QDomText rest = text.ownerDocument().createTextNode(head.mid(offset));
+    head.truncate(offset);
+    text.setData(head);
+    parent.insertAfter(rest, text);
+    return xmlValue<XmlTextObject>(context(), rest);
+}
+
+XmlCDATASectionObject::XmlCDATASectionObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                             const QDomCDATASection& section)
+    : XmlTextObject(context, cls, name, section) {}
+
+XmlCDATASectionObject::~XmlCDATASectionObject() = default;
+
+const ClassSpec& XmlCDATASectionObject::spec() {
+    static const ClassSpec spec(ApiInfo(1), coreName(u"JEX::Common::Core::XmlCDATASection"),
+                                coreName(u"JEX::Common::Core::XmlText"), {}, kNodeFeatures, {}, {}, {}, {}, {}, {},
+                                symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> XmlCDATASectionObject::makeClass(ActorContext& context) {
+    return Class::make(context, spec(), {}, {});
+}
+
+XmlCommentObject::XmlCommentObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                   const QDomComment& comment)
+    : XmlCharacterDataObject(context, cls, name, comment) {}
+
+XmlCommentObject::~XmlCommentObject() = default;
+
+const ClassSpec& XmlCommentObject::spec() {
+    static const ClassSpec spec(ApiInfo(1), coreName(u"JEX::Common::Core::XmlComment"),
+                                coreName(u"JEX::Common::Core::XmlCharacterData"), {}, kNodeFeatures, {}, {}, {}, {},
+                                {}, {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> XmlCommentObject::makeClass(ActorContext& context) {
+    return Class::make(context, spec(), {}, {});
+}
+
+} // namespace jex::objects::core

@@ -1,0 +1,355 @@
+// The declaration of "JEX::Common::Core::XmlDocument", its runtime class and the members that
+// create nodes, look elements up, read and write the document and exchange it with other
+// objects; the "XML" literal. Map and Array values are in xml_document_values.cpp.
+
+#include <jex_core/objects/xml_document_object.h>
+
+#include "xml_bounded_reader.h"
+#include "xml_class_support.h"
+#include "xml_wrap.h"
+
+#include <jex_core/exceptions/core_errors.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/loader_request.h>
+#include <jexrt/runtime/loader_response.h>
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/resource_loader.h>
+
+#include <jex/logging/log.h>
+#include <jex/xml/dom_tree_walker.h>
+
+#include <QDomImplementation>
+#include <QUrl>
+
+namespace jex::objects::core {
+
+using namespace xml;
+
+namespace {
+
+XmlDocumentObject& of(IJEXObject* object) { return *static_cast<XmlDocumentObject*>(object); }
+
+// Reads the text or bytes into the document; Syntax_ParsingError at the reader's position.
+template <typename Text>
+void parseOrThrow(QDomDocument& document, const Text& text, bool keepBlankText) {
+    ParseFailure failure;
+    if (!parseBounded(document, text, keepBlankText, failure))
+        throw exceptions::Core::XML::Syntax_ParsingError(failure.line, failure.column);
+}
+
+} // namespace
+
+XmlDocumentObject::XmlDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : XmlDocumentObject(context, cls, name, QDomDocument(QString())) {}
+
+XmlDocumentObject::XmlDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                     const QDomDocument& document)
+    : XmlNodeObject(context, cls, name, document), mDocumentURI(context.getSourceURL().toString()) {}
+
+XmlDocumentObject::~XmlDocumentObject() = default;
+
+const ClassSpec& XmlDocumentObject::spec() {
+    using MM = MethodModifier;
+    const ApiInfo v1(1);
+    constexpr MM kOperator = MM::Operator | MM::DisablePropagation;
+    static const ClassSpec spec(
+        v1, coreName(u"JEX::Common::Core::XmlDocument"), coreName(u"JEX::Common::Core::XmlNode"), {},
+        ClassFeature::Volatile | ClassFeature::AccessorClass, {}, {},
+        {
+            declareMethod(v1, u"decodeXML", MM::None, signature(u"str (str xml)")),
+            declareMethod(v1, u"encodeXML", MM::None, signature(u"str (str text)")),
+            declareMethod(v1, u"hasFeature", MM::None, signature(u"bool (str feature, str version)")),
+        },
+        {
+            declareProperty(v1, u"docType", PropertyModifier::Readable, u"XmlNode"),
+            declareProperty(v1, u"documentElement", PropertyModifier::Readable, u"JEX::Common::Core::XmlElement"),
+            declareProperty(v1, u"documentURI", PropertyModifier::Readable | PropertyModifier::Writable, u"str"),
+        },
+        {
+            declareMethod(v1, u"createAttribute", MM::None, signature(u"XmlAttr (str name)")),
+            declareMethod(v1, u"createAttributeNS", MM::None, signature(u"XmlAttr (str uri, str name)")),
+            declareMethod(v1, u"createCDATASection", MM::None, signature(u"XmlCDATASection (str data)")),
+            declareMethod(v1, u"createComment", MM::None, signature(u"XmlComment (str data)")),
+            declareMethod(v1, u"createDocumentFragment", MM::None, signature(u"XmlDocumentFragment ()")),
+            declareMethod(v1, u"createElement", MM::None, signature(u"XmlElement (str name)")),
+            declareMethod(v1, u"createElementNS", MM::None, signature(u"XmlElement (str uri, str name)")),
+            declareMethod(v1, u"createEntityReference", MM::None, signature(u"XmlEntityReference (str name)")),
+            declareMethod(v1, u"createProcessingInstruction", MM::None,
+                          signature(u"XmlProcessingInstruction (str target, str data)")),
+            declareMethod(v1, u"createTextNode", MM::None, signature(u"XmlText (str data)")),
+            declareMethod(v1, u"getElementById", MM::None, signature(u"XmlElement (str id)")),
+            declareMethod(v1, u"getElementsByTagName", MM::None, signature(u"XmlNodeList (str name)")),
+            declareMethod(v1, u"getElementsByTagNameNS", MM::None, signature(u"XmlNodeList (str uri, str name)")),
+            declareMethod(v1, u"importNode", MM::None, signature(u"XmlNode (XmlNode xml, bool deep)")),
+            declareMethod(v1, u"parse", MM::None, signature(u"void (str text)")),
+            declareMethod(v1, u"load", MM::None, signature(u"void (readable reader)")),
+            declareMethod(v1, u"save", MM::None, signature(u"void (writable writer)")),
+            declareMethod(v1, u"get", MM::None, signature(u"void (str url[, _any param_1, ... param_N])")),
+            declareMethod(v1, u"setObject", MM::None,
+                          std::vector<MethodSignature>{signature(u"void (Map mapData)"), signature(u"void (Array arrayData)")}),
+            declareMethod(v1, u"getObject", MM::Constant, signature(u"? ()")),
+            declareMethod(v1, u"toString", MM::Constant, signature(u"str ()")),
+            declareMethod(v1, u"<<", kOperator, signature(u"? (? ref)")),
+            declareMethod(v1, u">>", kOperator | MM::Constant, signature(u"? (? ref)")),
+            declareMethod(ApiInfo::hidden(8), u"<load>", MM::None, signature(u"void (readable reader)")),
+        },
+        {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> XmlDocumentObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& name) {
+            return Reference::Local<IJEXObject>(Reference::Local<XmlDocumentObject>::make(c, k, name));
+        },
+        {});
+    using D = XmlDocumentObject;
+    cls->registerStaticMethod(sym(u"decodeXML"), 1, &D::fncDecodeXML);
+    cls->registerStaticMethod(sym(u"encodeXML"), 1, &D::fncEncodeXML);
+    cls->registerStaticMethod(sym(u"hasFeature"), 1, &D::fncHasFeature);
+    bindGetter<D>(*cls, sym(u"docType"), TypeInfo(), [](D& o) { return o.wrap(QDomNode()); });
+    bindGetter<D>(*cls, sym(u"documentElement"), TypeInfo(), [](D& o) {
+        return xmlValue<XmlElementObject>(o.context(), o.node().toDocument().documentElement());
+    });
+    bindProperty<D>(
+        *cls, sym(u"documentURI"), TypeInfo::String(false), [](D& o) { return Variant(Primitive::String(o.mDocumentURI)); },
+        [](D& o, Variant&& value) { o.mDocumentURI = value.toString(); });
+    bindMethod<D>(*cls, sym(u"createAttribute"), 1, &D::fncCreateAttribute);
+    bindMethod<D>(*cls, sym(u"createAttributeNS"), 1, &D::fncCreateAttributeNS);
+    bindMethod<D>(*cls, sym(u"createCDATASection"), 1, &D::fncCreateCDATASection);
+    bindMethod<D>(*cls, sym(u"createComment"), 1, &D::fncCreateComment);
+    bindMethod<D>(*cls, sym(u"createDocumentFragment"), 1, &D::fncCreateDocumentFragment);
+    bindMethod<D>(*cls, sym(u"createElement"), 1, &D::fncCreateElement);
+    bindMethod<D>(*cls, sym(u"createElementNS"), 1, &D::fncCreateElementNS);
+    bindMethod<D>(*cls, sym(u"createEntityReference"), 1, &D::fncCreateEntityReference);
+    bindMethod<D>(*cls, sym(u"createProcessingInstruction"), 1, &D::fncCreateProsessingInstruction);
+    bindMethod<D>(*cls, sym(u"createTextNode"), 1, &D::fncCreateTextNode);
+    bindMethod<D>(*cls, sym(u"getElementById"), 1, &D::fncGetElementById);
+    bindMethod<D>(*cls, sym(u"getElementsByTagName"), 1, &D::fncGetElementsByTagName);
+    bindMethod<D>(*cls, sym(u"getElementsByTagNameNS"), 1, &D::fncGetElementsByTagNameNS);
+    bindMethod<D>(*cls, sym(u"importNode"), 1, &D::fncImportNode);
+    bindMethod<D>(*cls, sym(u"parse"), 1, &D::fncParse);
+    bindMethod<D>(*cls, sym(u"load"), 1, &D::fncLoad);
+    bindMethod<D>(*cls, sym(u"save"), 1, &D::fncSave);
+    bindMethod<D>(*cls, sym(u"get"), 1, &D::fncGet);
+    bindMethod<D>(*cls, sym(u"setObject"), 1, &D::fncSetObject);
+    bindMethod<D>(*cls, sym(u"getObject"), 1, &D::fncGetObject);
+    bindMethod<D>(*cls, sym(u"toString"), 1, &D::fncToString);
+    // Through the virtual operators, so that a derived class's override is what they reach.
+    cls->registerMemberMethod(
+        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },
+        NodeType::Normal);
+    cls->registerMemberMethod(
+        sym(u">>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) {
+            return static_cast<const XmlDocumentObject&>(of(o)).fncOutputOperator(std::move(args));
+        },
+        NodeType::Normal);
+    bindMethod<D>(*cls, sym(u"<load>"), 8, &D::fncLoadV);
+    return cls;
+}
+
+void XmlDocumentObject::getDocument(QDomDocument& document) const { document = node().toDocument(); }
+
+namespace {
+
+// A node the document makes, or `none` while the object holds no document: a null document
+// would make itself a new one for the node.
+template <typename Node, typename Make>
+Node madeBy(const QDomNode& wrapped, Make make) {
+    return wrapped.isDocument() ? make(wrapped.toDocument()) : Node();
+}
+
+} // namespace
+
+void XmlDocumentObject::setDocument(QDomDocument&& document) { node() = std::move(document); }
+
+void XmlDocumentObject::setDocument(const QDomDocument& document) { node() = document; }
+
+Variant XmlDocumentObject::fncCreateAttribute(std::vector<Variant>&& args) {
+    return xmlValue<XmlAttrObject>(context(), madeBy<QDomAttr>(node(), [&args](QDomDocument d) { return d.createAttribute(args[0].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateAttributeNS(std::vector<Variant>&& args) {
+    return xmlValue<XmlAttrObject>(context(), madeBy<QDomAttr>(node(), [&args](QDomDocument d) { return d.createAttributeNS(args[0].toQString(), args[1].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateCDATASection(std::vector<Variant>&& args) {
+    return xmlValue<XmlCDATASectionObject>(context(), madeBy<QDomCDATASection>(node(), [&args](QDomDocument d) { return d.createCDATASection(args[0].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateComment(std::vector<Variant>&& args) {
+    return xmlValue<XmlCommentObject>(context(), madeBy<QDomComment>(node(), [&args](QDomDocument d) { return d.createComment(args[0].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateDocumentFragment(std::vector<Variant>&&) {
+    return xmlValue<XmlDocumentFragmentObject>(context(), madeBy<QDomDocumentFragment>(node(), [](QDomDocument d) { return d.createDocumentFragment(); }));
+}
+
+Variant XmlDocumentObject::fncCreateElement(std::vector<Variant>&& args) {
+    return xmlValue<XmlElementObject>(context(), madeBy<QDomElement>(node(), [&args](QDomDocument d) { return d.createElement(args[0].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateElementNS(std::vector<Variant>&& args) {
+    return xmlValue<XmlElementObject>(context(), madeBy<QDomElement>(node(), [&args](QDomDocument d) { return d.createElementNS(args[0].toQString(), args[1].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateEntityReference(std::vector<Variant>&& args) {
+    return xmlValue<XmlEntityReferenceObject>(context(), madeBy<QDomEntityReference>(node(), [&args](QDomDocument d) { return d.createEntityReference(args[0].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateProsessingInstruction(std::vector<Variant>&& args) {
+    return xmlValue<XmlProcessingInstructionObject>(context(), madeBy<QDomProcessingInstruction>(node(), [&args](QDomDocument d) { return d.createProcessingInstruction(args[0].toQString(), args[1].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncCreateTextNode(std::vector<Variant>&& args) {
+    return xmlValue<XmlTextObject>(context(), madeBy<QDomText>(node(), [&args](QDomDocument d) { return d.createTextNode(args[0].toQString()); }));
+}
+
+Variant XmlDocumentObject::fncGetElementById(std::vector<Variant>&& args) {
+    // The attribute is compared itself: an id put into a path would be read as path text.
+    const QString id = args[0].toQString();
+    QDomTreeWalker walker(node());
+    for (QDomNode n = walker.nextNode(); !n.isNull(); n = walker.nextNode()) {
+        const QDomElement element = n.toElement();
+        if (!element.isNull() && element.hasAttribute(QStringLiteral("ID")) &&
+            element.attribute(QStringLiteral("ID")) == id)
+            return xmlValue<XmlElementObject>(context(), element);
+    }
+    return xmlValue<XmlElementObject>(context(), QDomElement());
+}
+
+Variant XmlDocumentObject::fncGetElementsByTagName(std::vector<Variant>&& args) {
+    return Variant(XmlNodeListObject::make(context(), node().toDocument().elementsByTagName(args[0].toQString())));
+}
+
+Variant XmlDocumentObject::fncGetElementsByTagNameNS(std::vector<Variant>&& args) {
+    return Variant(XmlNodeListObject::make(
+        context(), node().toDocument().elementsByTagNameNS(args[0].toQString(), args[1].toQString())));
+}
+
+Variant XmlDocumentObject::fncImportNode(std::vector<Variant>&& args) {
+    bool isNode = false;
+    const QDomNode source = nodeArgument(args[0], isNode);
+    if (!isNode)
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    const bool deep = args[1].toBoolean();
+    return wrap(madeBy<QDomNode>(node(), [&](QDomDocument d) { return d.importNode(source, deep); }));
+}
+
+void XmlDocumentObject::setContent(const QByteArray& bytes, bool keepBlankText) {
+    // A handle of the wrapped document, so that its content is replaced in place (a node that
+    // is no document gives a null one, and the object stays as it is).
+    QDomDocument document = node().toDocument();
+    parseOrThrow(document, bytes, keepBlankText);
+}
+
+Variant XmlDocumentObject::fncParse(std::vector<Variant>&& args) {
+    // Already text: a declared encoding has no effect.
+    QDomDocument document = node().toDocument();
+    parseOrThrow(document, args[0].toQString(), false);
+    return Variant();
+}
+
+binary_t XmlDocumentObject::readBytes(const Variant& reader) {
+    const Reference::Local<IJEXObject> object =
+        reader.isReference() ? reader.toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
+    const Method::Accessor read = object ? object->method(sym(u"read"), -1) : Method::Accessor();
+    if (!read)
+        throw exceptions::Core::Exchange_InvalidReaderObject();
+    Variant result = read.invoke({}, false);
+    return result.isNull() ? binary_t() : std::move(result).toBinary();
+}
+
+Variant XmlDocumentObject::fncLoad(std::vector<Variant>&& args) {
+    setContent(readBytes(args[0]), false);
+    return Variant();
+}
+
+Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
+    setContent(readBytes(args[0]), true);
+    return Variant();
+}
+
+Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
+    const Reference::Local<IJEXObject> writer =
+        args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
+    const Method::Accessor write = writer ? writer->method(sym(u"write"), -1) : Method::Accessor();
+    if (!write)
+        throw exceptions::Core::Exchange_InvalidWriterObject();
+    std::vector<Variant> bytes;
+    bytes.emplace_back(Primitive::Binary(binary_t(node().toDocument().toByteArray(1))));
+    write.invoke(std::move(bytes), false);
+    return Variant();
+}
+
+Variant XmlDocumentObject::fncGet(std::vector<Variant>&& args) {
+    loader::Request request(QUrl(args[0].toQString(), QUrl::TolerantMode));
+    if (args.size() > 1)
+        makeRequestParams(request, std::move(args));
+    const loader::Response response = context().resourceLoader().load(std::move(request));
+    checkHttpStatus(response.statusCode());
+    setContent(*response.body(), false);
+    return Variant();
+}
+
+Variant XmlDocumentObject::fncToString(std::vector<Variant>&&) const {
+    if (!node().isDocument()) {
+        Log::w(LogType::ClsLib, u"XmlDocument.toString: data is not XmlDocument");
+        return Variant();
+    }
+    return text(node().toDocument().toString(1));
+}
+
+Variant XmlDocumentObject::fncInputOperator(std::vector<Variant>&& args) {
+    if (auto* exportable = args[0].isReference() ? dynamic_cast<IJEXXmlExportable*>(args[0].object()) : nullptr) {
+        exportable->exportToXml(*this);
+        return Variant(Reference::Local<IJEXObject>(self()));
+    }
+    bool isNode = false;
+    const QDomNode source = nodeArgument(args[0], isNode);
+    if (isNode) {
+        node() = source.cloneNode(true);
+        return Variant(Reference::Local<IJEXObject>(self()));
+    }
+    return Object::fncInputOperator(std::move(args));
+}
+
+Variant XmlDocumentObject::fncOutputOperator(std::vector<Variant>&& args) const {
+    if (auto* importable = args[0].isReference() ? dynamic_cast<IJEXXmlImportable*>(args[0].object()) : nullptr) {
+        importable->importFromXml(*this);
+        return Variant(Reference::Local<IJEXObject>(self()));
+    }
+    return Object::fncOutputOperator(std::move(args));
+}
+
+Variant XmlDocumentObject::fncEncodeXML(ActorContext&, std::vector<Variant>&& args) {
+    return text(args[0].toQString().toHtmlEscaped());
+}
+
+Variant XmlDocumentObject::fncDecodeXML(ActorContext&, std::vector<Variant>&& args) {
+    QString decoded = args[0].toQString();
+    // The ampersand last: a doubly escaped character is decoded one step only.
+    decoded.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    decoded.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    decoded.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    decoded.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    decoded.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return text(decoded);
+}
+
+Variant XmlDocumentObject::fncHasFeature(ActorContext&, std::vector<Variant>&& args) {
+    return flag(QDomImplementation().hasFeature(args[0].toQString(), args[1].toQString()));
+}
+
+Reference::Local<IJEXObject> XmlDocumentObject::customParser(ActorContext& context, const string_t& text,
+                                                             const std::vector<string_t>&) {
+    QDomDocument document;
+    parseOrThrow(document, text.q_str().trimmed(), false);
+    return makeXmlObject<XmlDocumentObject>(context, document);
+}
+
+} // namespace jex::objects::core

@@ -1,0 +1,350 @@
+// The declaration of "JEX::Common::Core::XmlNode", its runtime class, the node members every
+// XML class inherits and the wrapping of DOM nodes into script objects.
+
+#include <jex_core/objects/xml_document_object.h>
+
+#include "xml_class_support.h"
+#include "xml_wrap.h"
+
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/xml/dom_xpath_query.h>
+
+#include <any>
+
+namespace jex::objects::core {
+
+using namespace xml;
+
+XmlNodeObject::XmlNodeObject(ActorContext& context, const Class& cls, const symbol_t& name, const QDomNode& node)
+    : Object(context, cls, name), mNode(node), mOwner(node.isDocument() ? QDomDocument() : node.ownerDocument()) {}
+
+XmlNodeObject::~XmlNodeObject() = default;
+
+const ClassSpec& XmlNodeObject::spec() {
+    using MM = MethodModifier;
+    constexpr PropertyModifier R = PropertyModifier::Readable;
+    constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    const ApiInfo v1(1);
+    const auto constant = [&v1](const symbol_t& name, std::int64_t value) {
+        return ConstantSpec(v1, name, Primitive::Integer(value));
+    };
+    static const ClassSpec spec(
+        v1, coreName(u"JEX::Common::Core::XmlNode"), coreName(u"JEX::Common::Core::Object"), {}, kNodeFeatures,
+        {EnumSpec(v1, sym(u"NodeType"), EnumType::Enum,
+                  {constant(sym(u"ELEMENT_NODE"), 1), constant(sym(u"ATTRIBUTE_NODE"), 2),
+                   constant(sym(u"TEXT_NODE"), 3), constant(sym(u"CDATA_SECTION_NODE"), 4),
+                   constant(sym(u"ENTITY_REFERENCE_NODE"), 5), constant(sym(u"ENTITY_NODE"), 6),
+                   constant(sym(u"PROCESSING_INSTRUCTION_NODE"), 7), constant(sym(u"COMMENT_NODE"), 8),
+                   constant(sym(u"DOCUMENT_NODE"), 9), constant(sym(u"DOCUMENT_TYPE_NODE"), 10),
+                   constant(sym(u"DOCUMENT_FRAGMENT_NODE"), 11), constant(sym(u"NOTATION_NODE"), 12),
+                   constant(sym(u"CHARACTER_DATA_NODE"), 22)})},
+        {}, {},
+        {
+            declareProperty(v1, u"attributes", R, u"XmlNamedNodeMap"),
+            declareProperty(v1, u"childNodes", R, u"XmlNodeList"),
+            declareProperty(v1, u"firstChild", R, u"XmlNode"),
+            declareProperty(v1, u"isValid", R, u"bool"),
+            declareProperty(v1, u"lastChild", R, u"XmlNode"),
+            declareProperty(v1, u"localName", R, u"str"),
+            declareProperty(v1, u"namespaceURI", R, u"str"),
+            declareProperty(v1, u"nextSibling", R, u"XmlNode"),
+            declareProperty(v1, u"nodeName", R, u"str"),
+            declareProperty(v1, u"nodeType", R, u"int"),
+            declareProperty(v1, u"nodeValue", RW, u"str"),
+            declareProperty(v1, u"ownerDocument", R, u"XmlDocument"),
+            declareProperty(v1, u"parentNode", R, u"XmlNode"),
+            declareProperty(v1, u"prefix", RW, u"str"),
+            declareProperty(v1, u"previousSibling", R, u"XmlNode"),
+            declareProperty(v1, u"xml", R, u"str"),
+        },
+        {
+            declareMethod(v1, u"appendChild", MM::None, signature(u"XmlNode (XmlNode xml)")),
+            declareMethod(v1, u"cloneNode", MM::None, signature(u"XmlNode ([bool deep])")),
+            declareMethod(v1, u"hasAttributes", MM::None, signature(u"bool ()")),
+            declareMethod(v1, u"hasChildNodes", MM::None, signature(u"bool ()")),
+            declareMethod(v1, u"insertBefore", MM::None, signature(u"XmlNode (XmlNode newxml, XmlNode oldxml)")),
+            declareMethod(v1, u"isSupported", MM::None, signature(u"bool (str feature, str version)")),
+            declareMethod(v1, u"lookupNamespaceURI", MM::None, signature(u"str (str prefix)")),
+            declareMethod(v1, u"lookupPrefix", MM::None, signature(u"str (str uri)")),
+            declareMethod(v1, u"normalize", MM::None, signature(u"void ()")),
+            declareMethod(v1, u"removeChild", MM::None, signature(u"XmlNode (XmlNode xml)")),
+            declareMethod(v1, u"replaceChild", MM::None, signature(u"XmlNode (XmlNode newxml, XmlNode oldxml)")),
+            declareMethod(v1, u"selectNodes", MM::None, signature(u"XmlNodeList (str xpath)")),
+            declareMethod(v1, u"selectSingleNode", MM::None, signature(u"XmlNode (str xpath)")),
+            declareMethod(ApiInfo(5), u"isEqualNode", MM::Constant, signature(u"bool (XmlNode node)")),
+        },
+        {}, sym(u"isValid"), {{coreName(u"ide.debugger.showContent"), std::any(sym(u"xml"))}});
+    return spec;
+}
+
+std::unique_ptr<Class> XmlNodeObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    using N = XmlNodeObject;
+    const TypeInfo untyped;
+    const TypeInfo str = TypeInfo::String(false);
+    bindGetter<N>(*cls, sym(u"attributes"), untyped, [](N& o) {
+        return Variant(XmlNamedNodeMapObject::make(o.context(), o.mNode.attributes(), o.mNode));
+    });
+    bindGetter<N>(*cls, sym(u"childNodes"), untyped,
+                  [](N& o) { return Variant(XmlNodeListObject::make(o.context(), o.mNode.childNodes())); });
+    bindGetter<N>(*cls, sym(u"firstChild"), untyped, [](N& o) { return o.wrap(o.mNode.firstChild()); });
+    bindGetter<N>(*cls, sym(u"isValid"), TypeInfo::Boolean(false), [](N& o) { return flag(!o.mNode.isNull()); });
+    bindGetter<N>(*cls, sym(u"lastChild"), untyped, [](N& o) { return o.wrap(o.mNode.lastChild()); });
+    bindGetter<N>(*cls, sym(u"localName"), str, [](N& o) { return text(o.mNode.localName()); });
+    bindGetter<N>(*cls, sym(u"namespaceURI"), str, [](N& o) { return text(o.mNode.namespaceURI()); });
+    bindGetter<N>(*cls, sym(u"nextSibling"), untyped, [](N& o) { return o.wrap(o.mNode.nextSibling()); });
+    bindGetter<N>(*cls, sym(u"nodeName"), str, [](N& o) { return text(o.mNode.nodeName()); });
+    bindGetter<N>(*cls, sym(u"nodeType"), TypeInfo::Integer(false), [](N& o) { return integer(o.mNode.nodeType()); });
+    bindProperty<N>(
+        *cls, sym(u"nodeValue"), str, [](N& o) { return text(o.mNode.nodeValue()); },
+        [](N& o, Variant&& value) { o.mNode.setNodeValue(value.toQString()); });
+    bindGetter<N>(*cls, sym(u"ownerDocument"), untyped, [](N& o) {
+        return xmlValue<XmlDocumentObject>(o.context(), o.mNode.ownerDocument());
+    });
+    bindGetter<N>(*cls, sym(u"parentNode"), untyped, [](N& o) { return o.wrap(o.mNode.parentNode()); });
+    bindProperty<N>(
+        *cls, sym(u"prefix"), str, [](N& o) { return text(o.mNode.prefix()); },
+        [](N& o, Variant&& value) { o.mNode.setPrefix(value.toQString()); });
+    bindGetter<N>(*cls, sym(u"previousSibling"), untyped, [](N& o) { return o.wrap(o.mNode.previousSibling()); });
+    bindGetter<N>(*cls, sym(u"xml"), str, [](N& o) { return text(o.getXML(o.mNode, 0)); });
+
+    bindMethod<N>(*cls, sym(u"appendChild"), 1, &N::fncAppendChild);
+    bindMethod<N>(*cls, sym(u"cloneNode"), 1, &N::fncCloneNode);
+    bindMethod<N>(*cls, sym(u"hasAttributes"), 1, &N::fncHasAttributes);
+    bindMethod<N>(*cls, sym(u"hasChildNodes"), 1, &N::fncHasChildNodes);
+    bindMethod<N>(*cls, sym(u"insertBefore"), 1, &N::fncInsertBefore);
+    bindMethod<N>(*cls, sym(u"isSupported"), 1, &N::fncIsSupported);
+    bindMethod<N>(*cls, sym(u"lookupNamespaceURI"), 1, &N::fncLookupNamespaceURI);
+    bindMethod<N>(*cls, sym(u"lookupPrefix"), 1, &N::fncLookupPrefix);
+    bindMethod<N>(*cls, sym(u"normalize"), 1, &N::fncNormalize);
+    bindMethod<N>(*cls, sym(u"removeChild"), 1, &N::fncRemoveChild);
+    bindMethod<N>(*cls, sym(u"replaceChild"), 1, &N::fncReplaceChild);
+    bindMethod<N>(*cls, sym(u"selectNodes"), 1, &N::fncSelectNodes);
+    bindMethod<N>(*cls, sym(u"selectSingleNode"), 1, &N::fncSelectSingleNode);
+    bindMethod<N>(*cls, sym(u"isEqualNode"), 5, &N::fncIsEqualNode);
+    return cls;
+}
+
+Reference::Local<IJEXObject> XmlNodeObject::fromQDomNode(ActorContext& context, const QDomNode& node) {
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode:
+        return makeXmlObject<XmlElementObject>(context, node.toElement());
+    case QDomNode::AttributeNode:
+        return makeXmlObject<XmlAttrObject>(context, node.toAttr());
+    case QDomNode::TextNode:
+        return makeXmlObject<XmlTextObject>(context, node.toText());
+    case QDomNode::CDATASectionNode:
+        return makeXmlObject<XmlCDATASectionObject>(context, node.toCDATASection());
+    case QDomNode::EntityReferenceNode:
+        return makeXmlObject<XmlEntityReferenceObject>(context, node.toEntityReference());
+    case QDomNode::EntityNode:
+        return makeXmlObject<XmlEntityObject>(context, node.toEntity());
+    case QDomNode::ProcessingInstructionNode:
+        return makeXmlObject<XmlProcessingInstructionObject>(context, node.toProcessingInstruction());
+    case QDomNode::CommentNode:
+        return makeXmlObject<XmlCommentObject>(context, node.toComment());
+    case QDomNode::DocumentNode:
+        return makeXmlObject<XmlDocumentObject>(context, node.toDocument());
+    case QDomNode::DocumentTypeNode:
+        return makeXmlObject<XmlDocumentTypeObject>(context, node.toDocumentType());
+    case QDomNode::DocumentFragmentNode:
+        return makeXmlObject<XmlDocumentFragmentObject>(context, node.toDocumentFragment());
+    case QDomNode::NotationNode:
+        return makeXmlObject<XmlNotationObject>(context, node.toNotation());
+    case QDomNode::CharacterDataNode:
+        return makeXmlObject<XmlCharacterDataObject>(context, node.toCharacterData());
+    default:
+        return makeXmlObject<XmlNodeObject>(context, node);
+    }
+}
+
+Variant XmlNodeObject::wrap(const QDomNode& node) const {
+    return Variant(fromQDomNode(const_cast<XmlNodeObject*>(this)->context(), node));
+}
+
+QDomNode XmlNodeObject::nodeArgument(const Variant& value, bool& isNode) {
+    // A primitive never is a node: it is not boxed only to be refused.
+    const auto* object = value.isReference() ? dynamic_cast<const XmlNodeObject*>(value.object()) : nullptr;
+    isNode = object != nullptr;
+    return object ? object->mNode : QDomNode();
+}
+
+Variant XmlNodeObject::fncAppendChild(std::vector<Variant>&& args) {
+    bool isNode = false;
+    const QDomNode child = nodeArgument(args[0], isNode);
+    return wrap(isNode ? mNode.appendChild(child) : QDomNode());
+}
+
+Variant XmlNodeObject::fncCloneNode(std::vector<Variant>&& args) {
+    return wrap(mNode.cloneNode(args.empty() || args[0].toBoolean()));
+}
+
+Variant XmlNodeObject::fncHasAttributes(std::vector<Variant>&&) const { return flag(mNode.hasAttributes()); }
+
+Variant XmlNodeObject::fncHasChildNodes(std::vector<Variant>&&) const { return flag(mNode.hasChildNodes()); }
+
+Variant XmlNodeObject::fncInsertBefore(std::vector<Variant>&& args) {
+    bool isNode = false;
+    const QDomNode child = nodeArgument(args[0], isNode);
+    if (!isNode)
+        return wrap(QDomNode());
+    bool hasReference = false;
+    const QDomNode reference = nodeArgument(args[1], hasReference);
+    return wrap(hasReference ? mNode.insertBefore(child, reference) : mNode.appendChild(child));
+}
+
+Variant XmlNodeObject::fncIsSupported(std::vector<Variant>&& args) {
+    return flag(mNode.isSupported(args[0].toQString(), args[1].toQString()));
+}
+
+Variant XmlNodeObject::fncLookupNamespaceURI(std::vector<Variant>&& args) const {
+    return text(lookupNamespaceURI(args[0].toQString()));
+}
+
+Variant XmlNodeObject::fncLookupPrefix(std::vector<Variant>&& args) const {
+    return text(lookupPrefix(args[0].toQString()));
+}
+
+Variant XmlNodeObject::fncRemoveChild(std::vector<Variant>&& args) {
+    bool isNode = false;
+    const QDomNode child = nodeArgument(args[0], isNode);
+    return wrap(isNode ? mNode.removeChild(child) : QDomNode());
+}
+
+Variant XmlNodeObject::fncReplaceChild(std::vector<Variant>&& args) {
+    bool isNew = false;
+    bool isOld = false;
+    const QDomNode newChild = nodeArgument(args[0], isNew);
+    const QDomNode oldChild = nodeArgument(args[1], isOld);
+    return wrap(isNew && isOld ? mNode.replaceChild(newChild, oldChild) : QDomNode());
+}
+
+Variant XmlNodeObject::fncSelectNodes(std::vector<Variant>&& args) const {
+    QList<QDomNode> found;
+    QDomXPathQuery query;
+    if (query.query(mNode, args[0].toQString()))
+        for (QDomNode n = query.nextNode(); !n.isNull(); n = query.nextNode())
+            found.append(n);
+    return Variant(XmlNodeListObject::make(const_cast<XmlNodeObject*>(this)->context(), std::move(found)));
+}
+
+Variant XmlNodeObject::fncSelectSingleNode(std::vector<Variant>&& args) const {
+    QDomXPathQuery query;
+    return wrap(query.query(mNode, args[0].toQString()) ? query.nextNode() : QDomNode());
+}
+
+Variant XmlNodeObject::fncIsEqualNode(std::vector<Variant>&& args) const {
+    bool isNode = false;
+    const QDomNode other = nodeArgument(args[0], isNode);
+    return flag(isNode && other == mNode);
+}
+
+namespace {
+
+// The walk both lookups share: from the node through its ancestors (an attribute's owner
+// element, a document's element), asking `answer` at each element or attribute until it
+// gives a text. A loop rather than recursion: an ancestor chain may be very long.
+template <typename Answer>
+QString lookUp(QDomNode m, Answer answer) {
+    QString found;
+    while (!m.isNull()) {
+        switch (m.nodeType()) {
+        case QDomNode::ElementNode: {
+            if (answer(m, found))
+                return found;
+            const QDomNamedNodeMap attributes = m.attributes();
+            for (int i = 0; i < attributes.length(); ++i)
+                if (answer(attributes.item(i), found))
+                    return found;
+            break;
+        }
+        case QDomNode::AttributeNode:
+            if (answer(m, found))
+                return found;
+            m = ownerElementOf(m);
+            continue;
+        case QDomNode::DocumentNode:
+            m = m.toDocument().documentElement();
+            continue;
+        case QDomNode::EntityNode:
+        case QDomNode::DocumentTypeNode:
+        case QDomNode::DocumentFragmentNode:
+        case QDomNode::NotationNode:
+            return QString();
+        default:
+            break;
+        }
+        const QDomNode parent = m.parentNode();
+        if (parent.isNull() || parent.isDocument())
+            return QString();
+        m = parent;
+    }
+    return QString();
+}
+
+} // namespace
+
+QString XmlNodeObject::lookupNamespaceURI(const QString& prefix) const {
+    return lookUp(mNode, [&prefix](const QDomNode& n, QString& found) {
+        // An element may answer the empty prefix with its own namespace; an attribute only
+        // a prefix it bears.
+        const bool ok = !n.namespaceURI().isEmpty() && n.prefix() == prefix && (n.isElement() || !n.prefix().isEmpty());
+        if (ok)
+            found = n.namespaceURI();
+        return ok;
+    });
+}
+
+QString XmlNodeObject::lookupPrefix(const QString& uri) const {
+    return lookUp(mNode, [&uri](const QDomNode& n, QString& found) {
+        const bool ok = !n.namespaceURI().isEmpty() && n.namespaceURI() == uri && !n.prefix().isEmpty();
+        if (ok)
+            found = n.prefix();
+        return ok;
+    });
+}
+
+namespace {
+
+// QDomNode::normalize for the children of one node: each run of adjacent text nodes (CDATA
+// sections count as text, as there) joined into its first. Written with the public DOM, as Qt's
+// own never frees the nodes it takes out.
+void joinAdjacentTexts(QDomNode& node) {
+    QDomCharacterData run;
+    for (QDomNode child = node.firstChild(); !child.isNull();) {
+        QDomNode next = child.nextSibling();
+        if (!child.isText()) {
+            run = QDomCharacterData();
+        } else if (run.isNull()) {
+            run = child.toCharacterData();
+        } else {
+            run.appendData(child.nodeValue());
+            node.removeChild(child);
+        }
+        child = next;
+    }
+}
+
+} // namespace
+
+Variant XmlNodeObject::fncNormalize(std::vector<Variant>&&) {
+    // Depth first through the elements with a list of its own instead of native recursion.
+    std::vector<QDomNode> pending{mNode};
+    while (!pending.empty()) {
+        QDomNode m = pending.back();
+        pending.pop_back();
+        joinAdjacentTexts(m);
+        for (QDomNode child = m.firstChild(); !child.isNull();) {
+            const QDomNode next = child.nextSibling();
+            if (child.isText() && child.toCharacterData().length() == 0)
+                m.removeChild(child);
+            else if (child.isElement())
+                pending.push_back(child);
+            child = next;
+        }
+    }
+    return Variant();
+}
+
+} // namespace jex::objects::core

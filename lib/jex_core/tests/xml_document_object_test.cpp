@@ -1,0 +1,476 @@
+// The XML classes: node wrappers and their compact text form, node lists and attribute maps,
+// elements, attributes and character data, the document with its reading, writing and
+// fetching (against Python's ElementTree and a loopback server), the "XML" literal, and the
+// bounds that outside text cannot pass (entity expansion, nesting, external entities).
+
+#include <jex_core/objects/xml_document_object.h>
+
+#include "converter_peer.h"
+#include "core_script_support.h"
+#include "loopback_server.h"
+
+#include <jexrt/runtime/method.h>
+#include <jexrt/runtime/reference_manager.h>
+
+#include <QDomDocument>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using objects::core::XmlNodeObject;
+
+class XmlScript : public CoreScript {
+protected:
+    XmlScript() : CoreScript(ContextOptions::None, ApiVersion(8)) {}
+};
+
+class XmlCases : public XmlScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(XmlCases, Reports) {
+    const ScriptCase& c = GetParam();
+    EXPECT_EQ(run(c.source), c.expected) << c.source;
+}
+
+const ScriptCase kNodes[] = {
+    {"AMissingNodeIsAnInvalidNodeNotNull",
+     "var d = XML <<-<a><b/></a>->>; var b = d.documentElement.firstChild; var n = b.firstChild;\n"
+     "out.report(n, n.isValid, n.xml, n.childNodes.length, b.isValid);\n"
+     "var o = XML <<-<a><b/></a>->>; out.report(b.isEqualNode(d.documentElement.firstChild), b.isEqualNode(o.documentElement.firstChild));",
+     {"<JEX::Common::Core::XmlNode> false \"\" 0 true", "true false"}},
+    {"ScriptsCannotMakeNodes", "new XmlNode();",
+     {"! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::XmlNode)"}},
+    {"NodesHaveTheClassOfTheirKind",
+     "var d = XML <<-<?xml version=\"1.0\"?><r a=\"1\"><!--c--><![CDATA[x]]>t<?p q?></r>->>;\n"
+     "var r = d.documentElement; var k = r.childNodes; out.report(d.firstChild, d.firstChild.nextSibling, r);\n"
+     "out.report(r.attributes.item(0), k[0], k[1], k[2], k[3]); out.report(k[1].nodeType, XmlNode.CDATA_SECTION_NODE);",
+     {"<JEX::Common::Core::XmlProcessingInstruction> <JEX::Common::Core::XmlElement> <JEX::Common::Core::XmlElement>",
+      "<JEX::Common::Core::XmlAttr> <JEX::Common::Core::XmlComment> <JEX::Common::Core::XmlCDATASection> "
+      "<JEX::Common::Core::XmlText> <JEX::Common::Core::XmlProcessingInstruction>",
+      "4 4"}},
+    {"TreeEditing",
+     "var d = XML <<-<a><b/><c/></a>->>; var a = d.documentElement; var before = a.childNodes;\n"
+     "a.insertBefore(d.createElement(\"z\"), null); a.appendChild(\"text\"); out.report(a.xml, before.length, "
+     "a.childNodes.length);\n"
+     "a.insertBefore(d.createElement(\"y\"), a.firstChild); a.replaceChild(d.createElement(\"x\"), a.lastChild);\n"
+     "a.removeChild(a.firstChild.nextSibling); out.report(a.xml, a.cloneNode(false).xml, a.cloneNode().xml);",
+     {"\"<a><b/><c/><z/></a>\r\n\" 2 3", "\"<a><y/><c/><x/></a>\r\n\" \"<a/>\" \"<a><y/><c/><x/></a>\r\n\""}},
+    {"PathsSelectNodes",
+     "var d = XML <<-<r><i k=\"1\"/><i k=\"2\"/><j/></r>->>;\n"
+     "out.report(d.selectNodes(\"//i\").length, d.selectSingleNode(\"//*[@k=\\\"2\\\"]\").xml, "
+     "d.selectSingleNode(\"//q\").isValid, d.selectNodes(\"][\").length);",
+     {"2 \"<i k=\"2\"/>\" false 0"}},
+    {"NamespaceLookups",
+     "var d = XML <<-<r xmlns=\"urn:d\" xmlns:p=\"urn:p\"><p:e p:a=\"1\" b=\"2\"/></r>->>;\n"
+     "var e = d.documentElement.firstChild; var q = XML <<-<q xmlns:p=\"urn:p\" b=\"2\"/>->>.documentElement;\n"
+     "out.report(d.documentElement.lookupNamespaceURI(\"\"), e.lookupNamespaceURI(\"p\"), e.lookupPrefix(\"urn:p\"), "
+     "e.getAttributeNode(\"b\").lookupNamespaceURI(\"\"), q.getAttributeNode(\"b\").lookupNamespaceURI(\"\"));",
+     {"\"urn:d\" \"urn:p\" \"p\" \"urn:d\" \"\""}},
+    {"NormalizeMergesTextAndDropsEmptyTextAtEveryLevel",
+     "var d = new XmlDocument(); var a = d.createElement(\"a\"); var b = d.createElement(\"b\"); d.appendChild(a);\n"
+     "a.appendChild(d.createTextNode(\"x\")); a.appendChild(d.createTextNode(\"y\")); a.appendChild(b);\n"
+     "b.appendChild(d.createTextNode(\"\")); b.appendChild(d.createElement(\"c\")).appendChild(d.createTextNode(\"\"));\n"
+     "d.normalize(); out.report(a.childNodes.length, a.firstChild.data, b.childNodes.length, b.firstChild.hasChildNodes());",
+     {"2 \"xy\" 1 false"}},
+};
+INSTANTIATE_TEST_SUITE_P(Nodes, XmlCases, ::testing::ValuesIn(kNodes),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+const ScriptCase kText[] = {
+    {"ChildrenThenEndTagThenTheDepth",
+     "var d = new XmlDocument(); var a = d.createElement(\"a\"); var b = d.createElement(\"b\");\n"
+     "b.appendChild(d.createTextNode(\"x\")); a.appendChild(b); a.appendChild(d.createElement(\"c\")); out.report(a.xml);",
+     {"\"<a><b>x</b>\r\n <c/></a>\r\n\""}},
+    {"NestedEndTagsIndentByTheirDepth", "var d = XML <<-<r><p><q>t</q></p></r>->>; out.report(d.documentElement.xml);",
+     {"\"<r><p><q>t</q>\r\n  </p>\r\n </r>\r\n\""}},
+    {"CommentsAndInstructions",
+     "var d = new XmlDocument(); out.report(d.createComment(\"c\").xml, d.createProcessingInstruction(\"t\", \"\").xml);",
+     {"\"<!--c-->\r\n\" \"<?t ?>\""}},
+    {"NothingIsEscaped",
+     "var d = new XmlDocument(); var e = d.createElement(\"e\"); e.setAttribute(\"x\", \"a\\\"b\");\n"
+     "e.appendChild(d.createTextNode(\"<&\")); out.report(e.getAttributeNode(\"x\").xml, e.xml);",
+     {"\"x=\"a\"b\"\" \"<e x=\"a\"b\"><&</e>\r\n\""}},
+    {"ADocumentIsQtsTextIndentedByOne",
+     "var d = XML <<-<a><b>x</b></a>->>; out.report(d.xml, d.xml == d.toString());", {"\"<a>\n <b>x</b>\n</a>\n\" true"}},
+};
+INSTANTIATE_TEST_SUITE_P(Text, XmlCases, ::testing::ValuesIn(kText),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+const ScriptCase kCollections[] = {
+    {"ListsIndexCursorAndIterate",
+     "var l = XML <<-<r><a/><b/></r>->>.documentElement.childNodes;\n"
+     "out.report(l.item(-1).isValid, l[2].isValid, l.nextNode().nodeName, l.item(1).nodeName, l.nextNode().nodeName, "
+     "l.nextNode().isValid);\n"
+     "l.reset(); out.report(l.nextNode().nodeName); var t = \"\"; for (var i in l) t = t + str(i) + l[i].nodeName; out.report(t);",
+     {"false false \"a\" \"b\" \"b\" false", "\"a\"", "\"0a1b\""}},
+    {"AttributeMapsAreLiveUnlessEmptyAtFirst",
+     "var d = XML <<-<r><a x=\"1\"/><b/></r>->>; var a = d.documentElement.firstChild; var m = a.attributes;\n"
+     "var e = a.nextSibling.attributes; a.setAttribute(\"y\", \"2\"); a.nextSibling.setAttribute(\"z\", \"3\");\n"
+     "var t = \"\"; for (var n in m) t = t + n + m[n].value; out.report(m.length, e.length, t.length, m[\"y\"].value, "
+     "m[\"q\"].isValid);",
+     {"2 0 4 \"2\" false"}},
+    {"SetNamedItemReturnsTheReplacedAttribute",
+     "var d = XML <<-<r x=\"1\"/>->>; var m = d.documentElement.attributes; var n = d.createAttribute(\"x\"); n.value = \"9\";\n"
+     "out.report(m.setNamedItem(n).value, m.length, d.documentElement.getAttribute(\"x\"), "
+     "m.setNamedItem(d.createAttribute(\"w\")).isValid); m.setNamedItem(5);",
+     {"\"1\" 1 \"9\" false", "! SYS-23:5 MethodAccess_InvalidArgs"}},
+};
+INSTANTIATE_TEST_SUITE_P(Collections, XmlCases, ::testing::ValuesIn(kCollections),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+const ScriptCase kElements[] = {
+    {"AttributesByQualifiedName",
+     "var d = new XmlDocument(); var e = d.createElement(\"e\"); e.setAttributeNS(\"urn:n\", \"p:a\", \"1\");\n"
+     "out.report(e.getAttribute(\"p:a\"), e.getAttribute(\"a\"), e.getAttributeNS(\"urn:n\", \"a\"), e.hasAttribute(\"q\"));\n"
+     "e.setAttribute(\"p:a\", \"2\"); out.report(e.getAttributeNode(\"p:a\").namespaceURI, e.getAttributeNS(\"urn:n\", "
+     "\"a\")); e.removeAttribute(\"p:a\"); out.report(e.hasAttributeNS(\"urn:n\", \"a\"));",
+     {"\"1\" \"\" \"1\" false", "\"urn:n\" \"2\"", "false"}},
+    {"MissingAttributeNodes",
+     "var a = new XmlDocument().createElement(\"e\").getAttributeNode(\"q\");\n"
+     "out.report(a.isValid, a.name, a.value, a.specified, a.ownerElement, a.ownerElement.isValid); a.value = \"x\"; "
+     "out.report(a.value);\n"
+     "var f = new XmlDocument().createAttribute(\"f\"); out.report(f.ownerElement.isValid, f.lookupPrefix(\"u\"));",
+     {"false \"\" \"\" false <JEX::Common::Core::XmlElement> false", "\"\"", "false \"\""}},
+    {"SetAttributeNodeReturnsTheReplacedOne",
+     "var d = XML <<-<r x=\"1\"/>->>; var r = d.documentElement; var n = d.createAttribute(\"x\"); n.value = \"2\";\n"
+     "out.report(r.setAttributeNode(n).value, r.getAttribute(\"x\"), r.removeAttributeNode(\"x\").isValid);\n"
+     "r.setAttributeNode(null);",
+     {"\"1\" \"2\" false", "! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"CharacterData",
+     "var d = new XmlDocument(); var t = \"abcdef\";\n"
+     "var a = d.createTextNode(t); var s = a.substringData(2, 3); var b = d.createTextNode(t); b.deleteData(1, 2);\n"
+     "var c = d.createComment(t); c.replaceData(1, 1, \"ZZ\"); var e = d.createCDATASection(t); e.insertData(0, \"x\");\n"
+     "e.appendData(\"!\"); var f = d.createTextNode(t); f.deleteData(4294967297, 1);\n"
+     "out.report(s, a.data, b.data, c.data, e.data, f.data, d.createTextNode(\"\\uD83D\\uDE00\").length);",
+     {"\"cde\" \"abcdef\" \"adef\" \"aZZcdef\" \"xabcdef!\" \"acdef\" 2"}},
+    {"SplitTextGivesText",
+     "var d = XML <<-<r><![CDATA[abcd]]></r>->>; var c = d.documentElement.firstChild; var rest = c.splitText(1);\n"
+     "out.report(rest, rest.data, c.data, d.createTextNode(\"ab\").splitText(9).isValid); new XmlText();",
+     {"<JEX::Common::Core::XmlText> \"bcd\" \"a\" false",
+      "! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::Core::XmlText)"}},
+};
+INSTANTIATE_TEST_SUITE_P(Elements, XmlCases, ::testing::ValuesIn(kElements),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+const char* const kSink = "namespace T { class Sink {\n"
+                          "  property calls { get { return mCalls; } set(v) { mCalls = v; } var mCalls = 0; }\n"
+                          "  property bytes { get { return mBytes; } set(v) { mBytes = v; } var mBytes = null; }\n"
+                          "  function write(b) { calls = calls + 1; bytes = b; }\n"
+                          "} }\n";
+
+const ScriptCase kDocument[] = {
+    {"ANewDocumentIsEmpty",
+     "var d = new XmlDocument(); out.report(d.toString(), d.documentURI, d.documentElement.isValid, d.docType.isValid);",
+     {"\"\" \"file:///test/start.jex\" false false"}},
+    {"ParseErrorsGiveTheLineAndColumn",
+     "var d = XML <<-<x/>->>; try { d.parse(\"<a>\\n<b></a>\"); } catch (e) { out.report(e.message); }\n"
+     "out.report(d.documentElement.tagName); d.load(5);",
+     {"\"Syntax_ParsingError(2, 7)\"", "\"a\"", "! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
+    {"ParseDropsBlankTextLoadVKeepsIt",
+     "var t = \"<a>\\n <b/>\\n</a>\"; var d = new XmlDocument(); d.parse(t); var e = new XmlDocument();\n"
+     "e.__invokeMethod(\"<load>\", new ByteStream(new ByteArray(t))); var f = new XmlDocument(); "
+     "f.load(new ByteStream(new ByteArray(t)));\n"
+     "out.report(d.documentElement.childNodes.length, e.documentElement.childNodes.length, "
+     "f.documentElement.childNodes.length);",
+     {"1 3 1"}},
+    {"SaveWritesTheTextOnceWithoutAMark",
+     std::string(kSink) + "var d = new XmlDocument(); d.appendChild(d.createElement(\"a\")).appendChild(d.createTextNode(\"\\u00e9\"));\n"
+                          "var s = new T::Sink(); d.save(s);\n"
+                          "out.report(s.calls, s.bytes.length, new String(s.bytes) == d.toString()); d.save(d);",
+     {"1 10 true", "! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}},
+    {"EntityEscapes",
+     "out.report(XmlDocument.encodeXML(\"<a href=\\\"x\\\">&'</a>\"), XmlDocument.decodeXML(\"&amp;lt;&apos;&#65;\"),\n"
+     "XmlDocument.hasFeature(\"XML\", \"1.0\"), XmlDocument.hasFeature(\"XML\", \"\"), XmlDocument.hasFeature(\"XML\", "
+     "\"2.0\"), XmlDocument.hasFeature(\"xml\", \"1.0\"));",
+     {"\"&lt;a href=&quot;x&quot;&gt;&amp;'&lt;/a&gt;\" \"&lt;'&#65;\" true true false false"}},
+    {"LookupsById",
+     "var d = XML <<-<r><a id=\"k\"/><b ID=\"k\"/></r>->>; out.report(d.getElementById(\"k\").tagName, "
+     "d.getElementById(\"q\").isValid, d.getElementById(\"a\\\"b\").isValid);\n"
+     "var l = d.getElementsByTagName(\"a\"); d.documentElement.appendChild(d.createElement(\"a\")); "
+     "d.documentElement.removeChild(d.documentElement.firstChild);\n"
+     "out.report(l.length, l[0].parentNode.isValid, d.getElementsByTagName(\"a\").length);",
+     {"\"b\" false false", "1 false 1"}},
+    {"ImportNodeCopies",
+     "var a = XML <<-<a><b/></a>->>; var d = new XmlDocument(); var c = d.importNode(a.documentElement, true);\n"
+     "out.report(c.xml, c.ownerDocument.isEqualNode(d), a.documentElement.hasChildNodes()); d.importNode(\"x\", true);",
+     {"\"<a><b/></a>\r\n\" true true", "! SYS-23:5 MethodAccess_InvalidArgs"}},
+    {"ShiftingInCopiesDeep",
+     "var a = XML <<-<a><b/></a>->>; var d = new XmlDocument(); out.report(d << a == d);\n"
+     "a.documentElement.appendChild(a.createElement(\"c\")); out.report(d.documentElement.childNodes.length);\n"
+     "d << a.documentElement; out.report(d.toString(), d.createElement(\"x\").isValid); d << 5;",
+     {"true", "1", "\"\" false", "! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::Object.<<)"}},
+    {"LiteralsAreTrimmedAndCheckedOnEveryEvaluation",
+     "for (var i = 0; i < 2; i++) { try { var d = XML <<-\n\n  <a/>  \n\n->>; out.report(d.toString()); var e = XML <<-<a>->>; }\n"
+     "catch (e) { out.report(e.message); } }",
+     {"\"<a/>\n\"", "\"Syntax_ParsingError(1, 4)\"", "\"<a/>\n\"", "\"Syntax_ParsingError(1, 4)\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Document, XmlCases, ::testing::ValuesIn(kDocument),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+const ScriptCase kValues[] = {
+    {"AnEmptyMapIsAnEmptyRoot",
+     "var d = new XmlDocument(); d.setObject({}); out.report(d.toString(), d.getObject()[\"root\"]);",
+     {"\"<?xml version=\"1.0\"?>\n<root/>\n\" \"\""}},
+    {"AtKeysAreAttributesTheEmptyKeyText",
+     "var d = new XmlDocument(); d.setObject({p: {\"@id\": 7, \"\": \"Hi\"}}); var o = d.getObject();\n"
+     "out.report(d.documentElement.xml, o[\"p\"][\"@id\"], o[\"p\"][\"\"]);",
+     {"\"<p id=\"7\">Hi</p>\r\n\" \"7\" \"Hi\""}},
+    {"RepeatedSiblingsReadBackAsAnArray",
+     "var d = XML <<-<r><x>1</x><y>2</y><x>3</x></r>->>; var o = d.getObject()[\"r\"]; var k = \"\";\n"
+     "for (var n in o) k = k + n; out.report(k, o[\"x\"].length, o[\"x\"][1], o[\"y\"]);",
+     {"\"xy\" 2 \"3\" \"2\""}},
+    {"ArraysAreSiblingsOfOneName",
+     "var d = new XmlDocument(); d.setObject([1, [2, 3]]); var a = d.getObject()[\"root\"][\"array\"];\n"
+     "out.report(a.length, a[2], d.documentElement.firstChild.xml); d.setObject({k: [1]}); "
+     "out.report(d.getObject()[\"root\"][\"k\"]);",
+     {"3 \"3\" \"<array>1</array>\r\n\"", "\"1\""}},
+    {"OnlyMapsAndArraysAreWritten",
+     "var d = XML <<-<keep/>->>; try { d.setObject(5); } catch (e) { out.report(e.message); }\n"
+     "var m = {}; m[\"a\"] = {b: m}; try { d.setObject(m); } catch (e) { out.report(e.message); }\n"
+     "out.report(d.documentElement.tagName); d << d.createElement(\"e\"); out.report(d.getObject());",
+     {"\"MethodAccess_InvalidArgs\"", "\"MethodAccess_InvalidArgs\"", "\"keep\"", "null"}},
+};
+INSTANTIATE_TEST_SUITE_P(Values, XmlCases, ::testing::ValuesIn(kValues),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(XmlScript, ElementTreeReadsWhatWeSave) {
+    run(std::string(kSink) +
+        "var d = new XmlDocument(); d.appendChild(d.createProcessingInstruction(\"xml\", \"version=\\\"1.0\\\"\"));\n"
+        "var r = d.appendChild(d.createElement(\"r\")); r.setAttribute(\"q\", \"a\\\"<b&\");\n"
+        "r.appendChild(d.createElement(\"x\")).appendChild(d.createTextNode(\"1 < 2 & \\u00e9\"));\n"
+        "r.appendChild(d.createComment(\"c\")); r.appendChild(d.createCDATASection(\"<z>\"));\n"
+        "var s = new T::Sink(); d.save(s); out.report(s.bytes);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const QByteArray seen = pythonBytes(
+        "(lambda r: (r.tag + '|' + r.get('q') + '|' + r[0].tag + '|' + r[0].text + '|' + (r[0].tail or '').strip()"
+        ").encode())(__import__('xml.etree.ElementTree').etree.ElementTree.fromstring(d))",
+        *values[0][0].toBinary());
+    EXPECT_EQ(QString::fromUtf8(seen), QString::fromUtf8("r|a\"<b&|x|1 < 2 & \xC3\xA9|<z>"));
+    EXPECT_FALSE(values[0][0].toBinary()->startsWith("\xEF\xBB\xBF"));
+}
+
+// No script member leads to a document type (docType is always invalid); other libraries
+// wrap it from the DOM.
+TEST_F(XmlScript, DocumentTypeAndProcessingInstructionFacts) {
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QStringLiteral("<!DOCTYPE note SYSTEM \"note.dtd\"><note/>")));
+    Reference::Local<IJEXObject> type = XmlNodeObject::fromQDomNode(context(), document.doctype());
+    ASSERT_EQ(type->cls().name(), qn(u"JEX::Common::Core::XmlDocumentType"));
+    const auto read = [&type](const char16_t* name) {
+        return shownValue(type->property(symbol_t(string_t(name)), -1).get());
+    };
+    EXPECT_EQ(read(u"docTypeName"), "\"note\"");
+    EXPECT_EQ(read(u"systemId"), "\"note.dtd\"");
+    EXPECT_EQ(read(u"publicId"), "\"\"");
+    EXPECT_EQ(read(u"entities"), "<JEX::Common::Core::XmlNamedNodeMap>");
+    // Qt frees a document type with its document, whatever handles remain: the wrapper goes first.
+    type.reset();
+    context().referenceManager().fullGC(false);
+    EXPECT_EQ(run("var p = new XmlDocument().createProcessingInstruction(\"t\", \"d\"); p.data = \"e\"; out.report(p.xml);\n"
+                  "p.target = \"x\";"),
+              (std::vector<std::string>{
+                  "\"<?t e?>\"",
+                  "! SYS-22:4 PropertyAccess_NonWritableProperty(JEX::Common::Core::XmlProcessingInstruction, target)"}));
+}
+
+// A node keeps its document alive: Qt frees a document with its last handle, though nodes of
+// it are still held.
+TEST_F(XmlScript, ANodeOutlivesTheDocumentObjectItCameFrom) {
+    run("var l = XML <<-<r><a x=\"1\"/></r>->>.getElementsByTagName(\"a\"); var m = l[0].attributes;\n"
+        "out.report(new XmlDocument().createElement(\"e\"), l, m);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    context().referenceManager().fullGC(false);
+    for (int i = 0; i < 3; ++i)
+        QDomDocument(QString()).createElement(QStringLiteral("reuse")); // fills memory a freed document left
+    const auto read = [](const Variant& object, const char16_t* name) {
+        return object.object()->property(symbol_t(string_t(name)), -1).get();
+    };
+    const Variant owner = read(values[0][0], u"ownerDocument");
+    EXPECT_EQ(shownValue(read(owner, u"xml")), "\"\"");
+    EXPECT_EQ(shownValue(read(values[0][1], u"length")), "1");
+    EXPECT_EQ(shownValue(read(values[0][2], u"length")), "1");
+}
+
+TEST_F(XmlScript, LoadFollowsTheDeclaredEncodingParseDoesNot) {
+    const QByteArray latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>");
+    EXPECT_EQ(run("var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(latin1) +
+                  ")); var e = new XmlDocument();\n"
+                  "e.parse(\"<?xml version=\\\"1.0\\\" encoding=\\\"ISO-8859-1\\\"?><a>\\u00e9</a>\");\n"
+                  "out.report(d.documentElement.text, e.documentElement.text); d.load(new ByteStream(new ByteArray()));"),
+              (std::vector<std::string>{"\"\xC3\xA9\" \"\xC3\xA9\"",
+                                        "! JEX::Common::Core::XMLDocument-1:1 Syntax_ParsingError(1, 1)"}));
+}
+
+TEST_F(XmlScript, LoadFollowsAUtf16ByteOrderMark) {
+    QByteArray bytes("\xFF\xFE", 2);
+    const QString text = QStringLiteral("<a>\u00e9\u4e2d</a>");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    EXPECT_EQ(run("var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(bytes) +
+                  ")); out.report(d.documentElement.text);"),
+              (std::vector<std::string>{"\"\xC3\xA9\xE4\xB8\xAD\""}));
+}
+
+// An id is compared with the attribute itself, never read as path text.
+TEST_F(XmlScript, GetElementByIdTakesTheIdAsPlainText) {
+    EXPECT_EQ(run("var d = XML <<-<r><e ID='x\"]|//*[@ID=\"y' n='1'/><e ID='y' n='2'/><e ID='a\"b' n='3'/></r>->>;\n"
+                  "out.report(d.getElementById(\"x\\\"]|//*[@ID=\\\"y\").getAttribute(\"n\"), "
+                  "d.getElementById(\"a\\\"b\").getAttribute(\"n\"), d.getElementById(\"*\").isValid);"),
+              (std::vector<std::string>{"\"1\" \"3\" false"}));
+}
+
+// Entities nested to stay below Qt's limit for one entity (3,000 characters each), referenced
+// often enough to expand a small text some 500 times.
+QByteArray manyLaughs() {
+    QByteArray text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY l0 \"lol\">";
+    for (int level = 1; level <= 3; ++level) {
+        text += "<!ENTITY l" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            text += "&l" + QByteArray::number(level - 1) + ";";
+        text += "\">";
+    }
+    text += "]><r>";
+    for (int i = 0; i < 5000; ++i)
+        text += "&l3;";
+    return text + "</r>";
+}
+
+// Script text for the bytes as a String, with the literal's quotes and backslashes escaped.
+std::string stringOf(const QByteArray& bytes) {
+    std::string escaped;
+    for (const char c : bytes) {
+        if (c == '"' || c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    return "\"" + escaped + "\"";
+}
+
+TEST_F(XmlScript, EntityExpansionIsBoundedInEveryReader) {
+    const QByteArray laughs = manyLaughs();
+    const std::string reader = "new ByteStream(" + byteArrayOf(laughs) + ")";
+    EXPECT_EQ(run("var d = new XmlDocument(); var t = " + stringOf(laughs) + ";\n"
+                  "try { d.parse(t); } catch (e) { out.report(e.code); }\n"
+                  "try { d.load(" + reader + "); } catch (e) { out.report(e.code); }\n"
+                  "try { d.__invokeMethod(\"<load>\", " + reader + "); } catch (e) { out.report(e.code); }\n"
+                  "try { var l = XML <<-" + laughs.toStdString() + "->>; } catch (e) { out.report(e.code); }\n"),
+              (std::vector<std::string>{"1", "1", "1", "1"}));
+}
+
+TEST_F(XmlScript, TheClassicBillionLaughsFails) {
+    QByteArray text = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY l0 \"lol\">";
+    for (int level = 1; level <= 9; ++level) {
+        text += "<!ENTITY l" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            text += "&l" + QByteArray::number(level - 1) + ";";
+        text += "\">";
+    }
+    EXPECT_EQ(run("var d = new XmlDocument(); d.parse(" + stringOf(text + "]><r>&l9;</r>") + ");"),
+              (std::vector<std::string>{"! JEX::Common::Core::XMLDocument-1:1 Syntax_ParsingError(1, 327)"}));
+}
+
+TEST_F(XmlScript, DeepTextFailsInsteadOfExhaustingTheStack) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "<a>";
+    EXPECT_EQ(run("var d = new XmlDocument(); var t = \"" + text + "\"; try { d.parse(t); } catch (e) { "
+                  "out.report(e.message); }\n"
+                  "var s = \"\"; for (var i = 0; i < 1000; i++) s = s + \"<a>\"; for (var i = 0; i < 1000; i++) "
+                  "s = s + \"</a>\";\n d.parse(s); out.report(d.getElementsByTagName(\"a\").length);"),
+              (std::vector<std::string>{"\"Syntax_ParsingError(1, 3075)\"", "1000"}));
+}
+
+// A local file and a loopback server, both named by the document: neither is read.
+// Counts the requests for anything but its two documents.
+const char* const kPeerProgram = R"(
+    hits = 0
+    def do_GET(self):
+        if self.path == '/hits':
+            return self.reply(200, b'<n>%d</n>' % H.hits)
+        if self.path == '/doc.xml':
+            return self.reply(200, b'<r><v>1</v></r>')
+        H.hits += 1
+        self.reply(404, b'<missing/>')
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        self.reply(200, b'<p>' + body + b'</p>')
+)";
+
+class XmlPeer : public XmlScript {
+protected:
+    std::string url(const char* path) const { return "\"" + mServer.url(path) + "\""; }
+
+    LoopbackServer mServer{kPeerProgram};
+    const int mPort = mServer.port();
+};
+
+TEST_F(XmlPeer, GetReadsPostsAndRefusesOtherStatuses) {
+    ASSERT_NE(mPort, 0);
+    EXPECT_EQ(run("var d = new XmlDocument(); d.get(" + url("doc.xml") + "); out.report(d.documentElement.text);\n"
+                  "d.get(" + url("echo") + ", \"a=1\"); out.report(d.documentElement.text);\n"
+                  "try { d.get(" + url("missing") + "); } catch (e) { out.report(e.message); }\n"
+                  "out.report(d.documentElement.text);"),
+              (std::vector<std::string>{"\"1\"", "\"a=1\"",
+                                        "\"ResourceLoading_CommunicationError(http status failed [404])\"", "\"a=1\""}));
+}
+
+TEST_F(XmlPeer, ExternalEntitiesAndDtdsAreNeverRead) {
+    ASSERT_NE(mPort, 0);
+    QTemporaryFile secret;
+    ASSERT_TRUE(secret.open());
+    secret.write("SECRET-CONTENT");
+    secret.flush();
+    const std::string file = "file://" + secret.fileName().toStdString();
+    const std::string served = "http://127.0.0.1:" + std::to_string(mPort);
+    const std::string text = "<!DOCTYPE r SYSTEM '" + served + "/ext.dtd' [<!ENTITY f SYSTEM '" + file +
+                             "'><!ENTITY h SYSTEM '" + served + "/ent'><!ENTITY % p SYSTEM '" + served +
+                             "/pe'>%p;]><r>&f;&h;</r>";
+    EXPECT_EQ(run("var t = " + stringOf(QByteArray::fromStdString(text)) + "; var d = new XmlDocument(); d.parse(t);\n"
+                  "var e = new XmlDocument(); e.load(new ByteStream(new ByteArray(t))); var l = XML <<-" + text +
+                  "->>;\n"
+                  "out.report(d.documentElement.text, e.documentElement.text, l.toString().indexOf(\"SECRET\"));\n"
+                  "var n = new XmlDocument(); n.get(" + url("hits") + "); out.report(n.documentElement.text);"),
+              (std::vector<std::string>{"\"\" \"\" -1", "\"0\""}));
+}
+
+// Writing, normalising and converting walk a tree of any depth without native recursion.
+TEST_F(XmlScript, DeepTreesAreWalkedWithoutNativeRecursion) {
+    EXPECT_EQ(run("var d = new XmlDocument(); var e = d.createElement(\"a\"); e.appendChild(d.createTextNode(\"\"));\n"
+                  "for (var i = 1; i < 100000; i++) { var p = d.createElement(\"a\"); p.appendChild(e); e = p; }\n"
+                  "d.appendChild(e); d.normalize(); var o = d.getObject(); var m = \"x\";\n"
+                  "for (var i = 0; i < 100000; i++) m = {a: m};\n"
+                  "var w = new XmlDocument(); w.setObject(m); out.report(w.getElementsByTagName(\"a\").length, "
+                  "d.getElementsByTagName(\"a\").length, o[\"a\"][\"a\"][\"a\"][\"a\"] != null);"),
+              (std::vector<std::string>{"100000 100000 true"}));
+}
+
+TEST_F(XmlScript, TheCompactWriterNeedsNoStackPerLevel) {
+    run("out.report(new XmlDocument());");
+    ASSERT_EQ(values.size(), 1u);
+    const auto* writer = dynamic_cast<const XmlNodeObject*>(values[0][0].object());
+    ASSERT_NE(writer, nullptr);
+    QDomDocument document;
+    QDomNode top = document.createTextNode(QStringLiteral("t"));
+    constexpr int kDepth = 3000;
+    for (int i = 0; i < kDepth; ++i) {
+        QDomElement parent = document.createElement(QStringLiteral("a"));
+        parent.appendChild(top);
+        top = parent;
+    }
+    QString text;
+    // A thread with a stack far smaller than a recursive walk of this depth would use.
+    QThread* thread = QThread::create([&] { text = writer->getXML(top, 0); });
+    thread->setStackSize(128 * 1024);
+    thread->start();
+    ASSERT_TRUE(thread->wait(60000));
+    delete thread;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<a><a>")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("</a>\r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("</a>\r\n")), kDepth);
+}
+
+} // namespace
+} // namespace jex::test
