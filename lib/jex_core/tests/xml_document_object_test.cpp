@@ -202,7 +202,7 @@ const ScriptCase kDocument[] = {
      "var a = XML <<-<a><b/></a>->>; var d = new XmlDocument(); out.report(d << a == d);\n"
      "a.documentElement.appendChild(a.createElement(\"c\")); out.report(d.documentElement.childNodes.length);\n"
      "d << a.documentElement; out.report(d.toString(), d.createElement(\"x\").isValid); d << 5;",
-     {"true", "1", "\"\" false", "! SYS-500:3 Internal_NotImplemented(JEX::Common::Core::Object.<<)"}},
+     {"true", "1", "\"\" false", "! SYS-26:1 StreamAccess_NonSupportedStreamInOperator"}},
     {"LiteralsAreTrimmedAndCheckedOnEveryEvaluation",
      "for (var i = 0; i < 2; i++) { try { var d = XML <<-\n\n  <a/>  \n\n->>; out.report(d.toString()); var e = XML <<-<a>->>; }\n"
      "catch (e) { out.report(e.message); } }",
