@@ -2,7 +2,7 @@
 // the compiler byte for byte (bench/compiler_outputs). Not a user tool.
 //
 //   jexcdump [--fuzz-flags] FILE
-//   jexcdump --bench-script
+//   jexcdump --bench-script [--compile-only]
 //
 // Writes to standard output, in this order: the parse outcome (the error's category, code,
 // sub-code and message when one is raised); the syntax-tree dump with every node's range as
@@ -52,7 +52,8 @@ struct Options {
 
 // One parse of the text and what it makes: without meta information the tree dump and the
 // bytecode listing, with it the code-completion text.
-void parseAndCompile(const QString& text, const Options& options, bool metaInfo, QTextStream& out) {
+void parseAndCompile(const QString& text, const Options& options, bool metaInfo, QTextStream& out,
+                     bool dump = true) {
     const common::SourceHolder source(QUrl(QStringLiteral("file:///dump.jex")), jex::string_t(text));
     jex5::Lexer lexer(source);
     jex5::ast::Context context(lexer, metaInfo, options.compat);
@@ -71,13 +72,17 @@ void parseAndCompile(const QString& text, const Options& options, bool metaInfo,
         out << "== code completion\n" << context.exportCodeCompletionText() << "\n";
         return;
     }
-    out << "== tree\n";
-    context.dump(out);
+    if (dump) {
+        out << "== tree\n";
+        context.dump(out);
+    }
     out << "== bytecode\n";
     try {
         jex5::assemble::Context assembler(context, jex5::assemble::AssembleMode::Normal);
         assembler.setOptimizeLevel(jex5::assemble::OptimizeLevel::Full);
         const jex5::bytecode_ptr_t unit = assembler.compile();
+        if (!dump)
+            return;
         QString listing;
         QTextStream s(&listing);
         jex5::BytecodeSerializer(unit).dump(s);
@@ -91,13 +96,15 @@ void parseAndCompile(const QString& text, const Options& options, bool metaInfo,
 } // namespace
 
 int main(int argc, char** argv) {
-    bool fuzzFlags = false, benchScript = false;
+    bool fuzzFlags = false, benchScript = false, compileOnly = false;
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fuzz-flags") == 0)
             fuzzFlags = true;
         else if (std::strcmp(argv[i], "--bench-script") == 0)
             benchScript = true;
+        else if (std::strcmp(argv[i], "--compile-only") == 0)
+            compileOnly = true;
         else
             path = argv[i];
     }
@@ -129,6 +136,12 @@ int main(int argc, char** argv) {
     }
     const QString text = QString::fromUtf8(bytes);
 
+    if (compileOnly) {
+        QString ignored;
+        QTextStream sink(&ignored);
+        parseAndCompile(text, options, false, sink, false);
+        return 0;
+    }
     QFile stdoutFile;
     stdoutFile.open(stdout, QIODevice::WriteOnly);
     QTextStream out(&stdoutFile);
