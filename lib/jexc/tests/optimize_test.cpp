@@ -124,7 +124,7 @@ public:
     }
 
     inst_list_t list(const std::vector<In>& ins) {
-        inst_list_t out(mCtx.asmMem());
+        inst_list_t out;
         for (const In& in : ins)
             out.push_back(make(in));
         return out;
@@ -487,7 +487,7 @@ TEST(Optimize, FoldedValueReusesAnEqualConstant) {
 
 TEST(Optimize, RewritesKeepSourcePositions) {
     Unit unit(OptimizeLevel::Full);
-    inst_list_t insts(unit.ctx().asmMem());
+    inst_list_t insts;
     insts.push_back(unit.make(push(I(2)), SourceLocation(1)));
     insts.push_back(unit.make(push(I(3)), SourceLocation(2)));
     insts.push_back(unit.make(binary(OpCode::ADD), SourceLocation(3)));
@@ -502,7 +502,7 @@ TEST(Optimize, RewritesKeepSourcePositions) {
     EXPECT_EQ(jf.position(), SourceLocation(5));
     EXPECT_EQ(jf.opf(), OpFlags::In0Constant);
     Unit plain(OptimizeLevel::Full);
-    inst_list_t sum(plain.ctx().asmMem());
+    inst_list_t sum;
     sum.push_back(plain.make(push(I(2)), SourceLocation(1)));
     sum.push_back(plain.make(push(I(3)), SourceLocation(2)));
     sum.push_back(plain.make(binary(OpCode::ADD), SourceLocation(3)));
@@ -547,7 +547,7 @@ TEST(Optimize, EverySectionOfTheContext) {
 
 TEST(Optimize, EmptyListStaysEmpty) {
     Unit unit(OptimizeLevel::Full);
-    inst_list_t insts(unit.ctx().asmMem());
+    inst_list_t insts;
     assemble::optimize(unit.ctx(), insts);
     EXPECT_TRUE(insts.empty());
 }

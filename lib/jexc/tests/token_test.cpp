@@ -77,7 +77,7 @@ TEST(Token, DefaultToken) {
     EXPECT_EQ(t.type, TokenType::Unknown);
     EXPECT_TRUE(t.range.empty());
     EXPECT_EQ(t.value, 0u);
-    EXPECT_EQ(t.fixed, fixed_t());
+    EXPECT_EQ(t.getFixed(), fixed_t());
     EXPECT_TRUE(t.getTokenString().empty());
     EXPECT_EQ(t.toHRString(), u"トークン \"\"");
     EXPECT_TRUE(t.toSymbol().empty());
@@ -120,7 +120,7 @@ TEST(Token, GettersAnswerZeroForOtherKinds) {
     EXPECT_EQ(t.getInteger(), 0);
 
     t.type = TokenType::Fixed;
-    t.fixed = fixed_t::fromInteger(3);
+    t.setFixed(fixed_t::fromInteger(3));
     EXPECT_EQ(t.getFixed(), fixed_t::fromInteger(3));
     t.type = TokenType::Integer;
     EXPECT_EQ(t.getFixed(), fixed_t());
@@ -215,7 +215,7 @@ TEST(Token, ImmediateValues) {
     EXPECT_EQ(n.toImmediate().getNumber(), 0.5);
 
     Token f = whole(u"1.5f", TokenType::Fixed);
-    f.fixed = fixed_t::fromInternalValue(15000);
+    f.setFixed(fixed_t::fromInternalValue(15000));
     EXPECT_EQ(f.toImmediate().getFixed(), fixed_t::fromInternalValue(15000));
 
     EXPECT_TRUE(whole(u"TRUE", TokenType::Boolean).toImmediate().getBoolean());

@@ -306,7 +306,7 @@ TEST(Tokenizer, NumbersAndTheirValues) {
         case F:
             EXPECT_EQ(t.type, T::Fixed) << describe(c.text);
             EXPECT_EQ(t.getFixed(), fixed_t::fromNumber(c.value)) << describe(c.text);
-            EXPECT_EQ(t.value, 0u);
+            EXPECT_EQ(t.value, static_cast<std::uint64_t>(fixed_t::fromNumber(c.value).internalValue())) << describe(c.text);
             break;
         }
     }

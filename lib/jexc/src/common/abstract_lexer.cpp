@@ -52,12 +52,14 @@ Token AbstractLexer::nextToken() {
     if (mInsertedToken.type != TokenType::Unknown) {
         Token inserted = mInsertedToken;
         mInsertedToken = Token();
+        mLastIndex = SourceLocation::NoToken;
         return inserted;
     }
     const std::size_t last = mTokens.size() - 1;
-    const Token& token = mTokens[std::min<std::uint64_t>(mPosition, last)];
+    const std::size_t index = std::min<std::uint64_t>(mPosition, last);
     ++mPosition;
-    return token;
+    mLastIndex = static_cast<std::uint32_t>(index);
+    return mTokens[index];
 }
 
 Token AbstractLexer::curToken() {

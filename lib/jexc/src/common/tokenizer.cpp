@@ -488,7 +488,7 @@ TokenType Scanner::scanNumber(Token& t, std::int64_t begin) {
     if (mSrc[mPos] == u'f' || mSrc[mPos] == u'F') {
         ++mPos;
         // Reads the integer digits and up to four fraction digits; an exponent is ignored.
-        t.fixed = fixed_t::fromString(s);
+        t.setFixed(fixed_t::fromString(s));
         return TokenType::Fixed;
     }
     if (fraction.second == 0 && !hasExponent) {

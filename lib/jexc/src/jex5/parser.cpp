@@ -113,7 +113,10 @@ int Parser::yylex(BisonParser::value_type* value, common::SourceRange* range) {
     default:
         break;
     }
-    *range = token.range;
+    // The range knows its token, so that the nodes built over it trim it without a search.
+    const std::uint32_t index = mLexer.lastTokenIndex();
+    *range = common::SourceRange(SourceLocation(token.range.begin().pos(), index),
+                                 SourceLocation(token.range.end().pos(), index));
     return static_cast<int>(token.type);
 }
 
@@ -134,7 +137,14 @@ void Parser::yyerror(const BisonParser&, const common::SourceRange&, const std::
         mContext.exp_msg(mCurToken.range.begin(), errorDetail(mCurToken, mPrevToken)));
 }
 
-SourceLocation Parser::firstMeaningfulLocation() const { return mLexer.firstMeaningfulToken().range.begin(); }
+SourceLocation Parser::firstMeaningfulLocation() const {
+    const std::vector<Token>& tokens = mLexer.tokens();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (mLexer.isMeaningfulToken(tokens[i].type))
+            return SourceLocation(tokens[i].range.begin().pos(), static_cast<std::uint32_t>(i));
+    }
+    return mLexer.firstMeaningfulToken().range.begin(); // the fatal check of a list without one
+}
 
 void Parser::supplySemicolon(SourceLocation at) {
     mLexer.insertToken(Token(mLexer.src(), TokenType::Semicolon, at, 0));

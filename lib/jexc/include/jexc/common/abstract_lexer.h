@@ -38,6 +38,9 @@ public:
     // The waiting inserted token if there is one, else the token at the position, which
     // then advances; past the end every call answers the final Eof.
     Token nextToken();
+    // Where in the list the token nextToken handed out last stands; SourceLocation::NoToken
+    // for an inserted token (or before the first read).
+    std::uint32_t lastTokenIndex() const noexcept { return mLastIndex; }
     // The token nextToken handed out last from the list (the first before any read).
     Token curToken();
     void ungetToken();
@@ -81,6 +84,7 @@ private:
     std::vector<Token> mTokens;
     Token mInsertedToken;
     std::uint64_t mPosition = 0;
+    std::uint32_t mLastIndex = SourceLocation::NoToken;
 };
 
 } // namespace jex::compiler::common

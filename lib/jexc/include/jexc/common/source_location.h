@@ -4,22 +4,34 @@
 
 namespace jex::compiler::common {
 
-// An offset into a source text, in UTF-16 code units. -1 means "no location".
+// An offset into a source text, in UTF-16 code units. -1 means "no location". A location the
+// lexer handed out also knows its token: the index, in the lexer's list, of the token that
+// begins there (a range's begin) or ends there (a range's end), so that trimming a range to
+// its tokens needs no search. Offsets fit 32 bits (a text is a QString); locations compare by
+// offset alone, and arithmetic gives a location without a token.
 class SourceLocation {
 public:
+    static constexpr std::uint32_t NoToken = ~std::uint32_t(0);
+
     constexpr SourceLocation() noexcept = default;
     // Explicit, so that SourceRange(int, int) cannot silently pick the (begin, length) form.
-    constexpr explicit SourceLocation(std::int64_t pos) noexcept : mPos(pos) {}
+    constexpr explicit SourceLocation(std::int64_t pos) noexcept : mPos(static_cast<std::int32_t>(pos)) {}
+    constexpr SourceLocation(std::int64_t pos, std::uint32_t token) noexcept
+        : mPos(static_cast<std::int32_t>(pos)), mToken(token) {}
 
     constexpr std::int64_t pos() const noexcept { return mPos; }
     constexpr bool empty() const noexcept { return mPos == -1; }
+    // The index of the token that begins or ends here; NoToken when not known.
+    constexpr std::uint32_t token() const noexcept { return mToken; }
 
     constexpr SourceLocation& operator++() noexcept {
         ++mPos;
+        mToken = NoToken;
         return *this;
     }
     constexpr SourceLocation& operator--() noexcept {
         --mPos;
+        mToken = NoToken;
         return *this;
     }
     constexpr SourceLocation operator+(std::int64_t n) const noexcept { return SourceLocation(mPos + n); }
@@ -34,7 +46,8 @@ public:
     friend constexpr bool operator>=(SourceLocation a, SourceLocation b) noexcept { return a.mPos >= b.mPos; }
 
 private:
-    std::int64_t mPos = -1;
+    std::int32_t mPos = -1;
+    std::uint32_t mToken = NoToken;
 };
 
 // A span [begin, end) of a source text. Nothing checks begin <= end; only (-1, -1) is empty,

@@ -20,11 +20,10 @@ struct Token {
     const char16_t* text = nullptr;
     TokenType type = TokenType::Unknown;
     SourceRange range;
-    // Integer: the signed value; Number: the bits of the double; names, reserved words, event
-    // keywords, annotations and literal names: the symbol hash of the token text; else 0.
+    // Integer: the signed value; Number: the bits of the double; Fixed: the fixed value's
+    // internal count; names, reserved words, event keywords, annotations and literal names: the
+    // symbol hash of the token text; else 0. One field for all, so a token takes 40 bytes.
     std::uint64_t value = 0;
-    // The value of a Fixed literal; zero for other kinds.
-    fixed_t fixed;
 
     Token() noexcept = default;
     Token(const char16_t* text, TokenType type, SourceLocation at, std::uint64_t length) noexcept
@@ -51,7 +50,10 @@ struct Token {
         std::memcpy(&d, &value, sizeof d);
         return d;
     }
-    fixed_t getFixed() const noexcept { return type == TokenType::Fixed ? fixed : fixed_t(); }
+    fixed_t getFixed() const noexcept {
+        return type == TokenType::Fixed ? fixed_t::fromInternalValue(static_cast<std::int64_t>(value)) : fixed_t();
+    }
+    void setFixed(fixed_t f) noexcept { value = static_cast<std::uint64_t>(f.internalValue()); }
     // true, TRUE and True are true; false in any letter case is false.
     bool getBoolean() const noexcept {
         return type == TokenType::Boolean && text && range.distance() > 0 && string_t::lower_case(*begin()) == u't';
@@ -75,5 +77,6 @@ struct Token {
 private:
     const char16_t* begin() const noexcept { return text + range.begin().pos(); }
 };
+static_assert(sizeof(Token) == 40, "a source's token list holds one per few characters: keep it compact");
 
 } // namespace jex::compiler::common

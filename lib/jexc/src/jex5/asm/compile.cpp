@@ -66,23 +66,26 @@ private:
     // Removes the label instructions, binding each label to the index its successor gets.
     void bindLabels() {
         inst_list_t& insts = mInfo.insts();
-        std::uint32_t index = 0;
-        for (auto it = insts.begin(); it != insts.end();) {
-            if (it->opc() != OpCode::LABEL) {
-                ++it;
-                ++index;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < insts.size(); ++i) {
+            Instruction& in = insts[i];
+            if (in.opc() != OpCode::LABEL) {
+                if (kept != i)
+                    insts[kept] = std::move(in);
+                ++kept;
                 continue;
             }
-            const long long id = it->opr(0).getInteger();
-            const long long type = it->opr(1).getInteger();
-            const bool added =
-                mLabels.try_emplace(static_cast<std::uint64_t>(id), LabelEntry{static_cast<LabelType>(type), index})
-                    .second;
+            const long long id = in.opr(0).getInteger();
+            const long long type = in.opr(1).getInteger();
+            const bool added = mLabels
+                                   .try_emplace(static_cast<std::uint64_t>(id),
+                                                LabelEntry{static_cast<LabelType>(type), static_cast<std::uint32_t>(kept)})
+                                   .second;
             if (!added)
                 throw exceptions::Compiler::InternalError_DuplecatedLabel(
-                    mAstCtx.exp_msg(it->position(), labelText(type)));
-            it = insts.erase(it);
+                    mAstCtx.exp_msg(in.position(), labelText(type)));
         }
+        insts.erase(insts.begin() + static_cast<std::ptrdiff_t>(kept), insts.end());
     }
 
     // Replaces the (label id, label type) pair at `k` by the offset relative to the next instruction.
@@ -133,7 +136,8 @@ private:
             }
             c.instructions.push_back(std::move(in));
         }
-        insts.clear();
+        inst_list_t().swap(insts); // the moved-from list's room goes back at once
+
         c.pure = mInfo.isConst() || pure;
     }
 

@@ -72,7 +72,7 @@ SectionInfo::SectionInfo(Context& asmCtx, code_section_id_t id, string_t caption
                          const common::SourceRange& range, bool isConst, TypeInfo returnType,
                          std::shared_ptr<ast::VariableResolver> resolver)
     : mAsmCtx(asmCtx), mId(id), mCaption(std::move(caption)), mType(type), mRange(range), mIsConst(isConst),
-      mReturnType(std::move(returnType)), mVariableResolver(std::move(resolver)), mInsts(asmCtx.asmMem()) {
+      mReturnType(std::move(returnType)), mVariableResolver(std::move(resolver)) {
     JEX_ASSERT(mVariableResolver != nullptr);
 }
 

@@ -35,18 +35,17 @@ bool divideOrKeep(Primitive& out, Op op) {
 
 } // namespace
 
-bool LocalOptimizerConstantProgation::apply(inst_list_t&, inst_list_t::iterator& it) {
-    Instruction& in = *it;
+bool foldConstant(Context& ctx, Instruction& in) {
     // Only a pushed result can become a PUSH.
     if (in.opfAcc() != OpFlags::None)
         return false;
     const bool in0Constant = in.opf0() == OpFlags::In0Constant;
     const bool bothConstant = in0Constant && in.opf1() == OpFlags::In1Constant;
-    const std::vector<Primitive>& consts = mCtx.consts();
+    const std::vector<Primitive>& consts = ctx.consts();
     const auto c0 = [&]() -> const Primitive& { return constantAt(consts, in, 0); };
     const auto c1 = [&]() -> const Primitive& { return constantAt(consts, in, 1); };
     // Scripts of the old dialect compare and take remainders by its own rules at run time.
-    const auto compat = [this] { return mCtx.astCtx().isCompatMode(); };
+    const auto compat = [&ctx] { return ctx.astCtx().isCompatMode(); };
 
     Primitive value;
     switch (in.opc()) {
@@ -131,7 +130,7 @@ bool LocalOptimizerConstantProgation::apply(inst_list_t&, inst_list_t::iterator&
         return false;
     }
     // Registering may grow the table, so no reference into it is used from here on.
-    const constant_id_t id = mCtx.regConst(value);
+    const constant_id_t id = ctx.regConst(value);
     in = Instruction::make(OpCode::PUSH, in.position(), Primitive::Integer(id.id()));
     return true;
 }

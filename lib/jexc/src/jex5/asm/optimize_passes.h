@@ -2,82 +2,33 @@
 
 #include <jexc/jex5/asm/context.h>
 
-#include <iterator>
-
 namespace jex::compiler::jex5::assemble::optimizer {
 
-// One rewrite rule. `it` designates the current instruction; a pass that rewrites returns
-// true and may move `it` (possibly to the end), so that the remaining passes of the same
-// position see what now stands there.
-class LocalOptimizer {
-public:
-    virtual ~LocalOptimizer() = default;
-    virtual bool apply(inst_list_t& insts, inst_list_t::iterator& it) = 0;
-};
-
-// A rule over the current instruction and its successor.
-class LocalOptimizer2Inst : public LocalOptimizer {
-public:
-    bool apply(inst_list_t& insts, inst_list_t::iterator& it) final {
-        const auto next = std::next(it);
-        return next != insts.end() && applyPair(insts, it, *it, *next);
-    }
-
-protected:
-    virtual bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first,
-                           Instruction& second) = 0;
+// What a rule over two neighbouring instructions did to them.
+enum class Rewrite {
+    None,        // nothing: the rule does not apply
+    EraseFirst,  // the first goes; the (rewritten) second stays
+    EraseSecond, // the second goes; the (rewritten) first stays
+    EraseBoth,   // both go
 };
 
 // Level 1: a value pushed only to be popped is not made.
-class LocalOptimizerReductionPop2 final : public LocalOptimizer2Inst {
-protected:
-    bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first, Instruction& second) override;
-};
-
+Rewrite reducePop2(Instruction& first, Instruction& second);
 // Level 1: a result popped or stored right away becomes the accumulator mode of its producer.
-class LocalOptimizerReductionResult final : public LocalOptimizer2Inst {
-protected:
-    bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first, Instruction& second) override;
-};
-
+Rewrite reduceResult(Instruction& first, Instruction& second);
 // Level 1: NOT before a conditional jump becomes the opposite jump.
-class LocalOptimizerInvertJumpCond final : public LocalOptimizer2Inst {
-protected:
-    bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first, Instruction& second) override;
-};
-
+Rewrite invertJumpCond(Instruction& first, Instruction& second);
 // Level 2: an assignment to a name looked up right before it names its target by path.
-class LocalOptimizerSetToAny final : public LocalOptimizer2Inst {
-protected:
-    bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first, Instruction& second) override;
-};
-
+Rewrite setToAny(Instruction& first, Instruction& second);
 // Level 2: a chain of property reads becomes one path read.
-class LocalOptimizerCombineGetProp final : public LocalOptimizer2Inst {
-protected:
-    bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first, Instruction& second) override;
-};
-
-// Level 2: an operation whose inputs are all constants becomes a PUSH of its value.
-class LocalOptimizerConstantProgation final : public LocalOptimizer {
-public:
-    explicit LocalOptimizerConstantProgation(Context& ctx) noexcept : mCtx(ctx) {}
-    bool apply(inst_list_t& insts, inst_list_t::iterator& it) override;
-
-private:
-    Context& mCtx;
-};
-
+Rewrite combineGetProp(Instruction& first, Instruction& second);
 // Level 2: a PUSH or LOAD that feeds the top-of-stack input becomes that input's operand.
-class LocalOptimizerReductionParam0Stack final : public LocalOptimizer2Inst {
-protected:
-    bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first, Instruction& second) override;
-};
-
+Rewrite reduceParam0Stack(Instruction& first, Instruction& second);
 // Level 2: the same for the input below it, once the top one is folded.
-class LocalOptimizerReductionParam1Stack final : public LocalOptimizer2Inst {
-protected:
-    bool applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first, Instruction& second) override;
-};
+Rewrite reduceParam1Stack(Instruction& first, Instruction& second);
+
+// Level 2: an operation whose inputs are all constants becomes a PUSH of its value, which is
+// registered in the context's constant table. False when the instruction stays as it is.
+bool foldConstant(Context& ctx, Instruction& in);
 
 } // namespace jex::compiler::jex5::assemble::optimizer

@@ -6,55 +6,49 @@
 
 namespace jex::compiler::jex5::assemble::optimizer {
 
-bool LocalOptimizerInvertJumpCond::applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first,
-                                             Instruction& second) {
+Rewrite invertJumpCond(Instruction& first, Instruction& second) {
     if (first.opc() != OpCode::NOT || first.opf() != OpFlags::None)
-        return false;
+        return Rewrite::None;
     OpCode inverted;
     if (second.opc() == OpCode::JT)
         inverted = OpCode::JF;
     else if (second.opc() == OpCode::JF)
         inverted = OpCode::JT;
     else
-        return false;
+        return Rewrite::None;
     // A jump that reads its condition from an operand does not test the NOT's result.
     if (second.opf0() != OpFlags::None)
-        return false;
+        return Rewrite::None;
     second = Instruction(inverted, OpFlags::None, second.position(), std::move(second.operands()));
-    it = insts.erase(it);
-    return true;
+    return Rewrite::EraseFirst;
 }
 
-bool LocalOptimizerSetToAny::applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first,
-                                       Instruction& second) {
+Rewrite setToAny(Instruction& first, Instruction& second) {
     if (first.opc() != OpCode::GET_ANY || first.opfAcc() != OpFlags::None)
-        return false;
+        return Rewrite::None;
     // The value must come from an operand, so that the looked-up target is what SET pops.
     if (second.opc() != OpCode::SET || second.opf0() == OpFlags::None ||
         second.opfSpecial() == OpFlags::SpecialSymbolPath)
-        return false;
+        return Rewrite::None;
     second.opr(1) = std::move(first.opr(0));
     second.addOpFlags(OpFlags::SpecialMask, OpFlags::SpecialSymbolPath);
-    it = insts.erase(it);
-    return true;
+    return Rewrite::EraseFirst;
 }
 
-bool LocalOptimizerCombineGetProp::applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first,
-                                             Instruction& second) {
+Rewrite combineGetProp(Instruction& first, Instruction& second) {
     // Only a read whose pushed result is the second's object is merged. A SET ("Sa" or not)
     // is never a first: its operand 0 is the assigned value and its path names the target,
     // so the path of a read of its result has no place in its operands.
     if (first.opc() != OpCode::GET_ANY && first.opc() != OpCode::GET_PROP)
-        return false;
+        return Rewrite::None;
     if (first.opfAcc() != OpFlags::None)
-        return false;
+        return Rewrite::None;
     if (second.opc() != OpCode::GET_PROP || second.opf0() != OpFlags::None)
-        return false;
+        return Rewrite::None;
     first.opr(0) += second.opr(0);
     first.addOpFlags(OpFlags::AccMask, second.opf());
     first.opr(first.opc() == OpCode::GET_PROP ? 2 : 1) = second.opr(2);
-    insts.erase(std::next(it));
-    return true;
+    return Rewrite::EraseSecond;
 }
 
 } // namespace jex::compiler::jex5::assemble::optimizer

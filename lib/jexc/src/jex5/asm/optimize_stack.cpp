@@ -89,42 +89,38 @@ std::size_t secondInputSlot(OpCode opc) noexcept {
 
 } // namespace
 
-bool LocalOptimizerReductionPop2::applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first,
-                                            Instruction& second) {
+Rewrite reducePop2(Instruction& first, Instruction& second) {
     if (second.opc() != OpCode::POP)
-        return false;
+        return Rewrite::None;
     switch (first.opc()) {
     case OpCode::GET_ANY:
         // Only a lookup that pushes its result feeds the POP; one that discards or stores
         // it leaves the POP to an earlier value.
         if (first.opfAcc() != OpFlags::None)
-            return false;
+            return Rewrite::None;
         [[fallthrough]];
     case OpCode::PUSH:
     case OpCode::LOAD:
     case OpCode::DUP:
     case OpCode::GET_THIS:
     case OpCode::GET_ROOT:
-        it = insts.erase(it, std::next(it, 2));
-        return true;
+        return Rewrite::EraseBoth;
     case OpCode::BOX:
     case OpCode::UNBOX:
     case OpCode::GET_PARENT:
         // Its input still has to go: the POP takes it instead.
-        it = insts.erase(it);
-        return true;
+        return Rewrite::EraseFirst;
     default:
-        return false;
+        return Rewrite::None;
     }
 }
 
-bool LocalOptimizerReductionResult::applyPair(inst_list_t& insts, inst_list_t::iterator& it, Instruction& first,
-                                              Instruction& second) {
+Rewrite reduceResult(Instruction& first, Instruction& second) {
     if (first.opfAcc() != OpFlags::None || second.opfAcc() != OpFlags::None)
-        return false;
+        return Rewrite::None;
     const std::size_t slot = resultSlot(first.opc());
     if (slot == kNoSlot)
-        return false;
+        return Rewrite::None;
     if (second.opc() == OpCode::POP) {
         first.addOpFlags(OpFlags::AccMask, OpFlags::AccDiscard);
     } else if (second.opc() == OpCode::STO && second.opf0() == OpFlags::None) {
@@ -132,51 +128,46 @@ bool LocalOptimizerReductionResult::applyPair(inst_list_t& insts, inst_list_t::i
         first.opr(slot) = Primitive::Integer(second.opr(0).toInteger());
         first.addOpFlags(OpFlags::AccMask, OpFlags::AccVariable);
     } else {
-        return false;
+        return Rewrite::None;
     }
-    insts.erase(std::next(it));
-    return true;
+    return Rewrite::EraseSecond;
 }
 
-bool LocalOptimizerReductionParam0Stack::applyPair(inst_list_t& insts, inst_list_t::iterator& it,
-                                                   Instruction& first, Instruction& second) {
+Rewrite reduceParam0Stack(Instruction& first, Instruction& second) {
     if (second.opf0() != OpFlags::None)
-        return false;
+        return Rewrite::None;
     OpFlags mode;
     if (first.opc() == OpCode::PUSH)
         mode = OpFlags::In0Constant;
     else if (first.opc() == OpCode::LOAD)
         mode = OpFlags::In0Variable;
     else
-        return false;
+        return Rewrite::None;
     const std::size_t slot = firstInputSlot(second);
     if (slot == kNoSlot)
-        return false;
+        return Rewrite::None;
     second.opr(slot) = Primitive::Integer(first.opr(0).toInteger());
     second.addOpFlags(OpFlags::In0Mask, mode);
-    it = insts.erase(it);
-    return true;
+    return Rewrite::EraseFirst;
 }
 
-bool LocalOptimizerReductionParam1Stack::applyPair(inst_list_t& insts, inst_list_t::iterator& it,
-                                                   Instruction& first, Instruction& second) {
+Rewrite reduceParam1Stack(Instruction& first, Instruction& second) {
     // The top input must already be folded, so that the first pushes the value below it.
     if (second.opf1() != OpFlags::None || second.opf0() == OpFlags::None)
-        return false;
+        return Rewrite::None;
     OpFlags mode;
     if (first.opc() == OpCode::PUSH)
         mode = OpFlags::In1Constant;
     else if (first.opc() == OpCode::LOAD)
         mode = OpFlags::In1Variable;
     else
-        return false;
+        return Rewrite::None;
     const std::size_t slot = secondInputSlot(second.opc());
     if (slot == kNoSlot)
-        return false;
+        return Rewrite::None;
     second.opr(slot) = Primitive::Integer(first.opr(0).toInteger());
     second.addOpFlags(OpFlags::In1Mask, mode);
-    it = insts.erase(it);
-    return true;
+    return Rewrite::EraseFirst;
 }
 
 } // namespace jex::compiler::jex5::assemble::optimizer

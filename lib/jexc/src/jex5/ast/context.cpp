@@ -34,6 +34,18 @@ common::SourceRange Context::adjustRange(common::SourceRange range) const {
     const std::vector<common::Token>& tokens = mLexer.tokens();
     const std::size_t count = tokens.size();
 
+    // A range that starts where a meaningful token of the list starts and ends where one ends
+    // is already trimmed; its locations name those tokens, so no search is needed.
+    const std::uint32_t firstHint = range.begin().token();
+    const std::uint32_t lastHint = range.end().token();
+    if (firstHint <= lastHint && lastHint < count) {
+        const common::Token& a = tokens[firstHint];
+        const common::Token& b = tokens[lastHint];
+        if (a.range.begin() == range.begin() && b.range.end() == range.end() && a.range.distance() > 0 &&
+            b.range.distance() > 0 && mLexer.isMeaningfulToken(a.type) && mLexer.isMeaningfulToken(b.type))
+            return range;
+    }
+
     // Forward from the token at the begin (or the one after the gap holding it).
     bool between = false;
     const common::token_pos_t first = mLexer.findTokenPos(range.begin(), between);
@@ -46,7 +58,7 @@ common::SourceRange Context::adjustRange(common::SourceRange range) const {
         // range made of comments only, such as a comment token's own.
         if (t.range.begin() >= range.end() && t.range.begin() > range.begin())
             break;
-        range.setBegin(t.range.begin());
+        range.setBegin(common::SourceLocation(t.range.begin().pos(), static_cast<std::uint32_t>(i)));
         if (mLexer.isMeaningfulToken(t.type))
             break;
     }
@@ -66,7 +78,7 @@ common::SourceRange Context::adjustRange(common::SourceRange range) const {
             // Likewise a token ending at the begin lies outside.
             if (t.range.end() <= range.begin() && t.range.end() < range.end())
                 break;
-            range.setEnd(t.range.end());
+            range.setEnd(common::SourceLocation(t.range.end().pos(), static_cast<std::uint32_t>(j)));
             if (mLexer.isMeaningfulToken(t.type))
                 break;
         }

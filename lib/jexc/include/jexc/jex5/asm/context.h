@@ -16,9 +16,7 @@
 #include <jex/types/symbol.h>
 
 #include <cstdint>
-#include <list>
 #include <memory>
-#include <memory_resource>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -49,9 +47,8 @@ enum class OptimizeLevel : std::int32_t {
     Full = 2,
 };
 
-// A section's instructions; nodes come from the assembly context's arena, so erasing frees
-// nothing and appending never moves earlier instructions.
-using inst_list_t = std::pmr::list<Instruction>;
+// A section's instructions in order; the optimiser and the label binding compact it in place.
+using inst_list_t = std::vector<Instruction>;
 
 class Context;
 
@@ -118,7 +115,6 @@ public:
 
     const ast::Context& astCtx() const noexcept { return mAstCtx; }
     AssembleMode assembleMode() const noexcept { return mAssembleMode; }
-    std::pmr::memory_resource* asmMem() noexcept { return &mAsmMem; }
 
     SymbolTable& symbolTable() noexcept { return mSymbolTable; }
     const SymbolTable& symbolTable() const noexcept { return mSymbolTable; }
@@ -168,7 +164,6 @@ private:
     bool mBreakPointEnabled = false;
     string_t mResourceId;
     bool mEncrypted = false;
-    std::pmr::monotonic_buffer_resource mAsmMem;
     SymbolTable mSymbolTable;
     std::vector<Primitive> mConsts;
     std::unordered_map<Primitive, constant_id_t, std::hash<Primitive>, primitive_strict_equal_to> mConstIndex;
