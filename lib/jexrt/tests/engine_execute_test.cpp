@@ -214,6 +214,47 @@ TEST_F(EngineExecute, UntracedFramesBelowDoNotMakeAnExecutionNested) {
     EXPECT_EQ(engine().getStackDepth(), 1u);
 }
 
+TEST_F(EngineExecute, ScriptCallsLogTheirRunsOnlyWhileTheRuntimeLogTakesVerbose) {
+    // A call made by running script code takes its short road, without log lines, unless the
+    // runtime log would write them; the level in force when the run starts decides.
+    const LogLevel levels[] = {LogLevel::Verbose, LogLevel::Debug, LogLevel::Verbose};
+    for (LogLevel level : levels) {
+        LogRecorder log;
+        Log::setLogLevel(LogType::Runtime, level);
+        auto frame = scriptFrame("function f(n) { return n + 1; } f(f(1));");
+        engine().execute(*frame);
+        const std::size_t expected = level == LogLevel::Verbose ? 2u : 0u;
+        EXPECT_EQ(log.find(LogLevel::Verbose, LogType::Runtime, QStringLiteral("Engine exec[1] : OK")).size(), expected)
+            << "level " << int(level);
+        EXPECT_EQ(engine().getStackDepth(), 0u);
+    }
+}
+
+TEST_F(EngineExecute, AnAbortStopsTheNextScriptCall) {
+    // The aborting native call runs inside f; the call of g after it never starts. The class
+    // outlives the test's actor, so its specification lives as long as the program.
+    static std::deque<ClassSpec> specs;
+    std::unique_ptr<Class> cls = Class::make(
+        context(), specs.emplace_back(SpecDraft(u"T::Stopper").method(u"stop", MethodModifier::None, 0, 0).build()),
+        testFactory(), {});
+    cls->registerMemberMethod(
+        sym(u"stop"), ApiVersion::undefined,
+        [this](IJEXObject*, std::vector<Variant>&&) {
+            engine().abort();
+            return Variant();
+        },
+        NodeType::Normal);
+    const Class& stopper = manager().registerClass(std::move(cls), false);
+    auto object = Reference::Local<IJEXObject>(Reference::Local<ProbeObject>::make(context(), stopper, symbol_t()));
+    ASSERT_FALSE(engine().isAborted());
+    auto call = scriptFrame("function g() { return 2; } function f(s) { s.stop(); return g(); } f(s);");
+    call->specialConstants.emplace(sym(u"s"), Variant(object));
+    engine().execute(*call);
+    EXPECT_TRUE(engine().isAborted());
+    EXPECT_TRUE(call->result().isVoid()) << "g never ran, f never returned";
+    EXPECT_EQ(engine().getStackDepth(), 0u);
+}
+
 TEST_F(EngineExecute, DepthLimitLetsTheLastFrameRunAndRefusesTheNext) {
     struct Case {
         std::uint64_t limit;

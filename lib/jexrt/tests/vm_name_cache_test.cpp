@@ -351,6 +351,14 @@ const Program kPrograms[] = {
      "hideProperty(p, \"size\");\n"
      "report(p.look());\n",
      {"1", "<function>"}},
+    {"a function called from one site while the objects made between its calls are collected",
+     "namespace G { class Litter { } }\n"
+     "function next(n) { return n + 1; }\n"
+     "function count(times) { var n = 0; for (var i = 0; i < times; i++) { var l = new G::Litter(); n = next(n); } "
+     "return n; }\n"
+     "report(count(40));\n"
+     "report(count(3));\n",
+     {"40", "3"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Programs, NameCacheProgramRuns, ::testing::ValuesIn(kPrograms),

@@ -13,7 +13,8 @@ namespace jex {
 
 Engine::Engine(ActorContext& context)
     : ActorService(context), mMaxStackDepth(context.appContext().maxStackDepth()),
-      mFramePool(std::make_unique<vm::FramePool>()), mFinishFlag(context.finishFlag()) {
+      mDepthLimit(depthLimitOf(mMaxStackDepth)), mFramePool(std::make_unique<vm::FramePool>()),
+      mFinishFlag(context.finishFlag()), mFinishing(mFinishFlag.get()) {
     JEX_ASSERT(mFinishFlag != nullptr);
 }
 
@@ -24,13 +25,14 @@ void Engine::dispose() {
     mImports.clear();
     mImportedBodyHashes.clear();
     mContextStack.clear();
+    noteTopFrame();
     mPostedEvents.clear();
     mEventHooksByKey.clear();
     mEventHooksById.clear();
 }
 
 void Engine::abort() {
-    mAborted = true;
+    setSlowRoad(kSlowAborted, true);
     context().shell().setAbortStatus();
 }
 

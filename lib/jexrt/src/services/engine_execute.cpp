@@ -36,8 +36,10 @@ public:
         : mEngine(engine), mFrame(frame), mDepth(depth), mLevel(level),
           mLogged(!(level < Log::getLogLevel(LogType::Runtime))) {}
     ~Execution() {
-        if (mPushed)
+        if (mPushed) {
             mEngine.mContextStack.pop_back();
+            mEngine.noteTopFrame();
+        }
         if (!mDone)
             log(u" : escaped");
         if (!mInputGuard.empty())
@@ -63,11 +65,13 @@ public:
     void takeInputGuard(std::chrono::nanoseconds timeout) { mInputGuard = InputHook::lock(timeout); }
     void push(vm::StackFrame& frame) {
         mEngine.mContextStack.push_back(&frame);
+        mEngine.noteTopFrame();
         mPushed = true;
     }
     // The normal end: the stack must be back where it was.
     void finish() {
         mEngine.mContextStack.pop_back();
+        mEngine.noteTopFrame();
         mPushed = false;
         const std::size_t currentStackDepth = mDepth;
         if (currentStackDepth != mEngine.mContextStack.size())
@@ -108,12 +112,15 @@ void Engine::execute(vm::StackFrame& frame) {
 
     const std::uint64_t depth = mContextStack.size();
     const bool outermost = frame.traced && !hasTracedFrame();
+    // Every run on this road looks at the runtime log again: nested calls take their short
+    // road only while it writes no Verbose lines.
+    setSlowRoad(kSlowLogged, !(LogLevel::Verbose < Log::getLogLevel(LogType::Runtime)));
     Execution execution(*this, frame, depth, executionLogLevel(frame, outermost));
     execution.logStart();
     // Nested executions run on the thread of the first one: its floor holds for them.
-    if (depth == 0 || !mNativeStackFloorRead) {
+    if (depth == 0 || (mSlowRoad & kSlowNoFloor) != 0) {
         mNativeStackFloor = nativeStackFloor();
-        mNativeStackFloorRead = true;
+        setSlowRoad(kSlowNoFloor, false);
     }
     checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
 
@@ -145,6 +152,10 @@ void Engine::execute(vm::StackFrame& frame) {
     if (outermost)
         finishOutermost();
     execution.finish();
+}
+
+void Engine::noteTopFrame() noexcept {
+    setSlowRoad(kSlowUntracedTop, mContextStack.empty() || !mContextStack.back()->traced);
 }
 
 bool Engine::hasTracedFrame() const {

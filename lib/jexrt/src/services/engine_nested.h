@@ -32,9 +32,10 @@ inline void runToEnd(ActorContext& context, vm::StackFrame& frame) {
 
 } // namespace engine_detail
 
+// One test for every reason of the full road: a running traced frame, the native floor known,
+// no abort, no finishing and no Verbose runtime log.
 inline bool Engine::callsNested() const {
-    return !isAborted() && !mContextStack.empty() && mContextStack.back()->traced && mNativeStackFloorRead &&
-           LogLevel::Verbose < Log::getLogLevel(LogType::Runtime);
+    return (mSlowRoad | static_cast<std::uint8_t>(mFinishing->load(std::memory_order_relaxed))) == 0;
 }
 
 inline bool Engine::runsNested(const vm::StackFrame& frame) const {
@@ -52,7 +53,7 @@ inline bool Engine::runsNested(const vm::StackFrame& frame) const {
     const vm::StackFrame& caller = *mContextStack.back();
     if (caller.executable == frame.executable)
         frame.mNameSites = caller.mNameSites;
-    const PushedFrame pushed(*this, frame);
+    const NestedFrame pushed(*this, frame);
     engine_detail::runToEnd(ctx, frame);
     checkFinishedFrame(frame);
     if (mContextStack.size() != depth + 1 || mContextStack.back() != &frame)
@@ -62,8 +63,7 @@ inline bool Engine::runsNested(const vm::StackFrame& frame) const {
 // Without a configured limit the native stack still bounds the nesting: running out of it
 // would end the process instead of failing the script. The stack grows downwards.
 inline void Engine::checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const {
-    const bool overLimit = mMaxStackDepth != 0 && depth > mMaxStackDepth;
-    if (overLimit ||
+    if (depth > mDepthLimit ||
         reinterpret_cast<std::uintptr_t>(nativeStackTop) < reinterpret_cast<std::uintptr_t>(mNativeStackFloor))
         stackOverflow(depth);
 }

@@ -92,7 +92,9 @@ public:
     void abort();
     // Aborted, or the actor is shutting down. Asked before every instruction, so it reads
     // the actor's finishing flag directly.
-    bool isAborted() const noexcept { return mAborted || mFinishFlag->load(std::memory_order_relaxed); }
+    bool isAborted() const noexcept {
+        return (mSlowRoad & kSlowAborted) != 0 || mFinishing->load(std::memory_order_relaxed);
+    }
     bool isRunning() const noexcept { return !mContextStack.empty(); }
 
     ExecutionMode executionMode() const noexcept { return mExecutionMode; }
@@ -101,7 +103,10 @@ public:
     void setSteppedDepth(std::uint64_t depth) noexcept { mSteppedDepth = depth; }
     // 0: no limit on the number of nested frames (the native stack still bounds them).
     std::uint64_t getMaxStackDepth() const noexcept { return mMaxStackDepth; }
-    void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
+    void setMaxStackDepth(std::uint64_t depth) noexcept {
+        mMaxStackDepth = depth;
+        mDepthLimit = depthLimitOf(depth);
+    }
     // Executing frames, traced or not.
     std::uint64_t getStackDepth() const noexcept { return mContextStack.size(); }
     // Where the actor's frames take their stacks and variables from.
@@ -157,8 +162,14 @@ public:
     // event dispatch and debugger pauses), so that stack inspection sees it.
     class PushedFrame : public non_copy_move {
     public:
-        PushedFrame(Engine& engine, vm::StackFrame& frame) : mEngine(engine) { engine.mContextStack.push_back(&frame); }
-        ~PushedFrame() { mEngine.mContextStack.pop_back(); }
+        PushedFrame(Engine& engine, vm::StackFrame& frame) : mEngine(engine) {
+            engine.mContextStack.push_back(&frame);
+            engine.noteTopFrame();
+        }
+        ~PushedFrame() {
+            mEngine.mContextStack.pop_back();
+            mEngine.noteTopFrame();
+        }
 
     private:
         Engine& mEngine;
@@ -299,6 +310,16 @@ private:
     inline bool runsNested(const vm::StackFrame& frame) const;
     inline bool callsNested() const;
     inline void executeNested(vm::StackFrame& frame);
+    // The push of a nested call: a traced frame over a traced one, which leaves the innermost
+    // frame traced on both ends.
+    class NestedFrame : public non_copy_move {
+    public:
+        NestedFrame(Engine& engine, vm::StackFrame& frame) : mEngine(engine) { engine.mContextStack.push_back(&frame); }
+        ~NestedFrame() { mEngine.mContextStack.pop_back(); }
+
+    private:
+        Engine& mEngine;
+    };
     // The checks of a frame that ran to its end: nothing left on its evaluation stack, and
     // only the target it started with. A frame that returned (its counter still inside its
     // code) is not looked at.
@@ -309,18 +330,39 @@ private:
     // "app.coredump.mode" decides; never in IDE mode.
     void conditionalCoreDump(const jex_exception& e) const;
 
-    bool mAborted = false;
+    // Why a script call must take the full road of execute rather than the nested one, one
+    // bit per reason, each raised where its cause is set. A call made by running script
+    // code tests them all at once, with the actor's finishing flag (which other threads and
+    // hosts raise on their own) beside them.
+    enum SlowRoad : std::uint8_t {
+        kSlowAborted = 1,     // abort: nothing runs any more
+        kSlowUntracedTop = 2, // no frame runs, or the innermost one is untraced
+        kSlowNoFloor = 4,     // the native stack floor is not known yet
+        kSlowLogged = 8,      // the runtime log takes Verbose lines: "Engine exec" lines are written
+    };
+    void setSlowRoad(SlowRoad reason, bool raised) noexcept {
+        mSlowRoad = raised ? std::uint8_t(mSlowRoad | reason) : std::uint8_t(mSlowRoad & ~reason);
+    }
+    // After the context stack changed on the full road: whether its innermost frame is traced.
+    void noteTopFrame() noexcept;
+    // The deepest depth at which a frame may still start.
+    static std::uint64_t depthLimitOf(std::uint64_t maxDepth) noexcept {
+        return maxDepth == 0 ? ~std::uint64_t(0) : maxDepth;
+    }
+
+    std::uint8_t mSlowRoad = kSlowUntracedTop | kSlowNoFloor;
     std::uint64_t mMaxStackDepth = 0;
+    std::uint64_t mDepthLimit = ~std::uint64_t(0);
     std::vector<vm::StackFrame*> mContextStack; // outermost first; frames owned by the callers
     // The native stack floor of the actor's thread, read by every outermost execution (and
     // by the first one, which may run under a marker frame), so that nested executions
     // compare one address instead of asking the thread.
     const char* mNativeStackFloor = nullptr;
-    bool mNativeStackFloorRead = false;
     const std::unique_ptr<vm::FramePool> mFramePool;
     ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
     std::uint64_t mSteppedDepth = 0;
     const Actor::FinishFlag mFinishFlag;
+    const std::atomic<bool>* const mFinishing; // mFinishFlag's, read without the shared pointer
 
     // --- compiling, login and imports: state ---
     struct BodyHash {
