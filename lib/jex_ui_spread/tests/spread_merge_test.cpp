@@ -3,12 +3,19 @@
 
 #include <jex_ui_spread/extras/spread_merge.h>
 
+#include "widgets_app_support.h"
+
+#include <QStandardItemModel>
+#include <QTableView>
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace jex::objects::spread {
 namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new test::WidgetsApp);
 
 SpreadRange block(const char16_t* text) {
     return SpreadRange(string_t(text));
@@ -77,6 +84,75 @@ TEST(SpreadMerge, FollowsDeletedAndInsertedRows) {
     EXPECT_EQ(*merge.begin(), block(u"C2:D5"));
     EXPECT_EQ(merge.getInfo(SpreadIndex(2, 2)), 0);
     EXPECT_EQ(merge.getMergeArea(SpreadIndex(5, 4)), block(u"C2:D5"));
+}
+
+TEST(SpreadMerge, ReducesASideUntilItCutsNoArea) {
+    const SpreadMerge merge = sheet({u"B4:C6"});
+    EXPECT_EQ(merge.reduceBottom(block(u"B2:C5")), block(u"B2:C3"));
+    EXPECT_EQ(merge.reduceBottom(block(u"B4:C6")), SpreadRange());
+    EXPECT_EQ(merge.reduceTop(block(u"B3:C3")), SpreadRange());
+    EXPECT_EQ(merge.reduceTop(block(u"B3:C8")), block(u"B4:C8"));
+    EXPECT_EQ(merge.reduceTop(block(u"B4:C8")), block(u"B7:C8"));
+    EXPECT_EQ(merge.reduceLeft(block(u"A4:C4")), block(u"B4:C4"));
+}
+
+TEST(SpreadMerge, ShiftArrowsGrowAndShrinkTheSelection) {
+    const SpreadIndex none;
+    SpreadMerge merge = sheet({}, 10, 10);
+    // The anchor at the top: Down grows at the bottom, Up shrinks it from there.
+    EXPECT_EQ(merge.cursorDown(block(u"B2:B3"), SpreadIndex(2, 2), none, none), block(u"B2:B4"));
+    EXPECT_EQ(merge.cursorUp(block(u"B2:B3"), SpreadIndex(2, 2), none, none), block(u"B2:B2"));
+    // The anchor at the bottom: Up grows upwards.
+    EXPECT_EQ(merge.cursorUp(block(u"B2:B3"), SpreadIndex(3, 2), none, none), block(u"B1:B3"));
+    EXPECT_EQ(merge.cursorDown(block(u"B10:B10"), SpreadIndex(10, 2), none, none), SpreadRange());
+    EXPECT_EQ(merge.cursorUp(block(u"B1:B1"), SpreadIndex(1, 2), none, none), SpreadRange());
+    EXPECT_EQ(merge.cursorRight(block(u"B2:C2"), SpreadIndex(2, 2), SpreadIndex(2, 8), none), block(u"B2:H2"));
+    EXPECT_EQ(merge.cursorLeft(block(u"B2:C2"), SpreadIndex(2, 2), none, none), block(u"B2:B2"));
+    // Growing into an area takes the whole area.
+    merge.insert(block(u"D2:E3"));
+    EXPECT_EQ(merge.cursorRight(block(u"B2:C2"), SpreadIndex(2, 2), none, none), block(u"B2:E3"));
+}
+
+TEST(SpreadMerge, AreasBecomeTheViewsSpans) {
+    QStandardItemModel model(10, 10);
+    QTableView view;
+    view.setModel(&model);
+    view.setSpan(0, 0, 2, 2);
+    sheet({u"B2:C4"}).assign(view);
+    EXPECT_EQ(view.rowSpan(0, 0), 1);
+    EXPECT_EQ(view.rowSpan(1, 1), 3);
+    EXPECT_EQ(view.columnSpan(1, 1), 2);
+}
+
+TEST(SpreadHeaderMerge, RunsOfTwoLinesOrMoreThatShareNone) {
+    SpreadHeaderMerge header;
+    EXPECT_FALSE(header.insert(3, 3));
+    EXPECT_TRUE(header.insert(5, 6));
+    EXPECT_FALSE(header.insert(3, 5));
+    EXPECT_TRUE(header.insert(2, 4));
+    EXPECT_EQ(header.getMergeCount(3), 3);
+    EXPECT_EQ(header.getMergeIndex(3), 2);
+    EXPECT_EQ(header.getMergeCount(9), 1);
+    EXPECT_EQ(header.getMergeIndex(9), 9);
+    EXPECT_EQ(header.getMergeIndex(-1), -1);
+    EXPECT_TRUE(header.cross(3, 3));
+    EXPECT_TRUE(header.cross(4));
+    EXPECT_FALSE(header.cross(5));
+    EXPECT_TRUE(header.isPastable(1, 7));
+    EXPECT_FALSE(header.isPastable(3, 7));
+
+    header.deleteLines(3, 2); // lines 3 and 4 go: (2, 4) would be one line
+    EXPECT_EQ(std::vector<SpreadHeaderMerge::MergeInfo>(header.begin(), header.end()),
+              (std::vector<SpreadHeaderMerge::MergeInfo>{{3, 4}}));
+    EXPECT_EQ(header.getMergeIndex(2), 2);
+    EXPECT_EQ(header.getMergeCount(4), 2);
+    header.insertLines(0, 1);
+    EXPECT_EQ(header.getMergeIndex(5), 4);
+    EXPECT_TRUE(header.erase(5));
+    EXPECT_EQ(header.getMergeCount(4), 1);
+    EXPECT_TRUE(header.insert(1, 9));
+    header.updateMaxSize(5);
+    EXPECT_EQ(header.getMergeCount(2), 4);
 }
 
 } // namespace

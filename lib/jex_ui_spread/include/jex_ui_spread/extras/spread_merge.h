@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+class QTableView;
+
 namespace jex::objects::spread {
 
 class SpreadMerge {
@@ -86,6 +88,27 @@ public:
     SpreadRange expandLeft(const SpreadRange& range) const;
     SpreadRange expandRight(const SpreadRange& range) const;
 
+    // One side moved inwards until it cuts no area; invalid when nothing is left.
+    SpreadRange reduceTop(const SpreadRange& range) const;
+    SpreadRange reduceBottom(const SpreadRange& range) const;
+    SpreadRange reduceLeft(const SpreadRange& range) const;
+    SpreadRange reduceRight(const SpreadRange& range) const;
+
+    // Shift and an arrow key: the selected block r with its anchor cell a grows or shrinks by
+    // one line, or to the Ctrl targets grow and shrink when they are set; invalid when it
+    // cannot change.
+    SpreadRange cursorUp(const SpreadRange& r, const SpreadIndex& a, const SpreadIndex& grow,
+                         const SpreadIndex& shrink) const;
+    SpreadRange cursorDown(const SpreadRange& r, const SpreadIndex& a, const SpreadIndex& grow,
+                           const SpreadIndex& shrink) const;
+    SpreadRange cursorLeft(const SpreadRange& r, const SpreadIndex& a, const SpreadIndex& grow,
+                           const SpreadIndex& shrink) const;
+    SpreadRange cursorRight(const SpreadRange& r, const SpreadIndex& a, const SpreadIndex& grow,
+                            const SpreadIndex& shrink) const;
+
+    // The areas become the view's spans.
+    void assign(QTableView& view) const;
+
     // One-based first line and count; the areas follow the moved lines.
     void insertRows(std::int64_t first, std::int64_t count);
     void deleteRows(std::int64_t first, std::int64_t count);
@@ -94,6 +117,8 @@ public:
     void rebuildSheetInfo();
 
 private:
+    bool rowHas(std::int64_t row, std::int64_t c1, std::int64_t c2, std::uint8_t bit) const;
+    bool columnHas(std::int64_t column, std::int64_t r1, std::int64_t r2, std::uint8_t bit) const;
     void writeBits(const SpreadRange& area, bool set);
     bool stored(std::int64_t row) const { return row >= 0 && row < std::int64_t(mInfo.size()); }
     bool hasBit(std::int64_t row, std::int64_t column, std::uint8_t bit) const {
@@ -104,6 +129,54 @@ private:
     std::vector<std::vector<std::uint8_t>> mInfo;
     std::int32_t mMaxRows = 0;
     std::int32_t mMaxColumns = 0;
+};
+
+// The merged runs of one header (zero-based lines): an ordered list of runs of two lines or
+// more that share no line, and a table of the run that covers each line.
+class SpreadHeaderMerge {
+public:
+    struct MergeInfo {
+        std::int64_t first = -1;
+        std::int64_t last = -1;
+        friend bool operator<(const MergeInfo& a, const MergeInfo& b) {
+            return a.first != b.first ? a.first < b.first : a.last < b.last;
+        }
+        friend bool operator==(const MergeInfo& a, const MergeInfo& b) { return a.first == b.first && a.last == b.last; }
+    };
+    using List = std::set<MergeInfo>;
+    using const_iterator = List::const_iterator;
+
+    const_iterator begin() const { return mList.begin(); }
+    const_iterator end() const { return mList.end(); }
+    const_iterator cbegin() const { return mList.cbegin(); }
+    const_iterator cend() const { return mList.cend(); }
+
+    void clear();
+    void updateMaxSize(std::int32_t lines);
+    bool insert(std::int64_t first, std::int64_t last);
+    bool insert(const MergeInfo& run) { return insert(run.first, run.last); }
+    bool erase(std::int64_t line);
+    bool erase(const MergeInfo& run) { return erase(run.first); }
+    // Leaves the line table to rebuildLineInfo, which every caller runs afterwards.
+    std::int64_t eraseContained(std::int64_t first, std::int64_t last);
+    List contained(std::int64_t first, std::int64_t last) const;
+    bool cross(std::int64_t first, std::int64_t last) const;
+    // A cut just before the line would split a run.
+    bool cross(std::int64_t line) const;
+    bool intersect(std::int64_t first, std::int64_t last) const;
+    bool isPastable(std::int64_t first, std::int64_t last) const { return !cross(first, last); }
+    std::int64_t getMergeCount(std::int64_t line) const;
+    std::int64_t getMergeIndex(std::int64_t line) const;
+    void insertLines(std::int64_t first, std::int64_t count);
+    void deleteLines(std::int64_t first, std::int64_t count);
+    void rebuildLineInfo();
+
+private:
+    void fill(const MergeInfo& run);
+
+    List mList;
+    std::vector<MergeInfo> mLines;
+    std::int32_t mMaxSize = 0;
 };
 
 } // namespace jex::objects::spread
