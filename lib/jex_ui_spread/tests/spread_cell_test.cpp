@@ -4,22 +4,17 @@
 #include <jex_ui_spread/exceptions/spread_errors.h>
 #include <jex_ui_spread/extras/spread_cell.h>
 
-#include <QDomDocument>
+#include "spread_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <any>
-#include <cstdlib>
-#include <ctime>
 
 namespace jex::objects::spread {
 namespace {
 
-const bool kPinnedZone = [] {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    return true;
-}();
+using test::kPinnedZone;
+using test::parsedXml;
 
 using Type = Primitive::Type;
 
@@ -162,18 +157,11 @@ TEST(SpreadCellValues, RichTextGivesItsPlainText) {
 }
 
 QString written(const SpreadCell& cell, bool skipDefaults, bool* wrote = nullptr) {
-    QString xml;
-    QXmlStreamWriter writer(&xml);
-    const bool any = cell.saveToXmlNode(writer, QStringLiteral("cell"), QXmlStreamAttributes(), skipDefaults);
-    if (wrote)
-        *wrote = any;
-    return xml;
-}
-
-QDomElement parsed(const QString& xml) {
-    static QDomDocument document;
-    document.setContent(xml);
-    return document.documentElement();
+    return test::writtenXml([&](QXmlStreamWriter& writer) {
+        const bool any = cell.saveToXmlNode(writer, QStringLiteral("cell"), QXmlStreamAttributes(), skipDefaults);
+        if (wrote)
+            *wrote = any;
+    });
 }
 
 TEST(SpreadCellXml, WritesWhatDiffersAndReadsItBack) {
@@ -190,7 +178,7 @@ TEST(SpreadCellXml, WritesWhatDiffersAndReadsItBack) {
     const QString xml = written(error, true);
     EXPECT_EQ(xml, QStringLiteral("<cell><errorType>2</errorType></cell>"));
     SpreadCell back;
-    back.loadFromXmlNode(parsed(xml), constants::MODIFY_ALL);
+    back.loadFromXmlNode(parsedXml(xml), constants::MODIFY_ALL);
     EXPECT_EQ(back.errorType(), 2);
     EXPECT_EQ(back.value().getString(), string_t(u"#VALUE!"));
 
@@ -200,7 +188,7 @@ TEST(SpreadCellXml, WritesWhatDiffersAndReadsItBack) {
     full.setFormula(string_t(u"=R1C1"), true);
     full.setLock(true);
     SpreadCell read;
-    read.loadFromXmlNode(parsed(written(full, true)), constants::MODIFY_ALL);
+    read.loadFromXmlNode(parsedXml(written(full, true)), constants::MODIFY_ALL);
     EXPECT_EQ(read.value().getInteger(), 7);
     EXPECT_EQ(read.tag(), string_t(u"t"));
     EXPECT_EQ(read.comment(), string_t(u"c"));
@@ -209,14 +197,14 @@ TEST(SpreadCellXml, WritesWhatDiffersAndReadsItBack) {
     EXPECT_TRUE(read.lock());
 
     SpreadCell valueOnly;
-    valueOnly.loadFromXmlNode(parsed(written(full, true)), constants::MODIFY_VALUE);
+    valueOnly.loadFromXmlNode(parsedXml(written(full, true)), constants::MODIFY_VALUE);
     EXPECT_EQ(valueOnly.value().getInteger(), 7);
     EXPECT_TRUE(valueOnly.tag().empty());
     EXPECT_FALSE(valueOnly.isFormula());
 
     // An unreadable lock keeps the field.
     SpreadCell locked(true);
-    locked.loadFromXmlNode(parsed(QStringLiteral("<cell><lock>maybe</lock></cell>")), constants::MODIFY_ALL);
+    locked.loadFromXmlNode(parsedXml(QStringLiteral("<cell><lock>maybe</lock></cell>")), constants::MODIFY_ALL);
     EXPECT_TRUE(locked.lock());
 }
 

@@ -4,22 +4,16 @@
 #include <jex_ui_spread/extras/spread_formatter.h>
 
 #include "excel_peer.h"
+#include "spread_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
 
 namespace jex::objects::spread {
 namespace {
 
-// Serials count local days: the tests read them in one fixed zone.
-const bool kPinnedZone = [] {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    return true;
-}();
+using test::kPinnedZone;
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min));

@@ -7,13 +7,9 @@
 
 #include <jex/types/date.h>
 
-#include <QDomDocument>
+#include "spread_test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <functional>
 
 namespace jex::objects::spread {
 namespace {
@@ -21,31 +17,20 @@ namespace {
 // Pixmaps need the application object.
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new test::WidgetsApp);
 
-const bool kPinnedZone = [] {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    return true;
-}();
+using test::kPinnedZone;
 
 // The element the writer produced, as text and as the reader meets it.
 struct Written {
     QString xml;
-    QDomDocument document;
-    QDomElement element() const { return document.documentElement(); }
+    QDomElement element() const { return test::parsedXml(xml); }
 };
 
 Written write(const std::function<void(QXmlStreamWriter&)>& writeOne) {
-    Written w;
-    QXmlStreamWriter writer(&w.xml);
-    writeOne(writer);
-    w.document.setContent(w.xml);
-    return w;
+    return Written{test::writtenXml(writeOne)};
 }
 
 QDomElement element(const QString& xml) {
-    static QDomDocument document;
-    document.setContent(xml);
-    return document.documentElement();
+    return test::parsedXml(xml);
 }
 
 TEST(XmlValues, ReadsBooleansAsNumbersOrWords) {

@@ -44,6 +44,25 @@ bool hasFourDigitRun(const QString& s) {
     return false;
 }
 
+// How the serial conversions read a value: by its number, as date or numeric text, as a date,
+// or not at all (binary data).
+enum class SerialReading { Number, Text, Date, None };
+
+SerialReading serialReading(const Primitive& value) {
+    switch (value.type()) {
+    case Primitive::Type::Void:
+    case Primitive::Type::Null:
+    case Primitive::Type::Boolean:
+    case Primitive::Type::Integer:
+    case Primitive::Type::Number:
+    case Primitive::Type::Fixed: return SerialReading::Number;
+    case Primitive::Type::String:
+    case Primitive::Type::NativeString: return SerialReading::Text;
+    case Primitive::Type::Date: return SerialReading::Date;
+    default: return SerialReading::None;
+    }
+}
+
 } // namespace
 
 double SpreadFormatter::toExcelNumber(const string_t& text, bool* ok) {
@@ -163,69 +182,44 @@ date_t SpreadFormatter::toDate(const string_t& text, std::int64_t maxTwoDigitYea
 }
 
 double SpreadFormatter::toExcelSerial(const Primitive& value, bool* ok) {
-    switch (value.type()) {
-    case Primitive::Type::Void:
-    case Primitive::Type::Null:
-    case Primitive::Type::Boolean:
-    case Primitive::Type::Integer:
-    case Primitive::Type::Number:
-    case Primitive::Type::Fixed:
-        if (ok)
-            *ok = true;
-        return value.toNumber();
-    case Primitive::Type::String:
-    case Primitive::Type::NativeString: {
+    bool fine = true;
+    double serial = 0;
+    switch (serialReading(value)) {
+    case SerialReading::Number: serial = value.toNumber(); break;
+    case SerialReading::Date: serial = toExcelSerial(value.getDate()); break;
+    case SerialReading::Text: {
         const string_t text = value.toString();
         const date_t date = date_t::fromString(trimString(text));
-        if (date.valid()) {
-            if (ok)
-                *ok = true;
-            return toExcelSerial(date);
-        }
-        return toExcelNumber(text, ok);
+        if (!date.valid())
+            return toExcelNumber(text, ok);
+        serial = toExcelSerial(date);
+        break;
     }
-    case Primitive::Type::Date:
-        if (ok)
-            *ok = true;
-        return toExcelSerial(value.getDate());
-    default:
-        if (ok)
-            *ok = false;
-        return 0;
+    case SerialReading::None: fine = false; break;
     }
+    if (ok)
+        *ok = fine;
+    return serial;
 }
 
 date_t SpreadFormatter::fromExcelSerial(const Primitive& value, bool* ok) {
-    switch (value.type()) {
-    case Primitive::Type::Void:
-    case Primitive::Type::Null:
-    case Primitive::Type::Boolean:
-    case Primitive::Type::Integer:
-    case Primitive::Type::Number:
-    case Primitive::Type::Fixed:
-        if (ok)
-            *ok = true;
-        return fromExcelSerial(value.toNumber());
-    case Primitive::Type::String:
-    case Primitive::Type::NativeString: {
+    bool fine = true;
+    date_t date;
+    switch (serialReading(value)) {
+    case SerialReading::Number: date = fromExcelSerial(value.toNumber()); break;
+    case SerialReading::Date: date = value.getDate(); break;
+    case SerialReading::Text: {
         const string_t text = value.toString();
-        const date_t date = date_t::fromString(trimString(text));
-        if (date.valid()) {
-            if (ok)
-                *ok = true;
-            return date;
-        }
-        return fromExcelSerial(toExcelNumber(text, ok));
+        date = date_t::fromString(trimString(text));
+        if (!date.valid())
+            return fromExcelSerial(toExcelNumber(text, ok));
+        break;
     }
-    case Primitive::Type::Date:
-        if (ok)
-            *ok = true;
-        return value.getDate();
-    default:
-        if (ok)
-            *ok = false;
-        return date_t();
+    case SerialReading::None: fine = false; break;
     }
+    if (ok)
+        *ok = fine;
+    return date;
 }
 
 string_t SpreadFormatter::toHankaku(const string_t& text) {

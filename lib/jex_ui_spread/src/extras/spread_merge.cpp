@@ -3,6 +3,8 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace jex::objects::spread {
 
@@ -15,6 +17,22 @@ std::pair<std::int64_t, std::int64_t> afterDeletion(std::int64_t first, std::int
     const std::int64_t newFirst = first >= end ? first - n : (first >= f ? f : first);
     const std::int64_t newLast = last >= end ? last - n : (last >= f ? f - 1 : last);
     return {newFirst, newLast};
+}
+
+std::int64_t afterInsertion(std::int64_t line, std::int64_t f, std::int64_t n) {
+    return line >= f ? line + n : line;
+}
+
+// An area's lines after lines f to f + n - 1 went: none when they all went, or when a changed
+// area would be a single cell (one line left, and one line wide in the other dimension).
+std::optional<std::pair<std::int64_t, std::int64_t>> surviving(std::int64_t first, std::int64_t last,
+                                                               bool widerAcross, std::int64_t f, std::int64_t n) {
+    if (f <= first && last <= f + n - 1)
+        return std::nullopt;
+    const auto now = afterDeletion(first, last, f, n);
+    if (now == std::pair(first, last) || now.first < now.second || widerAcross)
+        return now;
+    return std::nullopt;
 }
 
 } // namespace
@@ -364,52 +382,44 @@ void SpreadMerge::assign(QTableView& view) const {
         view.setSpan(int(area.row1() - 1), int(area.column1() - 1), int(area.rowsCount()), int(area.columnsCount()));
 }
 
-void SpreadMerge::insertRows(std::int64_t f, std::int64_t n) {
-    List moved;
-    for (const SpreadRange& a : mList)
-        moved.insert(SpreadRange(a.row1() >= f ? a.row1() + n : a.row1(), a.column1(),
-                                 a.row2() >= f ? a.row2() + n : a.row2(), a.column2()));
-    mList = std::move(moved);
+void SpreadMerge::remap(const std::function<std::optional<SpreadRange>(const SpreadRange&)>& change) {
+    List changed;
+    for (const SpreadRange& area : mList) {
+        if (const std::optional<SpreadRange> now = change(area))
+            changed.insert(*now);
+    }
+    mList = std::move(changed);
     rebuildSheetInfo();
+}
+
+void SpreadMerge::insertRows(std::int64_t f, std::int64_t n) {
+    remap([f, n](const SpreadRange& a) {
+        return SpreadRange(afterInsertion(a.row1(), f, n), a.column1(), afterInsertion(a.row2(), f, n), a.column2());
+    });
 }
 
 void SpreadMerge::insertColumns(std::int64_t f, std::int64_t n) {
-    List moved;
-    for (const SpreadRange& a : mList)
-        moved.insert(SpreadRange(a.row1(), a.column1() >= f ? a.column1() + n : a.column1(), a.row2(),
-                                 a.column2() >= f ? a.column2() + n : a.column2()));
-    mList = std::move(moved);
-    rebuildSheetInfo();
+    remap([f, n](const SpreadRange& a) {
+        return SpreadRange(a.row1(), afterInsertion(a.column1(), f, n), a.row2(), afterInsertion(a.column2(), f, n));
+    });
 }
 
 void SpreadMerge::deleteRows(std::int64_t f, std::int64_t n) {
-    List kept;
-    for (const SpreadRange& a : mList) {
-        if (f <= a.row1() && a.row2() <= f + n - 1)
-            continue;
-        const auto [r1, r2] = afterDeletion(a.row1(), a.row2(), f, n);
-        if (r1 == a.row1() && r2 == a.row2())
-            kept.insert(a);
-        else if (r1 < r2 || a.column1() != a.column2())
-            kept.insert(SpreadRange(r1, a.column1(), r2, a.column2()));
-    }
-    mList = std::move(kept);
-    rebuildSheetInfo();
+    remap([f, n](const SpreadRange& a) -> std::optional<SpreadRange> {
+        const auto rows = surviving(a.row1(), a.row2(), a.column1() != a.column2(), f, n);
+        if (!rows)
+            return std::nullopt;
+        return SpreadRange(rows->first, a.column1(), rows->second, a.column2());
+    });
 }
 
 void SpreadMerge::deleteColumns(std::int64_t f, std::int64_t n) {
-    List kept;
-    for (const SpreadRange& a : mList) {
-        if (f <= a.column1() && a.column2() <= f + n - 1)
-            continue;
-        const auto [c1, c2] = afterDeletion(a.column1(), a.column2(), f, n);
-        if (c1 == a.column1() && c2 == a.column2())
-            kept.insert(a);
-        else if (c1 < c2 || a.row1() != a.row2())
-            kept.insert(SpreadRange(a.row1(), c1, a.row2(), c2));
-    }
-    mList = std::move(kept);
-    rebuildSheetInfo();
+    remap([f, n](const SpreadRange& a) -> std::optional<SpreadRange> {
+        const auto columns = surviving(a.column1(), a.column2(), a.row1() != a.row2(), f, n);
+        if (!columns)
+            return std::nullopt;
+        return SpreadRange(a.row1(), columns->first, a.row2(), columns->second);
+    });
 }
 
 void SpreadMerge::rebuildSheetInfo() {
@@ -532,7 +542,7 @@ std::int64_t SpreadHeaderMerge::getMergeIndex(std::int64_t line) const {
 void SpreadHeaderMerge::insertLines(std::int64_t f, std::int64_t n) {
     List moved;
     for (const MergeInfo& r : mList)
-        moved.insert(MergeInfo{r.first >= f ? r.first + n : r.first, r.last >= f ? r.last + n : r.last});
+        moved.insert(MergeInfo{afterInsertion(r.first, f, n), afterInsertion(r.last, f, n)});
     mList = std::move(moved);
     rebuildLineInfo();
 }

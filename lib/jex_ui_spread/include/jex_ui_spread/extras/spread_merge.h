@@ -7,6 +7,8 @@
 #include <jex_ui_spread/extras/spread_index.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -117,6 +119,8 @@ public:
     void rebuildSheetInfo();
 
 private:
+    // Rebuilds the list from each area's replacement (none: dropped), then the table.
+    void remap(const std::function<std::optional<SpreadRange>(const SpreadRange&)>& change);
     bool rowHas(std::int64_t row, std::int64_t c1, std::int64_t c2, std::uint8_t bit) const;
     bool columnHas(std::int64_t column, std::int64_t r1, std::int64_t r2, std::uint8_t bit) const;
     void writeBits(const SpreadRange& area, bool set);
