@@ -25,6 +25,7 @@ TEST(SpreadIndex, NamesColumnsInBijectiveBase26) {
     }
     EXPECT_EQ(SpreadIndex::columnNameToNumber(string_t(u"A1")), 1);
     EXPECT_EQ(SpreadIndex::columnNameToNumber(string_t(u"1A")), 0);
+    EXPECT_EQ(SpreadIndex::columnNameToNumber(string_t(u"ZZZZZZZZZZZZZZZZZZZZ")), 0);
     EXPECT_TRUE(SpreadIndex::isColumnName(string_t(u"xfd")));
     EXPECT_TRUE(SpreadIndex::isColumnName(string_t()));
     EXPECT_FALSE(SpreadIndex::isColumnName(string_t(u"A1")));
@@ -37,7 +38,8 @@ TEST(SpreadIndex, ReadsAndWritesAddresses) {
         std::int64_t row, column;
     };
     for (const Row& r : {Row{u"B5", true, 5, 2}, {u"B", true, -1, 2}, {u"5", true, 5, -1}, {u"", true, -1, -1},
-                         {u"5B", false, 7, 7}, {u"B 5", false, 7, 7}, {u"B5:", false, 7, 7}}) {
+                         {u"5B", false, 7, 7}, {u"B 5", false, 7, 7}, {u"B5:", false, 7, 7},
+                         {u"B99999999999999999999", false, 7, 7}, {u"AAAAAAAAAAAAAAAAAAAA1", false, 7, 7}}) {
         SCOPED_TRACE(text(string_t(r.text)));
         SpreadIndex i(7, 7);
         EXPECT_EQ(i.set(string_t(r.text)), r.ok);

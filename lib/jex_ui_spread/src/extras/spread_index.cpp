@@ -3,6 +3,7 @@
 #include <jex/types/strings.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace jex::objects::spread {
 
@@ -64,6 +65,9 @@ std::int64_t SpreadIndex::columnNameToNumber(const string_t& name) {
     for (const QChar c : name.q_str().toUpper()) {
         if (!isUpperLetter(c))
             break;
+        // A name beyond 64 bits names no column.
+        if (value > (std::numeric_limits<std::int64_t>::max() - 26) / 26)
+            return 0;
         value = value * 26 + (c.unicode() - u'A' + 1);
     }
     return value;
@@ -89,8 +93,13 @@ bool SpreadIndex::columnRowToNumber(std::int64_t* row, std::int64_t* column, con
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     }
+    // A row number beyond 64 bits is no address, rather than row 0.
+    bool inRange = true;
+    const std::int64_t number = digits.isEmpty() ? -1 : digits.toLongLong(&inRange);
+    if (!inRange || (!letters.isEmpty() && isColumnName(letters) && columnNameToNumber(letters) == 0))
+        return false;
     if (row)
-        *row = digits.isEmpty() ? -1 : digits.toLongLong();
+        *row = number;
     if (column)
         *column = letters.isEmpty() ? -1 : columnNameToNumber(letters);
     return true;
