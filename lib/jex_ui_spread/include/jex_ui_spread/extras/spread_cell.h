@@ -1,0 +1,109 @@
+#pragma once
+
+// One cell of a sheet: its value (for an error cell the error's display name), error value,
+// formula text, tag, comment, rich text and lock; and the worksheet's conversions of typed
+// text and values, its sort order of cells and the cell's XML element.
+
+#include <jex_ui_spread/extras/spread_constants.h>
+#include <jex_ui_spread/extras/spread_index.h>
+
+#include <jex/types/primitive.h>
+#include <jex/types/string.h>
+
+#include <QDomElement>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamWriter>
+
+#include <cstdint>
+
+namespace jex::objects::spread {
+
+class SpreadCell {
+public:
+    static constexpr bool DEFAULT_LOCK = false;
+
+    SpreadCell() = default;
+    explicit SpreadCell(bool lock) : mLock(lock) {}
+
+    const Primitive& value() const { return mValue; }
+    constants::ErrorType errorType() const { return mErrorType; }
+    const string_t& formula() const { return mFormula; }
+    const string_t& tag() const { return mTag; }
+    const string_t& comment() const { return mComment; }
+    const string_t& html() const { return mHtml; }
+    bool lock() const { return mLock; }
+    bool isError() const { return mErrorType != constants::ERROR_NONE; }
+    bool isFormula() const { return !mFormula.empty(); }
+    bool hasHtml() const { return !mHtml.empty(); }
+
+    // Clears the error; formula and rich text stay.
+    void setValue(const Primitive& value);
+    void setValue(Primitive&& value);
+    // A non-zero type replaces the value with the error's display name.
+    void setErrorType(std::int64_t type);
+    // The value becomes the markup's plain text; text that is no markup is read as one block.
+    void setHtml(const string_t& html);
+    void clearHtml() { mHtml = string_t(); }
+    // The formula text as entered, in R1C1 or A1 style.
+    void setFormula(const string_t& formula, bool r1c1 = false) {
+        mFormula = formula;
+        mFormulaR1C1 = r1c1;
+    }
+    bool isFormulaR1C1() const { return mFormulaR1C1; }
+    void setComment(const string_t& comment) { mComment = comment; }
+    void setTag(const string_t& tag) { mTag = tag; }
+    void setLock(bool lock) { mLock = lock; }
+
+    std::int64_t dataType() const;
+    static std::int64_t dataTypeOfPrimitive(const Primitive& value);
+    bool isEmpty() const;
+    // The editor kind the style asks for: the number-or-date editor (4) only for numbers
+    // and dates, the text editor (2) for anything else.
+    std::int64_t editType(std::int64_t wanted) const;
+
+    // The value with a date as its serial number.
+    Primitive cellValue() const;
+    Primitive cellValueNumber(bool* ok = nullptr) const { return toExcelNumber(mValue, ok); }
+    Primitive cellValueString() const { return Primitive::String(toExcelString(mValue)); }
+
+    // Typed text to a value: date text, plain numbers, then numbers as a worksheet reads them;
+    // anything else stays the text as typed.
+    static Primitive primitive(const string_t& text, std::int64_t maxTwoDigitYear, std::int64_t numberType,
+                               bool fold);
+    static Primitive primitive(const string_t& text, std::int64_t maxTwoDigitYear, bool fold) {
+        return primitive(text, maxTwoDigitYear, constants::NUMBERTYPE_AUTO, fold);
+    }
+    static Primitive toExcelNumber(const Primitive& value, bool* ok = nullptr);
+    static string_t toExcelString(const Primitive& value);
+
+    static const string_t& errorNameFromType(std::int64_t type);
+    static std::int64_t errorTypeFromName(const string_t& name);
+    // Raises the failed-formula error of the type, which carries the type as "spread.errno".
+    [[noreturn]] static void throwError(std::int64_t type);
+
+    // Empty cells last in both directions; else numbers, texts, booleans, errors.
+    bool compareLessThan(const SpreadCell& other, bool ascending) const;
+
+    // True when a child element was written (always without skipping defaults).
+    bool saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const QXmlStreamAttributes& attributes,
+                       bool skipDefaults) const;
+    // Children that are missing or unreadable leave their fields; the formula text is kept as
+    // read, unparsed.
+    void loadFromXmlNode(const QDomElement& element, std::int64_t kind);
+
+    // Same data type and equal values, dates as serials.
+    friend bool operator==(const SpreadCell& a, const SpreadCell& b);
+    friend bool operator!=(const SpreadCell& a, const SpreadCell& b) { return !(a == b); }
+
+private:
+    Primitive mValue;
+    constants::ErrorType mErrorType = constants::ERROR_NONE;
+    string_t mFormula;
+    bool mFormulaR1C1 = false;
+    string_t mTag;
+    string_t mComment;
+    string_t mHtml;
+    bool mLock = DEFAULT_LOCK;
+};
+
+} // namespace jex::objects::spread

@@ -1,0 +1,49 @@
+#pragma once
+
+// The library's enumerations; the script classes publish the same values as constants.
+
+#include <cstdint>
+
+namespace jex::objects::spread::constants {
+
+// A cell's error value; 0 is none.
+enum ErrorType : std::uint8_t {
+    ERROR_NONE = 0,
+    ERROR_NA = 1,
+    ERROR_VALUE = 2,
+    ERROR_REF = 3,
+    ERROR_DIV0 = 4,
+    ERROR_NUM = 5,
+    ERROR_NAME = 6,
+    ERROR_NULL = 7,
+    ERROR_FUNCTION = 8,
+    ERROR_UNSPT = 9,
+};
+
+// A cell as the worksheet functions see it.
+enum DataType : std::int64_t {
+    DATATYPE_EMPTY = 0,
+    DATATYPE_NUMBER = 1, // numbers, integers, fixed values and dates
+    DATATYPE_STRING = 2,
+    DATATYPE_BOOLEAN = 3,
+    DATATYPE_ERROR = 4,
+};
+
+// The value kind wanted when typed text is read.
+enum NumberType : std::int64_t {
+    NUMBERTYPE_AUTO = 0,
+    NUMBERTYPE_INTEGER = 1,
+    NUMBERTYPE_NUMBER = 2,
+    NUMBERTYPE_FIXED = 3,
+    NUMBERTYPE_DATE = 4,
+};
+
+// What a cell's XML element carries when it is read.
+enum CellModifyElement : std::int64_t {
+    MODIFY_DEFAULT = 0,
+    MODIFY_ALL = 1,
+    MODIFY_VALUE = 2,
+    MODIFY_ADVANCE = 65536,
+};
+
+} // namespace jex::objects::spread::constants

@@ -1,0 +1,44 @@
+// The library's entry point and the tables behind it: the runtime's loader calls the entry
+// point once per load of the file; the first specs request of the process fills the tables,
+// later requests and every class request only read them. Every class is of window mode, so
+// the runtime loads them into window contexts only.
+
+#include <jex_core/class_tables.h>
+
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/plugin_loader.h>
+
+#include <mutex>
+#include <utility>
+
+using namespace jex;
+
+namespace {
+
+plugin::SpecList sClassSpecs;
+core::ClassFactoryMap sClassFactories;
+std::once_flag sRegistered;
+
+// One statement per class, in the library's fixed order: the sheet, the range iterator, the
+// style base and its five cell types, the range and its column, row and cell, the header and
+// the error value; every class after the classes it derives from. None is built yet.
+void registerAllClasses() {}
+
+void appendClassSpecs(plugin::SpecList& specs) {
+    std::call_once(sRegistered, registerAllClasses);
+    specs.insert(specs.end(), sClassSpecs.begin(), sClassSpecs.end());
+}
+
+void registerClassByName(ActorContext& context, const qname_t& name) {
+    core::loadClass(sClassFactories, context, name);
+}
+
+} // namespace
+
+JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
+    plugin::Functions functions;
+    functions.specsProvider = &appendClassSpecs;
+    functions.classLoader = &registerClassByName;
+    // The library adds no global objects or functions to an actor: no extras loader.
+    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
+}
