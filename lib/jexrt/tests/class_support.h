@@ -69,53 +69,23 @@ struct SpecDraft {
     }
     // A member method taking min to max arguments and returning anything.
     SpecDraft& method(const char16_t* name_, MethodModifier mod = MethodModifier::None, int minArg = 0,
-                      int maxArg = -1, const TypeInfo& returnType = TypeInfo::Any(), ApiInfo api = ApiInfo(1)) {
-        memberMethods.emplace_back(api, sym(name_), mod, returnType, minArg, maxArg, MethodSpec::ParamCandidates());
-        return *this;
-    }
-    SpecDraft& staticMethod(const char16_t* name_, MethodModifier mod = MethodModifier::None) {
-        staticMethods.emplace_back(ApiInfo(1), sym(name_), mod, TypeInfo::Any(), 0, -1,
-                                   MethodSpec::ParamCandidates());
-        return *this;
-    }
+                      int maxArg = -1, const TypeInfo& returnType = TypeInfo::Any(), ApiInfo api = ApiInfo(1));
+    SpecDraft& staticMethod(const char16_t* name_, MethodModifier mod = MethodModifier::None);
     SpecDraft& property(const char16_t* name_, const TypeInfo& type = TypeInfo::Any(),
                         PropertyModifier mod = PropertyModifier::Readable | PropertyModifier::Writable,
-                        Validator validator = Validator(), ApiInfo api = ApiInfo(1)) {
-        memberProperties.emplace_back(api, sym(name_), mod, type, validator, std::vector<CandidateInfo>());
-        return *this;
-    }
+                        Validator validator = Validator(), ApiInfo api = ApiInfo(1));
     SpecDraft& staticProperty(const char16_t* name_,
-                              PropertyModifier mod = PropertyModifier::Readable | PropertyModifier::Writable) {
-        staticProperties.emplace_back(ApiInfo(1), sym(name_), mod, TypeInfo::Any(), Validator(),
-                                      std::vector<CandidateInfo>());
-        return *this;
-    }
+                              PropertyModifier mod = PropertyModifier::Readable | PropertyModifier::Writable);
     // An enum of integer constants named name, with values 0, 1, ... unless given.
-    SpecDraft& enumeration(const char16_t* name_, std::vector<std::pair<const char16_t*, long long>> constants) {
-        std::vector<ConstantSpec> list;
-        for (const auto& [constant, value] : constants)
-            list.emplace_back(ApiInfo(1), sym(constant), Primitive::Integer(value));
-        enums.emplace_back(ApiInfo(1), sym(name_), EnumType::Enum, std::move(list));
-        return *this;
-    }
-    SpecDraft& children(ConnectionRule::ChildrenRuleSet set) {
-        childrenRules.push_back(std::move(set));
-        return *this;
-    }
-    SpecDraft& parents(ConnectionRule::ParentRuleSet set) {
-        parentRules.push_back(std::move(set));
-        return *this;
-    }
+    SpecDraft& enumeration(const char16_t* name_, std::vector<std::pair<const char16_t*, long long>> constants);
+    SpecDraft& children(ConnectionRule::ChildrenRuleSet set);
+    SpecDraft& parents(ConnectionRule::ParentRuleSet set);
     SpecDraft& defaultProperty(const char16_t* name_) {
         defaultPropertyName = sym(name_);
         return *this;
     }
 
-    ClassSpec build() const {
-        return ClassSpec(ApiInfo(1), name, super, mixins, features, parentRules, childrenRules, enums,
-                         staticProperties, staticMethods, memberProperties, memberMethods, events,
-                         defaultPropertyName, {});
-    }
+    ClassSpec build() const;
 
     qname_t name;
     qname_t super;
@@ -139,13 +109,10 @@ public:
     ProbeObject(ActorContext& context, const Class& cls, const symbol_t& subType)
         : TreeObject(context, &cls, subType) {}
 
-    // Counts its dumps; a test may act in the middle of one.
-    void coreDump(Dump&) const override {
-        ++dumped;
-        if (onDump)
-            onDump();
-    }
-    string_t toHRString() override { return string_t(u"(test)'") + name().str() + string_t(u"'"); }
+    // Counts its dumps; a test may act in the middle of one. (Defined in the support library,
+    // which therefore holds the class's virtual table.)
+    void coreDump(Dump&) const override;
+    string_t toHRString() override;
 
     // Whatever a test's member functions record.
     std::vector<std::string> calls;
@@ -154,11 +121,7 @@ public:
     std::function<void()> onDump;
 };
 
-inline Class::Factory testFactory() {
-    return [](ActorContext& context, const Class& cls, const symbol_t& subType) {
-        return Reference::Local<IJEXObject>(Reference::Local<ProbeObject>::make(context, cls, subType));
-    };
-}
+Class::Factory testFactory();
 
 inline ProbeObject& as(const Reference::Local<IJEXObject>& object) {
     return *static_cast<ProbeObject*>(object.get());
@@ -169,11 +132,7 @@ inline ProbeObject& as(const Reference::Local<IJEXObject>& object) {
 class ClassModelTest : public ::testing::Test {
 protected:
     // The actor runs API version 5.
-    explicit ClassModelTest(ContextOptions options = ContextOptions::None)
-        : mActor(options), mScope(mActor.context().enter()) {
-        // Boot-up registers the builtin classes (the class of class objects first).
-        mActor.context().setup();
-    }
+    explicit ClassModelTest(ContextOptions options = ContextOptions::None);
 
     ActorContext& context() { return mActor.context(); }
     ClassManager& manager() { return context().classManager(); }
@@ -181,74 +140,17 @@ protected:
     const ClassSpec& keep(const SpecDraft& draft) { return mSpecs.emplace_back(draft.build()); }
 
     // Makes the class (a mixin when the draft says so); registration is left to the caller.
-    std::unique_ptr<Class> make(const SpecDraft& draft) {
-        const ClassSpec& spec = keep(draft);
-        if (flagged(spec.features() & ClassFeature::Mixin))
-            return Class::makeMixin(context(), spec, [](IJEXObject&) { return nullptr; }, {});
-        if (flagged(spec.features() & ClassFeature::Abstract))
-            return Class::make(context(), spec, {}, {});
-        return Class::make(context(), spec, testFactory(), {});
-    }
+    std::unique_ptr<Class> make(const SpecDraft& draft);
 
     // Every declared member bound to a function that records "<class>.<member>" on the
     // object (methods return the class's simple name unless declared void; properties store
-// their value).
-    static void bindAll(Class& cls) {
-        const std::string tag = str(cls.simpleName().str());
-        for (std::size_t v = 0; v < Class::kVariants; ++v) {
-            const NodeType node = v == 1 ? NodeType::ArrayPrototype : v == 2 ? NodeType::ArrayElement
-                                                                             : NodeType::Normal;
-            for (const auto& [name, spec] : cls.specTables().memberMethods[v]) {
-                if (flagged(spec->modifiers() & MethodModifier::OverrideNoImpl))
-                    continue;
-                const std::string call = tag + "." + str(name.str());
-                const bool isVoid = spec->returnType().isVoid();
-                cls.registerMemberMethod(name, ApiVersion::undefined,
-                                         [call, tag, isVoid](IJEXObject* target, std::vector<Variant>&&) {
-                                             static_cast<ProbeObject*>(target)->calls.push_back(call);
-                                             if (isVoid)
-                                                 return Variant();
-                                             return Variant(Primitive::String(string_t(QString::fromStdString(tag))));
-                                         },
-                                         node);
-            }
-            for (const auto& [name, spec] : cls.specTables().memberProperties[v]) {
-                if (flagged(spec->modifiers() & PropertyModifier::OverrideNoImpl))
-                    continue;
-                Property::Getter getter;
-                Property::Setter setter;
-                if (spec->isReadable())
-                    getter = [](IJEXObject* target) { return static_cast<ProbeObject*>(target)->stored; };
-                if (spec->isWritable())
-                    setter = [](IJEXObject* target, Variant&& value) {
-                        static_cast<ProbeObject*>(target)->stored = std::move(value);
-                    };
-                cls.registerMemberProperty(name, ApiVersion::undefined, getter, setter, TypeInfo::Unspecified(),
-                                           node);
-            }
-        }
-        for (const auto& [name, spec] : cls.specTables().staticMethods) {
-            const std::string result = tag + "." + str(name.str());
-            cls.registerStaticMethod(name, ApiVersion::undefined, [result](ActorContext&, std::vector<Variant>&&) {
-                return Variant(Primitive::String(string_t(QString::fromStdString(result))));
-            });
-        }
-        for (const auto& [name, spec] : cls.specTables().staticProperties)
-            cls.registerStaticProperty(
-                name, ApiVersion::undefined, [](ActorContext&) { return Variant(Primitive::Integer(7)); },
-                spec->isWritable() ? Class::StaticSetter([](ActorContext&, Variant&&) {}) : Class::StaticSetter());
-    }
+    // their value).
+    static void bindAll(Class& cls);
 
     // Makes, binds and registers the class.
-    const Class& define(const SpecDraft& draft) {
-        std::unique_ptr<Class> cls = make(draft);
-        bindAll(*cls);
-        return manager().registerClass(std::move(cls), false);
-    }
+    const Class& define(const SpecDraft& draft);
 
-    Reference::Local<IJEXObject> object(const Class& cls) {
-        return Reference::Local<IJEXObject>(Reference::Local<ProbeObject>::make(context(), cls, symbol_t()));
-    }
+    Reference::Local<IJEXObject> object(const Class& cls);
 
 private:
     // With a shell: mutating instructions repaint after they ran.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -29,24 +30,20 @@ class TestActor : public Actor {
 public:
     TestActor(AppContext& app, Looper& looper, ContextMode mode = ContextMode::Window,
               ContextOptions options = ContextOptions::None, const ActorAddress& group = ActorAddress(),
-              ApiVersion apiVersion = ApiVersion(5), const std::vector<string_t>& classLibraries = {})
-        : Actor(app, (looper.aquire(), looper), group, ActorAddress::create()),
-          mContext(std::make_unique<ActorContext>(app, *this, apiVersion, mode, options, classLibraries)) {}
-    ~TestActor() override { mContext.reset(); }
+              ApiVersion apiVersion = ApiVersion(5), const std::vector<string_t>& classLibraries = {});
+    ~TestActor() override;
 
-    ActorState state() const override { return ActorState::Running; }
-    const ActorContext& context() const override { return *mContext; }
-    ActorContext& context() override { return *mContext; }
-    const Shell& shell() const override { std::abort(); }
-    Shell& shell() override { std::abort(); }
-    void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) override {
-        posted.push_back({sender, parcel.header(), delayMs});
-    }
-    bool isFinishing() const override { return mFinish->load(); }
-    FinishFlag finishFlag() const override { return mFinish; }
-    void start() override { ADD_FAILURE() << "not started in these tests"; }
-    void stop() override { ADD_FAILURE() << "not stopped in these tests"; }
-    void dispatch(const ActorAddress&, Parcel&&) override { ADD_FAILURE() << "no dispatch in these tests"; }
+    ActorState state() const override;
+    const ActorContext& context() const override;
+    ActorContext& context() override;
+    const Shell& shell() const override;
+    Shell& shell() override;
+    void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) override;
+    bool isFinishing() const override;
+    FinishFlag finishFlag() const override;
+    void start() override;
+    void stop() override;
+    void dispatch(const ActorAddress&, Parcel&&) override;
 
     void setFinishing() { mFinish->store(true); }
 
@@ -66,18 +63,8 @@ private:
 // whole test program (the context belongs to the main thread).
 class ContextWorld : public ::testing::Environment {
 public:
-    void SetUp() override {
-        // One application context per program: a second registration would leak the first.
-        ASSERT_EQ(sApp, nullptr) << "the context world is registered twice";
-        mQt.SetUp();
-        mSettings.SetUp();
-        sApp = new AppContext();
-    }
-    void TearDown() override {
-        delete sApp;
-        sApp = nullptr;
-        mQt.TearDown();
-    }
+    void SetUp() override;
+    void TearDown() override;
     static AppContext& app() { return *sApp; }
 
 private:
@@ -94,22 +81,18 @@ struct ShellHolder {
 class ShellActor : private ShellHolder, public TestActor {
 public:
     explicit ShellActor(ContextOptions options = ContextOptions::None, ApiVersion apiVersion = ApiVersion(5),
-                        const std::vector<string_t>& classLibraries = {})
-        : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, options, ActorAddress(),
-                    apiVersion, classLibraries) {}
-    Shell& shell() override { return ownShell; }
-    const Shell& shell() const override { return ownShell; }
+                        const std::vector<string_t>& classLibraries = {});
+    Shell& shell() override;
+    const Shell& shell() const override;
 };
 
 // A window actor with a shell of its own, for code that needs the shell's root widget (set up
 // by the test on a base widget of its own).
 class WindowShellActor : private ShellHolder, public TestActor {
 public:
-    explicit WindowShellActor(const std::vector<string_t>& classLibraries = {}, ApiVersion apiVersion = ApiVersion(8))
-        : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Window, ContextOptions::None,
-                    ActorAddress(), apiVersion, classLibraries) {}
-    Shell& shell() override { return ownShell; }
-    const Shell& shell() const override { return ownShell; }
+    explicit WindowShellActor(const std::vector<string_t>& classLibraries = {}, ApiVersion apiVersion = ApiVersion(8));
+    Shell& shell() override;
+    const Shell& shell() const override;
 };
 
 } // namespace jex::test

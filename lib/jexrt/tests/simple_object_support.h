@@ -42,12 +42,8 @@ public:
         SimpleObject::onLinked();
         record("linked");
     }
-    void onUnlinking() override {
-        SimpleObject::onUnlinking();
-        record("unlinking");
-        if (throwOnUnlinking)
-            throw exceptions::SYS::General_UnknownError(string_t(u"from onUnlinking"));
-    }
+    // Defined in the support library, which therefore holds the class's virtual table.
+    void onUnlinking() override;
     void onUnlinkingFromObjectTree() override { ++leavingTree; }
     void onDestroying() override { record("destroying"); }
     void onDestroyed() override { record("destroyed"); }
@@ -113,10 +109,8 @@ public:
         return element ? element : LocalReference();
     }
     void appendArrayItem(LocalReference&& item, std::uint64_t) override { add(item); }
-    void removeArrayItem(std::uint64_t index) override {
-        journal().push_back("removeArrayItem:" + std::to_string(index));
-        mElements.erase(mElements.begin() + std::ptrdiff_t(index));
-    }
+    // Defined in the support library, which therefore holds the class's virtual table.
+    void removeArrayItem(std::uint64_t index) override;
     void removeAllArrayItem() override { mElements.clear(); }
 
     // --- the object: a named node without children of its own ---
@@ -173,46 +167,12 @@ protected:
         journal().clear();
     }
 
-    static Class::Factory testObjectFactory() {
-        return [](ActorContext& context, const Class& cls, const symbol_t& subType) {
-            return Reference::Local<IJEXObject>(Reference::Local<TestObject>::make(context, cls, subType));
-        };
-    }
+    static Class::Factory testObjectFactory();
 
     // Makes the class (based on "__builtin::__Object" unless the draft names a base or is a
     // mixin), binds its
     // members to the TestObject's stored value and registers it.
-    const Class& defineTest(SpecDraft draft) {
-        if (draft.super.empty() && !flagged(draft.features & ClassFeature::Mixin))
-            draft.base(u"__builtin::__Object");
-        const ClassSpec& spec = keep(draft);
-        std::unique_ptr<Class> cls;
-        if (flagged(spec.features() & ClassFeature::Mixin)) {
-            // The part needs its class, which exists only after makeMixin.
-            auto made = std::make_shared<const Class*>(nullptr);
-            cls = Class::makeMixin(
-                context(), spec,
-                [made](IJEXObject& host) -> std::unique_ptr<IJEXMixinObject> {
-                    return std::make_unique<TestMixin>(host, **made);
-                },
-                {});
-            *made = cls.get();
-        } else if (flagged(spec.features() & ClassFeature::Abstract)) {
-            cls = Class::make(context(), spec, {}, {});
-        } else {
-            cls = Class::make(context(), spec, testObjectFactory(), {});
-        }
-        for (const auto& [name, method] : cls->specTables().memberMethods[0])
-            cls->registerMemberMethod(
-                name, ApiVersion::undefined, [](IJEXObject*, std::vector<Variant>&&) { return Variant(); },
-                NodeType::Normal);
-        for (const auto& [name, property] : cls->specTables().memberProperties[0])
-            cls->registerMemberProperty(
-                name, ApiVersion::undefined, [](IJEXObject* o) { return static_cast<TestObject*>(o)->stored; },
-                [](IJEXObject* o, Variant&& v) { static_cast<TestObject*>(o)->stored = std::move(v); },
-                TypeInfo::Unspecified(), NodeType::Normal);
-        return manager().registerClass(std::move(cls), false);
-    }
+    const Class& defineTest(SpecDraft draft);
 
     Reference::Local<IJEXObject> make(const Class& cls, const char16_t* name = u"", const char16_t* subType = u"") {
         return cls.allocate(sym(name), sym(subType));

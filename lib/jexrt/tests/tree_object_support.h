@@ -159,6 +159,10 @@ private:
     std::vector<Child> mChildren;
 };
 
+// Both kinds of node are compiled once, in the support library.
+extern template class TreeNode<IJEXObject>;
+extern template class TreeNode<IJEXArrayHolder>;
+
 using TreeObject = TreeNode<IJEXObject>;
 
 // An array holder whose prototype and elements are tree objects, each with the holder's name.
@@ -167,15 +171,9 @@ public:
     TreeArrayHolder(ActorContext& context, const Class* cls) : TreeNode(context, cls) { node = NodeType::ArrayHolder; }
     explicit TreeArrayHolder(ReferenceManager& manager) : TreeNode(manager) { node = NodeType::ArrayHolder; }
 
-    // The prototype and the elements stand beside the holder, under its parent.
-    void _setParent(const LocalReference& parent) override {
-        TreeNode::_setParent(parent);
-        if (LocalReference prototype = mPrototype.toLocal())
-            prototype->_setParent(parent);
-        for (const auto& element : mElements)
-            if (LocalReference object = element.toLocal())
-                object->_setParent(parent);
-    }
+    // The prototype and the elements stand beside the holder, under its parent. (Defined in
+    // the support library, which therefore holds the class's virtual table.)
+    void _setParent(const LocalReference& parent) override;
 
     void setPrototype(const Reference::Local<TreeObject>& prototype) {
         prototype->_setName(name());

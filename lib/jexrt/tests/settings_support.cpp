@@ -1,0 +1,40 @@
+#include "settings_support.h"
+
+#include <QFile>
+
+#include <cstdlib>
+
+namespace jex::test {
+
+void SettingsWorld::SetUp() {
+    ASSERT_TRUE(mRoot.isValid());
+    const QDir root(mRoot.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("config")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("sysconfig")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("data")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("sysdata")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("cache")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+    ::setenv("XDG_CONFIG_HOME", QFile::encodeName(root.filePath(QStringLiteral("config"))).constData(), 1);
+    ::setenv("XDG_CONFIG_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysconfig"))).constData(), 1);
+    ::setenv("XDG_DATA_HOME", QFile::encodeName(root.filePath(QStringLiteral("data"))).constData(), 1);
+    ::setenv("XDG_DATA_DIRS", QFile::encodeName(root.filePath(QStringLiteral("sysdata"))).constData(), 1);
+    ::setenv("XDG_CACHE_HOME", QFile::encodeName(root.filePath(QStringLiteral("cache"))).constData(), 1);
+    if (!mSettingsFile.isEmpty()) {
+        QFile file(root.filePath(QStringLiteral("bin/settings.jexconf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray text = QByteArray(mSettingsFile).replace("%ROOT%", QFile::encodeName(mRoot.path()));
+        ASSERT_EQ(file.write(text), text.size());
+    }
+    if (AppInfo::isInitialized())
+        return;
+    static QByteArray exe;
+    exe = QFile::encodeName(root.filePath(QStringLiteral("bin/norvane")));
+    const char* argv[] = {exe.constData()};
+    AppInfo::initialize(1, argv, false, QUuid(QStringLiteral("{5c1f0a52-7d1e-4b8e-9a57-1d2b3c4d5e6f}")),
+                        {u"Norvane", u"Norvane KQ", u"Norvane", u"NorvaneKQ"}, u"1.4.2", u"", 0x01040200, 20856,
+                        {u"Norvane Works", u"Norvane Works Ltd.", u"NorvaneWorks", u"NorvaneWorksLtd."},
+                        u"norvane.example", ApiSet::Desktop, 1, 8, 0x200000);
+}
+
+} // namespace jex::test
