@@ -229,6 +229,14 @@ TEST_F(Images, FileIconsAreImages) {
 
 // The raster pictures of an SVG document become data URIs, fetched from the document's own
 // origin only.
+TEST_F(Images, AnSvgXmlDocumentIsAPicture) {
+    EXPECT_EQ(runHere("var d = XML <<-<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"8\">"
+                      "<image href=\"/doc/pic.png\" width=\"2\" height=\"2\"/></svg>->>;\n"
+                      "var i = new Image(d);\nout.report(i.width, i.height);\n"
+                      "i.loadImage(new XmlDocument());\nout.report(i.width, i.height);\n"),
+              (std::vector<std::string>{"12 8", "! JEX::Common::UI::Image-1:1 Format_InvalidImageFile"}));
+}
+
 TEST_F(Images, SvgPicturesFromTheDocumentsOriginBecomeDataUris) {
     LoopbackHttpServer other([](const HttpExchange&) { return HttpAnswer{200, {}, pngOf(2, 2)}; });
     QDomDocument svg;

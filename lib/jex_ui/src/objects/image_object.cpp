@@ -8,6 +8,7 @@
 
 #include "base/ui_declaration.h"
 
+#include <jexrt/interfaces/xml_interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -179,7 +180,7 @@ binary_t ImageObject::readData(ActorContext& context, Variant&& value) {
     }
     static const qname_t xmlDocument = className(u"JEX::Common::Core::XmlDocument");
     if (IJEXObject* object = value.object(); object && object->cls().inheritsFrom(xmlDocument))
-        notImplemented(u"JEX::Common::UI::Image", u"loadImage(XmlDocument)");
+        return binary_t(expandSvgImage(value.toReference(context, TypeInfo())).toByteArray(1));
     const loader::Response response = fetch(context, QUrl(value.toQString(), QUrl::TolerantMode));
     checkHttpStatus(response.statusCode());
     return response.body();
@@ -262,6 +263,16 @@ Reference::Local<IJEXObject> ImageObject::fromStream(ActorContext& context, Vari
     const Reference::Local<IJEXObject> object =
         Class::getClassFromSpec(context, spec()).instantiation(std::move(args), symbol_t(), symbol_t(), false);
     return dynamic_cast<ImageObject*>(object.get()) ? object : Reference::Local<IJEXObject>();
+}
+
+QDomDocument ImageObject::expandSvgImage(const Reference::Local<IJEXObject>& object) {
+    const auto* xml = dynamic_cast<const IJEXXmlDocumentObject*>(object.get());
+    if (!xml)
+        return QDomDocument();
+    QDomDocument document;
+    xml->getDocument(document);
+    const string_t url = object->property(sym(u"documentURI"), -1).get().toString();
+    return expandSvgImage(object->context(), document, url);
 }
 
 QDomDocument ImageObject::expandSvgImage(ActorContext& context, const QDomDocument& document, const string_t& url) {

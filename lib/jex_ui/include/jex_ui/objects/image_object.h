@@ -63,6 +63,9 @@ public:
     // are fetched only from the document's own origin (scheme, host and port), so a document
     // from the network never reads local files.
     static QDomDocument expandSvgImage(ActorContext& context, const QDomDocument& document, const string_t& url);
+    // The same for an XML document object (its document and its "documentURI"); an empty
+    // document for any other object.
+    static QDomDocument expandSvgImage(const Reference::Local<IJEXObject>& object);
 
 protected:
     void onCloning(IJEXObject& target) const override;
