@@ -10,6 +10,8 @@
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/interfaces/array_interface.h>
 #include <jexrt/widgets/event_filter.h>
 
 #include <jex/logging/log.h>
@@ -83,13 +85,51 @@ double DisplayObject::totalFontScale() const {
     return unitFontScale() * (parent ? parent->totalFontScale() : 1.0);
 }
 
-// Until the container's ordered list exists, children stack and tab in link order: no
-// object comes before another by its tab index.
 long long DisplayObject::tabOrderIsLessThan(const IJEXDisplayObject& other) const {
     const auto* display = dynamic_cast<const DisplayObject*>(&other);
-    if (!display)
+    if (!display || display == this)
         return 0;
-    return mTabIndex < display->mTabIndex ? 1 : 0;
+    return tabOrderFactor() < display->tabOrderFactor() ? 1 : 0;
+}
+
+TabOrderLayer DisplayObject::tabOrderLayer() const {
+    const ClassFeature features = cls().spec().features();
+    if (flagged(features & ClassFeature::ForegroundLayer))
+        return TabOrderLayer::Foreground;
+    if (flagged(features & ClassFeature::BackgroundLayer))
+        return TabOrderLayer::Background;
+    return TabOrderLayer::Normal;
+}
+
+// Elements of a control array stay together at their first element's place, in index
+// order, unless the actor asks for every element to be placed by its own position.
+TabOrderFactor DisplayObject::tabOrderFactor() const {
+    static const qname_t kPrioritizePosition =
+        qname_t::fromString(string_t(u"app.compatibility.focus.prioritize_position"));
+    const bool byPosition = context().property().get(kPrioritizePosition, Primitive::False()).toBoolean();
+    if (isArrayElement() && !byPosition) {
+        const Reference::Local<IJEXArrayHolder> holder = getArrayHolder();
+        if (!holder)
+            Log::f(LogType::ClsLib, u"DisplayObject::tabOrderFactor - array element without holder");
+        QPoint position = mFrame.topLeft();
+        for (std::uint64_t i = 0, n = holder->getArraySize(); i < n; ++i) {
+            const LocalReference item = holder->getArrayItemAt(i);
+            if (const auto* display = item ? dynamic_cast<const DisplayObject*>(item.get()) : nullptr) {
+                position = display->frame().topLeft();
+                break;
+            }
+        }
+        return TabOrderFactor(mWidget, tabOrderLayer(), mTabIndex, position, handleId(), getArrayElementIndex());
+    }
+    return TabOrderFactor(mWidget, tabOrderLayer(), mTabIndex, mFrame.topLeft(), handleId(), -1);
+}
+
+ContainerObject* DisplayObject::getTopLevelWidget() const {
+    for (const DisplayObject* at = this; at; at = at->parentDisplayObject()) {
+        if (flagged(at->cls().features() & ClassFeature::TopLevelWidget))
+            return dynamic_cast<ContainerObject*>(const_cast<DisplayObject*>(at));
+    }
+    return nullptr;
 }
 
 // --- setters: store, mark, queue ---
@@ -136,20 +176,27 @@ void DisplayObject::invalidateGeometry() {
     regSync();
 }
 
+// Visibility and activity decide which objects the window's tab chain holds.
 void DisplayObject::setVisible(bool visible) {
     mVisible = visible;
     mStateDirty = true;
     regSync();
+    if (ContainerObject* top = getTopLevelWidget())
+        top->requestRebuildTabOrder();
 }
 
 void DisplayObject::setActive(bool active) {
     mActive = active;
     mStateDirty = true;
     regSync();
+    if (ContainerObject* top = getTopLevelWidget())
+        top->requestRebuildTabOrder();
 }
 
 void DisplayObject::setTabIndex(std::int64_t index) {
     mTabIndex = index;
+    mTabIndexDirty = true;
+    regSync();
 }
 
 void DisplayObject::setClipLeft(std::int64_t value) {
@@ -483,7 +530,7 @@ void DisplayObject::onLinked() {
             container->childAdded();
         keepIdentifiersDistinctBelow();
         mFrameDirty = mStateDirty = mTextDirty = mStyleDirty = true;
-        mFontDirty = true;
+        mFontDirty = mTabIndexDirty = true;
         regSync();
     }
 }
@@ -588,6 +635,12 @@ void DisplayObject::onSyncingAll() {
     if (mFontDirty) {
         mFontDirty = false;
         mWidget->setFont(scaledFont());
+    }
+    if (mTabIndexDirty) {
+        if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject())) {
+            mTabIndexDirty = false;
+            container->requestRecalcTabOrder(handleId());
+        }
     }
     applyPendingStyleSheet();
 }

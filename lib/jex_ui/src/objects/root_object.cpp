@@ -15,6 +15,8 @@
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/root_widget.h>
 
+#include <QApplication>
+
 namespace jex::objects::ui {
 
 RootObject::RootObject(ActorContext& context, const Class& cls, const symbol_t& subType)
@@ -33,7 +35,32 @@ namespace {
 
 constexpr const char16_t* kName = u"JEX::Common::UI::Root";
 
+DisplayObject* findByWidget(const ContainerObject& container, const QWidget* widget) {
+    DisplayObject* found = nullptr;
+    container.forEachDisplayChild([&](DisplayObject& child) {
+        if (found)
+            return;
+        if (child.widget() == widget)
+            found = &child;
+        else if (auto* inner = dynamic_cast<ContainerObject*>(&child))
+            found = findByWidget(*inner, widget);
+    });
+    return found;
+}
+
 } // namespace
+
+// The object of the focused widget, or of the nearest widget around it that has one.
+Reference::Local<DisplayObject> RootObject::getFocus() const {
+    const QWidget* root = widget();
+    for (const QWidget* at = QApplication::focusWidget(); at && root; at = at->parentWidget()) {
+        if (at == root || at->window() != root->window())
+            break;
+        if (DisplayObject* found = findByWidget(*this, at))
+            return Reference::Local<DisplayObject>(found->handleId());
+    }
+    return Reference::Local<DisplayObject>();
+}
 
 // Focus, function keys, menus, frame windows and hard copies are not built yet.
 const ClassSpec& RootObject::spec() {
@@ -83,8 +110,16 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             o->context().shell().setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
         },
         TypeInfo::Unspecified(), NodeType::Normal);
-    registerNotImplementedMethods(*cls, kName,
-                                  {u"decideValue", u"getFrameWindow", u"getFocus", u"registerFunctionKey", u"setMenu"});
+    cls->registerMemberMethod(
+        sym(u"getFocus"), 1,
+        [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
+            Reference::Local<DisplayObject> focused = dynamic_cast<RootObject*>(o)->getFocus();
+            if (!focused)
+                return Variant(Primitive::Null());
+            return Variant(LocalReference(std::move(focused)));
+        },
+        NodeType::Normal, -1);
+    registerNotImplementedMethods(*cls, kName, {u"decideValue", u"getFrameWindow", u"registerFunctionKey", u"setMenu"});
     cls->registerMemberMethod(
         sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"hardCopy"); },
         NodeType::Normal, -1);

@@ -16,6 +16,9 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
+    // The display object that has the focus in the root's window, or null.
+    Reference::Local<DisplayObject> getFocus() const;
+
 protected:
     void onInstancing() override;
     // The base widget's layout places the root widget.
