@@ -260,9 +260,7 @@ const UnbuiltCase kUnbuilt[] = {
     {"out.report(l.getScrollPos());", "JEX::Common::UI::DisplayObject.getScrollPos"},
     {"out.report(l.grab());", "JEX::Common::UI::DisplayObject.grab"},
     {"JEX::Common::UI::DisplayObject.showColorPicker();", "JEX::Common::UI::DisplayObject.showColorPicker"},
-    {"root.decideValue();", "JEX::Common::UI::Root.decideValue"},
     {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
-    {"root.registerFunctionKey(112);", "JEX::Common::UI::Root.registerFunctionKey"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));

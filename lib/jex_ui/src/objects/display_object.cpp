@@ -5,6 +5,7 @@
 
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/root_object.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
@@ -737,9 +738,14 @@ void DisplayObject::performOnScrolled(bool horizontal) {
     raiseEvent(u"Scrolled", {{sym(u"horizontal"), Variant(Primitive::Boolean(horizontal))}});
 }
 
-// Keys that scripts register with their root are not built yet.
-std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext&, std::int64_t key, Qt::KeyboardModifiers mods) {
-    return std::int64_t(builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier)));
+// Built-in keys win; a key a script registered matches only with exactly its modifiers.
+std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext& context, std::int64_t key,
+                                                   Qt::KeyboardModifiers mods) {
+    if (const auto builtin = std::int64_t(builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier))))
+        return builtin;
+    const Reference::Local<IJEXObject> root = context.rootObject();
+    const auto* ui = root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
+    return ui ? ui->userFKeyFromKeyCode(key, mods) : 0;
 }
 
 // A key press no handler took may be a button's access key in the same top-level container.

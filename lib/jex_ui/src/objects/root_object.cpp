@@ -15,6 +15,8 @@
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/root_widget.h>
 
+#include <jexrt/interfaces/decidable_interface.h>
+
 #include <QApplication>
 
 namespace jex::objects::ui {
@@ -119,11 +121,48 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             return Variant(LocalReference(std::move(focused)));
         },
         NodeType::Normal, -1);
-    registerNotImplementedMethods(*cls, kName, {u"decideValue", u"getFrameWindow", u"registerFunctionKey", u"setMenu"});
+    cls->registerMemberMethod(
+        sym(u"decideValue"), 1,
+        [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
+            dynamic_cast<RootObject*>(o)->decideValue();
+            return Variant();
+        },
+        NodeType::Normal, -1);
+    cls->registerMemberMethod(
+        sym(u"registerFunctionKey"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+            const auto flag = [&args](std::size_t i) { return args.size() > i && !args[i].isVoid() && args[i].toBoolean(); };
+            Qt::KeyboardModifiers mods;
+            mods.setFlag(Qt::ShiftModifier, flag(1));
+            mods.setFlag(Qt::ControlModifier, flag(2));
+            mods.setFlag(Qt::AltModifier, flag(3));
+            const std::int64_t key = args.empty() ? 0 : args[0].toInteger();
+            return Variant(Primitive::Integer(dynamic_cast<RootObject*>(o)->registerFunctionKey(key, mods)));
+        },
+        NodeType::Normal, -1);
+    registerNotImplementedMethods(*cls, kName, {u"getFrameWindow", u"setMenu"});
     cls->registerMemberMethod(
         sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"hardCopy"); },
         NodeType::Normal, -1);
     return cls;
+}
+
+void RootObject::decideValue() {
+    const Reference::Local<DisplayObject> focused = getFocus();
+    if (auto* decidable = focused ? dynamic_cast<IJEXDecidableObject*>(focused.get()) : nullptr)
+        decidable->decide();
+}
+
+std::int64_t RootObject::userFKeyFromKeyCode(std::int64_t key, Qt::KeyboardModifiers mods) const {
+    const auto found = mUserFunctionKeys.find({key, int(mods & Qt::KeyboardModifierMask)});
+    return found == mUserFunctionKeys.end() ? 0 : found->second;
+}
+
+std::int64_t RootObject::registerFunctionKey(std::int64_t key, Qt::KeyboardModifiers mods) {
+    if (functionKeyFromKeyCode(context(), key, mods) != 0)
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    mUserFunctionKeys.emplace(std::make_pair(key, int(mods & Qt::KeyboardModifierMask)), ++mLastUserFunctionKey);
+    return mLastUserFunctionKey;
 }
 
 void RootObject::onInstancing() {

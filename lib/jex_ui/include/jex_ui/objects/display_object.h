@@ -164,7 +164,7 @@ public:
     virtual void setUseMouseMove(std::int64_t flags);
 
     // The function key of a key and its modifiers: a built-in key (Shift counts, the other
-    // modifiers do not), else 0 while scripts cannot register keys of their own.
+    // modifiers do not), else the key the root has registered for exactly these modifiers.
     static std::int64_t functionKeyFromKeyCode(ActorContext& context, std::int64_t key, Qt::KeyboardModifiers mods);
 
     // Marks the frame dirty and queues the object for the sync pass.
