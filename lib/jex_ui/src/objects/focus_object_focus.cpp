@@ -9,7 +9,9 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/style_manager.h>
+#include <jexrt/widgets/main_window.h>
 
 #include "base/ui_declaration.h"
 
@@ -186,6 +188,13 @@ void FocusObject::moveFocusTo(QWidget* target, Qt::FocusReason reason) const {
         return;
     if (sFocusEventDepth <= 0) {
         target->setFocus(reason);
+        return;
+    }
+    // The main window's slot runs after the current focus change; an actor shown outside a
+    // main window queues the same step on the target itself.
+    if (MainWindow* window = context().shell().mainWindow()) {
+        QMetaObject::invokeMethod(window, "setFocusWithReason", Qt::QueuedConnection, Q_ARG(QWidget*, target),
+                                  Q_ARG(int, int(reason)));
         return;
     }
     const QPointer<QWidget> guarded = target;
