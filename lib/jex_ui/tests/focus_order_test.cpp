@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFocusFrame>
+#include <QImage>
 #include <QTest>
 
 #include <algorithm>
@@ -151,6 +152,10 @@ TEST_F(FocusOrder, TheHighlightFramesTheFocusedControlOutsideByItsWidth) {
     ASSERT_EQ(frames.size(), 1);
     const QRect around = widget("f.c")->geometry().adjusted(-3, -3, 3, 3);
     EXPECT_EQ(frames.front()->geometry(), around);
+    // Drawn red on its border, clear over the control.
+    const QImage drawn = frames.front()->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(1, 15), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(around.width() - 2, 15), QColor(Qt::red));
     QTest::keyClick(widget("f.c"), Qt::Key_Tab);
     EXPECT_FALSE(c.hasFocusFrame());
 }
