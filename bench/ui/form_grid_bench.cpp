@@ -64,17 +64,23 @@ void BM_GridFormResizeRelayout(benchmark::State& state) {
 }
 BENCHMARK(BM_GridFormResizeRelayout)->Unit(benchmark::kMillisecond);
 
+// The peer's page: the labels in a QGridLayout, shown.
+QWidget* qtGridPage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* grid = new QGridLayout(page);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            grid->addWidget(new QLabel(QString::number(c), page), r, c);
+    }
+    page->setGeometry(0, 0, 1000, 800);
+    page->show();
+    return page;
+}
+
 void BM_QtGridFirstLayout(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
     for (auto _ : state) {
-        auto* page = new QWidget(ui.base.get());
-        auto* grid = new QGridLayout(page);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kColumns; ++c)
-                grid->addWidget(new QLabel(QString::number(c), page), r, c);
-        }
-        page->setGeometry(0, 0, 1000, 800);
-        page->show();
+        QWidget* page = qtGridPage(ui.base.get());
         benchmark::DoNotOptimize(ui.base->grab());
         state.PauseTiming();
         delete page;
@@ -85,19 +91,12 @@ BENCHMARK(BM_QtGridFirstLayout)->Unit(benchmark::kMillisecond);
 
 void BM_QtGridResizeRelayout(benchmark::State& state) {
     UiWorld& ui = UiWorld::get();
-    auto* page = new QWidget(ui.base.get());
-    auto* grid = new QGridLayout(page);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c)
-            grid->addWidget(new QLabel(QString::number(c), page), r, c);
-    }
-    page->setGeometry(0, 0, 1000, 800);
-    page->show();
+    QWidget* page = qtGridPage(ui.base.get());
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
         page->resize(wide ? 1200 : 1000, 800);
-        grid->activate();
+        page->layout()->activate();
         benchmark::DoNotOptimize(ui.base->grab());
     }
     delete page;
