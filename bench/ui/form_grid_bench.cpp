@@ -34,20 +34,7 @@ QString gridSource(const QString& name) {
 }
 
 void BM_GridFormFirstLayout(benchmark::State& state) {
-    UiWorld& ui = UiWorld::get();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString name = QStringLiteral("g%1").arg(round++);
-        const QString source = gridSource(name);
-        state.ResumeTiming();
-        ui.run(source);
-        benchmark::DoNotOptimize(ui.base->grab());
-        state.PauseTiming();
-        ui.run(name + QStringLiteral(".delete();\n"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+    UiWorld::get().timeFirstFrames(state, gridSource);
 }
 BENCHMARK(BM_GridFormFirstLayout)->Unit(benchmark::kMillisecond);
 

@@ -8,30 +8,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QMap>
-#include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
-#include <QStringList>
-#include <QTemporaryDir>
 
 namespace {
 
-TEST(FirstWindow, ShowsItsLabelAndButtonAndEndsWhenClosed) {
-    for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            << tool << " is missing: scripts/setup installs it";
-    LauncherWorld world;
-    ASSERT_TRUE(world.make());
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
+class FirstWindow : public ScreenTest {};
 
+TEST_F(FirstWindow, ShowsItsLabelAndButtonAndEndsWhenClosed) {
     // The button's middle, from the label's corner: label (10, 10), button (10, 50, 100, 30).
-    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/first_window.sh"),
-                                           {QStringLiteral(NORVANE_EXECUTABLE),
-                                            QStringLiteral(EXAMPLES_FOLDER "/first_window.jex"), out.path(),
-                                            QStringLiteral("50"), QStringLiteral("55")});
+    const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/first_window.sh"), QStringLiteral(NORVANE_EXECUTABLE),
+                                QStringLiteral(EXAMPLES_FOLDER "/first_window.jex"), "50", "55");
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     const QRect red = run.box(QStringLiteral("red"));

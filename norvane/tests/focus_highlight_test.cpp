@@ -7,30 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QMap>
-#include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
-#include <QStringList>
-#include <QTemporaryDir>
 
 namespace {
 
-TEST(FocusHighlight, AThreePixelRedFrameLiesOutsideTheFocusedButton) {
-    for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            << tool << " is missing: scripts/setup installs it";
-    LauncherWorld world;
-    ASSERT_TRUE(world.make());
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
+class FocusHighlight : public ScreenTest {};
 
+TEST_F(FocusHighlight, AThreePixelRedFrameLiesOutsideTheFocusedButton) {
     // The middle of the second button (30, 20, 100, 30) from the mark at the form's corner.
-    const ScreenRun run = ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/focus_highlight.sh"),
-                                           {QStringLiteral(NORVANE_EXECUTABLE),
-                                            QStringLiteral(SCREEN_FOLDER "/focus_highlight.jex"), out.path(),
-                                            QStringLiteral("80"), QStringLiteral("35")});
+    const ScreenRun run = start(QStringLiteral(SCREEN_FOLDER "/focus_highlight.sh"), QStringLiteral(NORVANE_EXECUTABLE),
+                                QStringLiteral(SCREEN_FOLDER "/focus_highlight.jex"), "80", "35");
     ASSERT_TRUE(run.finished) << "still running";
     ASSERT_NE(run.seen.value(QStringLiteral("window"), QStringLiteral("none")), QStringLiteral("none")) << run.context;
     EXPECT_EQ(run.seen.value(QStringLiteral("before")), QStringLiteral("none")) << run.context;

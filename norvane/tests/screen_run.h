@@ -5,6 +5,10 @@
 
 #include "launcher_world.h"
 
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -51,4 +55,24 @@ struct ScreenRun {
             return QRect();
         return QRect(QPoint(v[0].toInt(), v[1].toInt()), QPoint(v[2].toInt(), v[3].toInt()));
     }
+};
+
+// A test of what a person sees: the tools present, a launcher world and an output folder.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                << tool << " is missing: scripts/setup installs it";
+        ASSERT_TRUE(world.make());
+        ASSERT_TRUE(out.isValid());
+    }
+    ScreenRun start(const QString& script, const QString& program, const QString& source, const char* dx,
+                    const char* dy) {
+        return ScreenRun::start(world, out, script,
+                                {program, source, out.path(), QString::fromLatin1(dx), QString::fromLatin1(dy)});
+    }
+
+    LauncherWorld world;
+    QTemporaryDir out;
 };

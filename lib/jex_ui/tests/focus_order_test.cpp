@@ -107,6 +107,13 @@ TEST_F(FocusOrder, TheFirstControlHasTheFocusAndTabCyclesBothWays) {
     EXPECT_EQ(run("out.report(root.getFocus() == f.b);\n"), std::vector<std::string>{"true"});
 }
 
+TEST_F(FocusOrder, ADeletedControlLeavesTheOrderAndTheChain) {
+    run("f.c.delete();\n");
+    EXPECT_EQ(order("f"), (std::vector<std::string>{"a", "b", "l"}));
+    QTest::keyClick(widget("f.a"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("f.b"));
+}
+
 TEST_F(FocusOrder, AnInvisibleControlLeavesTheChain) {
     run("f.c.visible = false;\n");
     QTest::keyClick(widget("f.a"), Qt::Key_Tab);

@@ -57,6 +57,18 @@ void ContainerObject::requestRecalcTabOrder(Handle::Id child) {
     regSync();
 }
 
+void ContainerObject::removeFromTabOrder(Handle::Id child) {
+    mRecalcTabOrderIds.erase(child);
+    TabOrderFactor key;
+    key.handleId = child;
+    const auto kept = std::remove(mTabOrder.begin(), mTabOrder.end(), key);
+    if (kept == mTabOrder.end())
+        return;
+    mTabOrder.erase(kept, mTabOrder.end());
+    if (ContainerObject* top = getTopLevelWidget())
+        top->requestRebuildTabOrder();
+}
+
 void ContainerObject::requestRebuildTabOrder() {
     assertTopLevel(*this);
     mRebuildTabOrderRequested = true;

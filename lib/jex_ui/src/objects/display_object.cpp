@@ -547,6 +547,8 @@ void DisplayObject::onUnlinking() {
         layout->removeWidget(mWidget);
     if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
         container->childRemoved();
+    if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject()))
+        container->removeFromTabOrder(handleId());
     if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
         mWidget->hide();
         mWidget->setParent(nullptr);

@@ -47,6 +47,8 @@ public:
     // --- the order of the children: stacking and keyboard focus ---
     // Queues a child to be ordered again at the next sync.
     void requestRecalcTabOrder(Handle::Id child);
+    // A child leaves the order (it is unlinked); its window's chain is rebuilt.
+    void removeFromTabOrder(Handle::Id child);
     // A top-level container rebuilds its focus chain at the next sync.
     void requestRebuildTabOrder();
     // The children in order, the topmost and first in tab order first.
