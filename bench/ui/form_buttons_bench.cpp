@@ -36,20 +36,7 @@ QString formSource(const QString& name) {
 
 
 void BM_FormButtonsFirstFrame(benchmark::State& state) {
-    UiWorld& ui = UiWorld::get();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString name = QStringLiteral("f%1").arg(round++);
-        const QString source = formSource(name);
-        state.ResumeTiming();
-        ui.run(source);
-        benchmark::DoNotOptimize(ui.base->grab());
-        state.PauseTiming();
-        ui.run(name + QStringLiteral(".delete();\n"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+    UiWorld::get().timeFirstFrames(state, formSource);
 }
 BENCHMARK(BM_FormButtonsFirstFrame)->Unit(benchmark::kMillisecond);
 

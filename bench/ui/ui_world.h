@@ -11,6 +11,9 @@
 
 #include <jexc/common/source_holder.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPixmap>
 #include <QString>
 #include <QUrl>
 
@@ -32,6 +35,26 @@ struct UiWorld {
     static UiWorld& get() {
         static UiWorld* instance = new UiWorld();
         return *instance;
+    }
+
+    // Times declaring a new Form of the source (named for the round), synchronising and
+    // drawing it; deleting it is not timed.
+    template <typename State, typename Source>
+    void timeFirstFrames(State& state, const Source& sourceNamed) {
+        int round = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const QString name = QStringLiteral("f%1").arg(round++);
+            const QString source = sourceNamed(name);
+            state.ResumeTiming();
+            run(source);
+            const QPixmap drawn = base->grab();
+            state.PauseTiming();
+            (void)drawn;
+            run(name + QStringLiteral(".delete();\n"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            state.ResumeTiming();
+        }
     }
 
     std::unique_ptr<BaseWidget> base = std::make_unique<BaseWidget>();

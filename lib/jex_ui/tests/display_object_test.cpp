@@ -260,12 +260,7 @@ const UnbuiltCase kUnbuilt[] = {
     {"out.report(l.getScrollPos());", "JEX::Common::UI::DisplayObject.getScrollPos"},
     {"out.report(l.grab());", "JEX::Common::UI::DisplayObject.grab"},
     {"JEX::Common::UI::DisplayObject.showColorPicker();", "JEX::Common::UI::DisplayObject.showColorPicker"},
-    {"Button b; b.setFocus();", "JEX::Common::UI::FocusObject.setFocus"},
-    {"Button b; b.moveFocus(1);", "JEX::Common::UI::FocusObject.moveFocus"},
-    {"root.decideValue();", "JEX::Common::UI::Root.decideValue"},
-    {"out.report(root.getFocus());", "JEX::Common::UI::Root.getFocus"},
     {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
-    {"root.registerFunctionKey(112);", "JEX::Common::UI::Root.registerFunctionKey"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));

@@ -10,6 +10,9 @@
 #include <QRect>
 
 #include <initializer_list>
+#include <string>
+#include <tuple>
+#include <vector>
 #include <utility>
 
 namespace jex::test {
@@ -245,6 +248,73 @@ TEST_F(Arrangements, AGridRowSpreadsItsChildrenOverTheColumns) {
     EXPECT_EQ(object("outer.f.r.a")->frame(), QRect(0, 0, 50, 20));
     EXPECT_EQ(object("outer.f.r.b")->frame(), QRect(100, 0, 50, 20));
     EXPECT_EQ(object("outer.f.r.c")->frame(), QRect(200, 0, 50, 20));
+}
+
+// The cases of each arrangement with the container's width: where the children land.
+struct ArrangementCase {
+    const char* settings;
+    int width;
+    std::vector<std::pair<const char*, PlacementInfo>> placements;
+    // child, left, width (-1: not checked), top (-1: not checked)
+    std::vector<std::tuple<const char*, int, int, int>> expected;
+};
+
+TEST_F(Arrangements, TableOfCases) {
+    const ArrangementCase cases[] = {
+        {"", 200, {{"a", placed({{"left", u"10"}, {"right", u"10"}})}}, {{"a", 10, 180, -1}}},
+        // The span 10..189 shrunk to 100 about its middle: 49..149.
+        {"", 200, {{"a", placed({{"left", u"10"}, {"right", u"10"}, {"maxWidth", u"100"}})}}, {{"a", 49, 101, -1}}},
+        {"", 301, {{"a", placed({{"horizontalCenter", u"0"}, {"width", u"100"}})}}, {{"a", 100, 100, -1}}},
+        {"childLayout = 1; horizontalSpacing = 10; horizontalAlign = 3;", 300, {},
+         {{"a", 130, 50, -1}, {"b", 190, 50, -1}, {"c", 250, 50, -1}}},
+        {"childLayout = 7;", 100,
+         {{"a", placed({{"width", u"40"}})}, {"b", placed({{"width", u"40"}})}, {"c", placed({{"width", u"40"}})}},
+         {{"a", 0, 40, 0}, {"b", 40, 40, 0}, {"c", 0, 40, 20}}},
+        {"childLayout = 1; verticalSpacing = 4;", 300,
+         {{"a", placed({{"top", u"fixed"}, {"height", u"20"}})}, {"b", placed({{"left", u"fixed"}})}},
+         {{"a", -1, -1, 0}, {"b", 0, 50, 24}}},
+        {"childLayout = 3;", 150,
+         {{"a", placed({{"left", u"0"}, {"top", u"0"}, {"minWidth", u"100"}})},
+          {"b", placed({{"left", u"1"}, {"top", u"0"}})}},
+         {{"a", 0, 100, 0}, {"b", 100, 50, 0}}},
+        {"childLayout = 3;", 300,
+         {{"a", placed({{"left", u"0"}, {"top", u"0"}, {"minWidth", u"100"}})},
+          {"b", placed({{"left", u"1"}, {"top", u"0"}})}},
+         {{"a", 0, 150, 0}, {"b", 150, 150, 0}}},
+        {"childLayout = 3;", 300,
+         {{"a", placed({{"left", u"0"}, {"top", u"0"}, {"minWidth", u"100"}})},
+          {"b", placed({{"left", u"1"}, {"top", u"0"}, {"minWidth", u"50"}})}},
+         {{"a", 0, 200, 0}, {"b", 200, 100, 0}}},
+    };
+    for (const ArrangementCase& c : cases) {
+        make(c.settings);
+        run("outer.f.width = " + std::to_string(c.width) + ";\n");
+        for (const auto& [child, info] : c.placements)
+            place(child, info);
+        settle();
+        for (const auto& [child, left, width, top] : c.expected) {
+            const QRect at = frame(child);
+            const std::string where = std::string(c.settings) + " in " + std::to_string(c.width) + ": " + child;
+            if (left >= 0)
+                EXPECT_EQ(at.left(), left) << where;
+            if (width >= 0)
+                EXPECT_EQ(at.width(), width) << where;
+            if (top >= 0)
+                EXPECT_EQ(at.top(), top) << where;
+        }
+        run("outer.delete();\n");
+    }
+}
+
+// A huge cell index is capped: the grid stays small and the child still gets a cell.
+TEST_F(Arrangements, AHugeGridIndexIsCapped) {
+    make("childLayout = 3;");
+    place("a", placed({{"left", u"1000000000"}, {"top", u"1000000000"}}));
+    place("b", placed({{"left", u"0"}, {"top", u"0"}}));
+    settle();
+    EXPECT_EQ(frame("b").topLeft(), QPoint(0, 0));
+    EXPECT_GE(frame("a").left(), 0);
+    EXPECT_LE(frame("a").right(), 300);
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QMenu>
+#include <QTabBar>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTabWidget>
@@ -247,6 +250,52 @@ TEST(BaseWidgetDetachDeathTest, MoreThanOneItemIsABrokenInvariant) {
             tab.detachRootWidget();
         },
         "layout\\(\\)->count\\(\\) <= 1");
+}
+
+TEST_F(MainWindowTest, SeveralTabsStayAllowedWhileTwoAreOpen) {
+    EXPECT_TRUE(mWindow->isTabMulti());
+    mWindow->addTab(QStringLiteral("a"), QIcon());
+    mWindow->addTab(QStringLiteral("b"), QIcon());
+    mWindow->setTabMulti(false);
+    EXPECT_TRUE(mWindow->isTabMulti());
+    delete tabs()->widget(1);
+    mWindow->setTabMulti(false);
+    EXPECT_FALSE(mWindow->isTabMulti());
+}
+
+TEST_F(MainWindowTest, TheTabBarHidesItselfWithOneTabWhenAsked) {
+    mWindow->addTab(QStringLiteral("a"), QIcon());
+    mWindow->show();
+    mWindow->setTabAutoHide(true);
+    EXPECT_TRUE(mWindow->isTabAutoHide());
+    EXPECT_FALSE(tabs()->tabBar()->isVisible());
+    mWindow->setTabAutoHide(false);
+    EXPECT_TRUE(tabs()->tabBar()->isVisible());
+}
+
+TEST_F(MainWindowTest, AQueuedFocusRequestGivesTheReason) {
+    mWindow->show();
+    QApplication::setActiveWindow(mWindow);
+    BaseWidget* page = mWindow->addTab(QStringLiteral("a"), QIcon());
+    auto* target = new QWidget(page);
+    target->setFocusPolicy(Qt::StrongFocus);
+    target->show();
+    struct Reason : QObject {
+        Qt::FocusReason seen = Qt::NoFocusReason;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::FocusIn)
+                seen = static_cast<QFocusEvent*>(e)->reason();
+            return false;
+        }
+    } reason;
+    target->installEventFilter(&reason);
+    QMetaObject::invokeMethod(mWindow, "setFocusWithReason", Qt::QueuedConnection, Q_ARG(QWidget*, target),
+                              Q_ARG(int, int(Qt::BacktabFocusReason)));
+    EXPECT_EQ(reason.seen, Qt::NoFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), target);
+    EXPECT_EQ(reason.seen, Qt::BacktabFocusReason);
+    target->removeEventFilter(&reason);
 }
 
 } // namespace

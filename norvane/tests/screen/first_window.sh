@@ -7,31 +7,10 @@
 set -u
 program=$1 script=$2 out=$3 dx=$4 dy=$5
 here=$(dirname "$0")
-probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
-# Dumps the screen into $1 until pixels of the colour $2 show (five seconds at most); prints
-# their box or "none".
-wait_for_box() {
-  local found=none
-  for _ in $(seq 1 50); do
-    xwd -root -silent > "$1"
-    found=$(probe "$1" "$2")
-    [ "$found" != none ] && break
-    sleep 0.1
-  done
-  echo "$found"
-}
+. "$here/screen_lib.sh"
 
-QT_QPA_PLATFORM=xcb "$program" "$script" > "$out/run.log" 2>&1 &
-pid=$!
+start_program "$program" "$script"
 finish() { kill "$pid" 2>/dev/null; exit 0; }
-
-win=""
-for _ in $(seq 1 100); do
-  win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-echo "window ${win:-none}"
 [ -n "$win" ] || finish
 
 # The first frame: wait until the label is drawn.

@@ -5,11 +5,14 @@
 
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/root_object.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+#include <jexrt/interfaces/array_interface.h>
 #include <jexrt/widgets/event_filter.h>
 
 #include <jex/logging/log.h>
@@ -83,13 +86,51 @@ double DisplayObject::totalFontScale() const {
     return unitFontScale() * (parent ? parent->totalFontScale() : 1.0);
 }
 
-// Until the container's ordered list exists, children stack and tab in link order: no
-// object comes before another by its tab index.
 long long DisplayObject::tabOrderIsLessThan(const IJEXDisplayObject& other) const {
     const auto* display = dynamic_cast<const DisplayObject*>(&other);
-    if (!display)
+    if (!display || display == this)
         return 0;
-    return mTabIndex < display->mTabIndex ? 1 : 0;
+    return tabOrderFactor() < display->tabOrderFactor() ? 1 : 0;
+}
+
+TabOrderLayer DisplayObject::tabOrderLayer() const {
+    const ClassFeature features = cls().spec().features();
+    if (flagged(features & ClassFeature::ForegroundLayer))
+        return TabOrderLayer::Foreground;
+    if (flagged(features & ClassFeature::BackgroundLayer))
+        return TabOrderLayer::Background;
+    return TabOrderLayer::Normal;
+}
+
+// Elements of a control array stay together at their first element's place, in index
+// order, unless the actor asks for every element to be placed by its own position.
+TabOrderFactor DisplayObject::tabOrderFactor() const {
+    static const qname_t kPrioritizePosition =
+        qname_t::fromString(string_t(u"app.compatibility.focus.prioritize_position"));
+    const bool byPosition = context().property().get(kPrioritizePosition, Primitive::False()).toBoolean();
+    if (isArrayElement() && !byPosition) {
+        const Reference::Local<IJEXArrayHolder> holder = getArrayHolder();
+        if (!holder)
+            Log::f(LogType::ClsLib, u"DisplayObject::tabOrderFactor - array element without holder");
+        QPoint position = mFrame.topLeft();
+        for (std::uint64_t i = 0, n = holder->getArraySize(); i < n; ++i) {
+            const LocalReference item = holder->getArrayItemAt(i);
+            if (const auto* display = item ? dynamic_cast<const DisplayObject*>(item.get()) : nullptr) {
+                position = display->frame().topLeft();
+                break;
+            }
+        }
+        return TabOrderFactor(mWidget, tabOrderLayer(), mTabIndex, position, handleId(), getArrayElementIndex());
+    }
+    return TabOrderFactor(mWidget, tabOrderLayer(), mTabIndex, mFrame.topLeft(), handleId(), -1);
+}
+
+ContainerObject* DisplayObject::getTopLevelWidget() const {
+    for (const DisplayObject* at = this; at; at = at->parentDisplayObject()) {
+        if (flagged(at->cls().features() & ClassFeature::TopLevelWidget))
+            return dynamic_cast<ContainerObject*>(const_cast<DisplayObject*>(at));
+    }
+    return nullptr;
 }
 
 // --- setters: store, mark, queue ---
@@ -136,20 +177,27 @@ void DisplayObject::invalidateGeometry() {
     regSync();
 }
 
+// Visibility and activity decide which objects the window's tab chain holds.
 void DisplayObject::setVisible(bool visible) {
     mVisible = visible;
     mStateDirty = true;
     regSync();
+    if (ContainerObject* top = getTopLevelWidget())
+        top->requestRebuildTabOrder();
 }
 
 void DisplayObject::setActive(bool active) {
     mActive = active;
     mStateDirty = true;
     regSync();
+    if (ContainerObject* top = getTopLevelWidget())
+        top->requestRebuildTabOrder();
 }
 
 void DisplayObject::setTabIndex(std::int64_t index) {
     mTabIndex = index;
+    mTabIndexDirty = true;
+    regSync();
 }
 
 void DisplayObject::setClipLeft(std::int64_t value) {
@@ -483,7 +531,7 @@ void DisplayObject::onLinked() {
             container->childAdded();
         keepIdentifiersDistinctBelow();
         mFrameDirty = mStateDirty = mTextDirty = mStyleDirty = true;
-        mFontDirty = true;
+        mFontDirty = mTabIndexDirty = true;
         regSync();
     }
 }
@@ -499,6 +547,8 @@ void DisplayObject::onUnlinking() {
         layout->removeWidget(mWidget);
     if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
         container->childRemoved();
+    if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject()))
+        container->removeFromTabOrder(handleId());
     if (mWidget && mWidget->parentWidget() && mWidget->isWindow() == false) {
         mWidget->hide();
         mWidget->setParent(nullptr);
@@ -588,6 +638,12 @@ void DisplayObject::onSyncingAll() {
     if (mFontDirty) {
         mFontDirty = false;
         mWidget->setFont(scaledFont());
+    }
+    if (mTabIndexDirty) {
+        if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject())) {
+            mTabIndexDirty = false;
+            container->requestRecalcTabOrder(handleId());
+        }
     }
     applyPendingStyleSheet();
 }
@@ -684,9 +740,14 @@ void DisplayObject::performOnScrolled(bool horizontal) {
     raiseEvent(u"Scrolled", {{sym(u"horizontal"), Variant(Primitive::Boolean(horizontal))}});
 }
 
-// Keys that scripts register with their root are not built yet.
-std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext&, std::int64_t key, Qt::KeyboardModifiers mods) {
-    return std::int64_t(builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier)));
+// Built-in keys win; a key a script registered matches only with exactly its modifiers.
+std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext& context, std::int64_t key,
+                                                   Qt::KeyboardModifiers mods) {
+    if (const auto builtin = std::int64_t(builtinFKeyFromKeyCode(key, mods.testFlag(Qt::ShiftModifier))))
+        return builtin;
+    const Reference::Local<IJEXObject> root = context.rootObject();
+    const auto* ui = root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
+    return ui ? ui->userFKeyFromKeyCode(key, mods) : 0;
 }
 
 // A key press no handler took may be a button's access key in the same top-level container.

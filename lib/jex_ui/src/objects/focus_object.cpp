@@ -3,6 +3,8 @@
 
 #include <jex_ui/objects/focus_object.h>
 
+#include <jex_ui/objects/border_object.h>
+
 #include "base/ui_declaration.h"
 
 #include <jexrt/runtime/class.h>
@@ -25,7 +27,6 @@ ConstantSpec constant(const char16_t* name, std::int64_t value) {
 
 } // namespace
 
-// Moving the focus belongs to the tab order, which is not built yet.
 const ClassSpec& FocusObject::spec() {
     using MM = MethodModifier;
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
@@ -77,19 +78,18 @@ std::unique_ptr<Class> FocusObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"skipTabFocus"), 1, [of, boolean](IJEXObject* o) { return boolean(of(o).mSkipTabFocus); },
         [of](IJEXObject* o, Variant&& v) { of(o).setSkipTabFocus(v.toBoolean()); }, TypeInfo::Boolean(false), N);
-    // Until the Border class exists no highlight can be set: the read is empty, null turns
-    // the highlight off and a Border object cannot be taken yet.
+    // Null turns the highlight off and reads back as null.
     cls->registerMemberProperty(
         sym(u"highlightOnFocus"), 1,
         [of](IJEXObject* o) -> Variant {
-            if (of(o).mHighlightOnFocus)
-                notImplemented(kName, u"highlightOnFocus");
-            return Variant();
+            if (!of(o).mHighlightOnFocus)
+                return Variant();
+            return Variant(BorderObject::fromBorderInfo(o->context(), of(o).mHighlightBorder));
         },
         [of](IJEXObject* o, Variant&& v) {
-            if (v.isReference() && v.object())
-                notImplemented(kName, u"highlightOnFocus");
-            of(o).setHighlightOnFocus(BorderInfo(BorderStyle::NONE, 0, 0, QColor(0, 0, 0, 255), 0));
+            const auto* border = v.isReference() ? dynamic_cast<const BorderObject*>(v.object()) : nullptr;
+            of(o).setHighlightOnFocus(border ? border->getBorderInfo()
+                                             : BorderInfo(BorderStyle::NONE, 0, 0, QColor(0, 0, 0, 255), 0));
         },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
@@ -98,17 +98,43 @@ std::unique_ptr<Class> FocusObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"<autoTabFocus>"), 8, [of, boolean](IJEXObject* o) { return boolean(of(o).mAutoTabFocus); },
         [of](IJEXObject* o, Variant&& v) { of(o).mAutoTabFocus = v.toBoolean(); }, TypeInfo::Boolean(false), N);
-    registerNotImplementedMethods(*cls, kName, {u"setFocus", u"moveFocus"});
+    cls->registerMemberMethod(
+        sym(u"setFocus"), 1,
+        [of](IJEXObject* o, std::vector<Variant>&&) -> Variant {
+            of(o).requestFocus();
+            return Variant();
+        },
+        N, -1);
+    // Any direction but the two moves nothing.
+    cls->registerMemberMethod(
+        sym(u"moveFocus"), 1,
+        [of](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+            const std::int64_t direction = args.empty() || args[0].isVoid() ? 1 : args[0].toInteger();
+            FocusObject& object = of(o);
+            if (direction == 1)
+                object.moveFocusTo(object.nextObjectWidgetInFocusChain(), Qt::TabFocusReason);
+            else if (direction == 2)
+                object.moveFocusTo(object.previousObjectWidgetInFocusChain(), Qt::BacktabFocusReason);
+            return Variant();
+        },
+        N, -1);
     cls->registerMemberMethod(
         sym(u"<raiseGetFocus>"), 4,
-        [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"<raiseGetFocus>"); }, N, -1);
+        [of](IJEXObject* o, std::vector<Variant>&&) -> Variant {
+            of(o).performOnGetFocus(Qt::OtherFocusReason);
+            return Variant();
+        },
+        N, -1);
     return cls;
 }
 
-// The highlight frame itself belongs to the focus handling, which is not built yet.
+// A frame shown now keeps its look until the next focus-in; turning the highlight off
+// removes it at once.
 void FocusObject::setHighlightOnFocus(const BorderInfo& border) {
     mHighlightBorder = border;
     mHighlightOnFocus = border.style != BorderStyle::NONE;
+    if (!mHighlightOnFocus)
+        removeHighlight();
 }
 
 void FocusObject::onCloning(IJEXObject& clone) const {

@@ -72,8 +72,15 @@ std::int64_t nearest(double x) {
     return std::int64_t(std::llround(x));
 }
 
+// A placement is a cell index here: truncated, at least 0 and capped, so that a huge value
+// neither allocates tracks without end nor overflows the conversion.
+constexpr std::int64_t kMaxGridIndex = 9999;
+
 std::int64_t truncated(const PlacementValueWithUnit& value) {
-    return std::int64_t(value.value());
+    const double v = value.value();
+    if (!(v > 0))
+        return 0;
+    return v >= double(kMaxGridIndex) ? kMaxGridIndex : std::int64_t(v);
 }
 
 // Shares the amount between entries within their minimums and maximums: flexible entries
@@ -206,9 +213,10 @@ void LayoutContainerObject::updateLayoutGrid(const Area& area) {
                 Cell member;
                 member.object = rowChildren[k];
                 member.row = row;
-                member.firstColumn = column + (rp.left.isSpecified() && truncated(rp.left) > 0 ? truncated(rp.left) : 0);
+                member.firstColumn = std::min(
+                    kMaxGridIndex, column + (rp.left.isSpecified() && truncated(rp.left) > 0 ? truncated(rp.left) : 0));
                 member.lastColumn = rp.right.isSpecified()
-                                        ? column + std::max<std::int64_t>(truncated(rp.right), 0)
+                                        ? std::min(kMaxGridIndex, column + std::max<std::int64_t>(truncated(rp.right), 0))
                                         : member.firstColumn;
                 column = member.lastColumn + 1;
                 member.firstRow = cell.firstRow;

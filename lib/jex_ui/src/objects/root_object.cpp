@@ -15,6 +15,10 @@
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/root_widget.h>
 
+#include <jexrt/interfaces/decidable_interface.h>
+
+#include <QApplication>
+
 namespace jex::objects::ui {
 
 RootObject::RootObject(ActorContext& context, const Class& cls, const symbol_t& subType)
@@ -33,7 +37,32 @@ namespace {
 
 constexpr const char16_t* kName = u"JEX::Common::UI::Root";
 
+DisplayObject* findByWidget(const ContainerObject& container, const QWidget* widget) {
+    DisplayObject* found = nullptr;
+    container.forEachDisplayChild([&](DisplayObject& child) {
+        if (found)
+            return;
+        if (child.widget() == widget)
+            found = &child;
+        else if (auto* inner = dynamic_cast<ContainerObject*>(&child))
+            found = findByWidget(*inner, widget);
+    });
+    return found;
+}
+
 } // namespace
+
+// The object of the focused widget, or of the nearest widget around it that has one.
+Reference::Local<DisplayObject> RootObject::getFocus() const {
+    const QWidget* root = widget();
+    for (const QWidget* at = QApplication::focusWidget(); at && root; at = at->parentWidget()) {
+        if (at == root || at->window() != root->window())
+            break;
+        if (DisplayObject* found = findByWidget(*this, at))
+            return Reference::Local<DisplayObject>(found->handleId());
+    }
+    return Reference::Local<DisplayObject>();
+}
 
 // Focus, function keys, menus, frame windows and hard copies are not built yet.
 const ClassSpec& RootObject::spec() {
@@ -83,12 +112,57 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             o->context().shell().setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
         },
         TypeInfo::Unspecified(), NodeType::Normal);
-    registerNotImplementedMethods(*cls, kName,
-                                  {u"decideValue", u"getFrameWindow", u"getFocus", u"registerFunctionKey", u"setMenu"});
+    cls->registerMemberMethod(
+        sym(u"getFocus"), 1,
+        [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
+            Reference::Local<DisplayObject> focused = dynamic_cast<RootObject*>(o)->getFocus();
+            if (!focused)
+                return Variant(Primitive::Null());
+            return Variant(LocalReference(std::move(focused)));
+        },
+        NodeType::Normal, -1);
+    cls->registerMemberMethod(
+        sym(u"decideValue"), 1,
+        [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
+            dynamic_cast<RootObject*>(o)->decideValue();
+            return Variant();
+        },
+        NodeType::Normal, -1);
+    cls->registerMemberMethod(
+        sym(u"registerFunctionKey"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+            const auto flag = [&args](std::size_t i) { return args.size() > i && !args[i].isVoid() && args[i].toBoolean(); };
+            Qt::KeyboardModifiers mods;
+            mods.setFlag(Qt::ShiftModifier, flag(1));
+            mods.setFlag(Qt::ControlModifier, flag(2));
+            mods.setFlag(Qt::AltModifier, flag(3));
+            const std::int64_t key = args.empty() ? 0 : args[0].toInteger();
+            return Variant(Primitive::Integer(dynamic_cast<RootObject*>(o)->registerFunctionKey(key, mods)));
+        },
+        NodeType::Normal, -1);
+    registerNotImplementedMethods(*cls, kName, {u"getFrameWindow", u"setMenu"});
     cls->registerMemberMethod(
         sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"hardCopy"); },
         NodeType::Normal, -1);
     return cls;
+}
+
+void RootObject::decideValue() {
+    const Reference::Local<DisplayObject> focused = getFocus();
+    if (auto* decidable = focused ? dynamic_cast<IJEXDecidableObject*>(focused.get()) : nullptr)
+        decidable->decide();
+}
+
+std::int64_t RootObject::userFKeyFromKeyCode(std::int64_t key, Qt::KeyboardModifiers mods) const {
+    const auto found = mUserFunctionKeys.find({key, int(mods & Qt::KeyboardModifierMask)});
+    return found == mUserFunctionKeys.end() ? 0 : found->second;
+}
+
+std::int64_t RootObject::registerFunctionKey(std::int64_t key, Qt::KeyboardModifiers mods) {
+    if (functionKeyFromKeyCode(context(), key, mods) != 0)
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    mUserFunctionKeys.emplace(std::make_pair(key, int(mods & Qt::KeyboardModifierMask)), ++mLastUserFunctionKey);
+    return mLastUserFunctionKey;
 }
 
 void RootObject::onInstancing() {

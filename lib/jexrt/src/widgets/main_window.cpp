@@ -37,6 +37,25 @@ MainWindow::~MainWindow() {
         mContext.windowManager().unregisterMainWindow(this);
 }
 
+void MainWindow::setTabMulti(bool multi) {
+    if (!multi && mTabs->count() >= 2)
+        return;
+    mTabMulti = multi;
+}
+
+bool MainWindow::isTabAutoHide() const {
+    return mTabs->tabBarAutoHide();
+}
+
+void MainWindow::setTabAutoHide(bool autoHide) {
+    mTabs->setTabBarAutoHide(autoHide);
+}
+
+void MainWindow::setFocusWithReason(QWidget* widget, int reason) {
+    if (widget)
+        widget->setFocus(Qt::FocusReason(reason));
+}
+
 int MainWindow::tabCount() const {
     return mTabs->count();
 }

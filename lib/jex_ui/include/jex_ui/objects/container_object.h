@@ -7,7 +7,13 @@
 #include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/display_object.h>
 
+#include <jex_ui/objects/tab_order_factor.h>
+
+#include <QPointer>
+
 #include <functional>
+#include <set>
+#include <vector>
 
 class QScrollArea;
 
@@ -38,10 +44,57 @@ public:
     // After a change of this object's font scale: every descendant's font is applied again.
     void invalidateDescendantFonts();
 
+    // --- the order of the children: stacking and keyboard focus ---
+    // Queues a child to be ordered again at the next sync.
+    void requestRecalcTabOrder(Handle::Id child);
+    // A child leaves the order (it is unlinked); its window's chain is rebuilt.
+    void removeFromTabOrder(Handle::Id child);
+    // A top-level container rebuilds its focus chain at the next sync.
+    void requestRebuildTabOrder();
+    // The children in order, the topmost and first in tab order first.
+    const std::vector<TabOrderFactor>& tabOrder() const { return mTabOrder; }
+    // The widget of the first focusable child of this container's own list, or null.
+    QWidget* firstTabOrder() const;
+    // The marker widgets that bound a top-level container's focus chain; null before the
+    // chain is first built.
+    QWidget* dummyTabBeginWidget() const { return mDummyTabBeginWidget.data(); }
+    QWidget* dummyTabEndWidget() const { return mDummyTabEndWidget.data(); }
+    // The object that takes the focus when the chain is first built (a script's early
+    // setFocus), and whether that moment has passed.
+    void setInitialFocusObject(const DisplayObject& object) { mInitialFocusObject = object.handleId(); }
+    bool isInitialFocusSet() const { return mInitialFocusSet; }
+    // A widget that Tab can move to: visible, tab-focusable and no focus proxy.
+    static bool isTabCandidate(const QWidget* widget);
+    // While set, a chain rebuild makes no focus choice of its own.
+    void ignoreSetFocus(bool ignore) { mIgnoreSetFocus = ignore; }
+
 protected:
+    void onSyncing(bool& heavy) override;
+    // Merges the queued children into the ordered list and restacks their widgets; false
+    // while one of them waits for its first sync.
+    bool rebuildZOrder();
+    // Chains the focusable widgets inside this top-level container between its markers and
+    // gives the initial focus.
+    void rebuildTabOrder();
+    // A marker got the focus: hands it on to the first (or, backwards, the last) widget, so
+    // the focus cycles inside the container.
+    void focusInMarker(Qt::FocusReason reason);
+
     // Sizes the scroll area's content widget to cover every shown child and at least the
     // visible viewport.
     static void updateScrollArea(ActorContext& context, QScrollArea* area, const BorderInfo& border, QWidget* content);
+
+private:
+    void appendFocusChain(std::vector<QPointer<QWidget>>& chain) const;
+
+    std::set<Handle::Id> mRecalcTabOrderIds;
+    std::vector<TabOrderFactor> mTabOrder;
+    bool mRebuildTabOrderRequested = false;
+    QPointer<QWidget> mDummyTabBeginWidget;
+    QPointer<QWidget> mDummyTabEndWidget;
+    bool mInitialFocusSet = false;
+    Handle::Id mInitialFocusObject;
+    bool mIgnoreSetFocus = false;
 
     JEX_CORE_CLASS_GLUE(ContainerObject)
 };

@@ -8,6 +8,7 @@
 
 #include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/placement_info.h>
+#include <jex_ui/objects/tab_order_factor.h>
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
@@ -77,6 +78,14 @@ public:
     virtual void setActive(bool active);
     std::int64_t tabIndex() const { return mTabIndex; }
     void setTabIndex(std::int64_t index);
+    // The layer of the object's class and the object's key among its siblings now.
+    TabOrderLayer tabOrderLayer() const;
+    TabOrderFactor tabOrderFactor() const;
+    // Whether the object takes part in its window's tab chain: visible and active.
+    virtual bool tabStoppable() const { return mVisible && mActive; }
+    // The object itself or its nearest ancestor whose class is a top-level widget; null
+    // when there is none.
+    ContainerObject* getTopLevelWidget() const;
     std::int64_t clipLeft() const { return mClipLeft; }
     std::int64_t clipTop() const { return mClipTop; }
     void setClipLeft(std::int64_t value);
@@ -155,7 +164,7 @@ public:
     virtual void setUseMouseMove(std::int64_t flags);
 
     // The function key of a key and its modifiers: a built-in key (Shift counts, the other
-    // modifiers do not), else 0 while scripts cannot register keys of their own.
+    // modifiers do not), else the key the root has registered for exactly these modifiers.
     static std::int64_t functionKeyFromKeyCode(ActorContext& context, std::int64_t key, Qt::KeyboardModifiers mods);
 
     // Marks the frame dirty and queues the object for the sync pass.
@@ -252,7 +261,7 @@ private:
     QRect mFrame;
     // Null while nothing is specified.
     std::unique_ptr<PlacementInfo> mPlacement;
-    std::int64_t mTabIndex = 0;
+    std::int64_t mTabIndex = 32767;
     std::int64_t mClipLeft = 0;
     std::int64_t mClipTop = 0;
     std::int64_t mUseMouseMove = 0;
@@ -287,6 +296,8 @@ private:
     bool mTextDirty = true;
     bool mFontDirty = false;
     bool mStyleDirty = true;
+    // Set by a new tab index and by linking: the parent container orders the object again.
+    bool mTabIndexDirty = true;
 
     JEX_CORE_CLASS_GLUE(DisplayObject)
 };

@@ -7,6 +7,8 @@
 #include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/display_object.h>
 
+#include <QPointer>
+
 #include <cstdint>
 
 namespace jex::objects::ui {
@@ -30,11 +32,38 @@ public:
     void setHighlightOnFocus(const BorderInfo& border);
     bool toolTipOnFocus() const { return mToolTipOnFocus; }
     bool autoTabFocus() const { return mAutoTabFocus; }
+    // Whether the highlight frame is shown now.
+    bool hasFocusFrame() const { return !mFocusFrame.isNull(); }
+
+    // --- focus movement ---
+    // The script's "setFocus": at once, or once the window or the object is ready.
+    void requestFocus();
+    // The next and previous tab candidates of the window's chain after this object, or null.
+    QWidget* nextWidgetInFocusChain() const;
+    QWidget* previousWidgetInFocusChain() const;
+    QWidget* nextObjectWidgetInFocusChain() const;
+    QWidget* previousObjectWidgetInFocusChain() const;
+    // Gives a widget the focus, queued while a focus change is being handled.
+    void moveFocusTo(QWidget* target, Qt::FocusReason reason) const;
 
 protected:
+    void onInstancing() override;
+    void onDestroying() override;
+    void onAfterFirstSync() override;
     void onCloning(IJEXObject& clone) const override;
+    bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
+    // The widget's focus changes: "GetFocus" and "LostFocus" with the reason.
+    virtual void performOnGetFocus(std::int64_t reason);
+    virtual void performOnLostFocus(std::int64_t reason);
+    // The object's tab keys, then Tab and Shift+Tab: true when the key moved the focus.
+    virtual bool performTabKey(std::int64_t key, Qt::KeyboardModifiers mods);
+    virtual bool performObjectKey(std::int64_t key, Qt::KeyboardModifiers mods);
 
 private:
+    void showHighlight();
+    void removeHighlight();
+    QWidget* searchFocusChain(QWidget* start, bool forward) const;
+
     std::int32_t mNextTabKey = 0;
     std::int32_t mPrevTabKey = 0;
     bool mSkipTabFocus = false;
@@ -42,6 +71,9 @@ private:
     BorderInfo mHighlightBorder;
     bool mToolTipOnFocus = false;
     bool mAutoTabFocus = true;
+    bool mPendingSetFocus = false;
+    QPointer<QObject> mFocusEventFilter;
+    QPointer<QWidget> mFocusFrame;
 
     JEX_CORE_CLASS_GLUE(FocusObject)
 };

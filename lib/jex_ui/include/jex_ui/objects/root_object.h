@@ -6,6 +6,9 @@
 
 #include <jex_ui/objects/container_object.h>
 
+#include <map>
+#include <utility>
+
 namespace jex::objects::ui {
 
 class RootObject : public ContainerObject {
@@ -16,11 +19,25 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
+    // The display object that has the focus in the root's window, or null.
+    Reference::Local<DisplayObject> getFocus() const;
+    // Commits the value the focused control is editing, when it edits one.
+    void decideValue();
+    // The function key a script registered for the key with exactly these modifiers, or 0.
+    std::int64_t userFKeyFromKeyCode(std::int64_t key, Qt::KeyboardModifiers mods) const;
+    // Gives the key with these modifiers the next number from 128 on; refused
+    // (MethodAccess_InvalidArgs) when the pair already is a function key.
+    std::int64_t registerFunctionKey(std::int64_t key, Qt::KeyboardModifiers mods);
+
 protected:
     void onInstancing() override;
     // The base widget's layout places the root widget.
     void applyGeometry() override {}
     void releaseWidget() override;
+
+private:
+    std::int64_t mLastUserFunctionKey = 127;
+    std::map<std::pair<std::int64_t, int>, std::int64_t> mUserFunctionKeys;
 
     JEX_CORE_CLASS_GLUE(RootObject)
 };

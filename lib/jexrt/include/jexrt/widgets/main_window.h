@@ -70,6 +70,14 @@ public:
     void loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>& properties);
 
     // The window's main menu, popped up right under the "Menu" button in the tab bar's corner.
+    // Whether the window may show several tabs; switching it off while two or more tabs are
+    // open leaves it on.
+    bool isTabMulti() const noexcept { return mTabMulti; }
+    void setTabMulti(bool multi);
+    // Whether the tab bar hides itself while one tab is shown.
+    bool isTabAutoHide() const;
+    void setTabAutoHide(bool autoHide);
+
     QMenu* mainMenu() const noexcept { return mMainMenu; }
     QToolButton* menuButton() const noexcept { return mMenuButton; }
     void popupMainMenu();
@@ -79,6 +87,9 @@ public slots:
     void onMenuFileNewWindow();
     // The window became active: it moves to the front of the window manager's list.
     void onWindowActivete();
+    // Gives the widget the focus with a Qt focus reason; queued by focus requests made while
+    // a focus change is being handled.
+    void setFocusWithReason(QWidget* widget, int reason);
 
 protected:
     bool event(QEvent* event) override;
@@ -94,6 +105,7 @@ private:
     QTabWidget* mTabs;
     QMenu* mMainMenu = nullptr;
     QToolButton* mMenuButton = nullptr;
+    bool mTabMulti = true;
 };
 
 } // namespace jex

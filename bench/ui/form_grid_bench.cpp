@@ -1,0 +1,93 @@
+// A grid Form of 50 x 40 Labels, each placed in its cell: its first layout (declared,
+// synchronised, drawn) and one relayout after a resize. The peer is a QGridLayout of 2000
+// QLabels, shown and then resized the same way.
+
+#include "ui_world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+using namespace jex;
+using bench::UiWorld;
+
+constexpr int kColumns = 50;
+constexpr int kRows = 40;
+
+// The labels, then each one's cell.
+QString gridSource(const QString& name) {
+    QString source = QStringLiteral("Form %1 { x = 0; y = 0; width = 1000; height = 800; childLayout = 3;\n").arg(name);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            source += QStringLiteral("  Label l%1_%2 { title = \"%1\"; }\n").arg(c).arg(r);
+    }
+    source += QStringLiteral("}\nvar p = new Placement();\n");
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            source += QStringLiteral("p.left = %1; p.top = %2; %3.l%1_%2.placement = p;\n").arg(c).arg(r).arg(name);
+    }
+    return source;
+}
+
+void BM_GridFormFirstLayout(benchmark::State& state) {
+    UiWorld::get().timeFirstFrames(state, gridSource);
+}
+BENCHMARK(BM_GridFormFirstLayout)->Unit(benchmark::kMillisecond);
+
+void BM_GridFormResizeRelayout(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    ui.run(gridSource(QStringLiteral("resized")));
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        ui.run(wide ? QStringLiteral("resized.width = 1200;\n") : QStringLiteral("resized.width = 1000;\n"));
+        benchmark::DoNotOptimize(ui.base->grab());
+    }
+    ui.run(QStringLiteral("resized.delete();\n"));
+}
+BENCHMARK(BM_GridFormResizeRelayout)->Unit(benchmark::kMillisecond);
+
+// The peer's page: the labels in a QGridLayout, shown.
+QWidget* qtGridPage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    auto* grid = new QGridLayout(page);
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c)
+            grid->addWidget(new QLabel(QString::number(c), page), r, c);
+    }
+    page->setGeometry(0, 0, 1000, 800);
+    page->show();
+    return page;
+}
+
+void BM_QtGridFirstLayout(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    for (auto _ : state) {
+        QWidget* page = qtGridPage(ui.base.get());
+        benchmark::DoNotOptimize(ui.base->grab());
+        state.PauseTiming();
+        delete page;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QtGridFirstLayout)->Unit(benchmark::kMillisecond);
+
+void BM_QtGridResizeRelayout(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    QWidget* page = qtGridPage(ui.base.get());
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        page->resize(wide ? 1200 : 1000, 800);
+        page->layout()->activate();
+        benchmark::DoNotOptimize(ui.base->grab());
+    }
+    delete page;
+}
+BENCHMARK(BM_QtGridResizeRelayout)->Unit(benchmark::kMillisecond);
+
+} // namespace

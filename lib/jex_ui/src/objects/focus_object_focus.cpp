@@ -1,0 +1,299 @@
+// The focus object around the keyboard focus: the widget's focus changes as "GetFocus" and
+// "LostFocus", the highlight frame while it has the focus, the script's focus requests and
+// the keys that move the focus along the window's chain.
+
+#include <jex_ui/objects/focus_object.h>
+
+#include <jex_ui/objects/container_object.h>
+#include <jex_ui/widgets/qjex_focus_frame.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/style_manager.h>
+#include <jexrt/widgets/main_window.h>
+
+#include "base/ui_declaration.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <utility>
+
+namespace jex::objects::ui {
+
+namespace {
+
+// Above 0 while a focus change is handled: focus requests then wait for the event loop.
+std::atomic<int> sFocusEventDepth{0};
+
+struct FocusEventDepth {
+    FocusEventDepth() { ++sFocusEventDepth; }
+    ~FocusEventDepth() { --sFocusEventDepth; }
+};
+
+class FocusEventFilter final : public QObject {
+public:
+    explicit FocusEventFilter(std::function<void(bool, Qt::FocusReason)> changed) : mChanged(std::move(changed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            mChanged(event->type() == QEvent::FocusIn, static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+
+private:
+    std::function<void(bool, Qt::FocusReason)> mChanged;
+};
+
+QString styleKey(const ActorContext& context) {
+    return QString(context.appContext().styleManager().styleKey().str());
+}
+
+} // namespace
+
+void FocusObject::onInstancing() {
+    DisplayObject::onInstancing();
+    QWidget* own = widget();
+    if (!own)
+        return;
+    const Handle::Id id = handleId();
+    auto* filter = new FocusEventFilter([id](bool in, Qt::FocusReason reason) {
+        const Reference::Local<FocusObject> object(id);
+        if (!object)
+            return;
+        const ActorContextScope scope = object->context().enter();
+        const FocusEventDepth depth;
+        if (in)
+            object->performOnGetFocus(reason);
+        else
+            object->performOnLostFocus(reason);
+    });
+    filter->setParent(own);
+    own->installEventFilter(filter);
+    mFocusEventFilter = filter;
+    auto* noFocus = new QJEXNoFocusProxyStyle(styleKey(context()));
+    noFocus->setParent(own);
+    own->setStyle(noFocus);
+}
+
+void FocusObject::onDestroying() {
+    removeHighlight();
+    if (mFocusEventFilter) {
+        if (QWidget* own = widget())
+            own->removeEventFilter(mFocusEventFilter);
+        delete mFocusEventFilter.data();
+    }
+    DisplayObject::onDestroying();
+}
+
+void FocusObject::onAfterFirstSync() {
+    DisplayObject::onAfterFirstSync();
+    if (!mPendingSetFocus || !widget())
+        return;
+    mPendingSetFocus = false;
+    const Handle::Id id = handleId();
+    QTimer::singleShot(0, widget(), [id] {
+        const Reference::Local<FocusObject> object(id);
+        if (!object || !object->widget())
+            return;
+        object->widget()->setFocus();
+        if (ContainerObject* top = object->getTopLevelWidget())
+            top->ignoreSetFocus(false);
+    });
+}
+
+namespace {
+
+bool ignoresFocus(const QWidget* widget) {
+    const QWidget* window = widget ? widget->window() : nullptr;
+    return window && window->property("jex_ignore_focus").toBool();
+}
+
+} // namespace
+
+void FocusObject::performOnGetFocus(std::int64_t reason) {
+    if (reason == Qt::PopupFocusReason || ignoresFocus(widget()))
+        return;
+    if (mHighlightOnFocus && !mFocusFrame)
+        showHighlight();
+    raiseEvent(u"GetFocus", {{sym(u"reason"), Variant(Primitive::Integer(reason))}});
+}
+
+void FocusObject::performOnLostFocus(std::int64_t reason) {
+    if (reason == Qt::PopupFocusReason || ignoresFocus(widget()))
+        return;
+    if (mHighlightOnFocus)
+        removeHighlight();
+    raiseEvent(u"LostFocus", {{sym(u"reason"), Variant(Primitive::Integer(reason))}});
+}
+
+// The frame watches the widget from the next turn of the event loop, when the widget has
+// its place.
+void FocusObject::showHighlight() {
+    QWidget* own = widget();
+    if (!own)
+        return;
+    auto* frame = new QJEXFocusFrame();
+    mFocusFrame = frame;
+    frame->setStyleSheet(borderInfoToStyleSheet(mHighlightBorder));
+    auto* style = new QJEXHighlightProxyStyle(styleKey(context()), int(mHighlightBorder.width));
+    style->setParent(frame);
+    frame->setStyle(style);
+    const QPointer<QWidget> watched = own;
+    const QPointer<QJEXFocusFrame> guarded = frame;
+    QTimer::singleShot(0, own, [watched, guarded] {
+        if (watched && guarded)
+            guarded->setWidget(watched);
+    });
+}
+
+void FocusObject::removeHighlight() {
+    if (!mFocusFrame)
+        return;
+    static_cast<QJEXFocusFrame*>(mFocusFrame.data())->setWidget(nullptr);
+    delete mFocusFrame.data();
+}
+
+void FocusObject::requestFocus() {
+    ContainerObject* top = getTopLevelWidget();
+    if (top && !top->isInitialFocusSet()) {
+        top->setInitialFocusObject(*this);
+        return;
+    }
+    if (isBeforeFirstSync()) {
+        mPendingSetFocus = true;
+        if (top)
+            top->ignoreSetFocus(true);
+        return;
+    }
+    QWidget* own = widget();
+    if (!own)
+        return;
+    if (sFocusEventDepth > 0) {
+        QMetaObject::invokeMethod(own, "setFocus", Qt::QueuedConnection);
+        return;
+    }
+    own->setFocus();
+}
+
+void FocusObject::moveFocusTo(QWidget* target, Qt::FocusReason reason) const {
+    if (!target)
+        return;
+    if (sFocusEventDepth <= 0) {
+        target->setFocus(reason);
+        return;
+    }
+    // The main window's slot runs after the current focus change; an actor shown outside a
+    // main window queues the same step on the target itself.
+    if (MainWindow* window = context().shell().mainWindow()) {
+        QMetaObject::invokeMethod(window, "setFocusWithReason", Qt::QueuedConnection, Q_ARG(QWidget*, target),
+                                  Q_ARG(int, int(reason)));
+        return;
+    }
+    const QPointer<QWidget> guarded = target;
+    QTimer::singleShot(0, target, [guarded, reason] {
+        if (guarded)
+            guarded->setFocus(reason);
+    });
+}
+
+// Walks the chain from the start, across the top-level container's markers as if its ends
+// were joined, to the first visible tab-focusable widget; none when it comes back.
+QWidget* FocusObject::searchFocusChain(QWidget* start, bool forward) const {
+    if (!start)
+        return nullptr;
+    const ContainerObject* top = getTopLevelWidget();
+    QWidget* begin = top ? top->dummyTabBeginWidget() : nullptr;
+    QWidget* end = top ? top->dummyTabEndWidget() : nullptr;
+    QWidget* from = forward ? end : begin;
+    QWidget* to = forward ? begin : end;
+    const auto step = [forward](QWidget* w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget* w = step(start); w && w != start; w = step(w)) {
+        if (from && w == from) {
+            w = to;
+            continue;
+        }
+        if (w != to && ContainerObject::isTabCandidate(w))
+            return w;
+    }
+    return nullptr;
+}
+
+namespace {
+
+QWidget* lastFocusProxy(QWidget* widget) {
+    while (widget && widget->focusProxy())
+        widget = widget->focusProxy();
+    return widget;
+}
+
+QWidget* focusStart(QWidget* own) {
+    QWidget* focused = QApplication::focusWidget();
+    return focused && own && (focused == own || own->isAncestorOf(focused)) ? focused : own;
+}
+
+} // namespace
+
+QWidget* FocusObject::nextWidgetInFocusChain() const {
+    return searchFocusChain(focusStart(widget()), true);
+}
+
+QWidget* FocusObject::previousWidgetInFocusChain() const {
+    return searchFocusChain(focusStart(widget()), false);
+}
+
+QWidget* FocusObject::nextObjectWidgetInFocusChain() const {
+    return searchFocusChain(lastFocusProxy(widget()), true);
+}
+
+QWidget* FocusObject::previousObjectWidgetInFocusChain() const {
+    return searchFocusChain(lastFocusProxy(widget()), false);
+}
+
+bool FocusObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
+    const Reference::Local<FocusObject> keep = self();
+    if (DisplayObject::performOnKeyPress(key, mods))
+        return true;
+    return performTabKey(key, mods) || performObjectKey(key, mods);
+}
+
+bool FocusObject::performTabKey(std::int64_t key, Qt::KeyboardModifiers mods) {
+    const std::int64_t functionKey = functionKeyFromKeyCode(context(), key, mods);
+    if (functionKey == 0 || !parentDisplayObject())
+        return false;
+    // Containers keep no tab keys of their own: the object's keys alone count.
+    const std::int64_t next = mNextTabKey;
+    const std::int64_t prev = mPrevTabKey;
+    if (functionKey == next) {
+        if (mAutoTabFocus)
+            moveFocusTo(nextWidgetInFocusChain(), Qt::TabFocusReason);
+        return true;
+    }
+    if (functionKey == prev) {
+        if (mAutoTabFocus)
+            moveFocusTo(previousWidgetInFocusChain(), Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool FocusObject::performObjectKey(std::int64_t key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_Tab) {
+        moveFocusTo(nextWidgetInFocusChain(), Qt::TabFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Backtab) {
+        moveFocusTo(previousWidgetInFocusChain(), Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+} // namespace jex::objects::ui

@@ -1,0 +1,31 @@
+# Shared by the screen scripts, sourced after they set $here and $out: reading screen dumps,
+# and starting the launcher and finding its window. Every wait is bounded.
+
+probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
+
+# Dumps the screen into $1 until pixels of the colour $2 show (five seconds at most); prints
+# their box or "none".
+wait_for_box() {
+  local found=none
+  for _ in $(seq 1 50); do
+    xwd -root -silent > "$1"
+    found=$(probe "$1" "$2")
+    [ "$found" != none ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
+# Runs the launcher $1 on the script $2 into $out/run.log; sets $pid, and $win to its first
+# visible window (empty when none shows in ten seconds), and prints "window ID" or "window none".
+start_program() {
+  QT_QPA_PLATFORM=xcb "$1" "$2" > "$out/run.log" 2>&1 &
+  pid=$!
+  win=""
+  for _ in $(seq 1 100); do
+    win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
+    [ -n "$win" ] && break
+    sleep 0.1
+  done
+  echo "window ${win:-none}"
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// A screen script of tests/screen run under xvfb-run on a virtual X display of its own: the
+// "key value" lines it prints, and what the program and the script wrote, for messages.
+
+#include "launcher_world.h"
+
+#include <gtest/gtest.h>
+
+#include <QStandardPaths>
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+
+struct ScreenRun {
+    bool finished = false;
+    QMap<QString, QString> seen;
+    // What the launcher printed into OUT_DIR/run.log.
+    QString printed;
+    std::string context;
+
+    // Runs SCREEN_FOLDER/script with the launcher, the script, the output folder and the
+    // arguments; waits a minute at most.
+    static ScreenRun start(const LauncherWorld& world, const QTemporaryDir& out, const QString& script,
+                           const QStringList& arguments) {
+        ScreenRun result;
+        QProcess run;
+        world.prepareProcess(run);
+        run.setProcessChannelMode(QProcess::SeparateChannels);
+        run.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                                                          QStringLiteral("-screen 0 1024x768x24"), script}
+                                                  << arguments);
+        result.finished = run.waitForFinished(60000);
+        for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const int blank = line.indexOf(QLatin1Char(' '));
+            if (blank > 0)
+                result.seen.insert(line.left(blank), line.mid(blank + 1));
+        }
+        QFile log(out.filePath(QStringLiteral("run.log")));
+        result.printed = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        result.context = (QString::fromUtf8(run.readAllStandardError()) + result.printed).toStdString();
+        return result;
+    }
+
+    // The box "x0 y0 x1 y1" the script printed under the key; empty when it printed none.
+    QRect box(const QString& key) const {
+        const QStringList v = seen.value(key).split(QLatin1Char(' '));
+        if (v.size() != 4)
+            return QRect();
+        return QRect(QPoint(v[0].toInt(), v[1].toInt()), QPoint(v[2].toInt(), v[3].toInt()));
+    }
+};
+
+// A test of what a person sees: the tools present, a launcher world and an output folder.
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                << tool << " is missing: scripts/setup installs it";
+        ASSERT_TRUE(world.make());
+        ASSERT_TRUE(out.isValid());
+    }
+    ScreenRun start(const QString& script, const QString& program, const QString& source, const char* dx,
+                    const char* dy) {
+        return ScreenRun::start(world, out, script,
+                                {program, source, out.path(), QString::fromLatin1(dx), QString::fromLatin1(dy)});
+    }
+
+    LauncherWorld world;
+    QTemporaryDir out;
+};
