@@ -99,8 +99,9 @@ TEST_F(MountBox, IsDrawnWithTheTextOfItsParts) {
     // The strip between the check box and the button is the box's bare background.
     const QRect gap(drawn.checkBox.right() + 1, drawn.change.top(), drawn.change.left() - drawn.checkBox.right() - 1,
                     drawn.change.height());
-    if (gap.width() > 0)
+    if (gap.width() > 0) {
         EXPECT_EQ(coloursIn(drawn.shot, gap.adjusted(0, 2, 0, -2)), 1);
+    }
 }
 
 TEST(MountBoxOnScreen, IsDrawnOnAnXvfbDisplay) {
