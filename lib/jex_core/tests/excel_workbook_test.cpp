@@ -180,8 +180,9 @@ TEST(ExcelWorkbook, WeReadTheCellsOpenpyxlWrites) {
         EXPECT_TRUE(sheet->cellisDateTime(5, 1));
         EXPECT_EQ(sheet->cellDateTime(5, 1), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30)));
         // Before 1904 the 1904 system has no serial numbers.
-        if (!date1904)
+        if (!date1904) {
             EXPECT_EQ(sheet->cellDateTime(7, 1), QDateTime(QDate(1900, 2, 28), QTime(0, 0)));
+        }
         EXPECT_EQ(sheet->getCell(6, 1), QVariant(QStringLiteral("=A1*2")));
         EXPECT_FALSE(sheet->cellisDateTime(1, 1));
     }

@@ -207,7 +207,7 @@ TEST_F(Images, LabelsAndButtonsShowTheirPicturesSized) {
               (std::vector<std::string>{"50 50 20"}));
     EXPECT_EQ(runHere("out.report(f.l.image.width, f.l.image.height);\nf.b.image = null;\nout.report(f.b.image);\n"),
               (std::vector<std::string>{"100 50", "null"}));
-    EXPECT_EQ(qobject_cast<QLabel*>(widget("f.l"))->pixmap()->size(), QSize(100, 50));
+    EXPECT_EQ(qobject_cast<QLabel*>(widget("f.l"))->pixmap(Qt::ReturnByValue).size(), QSize(100, 50));
     EXPECT_TRUE(qobject_cast<QPushButton*>(widget("f.b"))->icon().isNull());
 }
 

@@ -134,7 +134,7 @@ Plan plan(ActorContext& context, std::vector<Variant>&& args) {
             url = context.resourceLoader().resolveUrl(QUrl(text, QUrl::TolerantMode));
     }
     Plan result;
-    result.target = args.size() > 1 ? args[1].toPrimitive().toInteger() : Self;
+    result.target = args.size() > 1 ? args[1].toPrimitive().toInteger() : std::int64_t(Self);
     if (args.size() > 2)
         result.params.properties = startProperties(args[2].toString());
     result.params.url = url;

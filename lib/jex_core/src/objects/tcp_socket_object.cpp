@@ -114,7 +114,7 @@ Variant TcpSocketObject::fncRead(std::vector<Variant>&& args) {
     return Variant(Primitive::Binary(binary_t(bytes)));
 }
 
-Variant TcpSocketObject::fncReadLine(std::vector<Variant>&& args) {
+Variant TcpSocketObject::fncReadLine(std::vector<Variant>&&) {
     QTcpSocket& socket = connected();
     awaitData(socket);
     if (socket.bytesAvailable() == 0)

@@ -231,12 +231,6 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"_styleSheetId"), 6, [of, text](IJEXObject* o) { return text(of(o).styleSheetIdentifier()); }, {},
         TypeInfo::String(false), N);
-    const auto unreadable = [](const char16_t* member) {
-        return [member](IJEXObject*) -> Variant { notImplemented(kName, member); };
-    };
-    const auto unwritable = [](const char16_t* member) {
-        return [member](IJEXObject*, Variant&&) { notImplemented(kName, member); };
-    };
     // A Border object, else a primitive as a border kind.
     cls->registerMemberProperty(
         sym(u"border"), 1, [of](IJEXObject* o) { return Variant(BorderObject::fromBorderInfo(o->context(), of(o).border())); },
