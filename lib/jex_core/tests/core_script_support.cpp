@@ -2,19 +2,6 @@
 
 namespace jex::test {
 
-std::string shownValue(const Variant& value) {
-    if (value.isReference()) {
-        IJEXObject* object = value.object();
-        return object ? "<" + str(object->cls().name().str()) + ">" : "null";
-    }
-    const Primitive& p = value.getPrimitive();
-    if (p.isVoid())
-        return "null";
-    if (p.isString())
-        return "\"" + str(p.toString()) + "\"";
-    return str(p.toString());
-}
-
 std::string shownException(const jex_exception& e) {
     std::string seen = "! " + str(e.category().str()) + "-" + std::to_string(e.code());
     if (e.sub_code() != 0)

@@ -27,9 +27,6 @@
 
 namespace jex::test {
 
-// One reported value: texts quoted, objects as "<class name>", everything else as its text.
-std::string shownValue(const Variant& value);
-
 // "category-code", ":sub-code" when set, then the message: as a catch filter names it.
 std::string shownException(const jex_exception& e);
 

@@ -134,4 +134,17 @@ Reference::Local<IJEXObject> ClassModelTest::object(const Class& cls) {
     return Reference::Local<IJEXObject>(Reference::Local<ProbeObject>::make(context(), cls, symbol_t()));
 }
 
+std::string shownValue(const Variant& value) {
+    if (value.isReference()) {
+        IJEXObject* object = value.object();
+        return object ? "<" + str(object->cls().name().str()) + ">" : "null";
+    }
+    const Primitive& p = value.getPrimitive();
+    if (p.isVoid())
+        return "null";
+    if (p.isString())
+        return "\"" + str(p.toString()) + "\"";
+    return str(p.toString());
+}
+
 } // namespace jex::test

@@ -123,6 +123,9 @@ public:
 
 Class::Factory testFactory();
 
+// One reported value: texts quoted, objects as "<class name>", everything else as its text.
+std::string shownValue(const Variant& value);
+
 inline ProbeObject& as(const Reference::Local<IJEXObject>& object) {
     return *static_cast<ProbeObject*>(object.get());
 }

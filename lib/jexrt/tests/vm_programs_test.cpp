@@ -60,20 +60,6 @@ public:
     static ListObject& of(IJEXObject* object) { return dynamic_cast<ListObject&>(*object); }
 };
 
-// One value as a program's report shows it: texts quoted, everything else as its text.
-std::string shown(const Variant& value) {
-    if (value.isReference()) {
-        IJEXObject* object = value.object();
-        return object ? "<" + str(object->cls().name().str()) + ">" : "null";
-    }
-    const Primitive& p = value.getPrimitive();
-    if (p.isVoid())
-        return "null";
-    if (p.isString())
-        return "\"" + str(p.toString()) + "\"";
-    return str(p.toString());
-}
-
 // A booted actor whose root object (a generic object, so functions and objects can hang on
 // it) has "report(values...)", which notes one line per call, "even(n)", which gives back an
 // even n and throws for an odd one, and "onException(e)", which
@@ -231,7 +217,7 @@ protected:
                     [this](IJEXObject*, std::vector<Variant>&& args) {
                         std::string line;
                         for (const Variant& value : args)
-                            line += (line.empty() ? "" : " ") + shown(value);
+                            line += (line.empty() ? "" : " ") + shownValue(value);
                         reports.push_back(line);
                         return Variant();
                     },
