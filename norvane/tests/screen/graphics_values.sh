@@ -10,13 +10,7 @@ shift 6
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
-start_program "$program" "$script"
-trap 'kill "$pid" 2>/dev/null' EXIT
-[ -n "$win" ] || exit 0
-green=$(wait_for_box "$out/shown.xwd" "0 255 0")
-echo "green $green"
-[ "$green" != none ] || exit 0
-read -r x0 y0 _ _ <<< "$green"
+start_with_mark "$program" "$script" "$out/shown.xwd" || exit 0
 
 # Once the mark shows, a later dump holds the whole first frame.
 xwd -root -silent > "$out/shown.xwd"
