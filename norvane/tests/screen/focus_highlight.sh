@@ -9,16 +9,10 @@ program=$1 script=$2 out=$3 dx=$4 dy=$5
 here=$(dirname "$0")
 . "$here/screen_lib.sh"
 
-start_program "$program" "$script"
-trap 'kill "$pid" 2>/dev/null' EXIT
-[ -n "$win" ] || exit 0
-green=$(wait_for_box "$out/before.xwd" "0 255 0")
-echo "green $green"
-[ "$green" != none ] || exit 0
+start_with_mark "$program" "$script" "$out/before.xwd" || exit 0
 echo "before $(probe "$out/before.xwd" "255 0 0")"
 
 # No window manager gives the window the keyboard focus: without it no widget gets the focus.
 xdotool windowfocus "$win"
-read -r x0 y0 _ _ <<< "$green"
 xdotool mousemove $((x0 + dx)) $((y0 + dy)) click 1
 echo "after $(wait_for_box "$out/after.xwd" "255 0 0")"

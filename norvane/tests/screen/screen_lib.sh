@@ -29,3 +29,18 @@ start_program() {
   done
   echo "window ${win:-none}"
 }
+
+# Starts the launcher as start_program does, ends it when the calling script ends, and waits
+# for the green mark the screen scripts put at their form's corner, dumping the screen into $3:
+# prints "green BOX" and sets $x0 and $y0 to the mark's corner. Fails when no window or no
+# mark shows.
+start_with_mark() {
+  start_program "$1" "$2"
+  trap 'kill "$pid" 2>/dev/null' EXIT
+  [ -n "$win" ] || return 1
+  local green
+  green=$(wait_for_box "$3" "0 255 0")
+  echo "green $green"
+  [ "$green" != none ] || return 1
+  read -r x0 y0 _ _ <<< "$green"
+}

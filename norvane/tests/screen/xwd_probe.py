@@ -2,6 +2,8 @@
 about its pixels, one line each:
   box R G B        the bounding box "x0 y0 x1 y1" of the pixels of that colour, or "none"
   pixel X Y        the colour "R G B" at that point
+  count R G B      how many pixels have that colour
+  column X Y0 Y1   the colours "R G B" from (X, Y0) down to (X, Y1), comma-separated
 """
 import struct
 import sys
@@ -44,6 +46,12 @@ def main():
             print("none" if not xs else "%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
         elif words[0] == "pixel":
             print("%d %d %d" % pixels[int(words[1]), int(words[2])])
+        elif words[0] == "count":
+            colour = tuple(int(v) for v in words[1:4])
+            print(sum(1 for c in image.getdata() if c == colour))
+        elif words[0] == "column":
+            x, y0, y1 = (int(v) for v in words[1:4])
+            print(",".join("%d %d %d" % pixels[x, y] for y in range(y0, y1 + 1)))
         sys.stdout.flush()
 
 
