@@ -110,6 +110,57 @@ const ScriptCase kConversion[] = {
 INSTANTIATE_TEST_SUITE_P(Conversion, JsonCases, ::testing::ValuesIn(kConversion),
                          [](const auto& info) { return std::string(info.param.what); });
 
+const ScriptCase kXml[] = {
+    {"AnAttributeAndTextGoApart",
+     "var j = new JsonDocument(); j << XML <<-<a x=\"1\">t</a>->>; var a = j.getObject()[\"a\"]; "
+     "out.report(a[\"@x\"], a[\"\"]);",
+     {"\"1\" \"t\""}},
+    {"AnAttributeWithoutTextHasNoTextMember",
+     "var j = new JsonDocument(); j << XML <<-<a x=\"1\"/>->>; out.report(j.toString());",
+     {"\"{\n    \"a\": {\n        \"@x\": \"1\"\n    }\n}\n\""}},
+    {"AnEmptyElementIsTheEmptyText", "var j = new JsonDocument(); j << XML <<-<r><a/></r>->>; out.report(j.getObject()[\"r\"][\"a\"]);",
+     {"\"\""}},
+    {"RepeatedNamesGatherInDocumentOrder",
+     "var j = new JsonDocument(); j << XML <<-<r><b>1</b><c>2</c><b>3</b><b>4</b></r>->>; var r = j.getObject()[\"r\"];\n"
+     "out.report(r[\"b\"].length, r[\"b\"][0], r[\"b\"][1], r[\"b\"][2], r[\"c\"]);",
+     {"3 \"1\" \"3\" \"4\" \"2\""}},
+    {"SplitTextIsJoinedAndCommentsLeaveNoTrace",
+     "var j = new JsonDocument(); j << XML <<-<a>x<e/><!--c-->y<?p q?><![CDATA[z]]></a>->>; var a = j.getObject()[\"a\"];\n"
+     "out.report(a[\"\"], a[\"e\"], j.toString().indexOf(\"c\"));",
+     {"\"xyz\" \"\" -1"}},
+    {"ADocumentWithoutARootIsRefusedAndKept",
+     "var j = new JsonDocument(); j.parse(\"[1]\"); try { j << new XmlDocument(); } catch (e) { out.report(e.message); }\n"
+     "out.report(j.getObject()[0]);",
+     {"\"Syntax_ParsingError(1, 1)\"", "1"}},
+    {"OneObjectMemberIsTheRoot",
+     "var j = new JsonDocument(); j.parse(\"{\\\"r\\\": {\\\"a\\\": 1, \\\"@k\\\": \\\"v\\\", \\\"n\\\": null, \\\"t\\\": true}}\");\n"
+     "var x = new XmlDocument(); out.report(x << j == x, x.toString());",
+     {"true \"<?xml version=\"1.0\"?>\n<r k=\"v\">\n <a>1</a>\n <n></n>\n <t>true</t>\n</r>\n\""}},
+    {"TwoMembersGoIntoRoot",
+     "var j = new JsonDocument(); j.parse(\"{\\\"b\\\": 2.5, \\\"a\\\": \\\"s\\\"}\"); var x = new XmlDocument(); x << j;\n"
+     "out.report(x.toString());",
+     {"\"<?xml version=\"1.0\"?>\n<root>\n <a>s</a>\n <b>2.5</b>\n</root>\n\""}},
+    {"OneArrayMemberGoesIntoRootAsRepeatedElements",
+     "var j = new JsonDocument(); j.parse(\"{\\\"b\\\": [1, [2, 3]]}\"); var x = new XmlDocument(); x << j;\n"
+     "out.report(x.documentElement.tagName, x.getElementsByTagName(\"b\").length);",
+     {"\"root\" 3"}},
+    {"AnArrayIsRootWithArrayElements",
+     "var j = new JsonDocument(); j.parse(\"[1, 2]\"); var x = new XmlDocument(); x << j; out.report(x.toString());",
+     {"\"<?xml version=\"1.0\"?>\n<root>\n <array>1</array>\n <array>2</array>\n</root>\n\""}},
+    {"TheEmptyNameIsText",
+     "var j = new JsonDocument(); j.parse(\"{\\\"a\\\": {\\\"\\\": \\\"t\\\", \\\"@x\\\": \\\"1\\\"}}\"); var x = new XmlDocument();\n"
+     "x << j; out.report(x.toString());",
+     {"\"<?xml version=\"1.0\"?>\n<a x=\"1\">t</a>\n\""}},
+    {"NamelessElementsAndTopLevelAttributesAreDropped",
+     "var j = new JsonDocument(); j.parse(\"{\\\"a\\\": {\\\"\\\": {\\\"b\\\": 1}, \\\"c\\\": 2}}\"); var x = new XmlDocument();\n"
+     "x << j; out.report(x.toString());\n"
+     "j.parse(\"{\\\"@a\\\": 1}\"); x << j; out.report(x.toString());\n"
+     "j.parse(\"{\\\"\\\": 1}\"); x << j; out.report(x.toString());",
+     {"\"<?xml version=\"1.0\"?>\n<a>\n <c>2</c>\n</a>\n\"", "\"<?xml version=\"1.0\"?>\n\"", "\"<?xml version=\"1.0\"?>\n\""}},
+};
+INSTANTIATE_TEST_SUITE_P(Xml, JsonCases, ::testing::ValuesIn(kXml),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 const char* const kSink = "namespace T { class Sink {\n"
                           "  property calls { get { return mCalls; } set(v) { mCalls = v; } var mCalls = 0; }\n"
                           "  property bytes { get { return mBytes; } set(v) { mBytes = v; } var mBytes = null; }\n"
@@ -129,6 +180,16 @@ TEST_F(JsonScript, ScalarsBecomePrimitivesAndEveryNumberANumber) {
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(values[0][i].getPrimitive().type(), expected[i]) << i;
     EXPECT_EQ(lines[0], "1 2.5 \"s\" true  5 5");
+}
+
+TEST_F(JsonScript, NumbersFromXmlStayStrings) {
+    run("var j = new JsonDocument(); j << XML <<-<a n=\"2\"><m>5</m></a>->>; var a = j.getObject()[\"a\"];\n"
+        "out.report(a[\"@n\"], a[\"m\"]);");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    ASSERT_EQ(values[0].size(), 2u);
+    EXPECT_EQ(values[0][0].getPrimitive().type(), Primitive::Type::String);
+    EXPECT_EQ(values[0][1].getPrimitive().type(), Primitive::Type::String);
+    EXPECT_EQ(lines[0], "\"2\" \"5\"");
 }
 
 TEST_F(JsonScript, ACloneCarriesTheDocument) {
@@ -160,6 +221,30 @@ TEST_F(JsonScript, WeReadPythonsDumps) {
         ")); var o = j.getObject();\n"
         "out.report(o[\"z\"][0] == 1.5e300, o[\"z\"][2], o[\"a\"], o[\"m\"][\"k\"] == null);");
     EXPECT_EQ(lines, (std::vector<std::string>{"true 12345678901 \"x\xE2\x80\xA8\xF0\x9F\x98\x80\" true"}));
+}
+
+TEST_F(JsonScript, PythonReadsTheXmlForm) {
+    run("var j = new JsonDocument(); j.parse(\"{\\\"r\\\": {\\\"@id\\\": \\\"7\\\", \\\"b\\\": [\\\"x<&\\\", \\\"\\u00e9\\\"], "
+        "\\\"c\\\": {\\\"d\\\": 1}}}\");\n"
+        "var x = new XmlDocument(); x << j; out.report(x.toString());");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    const QByteArray seen = pythonBytes(
+        "repr([(e.tag, e.attrib, (e.text or '').strip()) for e in "
+        "__import__('xml.etree.ElementTree', fromlist=['x']).fromstring(d).iter()]).encode()",
+        values[0][0].toQString().toUtf8());
+    EXPECT_EQ(seen.toStdString(), std::string("[('r', {'id': '7'}, ''), ('b', {}, 'x<&'), ('b', {}, '\xC3\xA9'), "
+                                              "('c', {}, ''), ('d', {}, '1')]"));
+}
+
+TEST_F(JsonScript, WeMapPythonsXml) {
+    const QByteArray written = pythonBytes(
+        "(lambda ET: (lambda r: [[setattr(ET.SubElement(r, n), 'text', t) for n, t in "
+        "(('b', '1'), ('c', '\\u00e9<'), ('b', '3'))], ET.tostring(r, encoding='utf-8')][1])"
+        "(ET.Element('r', {'a': '1'})))(__import__('xml.etree.ElementTree', fromlist=['x']))");
+    run("var x = new XmlDocument(); x.parse(new String(" + byteArrayOf(written) +
+        ")); var j = new JsonDocument(); j << x; var r = j.getObject()[\"r\"];\n"
+        "out.report(r[\"@a\"], r[\"b\"][0], r[\"b\"][1], r[\"c\"]);");
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"1\" \"1\" \"3\" \"\xC3\xA9<\""}));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// The exchange operators of every object: object trees written into JSON documents and read
-// back, the warnings of the reader, the value classes a document may name, and rows of CSV
+// The exchange operators of every object: object trees written into JSON and XML documents and
+// read back, the warnings of the readers, the value classes a document may name, and rows of CSV
 // documents read into arrays.
 
+#include "converter_peer.h"
 #include "core_script_support.h"
 #include "support/log_capture.h"
 
@@ -84,6 +85,80 @@ TEST_F(ExchangeScript, ADocumentNamesOnlyValueClasses) {
     EXPECT_EQ(warnings("Object<<Json"), (std::vector<QString>{QStringLiteral("Object<<Json invalid value: property=label"),
                                                               QStringLiteral("Object<<Json invalid value: property=label")}));
 }
+
+TEST_F(ExchangeScript, ATreeComesBackThroughAnXmlDocument) {
+    EXPECT_EQ(run(std::string(kItem) +
+                  "T::Item src { T::Item part; T::Item rows[2]; }\n"
+                  "src.price = 3; src.part.label = \"p\"; src.rows[0].price = 10; src.rows[1].price = 11;\n"
+                  "var x = new XmlDocument(); out.report(src >> x == src);\n"
+                  "T::Item other { T::Item part; T::Item rows[0]; }\n"
+                  "out.report(other << x == other, other.price, other.label, other.part.label, other.part.price, "
+                  "other.rows.length, other.rows[1].price);"),
+              (std::vector<std::string>{"true", "true \"3\" \"none\" \"p\" 7 2 \"11\""}));
+    EXPECT_TRUE(warnings("Object<<Xml").empty()) << warnings("Object<<Xml").front().toStdString();
+}
+
+TEST_F(ExchangeScript, PythonReadsTheXmlForm) {
+    run(std::string(kItem) +
+        "T::Item src { T::Item part; T::Item rows[2]; } src.price = \"<&\"; src.rows[1].label = \"\\u00e9\";\n"
+        "var x = new XmlDocument(); src >> x; out.report(x.toString());");
+    ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+    // The order of one object's properties carries no meaning; that of the objects does.
+    const QByteArray seen = pythonBytes(
+        "repr([(o.tag, o.get('name'), sorted((p.get('name'), p.text) for p in o.findall('property'))) for o in "
+        "__import__('xml.etree.ElementTree', fromlist=['x']).fromstring(d).iter('object')]).encode()",
+        values[0][0].toQString().toUtf8());
+    EXPECT_EQ(seen.toStdString(),
+              std::string("[('object', 'src', [('name', 'src'), ('price', '<&')]), ('object', 'part', [('name', 'part')]), "
+                          "('object', 'rows', [('index', '0'), ('name', 'rows')]), "
+                          "('object', 'rows', [('index', '1'), ('label', '\xC3\xA9'), ('name', 'rows')])]"));
+}
+
+TEST_F(ExchangeScript, TheXmlReaderLogsWhatItCannotTake) {
+    EXPECT_EQ(run(std::string(kItem) +
+                  "T::Item dst { T::Item rows[2]; } var x = XML <<-<object name=\"other\"><property name=\"zz\">1</property>"
+                  "<property name=\"fixed\">w</property><property name=\"price\">4</property><object name=\"nobody\"/>"
+                  "<object name=\"rows\"><property name=\"price\">1</property></object>"
+                  "<object name=\"rows\"/><object name=\"rows\"><property name=\"price\">3</property></object></object>->>;\n"
+                  "out.report(dst << x == dst, dst.price, dst.rows.length, dst.rows[0].price, dst.rows[2].price);"),
+              (std::vector<std::string>{"true \"4\" 3 \"1\" \"3\""}));
+    EXPECT_EQ(warnings("Object<<Xml"), (std::vector<QString>{QStringLiteral("Object<<Xml property not found: zz")}));
+}
+
+TEST_F(ExchangeScript, AnXmlDocumentNamesOnlyValueClasses) {
+    EXPECT_EQ(run(std::string(kItem) +
+                  "namespace T { class Evil extends JEX::Common::Core::Object { function onInitialized() { "
+                  "out.report(\"ran\"); } } }\n"
+                  "T::Item dst {} var x = XML <<-<object><property name=\"label\" type=\"T::Evil\"><property name=\"name\">e"
+                  "</property></property><property name=\"price\">2</property></object>->>; dst << x;\n"
+                  "out.report(dst.label, dst.price);"),
+              (std::vector<std::string>{"\"none\" \"2\""}));
+    EXPECT_EQ(warnings("Object<<Xml"), (std::vector<QString>{QStringLiteral("Object<<Xml invalid value: property=label")}));
+}
+
+struct TruthCase {
+    const char* what;
+    const char* text;
+    const char* expected;
+};
+
+class XmlTruth : public ExchangeScript, public ::testing::WithParamInterface<TruthCase> {};
+
+TEST_P(XmlTruth, ReadsABooleanProperty) {
+    const TruthCase& c = GetParam();
+    EXPECT_EQ(run(std::string("Object f {} f.useChange = ") + (std::string(c.expected) == "true" ? "false" : "true") +
+                  "; var x = XML <<-<object><property name=\"useChange\">" + c.text + "</property></object>->>; f << x; "
+                  "out.report(f.useChange);"),
+              (std::vector<std::string>{c.expected}));
+}
+
+const TruthCase kTruth[] = {
+    {"Empty", "", "false"},        {"Zero", "0", "false"},         {"False", "false", "false"},
+    {"Capitals", "FALSE", "false"}, {"One", "1", "true"},           {"True", "true", "true"},
+    {"Yes", "yes", "true"},        {"ZeroPointZero", "0.0", "true"}, {"BlankZero", " 0", "true"},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, XmlTruth, ::testing::ValuesIn(kTruth),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 const ScriptCase kOperands[] = {
     {"ANumberIsNoReader", "Object o {} o << 5;", {"! SYS-26:1 StreamAccess_NonSupportedStreamInOperator"}},

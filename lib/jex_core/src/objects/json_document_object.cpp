@@ -3,6 +3,7 @@
 // json_value_conversion.cpp).
 
 #include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/xml_document_object.h>
 
 #include <jex_core/exceptions/core_errors.h>
 
@@ -194,6 +195,10 @@ Variant JsonDocumentObject::fncClear(std::vector<Variant>&&) {
 Variant JsonDocumentObject::fncInputOperator(std::vector<Variant>&& args) {
     if (JsonDocumentObject* source = jsonOperand(args)) {
         mDocument = source->document();
+        return Variant(Reference::Local<IJEXObject>(self()));
+    }
+    if (auto* xml = args[0].isReference() ? dynamic_cast<XmlDocumentObject*>(args[0].object()) : nullptr) {
+        inputXml(xml->node().toDocument());
         return Variant(Reference::Local<IJEXObject>(self()));
     }
     return Object::fncInputOperator(std::move(args));

@@ -1,10 +1,14 @@
 // The exchange operators of every object: "<<" fills the object tree below this object from a
-// CSV or JSON document, ">>" writes it into a JSON document; and the JSON form of the tree.
+// CSV, XML or JSON document, ">>" writes it into an XML or JSON document; and the JSON form of
+// the tree (the XML form is in object_xml_form.cpp).
 
 #include <jex_core/objects/object.h>
 
 #include <jex_core/objects/csv_document_object.h>
 #include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/xml_document_object.h>
+
+#include "object_exchange_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
@@ -79,48 +83,12 @@ bool Object::loadJsonItems(IJEXArrayHolder& array, const symbol_t& name, const Q
     return result;
 }
 
-namespace {
-
-bool bothEmptyOrStrictlyEqual(const Variant& a, const Variant& b) {
-    if (a.isPrimitive() && b.isPrimitive())
-        return a.isNull() ? b.isNull() : a.isVoid() ? b.isVoid() : a.equalsStrict(b);
-    return a.isNullReference() && b.isNullReference();
-}
-
-// The new value of a property given as a JSON object: an instance of the value class that its
-// "@type" names, else a clone of the object the property holds; null when neither is allowed
-// or possible.
-Reference::Local<IJEXObject> makeJsonPropertyObject(ActorContext& actor, const Class& owner,
-                                                    const Property::Accessor& property, const QJsonObject& form) {
-    const QJsonValue type = form.value(typeKey());
-    if (!type.isString()) {
-        // No class named: a copy of the object the property holds now, if any.
-        const Variant current = property.get();
-        return current.isReference() && current.object() != nullptr ? current.object()->clone()
-                                                                     : Reference::Local<IJEXObject>();
-    }
-    const Class& named = actor.classManager().get(qname_t::fromString(string_t(type.toString())), owner.name().ns());
-    // Document data may name only value classes, and only one that the property can hold:
-    // any other class would have its script constructor run by whoever wrote the document.
-    if (!flagged(named.features() & ClassFeature::EmbeddedValue) || flagged(named.features() & ClassFeature::KindMask))
-        return Reference::Local<IJEXObject>();
-    const TypeInfo& declared = property.spec().type();
-    if (declared.isReference()) {
-        const Class* holds = actor.classManager().find(declared.referenceType(), property.cls().name().ns());
-        if (holds == nullptr || !named.inheritsFrom(holds->spec()))
-            return Reference::Local<IJEXObject>();
-    } else if (!declared.isUnspecified() && !declared.isReferenceAll()) {
-        return Reference::Local<IJEXObject>();
-    }
-    return named.instantiation({}, symbol_t(), symbol_t(), false);
-}
-
-} // namespace
-
 Variant Object::fncInputOperator(std::vector<Variant>&& args) {
     Reference::Local<IJEXObject> source = std::move(args[0]).toReference(context(), TypeInfo());
     if (dynamic_cast<CsvDocumentObject*>(source.get()) != nullptr)
         loadCsv(std::move(source));
+    else if (dynamic_cast<XmlDocumentObject*>(source.get()) != nullptr)
+        loadXml(std::move(source));
     else if (dynamic_cast<JsonDocumentObject*>(source.get()) != nullptr)
         loadJson(std::move(source));
     else
@@ -131,9 +99,12 @@ Variant Object::fncInputOperator(std::vector<Variant>&& args) {
 Variant Object::fncOutputOperator(std::vector<Variant>&& args) const {
     Reference::Local<IJEXObject> target = std::move(args[0]).toReference(const_cast<Object*>(this)->context(), TypeInfo());
     // The CSV document has no form to take an object tree.
-    if (dynamic_cast<JsonDocumentObject*>(target.get()) == nullptr)
+    if (dynamic_cast<XmlDocumentObject*>(target.get()) != nullptr)
+        saveXml(std::move(target));
+    else if (dynamic_cast<JsonDocumentObject*>(target.get()) != nullptr)
+        saveJson(std::move(target));
+    else
         throw exceptions::SYS::StreamAccess_NonSupportedStreamOutOperator();
-    saveJson(std::move(target));
     return Variant(Reference::Local<IJEXObject>(self()));
 }
 
@@ -184,14 +155,7 @@ Variant Object::jsonValueToVariant(const QJsonValue& value) {
 void Object::saveJsonValue(QJsonValue& value) const {
     // A fresh instance shows which values are defaults and need not be written. A class whose
     // constructor needs arguments has none: all its values are written.
-    Reference::Local<IJEXObject> fresh;
-    if (!flagged(cls().features() & ClassFeature::KindMask)) {
-        try {
-            fresh = cls().instantiation({}, symbol_t(), symbol_t(), false);
-        } catch (const jex_exception&) {
-            fresh = Reference::Local<IJEXObject>();
-        }
-    }
+    const Reference::Local<IJEXObject> fresh = exchange::freshInstance(cls());
     QJsonObject members;
     auto* self = const_cast<Object*>(this);
     for (const auto& [propertyName, property] : cls().enumMemberProperties(self)) {
@@ -236,7 +200,7 @@ void Object::saveJsonValue(QJsonValue& value) const {
         }
         if (fresh) {
             const Property::Accessor reference = fresh->property(spec.name(), -1);
-            if (reference && bothEmptyOrStrictlyEqual(current, reference.get()))
+            if (reference && exchange::bothEmptyOrStrictlyEqual(current, reference.get()))
                 continue;
         }
         members.insert(spec.name().str().q_str(), json);
@@ -302,7 +266,10 @@ bool Object::loadJsonValue(const QJsonValue& value) {
             continue;
         }
         if (it.value().isObject()) {
-            Reference::Local<IJEXObject> made = makeJsonPropertyObject(context(), cls(), property, it.value().toObject());
+            const QJsonValue type = it.value().toObject().value(typeKey());
+            const QString typeName = type.toString();
+            Reference::Local<IJEXObject> made =
+                exchange::makePropertyObject(context(), cls(), property, type.isString() ? &typeName : nullptr);
             if (!made) {
                 warnInvalidProperty(key);
                 result = false;

@@ -4,6 +4,8 @@
 
 #include <jex_core/objects/xml_document_object.h>
 
+#include <jex_core/objects/json_document_object.h>
+
 #include "xml_bounded_reader.h"
 #include "xml_class_support.h"
 #include "xml_wrap.h"
@@ -307,6 +309,10 @@ Variant XmlDocumentObject::fncToString(std::vector<Variant>&&) const {
 Variant XmlDocumentObject::fncInputOperator(std::vector<Variant>&& args) {
     if (auto* exportable = args[0].isReference() ? dynamic_cast<IJEXXmlExportable*>(args[0].object()) : nullptr) {
         exportable->exportToXml(*this);
+        return Variant(Reference::Local<IJEXObject>(self()));
+    }
+    if (auto* json = args[0].isReference() ? dynamic_cast<JsonDocumentObject*>(args[0].object()) : nullptr) {
+        node() = json->outputXml();
         return Variant(Reference::Local<IJEXObject>(self()));
     }
     bool isNode = false;

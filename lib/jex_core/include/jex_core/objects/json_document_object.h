@@ -16,6 +16,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+class QDomDocument;
+class QDomNode;
+
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -47,11 +50,18 @@ public:
     Variant jsonArrayToVariant(const QJsonArray& array) const;
     Variant jsonObjectToVariant(const QJsonObject& object) const;
 
+    // XML to JSON: the document becomes an object with one member, named by the root element's
+    // tag; without a root element Syntax_ParsingError(1, 1), the document unchanged.
+    virtual void inputXml(const QDomDocument& document);
+    // JSON to XML: a single element member is the root element, anything else goes into "root".
+    virtual QDomDocument outputXml() const;
+
     // The clone holds a copy of the document.
     void onCloning(IJEXObject& target) const override;
 
 protected:
-    // "<<" from another JSON document, ">>" into one; anything else goes to the base.
+    // "<<" from another JSON document or an XML document, ">>" into a JSON document; anything
+    // else goes to the base.
     Variant fncInputOperator(std::vector<Variant>&& args) override;
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
 
@@ -72,6 +82,12 @@ private:
     Variant fncGetObject(std::vector<Variant>&& args) const;
     Variant fncToString(std::vector<Variant>&& args) const;
     Variant fncClear(std::vector<Variant>&& args);
+
+    // The mapping between XML and JSON values.
+    QJsonValue xmlToJsonValue(const QDomNode& node) const;
+    void jsonValueToXml(QDomDocument& document, QDomNode& parent, const QString& name, const QJsonValue& value) const;
+    void jsonObjectToXml(QDomDocument& document, QDomNode& parent, const QJsonObject& object) const;
+    void jsonArrayToXml(QDomDocument& document, QDomNode& parent, const QString& name, const QJsonArray& array) const;
 
     // Script values to JSON.
     QJsonValue variantToJsonValue(Variant&& value, WalkPath& path) const;

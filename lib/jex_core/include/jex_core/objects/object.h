@@ -17,7 +17,11 @@
 #include <memory>
 #include <vector>
 
+class QDomDocument;
+class QDomElement;
+class QDomNode;
 class QJsonValue;
+class QString;
 
 namespace jex {
 class ActorContext;
@@ -81,6 +85,15 @@ protected:
     bool loadJsonArray(Reference::Local<IJEXObject>&& array, const QJsonValue& value);
     // A JSON scalar as a primitive (every number a Number); void for an array or an object.
     static Variant jsonValueToVariant(const QJsonValue& value);
+    // The XML form of the object tree. saveXmlObject appends this object's "object" element
+    // (asObject) or only its "property" elements, the form of a value stored in a property;
+    // loadXmlValue fills this object from an element, false when it is null or a nested load
+    // failed; loadXmlCreateChild may take an "object" element itself (true).
+    virtual void saveXmlObject(QDomDocument& document, QDomNode& parent, bool asObject) const;
+    virtual bool loadXmlValue(const QDomElement& element);
+    virtual bool loadXmlCreateChild(const QDomElement& element);
+    // False for the empty text, "0" and "false" in any letter case; true for any other text.
+    static bool isStringTrue(const QString& text);
     // The object and property that a column path ("a.b.c" split at the full stops) names
     // below the element of this array prototype; null when the path leads nowhere.
     Reference::Local<IJEXObject> objectFromPath(const Reference::Local<IJEXObject>& element,
@@ -91,6 +104,8 @@ private:
     bool loadJson(Reference::Local<IJEXObject>&& document);
     void saveJson(Reference::Local<IJEXObject>&& document) const;
     void loadCsv(Reference::Local<IJEXObject>&& document);
+    bool loadXml(Reference::Local<IJEXObject>&& document);
+    void saveXml(Reference::Local<IJEXObject>&& document) const;
     // Fills the elements of an array holder from the items of a JSON array, appending clones
     // of the prototype where the array is shorter; elements beyond the items stay as they are.
     static bool loadJsonItems(IJEXArrayHolder& array, const symbol_t& name, const QJsonValue& value);

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the JSON and XML forms of object trees share: the fresh instance that shows which
+// values are defaults, and the objects that document data may make for a property.
+
+#include <jexrt/runtime/property.h>
+#include <jexrt/runtime/variant.h>
+
+class QString;
+
+namespace jex {
+class ActorContext;
+class Class;
+} // namespace jex
+
+namespace jex::objects::core::exchange {
+
+// A new instance of the class with no arguments; none for a class that cannot be made
+// directly or whose constructor fails.
+Reference::Local<IJEXObject> freshInstance(const Class& cls);
+
+// True when a written value equals the fresh instance's, so that it need not be written.
+bool bothEmptyOrStrictlyEqual(const Variant& a, const Variant& b);
+
+// The new object for a property that a document gives as an object: an instance of the class
+// that `typeName` names (looked up from the owner's namespace), or without a name a clone of
+// the object the property holds. Null when neither is allowed or possible: document data may
+// name only a value class that the property can hold, since any other would have its script
+// constructor run by whoever wrote the document.
+Reference::Local<IJEXObject> makePropertyObject(ActorContext& actor, const Class& owner,
+                                                const Property::Accessor& property, const QString* typeName);
+
+} // namespace jex::objects::core::exchange
