@@ -295,12 +295,15 @@ TEST_F(Arrangements, TableOfCases) {
         for (const auto& [child, left, width, top] : c.expected) {
             const QRect at = frame(child);
             const std::string where = std::string(c.settings) + " in " + std::to_string(c.width) + ": " + child;
-            if (left >= 0)
+            if (left >= 0) {
                 EXPECT_EQ(at.left(), left) << where;
-            if (width >= 0)
+            }
+            if (width >= 0) {
                 EXPECT_EQ(at.width(), width) << where;
-            if (top >= 0)
+            }
+            if (top >= 0) {
                 EXPECT_EQ(at.top(), top) << where;
+            }
         }
         run("outer.delete();\n");
     }
