@@ -1,0 +1,71 @@
+#pragma once
+
+// The script class "JEX::Common::Spread::SpreadStyle": one cell style for scripts. It holds its
+// style value copy-on-write, so clones share it until either side writes; a property that the
+// style does not specify reads null, and assigning null clears it.
+
+#include <jex_ui_spread/extras/spread_style.h>
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <jexrt/runtime/validator.h>
+
+#include <QSharedDataPointer>
+
+#include <cstdint>
+#include <memory>
+
+namespace jex::objects::spread {
+
+namespace constants {
+enum CellType : std::uint8_t { Text = 0, Label = 1, ComboBox = 2, CheckBox = 3, Button = 4, None = 255 };
+} // namespace constants
+
+class SpreadStyleObject : public core::Object {
+public:
+    SpreadStyleObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~SpreadStyleObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // The cell type the object's class stands for.
+    virtual constants::CellType cellTypeOfType() const { return constants::None; }
+
+    // The mutable form copies a shared value first; reading never copies.
+    SpreadStyle& style() { return *mStyle; }
+    const SpreadStyle& style() const { return *mStyle; }
+
+    void setBgColor(const QColor& color);
+
+    // Null or an integer in [minimum, maximum].
+    static Validator IntegerRangeOrNull(std::int64_t minimum, std::int64_t maximum);
+
+    // The list and picture properties of the cell-type classes; a value that is no iterable
+    // object (or, for pictures, not a single value where one is allowed) raises
+    // MethodAccess_InvalidArgs naming this class and the member.
+    Variant propPicture() const;
+    void setPropPicture(const Variant& value, bool allowSingle);
+
+    // Writes the style element only when the style specifies something.
+    void saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const;
+
+protected:
+    void onCloning(IJEXObject& target) const override;
+    void setCellType(constants::CellType type) { style().setCellType(type); }
+
+    // The pieces the cell-type classes bind their properties with.
+    static constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    static std::unique_ptr<Class> makeClassOf(ActorContext& context, const ClassSpec& spec,
+                                              Reference::Local<IJEXObject> (*make)(ActorContext&, const Class&,
+                                                                                   const symbol_t&));
+    static SpreadStyleObject& of(IJEXObject* object) { return *static_cast<SpreadStyleObject*>(object); }
+
+private:
+    QSharedDataPointer<SpreadStyle> mStyle;
+
+    JEX_CORE_CLASS_GLUE(SpreadStyleObject)
+};
+
+} // namespace jex::objects::spread

@@ -1,0 +1,79 @@
+// The style class as scripts use it in a window actor: unspecified properties read null, null
+// clears, checked ranges, the solid background, and clones that share the style until a write.
+
+#include "ui_script_support.h"
+
+#include <jex_ui_spread/objects/spread_style_object.h>
+
+#include <jexrt/runtime/class.h>
+
+#include <utility>
+
+namespace jex::test {
+namespace {
+
+struct ScriptCase {
+    const char* source;
+    std::vector<std::string> reported;
+};
+
+class SpreadScript : public UiScript {
+protected:
+    SpreadScript() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
+};
+
+class SpreadStyleScript : public SpreadScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(SpreadStyleScript, Report) {
+    EXPECT_EQ(run(GetParam().source), GetParam().reported);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpreadStyleScript,
+    ::testing::Values(
+        // Null primitives report as empty text, null references as "null".
+        ScriptCase{"var s = new SpreadStyle();\n"
+                   "out.report(s.bgColor, s.bottomBorderColor, s.fgColor, s.font, s.leftBorderColor);\n"
+                   "out.report(s.lockedBgColor, s.lockedFgColor, s.rightBorderColor, s.topBorderColor);\n"
+                   "out.report(s.bottomBorderIndex == null, s.format == null, s.horizontalAlign == null,\n"
+                   "           s.leftBorderIndex == null, s.rightBorderIndex == null, s.topBorderIndex == null,\n"
+                   "           s.verticalAlign == null, SpreadStyle.UNSPECIFIED == null);\n",
+                   {"null null null null null", "null null null null",
+                    "true true true true true true true true"}},
+        ScriptCase{"var s = new SpreadStyle(); s.horizontalAlign = 7; s.format = \"0.00\"; s.topBorderIndex = 13;\n"
+                   "out.report(s.horizontalAlign, s.format, s.topBorderIndex);\n"
+                   "s.format = null; s.topBorderIndex = SpreadStyle.UNSPECIFIED;\n"
+                   "out.report(s.format == null, s.topBorderIndex == null);\n",
+                   {"7 \"0.00\" 13", "true true"}},
+        ScriptCase{"var s = new SpreadStyle(); s.leftBorderIndex = 14;\n",
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyle, leftBorderIndex)"}},
+        ScriptCase{"var s = new SpreadStyle(); s.bgColor = new Color(0, 0, 0, 0); out.report(s.bgColor.rgba);\n"
+                   "s.bgColor = new Color(255, 0, 0); out.report(s.bgColor.rgba); s.bgColor = null;\n"
+                   "out.report(s.bgColor);\n",
+                   {"0", "4294901760", "null"}},
+        ScriptCase{"var s = new SpreadStyle(); s.fgColor = \"#ff0000\"; s.lockedBgColor = new Color(1, 2, 3);\n"
+                   "out.report(s.fgColor.rgba, s.lockedBgColor.b); s.fgColor = null; out.report(s.fgColor);\n",
+                   {"4294901760 3", "null"}}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return "case" + std::to_string(info.index); });
+
+class SpreadStyleSharing : public SpreadScript {};
+
+// A clone holds the very same style value until one side writes.
+TEST_F(SpreadStyleSharing, ClonesShareTheValueUntilAWrite) {
+    using objects::spread::SpreadStyleObject;
+    const Reference::Local<IJEXObject> source =
+        Class::getClassFromSpec(context(), SpreadStyleObject::spec()).instantiation({}, symbol_t(), symbol_t(), false);
+    auto* a = dynamic_cast<SpreadStyleObject*>(source.get());
+    ASSERT_TRUE(a);
+    a->style().setNumberFormat(u"0");
+    const Reference::Local<IJEXObject> clone = source->clone();
+    auto* b = dynamic_cast<SpreadStyleObject*>(clone.get());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(&std::as_const(*a).style(), &std::as_const(*b).style());
+    b->style().setNumberFormat(u"0.0");
+    EXPECT_NE(&std::as_const(*a).style(), &std::as_const(*b).style());
+    EXPECT_EQ(std::as_const(*a).style().numberFormat, u"0");
+}
+
+} // namespace
+} // namespace jex::test
