@@ -3,6 +3,7 @@
 
 #include "ui_script_support.h"
 
+#include <jex_ui_spread/objects/spread_style_check_box_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -53,7 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {"0", "4294901760", "null"}},
         ScriptCase{"var s = new SpreadStyle(); s.fgColor = \"#ff0000\"; s.lockedBgColor = new Color(1, 2, 3);\n"
                    "out.report(s.fgColor.rgba, s.lockedBgColor.b); s.fgColor = null; out.report(s.fgColor);\n",
-                   {"4294901760 3", "null"}}),
+                   {"4294901760 3", "null"}},
+        // The check box: its own properties, pictures from arrays only, the base's properties.
+        ScriptCase{"var c = new SpreadStyleCheckBox(); out.report(c.picture, c.text == null, c.fgColor);\n"
+                   "c.picture = [3, 5]; c.text = \"on\"; c.threeState = true; c.textPosition = 2;\n"
+                   "out.report(c.picture[0] + 0, c.picture[1] + 0, c.picture.length, c.text, c.threeState, c.textPosition);\n",
+                   {"null true null", "3 5 2 \"on\" true 2"}},
+        ScriptCase{"var c = new SpreadStyleCheckBox(); c.picture = 3;\n",
+                   {"! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::SpreadStyle, picture)"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return "case" + std::to_string(info.index); });
 
 class SpreadStyleSharing : public SpreadScript {};
@@ -73,6 +81,21 @@ TEST_F(SpreadStyleSharing, ClonesShareTheValueUntilAWrite) {
     b->style().setNumberFormat(u"0.0");
     EXPECT_NE(&std::as_const(*a).style(), &std::as_const(*b).style());
     EXPECT_EQ(std::as_const(*a).style().numberFormat, u"0");
+}
+
+TEST_F(SpreadStyleSharing, EachClassStandsForItsCellType) {
+    using namespace objects::spread;
+    const Reference::Local<IJEXObject> box = Class::getClassFromSpec(context(), SpreadStyleCheckBoxObject::spec())
+                                                 .instantiation({}, symbol_t(), symbol_t(), false);
+    const auto* check = dynamic_cast<SpreadStyleObject*>(box.get());
+    ASSERT_TRUE(check);
+    EXPECT_EQ(check->cellTypeOfType(), constants::CheckBox);
+    EXPECT_EQ(check->style().cellType, 3);
+    EXPECT_TRUE(check->style().isSpecified(styleMask(STYLE_CELLTYPE)));
+    const Reference::Local<IJEXObject> plain =
+        Class::getClassFromSpec(context(), SpreadStyleObject::spec()).instantiation({}, symbol_t(), symbol_t(), false);
+    EXPECT_EQ(dynamic_cast<SpreadStyleObject*>(plain.get())->cellTypeOfType(), constants::None);
+    EXPECT_EQ(dynamic_cast<SpreadStyleObject*>(plain.get())->style().specified, 0u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // later requests and every class request only read them. Every class is of window mode, so
 // the runtime loads them into window contexts only.
 
+#include <jex_ui_spread/objects/spread_style_check_box_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex_core/class_tables.h>
@@ -33,6 +34,7 @@ std::once_flag sRegistered;
 void registerAllClasses() {
     using namespace objects::spread;
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleCheckBoxObject);
 }
 
 void appendClassSpecs(plugin::SpecList& specs) {

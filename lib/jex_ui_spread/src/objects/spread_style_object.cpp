@@ -3,6 +3,8 @@
 
 #include <jex_ui_spread/objects/spread_style_object.h>
 
+#include "objects/spread_style_declaration.h"
+
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/font_object.h>
 
@@ -25,25 +27,7 @@
 namespace jex::objects::spread {
 namespace {
 
-using core::sym;
-
 constexpr const char16_t* kName = u"JEX::Common::Spread::SpreadStyle";
-
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-}
-
-template <std::size_t N>
-std::vector<CandidateInfo> hint(const char16_t (&text)[N]) {
-    return CandidateInfo::fromStringLiteral(text, N - 1);
-}
-
-template <std::size_t N, std::size_t T>
-PropertySpec declare(const char16_t (&name)[N], PropertyModifier modifier, const char16_t (&type)[T],
-                      Validator validator = Validator(), std::vector<CandidateInfo> candidates = {}) {
-    return PropertySpec(ApiInfo(1), sym(name), modifier, TypeInfo::fromStringLiteral(type, T - 1), validator,
-                        candidates);
-}
 
 // The colour properties take the assigned value unconverted: a Color, a Brush, a name or a number.
 constexpr PropertyModifier kRaw = PropertyModifier::Readable | PropertyModifier::Writable |
@@ -122,23 +106,8 @@ std::unique_ptr<Class> SpreadStyleObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = makeClassOf(context, spec(), [](ActorContext& c, const Class& k, const symbol_t& s) {
         return Reference::Local<IJEXObject>(Reference::Local<SpreadStyleObject>::make(c, k, s));
     });
-    using Getter = std::function<Variant(const SpreadStyleObject&)>;
-    using Setter = std::function<void(SpreadStyleObject&, const Variant&)>;
     const auto bind = [&cls](const char16_t* name, std::uint64_t mask, Getter get, Setter set) {
-        cls->registerMemberProperty(
-            symbol_t(string_t(name)), 1,
-            [mask, get](IJEXObject* o) {
-                const SpreadStyleObject& self = of(o);
-                // Every bit of the mask must be set: the background needs its colour and pattern.
-                return (self.style().specified & mask) == mask ? get(self) : Variant(Primitive::Null());
-            },
-            [mask, set](IJEXObject* o, Variant&& value) {
-                if (value.isNullReference())
-                    of(o).style().clearSpecified(mask);
-                else
-                    set(of(o), value);
-            },
-            TypeInfo(), NodeType::Normal);
+        bindProperty(*cls, name, mask, std::move(get), std::move(set));
     };
     const auto colorObject = [](const SpreadStyleObject& self, const QColor& color) {
         return Variant(ui::ColorObject::fromQColor(self.context(), color));
@@ -207,6 +176,23 @@ void SpreadStyleObject::setBgColor(const QColor& color) {
     style().setPatternType(color.rgba() != 0 ? 1 : 0);
 }
 
+void SpreadStyleObject::bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set) {
+    cls.registerMemberProperty(
+        symbol_t(string_t(name)), 1,
+        [mask, get = std::move(get)](IJEXObject* o) {
+            const SpreadStyleObject& self = of(o);
+            // Every bit of the mask must be set: the background needs its colour and pattern.
+            return (self.style().specified & mask) == mask ? get(self) : Variant(Primitive::Null());
+        },
+        [mask, set = std::move(set)](IJEXObject* o, Variant&& value) {
+            if (value.isNullReference())
+                of(o).style().clearSpecified(mask);
+            else
+                set(of(o), value);
+        },
+        TypeInfo(), NodeType::Normal);
+}
+
 void SpreadStyleObject::onCloning(IJEXObject& target) const {
     core::Object::onCloning(target);
     auto& clone = dynamic_cast<SpreadStyleObject&>(target);
@@ -215,25 +201,42 @@ void SpreadStyleObject::onCloning(IJEXObject& target) const {
 }
 
 Variant SpreadStyleObject::propPicture() const {
+    return pictureArray(style().picture);
+}
+
+Variant SpreadStyleObject::propPictureDown() const {
+    return pictureArray(style().pictureDown);
+}
+
+Variant SpreadStyleObject::pictureArray(const std::vector<std::int64_t>& ids) const {
     Reference::Local<IJEXArrayHolder> array = context().makeNumberArrayObject(0);
-    for (std::int64_t id : style().picture)
+    for (std::int64_t id : ids)
         array->appendArrayItem(context().makeNumberObject(double(id)), ~std::uint64_t(0));
     return Variant(std::move(array));
 }
 
 void SpreadStyleObject::setPropPicture(const Variant& value, bool allowSingle) {
+    style().setPicture(pictureIds(value, allowSingle, u"picture"));
+}
+
+void SpreadStyleObject::setPropPictureDown(const Variant& value, bool allowSingle) {
+    style().setPictureDown(pictureIds(value, allowSingle, u"pictureDown"));
+}
+
+// Checked before anything changes.
+std::vector<std::int64_t> SpreadStyleObject::pictureIds(const Variant& value, bool allowSingle, const char16_t* member) {
     std::vector<std::int64_t> ids;
     if (value.isReference()) {
         const Reference::Local<IJEXObject> object = value.getReference();
         if (!IJEXObject::isIterableObject(object))
-            invalidArgs(u"picture");
+            invalidArgs(member);
         IJEXObject::forEach(object, [&ids](Variant&&, Variant&& item) { ids.push_back(item.toInteger()); });
     } else if (allowSingle) {
         ids.push_back(value.toInteger());
     } else {
-        invalidArgs(u"picture");
+        invalidArgs(member);
     }
-    style().setPicture(std::move(ids));
+    return ids;
 }
 
 void SpreadStyleObject::saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const {

@@ -14,6 +14,7 @@
 #include <QSharedDataPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace jex::objects::spread {
@@ -46,7 +47,9 @@ public:
     // object (or, for pictures, not a single value where one is allowed) raises
     // MethodAccess_InvalidArgs naming this class and the member.
     Variant propPicture() const;
+    Variant propPictureDown() const;
     void setPropPicture(const Variant& value, bool allowSingle);
+    void setPropPictureDown(const Variant& value, bool allowSingle);
 
     // Writes the style element only when the style specifies something.
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const;
@@ -61,8 +64,16 @@ protected:
                                               Reference::Local<IJEXObject> (*make)(ActorContext&, const Class&,
                                                                                    const symbol_t&));
     static SpreadStyleObject& of(IJEXObject* object) { return *static_cast<SpreadStyleObject*>(object); }
+    // A script property over the style: null unless every bit of the mask is specified;
+    // assigning null clears them.
+    using Getter = std::function<Variant(const SpreadStyleObject&)>;
+    using Setter = std::function<void(SpreadStyleObject&, const Variant&)>;
+    static void bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set);
 
 private:
+    Variant pictureArray(const std::vector<std::int64_t>& ids) const;
+    static std::vector<std::int64_t> pictureIds(const Variant& value, bool allowSingle, const char16_t* member);
+
     QSharedDataPointer<SpreadStyle> mStyle;
 
     JEX_CORE_CLASS_GLUE(SpreadStyleObject)
