@@ -3,7 +3,9 @@
 
 #include "ui_script_support.h"
 
+#include <jex_ui_spread/objects/spread_style_button_object.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
+#include <jex_ui_spread/objects/spread_style_label_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -61,7 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "out.report(c.picture[0] + 0, c.picture[1] + 0, c.picture.length, c.text, c.threeState, c.textPosition);\n",
                    {"null true null", "3 5 2 \"on\" true 2"}},
         ScriptCase{"var c = new SpreadStyleCheckBox(); c.picture = 3;\n",
-                   {"! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::SpreadStyle, picture)"}}),
+                   {"! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::SpreadStyle, picture)"}},
+        ScriptCase{"var l = new SpreadStyleLabel(); l.orient = 90; l.picture = 7; l.wordWrap = true;\n"
+                   "out.report(l.orient, l.picture, l.wordWrap, l.picStretch == null); l.orient = -90;\n"
+                   "out.report(l.orient); l.orient = 91;\n",
+                   {"90 7 true true", "-90",
+                    "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleLabel, orient)"}},
+        // A button takes one number as its picture and reads the first back.
+        ScriptCase{"var b = new SpreadStyleButton(); b.picture = 7; b.toggle = true; b.textPosition = 3;\n"
+                   "out.report(b.picture, b.toggle, b.textPosition, b.pictureDown == null);\n",
+                   {"7 true 3 true"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return "case" + std::to_string(info.index); });
 
 class SpreadStyleSharing : public SpreadScript {};
@@ -96,6 +107,16 @@ TEST_F(SpreadStyleSharing, EachClassStandsForItsCellType) {
         Class::getClassFromSpec(context(), SpreadStyleObject::spec()).instantiation({}, symbol_t(), symbol_t(), false);
     EXPECT_EQ(dynamic_cast<SpreadStyleObject*>(plain.get())->cellTypeOfType(), constants::None);
     EXPECT_EQ(dynamic_cast<SpreadStyleObject*>(plain.get())->style().specified, 0u);
+    // Each cell-type class writes its own cell type.
+    for (const auto& [spec, type] : {std::pair{&SpreadStyleLabelObject::spec(), constants::Label},
+                                     std::pair{&SpreadStyleButtonObject::spec(), constants::Button}}) {
+        const Reference::Local<IJEXObject> made =
+            Class::getClassFromSpec(context(), *spec).instantiation({}, symbol_t(), symbol_t(), false);
+        const auto* style = dynamic_cast<SpreadStyleObject*>(made.get());
+        ASSERT_TRUE(style);
+        EXPECT_EQ(style->cellTypeOfType(), type);
+        EXPECT_EQ(style->style().cellType, type);
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // later requests and every class request only read them. Every class is of window mode, so
 // the runtime loads them into window contexts only.
 
+#include <jex_ui_spread/objects/spread_style_button_object.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
+#include <jex_ui_spread/objects/spread_style_label_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex_core/class_tables.h>
@@ -34,7 +36,9 @@ std::once_flag sRegistered;
 void registerAllClasses() {
     using namespace objects::spread;
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleLabelObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleCheckBoxObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleButtonObject);
 }
 
 void appendClassSpecs(plugin::SpecList& specs) {

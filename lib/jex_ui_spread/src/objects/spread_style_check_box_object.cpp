@@ -50,18 +50,11 @@ std::unique_ptr<Class> SpreadStyleCheckBoxObject::makeClass(ActorContext& contex
         *cls, u"pictureDown", styleMask(STYLE_PICTUREDOWN),
         [](const SpreadStyleObject& self) { return self.propPictureDown(); },
         [](SpreadStyleObject& self, const Variant& value) { self.setPropPictureDown(value, false); });
-    bindProperty(
-        *cls, u"text", styleMask(STYLE_TEXT),
-        [](const SpreadStyleObject& self) { return Variant(Primitive::String(self.style().text)); },
-        [](SpreadStyleObject& self, const Variant& value) { self.style().setText(value.toString()); });
-    bindProperty(
-        *cls, u"textPosition", styleMask(STYLE_TEXTPOSITION),
-        [](const SpreadStyleObject& self) { return Variant(Primitive::Integer(std::int8_t(self.style().textPosition))); },
-        [](SpreadStyleObject& self, const Variant& value) { self.style().setTextPosition(value.toInteger()); });
-    bindProperty(
-        *cls, u"threeState", styleMask(STYLE_THREESTATE),
-        [](const SpreadStyleObject& self) { return Variant(Primitive::Boolean(self.style().threeState)); },
-        [](SpreadStyleObject& self, const Variant& value) { self.style().setThreeState(value.toBoolean()); });
+    bindString(*cls, u"text", STYLE_TEXT, &SpreadStyle::text, &SpreadStyle::setText);
+    bindInteger(*cls, u"textPosition", STYLE_TEXTPOSITION, &SpreadStyle::textPosition, &SpreadStyle::setTextPosition);
+    bindBoolean(
+        *cls, u"threeState", STYLE_THREESTATE, [](const SpreadStyle& s) -> bool { return s.threeState; },
+        &SpreadStyle::setThreeState);
     return cls;
 }
 

@@ -176,9 +176,10 @@ void SpreadStyleObject::setBgColor(const QColor& color) {
     style().setPatternType(color.rgba() != 0 ? 1 : 0);
 }
 
-void SpreadStyleObject::bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set) {
+void SpreadStyleObject::bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set,
+                                     std::int64_t since) {
     cls.registerMemberProperty(
-        symbol_t(string_t(name)), 1,
+        symbol_t(string_t(name)), ApiVersion(since),
         [mask, get = std::move(get)](IJEXObject* o) {
             const SpreadStyleObject& self = of(o);
             // Every bit of the mask must be set: the background needs its colour and pattern.
@@ -191,6 +192,20 @@ void SpreadStyleObject::bindProperty(Class& cls, const char16_t* name, std::uint
                 set(of(o), value);
         },
         TypeInfo(), NodeType::Normal);
+}
+
+void SpreadStyleObject::bindBoolean(Class& cls, const char16_t* name, SpreadStyleBit bit,
+                                    bool (*get)(const SpreadStyle&), void (SpreadStyle::*set)(bool)) {
+    bindProperty(
+        cls, name, styleMask(bit), [get](const SpreadStyleObject& self) { return Variant(Primitive::Boolean(get(self.style()))); },
+        [set](SpreadStyleObject& self, const Variant& value) { (self.style().*set)(value.toBoolean()); });
+}
+
+void SpreadStyleObject::bindString(Class& cls, const char16_t* name, SpreadStyleBit bit, string_t SpreadStyle::*field,
+                                   void (SpreadStyle::*set)(const string_t&)) {
+    bindProperty(
+        cls, name, styleMask(bit), [field](const SpreadStyleObject& self) { return Variant(Primitive::String(self.style().*field)); },
+        [set](SpreadStyleObject& self, const Variant& value) { (self.style().*set)(value.toString()); });
 }
 
 void SpreadStyleObject::onCloning(IJEXObject& target) const {

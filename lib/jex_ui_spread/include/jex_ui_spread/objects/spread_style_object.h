@@ -68,7 +68,27 @@ protected:
     // assigning null clears them.
     using Getter = std::function<Variant(const SpreadStyleObject&)>;
     using Setter = std::function<void(SpreadStyleObject&, const Variant&)>;
-    static void bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set);
+    // since: the API version the property is declared with.
+    static void bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set,
+                             std::int64_t since = 1);
+    // The plain kinds: a flag, a text, and an integer field of any width (8-bit fields read
+    // back signed, as the script constants are small).
+    static void bindBoolean(Class& cls, const char16_t* name, SpreadStyleBit bit, bool (*get)(const SpreadStyle&),
+                            void (SpreadStyle::*set)(bool));
+    static void bindString(Class& cls, const char16_t* name, SpreadStyleBit bit, string_t SpreadStyle::*field,
+                           void (SpreadStyle::*set)(const string_t&));
+    template <typename Field>
+    static void bindInteger(Class& cls, const char16_t* name, SpreadStyleBit bit, Field SpreadStyle::*field,
+                            void (SpreadStyle::*set)(std::int64_t), std::int64_t since = 1) {
+        bindProperty(
+            cls, name, styleMask(bit),
+            [field](const SpreadStyleObject& self) {
+                const Field value = self.style().*field;
+                return Variant(Primitive::Integer(sizeof(Field) == 1 ? std::int64_t(std::int8_t(value))
+                                                                     : std::int64_t(value)));
+            },
+            [set](SpreadStyleObject& self, const Variant& value) { (self.style().*set)(value.toInteger()); }, since);
+    }
 
 private:
     Variant pictureArray(const std::vector<std::int64_t>& ids) const;
