@@ -72,7 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A button takes one number as its picture and reads the first back.
         ScriptCase{"var b = new SpreadStyleButton(); b.picture = 7; b.toggle = true; b.textPosition = 3;\n"
                    "out.report(b.picture, b.toggle, b.textPosition, b.pictureDown == null);\n",
-                   {"7 true 3 true"}}),
+                   {"7 true 3 true"}},
+        // The combo box: items from any iterable as texts, a plain value refused.
+        ScriptCase{"var c = new SpreadStyleComboBox(); c.list = [1, 2.5]; c.orient = 90; c.editable = true;\n"
+                   "out.report(c.list.length, c.list[1] + \"\", c.orient, c.editable, c.overwrite == null);\n"
+                   "c.list = \"a\";\n",
+                   {"2 \"2.5\" 90 true true",
+                    "! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::SpreadStyle, list)"}},
+        ScriptCase{"var c = new SpreadStyleComboBox(); c.orient = 91;\n",
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleComboBox, orient)"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return "case" + std::to_string(info.index); });
 
 class SpreadStyleSharing : public SpreadScript {};

@@ -5,6 +5,7 @@
 
 #include <jex_ui_spread/objects/spread_style_button_object.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
+#include <jex_ui_spread/objects/spread_style_combo_box_object.h>
 #include <jex_ui_spread/objects/spread_style_label_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
@@ -37,6 +38,7 @@ void registerAllClasses() {
     using namespace objects::spread;
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleLabelObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleComboBoxObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleCheckBoxObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleButtonObject);
 }

@@ -215,6 +215,21 @@ void SpreadStyleObject::onCloning(IJEXObject& target) const {
         clone.mStyle = mStyle;
 }
 
+Variant SpreadStyleObject::propList() const {
+    Reference::Local<IJEXArrayHolder> array = context().makeStringArrayObject(0);
+    for (const string_t& item : style().list)
+        array->appendArrayItem(context().makeStringObject(item), ~std::uint64_t(0));
+    return Variant(std::move(array));
+}
+
+void SpreadStyleObject::setPropList(const Variant& value) {
+    if (!value.isReference() || !IJEXObject::isIterableObject(value.getReference()))
+        invalidArgs(u"list");
+    std::vector<string_t> items;
+    IJEXObject::forEach(value.getReference(), [&items](Variant&&, Variant&& item) { items.push_back(item.toString()); });
+    style().setList(std::move(items));
+}
+
 Variant SpreadStyleObject::propPicture() const {
     return pictureArray(style().picture);
 }

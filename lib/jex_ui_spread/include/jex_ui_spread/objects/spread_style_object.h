@@ -46,6 +46,8 @@ public:
     // The list and picture properties of the cell-type classes; a value that is no iterable
     // object (or, for pictures, not a single value where one is allowed) raises
     // MethodAccess_InvalidArgs naming this class and the member.
+    Variant propList() const;
+    void setPropList(const Variant& value);
     Variant propPicture() const;
     Variant propPictureDown() const;
     void setPropPicture(const Variant& value, bool allowSingle);
