@@ -53,8 +53,7 @@ std::unique_ptr<Class> SpreadStyleButtonObject::makeClass(ActorContext& context)
         *cls, u"pictureDown", styleMask(STYLE_PICTUREDOWN),
         [first](const SpreadStyleObject& self) { return first(self.style().pictureDown); },
         [](SpreadStyleObject& self, const Variant& value) { self.setPropPictureDown(value, true); });
-    bindString(*cls, u"text", STYLE_TEXT, &SpreadStyle::text, &SpreadStyle::setText);
-    bindInteger(*cls, u"textPosition", STYLE_TEXTPOSITION, &SpreadStyle::textPosition, &SpreadStyle::setTextPosition);
+    bindCaption(*cls);
     bindBoolean(
         *cls, u"toggle", STYLE_TOGGLE, [](const SpreadStyle& s) -> bool { return s.toggle; }, &SpreadStyle::setToggle);
     return cls;

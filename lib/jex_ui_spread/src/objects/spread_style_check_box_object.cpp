@@ -50,8 +50,7 @@ std::unique_ptr<Class> SpreadStyleCheckBoxObject::makeClass(ActorContext& contex
         *cls, u"pictureDown", styleMask(STYLE_PICTUREDOWN),
         [](const SpreadStyleObject& self) { return self.propPictureDown(); },
         [](SpreadStyleObject& self, const Variant& value) { self.setPropPictureDown(value, false); });
-    bindString(*cls, u"text", STYLE_TEXT, &SpreadStyle::text, &SpreadStyle::setText);
-    bindInteger(*cls, u"textPosition", STYLE_TEXTPOSITION, &SpreadStyle::textPosition, &SpreadStyle::setTextPosition);
+    bindCaption(*cls);
     bindBoolean(
         *cls, u"threeState", STYLE_THREESTATE, [](const SpreadStyle& s) -> bool { return s.threeState; },
         &SpreadStyle::setThreeState);

@@ -208,6 +208,11 @@ void SpreadStyleObject::bindString(Class& cls, const char16_t* name, SpreadStyle
         [set](SpreadStyleObject& self, const Variant& value) { (self.style().*set)(value.toString()); });
 }
 
+void SpreadStyleObject::bindCaption(Class& cls) {
+    bindString(cls, u"text", STYLE_TEXT, &SpreadStyle::text, &SpreadStyle::setText);
+    bindInteger(cls, u"textPosition", STYLE_TEXTPOSITION, &SpreadStyle::textPosition, &SpreadStyle::setTextPosition);
+}
+
 void SpreadStyleObject::onCloning(IJEXObject& target) const {
     core::Object::onCloning(target);
     auto& clone = dynamic_cast<SpreadStyleObject&>(target);

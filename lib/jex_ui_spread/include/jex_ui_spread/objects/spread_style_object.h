@@ -79,6 +79,8 @@ protected:
                             void (SpreadStyle::*set)(bool));
     static void bindString(Class& cls, const char16_t* name, SpreadStyleBit bit, string_t SpreadStyle::*field,
                            void (SpreadStyle::*set)(const string_t&));
+    // "text" and "textPosition", the caption of the button and the check box.
+    static void bindCaption(Class& cls);
     template <typename Field>
     static void bindInteger(Class& cls, const char16_t* name, SpreadStyleBit bit, Field SpreadStyle::*field,
                             void (SpreadStyle::*set)(std::int64_t), std::int64_t since = 1) {
