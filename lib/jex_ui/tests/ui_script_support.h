@@ -32,8 +32,9 @@ class UiScript : public ::testing::Test {
 
 protected:
     // Actors of an older API version lack the classes and members of later ones.
-    explicit UiScript(ApiVersion apiVersion = ApiVersion(8))
-        : mActor({string_t(u"jex_core"), string_t(u"jex_ui")}, apiVersion), mScope(mActor.context().enter()) {
+    // Libraries built on the UI library name themselves in moreLibraries.
+    explicit UiScript(ApiVersion apiVersion = ApiVersion(8), const std::vector<string_t>& moreLibraries = {})
+        : mActor(libraries(moreLibraries), apiVersion), mScope(mActor.context().enter()) {
         mActor.shell().setup(context(), mBase.get());
         context().setup();
         // Handlers of objects reach it as "root.out".
@@ -43,6 +44,11 @@ protected:
     ~UiScript() override {
         context().dispose();
         mActor.shell().dispose();
+    }
+
+    static std::vector<string_t> libraries(std::vector<string_t> more) {
+        more.insert(more.begin(), {string_t(u"jex_core"), string_t(u"jex_ui")});
+        return more;
     }
 
     ActorContext& context() { return mActor.context(); }

@@ -3,6 +3,12 @@
 // later requests and every class request only read them. Every class is of window mode, so
 // the runtime loads them into window contexts only.
 
+#include <jex_ui_spread/objects/spread_style_button_object.h>
+#include <jex_ui_spread/objects/spread_style_check_box_object.h>
+#include <jex_ui_spread/objects/spread_style_combo_box_object.h>
+#include <jex_ui_spread/objects/spread_style_label_object.h>
+#include <jex_ui_spread/objects/spread_style_object.h>
+
 #include <jex_core/class_tables.h>
 
 #include <jexrt/runtime/class.h>
@@ -21,8 +27,21 @@ std::once_flag sRegistered;
 
 // One statement per class, in the library's fixed order: the sheet, the range iterator, the
 // style base and its five cell types, the range and its column, row and cell, the header and
-// the error value; every class after the classes it derives from. None is built yet.
-void registerAllClasses() {}
+// the error value; every class after the classes it derives from. The classes not built yet
+// keep their places free.
+#define JEX_SPREAD_REGISTER_CLASS(Cls)                                                                 \
+    core::enterClass(sClassSpecs, sClassFactories, Cls::spec(), &Cls::makeClass, __FILE__, __LINE__, \
+                     "sClassFactories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second",  \
+                     ContextMode::Window)
+
+void registerAllClasses() {
+    using namespace objects::spread;
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleLabelObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleComboBoxObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleCheckBoxObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleButtonObject);
+}
 
 void appendClassSpecs(plugin::SpecList& specs) {
     std::call_once(sRegistered, registerAllClasses);

@@ -1,0 +1,106 @@
+#pragma once
+
+// The script class "JEX::Common::Spread::SpreadStyle": one cell style for scripts. It holds its
+// style value copy-on-write, so clones share it until either side writes; a property that the
+// style does not specify reads null, and assigning null clears it.
+
+#include <jex_ui_spread/extras/spread_style.h>
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <jexrt/runtime/validator.h>
+
+#include <QSharedDataPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace jex::objects::spread {
+
+namespace constants {
+enum CellType : std::uint8_t { Text = 0, Label = 1, ComboBox = 2, CheckBox = 3, Button = 4, None = 255 };
+} // namespace constants
+
+class SpreadStyleObject : public core::Object {
+public:
+    SpreadStyleObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~SpreadStyleObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // The cell type the object's class stands for.
+    virtual constants::CellType cellTypeOfType() const { return constants::None; }
+
+    // The mutable form copies a shared value first; reading never copies.
+    SpreadStyle& style() { return *mStyle; }
+    const SpreadStyle& style() const { return *mStyle; }
+
+    void setBgColor(const QColor& color);
+
+    // Null or an integer in [minimum, maximum].
+    static Validator IntegerRangeOrNull(std::int64_t minimum, std::int64_t maximum);
+
+    // The list and picture properties of the cell-type classes; a value that is no iterable
+    // object (or, for pictures, not a single value where one is allowed) raises
+    // MethodAccess_InvalidArgs naming this class and the member.
+    Variant propList() const;
+    void setPropList(const Variant& value);
+    Variant propPicture() const;
+    Variant propPictureDown() const;
+    void setPropPicture(const Variant& value, bool allowSingle);
+    void setPropPictureDown(const Variant& value, bool allowSingle);
+
+    // Writes the style element only when the style specifies something.
+    void saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const;
+
+protected:
+    void onCloning(IJEXObject& target) const override;
+    void setCellType(constants::CellType type) { style().setCellType(type); }
+
+    // The pieces the cell-type classes bind their properties with.
+    static constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    static std::unique_ptr<Class> makeClassOf(ActorContext& context, const ClassSpec& spec,
+                                              Reference::Local<IJEXObject> (*make)(ActorContext&, const Class&,
+                                                                                   const symbol_t&));
+    static SpreadStyleObject& of(IJEXObject* object) { return *static_cast<SpreadStyleObject*>(object); }
+    // A script property over the style: null unless every bit of the mask is specified;
+    // assigning null clears them.
+    using Getter = std::function<Variant(const SpreadStyleObject&)>;
+    using Setter = std::function<void(SpreadStyleObject&, const Variant&)>;
+    // since: the API version the property is declared with.
+    static void bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set,
+                             std::int64_t since = 1);
+    // The plain kinds: a flag, a text, and an integer field of any width (8-bit fields read
+    // back signed, as the script constants are small).
+    static void bindBoolean(Class& cls, const char16_t* name, SpreadStyleBit bit, bool (*get)(const SpreadStyle&),
+                            void (SpreadStyle::*set)(bool));
+    static void bindString(Class& cls, const char16_t* name, SpreadStyleBit bit, string_t SpreadStyle::*field,
+                           void (SpreadStyle::*set)(const string_t&));
+    // "text" and "textPosition", the caption of the button and the check box.
+    static void bindCaption(Class& cls);
+    template <typename Field>
+    static void bindInteger(Class& cls, const char16_t* name, SpreadStyleBit bit, Field SpreadStyle::*field,
+                            void (SpreadStyle::*set)(std::int64_t), std::int64_t since = 1) {
+        bindProperty(
+            cls, name, styleMask(bit),
+            [field](const SpreadStyleObject& self) {
+                const Field value = self.style().*field;
+                return Variant(Primitive::Integer(sizeof(Field) == 1 ? std::int64_t(std::int8_t(value))
+                                                                     : std::int64_t(value)));
+            },
+            [set](SpreadStyleObject& self, const Variant& value) { (self.style().*set)(value.toInteger()); }, since);
+    }
+
+private:
+    Variant pictureArray(const std::vector<std::int64_t>& ids) const;
+    static std::vector<std::int64_t> pictureIds(const Variant& value, bool allowSingle, const char16_t* member);
+
+    QSharedDataPointer<SpreadStyle> mStyle;
+
+    JEX_CORE_CLASS_GLUE(SpreadStyleObject)
+};
+
+} // namespace jex::objects::spread
