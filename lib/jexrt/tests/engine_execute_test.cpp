@@ -232,7 +232,7 @@ TEST_F(EngineExecute, ScriptCallsLogTheirRunsOnlyWhileTheRuntimeLogTakesVerbose)
 
 TEST_F(EngineExecute, AnAbortStopsTheNextScriptCall) {
     // The aborting native call runs inside f; the call of g after it never starts. The class
-    // outlives the test's actor, so its specification lives as long as the program.
+    // outlives the test's actor, so its class declaration lives as long as the program.
     static std::deque<ClassSpec> specs;
     std::unique_ptr<Class> cls = Class::make(
         context(), specs.emplace_back(SpecDraft(u"T::Stopper").method(u"stop", MethodModifier::None, 0, 0).build()),

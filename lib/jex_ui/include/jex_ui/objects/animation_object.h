@@ -57,7 +57,7 @@ protected:
     void setInterval(double seconds);
     void setEasingType(EasingType type) { mEasingCurve = constants::Animation::easingCurveOf(type); }
     void setFrameSkip(bool frameSkip) { mFrameSkip = frameSkip; }
-    // The specification's declarations, for a derived class that declares them again.
+    // The class's property declarations, for a derived class that declares them again.
     static std::vector<PropertySpec> propertySpecs();
 
 private:
