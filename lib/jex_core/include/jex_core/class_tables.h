@@ -12,7 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace jex {
 class ActorContext;
@@ -38,4 +40,33 @@ void enterClass(plugin::SpecList& specs, ClassFactoryMap& factories, const Class
 // offered, so a name without a factory ends the process (quoting the name).
 void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qname_t& name);
 
+// One class library's pair of tables, kept for the process: `fill` enters every class, in the
+// library's order, on the first specs request; `functions` gives the entry point its specs
+// provider and class loader over them (the extras loader is the library's own).
+class ClassLibrary {
+public:
+    using Fill = void (*)(ClassLibrary&);
+    explicit ClassLibrary(Fill fill) : mFill(fill) {}
+    ClassLibrary(const ClassLibrary&) = delete;
+    ClassLibrary& operator=(const ClassLibrary&) = delete;
+
+    void enter(const ClassSpec& spec, ClassFactory&& factory, const char* file, int line, const char* expression,
+               ContextMode mode = ContextMode::Console) {
+        enterClass(mSpecs, mFactories, spec, std::move(factory), file, line, expression, mode);
+    }
+    plugin::Functions functions();
+
+private:
+    Fill mFill;
+    std::once_flag mFilled;
+    plugin::SpecList mSpecs;
+    ClassFactoryMap mFactories;
+};
+
 } // namespace jex::core
+
+// Enters the class `Cls` into a ClassLibrary under the statement's own line and text, so that
+// a duplicate's fatal entry tells which statement failed; a mode may follow.
+#define JEX_ENTER_CLASS(library, Cls, ...)                                                            \
+    (library).enter(Cls::spec(), &Cls::makeClass, __FILE__, __LINE__,                                  \
+                    "factories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second", ##__VA_ARGS__)

@@ -33,4 +33,17 @@ void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qn
     context.classManager().registerClass(found->second(context), true);
 }
 
+plugin::Functions ClassLibrary::functions() {
+    plugin::Functions functions;
+    functions.specsProvider = [this](plugin::SpecList& specs) {
+        std::call_once(mFilled, mFill, *this);
+        specs.insert(specs.end(), mSpecs.begin(), mSpecs.end());
+    };
+    // Runs on the context's own thread after that thread's specs request has filled the tables.
+    functions.classLoader = [this](ActorContext& context, const qname_t& name) {
+        loadClass(mFactories, context, name);
+    };
+    return functions;
+}
+
 } // namespace jex::core

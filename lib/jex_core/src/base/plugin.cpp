@@ -63,7 +63,6 @@
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/plugin_loader.h>
 
-#include <mutex>
 #include <utility>
 
 using namespace jex;
@@ -72,19 +71,11 @@ using namespace jex::objects::net;
 
 namespace {
 
-plugin::SpecList sClassSpecs;
-core::ClassFactoryMap sClassFactories;
-std::once_flag sRegistered;
-
-// Files one class under the statement's own line and text, so that a duplicate's fatal
-// entry tells which statement failed.
-#define JEX_CORE_REGISTER_CLASS(Cls)                                                                   \
-    core::enterClass(sClassSpecs, sClassFactories, Cls::spec(), &Cls::makeClass, __FILE__, __LINE__, \
-                     "sClassFactories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second")
+#define JEX_CORE_REGISTER_CLASS(Cls) JEX_ENTER_CLASS(library, Cls)
 
 // One statement per class, in the fixed order of the library: every class after the classes
 // it derives from, since the runtime makes them in this order and a class needs its base.
-void registerClassFactories() {
+void registerClassFactories(core::ClassLibrary& library) {
     JEX_CORE_REGISTER_CLASS(Object);
     JEX_CORE_REGISTER_CLASS(RecordObject);
     JEX_CORE_REGISTER_CLASS(ExceptionObject);
@@ -157,15 +148,7 @@ void registerClassFactories() {
 
 #undef JEX_CORE_REGISTER_CLASS
 
-void provideSpecs(plugin::SpecList& specs) {
-    std::call_once(sRegistered, registerClassFactories);
-    specs.insert(specs.end(), sClassSpecs.begin(), sClassSpecs.end());
-}
-
-// Runs on the context's own thread after that thread's specs request has filled the tables.
-void loadClass(ActorContext& context, const qname_t& name) {
-    core::loadClass(sClassFactories, context, name);
-}
+core::ClassLibrary sLibrary(&registerClassFactories);
 
 // The literal parsers, in the library's fixed order ("CSV", then "XML" and "JSON" with their
 // documents).
@@ -181,9 +164,7 @@ void loadExtras(ActorContext& context) {
 } // namespace
 
 JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
-    plugin::Functions functions;
-    functions.specsProvider = &provideSpecs;
-    functions.classLoader = &loadClass;
+    plugin::Functions functions = sLibrary.functions();
     functions.extrasLoader = &loadExtras;
     records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
 }

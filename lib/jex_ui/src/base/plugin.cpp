@@ -29,7 +29,6 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
 
-#include <mutex>
 #include <utility>
 
 using namespace jex;
@@ -37,18 +36,11 @@ using namespace jex::objects::ui;
 
 namespace {
 
-plugin::SpecList sClassSpecs;
-core::ClassFactoryMap sClassFactories;
-std::once_flag sRegistered;
-
-#define JEX_UI_REGISTER_CLASS(Cls)                                                                     \
-    core::enterClass(sClassSpecs, sClassFactories, Cls::spec(), &Cls::makeClass, __FILE__, __LINE__, \
-                     "sClassFactories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second",  \
-                     ContextMode::Window)
+#define JEX_UI_REGISTER_CLASS(Cls) JEX_ENTER_CLASS(library, Cls, ContextMode::Window)
 
 // One statement per class, in the library's fixed order: every class after the classes it
 // derives from. The classes that are not built yet keep their places free.
-void registerAllClasses() {
+void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ColorObject);
     JEX_UI_REGISTER_CLASS(ImageObject);
     JEX_UI_REGISTER_CLASS(ImageFilterObject);
@@ -73,21 +65,11 @@ void registerAllClasses() {
 
 #undef JEX_UI_REGISTER_CLASS
 
-void appendClassSpecs(plugin::SpecList& specs) {
-    std::call_once(sRegistered, registerAllClasses);
-    specs.insert(specs.end(), sClassSpecs.begin(), sClassSpecs.end());
-}
-
-void registerClassByName(ActorContext& context, const qname_t& name) {
-    core::loadClass(sClassFactories, context, name);
-}
+core::ClassLibrary sLibrary(&registerAllClasses);
 
 } // namespace
 
 JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
-    plugin::Functions functions;
-    functions.specsProvider = &appendClassSpecs;
-    functions.classLoader = &registerClassByName;
     // The library adds no global objects or functions to an actor: no extras loader.
-    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
+    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), sLibrary.functions());
 }

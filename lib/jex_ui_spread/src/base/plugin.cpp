@@ -14,27 +14,19 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
 
-#include <mutex>
 #include <utility>
 
 using namespace jex;
 
 namespace {
 
-plugin::SpecList sClassSpecs;
-core::ClassFactoryMap sClassFactories;
-std::once_flag sRegistered;
-
 // One statement per class, in the library's fixed order: the sheet, the range iterator, the
 // style base and its five cell types, the range and its column, row and cell, the header and
 // the error value; every class after the classes it derives from. The classes not built yet
 // keep their places free.
-#define JEX_SPREAD_REGISTER_CLASS(Cls)                                                                 \
-    core::enterClass(sClassSpecs, sClassFactories, Cls::spec(), &Cls::makeClass, __FILE__, __LINE__, \
-                     "sClassFactories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second",  \
-                     ContextMode::Window)
+#define JEX_SPREAD_REGISTER_CLASS(Cls) JEX_ENTER_CLASS(library, Cls, ContextMode::Window)
 
-void registerAllClasses() {
+void registerAllClasses(core::ClassLibrary& library) {
     using namespace objects::spread;
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleLabelObject);
@@ -43,21 +35,11 @@ void registerAllClasses() {
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleButtonObject);
 }
 
-void appendClassSpecs(plugin::SpecList& specs) {
-    std::call_once(sRegistered, registerAllClasses);
-    specs.insert(specs.end(), sClassSpecs.begin(), sClassSpecs.end());
-}
-
-void registerClassByName(ActorContext& context, const qname_t& name) {
-    core::loadClass(sClassFactories, context, name);
-}
+core::ClassLibrary sLibrary(&registerAllClasses);
 
 } // namespace
 
 JEX_CLASS_LIBRARY_ENTRY_POINT(plugin::RecordList& records) {
-    plugin::Functions functions;
-    functions.specsProvider = &appendClassSpecs;
-    functions.classLoader = &registerClassByName;
     // The library adds no global objects or functions to an actor: no extras loader.
-    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), std::move(functions));
+    records.emplace_back(symbol_t::fromStringLiteral(u"", 0), sLibrary.functions());
 }
