@@ -1,0 +1,388 @@
+// The number layout of a format section: the decimal text of a number placed under the
+// section's digit placeholders, with scaling, rounding half up on the decimal digits,
+// thousands separators, scientific notation and fractions. All work is done in fixed buffers
+// on the stack; the only allocation is the result.
+
+#include <jex_ui_spread/extras/spread_formatter.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace jex::objects::spread {
+
+namespace {
+
+using Kind = SpreadFormatter::FormatTokenKind;
+
+// Denominators searched for a fraction: at most 10^4 - 1 of them, so a code with many "?"
+// after its slash stays quick (a longer run is laid out, but searched only this far).
+constexpr int kMaxSearchedDenominatorDigits = 4;
+// Exact fractions keep a power of ten as denominator while it fits 64 bits.
+constexpr int kMaxExactFractionDigits = 18;
+
+// A decimal digit string with room for the longest number text (309 integer digits) widened
+// by the largest scale in either direction and a carry.
+class DigitString {
+public:
+    static constexpr int kCapacity = 1024;
+
+    int size() const { return mSize; }
+    const char* data() const { return mDigits + mStart; }
+    char operator[](int i) const { return mDigits[mStart + i]; }
+    char& operator[](int i) { return mDigits[mStart + i]; }
+
+    void assign(const char* digits, int count) {
+        mStart = kCapacity / 2 > count ? kCapacity / 4 : 0;
+        mSize = std::min(count, kCapacity - mStart);
+        std::memcpy(mDigits + mStart, digits, std::size_t(mSize));
+    }
+    void append(char digit) {
+        if (mStart + mSize < kCapacity)
+            mDigits[mStart + mSize++] = digit;
+    }
+    void appendZeros(int count) {
+        for (int n = 0; n < count; ++n)
+            append('0');
+    }
+    void prependZeros(int count) {
+        count = std::min(count, kCapacity - mSize);
+        if (count > mStart) {
+            std::memmove(mDigits + count, mDigits + mStart, std::size_t(mSize));
+            mStart = count;
+        }
+        mStart -= count;
+        mSize += count;
+        std::memset(mDigits + mStart, '0', std::size_t(count));
+    }
+    void dropFront(int count) {
+        count = std::min(count, mSize);
+        mStart += count;
+        mSize -= count;
+    }
+    void truncate(int count) { mSize = std::clamp(count, 0, mSize); }
+    void assignNumber(std::uint64_t value) {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        assign(buffer, int(end - buffer));
+    }
+    // Leading zeros before the digit at `keep` (exclusive) dropped.
+    int stripLeadingZeros(int keep) {
+        int zeros = 0;
+        while (zeros < keep && (*this)[zeros] == '0')
+            ++zeros;
+        dropFront(zeros);
+        return zeros;
+    }
+
+private:
+    char mDigits[kCapacity];
+    int mStart = 0;
+    int mSize = 0;
+};
+
+std::uint64_t gcd(std::uint64_t a, std::uint64_t b) {
+    while (b != 0) {
+        const std::uint64_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+std::uint64_t digitsValue(const char* digits, int count) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value * 10 + std::uint64_t(digits[i] - '0');
+    return value;
+}
+
+// The numerator and denominator closest to the fraction digits: exact when the section has
+// room for their power of ten, else the first denominator whose multiple lies nearest to a
+// whole number.
+void fractionOf(const char* fraction, int length, int denominatorDigits, std::uint64_t& numerator,
+                std::uint64_t& denominator) {
+    while (length > 0 && fraction[length - 1] == '0')
+        --length;
+    if (length == 0) {
+        numerator = 0;
+        denominator = 1;
+        return;
+    }
+    if (length <= denominatorDigits && length <= kMaxExactFractionDigits) {
+        numerator = digitsValue(fraction, length);
+        denominator = 1;
+        for (int i = 0; i < length; ++i)
+            denominator *= 10;
+    } else {
+        char text[32] = "0.";
+        const int kept = std::min(length, 24);
+        std::memcpy(text + 2, fraction, std::size_t(kept));
+        double x = 0;
+        std::from_chars(text, text + 2 + kept, x);
+        int last = 1;
+        for (int i = 0; i < std::min(denominatorDigits, kMaxSearchedDenominatorDigits); ++i)
+            last *= 10;
+        double best = 2;
+        std::uint64_t bestB = 1;
+        for (int b = 1; b < last; ++b) {
+            const double bx = b * x;
+            const double distance = std::abs(bx - std::floor(bx + 0.5));
+            if (distance < best) {
+                best = distance;
+                bestB = std::uint64_t(b);
+                if (distance == 0)
+                    break;
+            }
+        }
+        denominator = bestB;
+        numerator = std::uint64_t(std::floor(double(bestB) * x + 0.5));
+    }
+    if (numerator == 0) {
+        denominator = 1;
+        return;
+    }
+    const std::uint64_t divisor = gcd(numerator, denominator);
+    numerator /= divisor;
+    denominator /= divisor;
+}
+
+// whole × multiplier + addend, in decimal digits.
+void multiplyAdd(DigitString& whole, std::uint64_t multiplier, std::uint64_t addend) {
+    char buffer[DigitString::kCapacity];
+    int at = DigitString::kCapacity;
+    std::uint64_t carry = addend;
+    for (int i = whole.size() - 1; i >= 0; --i) {
+        const std::uint64_t v = std::uint64_t(whole[i] - '0') * multiplier + carry;
+        buffer[--at] = char('0' + v % 10);
+        carry = v / 10;
+    }
+    while (carry > 0 && at > 0) {
+        buffer[--at] = char('0' + carry % 10);
+        carry /= 10;
+    }
+    DigitString result;
+    result.assign(buffer + at, DigitString::kCapacity - at);
+    result.stripLeadingZeros(result.size() - 1);
+    whole = result;
+}
+
+// The exponent that leaves `integer` digits before the point, rounded down to a multiple of the
+// section's integer placeholders (engineering notation for "##0.0E+0").
+int exponentFor(int integer, int integerDigits) {
+    int f = integer - 1;
+    if (integerDigits > 0)
+        f = (f >= 0 ? f / integerDigits : -((-f + integerDigits - 1) / integerDigits)) * integerDigits;
+    return f;
+}
+
+class Assembler {
+public:
+    Assembler(const SpreadFormatter::FormatParameter& section, QString& out) : s(section), out(out) {}
+
+    void run(const DigitString& mantissa, int point, const DigitString& numerator, const DigitString& denominator,
+             const DigitString& exponent) {
+        use(mantissa, point - s.integerDigits, s.integerDigits);
+        bool percent = false;
+        for (const SpreadFormatter::FormatToken& token : s.tokens) {
+            const QString& text = token.text.q_str();
+            switch (token.kind) {
+            case Kind::Digits:
+                if (c == 0 && s.denominatorDigits > 0)
+                    use(numerator, numerator.size() - s.numeratorDigits, -1);
+                leadingDigits();
+                for (const QChar placeholder : text) {
+                    if (i >= 0 && i < cur->size())
+                        digit((*cur)[i]);
+                    else if (placeholder == QLatin1Char('0'))
+                        digit('0');
+                    else if (placeholder == QLatin1Char('?'))
+                        out += QLatin1Char(' ');
+                    ++i;
+                    --c;
+                }
+                break;
+            case Kind::DecimalPoint:
+                leadingDigits();
+                out += text;
+                break;
+            case Kind::Slash:
+                if (s.denominatorDigits > 0) {
+                    out += text[0];
+                    use(denominator, denominator.size() - s.denominatorDigits, -1);
+                }
+                break;
+            case Kind::Exponent:
+                out += text[0];
+                if (negativeExponent)
+                    out += QLatin1Char('-');
+                else if (text.size() > 1 && text[1] == QLatin1Char('+'))
+                    out += QLatin1Char('+');
+                use(exponent, exponent.size() - s.exponentDigits, -1);
+                break;
+            case Kind::Literal: out += text; break;
+            case Kind::Spacer: out += QLatin1Char(' '); break;
+            case Kind::Percent:
+                if (!percent)
+                    out += QLatin1Char('%');
+                percent = true;
+                break;
+            default: break;
+            }
+        }
+    }
+
+    bool negativeExponent = false;
+
+private:
+    void use(const DigitString& digits, int cursor, int count) {
+        cur = &digits;
+        i = cursor;
+        c = count;
+        leading = true;
+    }
+    // A digit with `c - 1` integer positions to its right.
+    void digit(char d) {
+        out += QLatin1Char(d);
+        if (s.thousandsSeparator && c - 1 > 0 && (c - 1) % 3 == 0)
+            out += QLatin1Char(',');
+    }
+    // The digits left of the cursor, which have no placeholder of their own.
+    void leadingDigits() {
+        if (!leading)
+            return;
+        leading = false;
+        const int count = std::min(i, cur->size());
+        const int cursor = i;
+        const int counter = c;
+        for (int j = 0; j < count; ++j) {
+            c = counter + cursor - j;
+            digit((*cur)[j]);
+        }
+        c = counter;
+    }
+
+    const SpreadFormatter::FormatParameter& s;
+    QString& out;
+    const DigitString* cur = nullptr;
+    int i = 0;
+    int c = 0;
+    bool leading = true;
+};
+
+} // namespace
+
+string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const string_t& number) {
+    const QString& t = number.q_str();
+    // 1. The digits and the place of the point.
+    char raw[DigitString::kCapacity];
+    int count = 0;
+    int point = -1;
+    bool negative = false;
+    for (int k = 0; k < t.size() && count < DigitString::kCapacity; ++k) {
+        const char16_t u = t[k].unicode();
+        if (u == u'-' && k == 0)
+            negative = true;
+        else if (u == u'.')
+            point = count;
+        else if (u >= u'0' && u <= u'9')
+            raw[count++] = char(u);
+    }
+    if (count == 0)
+        raw[count++] = '0';
+    DigitString d;
+    d.assign(raw, count);
+    int p = point < 0 ? count : point;
+
+    // 2. Scaling.
+    const int k = section.scale;
+    if (k > 0) {
+        if (k >= p) {
+            d.prependZeros(k - p + 1);
+            p = 1;
+        } else {
+            p -= k;
+        }
+    } else if (k < 0) {
+        p -= k;
+        if (d.size() < p)
+            d.appendZeros(p - d.size());
+        // Leading zeros go whether or not zeros were appended, so 0.5 in "0%" is 50%, not 050%.
+        p -= d.stripLeadingZeros(p - 1);
+    }
+
+    // 3. Exponent.
+    const bool scientific = section.exponentDigits > 0;
+    int f = 0;
+    if (scientific) {
+        int z = 0;
+        while (z < d.size() && d[z] == '0')
+            ++z;
+        const bool nonZero = z < d.size();
+        f = p == 1 && d[0] == '0' && nonZero ? -z : p - 1;
+        if (section.integerDigits > 0)
+            f = exponentFor(f + 1, section.integerDigits);
+        p -= f;
+        if (nonZero && z < p) {
+            d.dropFront(z);
+            p -= z;
+        }
+    }
+
+    // 4. Fraction.
+    DigitString numerator, denominator;
+    if (section.denominatorDigits > 0) {
+        std::uint64_t num = 0, den = 1;
+        if (d.size() > p)
+            fractionOf(d.data() + p, d.size() - p, section.denominatorDigits, num, den);
+        d.truncate(p);
+        denominator.assignNumber(den);
+        if (section.integerDigits == 0) {
+            numerator = d;
+            multiplyAdd(numerator, den, num);
+        } else {
+            numerator.assignNumber(num);
+        }
+    }
+
+    // 5. Rounding half up on the decimal digits; a carry out of the mantissa moves the exponent
+    // on, so 9.96 in "0.0E+0" is 1.0E+1.
+    const int r = p + section.decimalDigits;
+    if (d.size() > r && r >= 0 && d[r] >= '5') {
+        d.truncate(r);
+        int j = r - 1;
+        while (j >= 0 && d[j] == '9')
+            d[j--] = '0';
+        if (j >= 0) {
+            ++d[j];
+        } else {
+            d.prependZeros(1);
+            d[0] = '1';
+            ++p;
+            if (scientific) {
+                const int integer = p + f;
+                f = integer - 1;
+                if (section.integerDigits > 0)
+                    f = exponentFor(integer, section.integerDigits);
+                p = integer - f;
+            }
+        }
+    }
+
+    DigitString exponent;
+    exponent.assignNumber(std::uint64_t(f < 0 ? -std::int64_t(f) : f));
+
+    // 6. Assembly.
+    QString out;
+    out.reserve(d.size() + int(section.tokens.size()) * 4 + 8);
+    if (negative)
+        out += QLatin1Char('-');
+    Assembler assembler(section, out);
+    assembler.negativeExponent = f < 0;
+    assembler.run(d, p, numerator, denominator, exponent);
+    return string_t(std::move(out));
+}
+
+} // namespace jex::objects::spread

@@ -1,0 +1,170 @@
+// Format codes against LibreOffice Calc: openpyxl writes a workbook of one value and number
+// format a row, Calc converts it headless to CSV with the cells as shown, and each row shows
+// what our formatter gives. A few rows keep this system's own forms where Calc differs.
+
+#include <jex_ui_spread/extras/spread_formatter.h>
+
+#include "excel_peer.h"
+#include "formatter_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace jex::objects::spread {
+namespace {
+
+using test::FormatterActor;
+using test::kPinnedZone;
+
+struct Row {
+    const char* python; // the cell's value in the workbook
+    const char16_t* code;
+    Primitive value; // the same value for our formatter
+    const char* shows;
+    bool calcAgrees = true;
+};
+
+Primitive at(int y, int m, int d, int h = 0, int min = 0) {
+    return Primitive::Date(QDateTime(QDate(y, m, d), QTime(h, min)));
+}
+
+std::vector<Row> rows() {
+    const auto n = [](double v) { return Primitive::Number(v); };
+    return {
+        {"-5", u"0;(0)", n(-5), "(5)"},
+        {"1234567", u"#,##0", n(1234567), "1,234,567"},
+        {"12345", u"0.00E+00", n(12345), "1.23E+04"},
+        {"3.5", u"# ?/?", n(3.5), "3 1/2"},
+        {"-5", u"$#,##0", n(-5), "-$5"},
+        {"datetime.datetime(2024,3,5,13,5)", u"hh:mm AM/PM", at(2024, 3, 5, 13, 5), "01:05 PM"},
+        {"1.5", u"[h]", n(1.5), "36"},
+        {"9.96", u"0.0E+0", n(9.96), "1.0E+1"},
+        {"1.5", u"[h]:mm", n(1.5), "36:00"},
+        {"1.5", u"[h]:mm:ss", n(1.5), "36:00:00"},
+        {"2.25", u"[m]", n(2.25), "3240"},
+        {"2.25", u"[s]", n(2.25), "194400"},
+        {"45356.00347222222", u"hh:mm", n(45356.00347222222), "00:05"},
+        {"datetime.datetime(2024,3,5,0,30)", u"h:mm a/p", at(2024, 3, 5, 0, 30), "12:30 a"},
+        {"datetime.datetime(2024,3,5)", u"yyyy/mm/dd", at(2024, 3, 5), "2024/03/05"},
+        {"datetime.datetime(2024,3,4)", u"ddd", at(2024, 3, 4), "Mon"},
+        {"3.5", u"?/?", n(3.5), "7/2"},
+        {"-3.5", u"?/?", n(-3.5), "-7/2"},
+        {"2", u"?/?", n(2), "2/1"},
+        {"3.14159265358979", u"# ?/???", n(3.14159265358979), "3 16/113"},
+        {"1.5", u"???.??", n(1.5), "  1.5 "},
+        {"1234567", u"000-0000", n(1234567), "123-4567"},
+        {"12345", u"##0.0E+0", n(12345), "12.3E+3"},
+        {"999.96", u"##0.0E+0", n(999.96), "1.0E+3"},
+        {"12345", u"0.00E-00", n(12345), "1.23E04"},
+        {"0", u"0.00E+00", n(0), "0.00E+00"},
+        {"0.000123", u"0.00E+00", n(0.000123), "1.23E-04"},
+        {"0.099999", u"0.00E+00", n(0.099999), "1.00E-01"},
+        {"99999.5", u"0.0E+0", n(99999.5), "1.0E+5"},
+        {"1234567", u"#,##0,", n(1234567), "1,235"},
+        {"12345678", u"0.0,,", n(12345678), "12.3"},
+        {"1234.5678", u"#,##0.00", n(1234.5678), "1,234.57"},
+        {"-1234.5", u"#,##0", n(-1234.5), "-1,235"},
+        {"1.235", u"0.00", n(1.235), "1.24"},
+        {"2.5", u"0", n(2.5), "3"},
+        {"9.96", u"0.0", n(9.96), "10.0"},
+        {"0.256", u"0%", n(0.256), "26%"},
+        {"0.5", u"0%", n(0.5), "50%"},
+        {"0.0005", u"0.0%", n(0.0005), "0.1%"},
+        {"-3", u"[<0]0;0", n(-3), "3"},
+        {"-0.5", u"0;-0;0.0", n(-0.5), "-1"},
+        // This system's own forms: two sections that match nothing show number signs (Calc shows
+        // the number), "#" prints the zero digit of the number's text (Calc drops it), and the
+        // general keyword is written "General" (lower case it is an era, era years and a weekday
+        // letter among literals, printed "?" and 0 in a locale without eras).
+        {"50", u"[>100]0;[<=-100]0.0", n(50), "##########", false},
+        {"0.5", u"#.##", n(0.5), "0.5", false},
+        {"5", u"general", n(5), "?0n0ral", false},
+    };
+}
+
+// The code as a Python string literal.
+std::string pythonText(const char16_t* code) {
+    std::string text = "'";
+    for (const char16_t* c = code; *c; ++c) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(*c));
+        text += escaped;
+    }
+    return text + "'";
+}
+
+// A CSV line of one cell, unquoted.
+QString cellOf(const QString& line) {
+    if (!line.startsWith(QLatin1Char('"')))
+        return line;
+    QString cell = line.mid(1, line.size() - 2);
+    cell.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return cell;
+}
+
+TEST(FormatCodesAgainstCalc, OurFormatterShowsTheTable) {
+    ASSERT_TRUE(kPinnedZone);
+    FormatterActor actor(QLocale::c());
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(string_t(row.code).toUtf8() + " of " + row.python);
+        EXPECT_EQ(SpreadFormatter(string_t(row.code)).format(row.value, actor.context()).toUtf8(), row.shows);
+    }
+}
+
+TEST(FormatCodesAgainstCalc, CalcShowsTheTable) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the format codes are not checked against Calc";
+    const std::vector<Row> table = rows();
+    std::string script = "import datetime\nwb = openpyxl.Workbook(); ws = wb.active\n";
+    for (std::size_t i = 0; i < table.size(); ++i)
+        script += "c = ws.cell(row=" + std::to_string(i + 1) + ", column=1, value=" + table[i].python +
+                  "); c.number_format = " + pythonText(table[i].code) + "\n";
+    script += "wb.save(dst)\n";
+    const QByteArray workbook = test::openpyxl(script).file;
+    ASSERT_FALSE(workbook.isEmpty());
+
+    QTemporaryDir folder;
+    QFile in(folder.filePath(QStringLiteral("formats.xlsx")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(workbook);
+    in.close();
+    QProcess process;
+    // A profile of its own, and one locale, so that Calc's separators are "," and ".".
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    const test::ProgramRun run = test::runProgram(
+        process, soffice,
+        {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
+         folder.path(), in.fileName()},
+        std::chrono::minutes(2));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    QFile csv(folder.filePath(QStringLiteral("formats.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    ASSERT_EQ(lines.size(), int(table.size()));
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!table[i].calcAgrees)
+            continue;
+        SCOPED_TRACE(string_t(table[i].code).toUtf8() + " of " + table[i].python);
+        EXPECT_EQ(cellOf(lines[int(i)]).toStdString(), table[i].shows);
+    }
+}
+
+} // namespace
+} // namespace jex::objects::spread
