@@ -5,6 +5,8 @@
 
 #include <jex_ui_spread/extras/spread_formatter.h>
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -178,9 +180,21 @@ int exponentFor(int integer, int integerDigits) {
     return f;
 }
 
+// The text being written, on the stack while it is short.
+class Output {
+public:
+    void put(char c) { mUnits.append(char16_t(c)); }
+    void put(QChar c) { mUnits.append(c.unicode()); }
+    void put(const QString& text) { mUnits.append(reinterpret_cast<const char16_t*>(text.utf16()), text.size()); }
+    string_t text() const { return string_t(QString(reinterpret_cast<const QChar*>(mUnits.constData()), mUnits.size())); }
+
+private:
+    QVarLengthArray<char16_t, 128> mUnits;
+};
+
 class Assembler {
 public:
-    Assembler(const SpreadFormatter::FormatParameter& section, QString& out) : s(section), out(out) {}
+    Assembler(const SpreadFormatter::FormatParameter& section, Output& out) : s(section), out(out) {}
 
     void run(const DigitString& mantissa, int point, const DigitString& numerator, const DigitString& denominator,
              const DigitString& exponent) {
@@ -199,34 +213,34 @@ public:
                     else if (placeholder == QLatin1Char('0'))
                         digit('0');
                     else if (placeholder == QLatin1Char('?'))
-                        out += QLatin1Char(' ');
+                        out.put(' ');
                     ++i;
                     --c;
                 }
                 break;
             case Kind::DecimalPoint:
                 leadingDigits();
-                out += text;
+                out.put(text);
                 break;
             case Kind::Slash:
                 if (s.denominatorDigits > 0) {
-                    out += text[0];
+                    out.put(text[0]);
                     use(denominator, denominator.size() - s.denominatorDigits, -1);
                 }
                 break;
             case Kind::Exponent:
-                out += text[0];
+                out.put(text[0]);
                 if (negativeExponent)
-                    out += QLatin1Char('-');
+                    out.put('-');
                 else if (text.size() > 1 && text[1] == QLatin1Char('+'))
-                    out += QLatin1Char('+');
+                    out.put('+');
                 use(exponent, exponent.size() - s.exponentDigits, -1);
                 break;
-            case Kind::Literal: out += text; break;
-            case Kind::Spacer: out += QLatin1Char(' '); break;
+            case Kind::Literal: out.put(text); break;
+            case Kind::Spacer: out.put(' '); break;
             case Kind::Percent:
                 if (!percent)
-                    out += QLatin1Char('%');
+                    out.put('%');
                 percent = true;
                 break;
             default: break;
@@ -245,9 +259,9 @@ private:
     }
     // A digit with `c - 1` integer positions to its right.
     void digit(char d) {
-        out += QLatin1Char(d);
+        out.put(d);
         if (s.thousandsSeparator && c - 1 > 0 && (c - 1) % 3 == 0)
-            out += QLatin1Char(',');
+            out.put(',');
     }
     // The digits left of the cursor, which have no placeholder of their own.
     void leadingDigits() {
@@ -265,7 +279,7 @@ private:
     }
 
     const SpreadFormatter::FormatParameter& s;
-    QString& out;
+    Output& out;
     const DigitString* cur = nullptr;
     int i = 0;
     int c = 0;
@@ -375,14 +389,13 @@ string_t SpreadFormatter::layoutNumber(const FormatParameter& section, const str
     exponent.assignNumber(std::uint64_t(f < 0 ? -std::int64_t(f) : f));
 
     // 6. Assembly.
-    QString out;
-    out.reserve(d.size() + int(section.tokens.size()) * 4 + 8);
+    Output out;
     if (negative)
-        out += QLatin1Char('-');
+        out.put('-');
     Assembler assembler(section, out);
     assembler.negativeExponent = f < 0;
     assembler.run(d, p, numerator, denominator, exponent);
-    return string_t(std::move(out));
+    return out.text();
 }
 
 } // namespace jex::objects::spread
