@@ -47,30 +47,6 @@ public:
     }
 };
 
-// A console actor in the locale given, compatibility mode on request.
-class LocaleActor {
-public:
-    explicit LocaleActor(const char* localeName, ContextOptions options = ContextOptions::None)
-        : mPrevious(swapDefaultLocale(QLocale(QString::fromLatin1(localeName)))), mActor(options),
-          mScope(mActor.context().enter()) {
-        // The locale manager, made by the set-up, copies the default.
-        mActor.context().setup();
-        swapDefaultLocale(mPrevious);
-    }
-    ActorContext& context() { return mActor.context(); }
-
-private:
-    static QLocale swapDefaultLocale(const QLocale& locale) {
-        const QLocale previous = ContextWorld::app().defaultLocale();
-        ContextWorld::app().setDefaultLocale(locale);
-        return previous;
-    }
-
-    QLocale mPrevious;
-    ShellActor mActor;
-    ActorContextScope mScope;
-};
-
 date_t local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return date_t(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms)));
 }

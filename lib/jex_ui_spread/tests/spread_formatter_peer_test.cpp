@@ -23,7 +23,7 @@
 namespace jex::objects::spread {
 namespace {
 
-using test::FormatterActor;
+using test::LocaleActor;
 using test::kPinnedZone;
 
 struct Row {
@@ -114,7 +114,7 @@ QString cellOf(const QString& line) {
 
 TEST(FormatCodesAgainstCalc, OurFormatterShowsTheTable) {
     ASSERT_TRUE(kPinnedZone);
-    FormatterActor actor(QLocale::c());
+    LocaleActor actor(QLocale::c());
     for (const Row& row : rows()) {
         SCOPED_TRACE(string_t(row.code).toUtf8() + " of " + row.python);
         EXPECT_EQ(SpreadFormatter(string_t(row.code)).format(row.value, actor.context()).toUtf8(), row.shows);

@@ -11,12 +11,14 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace jex::objects::spread {
 namespace {
 
-using test::FormatterActor;
+using test::LocaleActor;
 using test::kPinnedZone;
 using Kind = SpreadFormatter::FormatTokenKind;
 using Type = SpreadFormatter::FormatType;
@@ -34,7 +36,7 @@ protected:
     string_t format(const char16_t* code, const Primitive& value, QColor* color = nullptr, Type* type = nullptr) {
         return SpreadFormatter(string_t(code)).format(value, actor.context(), color, type);
     }
-    FormatterActor actor{QLocale::c()};
+    LocaleActor actor{QLocale::c()};
 };
 
 struct Case {
@@ -43,12 +45,11 @@ struct Case {
     const char* shows;
 };
 
-void expectShows(Formats& f, std::initializer_list<Case> cases, const std::function<string_t(const Case&)>& run) {
+void expectShows(std::initializer_list<Case> cases, const std::function<string_t(const Case&)>& run) {
     for (const Case& c : cases) {
         SCOPED_TRACE(shown(string_t(c.code)) + " of " + c.value.toString().toUtf8());
         EXPECT_EQ(shown(run(c)), c.shows);
     }
-    (void)f;
 }
 
 TEST(FormatCodes, SectionsGetTheirTokensAndPlaceholderCounts) {
@@ -113,8 +114,7 @@ TEST(FormatCodes, TypesAndQueries) {
 }
 
 TEST_F(Formats, NumberLayout) {
-    expectShows(*this,
-                {{u"#,##0", Primitive::Number(1234567), "1,234,567"},
+    expectShows({{u"#,##0", Primitive::Number(1234567), "1,234,567"},
                  {u"#,##0", Primitive::Number(-1234.5), "-1,235"},
                  {u"#,##0,", Primitive::Number(1234567), "1,235"},
                  {u"0.0,,", Primitive::Number(12345678), "12.3"},
@@ -148,8 +148,7 @@ TEST_F(Formats, NumberLayout) {
 
 // Faults of the layout that are mended: each case failed before.
 TEST_F(Formats, CarriesRoundingZerosAndLongFractionsSoundly) {
-    expectShows(*this,
-                {// A carry out of the mantissa moves the exponent on.
+    expectShows({// A carry out of the mantissa moves the exponent on.
                  {u"0.0E+0", Primitive::Number(9.96), "1.0E+1"},
                  {u"0.0E+0", Primitive::Number(99999.5), "1.0E+5"},
                  {u"0.00E+00", Primitive::Number(0.099999), "1.00E-01"},
@@ -167,8 +166,7 @@ TEST_F(Formats, CarriesRoundingZerosAndLongFractionsSoundly) {
 }
 
 TEST_F(Formats, SectionsBySignAndCondition) {
-    expectShows(*this,
-                {{u"0;(0)", Primitive::Number(-5), "(5)"},
+    expectShows({{u"0;(0)", Primitive::Number(-5), "(5)"},
                  {u"0;(0)", Primitive::Number(0), "0"},
                  {u"[<0]0;0", Primitive::Number(-3), "3"},
                  {u"[>100]0;[<=-100]0.0", Primitive::Number(50), "##########"},
@@ -224,8 +222,7 @@ TEST_F(Formats, ColourAndTypeOfTheSectionUsed) {
 
 TEST_F(Formats, DatesAndTimes) {
     ASSERT_TRUE(kPinnedZone);
-    expectShows(*this,
-                {{u"yyyy/mm/dd", at(2024, 3, 5), "2024/03/05"},
+    expectShows({{u"yyyy/mm/dd", at(2024, 3, 5), "2024/03/05"},
                  {u"yy-m-d", at(2024, 3, 5), "24-3-5"},
                  {u"mmm mmmm mmmmm", at(2024, 3, 5), "Mar March M"},
                  {u"mmmmmm", at(2024, 3, 5), ""},
@@ -272,7 +269,7 @@ TEST_F(Formats, AnyCodeFormatsAnyValue) {
 
 TEST(JapaneseFormats, WeekdaysColoursAndEras) {
     ASSERT_TRUE(kPinnedZone);
-    FormatterActor actor(QLocale(QLocale::Japanese, QLocale::Japan));
+    LocaleActor actor(QLocale(QLocale::Japanese, QLocale::Japan));
     struct Era {
         const char16_t* code;
         Primitive value;

@@ -14,6 +14,8 @@
 #include <jex/threading/attached_looper.h>
 #include <jex/types/parcel.h>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -93,6 +95,32 @@ public:
     explicit WindowShellActor(const std::vector<string_t>& classLibraries = {}, ApiVersion apiVersion = ApiVersion(8));
     Shell& shell() override;
     const Shell& shell() const override;
+};
+
+// An actor with a shell whose locale (and so its era calendar) is the one given, its context
+// entered for the test's time; compatibility mode on request.
+class LocaleActor {
+public:
+    explicit LocaleActor(const QLocale& locale, ContextOptions options = ContextOptions::None)
+        : mPrevious(swapDefaultLocale(locale)), mActor(options), mScope(mActor.context().enter()) {
+        // The locale manager, made by the set-up, copies the default.
+        mActor.context().setup();
+        swapDefaultLocale(mPrevious);
+    }
+    explicit LocaleActor(const char* localeName, ContextOptions options = ContextOptions::None)
+        : LocaleActor(QLocale(QString::fromLatin1(localeName)), options) {}
+    ActorContext& context() { return mActor.context(); }
+
+private:
+    static QLocale swapDefaultLocale(const QLocale& locale) {
+        const QLocale previous = ContextWorld::app().defaultLocale();
+        ContextWorld::app().setDefaultLocale(locale);
+        return previous;
+    }
+
+    QLocale mPrevious;
+    ShellActor mActor;
+    ActorContextScope mScope;
 };
 
 } // namespace jex::test

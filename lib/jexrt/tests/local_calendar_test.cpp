@@ -18,7 +18,7 @@ namespace jex {
 namespace {
 
 using test::ContextWorld;
-using test::ShellActor;
+using test::LocaleActor;
 
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
@@ -26,33 +26,9 @@ std::string text(const string_t& s) { return s.toUtf8(); }
 
 date_t day(int y, int m, int d) { return date_t(QDateTime(QDate(y, m, d), QTime(12, 0))); }
 
-// A booted actor whose locale is the one given (the application default when it is made).
-class CalendarActor {
-public:
-    explicit CalendarActor(const char* localeName)
-        : mPrevious(swapDefaultLocale(QLocale(QString::fromLatin1(localeName)))),
-          mScope(mActor.context().enter()) {
-        // The locale manager, made by the set-up, copies the default.
-        mActor.context().setup();
-        swapDefaultLocale(mPrevious);
-    }
-    LocalCalendar& calendar() { return mActor.context().localeManager().calendar(); }
-
-private:
-    static QLocale swapDefaultLocale(const QLocale& locale) {
-        const QLocale previous = ContextWorld::app().defaultLocale();
-        ContextWorld::app().setDefaultLocale(locale);
-        return previous;
-    }
-
-    QLocale mPrevious;
-    ShellActor mActor;
-    ActorContextScope mScope;
-};
-
 TEST(LocalCalendarTest, JapaneseDatesGetTheirEraNameSymbolAndYear) {
-    CalendarActor actor("ja_JP");
-    const LocalCalendar& calendar = actor.calendar();
+    LocaleActor actor("ja_JP");
+    const LocalCalendar& calendar = actor.context().localeManager().calendar();
     struct Case {
         date_t date;
         const char* symbol;
@@ -80,8 +56,8 @@ TEST(LocalCalendarTest, JapaneseDatesGetTheirEraNameSymbolAndYear) {
 }
 
 TEST(LocalCalendarTest, EraDatesConvertOnlyWhenTheDayLiesInsideTheEra) {
-    CalendarActor actor("ja_JP");
-    const LocalCalendar& calendar = actor.calendar();
+    LocaleActor actor("ja_JP");
+    const LocalCalendar& calendar = actor.context().localeManager().calendar();
     struct Case {
         const char16_t* era;
         std::int64_t year, month, day;
@@ -111,8 +87,8 @@ TEST(LocalCalendarTest, EraDatesConvertOnlyWhenTheDayLiesInsideTheEra) {
 }
 
 TEST(LocalCalendarTest, AddedErasJoinTheLocaleTableInStartOrder) {
-    CalendarActor actor("ja_JP");
-    LocalCalendar& calendar = actor.calendar();
+    LocaleActor actor("ja_JP");
+    LocalCalendar& calendar = actor.context().localeManager().calendar();
     calendar.addCalendar(string_t(u"ja_JP"), QDate(2030, 1, 1), string_t(u"新元"), string_t(u"N"));
     EXPECT_EQ(text(calendar.symbol(day(2030, 1, 1))), "新元");
     EXPECT_EQ(text(calendar.year(day(2030, 1, 1))), "0001");
@@ -130,8 +106,8 @@ TEST(LocalCalendarTest, AddedErasJoinTheLocaleTableInStartOrder) {
 }
 
 TEST(LocalCalendarTest, ALocaleWithoutErasGivesPlaceholdersAndNoEraDates) {
-    CalendarActor actor("en_US");
-    const LocalCalendar& calendar = actor.calendar();
+    LocaleActor actor("en_US");
+    const LocalCalendar& calendar = actor.context().localeManager().calendar();
     EXPECT_EQ(text(calendar.symbol(day(2024, 3, 5))), "?");
     EXPECT_EQ(text(calendar.shortSymbol(day(2024, 3, 5))), "?");
     EXPECT_EQ(text(calendar.year(day(2024, 3, 5))), "????");

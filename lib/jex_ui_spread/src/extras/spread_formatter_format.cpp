@@ -133,6 +133,18 @@ void field(QString& out, int value, const QString& text, bool textOtherwise = tr
         out += text;
 }
 
+// A month or day as a number (one or two letters), the name's first three letters (three) or
+// the whole name (four); false for longer forms.
+bool numberOrName(QString& out, const QString& text, int value, const QString& name) {
+    switch (text.size()) {
+    case 1:
+    case 2: field(out, value, text); return true;
+    case 3: out += name.leftRef(3); return true;
+    case 4: out += name; return true;
+    default: return false;
+    }
+}
+
 // The serial's date and time to the nearest millisecond: the base library's conversion cuts
 // the fraction, which would show 13:05 stored as a serial as 13:04.
 date_t dateOf(const Primitive& value, double serial) {
@@ -174,28 +186,14 @@ string_t layoutDate(const Section& section, const Primitive& value, double seria
             break;
         case Kind::Month: {
             const QString& name = SpreadFormatter::monthNames()[std::size_t(day.month() - 1)].q_str();
-            if (length <= 2)
-                field(out, day.month(), text);
-            else if (length == 3)
-                out += name.leftRef(3);
-            else if (length == 4)
-                out += name;
-            else if (length == 5)
+            if (!numberOrName(out, text, day.month(), name) && length == 5)
                 out += name[0];
             break;
         }
-        case Kind::Day: {
-            const QString& name = SpreadFormatter::weekdayNames()[std::size_t(day.dayOfWeek())].q_str();
-            if (length <= 2)
-                field(out, day.day(), text);
-            else if (length == 3)
-                out += name.leftRef(3);
-            else if (length == 4)
-                out += name;
-            else
+        case Kind::Day:
+            if (!numberOrName(out, text, day.day(), SpreadFormatter::weekdayNames()[std::size_t(day.dayOfWeek())].q_str()))
                 out += text;
             break;
-        }
         case Kind::Weekday: {
             const QString& name = SpreadFormatter::japaneseWeekdayNames()[std::size_t(day.dayOfWeek())].q_str();
             if (length == 3)
