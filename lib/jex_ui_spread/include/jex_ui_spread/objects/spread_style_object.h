@@ -31,6 +31,31 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
+    // How a cell, a line or a sheet owns its style object: one strong reference from the
+    // script object that owns the sheet (the holder). A copy holds the same style object
+    // through a new reference from the same holder; a move hands the reference over.
+    class CStrongRef {
+    public:
+        CStrongRef() = default;
+        CStrongRef(const IJEXObject& holder, const Reference::Local<SpreadStyleObject>& style);
+        CStrongRef(const CStrongRef& other) { reset(other.mHolder, other.mStyle.handleId()); }
+        CStrongRef(CStrongRef&& other) noexcept = default;
+        CStrongRef& operator=(const CStrongRef& other);
+        CStrongRef& operator=(CStrongRef&& other) noexcept = default;
+
+        void reset(Handle::Id holder, Handle::Id target);
+        void reset() { mStyle.reset(); }
+        bool empty() const { return mStyle.empty(); }
+        // Empty when there is no style object or it no longer exists.
+        Reference::Local<SpreadStyleObject> get() const;
+        // The holder becomes `holder`, which holds a clone of the style object of its own.
+        void changeStrongHolder(const IJEXObject& holder);
+
+    private:
+        Handle::Id mHolder;
+        Reference::Strong<SpreadStyleObject> mStyle;
+    };
+
     // The cell type the object's class stands for.
     virtual constants::CellType cellTypeOfType() const { return constants::None; }
 
