@@ -148,7 +148,9 @@ void SpreadSheet::getAutoMergeSize(std::int64_t r, std::int64_t c, std::int64_t*
         if (right)
             *right = rt;
     };
-    if (r < 0 || r >= mMaxRows || c < 0 || c >= mMaxColumns) {
+    // Outside the sheet, or in lines that merge nothing (the common case, asked for every
+    // painted cell and its neighbours), the area is the cell itself.
+    if (r < 0 || r >= mMaxRows || c < 0 || c >= mMaxColumns || !isAutoMergeRowOrColumn(r, c)) {
         report(r, c, r, c);
         return;
     }

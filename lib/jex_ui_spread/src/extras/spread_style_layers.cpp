@@ -94,8 +94,8 @@ int SpreadStyle::compareBorders(const QColor& a, std::uint8_t indexA, const QCol
     return std::int32_t(packed(b) - packed(a));
 }
 
+// `out` is a fresh style.
 void SpreadStyle::combineLayers(SpreadStyle& out, const SpreadStyleLayers& l) {
-    out = SpreadStyle();
     // Two fallbacks differ from a fresh style's values.
     out.fontColor = opaqueBlack();
     out.picture.clear();

@@ -151,7 +151,7 @@ public:
 
     // The effective style of the layers: each property from the first of the cell, row, column,
     // alternating and default layers that specifies it, else its fallback; each side border the
-    // stronger of the cell's own and its neighbour's facing one.
+    // stronger of the cell's own and its neighbour's facing one. `out` is a fresh style.
     static void combineLayers(SpreadStyle& out, const SpreadStyleLayers& layers);
     // Positive when border a is the stronger: heavier kind, then darker colour.
     static int compareBorders(const QColor& a, std::uint8_t indexA, const QColor& b, std::uint8_t indexB);

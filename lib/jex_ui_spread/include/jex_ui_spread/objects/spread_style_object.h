@@ -9,6 +9,8 @@
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/reference.h>
 #include <jexrt/runtime/validator.h>
 
 #include <QSharedDataPointer>
