@@ -10,32 +10,45 @@ SpreadStyleObject::CStrongRef::CStrongRef(const IJEXObject& holder, const Refere
     reset(holder.handleId(), style.handleId());
 }
 
+SpreadStyleObject::CStrongRef::CStrongRef(const CStrongRef& other) {
+    if (other.mRecord)
+        reset(other.mRecord->holder, other.mRecord->style.handleId());
+}
+
+SpreadStyleObject::CStrongRef::~CStrongRef() = default;
+
 SpreadStyleObject::CStrongRef& SpreadStyleObject::CStrongRef::operator=(const CStrongRef& other) {
-    if (this != &other)
-        reset(other.mHolder, other.mStyle.handleId());
+    if (this == &other)
+        return *this;
+    if (other.mRecord)
+        reset(other.mRecord->holder, other.mRecord->style.handleId());
+    else
+        reset();
     return *this;
 }
 
 void SpreadStyleObject::CStrongRef::reset(Handle::Id holder, Handle::Id target) {
-    mHolder = target.empty() ? Handle::Id() : holder;
-    mStyle.assign(holder, target);
+    mRecord.reset();
+    if (target.empty())
+        return;
+    auto record = std::make_unique<Record>();
+    record->holder = holder;
+    record->style.assign(holder, target);
+    mRecord = std::move(record);
 }
 
 Reference::Local<SpreadStyleObject> SpreadStyleObject::CStrongRef::get() const {
-    if (mStyle.empty())
+    if (!mRecord)
         return {};
-    Reference::Local<SpreadStyleObject> style = mStyle.toLocal();
+    Reference::Local<SpreadStyleObject> style = mRecord->style.toLocal();
     return style ? style : Reference::Local<SpreadStyleObject>();
 }
 
 void SpreadStyleObject::CStrongRef::changeStrongHolder(const IJEXObject& holder) {
     const Reference::Local<SpreadStyleObject> current = get();
     reset();
-    mHolder = Handle::Id();
-    if (!current)
-        return;
-    const Reference::Local<SpreadStyleObject> clone = current->clone().cast<SpreadStyleObject>();
-    reset(holder.handleId(), clone.handleId());
+    if (current)
+        reset(holder.handleId(), current->clone().cast<SpreadStyleObject>().handleId());
 }
 
 } // namespace jex::objects::spread

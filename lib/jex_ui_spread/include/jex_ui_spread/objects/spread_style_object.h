@@ -41,22 +41,27 @@ public:
     public:
         CStrongRef() = default;
         CStrongRef(const IJEXObject& holder, const Reference::Local<SpreadStyleObject>& style);
-        CStrongRef(const CStrongRef& other) { reset(other.mHolder, other.mStyle.handleId()); }
+        CStrongRef(const CStrongRef& other);
         CStrongRef(CStrongRef&& other) noexcept = default;
         CStrongRef& operator=(const CStrongRef& other);
         CStrongRef& operator=(CStrongRef&& other) noexcept = default;
+        ~CStrongRef();
 
         void reset(Handle::Id holder, Handle::Id target);
-        void reset() { mStyle.reset(); }
-        bool empty() const { return mStyle.empty(); }
+        void reset() { mRecord.reset(); }
+        bool empty() const { return !mRecord; }
         // Empty when there is no style object or it no longer exists.
         Reference::Local<SpreadStyleObject> get() const;
         // The holder becomes `holder`, which holds a clone of the style object of its own.
         void changeStrongHolder(const IJEXObject& holder);
 
     private:
-        Handle::Id mHolder;
-        Reference::Strong<SpreadStyleObject> mStyle;
+        // Only a held style has a record, so an empty holder (most cells) is one pointer.
+        struct Record {
+            Handle::Id holder;
+            Reference::Strong<SpreadStyleObject> style;
+        };
+        std::unique_ptr<Record> mRecord;
     };
 
     // The cell type the object's class stands for.
