@@ -149,13 +149,27 @@ void SpreadSheet::invalidateCellContentSize(const SpreadRange& range) const {
     }
 }
 
-std::int64_t SpreadSheet::getMaxColumnWidth(std::int64_t column, const std::vector<std::int64_t>& widths) const {
-    std::vector<SpreadRange> crossing;
-    const SpreadRange line = SpreadRange::fromColumns(column + 1, column + 1);
-    for (const SpreadRange& area : mMerges) {
-        if (line.cross(area))
-            crossing.push_back(area);
+namespace {
+
+// The merges that reach beyond the line, and whether one holds a cell (one-based).
+struct CrossingMerges {
+    CrossingMerges(const SpreadMerge& merges, const SpreadRange& line) {
+        for (const SpreadRange& area : merges) {
+            if (line.cross(area))
+                areas.push_back(area);
+        }
     }
+    bool hold(std::int64_t row, std::int64_t column) const {
+        return std::any_of(areas.begin(), areas.end(),
+                           [&](const SpreadRange& area) { return area.contain(row, column); });
+    }
+    std::vector<SpreadRange> areas;
+};
+
+} // namespace
+
+std::int64_t SpreadSheet::getMaxColumnWidth(std::int64_t column, const std::vector<std::int64_t>& widths) const {
+    const CrossingMerges crossing(mMerges, SpreadRange::fromColumns(column + 1, column + 1));
     std::int64_t widest = -1;
     const std::int64_t rows = std::min<std::int64_t>(mMaxRows, std::int64_t(widths.size()));
     for (std::int64_t r = 0; r < rows; ++r) {
@@ -166,8 +180,7 @@ std::int64_t SpreadSheet::getMaxColumnWidth(std::int64_t column, const std::vect
             continue;
         if (cellStyle(r, column).displayStyle == constants::DISPLAY_MULTILINE)
             continue;
-        if (std::any_of(crossing.begin(), crossing.end(),
-                        [&](const SpreadRange& area) { return area.contain(r + 1, column + 1); }))
+        if (crossing.hold(r + 1, column + 1))
             continue;
         widest = std::max(widest, widths[std::size_t(r)]);
     }
@@ -175,17 +188,11 @@ std::int64_t SpreadSheet::getMaxColumnWidth(std::int64_t column, const std::vect
 }
 
 std::int64_t SpreadSheet::getMaxRowHeight(std::int64_t row, const std::vector<std::int64_t>& heights) const {
-    std::vector<SpreadRange> crossing;
-    const SpreadRange line = SpreadRange::fromRows(row + 1, row + 1);
-    for (const SpreadRange& area : mMerges) {
-        if (line.cross(area))
-            crossing.push_back(area);
-    }
+    const CrossingMerges crossing(mMerges, SpreadRange::fromRows(row + 1, row + 1));
     std::int64_t tallest = -1;
     const std::int64_t columns = std::min<std::int64_t>(mMaxColumns, std::int64_t(heights.size()));
     for (std::int64_t c = 0; c < columns; ++c) {
-        if (std::any_of(crossing.begin(), crossing.end(),
-                        [&](const SpreadRange& area) { return area.contain(row + 1, c + 1); }))
+        if (crossing.hold(row + 1, c + 1))
             continue;
         tallest = std::max(tallest, heights[std::size_t(c)]);
     }

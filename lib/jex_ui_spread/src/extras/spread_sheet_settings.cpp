@@ -30,6 +30,17 @@ namespace {
 
 bool shown(const SpreadLine& line) { return line.visible() && line.size() > 0; }
 
+// The first shown line from `from` on in steps of `step`; -1 or the count when there is none.
+std::int64_t nearestShown(const std::vector<SpreadLine>& lines, std::int64_t count, std::int64_t from, int step) {
+    for (std::int64_t i = from; i >= 0 && i < count; i += step) {
+        const std::size_t line = std::size_t(i);
+        JEX_ASSERT(line < lines.size());
+        if (shown(lines[line]))
+            return i;
+    }
+    return step < 0 ? -1 : count;
+}
+
 } // namespace
 
 bool SpreadSheet::isVisibleRow(std::int64_t row) const {
@@ -43,35 +54,19 @@ bool SpreadSheet::isVisibleColumn(std::int64_t column) const {
 }
 
 std::int64_t SpreadSheet::visibleUpperRow(std::int64_t row) const {
-    for (std::int64_t r = std::min(row, mMaxRows) - 1; r >= 0; --r) {
-        if (shown(*this->row(r)))
-            return r;
-    }
-    return -1;
+    return nearestShown(mRows, mMaxRows, std::min(row, mMaxRows) - 1, -1);
 }
 
 std::int64_t SpreadSheet::visibleLowerRow(std::int64_t row) const {
-    for (std::int64_t r = std::max<std::int64_t>(row + 1, 0); r < mMaxRows; ++r) {
-        if (shown(*this->row(r)))
-            return r;
-    }
-    return mMaxRows;
+    return nearestShown(mRows, mMaxRows, std::max<std::int64_t>(row + 1, 0), 1);
 }
 
 std::int64_t SpreadSheet::visibleLeftColumn(std::int64_t column) const {
-    for (std::int64_t c = std::min(column, mMaxColumns) - 1; c >= 0; --c) {
-        if (shown(*this->column(c)))
-            return c;
-    }
-    return -1;
+    return nearestShown(mColumns, mMaxColumns, std::min(column, mMaxColumns) - 1, -1);
 }
 
 std::int64_t SpreadSheet::visibleRightColumn(std::int64_t column) const {
-    for (std::int64_t c = std::max<std::int64_t>(column + 1, 0); c < mMaxColumns; ++c) {
-        if (shown(*this->column(c)))
-            return c;
-    }
-    return mMaxColumns;
+    return nearestShown(mColumns, mMaxColumns, std::max<std::int64_t>(column + 1, 0), 1);
 }
 
 std::int64_t SpreadSheet::shrinkRowUpperSide(std::int64_t row) const {
@@ -106,14 +101,19 @@ bool SpreadSheet::drawButtonOrComboBox(std::int64_t row, std::int64_t column, st
     return false;
 }
 
+// Any other value is a broken invariant: a loaded sheet holds only these two.
 std::int64_t SpreadSheet::cellReferenceTypeToReferenceStyle(std::int64_t type) {
-    JEX_ASSERT(type == 0 || type == 1);
-    return type == 1 ? constants::REFERENCESTYLE_A1 : constants::REFERENCESTYLE_R1C1;
+    if (type == 1)
+        return constants::REFERENCESTYLE_A1;
+    JEX_ASSERT(type == 0);
+    return constants::REFERENCESTYLE_R1C1;
 }
 
 std::int64_t SpreadSheet::referenceStyleToCellReferenceType(std::int64_t style) {
-    JEX_ASSERT(style == constants::REFERENCESTYLE_A1 || style == constants::REFERENCESTYLE_R1C1);
-    return style == constants::REFERENCESTYLE_A1 ? 1 : 0;
+    if (style == constants::REFERENCESTYLE_A1)
+        return 1;
+    JEX_ASSERT(style == constants::REFERENCESTYLE_R1C1);
+    return 0;
 }
 
 } // namespace jex::objects::spread

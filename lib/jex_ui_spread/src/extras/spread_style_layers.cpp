@@ -130,24 +130,20 @@ void SpreadStyle::combineLayers(SpreadStyle& out, const SpreadStyleLayers& l) {
     };
     // Top and left: the neighbour wins ties; bottom and right: the cell itself does, so both
     // cells of an edge resolve the same line.
-    const auto neighbourWinsTies = [&](const BorderFields& side, int first, const BorderFields& facing) {
-        const Border mine = ownBorder(side);
+    const auto side = [&](const BorderFields& own, int first, const BorderFields& facing, bool neighbourFirst) {
+        const Border mine = ownBorder(own);
         const Border theirs = facingBorder(first, facing);
-        const bool facingWins =
-            compareBorders(mine.color->color(), mine.index, theirs.color->color(), theirs.index) <= 0;
-        store(side, facingWins ? theirs : mine);
+        const Border& upperOrLeft = neighbourFirst ? theirs : mine;
+        const Border& lowerOrRight = neighbourFirst ? mine : theirs;
+        // The lower or right border is taken only when it is strictly stronger.
+        const bool lowerWins = compareBorders(lowerOrRight.color->color(), lowerOrRight.index,
+                                              upperOrLeft.color->color(), upperOrLeft.index) > 0;
+        store(own, lowerWins ? lowerOrRight : upperOrLeft);
     };
-    const auto cellWinsTies = [&](const BorderFields& side, int first, const BorderFields& facing) {
-        const Border mine = ownBorder(side);
-        const Border theirs = facingBorder(first, facing);
-        const bool ownWins =
-            compareBorders(theirs.color->color(), theirs.index, mine.color->color(), mine.index) <= 0;
-        store(side, ownWins ? mine : theirs);
-    };
-    neighbourWinsTies(kTop, LAYER_UP, kBottom);
-    neighbourWinsTies(kLeft, LAYER_LEFT, kRight);
-    cellWinsTies(kBottom, LAYER_DOWN, kTop);
-    cellWinsTies(kRight, LAYER_RIGHT, kLeft);
+    side(kTop, LAYER_UP, kBottom, true);
+    side(kLeft, LAYER_LEFT, kRight, true);
+    side(kBottom, LAYER_DOWN, kTop, false);
+    side(kRight, LAYER_RIGHT, kLeft, false);
 
     if (l[LAYER_AUTOMERGE])
         mask = (mask & ~kSideBorders) | (l[LAYER_AUTOMERGE]->specified & kSideBorders);
