@@ -268,5 +268,36 @@ TEST_F(SpreadSheetStyles, ALineSharesItsStyleWithACopyUntilChangeStrongHolder) {
     EXPECT_TRUE(xml.contains(QStringLiteral("<style><horizontalAlignment>2<"))) << xml.toStdString();
 }
 
+// In an automatically merged area the borders come from the area's anchor cell, not the cell's own.
+TEST_F(SpreadSheetStyles, AnAutomaticMergeAnchorGivesTheBorders) {
+    sheet.column(0)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    for (std::int64_t r = 0; r < 3; ++r)
+        sheet.cell(r, 0)->setValue(Primitive::Integer(1));
+    styleCell(0, 0, [](SpreadStyle& s) { s.setLeftBorderIndex(5); });
+    styleCell(1, 0, [](SpreadStyle& s) {
+        s.setLeftBorderIndex(2);
+        s.setRightBorderIndex(2);
+        s.setIndent(3);
+    });
+    const SpreadStyle& style = sheet.cellStyle(1, 0);
+    EXPECT_EQ(style.leftBorderIndex, 5);
+    EXPECT_EQ(style.rightBorderIndex, 0);
+    EXPECT_FALSE(style.isSpecified(styleMask(STYLE_RIGHTBORDERINDEX)));
+    EXPECT_EQ(style.indent, 3) << "other properties stay the cell's own";
+}
+
+TEST_F(SpreadSheetStyles, ACellWritesAndReadsItsStyle) {
+    styleCell(0, 0, [](SpreadStyle& s) { s.setHorizontalAlignment(2); });
+    SpreadCell* cell = sheet.cell(0, 0);
+    const QString xml = writtenXml([&](QXmlStreamWriter& w) { cell->saveToXmlNode(w, QStringLiteral("cell"), {}, true); });
+    EXPECT_EQ(xml, QStringLiteral("<cell><style><horizontalAlignment>2</horizontalAlignment></style></cell>"));
+    cell->loadFromXmlNode(parsedXml(QStringLiteral("<cell><style><verticalAlignment>3</verticalAlignment></style></cell>")),
+                          constants::MODIFY_ALL);
+    EXPECT_EQ(std::as_const(*cell->style()).style().verticalAlignment, 3);
+    SpreadCell* plain = sheet.cell(1, 1);
+    plain->loadFromXmlNode(parsedXml(xml), constants::MODIFY_ALL);
+    EXPECT_FALSE(plain->style()) << "no style object is made";
+}
+
 } // namespace
 } // namespace jex::test
