@@ -289,10 +289,12 @@ TEST_F(SpreadSheetStyles, AnAutomaticMergeAnchorGivesTheBorders) {
 TEST_F(SpreadSheetStyles, ACellWritesAndReadsItsStyle) {
     styleCell(0, 0, [](SpreadStyle& s) { s.setHorizontalAlignment(2); });
     SpreadCell* cell = sheet.cell(0, 0);
-    const QString xml = writtenXml([&](QXmlStreamWriter& w) { cell->saveToXmlNode(w, QStringLiteral("cell"), {}, true); });
+    const QString xml =
+        writtenXml([&](QXmlStreamWriter& w) { cell->saveToXmlNode(w, QStringLiteral("cell"), {}, true); });
     EXPECT_EQ(xml, QStringLiteral("<cell><style><horizontalAlignment>2</horizontalAlignment></style></cell>"));
-    cell->loadFromXmlNode(parsedXml(QStringLiteral("<cell><style><verticalAlignment>3</verticalAlignment></style></cell>")),
-                          constants::MODIFY_ALL);
+    cell->loadFromXmlNode(
+        parsedXml(QStringLiteral("<cell><style><verticalAlignment>3</verticalAlignment></style></cell>")),
+        constants::MODIFY_ALL);
     EXPECT_EQ(std::as_const(*cell->style()).style().verticalAlignment, 3);
     SpreadCell* plain = sheet.cell(1, 1);
     plain->loadFromXmlNode(parsedXml(xml), constants::MODIFY_ALL);

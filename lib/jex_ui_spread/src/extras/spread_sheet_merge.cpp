@@ -84,7 +84,8 @@ void SpreadSheet::checkAutoMerge(std::int64_t r, std::int64_t c, std::int64_t T,
         }
     }
 
-    const bool upFlag = up && canMerge && top < r && columnMode != AUTOMERGE_NONE && upOpen && same(valueAt(r - 1, c), v);
+    const bool upFlag =
+        up && canMerge && top < r && columnMode != AUTOMERGE_NONE && upOpen && same(valueAt(r - 1, c), v);
     const bool downFlag = down && canMerge && columnMode != AUTOMERGE_NONE && downOpen && same(valueAt(r + 1, c), v);
     const bool leftFlag =
         toLeft && canMerge && left < c && rowMode != AUTOMERGE_NONE && leftOpen && same(valueAt(r, c - 1), v);

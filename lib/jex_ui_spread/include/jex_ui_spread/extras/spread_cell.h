@@ -1,8 +1,8 @@
 #pragma once
 
 // One cell of a sheet: its value (for an error cell the error's display name), error value,
-// own style, formula text, tag, comment, rich text and lock; and the worksheet's conversions of typed
-// text and values, its sort order of cells and the cell's XML element.
+// own style, formula text, tag, comment, rich text and lock; and the worksheet's conversions
+// of typed text and values, its sort order of cells and the cell's XML element.
 
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_index.h>

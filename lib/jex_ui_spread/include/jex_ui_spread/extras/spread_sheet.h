@@ -319,13 +319,17 @@ public:
     bool isAutoMergeRowOrColumn(const SpreadRange& range) const;
     void invalidateAutoMergeCache() const;
     bool invalidateAutoMergeCache(std::int64_t row, std::int64_t column) const;
-    bool invalidateAutoMergeCache(const SpreadIndex& i) const { return invalidateAutoMergeCache(i.row() - 1, i.column() - 1); }
+    bool invalidateAutoMergeCache(const SpreadIndex& i) const {
+        return invalidateAutoMergeCache(i.row() - 1, i.column() - 1);
+    }
     bool invalidateAutoMergeCache(const SpreadRange& range) const;
     std::size_t autoMergeCacheSize() const { return mAutoMergeCache.size(); }
 
     // --- locks (spread_sheet_lock.cpp)
     bool isLocked(std::int64_t row, std::int64_t column, bool labelCounts) const;
-    bool isLocked(const SpreadIndex& i, bool labelCounts) const { return isLocked(i.row() - 1, i.column() - 1, labelCounts); }
+    bool isLocked(const SpreadIndex& i, bool labelCounts) const {
+        return isLocked(i.row() - 1, i.column() - 1, labelCounts);
+    }
     bool isLocked(const SpreadRange& range, bool labelCounts) const;
     bool isLocked(const SpreadRangeArray& ranges, bool labelCounts) const;
     // The locked lines, and the locked cells among those that have been made.
