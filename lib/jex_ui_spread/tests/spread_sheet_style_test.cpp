@@ -301,5 +301,19 @@ TEST_F(SpreadSheetStyles, ACellWritesAndReadsItsStyle) {
     EXPECT_FALSE(plain->style()) << "no style object is made";
 }
 
+// A block larger than the cache is cleared by walking the cache, with the same result.
+TEST_F(SpreadSheetStyles, AHugeBlockIsClearedThroughTheCache) {
+    sheet.setMaxRows(1048576);
+    sheet.setMaxColumns(16384);
+    for (const auto& [r, c] : {std::pair(0, 0), std::pair(5, 5), std::pair(600000, 9000), std::pair(700000, 2)})
+        sheet.cellStyle(r, c);
+    sheet.invalidateCellStyleCache(SpreadRange(1, 1, 700000, 16384));
+    EXPECT_EQ(sheet.cellStyleCacheCount(), 0) << "the ring takes the row below the block";
+    sheet.cellStyle(700001, 2);
+    sheet.cellStyle(3, 3);
+    sheet.invalidateCellStyleCache(SpreadRange(1, 1, 700000, 16384));
+    EXPECT_EQ(sheet.cellStyleCacheCount(), 1);
+}
+
 } // namespace
 } // namespace jex::test
