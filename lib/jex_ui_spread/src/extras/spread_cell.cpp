@@ -29,6 +29,7 @@ const QString kHtml = QStringLiteral("html");
 const QString kFormula = QStringLiteral("formula");
 const QString kFormulaR1C1 = QStringLiteral("formulaR1c1");
 const QString kLock = QStringLiteral("lock");
+const QString kStyle = QStringLiteral("style");
 const QString kErrorType = QStringLiteral("errorType");
 const QString kValue = QStringLiteral("value");
 
@@ -293,6 +294,10 @@ bool SpreadCell::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, co
         SpreadSheet::writeXmlBoolean(writer, kLock, mLock);
         wrote = true;
     }
+    if (const Reference::Local<SpreadStyleObject> own = style()) {
+        own->saveToXmlNode(writer, kStyle);
+        wrote = wrote || std::as_const(*own).style().specified != 0;
+    }
     if (isError()) {
         SpreadSheet::writeXmlInteger(writer, kErrorType, mErrorType);
         wrote = true;
@@ -320,6 +325,9 @@ void SpreadCell::loadFromXmlNode(const QDomElement& element, std::int64_t kind) 
     bool r1c1 = false;
     SpreadSheet::readXmlBoolean(element.firstChildElement(kFormulaR1C1), r1c1);
     SpreadSheet::readXmlBoolean(element.firstChildElement(kLock), mLock);
+    const QDomElement styleElement = element.firstChildElement(kStyle);
+    if (const Reference::Local<SpreadStyleObject> own = style(); own && !styleElement.isNull())
+        own->style().loadFromXmlNode(styleElement);
     std::int64_t type = 0;
     if (SpreadSheet::readXmlInteger(element.firstChildElement(kErrorType), type))
         setErrorType(type);

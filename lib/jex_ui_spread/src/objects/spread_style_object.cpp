@@ -52,6 +52,13 @@ Validator SpreadStyleObject::IntegerRangeOrNull(std::int64_t minimum, std::int64
     return Validator::Or({Validator::Equal(Primitive::Null()), Validator::Range(minimum, maximum)});
 }
 
+Validator SpreadStyleObject::IntegerRangeOrSpecialValueOrNull(std::int64_t minimum, std::int64_t maximum,
+                                                              std::int64_t special) {
+    JEX_ASSERT_X(minimum <= maximum, "a validator's range is not empty");
+    return Validator::Or({Validator::Equal(Primitive::Null()), Validator::Range(minimum, maximum),
+                          Validator::Equal(Primitive::Integer(special))});
+}
+
 const ClassSpec& SpreadStyleObject::spec() {
     static const ClassSpec spec(
         ApiInfo(1), qname_t::fromString(string_t(kName)), qname_t::fromString(string_t(u"JEX::Common::Core::Object")),
@@ -174,6 +181,15 @@ std::unique_ptr<Class> SpreadStyleObject::makeClass(ActorContext& context) {
 void SpreadStyleObject::setBgColor(const QColor& color) {
     style().setPatternBgColor(SpreadThemeColor(color));
     style().setPatternType(color.rgba() != 0 ? 1 : 0);
+}
+
+void SpreadStyleObject::clearBgColor() {
+    style().clearSpecified(styleMask(STYLE_PATTERNBGCOLOR) | styleMask(STYLE_PATTERNTYPE));
+}
+
+bool SpreadStyleObject::isSpecifiedBgColor() const {
+    const std::uint64_t both = styleMask(STYLE_PATTERNBGCOLOR) | styleMask(STYLE_PATTERNTYPE);
+    return (style().specified & both) == both;
 }
 
 void SpreadStyleObject::bindProperty(Class& cls, const char16_t* name, std::uint64_t mask, Getter get, Setter set,

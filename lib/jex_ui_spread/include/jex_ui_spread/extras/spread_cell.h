@@ -1,11 +1,12 @@
 #pragma once
 
 // One cell of a sheet: its value (for an error cell the error's display name), error value,
-// formula text, tag, comment, rich text and lock; and the worksheet's conversions of typed
-// text and values, its sort order of cells and the cell's XML element.
+// own style, formula text, tag, comment, rich text and lock; and the worksheet's conversions
+// of typed text and values, its sort order of cells and the cell's XML element.
 
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_index.h>
+#include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
@@ -54,6 +55,13 @@ public:
     void setTag(const string_t& tag) { mTag = tag; }
     void setLock(bool lock) { mLock = lock; }
 
+    // The cell's own style object, empty when it has none.
+    Reference::Local<SpreadStyleObject> style() const { return mStyle.get(); }
+    const SpreadStyleObject::CStrongRef& styleRef() const { return mStyle; }
+    void setStyle(const SpreadStyleObject::CStrongRef& style) { mStyle = style; }
+    void setStyle(SpreadStyleObject::CStrongRef&& style) { mStyle = std::move(style); }
+    void changeStrongHolder(const IJEXObject& holder) { mStyle.changeStrongHolder(holder); }
+
     std::int64_t dataType() const;
     static std::int64_t dataTypeOfPrimitive(const Primitive& value);
     bool isEmpty() const;
@@ -98,6 +106,7 @@ public:
 private:
     Primitive mValue;
     constants::ErrorType mErrorType = constants::ERROR_NONE;
+    SpreadStyleObject::CStrongRef mStyle;
     string_t mFormula;
     bool mFormulaR1C1 = false;
     string_t mTag;

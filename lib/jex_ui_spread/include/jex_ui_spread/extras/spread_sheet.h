@@ -1,10 +1,25 @@
 #pragma once
 
-// The sheet container. So far it offers the one encoding of single values that every XML of
-// the library shares (the sheet document, range bodies, the copy buffer, styles, cells, lines
-// and headers): each writer emits one element of the caller's name; each reader takes the
-// element the caller looked up (possibly a null one) and answers whether it produced a value,
-// leaving its output untouched otherwise.
+// The sheet container: the data model behind one spreadsheet. Rows and columns count from 0 in
+// the members that take two integers and from 1 in SpreadIndex and SpreadRange. Cells are
+// stored on demand: a position no one asked to change holds no memory and reads as a shared
+// empty cell with its row's and column's lock default, its line and sheet style layers still
+// applying. Sizes are capped at the worksheet limits of the A1 notation. Pointers to cells stay
+// valid until the cell's row or column is removed.
+//
+// The sheet also holds the one encoding of single values that every XML of the library shares
+// (the sheet document, range bodies, the copy buffer, styles, cells, lines and headers): each
+// writer emits one element of the caller's name; each reader takes the element the caller
+// looked up (possibly a null one) and answers whether it produced a value, leaving its output
+// untouched otherwise.
+
+#include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_header.h>
+#include <jex_ui_spread/extras/spread_index.h>
+#include <jex_ui_spread/extras/spread_line.h>
+#include <jex_ui_spread/extras/spread_merge.h>
+#include <jex_ui_spread/extras/spread_style.h>
+#include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
@@ -12,16 +27,315 @@
 #include <QColor>
 #include <QDomElement>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSize>
+#include <QVariant>
 #include <QXmlStreamWriter>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace jex::objects::spread {
 
+// The settings the sheet only stores for the view and the sheet object: type, name, setter
+// name, default. Enumerations are kept as 64-bit integers of their script constants.
+#define JEX_SPREAD_SHEET_SETTINGS(X)                                                                                  \
+    X(std::int64_t, activeCellHighlightStyle, setActiveCellHighlightStyle, 1)                                         \
+    X(bool, allowColumnMove, setAllowColumnMove, false)                                                               \
+    X(bool, allowRowMove, setAllowRowMove, false)                                                                     \
+    X(bool, arrowsExitEditMode, setArrowsExitEditMode, false)                                                         \
+    X(std::int64_t, backColorStyle, setBackColorStyle, 0)                                                             \
+    X(std::int64_t, comboBoxArrowsExitEditMode, setComboBoxArrowsExitEditMode, 2)                                     \
+    X(bool, copyable, setCopyable, true)                                                                              \
+    X(bool, changeMade, setChangeMade, false)                                                                         \
+    X(std::int64_t, columnHeaderClickAction, setColumnHeaderClickAction, 0)                                           \
+    X(std::int64_t, cornerClickAction, setCornerClickAction, 0)                                                       \
+    X(std::int64_t, dragEnabled, setDragEnabled, 0)                                                                   \
+    X(std::int64_t, editEnterAction, setEditEnterAction, 2)                                                           \
+    X(bool, editModePermanent, setEditModePermanent, false)                                                           \
+    X(bool, editModeReplace, setEditModeReplace, true)                                                                \
+    X(bool, showHorizontalGrid, setShowHorizontalGrid, true)                                                          \
+    X(bool, showVerticalGrid, setShowVerticalGrid, true)                                                              \
+    X(std::int64_t, lockColumns, setLockColumns, 0)                                                                   \
+    X(std::int64_t, lockRows, setLockRows, 0)                                                                         \
+    X(std::int64_t, maxTwoDigitYear, setMaxTwoDigitYear, 2059)                                                        \
+    X(bool, moveActiveOnFocus, setMoveActiveOnFocus, true)                                                            \
+    X(std::int64_t, operationMode, setOperationMode, 0)                                                               \
+    X(std::int64_t, pasteMode, setPasteMode, 1)                                                                       \
+    X(std::int64_t, processTab, setProcessTab, 1)                                                                     \
+    X(bool, protect, setProtect, false)                                                                               \
+    X(std::int64_t, referenceStyle, setReferenceStyle, 0)                                                             \
+    X(std::int64_t, rowHeaderClickAction, setRowHeaderClickAction, 0)                                                 \
+    X(QColor, selectedBgColor, setSelectedBgColor, QColor(0, 0, 0, 0))                                                \
+    X(QColor, selectedFgColor, setSelectedFgColor, QColor(0, 0, 0, 0))                                                \
+    X(std::int64_t, selfDropEventPolicy, setSelfDropEventPolicy, 0)                                                   \
+    X(std::int64_t, showSelection, setShowSelection, 1)                                                               \
+    X(std::int64_t, lastSortIndex, setLastSortIndex, -1)                                                              \
+    X(std::int64_t, lastSortOrder, setLastSortOrder, 0)                                                               \
+    X(std::int64_t, processDelete, setProcessDelete, 2)                                                               \
+    X(bool, allowUserFormulas, setAllowUserFormulas, true)                                                            \
+    X(bool, autoCalc, setAutoCalc, true)                                                                              \
+    X(std::int64_t, buttonDrawMode, setButtonDrawMode, 0)                                                             \
+    X(double, scale, setScale, 1.0)                                                                                   \
+    X(std::int64_t, defaultRowHeight, setDefaultRowHeight, 25)                                                        \
+    X(std::int64_t, defaultColumnWidth, setDefaultColumnWidth, 72)                                                    \
+    X(QColor, editBgColor, setEditBgColor, QColor(0, 0, 0, 0))                                                        \
+    X(QColor, editFgColor, setEditFgColor, QColor(0, 0, 0, 0))                                                        \
+    X(bool, redrawOnScroll, setRedrawOnScroll, true)
+
+namespace constants {
+enum ButtonDrawMode : std::int64_t {
+    BUTTONDRAW_ALWAYS = 0,
+    BUTTONDRAW_CURRENTCELL = 1,
+    BUTTONDRAW_CURRENTCOLUMN = 2,
+    BUTTONDRAW_CURRENTROW = 4,
+    BUTTONDRAW_ALWAYSBUTTON = 8,
+    BUTTONDRAW_ALWAYSCOMBO = 16,
+};
+enum ReferenceStyle : std::int64_t { REFERENCESTYLE_A1 = 0, REFERENCESTYLE_R1C1 = 1 };
+} // namespace constants
+
 class SpreadSheet {
 public:
+    // The largest worksheet the A1 notation addresses.
+    static constexpr std::int64_t MAX_ROWS = 1048576;
+    static constexpr std::int64_t MAX_COLUMNS = 16384;
+    // Entries kept by the style cache and lines kept by the content-size cache.
+    static constexpr std::int64_t CACHE_LIMIT = 100000;
+
+    // What clearing and pasting leave alone: one-based rows, columns and cells.
+    struct RowColumnCellIndices {
+        std::unordered_set<std::int64_t> rows;
+        std::unordered_set<std::int64_t> columns;
+        std::set<SpreadIndex> cells;
+    };
+
+    // The style layers a combination takes.
+    enum MergeStyleOption : int {
+        MergeCellStyle = 1,
+        MergeRowStyle = 2,
+        MergeColumnStyle = 4,
+        MergeAlternateRowStyle = 8,
+        MergeDefaultStyle = 16,
+        MergeNeighbourStyles = 32,
+        MergeAll = 63,
+    };
+
+    SpreadSheet();
+    // A copy starts with empty caches.
+    SpreadSheet(const SpreadSheet& other);
+    SpreadSheet& operator=(const SpreadSheet& other);
+    ~SpreadSheet();
+
+    // --- storage (spread_sheet.cpp)
+    // The cell to change, made on demand; null outside the sheet. cellRef's changing form is
+    // the same.
+    SpreadCell* cell(std::int64_t row, std::int64_t column);
+    SpreadCell* cell(const SpreadIndex& i) { return cell(i.row() - 1, i.column() - 1); }
+    SpreadCell* cellRef(std::int64_t row, std::int64_t column) { return cell(row, column); }
+    // The cell to read, never made: a position not made yet gives a shared empty cell.
+    bool isMaterialised(std::int64_t row, std::int64_t column) const;
+    const SpreadCell* cellRef(std::int64_t row, std::int64_t column) const;
+    SpreadCell* cellRef(const SpreadIndex& i) { return cellRef(i.row() - 1, i.column() - 1); }
+    const SpreadCell* cellRef(const SpreadIndex& i) const { return cellRef(i.row() - 1, i.column() - 1); }
+    SpreadLine* row(std::int64_t row);
+    const SpreadLine* row(std::int64_t row) const;
+    SpreadLine* column(std::int64_t column);
+    const SpreadLine* column(std::int64_t column) const;
+    SpreadLine* row(const SpreadIndex& i) { return row(i.row() - 1); }
+    const SpreadLine* row(const SpreadIndex& i) const { return row(i.row() - 1); }
+    SpreadLine* column(const SpreadIndex& i) { return column(i.column() - 1); }
+    const SpreadLine* column(const SpreadIndex& i) const { return column(i.column() - 1); }
+    Reference::Local<SpreadStyleObject> styleRef(std::int64_t row, std::int64_t column) const;
+    Reference::Local<SpreadStyleObject> styleRef(const SpreadIndex& i) const {
+        return styleRef(i.row() - 1, i.column() - 1);
+    }
+    // The lock a cell made at this position gets: its row's or its column's lock default.
+    bool freshLock(std::int64_t row, std::int64_t column) const;
+
+    std::int64_t maxRows() const { return mMaxRows; }
+    std::int64_t maxColumns() const { return mMaxColumns; }
+    // Negative counts are ignored, larger ones capped at the worksheet limits.
+    void setMaxRows(std::int64_t rows);
+    void setMaxColumns(std::int64_t columns);
+    // Whole rows only: one row more, and its index; -1 for a range of cells.
+    std::int64_t appendRow(const SpreadRange& range);
+    void clear();
+
+    // Unset bounds become the whole sheet; a last bound past the sheet is cut to it.
+    SpreadRange loopRange(const SpreadRange& range) const;
+    std::int64_t getRows(const SpreadRange& range) const;
+    std::int64_t getColumns(const SpreadRange& range) const;
+    void each(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
+    void each(const SpreadRangeArray& ranges, const std::function<void(const SpreadIndex&)>& fn) const;
+    void eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
+    void eachColumn(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
+    // The first or last line with a cell that is not empty; -1 when there is none.
+    std::int64_t firstDataRow(bool visibleOnly) const;
+    std::int64_t lastDataRow(bool visibleOnly) const;
+    std::int64_t firstDataColumn(bool visibleOnly) const;
+    std::int64_t lastDataColumn(bool visibleOnly) const;
+
+    // Both positions made by the caller. The destination keeps nothing of its own.
+    void copyCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn);
+    void moveCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn,
+                  bool resetSource);
+    void moveCellOut(std::int64_t row, std::int64_t column, bool reset);
+    // The sheet's own three styles are cloned and held by `holder` (a cloned sheet object).
+    void changeStrongHolder(const IJEXObject& holder);
+
+    static QVariant primitiveToQVariant(const Primitive& value);
+    static Primitive qvariantToPrimitive(const QVariant& value);
+
+    // --- settings and view state (spread_sheet_settings.cpp)
+#define JEX_SPREAD_SETTING_ACCESS(type, name, setter, fallback)                                                       \
+    const type& name() const { return m_##name; }                                                                     \
+    void setter(const type& value) { m_##name = value; }
+    JEX_SPREAD_SHEET_SETTINGS(JEX_SPREAD_SETTING_ACCESS)
+#undef JEX_SPREAD_SETTING_ACCESS
+    bool defaultLock() const { return mDefaultLock; }
+    // Also every line's lock default and every made cell's lock.
+    void setDefaultLock(bool value);
+
+    const SpreadRangeArray& selectedRanges() const { return mSelectedRanges; }
+    void setSelectedRanges(const SpreadRangeArray& ranges) { mSelectedRanges = ranges; }
+    const SpreadIndex& activeCellIndex() const { return mActiveCellIndex; }
+    void setActiveCellIndex(const SpreadIndex& index) { mActiveCellIndex = index; }
+    const SpreadHeader& columnHeader() const { return mColumnHeader; }
+    SpreadHeader& columnHeader() { return mColumnHeader; }
+    void setColumnHeader(const SpreadHeader& header) { mColumnHeader = header; }
+    const SpreadHeader& rowHeader() const { return mRowHeader; }
+    SpreadHeader& rowHeader() { return mRowHeader; }
+    void setRowHeader(const SpreadHeader& header) { mRowHeader = header; }
+    const SpreadMerge& getMerges() const { return mMerges; }
+    // The workbook theme an Excel import brought, written back on export.
+    const QByteArray& theme() const { return mTheme; }
+    void setTheme(const QByteArray& theme) { mTheme = theme; }
+
+    Reference::Local<SpreadStyleObject> defaultStyle() const { return mDefaultStyle.get(); }
+    Reference::Local<SpreadStyleObject> oddRowStyle() const { return mOddRowStyle.get(); }
+    Reference::Local<SpreadStyleObject> evenRowStyle() const { return mEvenRowStyle.get(); }
+    void setDefaultStyle(SpreadStyleObject::CStrongRef style) { mDefaultStyle = std::move(style); }
+    void setOddRowStyle(SpreadStyleObject::CStrongRef style) { mOddRowStyle = std::move(style); }
+    void setEvenRowStyle(SpreadStyleObject::CStrongRef style) { mEvenRowStyle = std::move(style); }
+
+    const QPixmap& getImage(std::int64_t id) const;
+    void setImage(std::int64_t id, QPixmap pixmap) { mImages.insert(id, std::move(pixmap)); }
+    void resetImage(std::int64_t id) { mImages.remove(id); }
+
+    // A line is visible when its flag is on and its size above 0; outside the sheet, always.
+    bool isVisibleRow(std::int64_t row) const;
+    bool isVisibleColumn(std::int64_t column) const;
+    // The nearest visible line before (-1 when none) or after (the count when none).
+    std::int64_t visibleUpperRow(std::int64_t row) const;
+    std::int64_t visibleLowerRow(std::int64_t row) const;
+    std::int64_t visibleLeftColumn(std::int64_t column) const;
+    std::int64_t visibleRightColumn(std::int64_t column) const;
+    std::int64_t shrinkRowUpperSide(std::int64_t row) const;
+    std::int64_t shrinkRowLowerSide(std::int64_t row) const;
+    std::int64_t shrinkColumnLeftSide(std::int64_t column) const;
+    std::int64_t shrinkColumnRightSide(std::int64_t column) const;
+    bool drawButtonOrComboBox(std::int64_t row, std::int64_t column, std::int64_t kind) const;
+    bool drawButton(std::int64_t row, std::int64_t column) const {
+        return drawButtonOrComboBox(row, column, constants::BUTTONDRAW_ALWAYSBUTTON);
+    }
+    bool drawComboBox(std::int64_t row, std::int64_t column) const {
+        return drawButtonOrComboBox(row, column, constants::BUTTONDRAW_ALWAYSCOMBO);
+    }
+    bool drawButton(const SpreadIndex& i) const { return drawButton(i.row() - 1, i.column() - 1); }
+    bool drawComboBox(const SpreadIndex& i) const { return drawComboBox(i.row() - 1, i.column() - 1); }
+    // The formula layer's reference type (1 A1, 0 R1C1) and the sheet's reference style.
+    static std::int64_t cellReferenceTypeToReferenceStyle(std::int64_t type);
+    static std::int64_t referenceStyleToCellReferenceType(std::int64_t style);
+
+    // --- style layers and the style cache (spread_sheet_style_cache.cpp)
+    // The combined style, cached; valid until the cache next changes.
+    const SpreadStyle& cellStyle(std::int64_t row, std::int64_t column) const;
+    SpreadStyle cellStyleNoCache(std::int64_t row, std::int64_t column) const {
+        return generateCellStyle(row, column, MergeAll);
+    }
+    SpreadStyle generateCellStyle(std::int64_t row, std::int64_t column, int options) const;
+    void invalidateCellStyleCache(std::int64_t row, std::int64_t column) const;
+    void invalidateCellStyleCache(const SpreadIndex& i) const { invalidateCellStyleCache(i.row() - 1, i.column() - 1); }
+    void invalidateCellStyleCache(const SpreadRange& range) const;
+    std::int64_t cellStyleCacheCount() const { return mStyleCacheCount; }
+    // The first of the cell's own, row, column, alternating and default layers that specifies it.
+    constants::CellType cellStyleCellType(std::int64_t row, std::int64_t column) const;
+    constants::CellType cellStyleCellType(const SpreadIndex& i) const {
+        return cellStyleCellType(i.row() - 1, i.column() - 1);
+    }
+    symbol_t cellStyleSubType(std::int64_t row, std::int64_t column) const;
+    symbol_t cellStyleSubType(const SpreadIndex& i) const { return cellStyleSubType(i.row() - 1, i.column() - 1); }
+    void cellStyleCellTypeSubType(std::int64_t row, std::int64_t column, constants::CellType& type,
+                                  symbol_t& subType) const;
+    void cellStyleCellTypeSubType(const SpreadIndex& i, constants::CellType& type, symbol_t& subType) const {
+        cellStyleCellTypeSubType(i.row() - 1, i.column() - 1, type, subType);
+    }
+
+    // --- content sizes (spread_sheet_content_size.cpp)
+    const QSize& cellContentSize(std::int64_t row, std::int64_t column) const;
+    const QSize& cellContentSize(const SpreadIndex& i) const { return cellContentSize(i.row() - 1, i.column() - 1); }
+    std::int64_t cellOverflowLength(std::int64_t row, std::int64_t column) const;
+    std::int64_t cellOverflowLength(const SpreadIndex& i) const {
+        return cellOverflowLength(i.row() - 1, i.column() - 1);
+    }
+    std::int64_t cellPaintOverflowColumn(std::int64_t row, std::int64_t column, bool fromLeft) const;
+    bool existCellContentSizeCache(std::int64_t row, std::int64_t column) const;
+    void setCellContentSize(std::int64_t row, std::int64_t column, const QSize& size,
+                            std::int64_t overflowLength) const;
+    void setCellPaintOverflowColumn(std::int64_t row, std::int64_t column, bool fromLeft, std::int64_t value) const;
+    void invalidateCellContentSize(std::int64_t row, std::int64_t column) const;
+    void invalidateCellContentSize(const SpreadIndex& i) const {
+        invalidateCellContentSize(i.row() - 1, i.column() - 1);
+    }
+    void invalidateCellContentSize(const SpreadRange& range) const;
+    // The widest (tallest) of the measured sizes the line's countable cells have; -1 when none.
+    std::int64_t getMaxColumnWidth(std::int64_t column, const std::vector<std::int64_t>& widths) const;
+    std::int64_t getMaxRowHeight(std::int64_t row, const std::vector<std::int64_t>& heights) const;
+
+    // --- merges and automatic merging (spread_sheet_merge.cpp)
+    // Refused (false) outside the sheet, for one cell, or sharing a cell with another merge.
+    bool merge(const SpreadRange& range);
+    bool unMerge(const SpreadRange& range);
+    bool intersectMerge(const SpreadRange& range) const { return mMerges.intersect(range); }
+    bool isCrossingMerge(const SpreadRange& range) const { return mMerges.cross(range); }
+    void checkAutoMerge(std::int64_t row, std::int64_t column, std::int64_t top, std::int64_t left,
+                        std::int64_t bottom, std::int64_t right, bool* up, bool* down, bool* toLeft, bool* toRight,
+                        std::int64_t* areaTop, std::int64_t* areaLeft, std::int64_t* areaBottom,
+                        std::int64_t* areaRight) const;
+    void getAutoMergeSize(std::int64_t row, std::int64_t column, std::int64_t* top, std::int64_t* left,
+                          std::int64_t* bottom, std::int64_t* right) const;
+    bool isAutoMerged(std::int64_t row, std::int64_t column) const;
+    bool isAutoMergeRowOrColumn(std::int64_t row, std::int64_t column) const;
+    bool isAutoMergeRowOrColumn(const SpreadRange& range) const;
+    void invalidateAutoMergeCache() const;
+    bool invalidateAutoMergeCache(std::int64_t row, std::int64_t column) const;
+    bool invalidateAutoMergeCache(const SpreadIndex& i) const {
+        return invalidateAutoMergeCache(i.row() - 1, i.column() - 1);
+    }
+    bool invalidateAutoMergeCache(const SpreadRange& range) const;
+    std::size_t autoMergeCacheSize() const { return mAutoMergeCache.size(); }
+
+    // --- locks (spread_sheet_lock.cpp)
+    bool isLocked(std::int64_t row, std::int64_t column, bool labelCounts) const;
+    bool isLocked(const SpreadIndex& i, bool labelCounts) const {
+        return isLocked(i.row() - 1, i.column() - 1, labelCounts);
+    }
+    bool isLocked(const SpreadRange& range, bool labelCounts) const;
+    bool isLocked(const SpreadRangeArray& ranges, bool labelCounts) const;
+    // The locked lines, and the locked cells among those that have been made.
+    RowColumnCellIndices getLockedIndices() const;
+
+    // --- the XML encoding of single values (spread_xml_values.cpp)
     static void writeXmlBoolean(QXmlStreamWriter& writer, const QString& name, bool value);
     static void writeXmlInteger(QXmlStreamWriter& writer, const QString& name, std::int64_t value);
     static void writeXmlNumber(QXmlStreamWriter& writer, const QString& name, double value);
@@ -42,6 +356,76 @@ public:
     static bool readXmlFont(const QDomElement& element, QFont& value);
     static bool readXmlRegex(const QDomElement& element, QRegularExpression& value);
     static bool readXmlPrimitive(const QDomElement& element, Primitive& value);
+
+private:
+    struct CellStyleCacheEntry {
+        std::int64_t row;
+        std::int64_t column;
+        SpreadStyle style;
+    };
+    using StyleList = std::list<CellStyleCacheEntry>;
+    struct CellContentSize {
+        QSize size;
+        std::int64_t overflowLength = -1;
+    };
+    struct PaintOverflowColumn {
+        std::int64_t fromLeft = -1;
+        std::int64_t fromRight = -1;
+    };
+    struct CellContentSizeCacheLine {
+        std::int64_t row;
+        std::vector<CellContentSize> sizes;
+        std::vector<PaintOverflowColumn> paintOverflowColumns;
+    };
+    using SizeList = std::list<CellContentSizeCacheLine>;
+    // One row's made cells from column 0 up to the last one asked for; a deque keeps the
+    // cells in place as the row grows.
+    using CellRow = std::deque<SpreadCell>;
+
+    void allocate(std::int64_t rows, std::int64_t columns);
+    // Lines from `first` on go; merges and header runs follow.
+    void dropRows(std::int64_t first);
+    void dropColumns(std::int64_t first);
+    void emptyCaches() const;
+
+    const SpreadStyle* searchCellStyleCache(std::int64_t row, std::int64_t column) const;
+    const SpreadStyle& entryCellStyleCache(std::int64_t row, std::int64_t column, SpreadStyle&& style) const;
+    void invalidateCellStyleCacheMain(std::int64_t row, std::int64_t column) const;
+    void eraseStyleEntry(StyleList::iterator entry) const;
+    // The top-left of the automatic-merge area around the anchor of the merge that holds the cell.
+    std::pair<std::int64_t, std::int64_t> styleAnchor(std::int64_t row, std::int64_t column) const;
+    const Reference::Local<SpreadStyleObject> alternateStyle(std::int64_t row) const;
+    CellContentSizeCacheLine* findContentSizeLine(std::int64_t row) const;
+    CellContentSizeCacheLine& getCellContentSizeCacheEntry(std::int64_t row) const;
+    const Primitive& valueAt(std::int64_t row, std::int64_t column) const;
+
+    std::vector<SpreadLine> mRows;
+    std::vector<SpreadLine> mColumns;
+    std::map<std::int64_t, CellRow> mCells;
+    SpreadRangeArray mSelectedRanges;
+    SpreadIndex mActiveCellIndex;
+    SpreadMerge mMerges;
+    std::int64_t mMaxRows = 0;
+    std::int64_t mMaxColumns = 0;
+    bool mDefaultLock = false;
+    SpreadHeader mColumnHeader{constants::AUTOTEXT_LETTERS};
+    SpreadHeader mRowHeader{constants::AUTOTEXT_NUMBER};
+    SpreadStyleObject::CStrongRef mDefaultStyle;
+    SpreadStyleObject::CStrongRef mEvenRowStyle;
+    SpreadStyleObject::CStrongRef mOddRowStyle;
+#define JEX_SPREAD_SETTING_FIELD(type, name, setter, fallback) type m_##name = fallback;
+    JEX_SPREAD_SHEET_SETTINGS(JEX_SPREAD_SETTING_FIELD)
+#undef JEX_SPREAD_SETTING_FIELD
+    QHash<std::int64_t, QPixmap> mImages;
+    // Caches that const readers fill.
+    mutable StyleList mStyleCache;
+    mutable std::unordered_map<std::int64_t, std::unordered_map<std::int64_t, StyleList::iterator>> mStyleIndex;
+    mutable std::int64_t mStyleCacheCount = 0;
+    mutable SizeList mSizeCache;
+    mutable std::unordered_map<std::int64_t, SizeList::iterator> mSizeIndex;
+    mutable std::int64_t mSizeCacheCount = 0;
+    mutable std::vector<SpreadRange> mAutoMergeCache;
+    QByteArray mTheme;
 };
 
 } // namespace jex::objects::spread

@@ -17,6 +17,7 @@
 #include <QSharedData>
 #include <QXmlStreamWriter>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,18 @@ enum SpreadStyleBit : int {
 };
 
 constexpr std::uint64_t styleMask(SpreadStyleBit bit) { return std::uint64_t(1) << bit; }
+
+class SpreadStyle;
+
+// The layers one cell's effective style is made of, null where absent: 0 the cell's own style
+// (of its merge's anchor), 1 its row's, 2 its column's, 3 the alternating row style, 4 the
+// sheet's default; then the cell, row, column and alternating styles of the upper (5-8), lower
+// (9-12), left (13-16) and right (17-20) neighbours; 21 the automatic merge anchor's own style.
+enum SpreadStyleLayer : int {
+    LAYER_CELL = 0, LAYER_ROW = 1, LAYER_COLUMN = 2, LAYER_ALTERNATE = 3, LAYER_DEFAULT = 4,
+    LAYER_UP = 5, LAYER_DOWN = 9, LAYER_LEFT = 13, LAYER_RIGHT = 17, LAYER_AUTOMERGE = 21, LAYER_COUNT = 22,
+};
+using SpreadStyleLayers = std::array<const SpreadStyle*, LAYER_COUNT>;
 
 class SpreadStyle : public QSharedData {
 public:
@@ -135,6 +148,13 @@ public:
     bool operator<(const SpreadStyle& other) const { return compare(other) < 0; }
     bool operator!=(const SpreadStyle& other) const { return compare(other) != 0; }
     bool operator==(const SpreadStyle& other) const { return compare(other) == 0; }
+
+    // The effective style of the layers: each property from the first of the cell, row, column,
+    // alternating and default layers that specifies it, else its fallback; each side border the
+    // stronger of the cell's own and its neighbour's facing one. `out` is a fresh style.
+    static void combineLayers(SpreadStyle& out, const SpreadStyleLayers& layers);
+    // Positive when border a is the stronger: heavier kind, then darker colour.
+    static int compareBorders(const QColor& a, std::uint8_t indexA, const QColor& b, std::uint8_t indexB);
 
     // The editor kind the stored fields imply: 3 combo box, 4 number or date, 1 restricted
     // text, 2 plain text, 0 none.

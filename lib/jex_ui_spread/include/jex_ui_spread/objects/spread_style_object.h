@@ -5,10 +5,13 @@
 // style does not specify reads null, and assigning null clears it.
 
 #include <jex_ui_spread/extras/spread_style.h>
+#include <jex_ui_spread/objects/spread_style_accessors.h>
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/reference.h>
 #include <jexrt/runtime/validator.h>
 
 #include <QSharedDataPointer>
@@ -31,6 +34,36 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
+    // How a cell, a line or a sheet owns its style object: one strong reference from the
+    // script object that owns the sheet (the holder). A copy holds the same style object
+    // through a new reference from the same holder; a move hands the reference over.
+    class CStrongRef {
+    public:
+        CStrongRef() = default;
+        CStrongRef(const IJEXObject& holder, const Reference::Local<SpreadStyleObject>& style);
+        CStrongRef(const CStrongRef& other);
+        CStrongRef(CStrongRef&& other) noexcept = default;
+        CStrongRef& operator=(const CStrongRef& other);
+        CStrongRef& operator=(CStrongRef&& other) noexcept = default;
+        ~CStrongRef();
+
+        void reset(Handle::Id holder, Handle::Id target);
+        void reset() { mRecord.reset(); }
+        bool empty() const { return !mRecord; }
+        // Empty when there is no style object or it no longer exists.
+        Reference::Local<SpreadStyleObject> get() const;
+        // The holder becomes `holder`, which holds a clone of the style object of its own.
+        void changeStrongHolder(const IJEXObject& holder);
+
+    private:
+        // Only a held style has a record, so an empty holder (most cells) is one pointer.
+        struct Record {
+            Handle::Id holder;
+            Reference::Strong<SpreadStyleObject> style;
+        };
+        std::unique_ptr<Record> mRecord;
+    };
+
     // The cell type the object's class stands for.
     virtual constants::CellType cellTypeOfType() const { return constants::None; }
 
@@ -38,10 +71,47 @@ public:
     SpreadStyle& style() { return *mStyle; }
     const SpreadStyle& style() const { return *mStyle; }
 
+    JEX_SPREAD_STYLE_OBJECT_ACCESSORS
+    constants::CellType cellType() const { return constants::CellType(style().cellType); }
+    bool isSpecifiedCellType() const { return style().isSpecified(styleMask(STYLE_CELLTYPE)); }
+    const symbol_t& styleSubType() const { return style().subType; }
+    bool isSpecifiedSubType() const { return style().isSpecified(styleMask(STYLE_SUBTYPE)); }
+    InputMode inputMode() const { return style().inputMode; }
+    const QRegularExpression& inputModeRegex() const { return style().inputModeRegex; }
+    void setInputMode(InputMode mode) { style().setInputMode(mode); }
+    void setInputMode(const QRegularExpression& expression) { style().setInputMode(expression); }
+    JEX_SPREAD_STYLE_TEST_AND_CLEAR(InputMode, STYLE_INPUTMODE)
+    // The first picture id, -1 when there is none; a single id sets a list of one.
+    std::int64_t pictureSingle() const { return style().picture.empty() ? -1 : style().picture.front(); }
+    std::int64_t pictureDownSingle() const { return style().pictureDown.empty() ? -1 : style().pictureDown.front(); }
+    void setPicture(std::int64_t id) { style().setPicture(std::vector<std::int64_t>{id}); }
+    void setPictureDown(std::int64_t id) { style().setPictureDown(std::vector<std::int64_t>{id}); }
+    // A solid background: the pattern's background colour and pattern type 1 (0 for fully
+    // transparent black); specified only with both.
+    QColor bgColor() const { return style().patternBgColor.color(); }
     void setBgColor(const QColor& color);
+    void clearBgColor();
+    bool isSpecifiedBgColor() const;
 
-    // Null or an integer in [minimum, maximum].
+    // The class fits the data: its cell type and its sub-type (unspecified: none and empty).
+    bool cellTypeIsOk() const;
+    // A new object of the cell type's class with that sub-type; a type without a class of its
+    // own gives the plain class holding the type.
+    static Reference::Local<SpreadStyleObject> createObject(ActorContext& context, constants::CellType type,
+                                                            const symbol_t& subType);
+    // This object when its class fits its data, else an object of the fitting class sharing
+    // this one's data.
+    Reference::Local<SpreadStyleObject> createObject() const;
+    // Every property the other specifies overlays this style / fills what this one lacks.
+    void assignSpecified(Reference::Local<SpreadStyleObject> other);
+    void assignUnspecified(Reference::Local<SpreadStyleObject> other);
+    // The input mode for scripts: a RegexPattern for an expression, else the mode number.
+    Variant inputModeVariant() const;
+
+    // Null or an integer in [minimum, maximum]; the second also takes the special value.
     static Validator IntegerRangeOrNull(std::int64_t minimum, std::int64_t maximum);
+    static Validator IntegerRangeOrSpecialValueOrNull(std::int64_t minimum, std::int64_t maximum,
+                                                      std::int64_t special);
 
     // The list and picture properties of the cell-type classes; a value that is no iterable
     // object (or, for pictures, not a single value where one is allowed) raises
@@ -59,6 +129,7 @@ public:
 protected:
     void onCloning(IJEXObject& target) const override;
     void setCellType(constants::CellType type) { style().setCellType(type); }
+    void clearCellType() { style().clearSpecified(styleMask(STYLE_CELLTYPE)); }
 
     // The pieces the cell-type classes bind their properties with.
     static constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;

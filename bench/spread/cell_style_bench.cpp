@@ -1,0 +1,109 @@
+// The effective style of every cell of a 10,000 x 100 sheet whose rows, columns and every
+// seventh cell have styles of their own: cold (the cache emptied first: every cell combines its
+// 22 layers), warm over the whole sheet (the cache keeps 100,000 styles, so a walk over a
+// million cells still combines most of them), and warm over a block the cache holds.
+
+#include "../bench_actor.h"
+#include "../widgets_bench_main.h"
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/objects/spread_style_object.h>
+
+#include <jexrt/runtime/class.h>
+#include <jexrt/widgets/base_widget.h>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace jex;
+using namespace jex::objects::spread;
+
+constexpr std::int64_t kRows = 10000;
+constexpr std::int64_t kColumns = 100;
+
+struct StyledSheet {
+    StyledSheet() : world(false, {string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread")}, base.get()) {
+        sheet.setMaxRows(kRows);
+        sheet.setMaxColumns(kColumns);
+        for (std::int64_t r = 0; r < kRows; ++r)
+            sheet.row(r)->setStyle(held([r](SpreadStyle& s) { s.setHorizontalAlignment(r % 3); }));
+        for (std::int64_t c = 0; c < kColumns; ++c) {
+            sheet.column(c)->setStyle(held([c](SpreadStyle& s) {
+                s.setNumberFormat(c % 2 ? u"0.00" : u"#,##0");
+                s.setBottomBorderIndex(1);
+            }));
+        }
+        for (std::int64_t r = 0; r < kRows; ++r) {
+            for (std::int64_t c = 0; c < kColumns; ++c) {
+                if ((r * kColumns + c) % 7 == 0)
+                    sheet.cell(r, c)->setStyle(held([](SpreadStyle& s) { s.setTopBorderIndex(2); }));
+            }
+        }
+    }
+
+    SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {
+        const Reference::Local<SpreadStyleObject> style =
+            Class::getClassFromSpec(world.context(), SpreadStyleObject::spec())
+                .instantiation({}, symbol_t(), symbol_t(), false)
+                .cast<SpreadStyleObject>();
+        set(style->style());
+        return SpreadStyleObject::CStrongRef(*world.context().rootObject(), style);
+    }
+
+    std::int64_t walk(std::int64_t rows) const {
+        std::int64_t sum = 0;
+        for (std::int64_t r = 0; r < rows; ++r) {
+            for (std::int64_t c = 0; c < kColumns; ++c)
+                sum += sheet.cellStyle(r, c).topBorderIndex;
+        }
+        return sum;
+    }
+
+    static StyledSheet& get() {
+        static StyledSheet* instance = new StyledSheet();
+        return *instance;
+    }
+
+    std::unique_ptr<BaseWidget> base = std::make_unique<BaseWidget>();
+    bench::BenchWorld world;
+    SpreadSheet sheet;
+};
+
+void BM_SpreadCellStyleCold(benchmark::State& state) {
+    StyledSheet& styled = StyledSheet::get();
+    for (auto _ : state) {
+        state.PauseTiming();
+        styled.sheet.invalidateCellStyleCache(-1, -1);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(styled.walk(kRows));
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(BM_SpreadCellStyleCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SpreadCellStyleWarmSheet(benchmark::State& state) {
+    StyledSheet& styled = StyledSheet::get();
+    styled.walk(kRows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(styled.walk(kRows));
+    state.SetItemsProcessed(state.iterations() * kRows * kColumns);
+}
+BENCHMARK(BM_SpreadCellStyleWarmSheet)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000 rows of 100 cells: as many styles as the cache keeps.
+void BM_SpreadCellStyleWarmBlock(benchmark::State& state) {
+    StyledSheet& styled = StyledSheet::get();
+    styled.sheet.invalidateCellStyleCache(-1, -1);
+    styled.walk(1000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(styled.walk(1000));
+    state.SetItemsProcessed(state.iterations() * 1000 * kColumns);
+}
+BENCHMARK(BM_SpreadCellStyleWarmBlock)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }

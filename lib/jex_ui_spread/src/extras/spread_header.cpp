@@ -1,0 +1,53 @@
+// A header band's XML element.
+
+#include <jex_ui_spread/extras/spread_header.h>
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+namespace jex::objects::spread {
+namespace {
+
+const QString kAutoText = QStringLiteral("autoText");
+const QString kBgColor = QStringLiteral("bgColor");
+const QString kFgColor = QStringLiteral("fgColor");
+const QString kVisible = QStringLiteral("visible");
+const QString kWidth = QStringLiteral("width");
+const QString kHeight = QStringLiteral("height");
+const QString kVerticalAlignment = QStringLiteral("verticalAlignment");
+
+} // namespace
+
+const QColor SpreadHeader::defaultBgColor = QColor(0, 0, 0, 0);
+const QColor SpreadHeader::defaultFgColor = QColor(0, 0, 0, 0);
+
+void SpreadHeader::saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const {
+    writer.writeStartElement(name);
+    SpreadSheet::writeXmlInteger(writer, kAutoText, mAutoText);
+    SpreadSheet::writeXmlColor(writer, kBgColor, mBgColor);
+    SpreadSheet::writeXmlColor(writer, kFgColor, mFgColor);
+    SpreadSheet::writeXmlBoolean(writer, kVisible, mVisible);
+    SpreadSheet::writeXmlInteger(writer, kWidth, mWidth);
+    SpreadSheet::writeXmlInteger(writer, kHeight, mHeight);
+    SpreadSheet::writeXmlInteger(writer, kVerticalAlignment, mVerticalAlignment);
+    writer.writeEndElement();
+}
+
+void SpreadHeader::loadFromXmlNode(const QDomElement& element) {
+    const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
+    std::int64_t integer = 0;
+    if (SpreadSheet::readXmlInteger(child(kAutoText), integer))
+        mAutoText = integer;
+    SpreadSheet::readXmlColor(child(kBgColor), mBgColor);
+    SpreadSheet::readXmlColor(child(kFgColor), mFgColor);
+    bool flag = false;
+    if (SpreadSheet::readXmlBoolean(child(kVisible), flag))
+        mVisible = flag;
+    if (SpreadSheet::readXmlInteger(child(kWidth), integer))
+        mWidth = integer;
+    if (SpreadSheet::readXmlInteger(child(kHeight), integer))
+        mHeight = integer;
+    if (SpreadSheet::readXmlInteger(child(kVerticalAlignment), integer))
+        mVerticalAlignment = std::uint8_t(integer);
+}
+
+} // namespace jex::objects::spread

@@ -1,0 +1,367 @@
+// The sheet's storage: cells made on demand, lines, resizing within the worksheet limits,
+// clearing, copying and the walks over ranges and data.
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <jex/types/assert.h>
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace jex::objects::spread {
+
+SpreadSheet::SpreadSheet() { clear(); }
+
+SpreadSheet::SpreadSheet(const SpreadSheet& other) { *this = other; }
+
+SpreadSheet::~SpreadSheet() = default;
+
+SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
+    if (this != &other) {
+        mRows = other.mRows;
+        mColumns = other.mColumns;
+        mCells = other.mCells;
+        mSelectedRanges = other.mSelectedRanges;
+        mMerges = other.mMerges;
+        mMaxColumns = other.mMaxColumns;
+        mMaxRows = other.mMaxRows;
+        mActiveCellIndex = other.mActiveCellIndex;
+#define JEX_COPY_SETTING(type, name, setter, fallback) m_##name = other.m_##name;
+        JEX_SPREAD_SHEET_SETTINGS(JEX_COPY_SETTING)
+#undef JEX_COPY_SETTING
+        mDefaultLock = other.mDefaultLock;
+        mColumnHeader = other.mColumnHeader;
+        mRowHeader = other.mRowHeader;
+        mDefaultStyle = other.mDefaultStyle;
+        mEvenRowStyle = other.mEvenRowStyle;
+        mOddRowStyle = other.mOddRowStyle;
+        mImages = other.mImages;
+    }
+    // The theme stays the sheet's own.
+    emptyCaches();
+    return *this;
+}
+
+// --- storage
+
+bool SpreadSheet::freshLock(std::int64_t row, std::int64_t column) const {
+    const SpreadLine* line = this->row(row);
+    const SpreadLine* columnLine = this->column(column);
+    return (line && line->defaultLockValue()) || (columnLine && columnLine->defaultLockValue());
+}
+
+SpreadCell* SpreadSheet::cell(std::int64_t row, std::int64_t column) {
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
+        return nullptr;
+    CellRow& cells = mCells[row];
+    if (std::int64_t(cells.size()) <= column) {
+        for (std::int64_t c = std::int64_t(cells.size()); c <= column; ++c)
+            cells.emplace_back(freshLock(row, c));
+    }
+    return &cells[std::size_t(column)];
+}
+
+bool SpreadSheet::isMaterialised(std::int64_t row, std::int64_t column) const {
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
+        return false;
+    const auto found = mCells.find(row);
+    return found != mCells.end() && std::int64_t(found->second.size()) > column;
+}
+
+const SpreadCell* SpreadSheet::cellRef(std::int64_t row, std::int64_t column) const {
+    static const SpreadCell unlocked(false);
+    static const SpreadCell locked(true);
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
+        return nullptr;
+    const auto found = mCells.find(row);
+    if (found == mCells.end() || std::int64_t(found->second.size()) <= column)
+        return freshLock(row, column) ? &locked : &unlocked;
+    return &found->second[std::size_t(column)];
+}
+
+SpreadLine* SpreadSheet::row(std::int64_t row) { return const_cast<SpreadLine*>(std::as_const(*this).row(row)); }
+
+const SpreadLine* SpreadSheet::row(std::int64_t row) const {
+    if (row < 0 || row >= mMaxRows)
+        return nullptr;
+    const std::size_t r = std::size_t(row);
+    JEX_ASSERT(r < mRows.size());
+    return &mRows[r];
+}
+
+SpreadLine* SpreadSheet::column(std::int64_t column) {
+    return const_cast<SpreadLine*>(std::as_const(*this).column(column));
+}
+
+const SpreadLine* SpreadSheet::column(std::int64_t column) const {
+    if (column < 0 || column >= mMaxColumns)
+        return nullptr;
+    const std::size_t c = std::size_t(column);
+    JEX_ASSERT(c < mColumns.size());
+    return &mColumns[c];
+}
+
+Reference::Local<SpreadStyleObject> SpreadSheet::styleRef(std::int64_t row, std::int64_t column) const {
+    if (!isMaterialised(row, column))
+        return {};
+    return cellRef(row, column)->style();
+}
+
+// --- size
+
+void SpreadSheet::setMaxRows(std::int64_t rows) {
+    if (rows >= 0)
+        allocate(std::min(rows, MAX_ROWS), mMaxColumns);
+}
+
+void SpreadSheet::setMaxColumns(std::int64_t columns) {
+    if (columns >= 0)
+        allocate(mMaxRows, std::min(columns, MAX_COLUMNS));
+}
+
+std::int64_t SpreadSheet::appendRow(const SpreadRange& range) {
+    if (range.row1() >= 0 && range.column1() >= 0)
+        return -1;
+    const std::int64_t added = mMaxRows;
+    if (added >= MAX_ROWS)
+        return -1;
+    allocate(mMaxRows + 1, mMaxColumns);
+    return added;
+}
+
+void SpreadSheet::dropRows(std::int64_t first) {
+    mCells.erase(mCells.lower_bound(first), mCells.end());
+    mMerges.deleteRows(first + 1, mMaxRows - first);
+    mRowHeader.merges().deleteLines(first, mMaxRows - first);
+}
+
+void SpreadSheet::dropColumns(std::int64_t first) {
+    for (auto& [row, cells] : mCells) {
+        if (std::int64_t(cells.size()) > first)
+            cells.erase(cells.begin() + first, cells.end());
+    }
+    mMerges.deleteColumns(first + 1, mMaxColumns - first);
+    mColumnHeader.merges().deleteLines(first, mMaxColumns - first);
+}
+
+void SpreadSheet::allocate(std::int64_t rows, std::int64_t columns) {
+    JEX_ASSERT(rows >= 0 && rows <= MAX_ROWS && columns >= 0 && columns <= MAX_COLUMNS);
+    if (rows > 0 && columns > 0) {
+        if (rows < mMaxRows)
+            dropRows(rows);
+        if (columns < mMaxColumns)
+            dropColumns(columns);
+    } else {
+        mMerges.clear();
+        mCells.clear();
+        if (rows == 0)
+            mRowHeader.merges().clear();
+        if (columns == 0)
+            mColumnHeader.merges().clear();
+    }
+    mRows.resize(std::size_t(rows), SpreadLine(m_defaultRowHeight, mDefaultLock));
+    mColumns.resize(std::size_t(columns), SpreadLine(m_defaultColumnWidth, mDefaultLock));
+    mMaxRows = rows;
+    mMaxColumns = columns;
+    mMerges.updateMaxSize(std::int32_t(rows), std::int32_t(columns));
+    mColumnHeader.merges().updateMaxSize(std::int32_t(columns));
+    mRowHeader.merges().updateMaxSize(std::int32_t(rows));
+    emptyCaches();
+}
+
+void SpreadSheet::emptyCaches() const {
+    invalidateCellStyleCacheMain(-1, -1);
+    invalidateCellContentSize(-1, -1);
+    mAutoMergeCache.clear();
+}
+
+void SpreadSheet::clear() {
+    allocate(0, 0);
+    mRowHeader = SpreadHeader(constants::AUTOTEXT_NUMBER);
+    mColumnHeader = SpreadHeader(constants::AUTOTEXT_LETTERS);
+    for (const SpreadStyleObject::CStrongRef* holder : {&mDefaultStyle, &mOddRowStyle, &mEvenRowStyle}) {
+        if (const Reference::Local<SpreadStyleObject> style = holder->get())
+            style->style() = SpreadStyle();
+    }
+#define JEX_RESET_SETTING(type, name, setter, fallback) m_##name = fallback;
+    JEX_SPREAD_SHEET_SETTINGS(JEX_RESET_SETTING)
+#undef JEX_RESET_SETTING
+    mDefaultLock = false;
+}
+
+// --- walks
+
+SpreadRange SpreadSheet::loopRange(const SpreadRange& range) const {
+    std::int64_t r1 = range.row1(), c1 = range.column1(), r2 = range.row2(), c2 = range.column2();
+    if (range.isIndex()) {
+        r2 = r1;
+        c2 = c1;
+    }
+    const auto bound = [](std::int64_t& first, std::int64_t& last, std::int64_t count) {
+        if (first < 0 || last < 0) {
+            first = count == 0 ? 0 : 1;
+            last = count;
+        } else if (first <= count && count < last) {
+            last = count;
+        }
+    };
+    bound(r1, r2, mMaxRows);
+    bound(c1, c2, mMaxColumns);
+    return SpreadRange(r1, c1, r2, c2);
+}
+
+std::int64_t SpreadSheet::getRows(const SpreadRange& range) const {
+    const SpreadRange r = loopRange(range);
+    return r.row2() - r.row1() + 1;
+}
+
+std::int64_t SpreadSheet::getColumns(const SpreadRange& range) const {
+    const SpreadRange r = loopRange(range);
+    return r.column2() - r.column1() + 1;
+}
+
+void SpreadSheet::each(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
+    loopRange(range).each(fn);
+}
+
+void SpreadSheet::each(const SpreadRangeArray& ranges, const std::function<void(const SpreadIndex&)>& fn) const {
+    for (const SpreadRange& range : ranges)
+        each(range, fn);
+}
+
+void SpreadSheet::eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
+    loopRange(range).eachRow(fn);
+}
+
+void SpreadSheet::eachColumn(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
+    loopRange(range).eachColumn(fn);
+}
+
+namespace {
+
+template <typename Cells> bool hasData(const Cells& cells) {
+    return std::any_of(cells.begin(), cells.end(), [](const SpreadCell& cell) { return !cell.isEmpty(); });
+}
+
+} // namespace
+
+// Only made cells can hold data, so the walks visit the stored rows rather than every line.
+std::int64_t SpreadSheet::firstDataRow(bool visibleOnly) const {
+    for (const auto& [row, cells] : mCells) {
+        if ((!visibleOnly || this->row(row)->visible()) && hasData(cells))
+            return row;
+    }
+    return -1;
+}
+
+std::int64_t SpreadSheet::lastDataRow(bool visibleOnly) const {
+    for (auto it = mCells.rbegin(); it != mCells.rend(); ++it) {
+        if ((!visibleOnly || row(it->first)->visible()) && hasData(it->second))
+            return it->first;
+    }
+    return -1;
+}
+
+std::int64_t SpreadSheet::firstDataColumn(bool visibleOnly) const {
+    std::int64_t first = -1;
+    for (const auto& [row, cells] : mCells) {
+        const std::int64_t end = first < 0 ? std::int64_t(cells.size()) : std::min<std::int64_t>(first, cells.size());
+        for (std::int64_t c = 0; c < end; ++c) {
+            if (!cells[std::size_t(c)].isEmpty() && (!visibleOnly || column(c)->visible())) {
+                first = c;
+                break;
+            }
+        }
+    }
+    return first;
+}
+
+std::int64_t SpreadSheet::lastDataColumn(bool visibleOnly) const {
+    std::int64_t last = -1;
+    for (const auto& [row, cells] : mCells) {
+        for (std::int64_t c = std::int64_t(cells.size()) - 1; c > last; --c) {
+            if (!cells[std::size_t(c)].isEmpty() && (!visibleOnly || column(c)->visible())) {
+                last = c;
+                break;
+            }
+        }
+    }
+    return last;
+}
+
+// --- cells as wholes
+
+void SpreadSheet::copyCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn) {
+    const SpreadCell source = *cellRef(srcRow, srcColumn);
+    *cellRef(dstRow, dstColumn) = source;
+}
+
+void SpreadSheet::moveCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn,
+                           bool resetSource) {
+    SpreadCell* source = cellRef(srcRow, srcColumn);
+    *cellRef(dstRow, dstColumn) = std::move(*source);
+    if (resetSource)
+        *source = SpreadCell(mDefaultLock);
+}
+
+void SpreadSheet::moveCellOut(std::int64_t row, std::int64_t column, bool reset) {
+    if (reset)
+        *cellRef(row, column) = SpreadCell(mDefaultLock);
+}
+
+void SpreadSheet::changeStrongHolder(const IJEXObject& holder) {
+    mDefaultStyle.changeStrongHolder(holder);
+    mOddRowStyle.changeStrongHolder(holder);
+    mEvenRowStyle.changeStrongHolder(holder);
+}
+
+// --- conversions
+
+QVariant SpreadSheet::primitiveToQVariant(const Primitive& value) {
+    switch (value.type()) {
+    case Primitive::Type::Boolean:
+        return value.toBoolean();
+    case Primitive::Type::Integer:
+        return qlonglong(value.toInteger());
+    case Primitive::Type::Number:
+    case Primitive::Type::Fixed:
+        return value.toNumber();
+    case Primitive::Type::Date:
+        return static_cast<const QDateTime&>(value.toDate());
+    case Primitive::Type::String:
+    case Primitive::Type::NativeString:
+        return value.toQString();
+    case Primitive::Type::Binary:
+        return static_cast<const QByteArray&>(value.toBinary());
+    default:
+        return QVariant();
+    }
+}
+
+Primitive SpreadSheet::qvariantToPrimitive(const QVariant& value) {
+    switch (int(value.type())) {
+    case QMetaType::UnknownType:
+        return Primitive::Void();
+    case QMetaType::Bool:
+        return Primitive::Boolean(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Char:
+        return Primitive::Integer(value.toLongLong());
+    case QMetaType::Double:
+        return Primitive::Number(value.toDouble());
+    case QMetaType::QByteArray:
+        return Primitive::Binary(binary_t(value.toByteArray()));
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+        return Primitive::Date(date_t(value.toDateTime()));
+    default:
+        return Primitive::String(string_t(value.toString()));
+    }
+}
+
+} // namespace jex::objects::spread

@@ -1,0 +1,260 @@
+// A cell's effective style: its layers gathered from the sheet, combined, and kept in a
+// least-recently-used cache that edits clear around the cells they change.
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <jex/types/assert.h>
+
+namespace jex::objects::spread {
+namespace {
+
+using StyleRef = Reference::Local<SpreadStyleObject>;
+
+const SpreadStyle* data(const StyleRef& ref) { return ref ? &std::as_const(*ref).style() : nullptr; }
+
+} // namespace
+
+const Reference::Local<SpreadStyleObject> SpreadSheet::alternateStyle(std::int64_t row) const {
+    return (row % 2 != 0 ? mEvenRowStyle : mOddRowStyle).get();
+}
+
+std::pair<std::int64_t, std::int64_t> SpreadSheet::styleAnchor(std::int64_t row, std::int64_t column) const {
+    std::int64_t top = 0, left = 0;
+    getAutoMergeSize(mMerges.getTopRow(row, column), mMerges.getLeftColumn(row, column), &top, &left, nullptr,
+                     nullptr);
+    return {top, left};
+}
+
+SpreadStyle SpreadSheet::generateCellStyle(std::int64_t row, std::int64_t column, int options) const {
+    SpreadStyle out;
+    if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
+        return out;
+    const std::int64_t ar = mMerges.getTopRow(row, column);
+    const std::int64_t ac = mMerges.getLeftColumn(row, column);
+    std::int64_t mr = ar, mc = ac;
+    getAutoMergeSize(ar, ac, &mr, &mc, nullptr, nullptr);
+
+    // The references keep the style objects alive while their data is combined.
+    std::array<StyleRef, LAYER_COUNT> refs;
+    const StyleRef rowStyle = (options & MergeRowStyle) ? this->row(row)->style() : StyleRef();
+    const StyleRef columnStyle = (options & MergeColumnStyle) ? this->column(column)->style() : StyleRef();
+    const StyleRef alternate = (options & MergeAlternateRowStyle) ? alternateStyle(row) : StyleRef();
+    if (options & MergeCellStyle)
+        refs[LAYER_CELL] = styleRef(ar, ac);
+    refs[LAYER_ROW] = rowStyle;
+    refs[LAYER_COLUMN] = columnStyle;
+    refs[LAYER_ALTERNATE] = alternate;
+    if (options & MergeDefaultStyle)
+        refs[LAYER_DEFAULT] = mDefaultStyle.get();
+    if (options & MergeNeighbourStyles) {
+        const std::int64_t up = visibleUpperRow(row);
+        const std::int64_t down = visibleLowerRow(row);
+        const std::int64_t left = visibleLeftColumn(column);
+        const std::int64_t right = visibleRightColumn(column);
+        if (const auto [r, c] = styleAnchor(up, column); r >= 0) {
+            refs[LAYER_UP] = styleRef(r, c);
+            refs[LAYER_UP + 1] = this->row(up)->style();
+            refs[LAYER_UP + 2] = columnStyle;
+            refs[LAYER_UP + 3] = alternate ? alternateStyle(up) : StyleRef();
+        }
+        if (const auto [r, c] = styleAnchor(down, column); r < mMaxRows) {
+            refs[LAYER_DOWN] = styleRef(r, c);
+            refs[LAYER_DOWN + 1] = this->row(down)->style();
+            refs[LAYER_DOWN + 2] = columnStyle;
+            refs[LAYER_DOWN + 3] = alternate ? alternateStyle(down) : StyleRef();
+        }
+        if (const auto [r, c] = styleAnchor(row, left); c >= 0) {
+            refs[LAYER_LEFT] = styleRef(r, c);
+            refs[LAYER_LEFT + 1] = rowStyle;
+            refs[LAYER_LEFT + 2] = this->column(left)->style();
+            refs[LAYER_LEFT + 3] = alternate;
+        }
+        if (const auto [r, c] = styleAnchor(row, right); c < mMaxColumns) {
+            refs[LAYER_RIGHT] = styleRef(r, c);
+            refs[LAYER_RIGHT + 1] = rowStyle;
+            refs[LAYER_RIGHT + 2] = this->column(right)->style();
+            refs[LAYER_RIGHT + 3] = alternate;
+        }
+        if (mr != ar || mc != ac)
+            refs[LAYER_AUTOMERGE] = styleRef(mr, mc);
+    }
+    SpreadStyleLayers layers;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        layers[i] = data(refs[i]);
+    SpreadStyle::combineLayers(out, layers);
+    return out;
+}
+
+const SpreadStyle& SpreadSheet::cellStyle(std::int64_t row, std::int64_t column) const {
+    if (const SpreadStyle* cached = searchCellStyleCache(row, column))
+        return *cached;
+    return entryCellStyleCache(row, column, generateCellStyle(row, column, MergeAll));
+}
+
+const SpreadStyle* SpreadSheet::searchCellStyleCache(std::int64_t row, std::int64_t column) const {
+    const auto inRow = mStyleIndex.find(row);
+    if (inRow == mStyleIndex.end())
+        return nullptr;
+    const auto found = inRow->second.find(column);
+    if (found == inRow->second.end())
+        return nullptr;
+    mStyleCache.splice(mStyleCache.begin(), mStyleCache, found->second);
+    return &found->second->style;
+}
+
+void SpreadSheet::eraseStyleEntry(StyleList::iterator entry) const {
+    const auto inRow = mStyleIndex.find(entry->row);
+    if (inRow != mStyleIndex.end()) {
+        inRow->second.erase(entry->column);
+        if (inRow->second.empty())
+            mStyleIndex.erase(inRow);
+    }
+    mStyleCache.erase(entry);
+    --mStyleCacheCount;
+}
+
+const SpreadStyle& SpreadSheet::entryCellStyleCache(std::int64_t row, std::int64_t column, SpreadStyle&& style) const {
+    while (mStyleCacheCount >= CACHE_LIMIT) {
+        if (mStyleCache.empty()) {
+            mStyleCacheCount = 0;
+            mStyleIndex.clear();
+            break;
+        }
+        eraseStyleEntry(std::prev(mStyleCache.end()));
+    }
+    mStyleCache.push_front(CellStyleCacheEntry{row, column, std::move(style)});
+    ++mStyleCacheCount;
+    auto& inRow = mStyleIndex[row];
+    if (const auto older = inRow.find(column); older != inRow.end()) {
+        mStyleCache.erase(older->second);
+        --mStyleCacheCount;
+    }
+    inRow[column] = mStyleCache.begin();
+    return mStyleCache.front().style;
+}
+
+void SpreadSheet::invalidateCellStyleCacheMain(std::int64_t row, std::int64_t column) const {
+    if (mStyleCacheCount == 0)
+        return;
+    if (row < 0 && column < 0) {
+        mStyleCache.clear();
+        mStyleIndex.clear();
+        mStyleCacheCount = 0;
+    } else if (column < 0) {
+        const auto inRow = mStyleIndex.find(row);
+        if (inRow == mStyleIndex.end())
+            return;
+        for (const auto& [c, entry] : inRow->second) {
+            mStyleCache.erase(entry);
+            --mStyleCacheCount;
+        }
+        mStyleIndex.erase(inRow);
+    } else if (row < 0) {
+        for (auto inRow = mStyleIndex.begin(); inRow != mStyleIndex.end();) {
+            if (const auto found = inRow->second.find(column); found != inRow->second.end()) {
+                mStyleCache.erase(found->second);
+                --mStyleCacheCount;
+                inRow->second.erase(found);
+            }
+            inRow = inRow->second.empty() ? mStyleIndex.erase(inRow) : std::next(inRow);
+        }
+    } else if (const auto inRow = mStyleIndex.find(row); inRow != mStyleIndex.end()) {
+        if (const auto found = inRow->second.find(column); found != inRow->second.end())
+            eraseStyleEntry(found->second);
+    }
+}
+
+// A cell's borders come from its neighbours' styles, hence the ring of one cell around it.
+void SpreadSheet::invalidateCellStyleCache(std::int64_t row, std::int64_t column) const {
+    invalidateCellContentSize(row, column);
+    if (mStyleCacheCount == 0)
+        return;
+    if (row < 0 && column < 0) {
+        invalidateCellStyleCacheMain(-1, -1);
+    } else if (column < 0) {
+        for (std::int64_t r = row - 1; r <= row + 1; ++r) {
+            if (r >= 0 && r < mMaxRows)
+                invalidateCellStyleCacheMain(r, -1);
+        }
+    } else if (row < 0) {
+        for (std::int64_t c = column - 1; c <= column + 1; ++c) {
+            if (c >= 0 && c < mMaxColumns)
+                invalidateCellStyleCacheMain(-1, c);
+        }
+    } else {
+        for (std::int64_t r = row - 1; r <= row + 1; ++r) {
+            for (std::int64_t c = column - 1; c <= column + 1; ++c) {
+                if (r >= 0 && r < mMaxRows && c >= 0 && c < mMaxColumns)
+                    invalidateCellStyleCacheMain(r, c);
+            }
+        }
+    }
+}
+
+void SpreadSheet::invalidateCellStyleCache(const SpreadRange& range) const {
+    invalidateCellContentSize(range);
+    if (mStyleCacheCount == 0)
+        return;
+    if (range.row1() < 0 || range.column1() < 0) {
+        invalidateCellStyleCache(-1, -1);
+        return;
+    }
+    const SpreadRange ring = range.isIndex() ? SpreadRange(range.row1(), range.column1(), range.row1(),
+                                                           range.column1()).expand()
+                                             : range.expand();
+    // A block larger than the cache is cleared by walking the cache instead of the block.
+    const double cells = double(ring.rowsCount()) * double(ring.columnsCount());
+    if (cells <= double(mStyleCacheCount)) {
+        ring.each([this](std::int64_t r, std::int64_t c) { invalidateCellStyleCacheMain(r, c); });
+        return;
+    }
+    for (auto entry = mStyleCache.begin(); entry != mStyleCache.end();) {
+        const auto next = std::next(entry);
+        if (ring.contain(entry->row + 1, entry->column + 1))
+            eraseStyleEntry(entry);
+        entry = next;
+    }
+}
+
+constants::CellType SpreadSheet::cellStyleCellType(std::int64_t row, std::int64_t column) const {
+    constants::CellType type = constants::Text;
+    symbol_t subType;
+    cellStyleCellTypeSubType(row, column, type, subType);
+    return type;
+}
+
+symbol_t SpreadSheet::cellStyleSubType(std::int64_t row, std::int64_t column) const {
+    constants::CellType type = constants::Text;
+    symbol_t subType;
+    cellStyleCellTypeSubType(row, column, type, subType);
+    return subType;
+}
+
+// The cell's own layer is that of the cell itself, not its merge's anchor.
+void SpreadSheet::cellStyleCellTypeSubType(std::int64_t row, std::int64_t column, constants::CellType& type,
+                                           symbol_t& subType) const {
+    type = constants::Text;
+    subType = symbol_t();
+    bool typeFound = false, subTypeFound = false;
+    const SpreadLine* rowLine = this->row(row);
+    const SpreadLine* columnLine = this->column(column);
+    for (const StyleRef& layer : {styleRef(row, column), rowLine ? rowLine->style() : StyleRef(),
+                                  columnLine ? columnLine->style() : StyleRef(),
+                                  row >= 0 ? alternateStyle(row) : StyleRef(), mDefaultStyle.get()}) {
+        const SpreadStyle* style = data(layer);
+        if (!style)
+            continue;
+        if (!typeFound && style->isSpecified(styleMask(STYLE_CELLTYPE))) {
+            type = constants::CellType(style->cellType);
+            typeFound = true;
+        }
+        if (!subTypeFound && style->isSpecified(styleMask(STYLE_SUBTYPE))) {
+            subType = style->subType;
+            subTypeFound = true;
+        }
+        if (typeFound && subTypeFound)
+            return;
+    }
+}
+
+} // namespace jex::objects::spread
