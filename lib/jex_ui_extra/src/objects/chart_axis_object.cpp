@@ -312,7 +312,7 @@ std::unique_ptr<Class> ChartStringAxisObject::makeClass(ActorContext& context) {
             if (texts.isEmpty()) {
                 // The axis is never left without a category.
                 a->clear();
-                a->append(QString());
+                a->append(QStringLiteral(""));
             } else {
                 a->setCategories(texts);
             }

@@ -165,11 +165,10 @@ Variant ChartBarSeriesObject::fncGetItem(std::vector<Variant>&& args) {
 }
 
 Variant ChartBarSeriesObject::fncGetItems(std::vector<Variant>&&) {
-    const Reference::Local<IJEXObject> array = context().makeArrayObject();
-    auto* holder = dynamic_cast<IJEXArrayHolder*>(array.get());
+    std::vector<Variant> items;
     for (QBarSet* set : barSeries()->barSets())
-        holder->appendArrayItem(ChartBarItemObject::wrap(context(), set), ~std::uint64_t(0));
-    return Variant(array);
+        items.emplace_back(ChartBarItemObject::wrap(context(), set));
+    return makeScriptArray(context(), std::move(items));
 }
 
 Variant ChartBarSeriesObject::fncTruncate(std::vector<Variant>&&) {

@@ -231,11 +231,10 @@ Variant ChartPieSeriesObject::fncGetItem(std::vector<Variant>&& args) {
 }
 
 Variant ChartPieSeriesObject::fncGetItems(std::vector<Variant>&&) {
-    const Reference::Local<IJEXObject> array = context().makeArrayObject();
-    auto* holder = dynamic_cast<IJEXArrayHolder*>(array.get());
+    std::vector<Variant> items;
     for (QPieSlice* slice : pieSeries()->slices())
-        holder->appendArrayItem(ChartPieItemObject::make(context(), qobject_cast<QJEXPieSlice*>(slice)), ~std::uint64_t(0));
-    return Variant(array);
+        items.emplace_back(ChartPieItemObject::make(context(), qobject_cast<QJEXPieSlice*>(slice)));
+    return makeScriptArray(context(), std::move(items));
 }
 
 Variant ChartPieSeriesObject::fncInsertItem(std::vector<Variant>&& args) {

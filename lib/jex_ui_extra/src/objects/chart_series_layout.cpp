@@ -285,7 +285,7 @@ void ChartObject::relayoutAxis(QtCharts::QAbstractAxis* axis, bool horizontal, b
     }
     strings->clear();
     if (categories.isEmpty())
-        strings->append(QString());
+        strings->append(QStringLiteral(""));
     else
         strings->append(categories);
 }

@@ -17,6 +17,18 @@
 
 namespace jex::objects::charts {
 
+Variant makeScriptArray(ActorContext& context, std::vector<Variant>&& elements) {
+    Reference::Local<IJEXObject> array = context.makeArrayObject();
+    const Method::Accessor store = array->method(sym(u"[]="), -1);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        std::vector<Variant> element;
+        element.emplace_back(Primitive::Integer(std::int64_t(i)));
+        element.push_back(std::move(elements[i]));
+        store.invoke(std::move(element), false);
+    }
+    return Variant(std::move(array));
+}
+
 ChartSeriesObject::ChartSeriesObject(ActorContext& context, const Class& cls, const symbol_t& name,
                                      QtCharts::QAbstractSeries* series)
     : core::Object(context, cls, name), mSeries(series) {

@@ -23,6 +23,9 @@
 
 namespace jex::objects::charts {
 
+// A new script Array of the elements in order (the item lists of the series).
+Variant makeScriptArray(ActorContext& context, std::vector<Variant>&& elements);
+
 class ChartSeriesObject : public core::Object {
 public:
     ChartSeriesObject(ActorContext& context, const Class& cls, const symbol_t& name, QtCharts::QAbstractSeries* series);
