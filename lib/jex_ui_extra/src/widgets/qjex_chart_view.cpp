@@ -6,12 +6,17 @@ namespace jex::objects::charts {
 
 QJEXChartView::QJEXChartView(QtCharts::QChart* chart, QWidget* parent) : QtCharts::QChartView(chart, parent) {}
 
+// The view's signals are the chart's only mouse events: what Qt Charts leaves unaccepted does
+// not travel on to the view's own event filter (where a right press would raise "RClicked").
+void QJEXChartView::keepHere(QMouseEvent* event) { event->accept(); }
+
 void QJEXChartView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && emit lButtonPress(event->pos(), event->modifiers())) {
         event->accept();
         return;
     }
     QtCharts::QChartView::mousePressEvent(event);
+    keepHere(event);
 }
 
 void QJEXChartView::mouseReleaseEvent(QMouseEvent* event) {
@@ -28,6 +33,7 @@ void QJEXChartView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QtCharts::QChartView::mouseReleaseEvent(event);
+    keepHere(event);
 }
 
 void QJEXChartView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -36,11 +42,13 @@ void QJEXChartView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     QGraphicsView::mouseDoubleClickEvent(event);
+    keepHere(event);
 }
 
 void QJEXChartView::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMove(event->pos(), event->modifiers(), event->buttons());
     QtCharts::QChartView::mouseMoveEvent(event);
+    keepHere(event);
 }
 
 } // namespace jex::objects::charts

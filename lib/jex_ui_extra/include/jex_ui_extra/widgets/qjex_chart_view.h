@@ -30,6 +30,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    static void keepHere(QMouseEvent* event);
+
     bool mLastReleaseLeft = false;
 };
 
