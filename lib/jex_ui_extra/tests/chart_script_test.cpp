@@ -6,6 +6,7 @@
 
 #include <jex_ui_extra/objects/chart_object.h>
 
+#include <QImage>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
@@ -153,6 +154,29 @@ TEST_F(ChartWidgets, WidthZeroHidesTheLineAndKeepsItsColour) {
     EXPECT_EQ(run("f.c.getSeries(0).width = 3;\n"), std::vector<std::string>{});
     EXPECT_EQ(line->pen().color(), QColor(0, 0, 255));
     EXPECT_EQ(line->pen().widthF(), 3.0);
+}
+
+// Points go into the series at once and reach the drawing at the sync pass after the script.
+TEST_F(ChartWidgets, AddedPointsAreDrawnAfterTheScript) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  Chart c(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 200; } }\n"
+                  "var l = f.c.createSeries(Chart.SERIESTYPE_LINE); l.color = \"#ff0000\"; l.width = 4;\n"),
+              std::vector<std::string>{});
+    base().show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(run("var l = f.c.getSeries(0); for (var i = 0; i <= 10; i++) l.addItem(i * 10, i * 10);\n"
+                  "out.report(l.getItems().X.length);\n"),
+              std::vector<std::string>{"11"});
+    QWidget* view = widget("f.c");
+    ASSERT_NE(view, nullptr);
+    const QImage drawn = view->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, 100) << "the line is drawn";
 }
 
 TEST_F(ChartWidgets, APieIsNeverSmallerThanItsHole) {

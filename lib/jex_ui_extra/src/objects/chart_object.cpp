@@ -379,6 +379,8 @@ void ChartObject::onSyncing(bool& heavy) {
     if (!mChart)
         return;
     mChart->setTitleFont(scaledFont());
+    for (QtCharts::QAbstractSeries* series : mChart->series())
+        ChartXYSeriesObject::announcePoints(series);
     if (mFirstSyncPending) {
         if (mChartView)
             mChartView->update();

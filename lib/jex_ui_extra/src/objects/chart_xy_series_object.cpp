@@ -18,12 +18,16 @@
 
 #include <QPen>
 #include <QPointer>
+#include <QSignalBlocker>
 
 namespace jex::objects::charts {
 
 using QtCharts::QXYSeries;
 
 namespace {
+
+// Set while points were appended that the chart has not been told of.
+constexpr const char* kPointsPending = "jex_points_pending";
 
 constexpr ClassFeature kConcreteFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
 
@@ -190,9 +194,28 @@ void ChartXYSeriesObject::setLineWidth(double width) {
     requestChartUpdate();
 }
 
+// Qt Charts redraws the whole line for every point appended to a shown series, which makes
+// filling a series point by point quadratic; the points go in quietly and the chart hears of
+// them once, at its next sync pass.
 Variant ChartXYSeriesObject::fncAddItem(std::vector<Variant>&& args) {
-    xySeries()->append(args[0].toNumber(), args[1].toNumber());
+    QXYSeries* s = xySeries();
+    {
+        const QSignalBlocker quiet(s);
+        s->append(args[0].toNumber(), args[1].toNumber());
+    }
+    if (!s->property(kPointsPending).toBool()) {
+        s->setProperty(kPointsPending, true);
+        requestChartUpdate();
+    }
     return Variant();
+}
+
+void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {
+    auto* xy = qobject_cast<QXYSeries*>(series);
+    if (!xy || !xy->property(kPointsPending).toBool())
+        return;
+    xy->setProperty(kPointsPending, false);
+    xy->replace(xy->pointsVector());
 }
 
 Variant ChartXYSeriesObject::fncInsertItem(std::vector<Variant>&& args) {
