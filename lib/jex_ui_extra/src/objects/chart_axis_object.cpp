@@ -6,11 +6,7 @@
 #include <jex_ui_extra/exceptions/extra_errors.h>
 #include <jex_ui_extra/objects/chart_object.h>
 
-#include <jex_ui/objects/brush_object.h>
-#include <jex_ui/objects/color_object.h>
-#include <jex_ui/objects/font_object.h>
-
-#include "base/extra_declaration.h"
+#include "objects/chart_bindings.h"
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -42,12 +38,8 @@ A* axisOf(IJEXObject* o) {
 // The axis for a setter: General_InvalidAccessor when it is gone.
 template <typename A = QAbstractAxis>
 A* liveAxis(IJEXObject* o) {
-    static_cast<ChartAxisObject*>(o)->checkAxis();
-    return axisOf<A>(o);
+    return bind::live<A>(&axisOf<A>, o);
 }
-
-Variant colorValue(IJEXObject* o, const QColor& color) { return Variant(ui::ColorObject::fromQColor(o->context(), color)); }
-Variant fontValue(IJEXObject* o, const QFont& font) { return Variant(ui::FontObject::fromQFont(o->context(), font)); }
 
 double doubleProperty(const QObject* axis, const char* name) {
     const QVariant value = axis->property(name);
@@ -118,43 +110,33 @@ std::unique_ptr<Class> ChartAxisObject::makeClass(ActorContext& context) {
         cls->registerMemberProperty(symbol_t(string_t(name)), 1, std::move(get), std::move(set), type, kNode);
     };
     const auto integer = [](std::int64_t v) { return Variant(Primitive::Integer(v)); };
-    const auto boolean = [](bool v) { return Variant(Primitive::Boolean(v)); };
     reg(u"alignment",
         [integer](IJEXObject* o) {
             QAbstractAxis* a = axisOf(o);
             return integer(a ? ChartObject::toAxisAlign(a->alignment()) : constants::AXISALIGN_LEFT);
         },
         {}, TypeInfo::Integer(false));
-    // The boolean properties: getter and setter of the Qt axis.
-    using BoolGet = bool (QAbstractAxis::*)() const;
-    using BoolSet = void (QAbstractAxis::*)(bool);
-    const auto flag = [&](const char16_t* name, BoolGet get, BoolSet set) {
-        reg(name, [boolean, get](IJEXObject* o) { QAbstractAxis* a = axisOf(o); return boolean(a && (a->*get)()); },
-            [set](IJEXObject* o, Variant&& v) { (liveAxis(o)->*set)(v.toBoolean()); }, TypeInfo::Boolean(false));
-    };
-    flag(u"gridLineVisible", &QAbstractAxis::isGridLineVisible, &QAbstractAxis::setGridLineVisible);
-    flag(u"labelsVisible", &QAbstractAxis::labelsVisible, &QAbstractAxis::setLabelsVisible);
-    flag(u"titleVisible", &QAbstractAxis::isTitleVisible, &QAbstractAxis::setTitleVisible);
-    flag(u"visible", &QAbstractAxis::isVisible, &QAbstractAxis::setVisible);
-    using ColorGet = std::function<QColor(QAbstractAxis*)>;
-    using ColorSet = std::function<void(QAbstractAxis*, const QColor&)>;
-    const auto color = [&](const char16_t* name, ColorGet get, ColorSet set) {
-        reg(name, [get](IJEXObject* o) { QAbstractAxis* a = axisOf(o); return colorValue(o, a ? get(a) : QColor()); },
-            [set](IJEXObject* o, Variant&& v) {
-                QAbstractAxis* a = liveAxis(o);
-                set(a, ui::ColorObject::convertToQColor(v));
-            },
-            TypeInfo::Unspecified());
-    };
-    color(u"gridLineColor", [](QAbstractAxis* a) { return a->gridLineColor(); },
-          [](QAbstractAxis* a, const QColor& c) { a->setGridLineColor(c); });
-    color(u"lineColor", [](QAbstractAxis* a) { return a->linePenColor(); },
-          [](QAbstractAxis* a, const QColor& c) { a->setLinePenColor(c); });
-    using BrushGet = QBrush (QAbstractAxis::*)() const;
+    const bind::Find<QAbstractAxis> axis = [](IJEXObject* o) { return axisOf(o); };
+    bind::flag(*cls, u"gridLineVisible", axis, [](QAbstractAxis* a) { return a->isGridLineVisible(); },
+               [](QAbstractAxis* a, bool v) { a->setGridLineVisible(v); });
+    bind::flag(*cls, u"labelsVisible", axis, [](QAbstractAxis* a) { return a->labelsVisible(); },
+               [](QAbstractAxis* a, bool v) { a->setLabelsVisible(v); });
+    bind::flag(*cls, u"titleVisible", axis, [](QAbstractAxis* a) { return a->isTitleVisible(); },
+               [](QAbstractAxis* a, bool v) { a->setTitleVisible(v); });
+    bind::flag(*cls, u"visible", axis, [](QAbstractAxis* a) { return a->isVisible(); },
+               [](QAbstractAxis* a, bool v) { a->setVisible(v); });
+    bind::color(*cls, u"gridLineColor", axis, [](QAbstractAxis* a) { return a->gridLineColor(); },
+                [](QAbstractAxis* a, const QColor& v) { a->setGridLineColor(v); });
+    bind::color(*cls, u"lineColor", axis, [](QAbstractAxis* a) { return a->linePenColor(); },
+                [](QAbstractAxis* a, const QColor& v) { a->setLinePenColor(v); });
+    // The labels' and the title's colour: a Color read, any fill written (its whole brush).
     using BrushSet = void (QAbstractAxis::*)(const QBrush&);
-    const auto brushColor = [&](const char16_t* name, BrushGet get, BrushSet set) {
+    const auto brushColor = [&](const char16_t* name, QBrush (QAbstractAxis::*get)() const, BrushSet set) {
         reg(name,
-            [get](IJEXObject* o) { QAbstractAxis* a = axisOf(o); return colorValue(o, a ? (a->*get)().color() : QColor()); },
+            [get](IJEXObject* o) {
+                QAbstractAxis* a = axisOf(o);
+                return Variant(ui::ColorObject::fromQColor(o->context(), a ? (a->*get)().color() : QColor()));
+            },
             [set](IJEXObject* o, Variant&& v) {
                 QAbstractAxis* a = liveAxis(o);
                 (a->*set)(ui::BrushObject::convertToQBrush(v));
@@ -163,18 +145,10 @@ std::unique_ptr<Class> ChartAxisObject::makeClass(ActorContext& context) {
     };
     brushColor(u"labelsColor", &QAbstractAxis::labelsBrush, &QAbstractAxis::setLabelsBrush);
     brushColor(u"titleColor", &QAbstractAxis::titleBrush, &QAbstractAxis::setTitleBrush);
-    using FontGet = QFont (QAbstractAxis::*)() const;
-    using FontSet = void (QAbstractAxis::*)(const QFont&);
-    const auto font = [&](const char16_t* name, FontGet get, FontSet set) {
-        reg(name, [get](IJEXObject* o) { QAbstractAxis* a = axisOf(o); return fontValue(o, a ? (a->*get)() : QFont()); },
-            [set](IJEXObject* o, Variant&& v) {
-                QAbstractAxis* a = liveAxis(o);
-                (a->*set)(ui::FontObject::convertToQFont(v));
-            },
-            TypeInfo::Unspecified());
-    };
-    font(u"labelsFont", &QAbstractAxis::labelsFont, &QAbstractAxis::setLabelsFont);
-    font(u"titleFont", &QAbstractAxis::titleFont, &QAbstractAxis::setTitleFont);
+    bind::font(*cls, u"labelsFont", axis, [](QAbstractAxis* a) { return a->labelsFont(); },
+               [](QAbstractAxis* a, const QFont& v) { a->setLabelsFont(v); });
+    bind::font(*cls, u"titleFont", axis, [](QAbstractAxis* a) { return a->titleFont(); },
+               [](QAbstractAxis* a, const QFont& v) { a->setTitleFont(v); });
     reg(u"labelsAngle", [integer](IJEXObject* o) { QAbstractAxis* a = axisOf(o); return integer(a ? a->labelsAngle() : 0); },
         [](IJEXObject* o, Variant&& v) { liveAxis(o)->setLabelsAngle(int(v.toInteger())); }, TypeInfo::Integer(false));
     reg(u"title",
@@ -215,13 +189,9 @@ std::unique_ptr<Class> ChartValueAxisObject::makeClass(ActorContext& context) {
     reg(u"tickCount",
         [value](IJEXObject* o) { QValueAxis* a = value(o); return Variant(Primitive::Integer(a ? a->tickCount() : 0)); },
         [live](IJEXObject* o, Variant&& v) { live(o)->setTickCount(int(v.toInteger())); }, TypeInfo::Integer(false));
-    reg(u"minorTickColor",
-        [value](IJEXObject* o) { QValueAxis* a = value(o); return colorValue(o, a ? a->minorGridLineColor() : QColor()); },
-        [live](IJEXObject* o, Variant&& v) {
-            QValueAxis* a = live(o);
-            a->setMinorGridLineColor(ui::ColorObject::convertToQColor(v));
-        },
-        TypeInfo::Unspecified());
+    bind::color(*cls, u"minorTickColor", bind::Find<QValueAxis>(&axisOf<QValueAxis>),
+                [](QValueAxis* a) { return a->minorGridLineColor(); },
+                [](QValueAxis* a, const QColor& v) { a->setMinorGridLineColor(v); });
     // While the minor grid is hidden the axis has no minor ticks; the count asked for waits
     // in "jex_minor_tick_count".
     reg(u"minorTickCount",

@@ -8,11 +8,8 @@
 #include <jex_ui_extra/objects/chart_series_object.h>
 
 #include <jex_ui/objects/border_object.h>
-#include <jex_ui/objects/brush_object.h>
-#include <jex_ui/objects/color_object.h>
-#include <jex_ui/objects/font_object.h>
 
-#include "base/extra_declaration.h"
+#include "objects/chart_bindings.h"
 
 #include <jexrt/runtime/actor_context.h>
 
@@ -99,51 +96,31 @@ std::unique_ptr<Class> ChartBarItemObject::makeClass(ActorContext& context) {
             return Variant(Primitive::Integer(set ? set->count() : 0));
         },
         {}, TypeInfo::Integer(false));
-    reg(u"barColor",
-        [](IJEXObject* o) {
-            QBarSet* set = itemOf(o).barSet();
-            return Variant(ui::BrushObject::fromQBrush(o->context(), set ? set->brush() : QBrush()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveSet(o)->setBrush(ui::BrushObject::convertToQBrush(v)); },
-        TypeInfo::Unspecified());
+    const bind::Find<QBarSet> set = [](IJEXObject* o) { return itemOf(o).barSet(); };
+    bind::brush(*cls, u"barColor", set, [](QBarSet* b) { return b->brush(); },
+                [](QBarSet* b, const QBrush& v) { b->setBrush(v); });
     reg(u"title",
         [](IJEXObject* o) {
             QBarSet* set = itemOf(o).barSet();
             return Variant(Primitive::String(set ? string_t(set->label()) : kEmptyText));
         },
         [](IJEXObject* o, Variant&& v) { liveSet(o)->setLabel(v.toQString()); }, TypeInfo::String(false));
-    reg(u"font",
-        [](IJEXObject* o) {
-            QBarSet* set = itemOf(o).barSet();
-            return Variant(ui::FontObject::fromQFont(o->context(), set ? set->labelFont() : QFont()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveSet(o)->setLabelFont(ui::FontObject::convertToQFont(v)); },
-        TypeInfo::Unspecified());
-    reg(u"color",
-        [](IJEXObject* o) {
-            QBarSet* set = itemOf(o).barSet();
-            return Variant(ui::ColorObject::fromQColor(o->context(), set ? set->labelColor() : QColor()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveSet(o)->setLabelColor(ui::ColorObject::convertToQColor(v)); },
-        TypeInfo::Unspecified());
+    bind::font(*cls, u"font", set, [](QBarSet* b) { return b->labelFont(); },
+               [](QBarSet* b, const QFont& v) { b->setLabelFont(v); });
+    bind::color(*cls, u"color", set, [](QBarSet* b) { return b->labelColor(); },
+                [](QBarSet* b, const QColor& v) { b->setLabelColor(v); });
     reg(u"border", [](IJEXObject* o) { return itemOf(o).border(); },
         [](IJEXObject* o, Variant&& v) { itemOf(o).setBorder(v); }, TypeInfo::Unspecified());
     cls->registerMemberMethod(
         sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return itemOf(o).constructor(std::move(args)); },
         kNode);
-    using Fn = Variant (ChartBarItemObject::*)(std::vector<Variant>&&);
-    const auto bind = [&](const char16_t* name, Fn fn) {
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), 1,
-            [fn](IJEXObject* o, std::vector<Variant>&& args) { return (itemOf(o).*fn)(std::move(args)); }, kNode);
-    };
-    bind(u"add", &ChartBarItemObject::fncAdd);
-    cls->registerMemberMethod(
-        sym(u"at"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return itemOf(o).fncAt(std::move(args)); }, kNode);
-    bind(u"insert", &ChartBarItemObject::fncInsert);
-    bind(u"truncate", &ChartBarItemObject::fncTruncate);
-    bind(u"remove", &ChartBarItemObject::fncRemove);
-    bind(u"replace", &ChartBarItemObject::fncReplace);
+    bind::methods<ChartBarItemObject>(*cls, set,
+                                      {{u"add", &ChartBarItemObject::fncAdd},
+                                       {u"at", &ChartBarItemObject::fncAt},
+                                       {u"insert", &ChartBarItemObject::fncInsert},
+                                       {u"truncate", &ChartBarItemObject::fncTruncate},
+                                       {u"remove", &ChartBarItemObject::fncRemove},
+                                       {u"replace", &ChartBarItemObject::fncReplace}});
     return cls;
 }
 
@@ -171,7 +148,6 @@ int ChartBarItemObject::position(std::int64_t index, bool end) const {
 }
 
 Variant ChartBarItemObject::fncAdd(std::vector<Variant>&& args) {
-    checkSet();
     Variant& value = args[0];
     if (value.isReference() && IJEXObject::isIterableObject(value.getReference())) {
         QList<qreal> values;
@@ -183,32 +159,27 @@ Variant ChartBarItemObject::fncAdd(std::vector<Variant>&& args) {
     return Variant();
 }
 
-Variant ChartBarItemObject::fncAt(std::vector<Variant>&& args) const {
-    checkSet();
+Variant ChartBarItemObject::fncAt(std::vector<Variant>&& args) {
     return Variant(Primitive::Number(mBarSet->at(position(args[0].toInteger(), false))));
 }
 
 Variant ChartBarItemObject::fncInsert(std::vector<Variant>&& args) {
-    checkSet();
     const int index = position(args[0].toInteger(), true);
     mBarSet->insert(index, args[1].toNumber());
     return Variant();
 }
 
 Variant ChartBarItemObject::fncTruncate(std::vector<Variant>&&) {
-    checkSet();
     mBarSet->remove(0, mBarSet->count());
     return Variant();
 }
 
 Variant ChartBarItemObject::fncRemove(std::vector<Variant>&& args) {
-    checkSet();
     mBarSet->remove(position(std::int64_t(args[0].toNumber()), false), 1);
     return Variant();
 }
 
 Variant ChartBarItemObject::fncReplace(std::vector<Variant>&& args) {
-    checkSet();
     const int index = position(args[0].toInteger(), false);
     mBarSet->replace(index, args[1].toNumber());
     return Variant();

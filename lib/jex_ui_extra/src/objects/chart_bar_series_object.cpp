@@ -6,7 +6,7 @@
 #include <jex_ui_extra/exceptions/extra_errors.h>
 #include <jex_ui_extra/objects/chart_bar_item_object.h>
 
-#include "base/extra_declaration.h"
+#include "objects/chart_bindings.h"
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -102,21 +102,12 @@ std::unique_ptr<Class> ChartBarSeriesObject::makeClass(ActorContext& context) {
             liveSeries(o)->setLabelsPosition(QAbstractBarSeries::LabelsPosition(position));
         },
         TypeInfo::Integer(false), kNode);
-    using Fn = Variant (ChartBarSeriesObject::*)(std::vector<Variant>&&);
-    const auto bind = [&](const char16_t* name, Fn fn) {
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), 1,
-            [fn](IJEXObject* o, std::vector<Variant>&& args) {
-                seriesOf(o).checkSeries();
-                return (seriesOf(o).*fn)(std::move(args));
-            },
-            kNode);
-    };
-    bind(u"addItem", &ChartBarSeriesObject::fncAddItem);
-    bind(u"getItem", &ChartBarSeriesObject::fncGetItem);
-    bind(u"getItems", &ChartBarSeriesObject::fncGetItems);
-    bind(u"truncate", &ChartBarSeriesObject::fncTruncate);
-    bind(u"removeItem", &ChartBarSeriesObject::fncRemoveItem);
+    bind::methods<ChartBarSeriesObject>(*cls, bind::Find<QAbstractBarSeries>([](IJEXObject* o) { return seriesOf(o).barSeries(); }),
+                                        {{u"addItem", &ChartBarSeriesObject::fncAddItem},
+                                         {u"getItem", &ChartBarSeriesObject::fncGetItem},
+                                         {u"getItems", &ChartBarSeriesObject::fncGetItems},
+                                         {u"truncate", &ChartBarSeriesObject::fncTruncate},
+                                         {u"removeItem", &ChartBarSeriesObject::fncRemoveItem}});
     return cls;
 }
 

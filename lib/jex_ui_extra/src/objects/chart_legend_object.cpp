@@ -7,13 +7,9 @@
 #include <jex_ui_extra/objects/chart_handles.h>
 #include <jex_ui_extra/objects/chart_object.h>
 
-#include <jex_ui/objects/brush_object.h>
-#include <jex_ui/objects/color_object.h>
-#include <jex_ui/objects/font_object.h>
-
 #include <jex_core/exceptions/core_errors.h>
 
-#include "base/extra_declaration.h"
+#include "objects/chart_bindings.h"
 
 #include <jexrt/runtime/actor_context.h>
 
@@ -27,12 +23,7 @@ namespace {
 
 QLegend* legendOf(IJEXObject* o) { return static_cast<ChartLegendObject*>(o)->legend(); }
 
-QLegend* liveLegend(IJEXObject* o) {
-    QLegend* legend = legendOf(o);
-    if (!legend)
-        throw exceptions::Chart::General_InvalidAccessor();
-    return legend;
-}
+QLegend* liveLegend(IJEXObject* o) { return bind::live<QLegend>(&legendOf, o); }
 
 std::int64_t alignmentCode(const QLegend* legend) {
     if (!legend)
@@ -90,38 +81,14 @@ std::unique_ptr<Class> ChartLegendObject::makeClass(ActorContext& context) {
             static_cast<ChartLegendObject*>(o)->notifyChart();
         },
         TypeInfo::Integer(false), kNode);
-    cls->registerMemberProperty(
-        sym(u"bgColor"), 1,
-        [](IJEXObject* o) {
-            QLegend* legend = legendOf(o);
-            return Variant(ui::BrushObject::fromQBrush(o->context(), legend ? legend->brush() : QBrush()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveLegend(o)->setBrush(ui::BrushObject::convertToQBrush(v)); },
-        TypeInfo::Unspecified(), kNode);
-    cls->registerMemberProperty(
-        sym(u"bgVisible"), 1,
-        [](IJEXObject* o) {
-            QLegend* legend = legendOf(o);
-            return Variant(Primitive::Boolean(legend && legend->isBackgroundVisible()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveLegend(o)->setBackgroundVisible(v.toBoolean()); },
-        TypeInfo::Boolean(false), kNode);
-    cls->registerMemberProperty(
-        sym(u"borderColor"), 1,
-        [](IJEXObject* o) {
-            QLegend* legend = legendOf(o);
-            return Variant(ui::ColorObject::fromQColor(o->context(), legend ? legend->borderColor() : QColor()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveLegend(o)->setBorderColor(ui::ColorObject::convertToQColor(v)); },
-        TypeInfo::Unspecified(), kNode);
-    cls->registerMemberProperty(
-        sym(u"font"), 1,
-        [](IJEXObject* o) {
-            QLegend* legend = legendOf(o);
-            return Variant(ui::FontObject::fromQFont(o->context(), legend ? legend->font() : QFont()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveLegend(o)->setFont(ui::FontObject::convertToQFont(v)); },
-        TypeInfo::Unspecified(), kNode);
+    const bind::Find<QLegend> legend = &legendOf;
+    bind::brush(*cls, u"bgColor", legend, [](QLegend* l) { return l->brush(); },
+                [](QLegend* l, const QBrush& v) { l->setBrush(v); });
+    bind::flag(*cls, u"bgVisible", legend, [](QLegend* l) { return l->isBackgroundVisible(); },
+               [](QLegend* l, bool v) { l->setBackgroundVisible(v); });
+    bind::color(*cls, u"borderColor", legend, [](QLegend* l) { return l->borderColor(); },
+                [](QLegend* l, const QColor& v) { l->setBorderColor(v); });
+    bind::font(*cls, u"font", legend, [](QLegend* l) { return l->font(); }, [](QLegend* l, const QFont& v) { l->setFont(v); });
     cls->registerMemberMethod(
         sym(u"detach"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {

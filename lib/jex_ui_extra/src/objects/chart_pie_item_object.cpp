@@ -7,11 +7,7 @@
 #include <jex_ui_extra/objects/chart_object.h>
 #include <jex_ui_extra/objects/chart_series_object.h>
 
-#include <jex_ui/objects/brush_object.h>
-#include <jex_ui/objects/color_object.h>
-#include <jex_ui/objects/font_object.h>
-
-#include "base/extra_declaration.h"
+#include "objects/chart_bindings.h"
 
 #include <jexrt/runtime/actor_context.h>
 
@@ -128,52 +124,26 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
     const auto reg = [&](const char16_t* name, Property::Getter get, Property::Setter set, const TypeInfo& type) {
         cls->registerMemberProperty(symbol_t(string_t(name)), 1, std::move(get), std::move(set), type, kNode);
     };
-    using NumGet = qreal (QtCharts::QPieSlice::*)() const;
-    using NumSet = void (QtCharts::QPieSlice::*)(qreal);
-    const auto number = [&](const char16_t* name, NumGet get, NumSet set) {
-        reg(name,
-            [get](IJEXObject* o) {
-                QJEXPieSlice* s = itemOf(o).slice();
-                return Variant(Primitive::Number(s ? (s->*get)() : 0.0));
-            },
-            set ? Property::Setter([set](IJEXObject* o, Variant&& v) { (liveSlice(o)->*set)(v.toNumber()); })
-                : Property::Setter(),
-            TypeInfo::Number(false));
-    };
-    number(u"value", &QtCharts::QPieSlice::value, &QtCharts::QPieSlice::setValue);
-    number(u"percentage", &QtCharts::QPieSlice::percentage, nullptr);
-    number(u"startAngle", &QtCharts::QPieSlice::startAngle, nullptr);
+    using QtCharts::QPieSlice;
+    const bind::Find<QJEXPieSlice> slice = [](IJEXObject* o) { return itemOf(o).slice(); };
+    bind::number(*cls, u"value", slice, [](QPieSlice* s) { return s->value(); },
+                 [](QPieSlice* s, double v) { s->setValue(v); });
+    bind::number(*cls, u"percentage", slice, [](QPieSlice* s) { return s->percentage(); }, nullptr);
+    bind::number(*cls, u"startAngle", slice, [](QPieSlice* s) { return s->startAngle(); }, nullptr);
     // The two distances refuse negative factors with the class's and the property's names.
-    const auto distance = [&](const char16_t* name, NumGet get, NumSet set) {
-        reg(name,
-            [get](IJEXObject* o) {
-                QJEXPieSlice* s = itemOf(o).slice();
-                return Variant(Primitive::Number(s ? (s->*get)() : 0.0));
-            },
-            [set, name](IJEXObject* o, Variant&& v) {
-                QJEXPieSlice* s = liveSlice(o);
-                const double factor = v.toNumber();
-                if (factor < 0)
-                    throw exceptions::SYS::PropertyAccess_OutOfRange(spec().name(), symbol_t(string_t(name)));
-                (s->*set)(factor);
-            },
-            TypeInfo::Number(false));
+    const auto notNegative = [](const char16_t* name, double factor) {
+        if (factor < 0)
+            throw exceptions::SYS::PropertyAccess_OutOfRange(spec().name(), symbol_t(string_t(name)));
+        return factor;
     };
-    distance(u"labelDistance", &QtCharts::QPieSlice::labelArmLengthFactor, &QtCharts::QPieSlice::setLabelArmLengthFactor);
-    distance(u"pickUpDistance", &QtCharts::QPieSlice::explodeDistanceFactor,
-             &QtCharts::QPieSlice::setExplodeDistanceFactor);
-    using BoolGet = bool (QtCharts::QPieSlice::*)() const;
-    using BoolSet = void (QtCharts::QPieSlice::*)(bool);
-    const auto flag = [&](const char16_t* name, BoolGet get, BoolSet set) {
-        reg(name,
-            [get](IJEXObject* o) {
-                QJEXPieSlice* s = itemOf(o).slice();
-                return Variant(Primitive::Boolean(s && (s->*get)()));
-            },
-            [set](IJEXObject* o, Variant&& v) { (liveSlice(o)->*set)(v.toBoolean()); }, TypeInfo::Boolean(false));
-    };
-    flag(u"labelVisible", &QtCharts::QPieSlice::isLabelVisible, &QtCharts::QPieSlice::setLabelVisible);
-    flag(u"pickUp", &QtCharts::QPieSlice::isExploded, &QtCharts::QPieSlice::setExploded);
+    bind::number(*cls, u"labelDistance", slice, [](QPieSlice* s) { return s->labelArmLengthFactor(); },
+                 [notNegative](QPieSlice* s, double v) { s->setLabelArmLengthFactor(notNegative(u"labelDistance", v)); });
+    bind::number(*cls, u"pickUpDistance", slice, [](QPieSlice* s) { return s->explodeDistanceFactor(); },
+                 [notNegative](QPieSlice* s, double v) { s->setExplodeDistanceFactor(notNegative(u"pickUpDistance", v)); });
+    bind::flag(*cls, u"labelVisible", slice, [](QPieSlice* s) { return s->isLabelVisible(); },
+               [](QPieSlice* s, bool v) { s->setLabelVisible(v); });
+    bind::flag(*cls, u"pickUp", slice, [](QPieSlice* s) { return s->isExploded(); },
+               [](QPieSlice* s, bool v) { s->setExploded(v); });
     reg(u"label",
         [](IJEXObject* o) {
             QJEXPieSlice* s = itemOf(o).slice();
@@ -189,40 +159,18 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
             liveSlice(o)->setLabelPosition(QtCharts::QPieSlice::LabelPosition(v.toInteger()));
         },
         TypeInfo::Integer(false));
-    reg(u"color",
-        [](IJEXObject* o) {
-            QJEXPieSlice* s = itemOf(o).slice();
-            return Variant(ui::BrushObject::fromQBrush(o->context(), s ? s->brush() : QBrush()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveSlice(o)->setBrush(ui::BrushObject::convertToQBrush(v)); },
-        TypeInfo::Unspecified());
-    reg(u"labelColor",
-        [](IJEXObject* o) {
-            QJEXPieSlice* s = itemOf(o).slice();
-            return Variant(ui::ColorObject::fromQColor(o->context(), s ? s->labelColor() : QColor()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveSlice(o)->setLabelColor(ui::ColorObject::convertToQColor(v)); },
-        TypeInfo::Unspecified());
-    reg(u"labelFont",
-        [](IJEXObject* o) {
-            QJEXPieSlice* s = itemOf(o).slice();
-            return Variant(ui::FontObject::fromQFont(o->context(), s ? s->labelFont() : QFont()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveSlice(o)->setLabelFont(ui::FontObject::convertToQFont(v)); },
-        TypeInfo::Unspecified());
-    reg(u"borderColor",
-        [](IJEXObject* o) {
-            QJEXPieSlice* s = itemOf(o).slice();
-            return Variant(ui::ColorObject::fromQColor(o->context(), s ? borderColor(s) : QColor()));
-        },
-        [](IJEXObject* o, Variant&& v) {
-            QJEXPieSlice* s = liveSlice(o);
-            const QColor color = ui::ColorObject::convertToQColor(v);
-            s->setProperty("border_color", color);
-            s->setBorderColor(color);
-            itemOf(o).requestChartUpdate();
-        },
-        TypeInfo::Unspecified());
+    bind::brush(*cls, u"color", slice, [](QPieSlice* s) { return s->brush(); },
+                [](QPieSlice* s, const QBrush& v) { s->setBrush(v); });
+    bind::color(*cls, u"labelColor", slice, [](QPieSlice* s) { return s->labelColor(); },
+                [](QPieSlice* s, const QColor& v) { s->setLabelColor(v); });
+    bind::font(*cls, u"labelFont", slice, [](QPieSlice* s) { return s->labelFont(); },
+               [](QPieSlice* s, const QFont& v) { s->setLabelFont(v); });
+    bind::color(*cls, u"borderColor", slice, [](QJEXPieSlice* s) { return borderColor(s); },
+                [](QJEXPieSlice* s, const QColor& color) {
+                    s->setProperty("border_color", color);
+                    s->setBorderColor(color);
+                    requestChartUpdate(s);
+                });
     reg(u"borderWidth",
         [](IJEXObject* o) {
             QJEXPieSlice* s = itemOf(o).slice();
@@ -241,7 +189,7 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
             } else {
                 s->setPen(QPen(Qt::NoPen));
             }
-            itemOf(o).requestChartUpdate();
+            requestChartUpdate(s);
         },
         TypeInfo::Integer(false));
     cls->registerMemberMethod(
@@ -263,9 +211,11 @@ Variant ChartPieItemObject::constructor(std::vector<Variant>&& args) {
     return Variant();
 }
 
-void ChartPieItemObject::requestChartUpdate() {
-    if (QtCharts::QPieSeries* series = mSlice ? mSlice->series() : nullptr)
-        ChartObject::seriesObject(context(), series)->requestChartUpdate();
+void ChartPieItemObject::requestChartUpdate(QJEXPieSlice* slice) {
+    if (QtCharts::QPieSeries* series = slice->series()) {
+        if (const Reference::Local<ChartObject> chart = ChartObject::fromChart(series->chart()))
+            ChartObject::seriesObject(chart->context(), series)->requestChartUpdate();
+    }
 }
 
 } // namespace jex::objects::charts

@@ -9,7 +9,7 @@
 #include <jex_ui_extra/objects/chart_pie_item_object.h>
 #include <jex_ui_extra/widgets/qjex_chart_view.h>
 
-#include "base/extra_declaration.h"
+#include "objects/chart_bindings.h"
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -115,21 +115,15 @@ const ClassSpec& ChartPieSeriesObject::spec() {
 
 std::unique_ptr<Class> ChartPieSeriesObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
-    using NumGet = qreal (QPieSeries::*)() const;
-    using NumSet = void (QPieSeries::*)(qreal);
-    const auto number = [&](const char16_t* name, NumGet get, NumSet set) {
-        cls->registerMemberProperty(
-            symbol_t(string_t(name)), 1,
-            [get](IJEXObject* o) {
-                QPieSeries* s = seriesOf(o).pieSeries();
-                return Variant(Primitive::Number(s ? (s->*get)() : 0.0));
-            },
-            [set](IJEXObject* o, Variant&& v) { (liveSeries(o)->*set)(v.toNumber()); }, TypeInfo::Number(false), kNode);
-    };
-    number(u"startAngle", &QPieSeries::pieStartAngle, &QPieSeries::setPieStartAngle);
-    number(u"endAngle", &QPieSeries::pieEndAngle, &QPieSeries::setPieEndAngle);
-    number(u"hPosition", &QPieSeries::horizontalPosition, &QPieSeries::setHorizontalPosition);
-    number(u"vPosition", &QPieSeries::verticalPosition, &QPieSeries::setVerticalPosition);
+    const bind::Find<QPieSeries> pie = [](IJEXObject* o) { return seriesOf(o).pieSeries(); };
+    bind::number(*cls, u"startAngle", pie, [](QPieSeries* s) { return s->pieStartAngle(); },
+                 [](QPieSeries* s, double v) { s->setPieStartAngle(v); });
+    bind::number(*cls, u"endAngle", pie, [](QPieSeries* s) { return s->pieEndAngle(); },
+                 [](QPieSeries* s, double v) { s->setPieEndAngle(v); });
+    bind::number(*cls, u"hPosition", pie, [](QPieSeries* s) { return s->horizontalPosition(); },
+                 [](QPieSeries* s, double v) { s->setHorizontalPosition(v); });
+    bind::number(*cls, u"vPosition", pie, [](QPieSeries* s) { return s->verticalPosition(); },
+                 [](QPieSeries* s, double v) { s->setVerticalPosition(v); });
     // The sizes read back as recorded, not as drawn.
     const auto size = [&](const char16_t* name, const char* property) {
         cls->registerMemberProperty(
@@ -146,24 +140,15 @@ std::unique_ptr<Class> ChartPieSeriesObject::makeClass(ActorContext& context) {
     };
     size(u"pieSize", "pie_size");
     size(u"holeSize", "hole_size");
-    using Fn = Variant (ChartPieSeriesObject::*)(std::vector<Variant>&&);
-    const auto bind = [&](const char16_t* name, Fn fn) {
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), 1,
-            [fn](IJEXObject* o, std::vector<Variant>&& args) {
-                seriesOf(o).checkSeries();
-                return (seriesOf(o).*fn)(std::move(args));
-            },
-            kNode);
-    };
-    bind(u"addItem", &ChartPieSeriesObject::fncAddItem);
-    bind(u"getItem", &ChartPieSeriesObject::fncGetItem);
-    bind(u"getItems", &ChartPieSeriesObject::fncGetItems);
-    bind(u"insertItem", &ChartPieSeriesObject::fncInsertItem);
-    bind(u"removeItem", &ChartPieSeriesObject::fncRemoveItem);
-    bind(u"truncate", &ChartPieSeriesObject::fncTruncate);
-    bind(u"setLabelsVisible", &ChartPieSeriesObject::fncSetLabelsVisible);
-    bind(u"setLabelsPosition", &ChartPieSeriesObject::fncSetLabelsPosition);
+    bind::methods<ChartPieSeriesObject>(*cls, pie,
+                                        {{u"addItem", &ChartPieSeriesObject::fncAddItem},
+                                         {u"getItem", &ChartPieSeriesObject::fncGetItem},
+                                         {u"getItems", &ChartPieSeriesObject::fncGetItems},
+                                         {u"insertItem", &ChartPieSeriesObject::fncInsertItem},
+                                         {u"removeItem", &ChartPieSeriesObject::fncRemoveItem},
+                                         {u"truncate", &ChartPieSeriesObject::fncTruncate},
+                                         {u"setLabelsVisible", &ChartPieSeriesObject::fncSetLabelsVisible},
+                                         {u"setLabelsPosition", &ChartPieSeriesObject::fncSetLabelsPosition}});
     return cls;
 }
 

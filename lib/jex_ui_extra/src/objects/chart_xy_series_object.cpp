@@ -6,10 +6,9 @@
 
 #include <jex_ui_extra/exceptions/extra_errors.h>
 
-#include <jex_ui/objects/color_object.h>
-#include <jex_ui/objects/font_object.h>
+#include <jex_ui_extra/objects/chart_object.h>
 
-#include "base/extra_declaration.h"
+#include "objects/chart_bindings.h"
 
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -106,65 +105,38 @@ std::unique_ptr<Class> ChartXYSeriesObject::makeClass(ActorContext& context) {
             seriesOf(o).setLineWidth(v.toNumber());
         },
         TypeInfo::Number(false));
-    reg(u"markerVisible",
-        [](IJEXObject* o) {
-            QXYSeries* s = seriesOf(o).xySeries();
-            return Variant(Primitive::Boolean(s && s->pointsVisible()));
-        },
-        [](IJEXObject* o, Variant&& v) { liveSeries(o)->setPointsVisible(v.toBoolean()); }, TypeInfo::Boolean(false));
-    reg(u"labelsVisible",
-        [](IJEXObject* o) {
-            QXYSeries* s = seriesOf(o).xySeries();
-            return Variant(Primitive::Boolean(s && s->pointLabelsVisible()));
-        },
-        [](IJEXObject* o, Variant&& v) {
-            liveSeries(o)->setPointLabelsVisible(v.toBoolean());
-            seriesOf(o).requestChartUpdate();
-        },
-        TypeInfo::Boolean(false));
-    reg(u"labelsColor",
-        [](IJEXObject* o) {
-            QXYSeries* s = seriesOf(o).xySeries();
-            return Variant(ui::ColorObject::fromQColor(o->context(), s ? s->pointLabelsColor() : QColor()));
-        },
-        [](IJEXObject* o, Variant&& v) {
-            QXYSeries* s = liveSeries(o);
-            s->setPointLabelsColor(ui::ColorObject::convertToQColor(v));
-            seriesOf(o).requestChartUpdate();
-        },
-        TypeInfo::Unspecified());
-    reg(u"labelsFont",
-        [](IJEXObject* o) {
-            QXYSeries* s = seriesOf(o).xySeries();
-            return Variant(ui::FontObject::fromQFont(o->context(), s ? s->pointLabelsFont() : QFont()));
-        },
-        [](IJEXObject* o, Variant&& v) {
-            QXYSeries* s = liveSeries(o);
-            s->setPointLabelsFont(ui::FontObject::convertToQFont(v));
-            seriesOf(o).requestChartUpdate();
-        },
-        TypeInfo::Unspecified());
+    const bind::Find<QXYSeries> xy = [](IJEXObject* o) { return seriesOf(o).xySeries(); };
+    bind::flag(*cls, u"markerVisible", xy, [](QXYSeries* s) { return s->pointsVisible(); },
+               [](QXYSeries* s, bool v) { s->setPointsVisible(v); });
+    // The labels' changes restyle the legend too.
+    const auto updated = [](QXYSeries* s) { ChartXYSeriesObject::announceChange(s); };
+    bind::flag(*cls, u"labelsVisible", xy, [](QXYSeries* s) { return s->pointLabelsVisible(); },
+               [updated](QXYSeries* s, bool v) {
+                   s->setPointLabelsVisible(v);
+                   updated(s);
+               });
+    bind::color(*cls, u"labelsColor", xy, [](QXYSeries* s) { return s->pointLabelsColor(); },
+                [updated](QXYSeries* s, const QColor& v) {
+                    s->setPointLabelsColor(v);
+                    updated(s);
+                });
+    bind::font(*cls, u"labelsFont", xy, [](QXYSeries* s) { return s->pointLabelsFont(); },
+               [updated](QXYSeries* s, const QFont& v) {
+                   s->setPointLabelsFont(v);
+                   updated(s);
+               });
     reg(u"title",
         [](IJEXObject* o) {
             QXYSeries* s = seriesOf(o).xySeries();
             return Variant(Primitive::String(s ? string_t(s->name()) : kEmptyText));
         },
         [](IJEXObject* o, Variant&& v) { liveSeries(o)->setName(v.toQString()); }, TypeInfo::String(false));
-    using Fn = Variant (ChartXYSeriesObject::*)(std::vector<Variant>&&);
-    const auto bind = [&](const char16_t* name, Fn fn) {
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), 1,
-            [fn](IJEXObject* o, std::vector<Variant>&& args) {
-                seriesOf(o).checkSeries();
-                return (seriesOf(o).*fn)(std::move(args));
-            },
-            kNode);
-    };
-    bind(u"addItem", &ChartXYSeriesObject::fncAddItem);
-    bind(u"insertItem", &ChartXYSeriesObject::fncInsertItem);
-    bind(u"truncate", &ChartXYSeriesObject::fncTruncate);
-    bind(u"removeItem", &ChartXYSeriesObject::fncRemoveItem);
-    bind(u"getItems", &ChartXYSeriesObject::fncGetItems);
+    bind::methods<ChartXYSeriesObject>(*cls, xy,
+                                       {{u"addItem", &ChartXYSeriesObject::fncAddItem},
+                                        {u"insertItem", &ChartXYSeriesObject::fncInsertItem},
+                                        {u"truncate", &ChartXYSeriesObject::fncTruncate},
+                                        {u"removeItem", &ChartXYSeriesObject::fncRemoveItem},
+                                        {u"getItems", &ChartXYSeriesObject::fncGetItems}});
     return cls;
 }
 
@@ -208,6 +180,11 @@ Variant ChartXYSeriesObject::fncAddItem(std::vector<Variant>&& args) {
         requestChartUpdate();
     }
     return Variant();
+}
+
+void ChartXYSeriesObject::announceChange(QXYSeries* series) {
+    if (const Reference::Local<ChartObject> chart = ChartObject::fromChart(series->chart()))
+        chart->requestRepaint();
 }
 
 void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {

@@ -53,7 +53,7 @@ private:
     // A position of the set: 0 <= index < count (+1 with `end`), else ArrayAccess_IndexOutOfBounds.
     int position(std::int64_t index, bool end) const;
     Variant fncAdd(std::vector<Variant>&& args);
-    Variant fncAt(std::vector<Variant>&& args) const;
+    Variant fncAt(std::vector<Variant>&& args);
     Variant fncInsert(std::vector<Variant>&& args);
     Variant fncTruncate(std::vector<Variant>&& args);
     Variant fncRemove(std::vector<Variant>&& args);

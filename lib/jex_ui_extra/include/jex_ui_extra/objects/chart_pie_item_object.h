@@ -50,7 +50,7 @@ public:
 private:
     Variant constructor(std::vector<Variant>&& args);
     // Asks the chart of the slice's series to restyle its legend.
-    void requestChartUpdate();
+    static void requestChartUpdate(QJEXPieSlice* slice);
 
     QPointer<QJEXPieSlice> mSlice;
 

@@ -30,6 +30,8 @@ public:
     void setLineColor(const QColor& color);
     void setLineWidth(double width);
 
+    // Asks the chart of the series for a repaint and a legend restyling.
+    static void announceChange(QtCharts::QXYSeries* series);
     // Tells the chart of the points addItem appended quietly since the last sync pass.
     static void announcePoints(QtCharts::QAbstractSeries* series);
     // A new handle of the class that matches the Qt series' type.
