@@ -120,6 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
                        "p.addItem(new ChartPieItem(1234567, \"%v\")); out.report(p.getItem(\"1.23457e+06\").value);\n"
                        "p.pieSize = 0.5; p.holeSize = 0.8; out.report(p.pieSize, p.holeSize);\n",
                    {"\"Apples %.0%\" 30 90", "0 2", "1234567", "0.5 0.8"}},
+        ScriptCase{"PieItemsGoInOnceAndComeOutOnce",
+                   PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); var a = new ChartPieItem(1, \"a\"); p.addItem(a); p.addItem(a);\n"
+                       "var b = new ChartPieItem(2, \"b\"); out.report(p.getItems().length, p.insertItem(0, a), p.insertItem(0, b));\n"
+                       "out.report(p.getItem(0).value, p.removeItem(b), p.removeItem(b), b.value, p.truncate(), p.getItems().length);\n",
+                   {"1 false true", "2 true false 0 true 0"}},
+        ScriptCase{"APieIndexPastTheSlicesIsInvalid",
+                   PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); p.addItem(\"a\", 1); p.getItem(1);\n",
+                   {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+        ScriptCase{"ABorderOfWidthZeroRemovesTheOutline",
+                   "var i = new ChartBarItem(\"x\"); i.border = new Border(3, 0, new Color(255, 0, 0));\n"
+                   "out.report(i.title, i.border.width); i.border = new Border(3, 2, new Color(0, 0, 255));\n"
+                   "out.report(i.border.width, i.border.color.b, i.border.color.r);\n",
+                   {"\"x\" 0", "2 255 0"}},
+        ScriptCase{"AnItemOfARemovedSetIsAHusk",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, 2]); var i = s.getItem(0);\n"
+                       "s.truncate(); out.report(i.length, i.title); i.add(1);\n",
+                   {"0 \"\"", "! JEX::Common::Chart-1:1 General_InvalidAccessor"}},
         ScriptCase{"APieItemRefusesANegativeLabelDistance", "var i = new ChartPieItem(); i.labelDistance = -0.1;\n",
                    {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Charts::ChartPieItem, labelDistance)"}},
         ScriptCase{"ASecondPieIsRefused", PIE "c.createSeries(Chart.SERIESTYPE_PIE); c.createSeries(Chart.SERIESTYPE_PIE);\n",
