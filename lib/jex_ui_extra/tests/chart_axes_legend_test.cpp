@@ -99,5 +99,22 @@ TEST_F(ChartParts, ARangeIsAppliedOnlyWhenItIsNotEmpty) {
     EXPECT_EQ(axis->minorTickCount(), 0);
 }
 
+TEST_F(ChartParts, AClonesKeepsTheBackgroundsAndTheLegend) {
+    ASSERT_EQ(run(BAR_FORM "c.plotBgColor = new Color(1, 2, 3); c.plotBgVisible = true; c.legend.alignment = 3;\n"
+                           "c.legend.bgVisible = true; c.legend.borderColor = new Color(4, 5, 6);\n"
+                           "out.report(c.plotBgColor.color.b, c.plotBgVisible);\n"),
+              std::vector<std::string>{"3 true"});
+    auto& source = dynamic_cast<objects::charts::ChartObject&>(*object("f.c"));
+    const Reference::Local<IJEXObject> copy = source.clone();
+    auto& clone = dynamic_cast<objects::charts::ChartObject&>(*copy);
+    EXPECT_EQ(clone.chart()->plotAreaBackgroundBrush().color(), QColor(1, 2, 3));
+    EXPECT_TRUE(clone.chart()->isPlotAreaBackgroundVisible());
+    EXPECT_EQ(clone.chart()->legend()->alignment(), Qt::AlignBottom);
+    EXPECT_TRUE(clone.chart()->legend()->isBackgroundVisible());
+    EXPECT_EQ(clone.chart()->legend()->borderColor(), QColor(4, 5, 6));
+    // The alignment code is the clone's own.
+    EXPECT_EQ(clone.chart()->legend()->property("jex_legend_align").toLongLong(), 4);
+}
+
 } // namespace
 } // namespace jex::test

@@ -307,11 +307,15 @@ Reference::Local<ChartSeriesObject> ChartLineSeriesObject::wrap(ActorContext& co
     return wrapAs<ChartLineSeriesObject>(context, series);
 }
 
-Reference::Local<ChartSeriesObject> ChartLineSeriesObject::create(ActorContext& context) {
-    auto* series = new QtCharts::QLineSeries;
-    series->setProperty("line_width", 2);
+template <typename T>
+Reference::Local<ChartSeriesObject> ChartXYSeriesObject::created(ActorContext& context, QXYSeries* series, int lineWidth) {
+    series->setProperty("line_width", lineWidth);
     prepare(series);
-    return wrap(context, series);
+    return wrapAs<T>(context, series);
+}
+
+Reference::Local<ChartSeriesObject> ChartLineSeriesObject::create(ActorContext& context) {
+    return created<ChartLineSeriesObject>(context, new QtCharts::QLineSeries, 2);
 }
 
 const ClassSpec& ChartSplineSeriesObject::spec() {
@@ -327,10 +331,7 @@ Reference::Local<ChartSeriesObject> ChartSplineSeriesObject::wrap(ActorContext& 
 }
 
 Reference::Local<ChartSeriesObject> ChartSplineSeriesObject::create(ActorContext& context) {
-    auto* series = new QtCharts::QSplineSeries;
-    series->setProperty("line_width", 2);
-    prepare(series);
-    return wrap(context, series);
+    return created<ChartSplineSeriesObject>(context, new QtCharts::QSplineSeries, 2);
 }
 
 const ClassSpec& ChartScatterSeriesObject::spec() {
@@ -367,9 +368,7 @@ Reference::Local<ChartSeriesObject> ChartScatterSeriesObject::create(ActorContex
     auto* series = new QtCharts::QScatterSeries;
     series->setPen(QPen(Qt::NoPen));
     series->setMarkerSize(15.0);
-    series->setProperty("line_width", 15);
-    prepare(series);
-    return wrap(context, series);
+    return created<ChartScatterSeriesObject>(context, series, 15);
 }
 
 } // namespace jex::objects::charts

@@ -40,6 +40,9 @@ public:
 protected:
     // Point labels unclipped, the clicked and hovered signals connected to the chart's events.
     static void prepare(QtCharts::QXYSeries* series);
+    // A new handle of T over a new series with its line width, prepared.
+    template <typename T>
+    static Reference::Local<ChartSeriesObject> created(ActorContext& context, QtCharts::QXYSeries* series, int lineWidth);
 
 private:
     Variant fncAddItem(std::vector<Variant>&& args);
