@@ -4,8 +4,16 @@
 
 #include "ui_script_support.h"
 
+#include <jex_ui_extra/objects/chart_axis_object.h>
+#include <jex_ui_extra/objects/chart_object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/plugin_loader.h>
+
+#include <QtCharts/QBoxPlotSeries>
+
+#include <functional>
 
 extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);
 
@@ -75,6 +83,21 @@ TEST_F(ExtraWindowContext, HasTheChartFamilyButNotTheTwoWithheldClasses) {
     }
     EXPECT_EQ(context().classManager().find(qn(u"JEX::Common::Charts::ChartFieldAxis")), nullptr);
     EXPECT_EQ(context().classManager().find(qn(u"JEX::Common::Charts::ChartBoxSeries")), nullptr);
+}
+
+// Nothing makes a field axis or a box series for a script: their class is never there.
+TEST_F(ExtraWindowContext, TheWithheldClassesCannotBeMade) {
+    const auto classNotFound = [](const std::function<void()>& make) {
+        try {
+            make();
+        } catch (const jex_exception& e) {
+            return exceptions::SYS::is_ClassAccess_ClassNotFound(e);
+        }
+        return false;
+    };
+    EXPECT_TRUE(classNotFound([this] { objects::charts::ChartFieldAxisObject::create(context()); }));
+    QtCharts::QBoxPlotSeries boxes;
+    EXPECT_TRUE(classNotFound([this, &boxes] { objects::charts::ChartObject::seriesObject(context(), &boxes); }));
 }
 
 TEST(ExtraConsoleContext, GetsNoneOfTheClasses) {
