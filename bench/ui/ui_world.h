@@ -18,13 +18,20 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace jex::bench {
 
 struct UiWorld {
-    UiWorld() : world(false, {string_t(u"jex_core"), string_t(u"jex_ui")}, base.get()) {
+    // Libraries built on the UI library name themselves in moreLibraries.
+    explicit UiWorld(std::vector<string_t> moreLibraries = {}) : world(false, libraries(std::move(moreLibraries)), base.get()) {
         base->resize(1000, 800);
         base->show();
+    }
+    static std::vector<string_t> libraries(std::vector<string_t> more) {
+        more.insert(more.begin(), {string_t(u"jex_core"), string_t(u"jex_ui")});
+        return more;
     }
     ActorContext& context() { return world.context(); }
     void run(const QString& source) {

@@ -1,0 +1,46 @@
+#pragma once
+
+// Declaration helpers of the extra library's classes, over the core library's: a property with
+// a value check, the access words the chart family uses, and the shared empty text.
+
+#include <jex_core/declaration_text.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/candidate_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/runtime/validator.h>
+
+#include <jex/types/string.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace jex::objects::charts {
+
+using core::declareMethod;
+using core::signature;
+using core::sym;
+
+constexpr PropertyModifier kRead = PropertyModifier::Readable;
+constexpr PropertyModifier kReadWrite = PropertyModifier::Readable | PropertyModifier::Writable;
+// The runtime hands the value to the setter unconverted (colours, brushes, fonts).
+constexpr PropertyModifier kReadWriteNoCast = kReadWrite | PropertyModifier::DisableSetterTypeCast;
+constexpr NodeType kNode = NodeType::Normal;
+
+template <std::size_t N, std::size_t T>
+PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T],
+                             Validator validator = Validator()) {
+    return PropertySpec(ApiInfo(1), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), validator,
+                        std::vector<CandidateInfo>());
+}
+
+inline qname_t className(const char16_t* text) { return qname_t::fromString(string_t(text)); }
+
+// The library's one empty text, for defaults.
+inline const string_t kEmptyText;
+
+} // namespace jex::objects::charts

@@ -1,0 +1,173 @@
+// The series base: its declaration, the four members every series has, the table reader of
+// the loading overrides and the item-event frame of the series kinds.
+
+#include <jex_ui_extra/objects/chart_series_object.h>
+
+#include <jex_ui_extra/exceptions/extra_errors.h>
+#include <jex_ui_extra/objects/chart_handles.h>
+#include <jex_ui_extra/objects/chart_object.h>
+
+#include "base/extra_declaration.h"
+
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/types/assert.h>
+
+#include <QtCharts/QChart>
+
+namespace jex::objects::charts {
+
+Variant makeScriptArray(ActorContext& context, std::vector<Variant>&& elements) {
+    Reference::Local<IJEXObject> array = context.makeArrayObject();
+    const Method::Accessor store = array->method(sym(u"[]="), -1);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        std::vector<Variant> element;
+        element.emplace_back(Primitive::Integer(std::int64_t(i)));
+        element.push_back(std::move(elements[i]));
+        store.invoke(std::move(element), false);
+    }
+    return Variant(std::move(array));
+}
+
+ChartSeriesObject::ChartSeriesObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                     QtCharts::QAbstractSeries* series)
+    : core::Object(context, cls, name), mSeries(series) {
+    JEX_ASSERT(series != nullptr);
+}
+
+ChartSeriesObject::~ChartSeriesObject() {
+    if (mSeries && !mSeries->parent())
+        delete mSeries.data();
+}
+
+const ClassSpec& ChartSeriesObject::spec() {
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::Charts::ChartSeries"), className(u"JEX::Common::Core::Object"), {},
+        ClassFeature::Abstract | ClassFeature::AccessorClass | ClassFeature::Volatile, {}, {}, {},
+        {
+            declareProperty(u"id", kRead, u"int"),
+            declareProperty(u"opacity", kReadWrite, u"num"),
+            declareProperty(u"type", kRead, u"int"),
+            declareProperty(u"visible", kReadWrite, u"bool"),
+        },
+        {declareMethod(ApiInfo(1), u"load", MethodModifier::None, signature(u"void (table data)"))}, {}, sym(u"id"),
+        {});
+    return spec;
+}
+
+std::unique_ptr<Class> ChartSeriesObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    const auto of = [](IJEXObject* o) -> ChartSeriesObject& { return *static_cast<ChartSeriesObject*>(o); };
+    cls->registerMemberProperty(
+        sym(u"id"), 1,
+        [of](IJEXObject* o) {
+            QtCharts::QAbstractSeries* s = of(o).series();
+            return Variant(Primitive::Integer(s ? std::int64_t(s->property("id").toInt()) : -1));
+        },
+        {}, TypeInfo::Integer(false), kNode);
+    cls->registerMemberProperty(
+        sym(u"opacity"), 1,
+        [of](IJEXObject* o) {
+            QtCharts::QAbstractSeries* s = of(o).series();
+            return Variant(Primitive::Number(s ? s->opacity() : 0.0));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            ChartSeriesObject& self = of(o);
+            self.checkSeries();
+            self.series()->setOpacity(v.toNumber());
+            self.requestChartUpdate();
+        },
+        TypeInfo::Number(false), kNode);
+    cls->registerMemberProperty(
+        sym(u"type"), 1,
+        [of](IJEXObject* o) {
+            QtCharts::QAbstractSeries* s = of(o).series();
+            return Variant(Primitive::Integer(s ? std::int64_t(s->type()) : 0));
+        },
+        {}, TypeInfo::Integer(false), kNode);
+    cls->registerMemberProperty(
+        sym(u"visible"), 1,
+        [of](IJEXObject* o) {
+            QtCharts::QAbstractSeries* s = of(o).series();
+            return Variant(Primitive::Boolean(s && s->isVisible()));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            ChartSeriesObject& self = of(o);
+            self.checkSeries();
+            self.series()->setVisible(v.toBoolean());
+        },
+        TypeInfo::Boolean(false), kNode);
+    cls->registerMemberMethod(
+        sym(u"load"), 1,
+        [of](IJEXObject* o, std::vector<Variant>&& args) {
+            ChartSeriesObject& self = of(o);
+            self.checkSeries();
+            auto* table = args.empty() ? nullptr : dynamic_cast<IJEXTableObject*>(args[0].object());
+            if (!table)
+                throw exceptions::SYS::MethodAccess_InvalidArgs();
+            self.loadTable(*table);
+            return Variant();
+        },
+        kNode);
+    return cls;
+}
+
+void ChartSeriesObject::checkSeries() const {
+    if (!mSeries)
+        throw exceptions::Chart::General_InvalidAccessor();
+}
+
+void ChartSeriesObject::loadTable(IJEXTableObject&) {}
+
+void ChartSeriesObject::setSeriesId(std::int64_t id) {
+    if (mSeries)
+        mSeries->setProperty("id", QVariant(qlonglong(id)));
+}
+
+void ChartSeriesObject::updateLegendMarker(QtCharts::QLegendMarker*) {}
+
+void ChartSeriesObject::requestChartUpdate() {
+    if (!mSeries)
+        return;
+    if (const Reference::Local<ChartObject> chart = ChartObject::fromChart(mSeries->chart()))
+        chart->requestRepaint();
+}
+
+std::vector<QStringList> ChartSeriesObject::readTable(const IJEXTableObject& table) {
+    const std::int64_t rows = table.getRows();
+    const std::int64_t columns = table.getColumns();
+    if (columns < 2 || rows < 1)
+        throw exceptions::Chart::CSV::General_InvalidData();
+    std::vector<QStringList> cells;
+    cells.reserve(std::size_t(rows));
+    table.beginGetCell();
+    for (std::int64_t r = 0; r < rows; ++r) {
+        QStringList row;
+        table.beginGetCellRow(r, columns);
+        for (std::int64_t c = 0; c < columns; ++c) {
+            string_t text;
+            table.getCell(r, c, text);
+            row.push_back(text.q_str());
+        }
+        table.endGetCellRow(r, columns);
+        cells.push_back(std::move(row));
+    }
+    table.endGetCell();
+    return cells;
+}
+
+void ChartSeriesObject::postItemEvent(QtCharts::QAbstractSeries* series, const char16_t* event,
+                                      const std::function<IJEXObject::EventArguments(ActorContext&)>& arguments) {
+    if (!series || !series->chart())
+        return;
+    Reference::Local<ChartObject> chart = ChartObject::fromChart(series->chart());
+    if (!chart)
+        return;
+    const ActorContextScope scope = chart->context().enter();
+    if (!scope)
+        return;
+    IJEXObject::EventArguments args = arguments(chart->context());
+    IJEXObject::postEvent(Reference::Local<IJEXObject>(std::move(chart)), symbol_t(string_t(event)), std::move(args));
+}
+
+} // namespace jex::objects::charts

@@ -1,0 +1,374 @@
+// The XY series: the abstract class's points, line colour and width, labels, table loading
+// and legend markers, the line, scatter and spline classes and their factories, and the
+// forwarding of point clicks and hovers to the chart.
+
+#include <jex_ui_extra/objects/chart_xy_series_object.h>
+
+#include <jex_ui_extra/exceptions/extra_errors.h>
+
+#include <jex_ui_extra/objects/chart_object.h>
+
+#include "objects/chart_bindings.h"
+
+#include <jexrt/interfaces/array_interface.h>
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/types/assert.h>
+
+#include <QPen>
+#include <QPointer>
+#include <QSignalBlocker>
+
+namespace jex::objects::charts {
+
+using QtCharts::QXYSeries;
+
+namespace {
+
+// Set while points were appended that the chart has not been told of.
+constexpr const char* kPointsPending = "jex_points_pending";
+
+constexpr ClassFeature kConcreteFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
+
+ChartXYSeriesObject& seriesOf(IJEXObject* o) { return *static_cast<ChartXYSeriesObject*>(o); }
+
+QXYSeries* liveSeries(IJEXObject* o) {
+    seriesOf(o).checkSeries();
+    return seriesOf(o).xySeries();
+}
+
+const Validator kNotNegative = Validator::GreaterEqual(0.0);
+
+ClassSpec concreteSpec(const char16_t* name, const char16_t* base, std::vector<PropertySpec> properties = {}) {
+    return ClassSpec(ApiInfo(1), className(name), className(base), {}, kConcreteFeatures, {}, {}, {},
+                     std::move(properties), {}, {}, symbol_t(), {});
+}
+
+template <typename T>
+Reference::Local<ChartSeriesObject> wrapAs(ActorContext& context, QtCharts::QAbstractSeries* series) {
+    const Class& cls = Class::getClassFromSpec(context, T::spec());
+    return Reference::Local<ChartSeriesObject>(Reference::Local<T>::make(context, cls, symbol_t(), series));
+}
+
+} // namespace
+
+const ClassSpec& ChartXYSeriesObject::spec() {
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::Charts::ChartXYSeries"), className(u"JEX::Common::Charts::ChartSeries"), {},
+        ClassFeature::Abstract | ClassFeature::AccessorClass | ClassFeature::Volatile, {}, {}, {},
+        {
+            declareProperty(u"color", kReadWriteNoCast, u"Color"),
+            declareProperty(u"width", kReadWrite, u"num", kNotNegative),
+            declareProperty(u"markerVisible", kReadWrite, u"bool"),
+            declareProperty(u"labelsVisible", kReadWrite, u"bool"),
+            declareProperty(u"labelsColor", kReadWriteNoCast, u"Color"),
+            declareProperty(u"labelsFont", kReadWriteNoCast, u"Font"),
+            declareProperty(u"title", kReadWrite, u"str"),
+        },
+        {
+            declareMethod(ApiInfo(1), u"addItem", MethodModifier::None, signature(u"void (num x, num y)")),
+            declareMethod(ApiInfo(1), u"insertItem", MethodModifier::None, signature(u"void (int index, num x, num y)")),
+            declareMethod(ApiInfo(1), u"truncate", MethodModifier::None, signature(u"bool ()")),
+            declareMethod(ApiInfo(1), u"removeItem", MethodModifier::None,
+                          {signature(u"bool (int index)"), signature(u"bool (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"getItems", MethodModifier::None, signature(u"Record ()")),
+        },
+        {EventSpec(ApiInfo(1), sym(u"ItemClicked"), EventModel::Post),
+         EventSpec(ApiInfo(1), sym(u"ItemHovered"), EventModel::Send)},
+        symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> ChartXYSeriesObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    const auto reg = [&](const char16_t* name, Property::Getter get, Property::Setter set, const TypeInfo& type) {
+        cls->registerMemberProperty(symbol_t(string_t(name)), 1, std::move(get), std::move(set), type, kNode);
+    };
+    reg(u"color",
+        [](IJEXObject* o) {
+            QXYSeries* s = seriesOf(o).xySeries();
+            const QString name = s ? s->property("line_color").toString() : QString();
+            return Variant(ui::ColorObject::fromQColor(o->context(), name.isEmpty() ? QColor() : QColor(name)));
+        },
+        [](IJEXObject* o, Variant&& v) {
+            seriesOf(o).checkSeries();
+            seriesOf(o).setLineColor(ui::ColorObject::convertToQColor(v));
+        },
+        TypeInfo::Unspecified());
+    reg(u"width",
+        [](IJEXObject* o) {
+            QXYSeries* s = seriesOf(o).xySeries();
+            return Variant(Primitive::Number(s ? s->property("line_width").toDouble() : 0.0));
+        },
+        [](IJEXObject* o, Variant&& v) {
+            seriesOf(o).checkSeries();
+            seriesOf(o).setLineWidth(v.toNumber());
+        },
+        TypeInfo::Number(false));
+    const bind::Find<QXYSeries> xy = [](IJEXObject* o) { return seriesOf(o).xySeries(); };
+    bind::flag(*cls, u"markerVisible", xy, [](QXYSeries* s) { return s->pointsVisible(); },
+               [](QXYSeries* s, bool v) { s->setPointsVisible(v); });
+    // The labels' changes restyle the legend too.
+    const auto updated = [](QXYSeries* s) { ChartXYSeriesObject::announceChange(s); };
+    bind::flag(*cls, u"labelsVisible", xy, [](QXYSeries* s) { return s->pointLabelsVisible(); },
+               [updated](QXYSeries* s, bool v) {
+                   s->setPointLabelsVisible(v);
+                   updated(s);
+               });
+    bind::color(*cls, u"labelsColor", xy, [](QXYSeries* s) { return s->pointLabelsColor(); },
+                [updated](QXYSeries* s, const QColor& v) {
+                    s->setPointLabelsColor(v);
+                    updated(s);
+                });
+    bind::font(*cls, u"labelsFont", xy, [](QXYSeries* s) { return s->pointLabelsFont(); },
+               [updated](QXYSeries* s, const QFont& v) {
+                   s->setPointLabelsFont(v);
+                   updated(s);
+               });
+    reg(u"title",
+        [](IJEXObject* o) {
+            QXYSeries* s = seriesOf(o).xySeries();
+            return Variant(Primitive::String(s ? string_t(s->name()) : kEmptyText));
+        },
+        [](IJEXObject* o, Variant&& v) { liveSeries(o)->setName(v.toQString()); }, TypeInfo::String(false));
+    bind::methods<ChartXYSeriesObject>(*cls, xy,
+                                       {{u"addItem", &ChartXYSeriesObject::fncAddItem},
+                                        {u"insertItem", &ChartXYSeriesObject::fncInsertItem},
+                                        {u"truncate", &ChartXYSeriesObject::fncTruncate},
+                                        {u"removeItem", &ChartXYSeriesObject::fncRemoveItem},
+                                        {u"getItems", &ChartXYSeriesObject::fncGetItems}});
+    return cls;
+}
+
+void ChartXYSeriesObject::setLineColor(const QColor& color) {
+    QXYSeries* s = xySeries();
+    s->setProperty("line_color", color.name());
+    // A hidden line (width 0) only records its colour.
+    if (s->property("line_width").toDouble() > 0)
+        s->setColor(color);
+    requestChartUpdate();
+}
+
+void ChartXYSeriesObject::setLineWidth(double width) {
+    QXYSeries* s = xySeries();
+    QPen pen;
+    if (s->pen().color() != QColor(0, 0, 0, 0))
+        pen = s->pen();
+    else
+        pen.setColor(QColor(s->property("line_color").toString()));
+    s->setProperty("line_width", width);
+    s->setProperty("line_color", pen.color().name());
+    if (width > 0)
+        pen.setWidthF(width);
+    else
+        pen.setColor(QColor(0, 0, 0, 0));
+    s->setPen(pen);
+    requestChartUpdate();
+}
+
+// Qt Charts redraws the whole line for every point appended to a shown series, which makes
+// filling a series point by point quadratic; the points go in quietly and the chart hears of
+// them once, at its next sync pass.
+Variant ChartXYSeriesObject::fncAddItem(std::vector<Variant>&& args) {
+    QXYSeries* s = xySeries();
+    {
+        const QSignalBlocker quiet(s);
+        s->append(args[0].toNumber(), args[1].toNumber());
+    }
+    if (!s->property(kPointsPending).toBool()) {
+        s->setProperty(kPointsPending, true);
+        requestChartUpdate();
+    }
+    return Variant();
+}
+
+void ChartXYSeriesObject::announceChange(QXYSeries* series) {
+    if (const Reference::Local<ChartObject> chart = ChartObject::fromChart(series->chart()))
+        chart->requestRepaint();
+}
+
+void ChartXYSeriesObject::announcePoints(QtCharts::QAbstractSeries* series) {
+    auto* xy = qobject_cast<QXYSeries*>(series);
+    if (!xy || !xy->property(kPointsPending).toBool())
+        return;
+    xy->setProperty(kPointsPending, false);
+    xy->replace(xy->pointsVector());
+}
+
+Variant ChartXYSeriesObject::fncInsertItem(std::vector<Variant>&& args) {
+    const std::int64_t index = args[0].toInteger();
+    if (index < 0 || index > xySeries()->count())
+        throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
+    xySeries()->insert(int(index), QPointF(args[1].toNumber(), args[2].toNumber()));
+    return Variant();
+}
+
+Variant ChartXYSeriesObject::fncTruncate(std::vector<Variant>&&) {
+    xySeries()->clear();
+    return Variant(Primitive::Boolean(true));
+}
+
+Variant ChartXYSeriesObject::fncRemoveItem(std::vector<Variant>&& args) {
+    QXYSeries* s = xySeries();
+    if (args.size() == 1) {
+        const std::int64_t index = args[0].toInteger();
+        if (index < 0 || index >= s->count())
+            throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
+        s->remove(int(index));
+        return Variant(Primitive::Boolean(true));
+    }
+    const QPointF point(args[0].toNumber(), args[1].toNumber());
+    if (!s->points().contains(point))
+        return Variant(Primitive::Boolean(false));
+    s->remove(point);
+    return Variant(Primitive::Boolean(true));
+}
+
+Variant ChartXYSeriesObject::fncGetItems(std::vector<Variant>&&) {
+    const QVector<QPointF> points = xySeries()->pointsVector();
+    const Reference::Local<IJEXArrayHolder> xs = context().makeNumberArrayObject(std::uint64_t(points.size()));
+    const Reference::Local<IJEXArrayHolder> ys = context().makeNumberArrayObject(std::uint64_t(points.size()));
+    for (int i = 0; i < points.size(); ++i) {
+        xs->getArrayItemAt(std::uint64_t(i))->property(sym(u"value"), -1).set(Variant(Primitive::Number(points[i].x())), false);
+        ys->getArrayItemAt(std::uint64_t(i))->property(sym(u"value"), -1).set(Variant(Primitive::Number(points[i].y())), false);
+    }
+    const Reference::Local<IJEXObject> record = context().makeRecordObject();
+    record->appendChild(Reference::Local<IJEXObject>(xs), sym(u"X"), Handle::Id());
+    record->appendChild(Reference::Local<IJEXObject>(ys), sym(u"Y"), Handle::Id());
+    return Variant(record);
+}
+
+void ChartXYSeriesObject::loadTable(IJEXTableObject& table) {
+    checkSeries();
+    QList<QPointF> points;
+    for (const QStringList& row : readTable(table))
+        points.push_back(QPointF(row[0].toDouble(), row[1].toDouble()));
+    xySeries()->append(points);
+}
+
+void ChartXYSeriesObject::updateLegendMarker(QtCharts::QLegendMarker* marker) {
+    QPen pen = marker->pen();
+    const QString color = xySeries() ? xySeries()->property("line_color").toString() : QString();
+    if (pen != QPen(Qt::NoPen) && !color.isEmpty())
+        marker->setBrush(QBrush(QColor(color), Qt::SolidPattern));
+    pen.setColor(QColor(0, 0, 0, 255));
+    pen.setWidth(1);
+    marker->setPen(pen);
+}
+
+Reference::Local<ChartSeriesObject> ChartXYSeriesObject::wrapAny(ActorContext& context, QtCharts::QAbstractSeries* series) {
+    switch (series->type()) {
+    case QtCharts::QAbstractSeries::SeriesTypeLine:
+        return ChartLineSeriesObject::wrap(context, series);
+    case QtCharts::QAbstractSeries::SeriesTypeScatter:
+        return ChartScatterSeriesObject::wrap(context, series);
+    case QtCharts::QAbstractSeries::SeriesTypeSpline:
+        return ChartSplineSeriesObject::wrap(context, series);
+    default:
+        JEX_ASSERT_X(false, "unknown series type");
+    }
+    return {};
+}
+
+void ChartXYSeriesObject::prepare(QXYSeries* series) {
+    series->setPointLabelsClipping(false);
+    const QPointer<QXYSeries> guarded(series);
+    const auto arguments = [guarded](const QPointF& point) {
+        return [guarded, point](ActorContext& context) {
+            IJEXObject::EventArguments args;
+            args.emplace(sym(u"x"), Variant(Primitive::Number(point.x())));
+            args.emplace(sym(u"y"), Variant(Primitive::Number(point.y())));
+            args.emplace(sym(u"series"), Variant(wrapAny(context, guarded.data())));
+            return args;
+        };
+    };
+    QObject::connect(series, &QXYSeries::clicked, series,
+                     [guarded, arguments](const QPointF& point) { postItemEvent(guarded.data(), u"itemClicked", arguments(point)); });
+    QObject::connect(series, &QXYSeries::hovered, series, [guarded, arguments](const QPointF& point, bool state) {
+        const auto base = arguments(point);
+        postItemEvent(guarded.data(), u"itemHovered", [base, state](ActorContext& context) {
+            IJEXObject::EventArguments args = base(context);
+            args.emplace(sym(u"state"), Variant(Primitive::Boolean(state)));
+            return args;
+        });
+    });
+}
+
+// --- line, scatter and spline ---
+
+const ClassSpec& ChartLineSeriesObject::spec() {
+    static const ClassSpec spec = concreteSpec(u"JEX::Common::Charts::ChartLineSeries", u"JEX::Common::Charts::ChartXYSeries");
+    return spec;
+}
+
+std::unique_ptr<Class> ChartLineSeriesObject::makeClass(ActorContext& context) { return Class::make(context, spec(), {}, {}); }
+
+Reference::Local<ChartSeriesObject> ChartLineSeriesObject::wrap(ActorContext& context, QtCharts::QAbstractSeries* series) {
+    return wrapAs<ChartLineSeriesObject>(context, series);
+}
+
+template <typename T>
+Reference::Local<ChartSeriesObject> ChartXYSeriesObject::created(ActorContext& context, QXYSeries* series, int lineWidth) {
+    series->setProperty("line_width", lineWidth);
+    prepare(series);
+    return wrapAs<T>(context, series);
+}
+
+Reference::Local<ChartSeriesObject> ChartLineSeriesObject::create(ActorContext& context) {
+    return created<ChartLineSeriesObject>(context, new QtCharts::QLineSeries, 2);
+}
+
+const ClassSpec& ChartSplineSeriesObject::spec() {
+    static const ClassSpec spec =
+        concreteSpec(u"JEX::Common::Charts::ChartSplineSeries", u"JEX::Common::Charts::ChartLineSeries");
+    return spec;
+}
+
+std::unique_ptr<Class> ChartSplineSeriesObject::makeClass(ActorContext& context) { return Class::make(context, spec(), {}, {}); }
+
+Reference::Local<ChartSeriesObject> ChartSplineSeriesObject::wrap(ActorContext& context, QtCharts::QAbstractSeries* series) {
+    return wrapAs<ChartSplineSeriesObject>(context, series);
+}
+
+Reference::Local<ChartSeriesObject> ChartSplineSeriesObject::create(ActorContext& context) {
+    return created<ChartSplineSeriesObject>(context, new QtCharts::QSplineSeries, 2);
+}
+
+const ClassSpec& ChartScatterSeriesObject::spec() {
+    static const ClassSpec spec =
+        concreteSpec(u"JEX::Common::Charts::ChartScatterSeries", u"JEX::Common::Charts::ChartXYSeries",
+                     {declareProperty(u"width", kReadWrite, u"num", kNotNegative)});
+    return spec;
+}
+
+// The scatter's "width" is its marker size, drawn without outline.
+std::unique_ptr<Class> ChartScatterSeriesObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    cls->registerMemberProperty(
+        sym(u"width"), 1,
+        [](IJEXObject* o) {
+            auto* s = static_cast<QtCharts::QScatterSeries*>(seriesOf(o).series());
+            return Variant(Primitive::Number(s ? s->markerSize() : 0.0));
+        },
+        [](IJEXObject* o, Variant&& v) {
+            auto* s = static_cast<QtCharts::QScatterSeries*>(liveSeries(o));
+            s->setPen(QPen(Qt::NoPen));
+            s->setMarkerSize(v.toNumber());
+            seriesOf(o).requestChartUpdate();
+        },
+        TypeInfo::Number(false), kNode);
+    return cls;
+}
+
+Reference::Local<ChartSeriesObject> ChartScatterSeriesObject::wrap(ActorContext& context, QtCharts::QAbstractSeries* series) {
+    return wrapAs<ChartScatterSeriesObject>(context, series);
+}
+
+Reference::Local<ChartSeriesObject> ChartScatterSeriesObject::create(ActorContext& context) {
+    auto* series = new QtCharts::QScatterSeries;
+    series->setPen(QPen(Qt::NoPen));
+    series->setMarkerSize(15.0);
+    return created<ChartScatterSeriesObject>(context, series, 15);
+}
+
+} // namespace jex::objects::charts

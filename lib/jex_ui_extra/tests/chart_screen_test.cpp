@@ -1,0 +1,156 @@
+// The chart as a person meets it, in a real window on an Xvfb display: the mouse events of
+// the view, a bar's click and hover as chart events, and the bars' drawn heights.
+
+#include "ui_script_support.h"
+#include "support/process.h"
+
+#include <jex_ui_extra/objects/chart_object.h>
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QTest>
+#include <QtCharts/QChart>
+
+namespace jex::test {
+namespace {
+
+constexpr const char* kOnDisplay = "JEX_TEST_ON_XVFB";
+
+// A bar chart of one item (5 and 10, solid red, no outline) on the axis 0 to 10, reporting
+// its mouse and item events.
+class ChartScreen : public UiScript {
+protected:
+    ChartScreen() : UiScript(ApiVersion(8), {string_t(u"jex_ui_extra")}) {}
+
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet(kOnDisplay))
+            GTEST_SKIP() << "runs on the Xvfb display of ChartOnScreen";
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                      "  Chart c(Chart.CHARTTYPE_BAR) { x = 0; y = 0; width = 400; height = 300;\n"
+                      "    function OnClicked(e) { root.out.report(\"Clicked\"); }\n"
+                      "    function OnRClicked(e) { root.out.report(\"RClicked\"); }\n"
+                      "    function OnLButtonUp(e) { root.out.report(\"LButtonUp\"); }\n"
+                      "    function OnRButtonUp(e) { root.out.report(\"RButtonUp\"); }\n"
+                      "    function OnItemClicked(e) { root.out.report(\"itemClicked\", e.index, e.series.id, e.item.title);\n"
+                      "      if (e.index == 0) { this.removeAllSeries(); root.out.report(\"removed\", e.item.length); } }\n"
+                      "    function OnItemHovered(e) { root.out.report(\"itemHovered\", e.state, e.index); }\n"
+                      "  } }\n"
+                      "var s = f.c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([5, 10], \"v\");\n"
+                      "var i = s.getItem(0); i.barColor = new Color(255, 0, 0); i.border = new Border(3, 0);\n"
+                      "f.c.relayout(); var y = f.c.getAxis(Chart.AXISALIGN_LEFT); out.report(y.min, y.max);\n"),
+                  std::vector<std::string>{"0 10"});
+        auto* chart = dynamic_cast<objects::charts::ChartObject*>(object("f.c"));
+        ASSERT_NE(chart, nullptr);
+        mChart = chart->chart();
+        mView = chart->chartView()->viewport();
+        base().move(0, 0);
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+        settle();
+        lines.clear();
+    }
+
+    // Lets the window paint and the posted events arrive.
+    void settle() {
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QTest::qWait(10);
+            while (context().engine().executePostedEvent()) {
+            }
+        }
+    }
+
+    // The plot area in the viewport's coordinates.
+    QRect plotArea() const { return mChart->plotArea().toRect(); }
+    // The middle of the bar of a category (0 or 1), a little above the axis.
+    QPoint bar(int category) const {
+        const QRect area = plotArea();
+        return QPoint(area.left() + area.width() * (1 + 2 * category) / 4, area.bottom() - 10);
+    }
+
+    QtCharts::QChart* mChart = nullptr;
+    QWidget* mView = nullptr;
+};
+
+TEST_F(ChartScreen, ARightPressRaisesNothingAndItsReleaseRButtonUp) {
+    const QPoint empty(bar(0).x(), plotArea().top() + 10);
+    QTest::mousePress(mView, Qt::RightButton, Qt::NoModifier, empty);
+    settle();
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    QTest::mouseRelease(mView, Qt::RightButton, Qt::NoModifier, empty);
+    settle();
+    EXPECT_EQ(lines, std::vector<std::string>{"\"RButtonUp\""});
+}
+
+TEST_F(ChartScreen, ABarClickIsPostedToTheChart) {
+    QTest::mouseClick(mView, Qt::LeftButton, Qt::NoModifier, bar(1));
+    settle();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Clicked\"", "\"LButtonUp\"", "\"itemHovered\" true 1",
+                                               "\"itemClicked\" 1 0 \"v\""}));
+}
+
+TEST_F(ChartScreen, HoveringABarEntersAndLeavesIt) {
+    QTest::mouseMove(mView, QPoint(plotArea().left() + 2, plotArea().top() + 2));
+    settle();
+    lines.clear();
+    QTest::mouseMove(mView, bar(0));
+    settle();
+    QTest::mouseMove(mView, QPoint(bar(0).x(), plotArea().top() + 5));
+    settle();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"itemHovered\" true 0", "\"itemHovered\" false 0"}));
+}
+
+// The handler runs after Qt Charts' signal has returned, so it may remove the series whose
+// bar emitted it (the fixture's handler does for the first bar).
+TEST_F(ChartScreen, AHandlerMayRemoveTheSeriesOfTheClickedBar) {
+    QTest::mouseClick(mView, Qt::LeftButton, Qt::NoModifier, bar(0));
+    settle();
+    EXPECT_EQ(lines.back(), "\"removed\" 0");
+    EXPECT_TRUE(mChart->series().isEmpty());
+}
+
+// The red run of a column of the screenshot, in pixels.
+int redRun(const QImage& image, int x) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        count += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+    }
+    return count;
+}
+
+TEST_F(ChartScreen, BarsStandInProportionToThePlotAreasHeight) {
+    const QPoint origin = mView->mapToGlobal(QPoint(0, 0));
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, origin.x(), origin.y(), mView->width(), mView->height())
+                            .toImage();
+    ASSERT_EQ(shot.size(), mView->size());
+    const double height = mChart->plotArea().height();
+    EXPECT_NEAR(redRun(shot, bar(0).x()), height * 0.5, 1.0);
+    EXPECT_NEAR(redRun(shot, bar(1).x()), height, 1.0);
+}
+
+// Runs the tests above on a display of their own.
+TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
+    if (qEnvironmentVariableIsSet(kOnDisplay))
+        GTEST_SKIP() << "the program on the display runs the screen tests";
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/xvfb-run")))
+        GTEST_SKIP() << "no xvfb-run";
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    const ProgramRun drawn =
+        runProgram(program, QStringLiteral("/usr/bin/xvfb-run"),
+                   {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
+                    QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ChartScreen.*")});
+    EXPECT_EQ(drawn.code, 0) << drawn.out.toStdString() << drawn.err.toStdString();
+    EXPECT_TRUE(drawn.out.contains(QStringLiteral("[  PASSED  ] 5 tests."))) << drawn.out.toStdString();
+}
+
+} // namespace
+} // namespace jex::test

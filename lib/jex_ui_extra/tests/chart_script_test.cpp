@@ -1,0 +1,210 @@
+// The chart family as scripts use it in a window actor: chart types and their axes, series
+// kinds and ids, handles of removed series, relayout ranges, bar items, XY and pie series,
+// and the script errors of bad input.
+
+#include "ui_script_support.h"
+
+#include <jex_ui_extra/objects/chart_object.h>
+
+#include <QImage>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+
+namespace jex::test {
+namespace {
+
+class ChartScript : public UiScript {
+protected:
+    ChartScript() : UiScript(ApiVersion(8), {string_t(u"jex_ui_extra")}) {}
+};
+
+class ChartScriptCases : public ChartScript, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(ChartScriptCases, Report) { EXPECT_EQ(run(GetParam().source), GetParam().expected); }
+
+#define MULTI "var c = new Chart(Chart.CHARTTYPE_MULTI);\n"
+#define BAR "var c = new Chart(Chart.CHARTTYPE_BAR);\n"
+#define XY "var c = new Chart(Chart.CHARTTYPE_XY);\n"
+#define PIE "var c = new Chart(Chart.CHARTTYPE_PIE);\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Charts, ChartScriptCases,
+    ::testing::Values(
+        ScriptCase{"AMultiChartHasAStringAxisAndTwoValueAxes",
+                   MULTI "out.report(c.chartType, c.getAxis(Chart.AXISALIGN_BOTTOM).type, c.legend.alignment);\n"
+                         "var l = c.getAxis(Chart.AXISALIGN_LEFT); var r = c.getAxis(Chart.AXISALIGN_RIGHT);\n"
+                         "out.report(l.type, l.min, l.max, l.alignment, r.type, r.min, r.max, r.alignment);\n",
+                   {"10 2 4", "1 0 100 1 1 0 100 2"}},
+        ScriptCase{"ChartTypeThreeIsRefused", "var c = new Chart(3);\n",
+                   {"! JEX::Common::Core-1:1 General_InvalidValue"}},
+        ScriptCase{"AnXYChartHasNoTopAxis", XY "c.getAxis(Chart.AXISALIGN_TOP);\n",
+                   {"! JEX::Common::Chart::Chart-1:1 General_AxisNotFound"}},
+        ScriptCase{"ASecondBarSeriesIsRefused", BAR "c.createSeries(Chart.SERIESTYPE_BAR);\nc.createSeries(Chart.SERIESTYPE_BAR);\n",
+                   {"! JEX::Common::Chart::Chart-1:4 General_NotPermittedOperation"}},
+        ScriptCase{"SeriesTypeOneIsNoSeries", MULTI "c.createSeries(1);\n", {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+        ScriptCase{"NullAxesAreInvalidArguments", XY "c.createSeries(Chart.SERIESTYPE_LINE, null, null);\n",
+                   {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+        ScriptCase{"AnUnknownIdIsNoSeries", XY "c.getSeries(4);\n",
+                   {"! JEX::Common::Chart::Chart-1:3 General_SeriesNotFound"}},
+        ScriptCase{"IdsCountInAddOrderAndStartAgainAfterRemovingAll",
+                   MULTI "var a = c.createSeries(Chart.SERIESTYPE_LINE); var b = c.createSeries(Chart.SERIESTYPE_SPLINE);\n"
+                         "var s = c.createSeries(Chart.SERIESTYPE_SCATTER); out.report(a.id, b.id, s.id, c.getSeries(1).type);\n"
+                         "c.removeAllSeries(); out.report(a.id, a.opacity, a.type, a.visible);\n"
+                         "out.report(c.createSeries(Chart.SERIESTYPE_BAR).id, c.getSeries().type);\n",
+                   {"0 1 2 7", "-1 0 0 false", "0 2"}},
+        ScriptCase{"AGoneSeriesRefusesItsSetters",
+                   XY "var a = c.createSeries(Chart.SERIESTYPE_LINE); c.removeAllSeries(); a.opacity = 0.5;\n",
+                   {"! JEX::Common::Chart-1:1 General_InvalidAccessor"}},
+        // Relayout: without normalising the range takes in zero.
+        ScriptCase{"RelayoutFitsTheValueAxesToTheirSeries",
+                   XY "var s = c.createSeries(Chart.SERIESTYPE_LINE); s.addItem(1, 5); s.addItem(2, 10);\n"
+                      "var y = c.getAxis(Chart.AXISALIGN_LEFT); var x = c.getAxis(Chart.AXISALIGN_BOTTOM);\n"
+                      "c.relayout(); out.report(y.min, y.max, x.min, x.max); c.relayout(true); out.report(y.min, y.max);\n"
+                      "s.truncate(); s.addItem(0, 7); c.relayout(); out.report(y.min, y.max);\n"
+                      "c.relayout(true); out.report(y.min, y.max);\n"
+                      "s.truncate(); s.addItem(0, -3); s.addItem(1, -1); c.relayout(); out.report(y.min, y.max);\n"
+                      "s.truncate(); c.relayout(); out.report(y.min, y.max);\n",
+                   {"0 10 0 2", "5 10", "0 7.5", "6.5 7.5", "-3 0", "-3 0"}},
+        ScriptCase{"StackedBarsReachFromTheNegativeToThePositiveSums",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_STACKEDBAR); s.addItem([1, 2]); s.addItem([3, -4]);\n"
+                       "c.relayout(); var y = c.getAxis(Chart.AXISALIGN_LEFT); out.report(y.min, y.max);\n"
+                       "out.report(c.getAxis(Chart.AXISALIGN_BOTTOM).strings.length);\n",
+                   {"-4 4", "1"}},
+        ScriptCase{"PercentBarsReachAHundred",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_PERCENTBAR); s.addItem([1, 2]);\n"
+                       "c.relayout(); var y = c.getAxis(Chart.AXISALIGN_LEFT); out.report(y.min, y.max);\n",
+                   {"0 100"}},
+        ScriptCase{"BarCategoriesCountTheLongestItem",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, 2, 3]); s.addItem([1, 2, 3, 4, 5]);\n"
+                       "c.relayout(); var b = c.getAxis(Chart.AXISALIGN_BOTTOM).strings;\n"
+                       "out.report(b.length, b[0] + \"\", b[4] + \"\");\n",
+                   {"5 \"0\" \"4\""}},
+        // Bar items.
+        ScriptCase{"ANewBarItemIsAWhiteOutlinedDataRow",
+                   "var i = new ChartBarItem(); var b = i.border;\n"
+                   "out.report(i.title, i.length, b.width, b.color.r, b.color.g, b.color.b, b.color.a);\n"
+                   "i.add(5); i.add([1, 2, 3]); i.insert(i.length, 9); out.report(i.length, i.at(0), i.at(4));\n",
+                   {"\"data\" 0 1 255 255 255 255", "5 5 9"}},
+        ScriptCase{"AnItemRefusesAPositionPastItsEnd", "var i = new ChartBarItem(); i.add(1); i.insert(i.length + 1, 2);\n",
+                   {"! SYS-24:1 ArrayAccess_IndexOutOfBounds"}},
+        ScriptCase{"ArraysAddLabelledItems",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1]); s.addItem([2]); s.addItem([3], 5);\n"
+                       "var items = s.getItems(); out.report(items.length, items[0].title, items[1].title, items[2].title);\n"
+                       "out.report(s.getItem(\"Data1\").at(0), s.getItem(7).title, s.removeItem(items[0]), s.getItems().length);\n",
+                   {"3 \"Data0\" \"Data1\" \"5\"", "2 \"data\" true 2"}},
+        ScriptCase{"ABarTableLoadsOneItemPerRow",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); var t = new CsvDocument(); t.parse(\"a,1,x\\nb,3,4\\n\");\n"
+                       "s.load(t); out.report(s.getItem(\"a\").at(1), s.getItem(\"b\").at(0), s.getItems().length);\n",
+                   {"0 3 2"}},
+        ScriptCase{"AOneColumnTableIsNoBarData",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); var t = new CsvDocument(); t.parse(\"a\\nb\\n\");\n"
+                       "s.load(t);\n",
+                   {"! JEX::Common::Chart::CSVDocument-1:2 General_InvalidData"}},
+        // XY series.
+        ScriptCase{"LinesAndScattersStartWithTheirWidths",
+                   XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); var s = c.createSeries(Chart.SERIESTYPE_SCATTER);\n"
+                      "out.report(l.width, s.width); s.width = 4; out.report(s.width);\n",
+                   {"2 15", "4"}},
+        ScriptCase{"AnXYTableAppendsItsPoints",
+                   XY "var l = c.createSeries(Chart.SERIESTYPE_LINE); l.addItem(0, 0); var t = new CsvDocument();\n"
+                      "t.parse(\"1,2\\n3,abc\\n\"); l.load(t); var p = l.getItems();\n"
+                      "out.report(p.X.length, p.X[1] + 0, p.Y[1] + 0, p.X[2] + 0, p.Y[2] + 0);\n",
+                   {"3 1 2 3 0"}},
+        // Pie series.
+        ScriptCase{"PieLabelsShowTheShares",
+                   PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); p.addItem(\"Apples %.0%\", 30); p.addItem(\"Pears %.0%\", 90);\n"
+                       "out.report(p.getItem(0).label, p.getItem(\"Apples 25%\").value, p.getItem(\"Pears 75%\").value);\n"
+                       "out.report(p.getItem(\"Pears %.0%\").value, p.getItems().length);\n"
+                       "p.addItem(new ChartPieItem(1234567, \"%v\")); out.report(p.getItem(\"1.23457e+06\").value);\n"
+                       "p.pieSize = 0.5; p.holeSize = 0.8; out.report(p.pieSize, p.holeSize);\n",
+                   {"\"Apples %.0%\" 30 90", "0 2", "1234567", "0.5 0.8"}},
+        ScriptCase{"PieItemsGoInOnceAndComeOutOnce",
+                   PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); var a = new ChartPieItem(1, \"a\"); p.addItem(a); p.addItem(a);\n"
+                       "var b = new ChartPieItem(2, \"b\"); out.report(p.getItems().length, p.insertItem(0, a), p.insertItem(0, b));\n"
+                       "out.report(p.getItem(0).value, p.removeItem(b), p.removeItem(b), b.value, p.truncate(), p.getItems().length);\n",
+                   {"1 false true", "2 true false 0 true 0"}},
+        ScriptCase{"APieIndexPastTheSlicesIsInvalid",
+                   PIE "var p = c.createSeries(Chart.SERIESTYPE_PIE); p.addItem(\"a\", 1); p.getItem(1);\n",
+                   {"! SYS-23:5 MethodAccess_InvalidArgs"}},
+        ScriptCase{"ABorderOfWidthZeroRemovesTheOutline",
+                   "var i = new ChartBarItem(\"x\"); i.border = new Border(3, 0, new Color(255, 0, 0));\n"
+                   "out.report(i.title, i.border.width); i.border = new Border(3, 2, new Color(0, 0, 255));\n"
+                   "out.report(i.border.width, i.border.color.b, i.border.color.r);\n",
+                   {"\"x\" 0", "2 255 0"}},
+        ScriptCase{"AnItemOfARemovedSetIsAHusk",
+                   BAR "var s = c.createSeries(Chart.SERIESTYPE_BAR); s.addItem([1, 2]); var i = s.getItem(0);\n"
+                       "s.truncate(); out.report(i.length, i.title); i.add(1);\n",
+                   {"0 \"\"", "! JEX::Common::Chart-1:1 General_InvalidAccessor"}},
+        ScriptCase{"APieItemRefusesANegativeLabelDistance", "var i = new ChartPieItem(); i.labelDistance = -0.1;\n",
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Charts::ChartPieItem, labelDistance)"}},
+        ScriptCase{"ASecondPieIsRefused", PIE "c.createSeries(Chart.SERIESTYPE_PIE); c.createSeries(Chart.SERIESTYPE_PIE);\n",
+                   {"! JEX::Common::Chart::Chart-1:4 General_NotPermittedOperation"}}),
+    [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.what); });
+
+// What the script cannot read back: the chart's title, the line's pen and the pie's drawn size.
+class ChartWidgets : public ChartScript {
+protected:
+    QtCharts::QChart* chart(const char* path) {
+        auto* object = dynamic_cast<objects::charts::ChartObject*>(this->object(path));
+        return object ? object->chart() : nullptr;
+    }
+};
+
+TEST_F(ChartWidgets, TheTitleIsTheObjectsName) {
+    ASSERT_EQ(run("Form f { Chart sales(Chart.CHARTTYPE_BAR) { } }\n"), std::vector<std::string>{});
+    ASSERT_NE(chart("f.sales"), nullptr);
+    EXPECT_EQ(chart("f.sales")->title(), QStringLiteral("sales"));
+    EXPECT_FALSE(chart("f.sales")->isBackgroundVisible());
+    EXPECT_EQ(chart("f.sales")->legend()->alignment(), Qt::AlignTop);
+}
+
+TEST_F(ChartWidgets, WidthZeroHidesTheLineAndKeepsItsColour) {
+    ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_XY) { } }\n"
+                  "var l = f.c.createSeries(Chart.SERIESTYPE_LINE); l.color = \"#ff0000\"; l.width = 0;\n"
+                  "l.color = \"#0000ff\"; out.report(l.width, l.color.b);\n"),
+              std::vector<std::string>{"0 255"});
+    auto* line = qobject_cast<QtCharts::QLineSeries*>(chart("f.c")->series().front());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->pen().color().alpha(), 0) << "hidden";
+    EXPECT_EQ(run("f.c.getSeries(0).width = 3;\n"), std::vector<std::string>{});
+    EXPECT_EQ(line->pen().color(), QColor(0, 0, 255));
+    EXPECT_EQ(line->pen().widthF(), 3.0);
+}
+
+// Points go into the series at once and reach the drawing at the sync pass after the script.
+TEST_F(ChartWidgets, AddedPointsAreDrawnAfterTheScript) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  Chart c(Chart.CHARTTYPE_XY) { x = 0; y = 0; width = 300; height = 200; } }\n"
+                  "var l = f.c.createSeries(Chart.SERIESTYPE_LINE); l.color = \"#ff0000\"; l.width = 4;\n"),
+              std::vector<std::string>{});
+    base().show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(run("var l = f.c.getSeries(0); for (var i = 0; i <= 10; i++) l.addItem(i * 10, i * 10);\n"
+                  "out.report(l.getItems().X.length);\n"),
+              std::vector<std::string>{"11"});
+    QWidget* view = widget("f.c");
+    ASSERT_NE(view, nullptr);
+    const QImage drawn = view->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, 100) << "the line is drawn";
+}
+
+TEST_F(ChartWidgets, APieIsNeverSmallerThanItsHole) {
+    ASSERT_EQ(run("Form f { Chart c(Chart.CHARTTYPE_PIE) { } }\n"
+                  "var p = f.c.createSeries(Chart.SERIESTYPE_PIE); p.pieSize = 0.5; p.holeSize = 0.8;\n"),
+              std::vector<std::string>{});
+    auto* pie = qobject_cast<QtCharts::QPieSeries*>(chart("f.c")->series().front());
+    ASSERT_NE(pie, nullptr);
+    EXPECT_DOUBLE_EQ(pie->pieSize(), 0.8);
+    EXPECT_DOUBLE_EQ(pie->holeSize(), 0.8);
+}
+
+} // namespace
+} // namespace jex::test
