@@ -1,0 +1,101 @@
+// The meta-objects of the library's Qt classes: the class name, the Qt base, the signals and
+// slots in index order with their argument types, and the one property. Classes a later part
+// of the library adds get their row here.
+
+#include "widgets/calculator.h"
+
+#include <jex_ui/objects/image_object.h>
+#include <jex_ui/widgets/calculator_dialog.h>
+#include <jex_ui/widgets/calendar_dialog.h>
+#include <jex_ui/widgets/qjex_button.h>
+#include <jex_ui/widgets/qjex_focus_frame.h>
+#include <jex_ui/widgets/qjex_label.h>
+#include <jex_ui/widgets/qjex_scroll_area_object.h>
+
+#include <gtest/gtest.h>
+
+#include <QMetaMethod>
+#include <QMetaObject>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using namespace objects::ui;
+
+struct ContractCase {
+    const QMetaObject* meta;
+    const char* name;
+    const char* base;
+    // "signal name(types)" or "slot name(types)", in index order.
+    std::vector<std::string> methods;
+    std::vector<std::string> properties;
+};
+
+std::vector<std::string> methodsOf(const QMetaObject& meta) {
+    std::vector<std::string> out;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        const char* kind = method.methodType() == QMetaMethod::Signal ? "signal " : method.methodType() == QMetaMethod::Slot ? "slot " : "method ";
+        out.push_back(kind + method.methodSignature().toStdString());
+    }
+    return out;
+}
+
+std::vector<std::string> propertiesOf(const QMetaObject& meta) {
+    std::vector<std::string> out;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        out.push_back(std::string(meta.property(i).typeName()) + " " + meta.property(i).name());
+    return out;
+}
+
+class QtClassContract : public ::testing::TestWithParam<ContractCase> {};
+
+TEST_P(QtClassContract, HoldsItsNameBaseMethodsAndProperty) {
+    const ContractCase& c = GetParam();
+    EXPECT_STREQ(c.meta->className(), c.name);
+    ASSERT_NE(c.meta->superClass(), nullptr);
+    EXPECT_STREQ(c.meta->superClass()->className(), c.base);
+    EXPECT_EQ(methodsOf(*c.meta), c.methods);
+    EXPECT_EQ(propertiesOf(*c.meta), c.properties);
+    EXPECT_EQ(c.meta->classInfoCount(), c.meta->classInfoOffset());
+    EXPECT_EQ(c.meta->enumeratorCount(), c.meta->enumeratorOffset());
+    EXPECT_EQ(c.meta->constructorCount(), 0);
+}
+
+const ContractCase kClasses[] = {
+    {&Button::staticMetaObject, "Button", "QToolButton", {}, {}},
+    {&Calculator::staticMetaObject,
+     "Calculator",
+     "QWidget",
+     {"signal onEqualClicked(double)", "slot digitClicked()", "slot unaryOperatorClicked()",
+      "slot additiveOperatorClicked()", "slot multiplicativeOperatorClicked()", "slot equalClicked()",
+      "slot pointClicked()", "slot changeSignClicked()", "slot backspaceClicked()", "slot clear()", "slot clearAll()",
+      "slot clearMemory()", "slot readMemory()", "slot setMemory()", "slot addToMemory()"},
+     {}},
+    {&CalculatorDialog::staticMetaObject, "CalculatorDialog", "QDialog", {}, {}},
+    {&CalendarDialog::staticMetaObject,
+     "jex::CalendarDialog",
+     "QDialog",
+     {"signal activated(QDate)", "signal newDateSelected(QDate)", "signal hidingCalendar(QDate)",
+      "signal resetButton()", "slot dateSelected(QDate)", "slot dateSelectionChanged()"},
+     {}},
+    {&QJEXScrollAreaObject::staticMetaObject,
+     "jex::objects::ui::QJEXScrollAreaObject",
+     "QScrollArea",
+     {"signal swiped(QJEXFlickSwipeGesture*)", "signal pinched(QPinchGesture*)", "signal wheeled(QWheelEvent*)",
+      "slot showGrid(bool)", "slot setGridSize(QSize)"},
+     {}},
+    {&QJEXFlickSwipeGesture::staticMetaObject, "jex::objects::ui::QJEXFlickSwipeGesture", "QGesture", {}, {}},
+    {&QJEXButton::staticMetaObject, "jex::objects::ui::QJEXButton", "QPushButton", {}, {}},
+    {&QJEXWordWrapLabel::staticMetaObject, "jex::objects::ui::QJEXWordWrapLabel", "QLabel", {}, {}},
+    {&QJEXCommonUiLabelWidget::staticMetaObject, "jex::objects::ui::QJEXCommonUiLabelWidget", "QLabel", {}, {}},
+    {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
+    {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
+
+} // namespace
+} // namespace jex::test
