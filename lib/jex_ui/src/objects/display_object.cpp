@@ -624,6 +624,9 @@ void DisplayObject::onSyncingAll() {
     mWidget->setProperty("jex_frame", mFrame);
     if (mFrameDirty) {
         mFrameDirty = false;
+        // The prototype of a control array lines its elements up from its corner.
+        if (isArrayPrototype() && (mLayoutType < 2 || mLayoutType == constants::LAYOUT_OPTIMAL))
+            doLayoutArray(arrayLayoutTypeFor(mLayoutType), mFrame.topLeft());
         applyGeometry();
         if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
             container->doLayout(*this);

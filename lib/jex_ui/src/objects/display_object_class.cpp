@@ -115,6 +115,9 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
             declareProperty(ApiInfo(1), u"clipTop", RW, u"int"),
+            declareProperty(ApiInfo(1), u"layout", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
+            declareProperty(ApiInfo(1), u"layoutMargin", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
+            declareProperty(ApiInfo(1), u"layoutSpacing", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
             declareProperty(ApiInfo::hidden(1), u"_optionalStyle", RW, u"str"),
             declareProperty(ApiInfo::hidden(6), u"_styleSheetId", PropertyModifier::Readable, u"str"),
         },
@@ -269,6 +272,17 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
             of(o).setPlacement(placement->placementInfo());
         },
         TypeInfo::Unspecified(), N);
+    // The arrangement of a control array, set once on the array for all its elements.
+    constexpr NodeType AP = NodeType::ArrayPrototype;
+    cls->registerMemberProperty(
+        sym(u"layout"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutType()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutType(v.toInteger()); }, TypeInfo::Integer(false), AP);
+    cls->registerMemberProperty(
+        sym(u"layoutMargin"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutMargin()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutMargin(v.toInteger()); }, TypeInfo::Integer(false), AP);
+    cls->registerMemberProperty(
+        sym(u"layoutSpacing"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutSpacing()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutSpacing(v.toInteger()); }, TypeInfo::Integer(false), AP);
     registerNotImplementedMethods(*cls, kName, {u"messageBox", u"popupMenu"});
     // The cursor and scroll members go through the virtual table: subclasses override them.
     const auto member = [&cls, of](const char16_t* name, ApiVersion since, auto function) {
