@@ -8,6 +8,13 @@
 #include <jex_ui/objects/label_object.h>
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScrollArea>
@@ -252,6 +259,69 @@ TEST_F(FormattedValues, ALabelShowsItsValueThroughItsFormat) {
     EXPECT_EQ(label->title(), QStringLiteral("1,234.50"));
     label->setFormat(QString());
     EXPECT_EQ(label->title(), QStringLiteral("1234.5"));
+}
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+// The pickers run modally: a step of the event loop inside the dialog's own loop looks at
+// the dialog and ends it.
+class Pickers : public UiScript {
+protected:
+    void whenOpen(std::function<void(QDialog&)> step) {
+        QTimer::singleShot(0, [step] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            step(*dialog);
+        });
+    }
+};
+
+TEST_F(Pickers, TheCalculatorOpensAtThreeHundredSquareAndCancelGivesVoid) {
+    QSize size;
+    QString shown;
+    whenOpen([&](QDialog& dialog) {
+        size = dialog.size();
+        shown = dialog.findChild<QLineEdit*>()->text();
+        dialog.reject();
+    });
+    EXPECT_EQ(run("var v = DisplayObject.showCalculator();\nout.report(v == null);\n"), std::vector<std::string>{"true"});
+    EXPECT_EQ(size, QSize(300, 300));
+    EXPECT_EQ(shown, QStringLiteral("0"));
+}
+
+TEST_F(Pickers, TheCalculatorGivesTheValueEqualsReports) {
+    whenOpen([](QDialog& dialog) {
+        for (QToolButton* key : dialog.findChildren<QToolButton*>()) {
+            if (key->text() == QStringLiteral("="))
+                key->click();
+        }
+    });
+    EXPECT_EQ(run("var v = DisplayObject.showCalculator(2.5, \"Sum\", 10, 20, 200);\nout.report(v);\n"),
+              std::vector<std::string>{"2.5"});
+}
+
+TEST_F(Pickers, AnInvalidDateFailsBeforeTheCalendarOpens) {
+    EXPECT_EQ(run("var d = DisplayObject.showCalendar(new Date(), \"t\", new Date(\"nonsense\"));\nout.report(d);\n"),
+              std::vector<std::string>{"! SYS-23:5 MethodAccess_InvalidArgs"});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(Pickers, TheCalendarGivesThePickedDayAtMidnight) {
+    whenOpen([](QDialog& dialog) {
+        auto* calendar = dialog.findChild<QCalendarWidget*>();
+        EXPECT_EQ(calendar->minimumDate(), QDate(2026, 2, 1)) << "months count from 0";
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 2, 10));
+        calendar->setSelectedDate(QDate(2026, 2, 3));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("t"));
+        QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+    });
+    EXPECT_EQ(run("var d = DisplayObject.showCalendar(new Date(2026, 1, 10, 15, 30), \"t\", new Date(2026, 1, 1));\n"
+                  "out.report(d);\n"),
+              std::vector<std::string>{"2026/02/03 00:00:00"});
 }
 
 } // namespace
