@@ -11,6 +11,8 @@
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
+#include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/input_mode.h>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,14 @@ const ContractCase kClasses[] = {
      {"signal swiped(QJEXFlickSwipeGesture*)", "signal pinched(QPinchGesture*)", "signal wheeled(QWheelEvent*)",
       "slot showGrid(bool)", "slot setGridSize(QSize)"},
      {}},
+    {&QJEXTextBox::staticMetaObject,
+     "jex::QJEXTextBox",
+     "QLineEdit",
+     {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "signal inputMethod(QString,QString)",
+      "signal overwriteModeChanged()", "slot paste()"},
+     {}},
+    {&QCaretStyle::staticMetaObject, "jex::QCaretStyle", "QProxyStyle", {}, {}},
+    {&QInputModeValidator::staticMetaObject, "jex::QInputModeValidator", "QValidator", {}, {}},
     {&QJEXFlickSwipeGesture::staticMetaObject, "jex::objects::ui::QJEXFlickSwipeGesture", "QGesture", {}, {}},
     {&QJEXButton::staticMetaObject, "jex::objects::ui::QJEXButton", "QPushButton", {}, {}},
     {&QJEXWordWrapLabel::staticMetaObject, "jex::objects::ui::QJEXWordWrapLabel", "QLabel", {}, {}},
