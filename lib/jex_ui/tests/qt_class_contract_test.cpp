@@ -12,6 +12,7 @@
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/qflex_view_widget.h>
 #include <jex_ui/widgets/input_mode.h>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,12 @@ const ContractCase kClasses[] = {
      "QLineEdit",
      {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "signal inputMethod(QString,QString)",
       "signal overwriteModeChanged()", "slot paste()"},
+     {}},
+    {&QFlexViewWidget::staticMetaObject,
+     "jex::QFlexViewWidget",
+     "QAbstractScrollArea",
+     {"signal draw(QStylePainter*)", "signal scrolledBy(int,int)", "signal inputMethod(QInputMethodEvent*)",
+      "signal wheeled(QWheelEvent*)", "signal resized()"},
      {}},
     {&QCaretStyle::staticMetaObject, "jex::QCaretStyle", "QProxyStyle", {}, {}},
     {&QInputModeValidator::staticMetaObject, "jex::QInputModeValidator", "QValidator", {}, {}},
