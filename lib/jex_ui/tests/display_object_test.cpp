@@ -252,7 +252,6 @@ TEST_P(UnbuiltMembers, RaiseNotImplemented) {
 const UnbuiltCase kUnbuilt[] = {
     {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
     {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
-    {"JEX::Common::UI::DisplayObject.showFontSelector();", "JEX::Common::UI::DisplayObject.showFontSelector"},
     {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
 };

@@ -304,6 +304,18 @@ TEST_F(Pickers, TheCalculatorGivesTheValueEqualsReports) {
               std::vector<std::string>{"2.5"});
 }
 
+TEST_F(Pickers, TheFontSelectorGivesTheChosenFont) {
+    QString title;
+    whenOpen([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        dialog.accept();
+    });
+    EXPECT_EQ(run("var f = DisplayObject.showFontSelector(new Font(\"DejaVu Sans\", 12, true), \"Pick\");\n"
+                  "out.report(f.kind, f.size, f.bold);\n"),
+              std::vector<std::string>{"\"DejaVu Sans\" 12 true"});
+    EXPECT_EQ(title, QStringLiteral("Pick"));
+}
+
 TEST_F(Pickers, AnInvalidDateFailsBeforeTheCalendarOpens) {
     EXPECT_EQ(run("var d = DisplayObject.showCalendar(new Date(), \"t\", new Date(\"nonsense\"));\nout.report(d);\n"),
               std::vector<std::string>{"! SYS-23:5 MethodAccess_InvalidArgs"});

@@ -3,6 +3,7 @@
 // of the library adds get their row here.
 
 #include "widgets/calculator.h"
+#include "widgets/font_dialog.h"
 
 #include <jex_ui/objects/image_object.h>
 #include <jex_ui/widgets/calculator_dialog.h>
@@ -91,6 +92,14 @@ const ContractCase kClasses[] = {
      {"signal swiped(QJEXFlickSwipeGesture*)", "signal pinched(QPinchGesture*)", "signal wheeled(QWheelEvent*)",
       "slot showGrid(bool)", "slot setGridSize(QSize)"},
      {}},
+    {&FontDialog::staticMetaObject,
+     "FontDialog",
+     "QDialog",
+     {"signal currentFontChanged(QFont)", "signal fontSelected(QFont)", "slot _q_sizeChanged(QString)",
+      "slot _q_familyHighlighted(int)", "slot _q_writingSystemHighlighted(int)", "slot _q_sizeHighlighted(int)",
+      "slot _q_updateSample()"},
+     {"QFont currentFont"}},
+    {&QJEXFontListView::staticMetaObject, "QJEXFontListView", "QListView", {"signal highlighted(int)"}, {}},
     {&QJEXTextBox::staticMetaObject,
      "jex::QJEXTextBox",
      "QLineEdit",

@@ -303,8 +303,7 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerStaticMethod(sym(u"showCalculator"), 8, Class::StaticInvoker(&DisplayObject::fncShowCalculator));
     cls->registerStaticMethod(sym(u"showCalendar"), 1, Class::StaticInvoker(&DisplayObject::fncShowCalendar));
     cls->registerStaticMethod(sym(u"showColorPicker"), 1, Class::StaticInvoker(&DisplayObject::fncShowColorPicker));
-    // The font dialog is not built yet.
-    registerNotImplementedStaticMethods(*cls, kName, {u"showFontSelector"});
+    cls->registerStaticMethod(sym(u"showFontSelector"), 1, Class::StaticInvoker(&DisplayObject::fncShowFontSelector));
     return cls;
 }
 

@@ -1,14 +1,16 @@
-// The display object's static pickers: calculator, calendar and colour dialogs run modally
+// The display object's static pickers: calculator, calendar, colour and font dialogs run modally
 // without a parent. Each rethrows what a script raised for the actor meanwhile and answers
 // void when the dialog was not accepted.
 
 #include <jex_ui/objects/display_object.h>
 
 #include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/font_object.h>
 #include <jex_ui/widgets/calculator_dialog.h>
 #include <jex_ui/widgets/calendar_dialog.h>
 
 #include "base/ui_declaration.h"
+#include "widgets/font_dialog.h"
 
 #include <jexrt/runtime/actor_context.h>
 
@@ -90,6 +92,17 @@ Variant DisplayObject::fncShowColorPicker(ActorContext& context, std::vector<Var
     if (!runModally(context, dialog))
         return Variant();
     return Variant(ColorObject::fromQColor(context, dialog.currentColor()));
+}
+
+Variant DisplayObject::fncShowFontSelector(ActorContext& context, std::vector<Variant>&& args) {
+    FontDialog dialog;
+    if (const auto* font = args.empty() ? nullptr : dynamic_cast<const FontObject*>(args[0].object()))
+        dialog.setCurrentFont(font->getQFont());
+    titleDialog(dialog, args, 1);
+    placeDialog(dialog, args, 2, true);
+    if (!runModally(context, dialog))
+        return Variant();
+    return Variant(FontObject::fromQFont(context, dialog.currentFont()));
 }
 
 } // namespace jex::objects::ui
