@@ -12,12 +12,7 @@ here=$(dirname "$0")
 
 start_with_mark "$program" "$script" "$out/before.xwd" || exit 0
 
-popup=""
-for _ in $(seq 1 50); do
-  popup=$(xdotool search --onlyvisible --name "Calculator popup" 2>/dev/null | head -1)
-  [ -n "$popup" ] && break
-  sleep 0.1
-done
+popup=$(wait_for_named_window "Calculator popup")
 echo "popup ${popup:-none}"
 [ -n "$popup" ] || exit 0
 eval "$(xdotool getwindowgeometry --shell "$popup")"

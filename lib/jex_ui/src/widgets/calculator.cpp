@@ -183,14 +183,11 @@ void Calculator::unaryOperatorClicked() {
 void Calculator::additiveOperatorClicked() {
     const QString op = qobject_cast<Button*>(sender())->text();
     double operand = displayValue();
-    if (!mMultiplicativeOperator.isEmpty()) {
-        if (!applyOperator(operand, mMultiplicativeOperator))
-            return showError();
-        showValue(mRunningFactor);
-        operand = mRunningFactor;
-        mRunningFactor = 0.0;
-        mMultiplicativeOperator.clear();
-    }
+    const bool multiplying = !mMultiplicativeOperator.isEmpty();
+    if (!finishMultiplication(operand))
+        return showError();
+    if (multiplying)
+        showValue(operand);
     if (!mAdditiveOperator.isEmpty()) {
         if (!applyOperator(operand, mAdditiveOperator))
             return showError();
@@ -221,13 +218,8 @@ void Calculator::equalClicked() {
     double operand = displayValue();
     if (mAwaitingOperand)
         emit onEqualClicked(operand);
-    if (!mMultiplicativeOperator.isEmpty()) {
-        if (!applyOperator(operand, mMultiplicativeOperator))
-            return showError();
-        operand = mRunningFactor;
-        mRunningFactor = 0.0;
-        mMultiplicativeOperator.clear();
-    }
+    if (!finishMultiplication(operand))
+        return showError();
     if (!mAdditiveOperator.isEmpty()) {
         if (!applyOperator(operand, mAdditiveOperator))
             return showError();
@@ -304,6 +296,19 @@ void Calculator::setMemory() {
 void Calculator::addToMemory() {
     equalClicked();
     mMemory += displayValue();
+}
+
+// A pending multiplication or division takes the operand, which becomes its result; false
+// for a division by zero.
+bool Calculator::finishMultiplication(double& operand) {
+    if (mMultiplicativeOperator.isEmpty())
+        return true;
+    if (!applyOperator(operand, mMultiplicativeOperator))
+        return false;
+    operand = mRunningFactor;
+    mRunningFactor = 0.0;
+    mMultiplicativeOperator.clear();
+    return true;
 }
 
 bool Calculator::applyOperator(double operand, const QString& op) {

@@ -55,6 +55,7 @@ private slots:
 private:
     Button* makeButton(const QString& text, void (Calculator::*slot)());
     bool applyOperator(double operand, const QString& op);
+    bool finishMultiplication(double& operand);
     void showError();
     void showValue(double value);
     double displayValue() const;
