@@ -1,6 +1,6 @@
 // The Form's mouse wheel and pinch: a plain wheel scrolls three single steps a notch, a wheel
 // with what the wheel flags ask for raises "MouseWheel", and a pinch without the pinch flag
-// arrives as a Control-wheel of 128.
+// arrives as a Control-wheel of 128. Its scroll area also draws the designer's grid.
 
 #include "ui_script_support.h"
 
@@ -145,6 +145,26 @@ TEST_P(Pinch, WithThePinchFlagIsAGestureOfTheStepsScaleChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SpreadOrNot, Pinch, ::testing::Bool());
+
+// The designer's grid on the Form's scroll area: points every 8 pixels from (8, 8) of the
+// outermost viewport, shown only once asked for.
+TEST_F(FormWheel, TheDesignersGridPutsAPointEveryEightPixels) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100; bgColor = 0xFFFFFFFF; }\n"),
+              std::vector<std::string>{});
+    base().show();
+    const auto black = [&](int x, int y) {
+        return area()->grab().toImage().pixelColor(area()->viewport()->mapTo(area(), QPoint(x, y))) == Qt::black;
+    };
+    EXPECT_FALSE(black(8, 8));
+    ASSERT_TRUE(QMetaObject::invokeMethod(area(), "showGrid", Q_ARG(bool, true)));
+    EXPECT_TRUE(black(8, 8));
+    EXPECT_TRUE(black(16, 24));
+    EXPECT_FALSE(black(9, 8));
+    EXPECT_FALSE(black(0, 0));
+    ASSERT_TRUE(QMetaObject::invokeMethod(area(), "setGridSize", Q_ARG(QSize, QSize(10, 5))));
+    EXPECT_TRUE(black(10, 5));
+    EXPECT_FALSE(black(8, 8));
+}
 
 } // namespace
 } // namespace jex::test
