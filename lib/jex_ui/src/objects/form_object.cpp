@@ -23,6 +23,7 @@ FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& 
     mScrollArea = area;
     area->setFrameShape(QFrame::NoFrame);
     area->setAttribute(Qt::WA_AcceptTouchEvents);
+    area->grabGesture(QJEXFlickSwipeGesture::gestureType());
     area->grabGesture(Qt::PinchGesture);
     mContent = new QFrame;
     mContent->setObjectName(QStringLiteral("jex-form-content"));
@@ -53,6 +54,7 @@ void FormObject::onInstancing() {
     };
     QJEXScrollAreaObject* area = mScrollArea.data();
     QObject::connect(area, &QJEXScrollAreaObject::wheeled, area, guarded(&FormObject::mouseWheeled));
+    QObject::connect(area, &QJEXScrollAreaObject::swiped, area, guarded(&FormObject::gestureSwiped));
     QObject::connect(area, &QJEXScrollAreaObject::pinched, area, guarded(&FormObject::gesturePinched));
 }
 

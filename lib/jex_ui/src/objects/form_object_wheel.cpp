@@ -1,5 +1,6 @@
-// The Form's mouse wheel and pinch: "MouseWheel" and "Gesture" by the Form's flags, else a
-// plain wheel scrolls the Form and a pinch acts as a Control-wheel.
+// The Form's mouse wheel, flick, swipe and pinch: "MouseWheel" and "Gesture" by the Form's
+// flags, else a plain wheel scrolls the Form, a swipe moves the mouse and a pinch acts as a
+// Control-wheel.
 
 #include <jex_ui/objects/form_object.h>
 
@@ -67,6 +68,33 @@ bool FormObject::performOnMouseWheel(const QPoint& pos, Qt::KeyboardModifiers mo
     // Whole notches only: a step below one notch does not scroll.
     bar->setValue(bar->value() - int(bar->singleStep() * (delta / 120) * 3));
     return true;
+}
+
+bool FormObject::hasUsableScrollBar() const {
+    if (!mScrollArea)
+        return false;
+    for (const QScrollBar* bar : {mScrollArea->horizontalScrollBar(), mScrollArea->verticalScrollBar()}) {
+        if (bar->isVisible() && bar->minimum() < bar->maximum())
+            return true;
+    }
+    return false;
+}
+
+// A Form that can scroll scrolls on a drag; otherwise a drag swipes (or moves the mouse
+// without the swipe flag) and a fast release flicks.
+void FormObject::gestureSwiped(QJEXFlickSwipeGesture* gesture) {
+    if (!mScrollArea || hasUsableScrollBar())
+        return;
+    const QPoint at = mScrollArea->mapFromGlobal(gesture->position().toPoint());
+    if (gesture->state() == QJEXFlickSwipeGesture::Swiping) {
+        if (mUseGesture & kGestureSwipe)
+            performOnGesture(kGestureSwipe, at.x(), at.y(), -1, 0, 0, 0, 0.0);
+        else
+            performOnMouseMove(at, Qt::NoModifier, Qt::NoButton);
+    } else if (gesture->state() == QJEXFlickSwipeGesture::Flicked && (mUseGesture & kGestureFlick)) {
+        performOnGesture(kGestureFlick, at.x(), at.y(), gesture->direction(), std::int64_t(gesture->velocity().x()),
+                         std::int64_t(gesture->velocity().y()), 0, 0.0);
+    }
 }
 
 // Without the pinch flag a pinch zooms as a Control-wheel would.

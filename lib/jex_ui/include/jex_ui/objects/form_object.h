@@ -16,6 +16,7 @@ class QWheelEvent;
 
 namespace jex::objects::ui {
 
+class QJEXFlickSwipeGesture;
 class QJEXScrollAreaObject;
 
 class FormObject : public LayoutContainerObject {
@@ -55,6 +56,10 @@ protected:
 private:
     void mouseWheeled(QWheelEvent* event);
     void gesturePinched(QPinchGesture* pinch);
+    void gestureSwiped(QJEXFlickSwipeGesture* gesture);
+    // Whether the Form's own scroll area has a visible bar with room to move: a drag then
+    // scrolls instead of swiping.
+    bool hasUsableScrollBar() const;
 
     QPointer<QJEXScrollAreaObject> mScrollArea;
     QPointer<QFrame> mContent;

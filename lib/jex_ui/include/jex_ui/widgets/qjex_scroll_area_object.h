@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QGesture>
+#include <QGestureRecognizer>
 #include <QPointF>
 #include <QScrollArea>
 #include <QSize>
@@ -32,6 +33,9 @@ public:
 
     QJEXFlickSwipeGesture() = default;
 
+    // The gesture type Qt gave the recogniser, registered on the first call.
+    static Qt::GestureType gestureType();
+
     const State& state() const { return mState; }
     void setState(const State& state) { mState = state; }
     QPointF position() const { return mPosition; }
@@ -44,10 +48,14 @@ public:
     void setDelta(const QPointF& delta) { mDelta = delta; }
 
 private:
+    friend class QJEXFlickSwipeGestureRecognizer;
+
     struct Sample {
         QPointF offset;
         std::int64_t ms = 0;
     };
+
+    static Qt::GestureType registeredGestureType;
 
     State mState = NoResult;
     QPointF mPosition;
@@ -57,6 +65,29 @@ private:
     bool mMoved = false;
     std::array<Sample, 10> mSamples{};
     QElapsedTimer mTimer;
+};
+
+// Recognises a one-finger drag (swiping) and its fast release (a flick with a direction).
+class QJEXFlickSwipeGestureRecognizer : public QGestureRecognizer {
+public:
+    QGesture* create(QObject* target) override;
+    Result recognize(QGesture* gesture, QObject* watched, QEvent* event) override;
+    void reset(QGesture* gesture) override;
+
+    int moveThreshold() const { return mMoveThreshold; }
+    int velocityWindow() const { return mVelocityWindow; }
+    int minSpeed() const { return mMinSpeed; }
+    int maxReleasePause() const { return mMaxReleasePause; }
+
+private:
+    // Pixels the finger may drift before it counts as moved.
+    int mMoveThreshold = 10;
+    // Milliseconds of the latest moves that make the release speed.
+    int mVelocityWindow = 100;
+    // Pixels a second a release must pass to have a direction.
+    int mMinSpeed = 100;
+    // Milliseconds after the last move from which a release is no flick.
+    int mMaxReleasePause = 200;
 };
 
 class QJEXScrollAreaObject : public QScrollArea {
