@@ -252,14 +252,6 @@ TEST_P(UnbuiltMembers, RaiseNotImplemented) {
 const UnbuiltCase kUnbuilt[] = {
     {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
     {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
-    {"l.setTimer(1.0);", "JEX::Common::UI::DisplayObject.setTimer"},
-    {"l.removeTimer();", "JEX::Common::UI::DisplayObject.removeTimer"},
-    {"l.setCursor();", "JEX::Common::UI::DisplayObject.setCursor"},
-    {"l.resetCursor();", "JEX::Common::UI::DisplayObject.resetCursor"},
-    {"l.setScrollPos(1);", "JEX::Common::UI::DisplayObject.setScrollPos"},
-    {"out.report(l.getScrollPos());", "JEX::Common::UI::DisplayObject.getScrollPos"},
-    {"out.report(l.grab());", "JEX::Common::UI::DisplayObject.grab"},
-    {"JEX::Common::UI::DisplayObject.showColorPicker();", "JEX::Common::UI::DisplayObject.showColorPicker"},
     {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
 };

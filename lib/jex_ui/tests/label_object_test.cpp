@@ -34,9 +34,10 @@ protected:
 
 TEST_F(Labels, ValueTitleFormatAndClear) {
     EXPECT_EQ(run("Label l { value = 12; }\nout.report(l.value, l.title);\n"
-                  "l.title = \"abc\"; out.report(l.value); l.format = \"#,##0\"; out.report(l.format);\n"),
-              (std::vector<std::string>{"12 \"12\"", "\"abc\"", "\"#,##0\""}));
-    EXPECT_EQ(text().text(), QStringLiteral("abc"));
+                  "l.title = \"abc\"; out.report(l.value); l.format = \"S1\"; out.report(l.format);\n"),
+              (std::vector<std::string>{"12 \"12\"", "\"abc\"", "\"S1\""}));
+    // The text is the value through the format: here the text from its second character.
+    EXPECT_EQ(text().text(), QStringLiteral("bc"));
     label().setImage(pixmap(10, 10));
     run("l.clear();\n");
     EXPECT_EQ(text().text(), QString());

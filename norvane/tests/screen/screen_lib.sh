@@ -30,6 +30,18 @@ start_program() {
   echo "window ${win:-none}"
 }
 
+# Prints the id of the first visible window whose name matches $1, waiting five seconds at
+# most; empty when none shows.
+wait_for_named_window() {
+  local found=""
+  for _ in $(seq 1 50); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # Starts the launcher as start_program does, ends it when the calling script ends, and waits
 # for the green mark the screen scripts put at their form's corner, dumping the screen into $3:
 # prints "green BOX" and sets $x0 and $y0 to the mark's corner. Fails when no window or no

@@ -489,6 +489,12 @@ void DisplayObject::connectFilter() {
         filter, &QEventFilter::mouseMove, filter,
         guarded([](DisplayObject& o, QPoint p, Mods m, Qt::MouseButtons b) { return o.performOnMouseMove(p, m, b); }),
         Qt::DirectConnection);
+    // Every timer of the widget is reported; the widget still gets the event.
+    QObject::connect(filter, &QEventFilter::timer, filter, guarded([](DisplayObject& o, int_t id) {
+                         o.performOnTimer(id);
+                         return false;
+                     }),
+                     Qt::DirectConnection);
     // A scroll area reports its scroll bars' moves, vertical and horizontal.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
         QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, filter, guarded([](DisplayObject& o, int) {
@@ -543,6 +549,7 @@ QJEXScalableLayout* DisplayObject::parentLayout() const {
 }
 
 void DisplayObject::onUnlinking() {
+    stopTimer();
     if (QJEXScalableLayout* layout = parentLayout(); layout && mWidget)
         layout->removeWidget(mWidget);
     if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
@@ -617,6 +624,9 @@ void DisplayObject::onSyncingAll() {
     mWidget->setProperty("jex_frame", mFrame);
     if (mFrameDirty) {
         mFrameDirty = false;
+        // The prototype of a control array lines its elements up from its corner.
+        if (isArrayPrototype() && (mLayoutType < 2 || mLayoutType == constants::LAYOUT_OPTIMAL))
+            doLayoutArray(arrayLayoutTypeFor(mLayoutType), mFrame.topLeft());
         applyGeometry();
         if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
             container->doLayout(*this);

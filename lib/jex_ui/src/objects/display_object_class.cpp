@@ -83,7 +83,8 @@ const ClassSpec& DisplayObject::spec() {
         ApiInfo(1), className(u"JEX::Common::UI::DisplayObject"), className(u"JEX::Common::Core::Object"), {},
         ClassFeature::Cloneable | ClassFeature::Abstract, enums(), {},
         {
-            // The pickers' dialogs are not built yet.
+            declareMethod(ApiInfo::hidden(8), u"showCalculator", MM::None,
+                          signature(u"num? ([num currentValue[, str title[, int x[, int y[, int width[, int height]]]]]])")),
             declareMethod(ApiInfo(1), u"showCalendar", MM::None,
                           signature(u"? ([dt currentDate[, str title[, dt minDate[, dt maxDate[, int x[, int y[, "
                                      u"int width[, int height]]]]]]]])")),
@@ -114,20 +115,27 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
             declareProperty(ApiInfo(1), u"clipTop", RW, u"int"),
+            declareProperty(ApiInfo(1), u"layout", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
+            declareProperty(ApiInfo(1), u"layoutMargin", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
+            declareProperty(ApiInfo(1), u"layoutSpacing", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
             declareProperty(ApiInfo::hidden(1), u"_optionalStyle", RW, u"str"),
             declareProperty(ApiInfo::hidden(6), u"_styleSheetId", PropertyModifier::Readable, u"str"),
         },
         {
-            // Message boxes, menus, timers, cursors, scroll positions and grabs are not built yet.
+            // Message boxes and menus are not built yet.
             declareMethod(ApiInfo(1), u"messageBox", MM::Constant, signature(u"int (str message[, str title[, int flags]])")),
             declareMethod(ApiInfo(1), u"popupMenu", MM::Constant, signature(u"int (... menus)")),
             declareMethod(ApiInfo(1), u"setTimer", MM::None, signature(u"void (num sec[, bool oneShot])")),
             declareMethod(ApiInfo(1), u"removeTimer", MM::None, signature(u"void ()")),
-            declareMethod(ApiInfo(1), u"setCursor", MM::None, signature(u"void ([str iconUrl])")),
+            declareMethod(ApiInfo(1), u"setCursor", MM::None,
+                          {&signature(u"void ()"), &signature(u"void (Image icon)"),
+                           &signature(u"void (readable iconData)"), &signature(u"void (str iconUrl)")}),
             declareMethod(ApiInfo(1), u"resetCursor", MM::None, signature(u"void ()")),
             declareMethod(ApiInfo(1), u"setScrollPos", MM::None, signature(u"void (int pos[, int direction])")),
             declareMethod(ApiInfo(1), u"getScrollPos", MM::Constant, signature(u"int  ([int direction])")),
-            declareMethod(ApiInfo(1), u"grab", MM::Constant, signature(u"? ()")),
+            declareMethod(ApiInfo(1), u"grab", MM::Constant, signature(u"Image ()")),
+            declareMethod(ApiInfo::hidden(1), u"<updateLayout>", MM::None, signature(u"void ()")),
+            declareMethod(ApiInfo::hidden(8), u"_dumpNativeTree", MM::Constant, signature(u"void ()")),
         },
         {
             EventSpec(ApiInfo(1), sym(u"Clicked"), EventModel::Send),
@@ -264,10 +272,38 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
             of(o).setPlacement(placement->placementInfo());
         },
         TypeInfo::Unspecified(), N);
-    registerNotImplementedMethods(*cls, kName,
-                                  {u"messageBox", u"popupMenu", u"setTimer", u"removeTimer", u"setCursor",
-                                   u"resetCursor", u"setScrollPos", u"getScrollPos", u"grab"});
-    registerNotImplementedStaticMethods(*cls, kName, {u"showCalendar", u"showColorPicker", u"showFontSelector"});
+    // The arrangement of a control array, set once on the array for all its elements.
+    constexpr NodeType AP = NodeType::ArrayPrototype;
+    cls->registerMemberProperty(
+        sym(u"layout"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutType()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutType(v.toInteger()); }, TypeInfo::Integer(false), AP);
+    cls->registerMemberProperty(
+        sym(u"layoutMargin"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutMargin()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutMargin(v.toInteger()); }, TypeInfo::Integer(false), AP);
+    cls->registerMemberProperty(
+        sym(u"layoutSpacing"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutSpacing()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutSpacing(v.toInteger()); }, TypeInfo::Integer(false), AP);
+    registerNotImplementedMethods(*cls, kName, {u"messageBox", u"popupMenu"});
+    // The cursor and scroll members go through the virtual table: subclasses override them.
+    const auto member = [&cls, of](const char16_t* name, ApiVersion since, auto function) {
+        cls->registerMemberMethod(
+            symbol_t(string_t(name)), since,
+            [of, function](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*function)(std::move(args)); },
+            N);
+    };
+    member(u"setTimer", 1, &DisplayObject::fncSetTimer);
+    member(u"removeTimer", 1, &DisplayObject::fncRemoveTimer);
+    member(u"setCursor", 1, &DisplayObject::fncSetCursor);
+    member(u"resetCursor", 1, &DisplayObject::fncResetCursor);
+    member(u"setScrollPos", 1, &DisplayObject::fncSetScrollPos);
+    member(u"getScrollPos", 1, &DisplayObject::fncGetScrollPos);
+    member(u"grab", 1, &DisplayObject::fncGrab);
+    member(u"<updateLayout>", 1, &DisplayObject::fncUpdateLayout);
+    member(u"_dumpNativeTree", 8, &DisplayObject::fnc_dumpNativeTree);
+    cls->registerStaticMethod(sym(u"showCalculator"), 8, Class::StaticInvoker(&DisplayObject::fncShowCalculator));
+    cls->registerStaticMethod(sym(u"showCalendar"), 1, Class::StaticInvoker(&DisplayObject::fncShowCalendar));
+    cls->registerStaticMethod(sym(u"showColorPicker"), 1, Class::StaticInvoker(&DisplayObject::fncShowColorPicker));
+    cls->registerStaticMethod(sym(u"showFontSelector"), 1, Class::StaticInvoker(&DisplayObject::fncShowFontSelector));
     return cls;
 }
 

@@ -3,6 +3,7 @@
 
 #include <jex_ui/objects/form_object.h>
 
+#include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
@@ -18,10 +19,12 @@ namespace jex::objects::ui {
 
 FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : LayoutContainerObject(context, cls, subType) {
-    auto* area = new QScrollArea;
+    auto* area = new QJEXScrollAreaObject;
     mScrollArea = area;
     area->setFrameShape(QFrame::NoFrame);
     area->setAttribute(Qt::WA_AcceptTouchEvents);
+    area->grabGesture(QJEXFlickSwipeGesture::gestureType());
+    area->grabGesture(Qt::PinchGesture);
     mContent = new QFrame;
     mContent->setObjectName(QStringLiteral("jex-form-content"));
     mContent->setPalette(QPalette(Qt::transparent));
@@ -33,6 +36,27 @@ FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& 
 }
 
 FormObject::~FormObject() = default;
+
+// The handlers run inside the actor's context, and not at all when it cannot be entered.
+void FormObject::onInstancing() {
+    LayoutContainerObject::onInstancing();
+    if (!mScrollArea)
+        return;
+    const Handle::Id id = handleId();
+    const auto guarded = [id](auto call) {
+        return [id, call](auto* arg) {
+            const Reference::Local<FormObject> form(id);
+            if (!form)
+                return;
+            const ActorContextScope scope = form->context().enter();
+            (form.get()->*call)(arg);
+        };
+    };
+    QJEXScrollAreaObject* area = mScrollArea.data();
+    QObject::connect(area, &QJEXScrollAreaObject::wheeled, area, guarded(&FormObject::mouseWheeled));
+    QObject::connect(area, &QJEXScrollAreaObject::swiped, area, guarded(&FormObject::gestureSwiped));
+    QObject::connect(area, &QJEXScrollAreaObject::pinched, area, guarded(&FormObject::gesturePinched));
+}
 
 const ClassSpec& FormObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;

@@ -169,7 +169,7 @@ Primitive LabelObject::emptyValue() const {
 
 void LabelObject::setValue(const Variant& value) {
     mValue = rawSubType().empty() ? value.toPrimitive() : variantToSubtype(value);
-    DisplayObject::setTitle(mValue.toQString());
+    showValue();
 }
 
 void LabelObject::setTitle(const QString& title) {
@@ -177,11 +177,15 @@ void LabelObject::setTitle(const QString& title) {
     DisplayObject::setTitle(title);
 }
 
-// The value's text; formatting by the format text belongs to the display core's value
-// formatting, which is not built yet.
 void LabelObject::setFormat(const QString& format) {
     mFormat = format;
-    DisplayObject::setTitle(mValue.toQString());
+    showValue();
+}
+
+// The value's display text through the format text; the label's declared type chooses the
+// formatter.
+void LabelObject::showValue() {
+    DisplayObject::setTitle(formatValue(mValue, string_t(mFormat), constants::FORMAT_VALUE_NONE).q_str());
 }
 
 void LabelObject::applyTitle() {

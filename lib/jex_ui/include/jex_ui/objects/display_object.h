@@ -44,6 +44,20 @@ namespace jex::objects::ui {
 class ContainerObject;
 class ImageObject;
 
+namespace constants {
+
+// Option bits of the display text of a value: 0x1 puts a zero-width space in place of each
+// carriage return and each line feed (grid cells, which show one line).
+// How the elements of a control array line up from their prototype's top-left corner.
+enum LayoutType : std::int64_t { LAYOUT_VERTICAL = 0, LAYOUT_HORIZONTAL = 1, LAYOUT_BLANK = 3, LAYOUT_OPTIMAL = 4 };
+
+enum FormatValueOption : std::int64_t {
+    FORMAT_VALUE_NONE = 0,
+    FORMAT_VALUE_LINE_BREAKS_TO_ZERO_WIDTH_SPACE = 0x1,
+};
+
+} // namespace constants
+
 class DisplayObject : public core::Object, public IJEXDisplayObject {
 public:
     DisplayObject(ActorContext& context, const Class& cls, const symbol_t& subType);
@@ -186,6 +200,42 @@ public:
     // Hands the frame and everything else dirty to the widget now.
     void applyNow() { onSyncingAll(); }
 
+    // --- control arrays (set on the prototype) and hit testing ---
+    std::int64_t layoutType() const { return mLayoutType; }
+    std::int64_t layoutMargin() const { return mLayoutMargin; }
+    std::int64_t layoutSpacing() const { return mLayoutSpacing; }
+    // Each stores the value and marks the frame dirty, so the next sync lays the array out.
+    void setLayoutType(std::int64_t type);
+    void setLayoutMargin(std::int64_t margin);
+    void setLayoutSpacing(std::int64_t spacing);
+    // The child whose widget lies under a point of this object's widget; null for none.
+    LocalReference childAt(std::int64_t x, std::int64_t y) const;
+    // The chain of nested objects under the point, from the direct child down.
+    std::vector<LocalReference> descendantsAt(std::int64_t x, std::int64_t y) const;
+
+    // --- script utilities: timer, cursor, scroll position, snapshot, pickers ---
+    // Starts the object's one timer anew (seconds, optional one-shot flag).
+    Variant fncSetTimer(std::vector<Variant>&& args);
+    Variant fncRemoveTimer(std::vector<Variant>&& args);
+    // The Qt id of the running timer; 0 while none runs.
+    int timerId() const { return mTimerId; }
+    virtual Variant fncSetCursor(std::vector<Variant>&& args);
+    virtual Variant fncResetCursor(std::vector<Variant>&& args);
+    virtual Variant fncSetScrollPos(std::vector<Variant>&& args);
+    virtual Variant fncGetScrollPos(std::vector<Variant>&& args) const;
+    Variant fncGrab(std::vector<Variant>&& args) const;
+    Variant fncUpdateLayout(std::vector<Variant>&& args);
+    Variant fnc_dumpNativeTree(std::vector<Variant>&& args) const;
+    static Variant fncShowCalculator(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncShowCalendar(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncShowColorPicker(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncShowFontSelector(ActorContext& context, std::vector<Variant>&& args);
+
+    // The display text of a value of a type, through the format text when there is one.
+    static string_t formatValue(ActorContext& context, Primitive::Type type, const Primitive& value,
+                                const string_t& format, constants::FormatValueOption option);
+    static string_t applyFormatValueOption(const string_t& text, constants::FormatValueOption option);
+
     // The name a key event carries for a Qt key code (the previous generation's in
     // compatibility mode): a key without a row is its decimal code.
     static string_t keyNameFromKeyCode(std::int64_t code, bool compat);
@@ -246,9 +296,24 @@ protected:
     // object shows nothing afterwards.
     virtual void releaseWidget();
 
+    // The value's display text with the object's declared type choosing the formatter.
+    string_t formatValue(const Primitive& value, const string_t& format, constants::FormatValueOption option) const;
+    // Moves the vertical (4) or else the horizontal scroll bar of a scrolling widget.
+    void setScrollPos(std::int64_t direction, int position);
+    // Moves the elements of the array this object is the prototype of, from the origin.
+    void doLayoutArray(std::int64_t type, const QPoint& origin);
+    // The arrangement the prototype's class gives an optimal layout: horizontal but for check
+    // and option items, which are sized to their content.
+    virtual std::int64_t arrayLayoutTypeFor(std::int64_t type) const { return type == 4 ? 1 : type; }
+    // Raises "Timer" for the timer that setTimer started; other timers of the widget pass.
+    virtual void performOnTimer(std::int64_t id);
+    // A scroll position set before the first sync is applied once the widget is laid out.
+    void onAfterFirstSync() override;
+
 private:
     void onSyncingAll();
     void connectFilter();
+    void stopTimer();
     void applyStyleSheet();
     void applyOpacity();
     void applyClip(const ScaleFactor& scale);
@@ -298,6 +363,14 @@ private:
     bool mStyleDirty = true;
     // Set by a new tab index and by linking: the parent container orders the object again.
     bool mTabIndexDirty = true;
+    std::int64_t mLayoutType = 0;
+    std::int64_t mLayoutMargin = 0;
+    std::int64_t mLayoutSpacing = 0;
+    int mTimerId = 0;
+    bool mTimerOneShot = false;
+    // A scroll position a script set before the first sync: direction 1 is none.
+    std::int64_t mPendingScrollDirection = 1;
+    int mPendingScrollPosition = 0;
 
     JEX_CORE_CLASS_GLUE(DisplayObject)
 };

@@ -11,9 +11,13 @@
 #include <cstdint>
 
 class QFrame;
-class QScrollArea;
+class QPinchGesture;
+class QWheelEvent;
 
 namespace jex::objects::ui {
+
+class QJEXFlickSwipeGesture;
+class QJEXScrollAreaObject;
 
 class FormObject : public LayoutContainerObject {
 public:
@@ -36,13 +40,28 @@ protected:
     // A changed scale is announced to the descendants at the next sync, geometry first.
     void setUnitGeometryScale(const ScaleFactor& scale);
     void setUnitFontScale(double scale);
+    void onInstancing() override;
     void onSyncing(bool& heavy) override;
     void onCloning(IJEXObject& clone) const override;
     // Now: the content widget covers every child and the viewport; else at the next sync.
     void recalcSize(bool now) override;
+    // "MouseWheel" for a wheel with what the wheel flags ask for; else a plain wheel scrolls
+    // three single steps a notch. True when the wheel was used.
+    virtual bool performOnMouseWheel(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons,
+                                     std::int64_t delta);
+    // "Gesture" of a kind the gesture flags enable; true when enabled.
+    virtual bool performOnGesture(std::int64_t kind, std::int64_t x, std::int64_t y, std::int64_t direction,
+                                  std::int64_t a, std::int64_t b, std::int64_t c, double d);
 
 private:
-    QPointer<QScrollArea> mScrollArea;
+    void mouseWheeled(QWheelEvent* event);
+    void gesturePinched(QPinchGesture* pinch);
+    void gestureSwiped(QJEXFlickSwipeGesture* gesture);
+    // Whether the Form's own scroll area has a visible bar with room to move: a drag then
+    // scrolls instead of swiping.
+    bool hasUsableScrollBar() const;
+
+    QPointer<QJEXScrollAreaObject> mScrollArea;
     QPointer<QFrame> mContent;
     ScaleFactor mUnitGeometryScale;
     double mUnitFontScale = 1.0;

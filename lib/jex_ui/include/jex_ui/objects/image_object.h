@@ -21,6 +21,8 @@ namespace jex::objects::ui {
 
 // A movie over its own copy of the bytes.
 class QJEXMovie : public QMovie {
+    Q_OBJECT
+
 public:
     QJEXMovie() = default;
     QJEXMovie(const QJEXMovie& other);

@@ -72,6 +72,7 @@ protected:
 private:
     // What the empty text is in the object's subtype.
     Primitive emptyValue() const;
+    void showValue();
     void updateImage();
     // The text widget's own rules: no border, the object's text colours.
     void applyTextStyle();

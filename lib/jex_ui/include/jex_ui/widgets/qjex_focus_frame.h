@@ -34,6 +34,8 @@ private:
 // Paints its style sheet's border over the whole frame, without the standard frame's clip
 // to the watched widget's visible part.
 class QJEXFocusFrame : public QFocusFrame {
+    Q_OBJECT
+
 public:
     QJEXFocusFrame();
 

@@ -1,0 +1,127 @@
+// The meta-objects of the library's Qt classes: the class name, the Qt base, the signals and
+// slots in index order with their argument types, and the one property. Classes a later part
+// of the library adds get their row here.
+
+#include "widgets/calculator.h"
+#include "widgets/font_dialog.h"
+
+#include <jex_ui/objects/image_object.h>
+#include <jex_ui/widgets/calculator_dialog.h>
+#include <jex_ui/widgets/calendar_dialog.h>
+#include <jex_ui/widgets/qjex_button.h>
+#include <jex_ui/widgets/qjex_focus_frame.h>
+#include <jex_ui/widgets/qjex_label.h>
+#include <jex_ui/widgets/qjex_scroll_area_object.h>
+#include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/qflex_view_widget.h>
+#include <jex_ui/widgets/input_mode.h>
+
+#include <gtest/gtest.h>
+
+#include <QMetaMethod>
+#include <QMetaObject>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using namespace objects::ui;
+
+struct ContractCase {
+    const QMetaObject* meta;
+    const char* name;
+    const char* base;
+    // "signal name(types)" or "slot name(types)", in index order.
+    std::vector<std::string> methods;
+    std::vector<std::string> properties;
+};
+
+std::vector<std::string> methodsOf(const QMetaObject& meta) {
+    std::vector<std::string> out;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        const char* kind = method.methodType() == QMetaMethod::Signal ? "signal " : method.methodType() == QMetaMethod::Slot ? "slot " : "method ";
+        out.push_back(kind + method.methodSignature().toStdString());
+    }
+    return out;
+}
+
+std::vector<std::string> propertiesOf(const QMetaObject& meta) {
+    std::vector<std::string> out;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i)
+        out.push_back(std::string(meta.property(i).typeName()) + " " + meta.property(i).name());
+    return out;
+}
+
+class QtClassContract : public ::testing::TestWithParam<ContractCase> {};
+
+TEST_P(QtClassContract, HoldsItsNameBaseMethodsAndProperty) {
+    const ContractCase& c = GetParam();
+    EXPECT_STREQ(c.meta->className(), c.name);
+    ASSERT_NE(c.meta->superClass(), nullptr);
+    EXPECT_STREQ(c.meta->superClass()->className(), c.base);
+    EXPECT_EQ(methodsOf(*c.meta), c.methods);
+    EXPECT_EQ(propertiesOf(*c.meta), c.properties);
+    EXPECT_EQ(c.meta->classInfoCount(), c.meta->classInfoOffset());
+    EXPECT_EQ(c.meta->enumeratorCount(), c.meta->enumeratorOffset());
+    EXPECT_EQ(c.meta->constructorCount(), 0);
+}
+
+const ContractCase kClasses[] = {
+    {&Button::staticMetaObject, "Button", "QToolButton", {}, {}},
+    {&Calculator::staticMetaObject,
+     "Calculator",
+     "QWidget",
+     {"signal onEqualClicked(double)", "slot digitClicked()", "slot unaryOperatorClicked()",
+      "slot additiveOperatorClicked()", "slot multiplicativeOperatorClicked()", "slot equalClicked()",
+      "slot pointClicked()", "slot changeSignClicked()", "slot backspaceClicked()", "slot clear()", "slot clearAll()",
+      "slot clearMemory()", "slot readMemory()", "slot setMemory()", "slot addToMemory()"},
+     {}},
+    {&CalculatorDialog::staticMetaObject, "CalculatorDialog", "QDialog", {}, {}},
+    {&CalendarDialog::staticMetaObject,
+     "jex::CalendarDialog",
+     "QDialog",
+     {"signal activated(QDate)", "signal newDateSelected(QDate)", "signal hidingCalendar(QDate)",
+      "signal resetButton()", "slot dateSelected(QDate)", "slot dateSelectionChanged()"},
+     {}},
+    {&QJEXScrollAreaObject::staticMetaObject,
+     "jex::objects::ui::QJEXScrollAreaObject",
+     "QScrollArea",
+     {"signal swiped(QJEXFlickSwipeGesture*)", "signal pinched(QPinchGesture*)", "signal wheeled(QWheelEvent*)",
+      "slot showGrid(bool)", "slot setGridSize(QSize)"},
+     {}},
+    {&FontDialog::staticMetaObject,
+     "FontDialog",
+     "QDialog",
+     {"signal currentFontChanged(QFont)", "signal fontSelected(QFont)", "slot _q_sizeChanged(QString)",
+      "slot _q_familyHighlighted(int)", "slot _q_writingSystemHighlighted(int)", "slot _q_sizeHighlighted(int)",
+      "slot _q_updateSample()"},
+     {"QFont currentFont"}},
+    {&QJEXFontListView::staticMetaObject, "QJEXFontListView", "QListView", {"signal highlighted(int)"}, {}},
+    {&QJEXTextBox::staticMetaObject,
+     "jex::QJEXTextBox",
+     "QLineEdit",
+     {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "signal inputMethod(QString,QString)",
+      "signal overwriteModeChanged()", "slot paste()"},
+     {}},
+    {&QFlexViewWidget::staticMetaObject,
+     "jex::QFlexViewWidget",
+     "QAbstractScrollArea",
+     {"signal draw(QStylePainter*)", "signal scrolledBy(int,int)", "signal inputMethod(QInputMethodEvent*)",
+      "signal wheeled(QWheelEvent*)", "signal resized()"},
+     {}},
+    {&QCaretStyle::staticMetaObject, "jex::QCaretStyle", "QProxyStyle", {}, {}},
+    {&QInputModeValidator::staticMetaObject, "jex::QInputModeValidator", "QValidator", {}, {}},
+    {&QJEXFlickSwipeGesture::staticMetaObject, "jex::objects::ui::QJEXFlickSwipeGesture", "QGesture", {}, {}},
+    {&QJEXButton::staticMetaObject, "jex::objects::ui::QJEXButton", "QPushButton", {}, {}},
+    {&QJEXWordWrapLabel::staticMetaObject, "jex::objects::ui::QJEXWordWrapLabel", "QLabel", {}, {}},
+    {&QJEXCommonUiLabelWidget::staticMetaObject, "jex::objects::ui::QJEXCommonUiLabelWidget", "QLabel", {}, {}},
+    {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
+    {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
+
+} // namespace
+} // namespace jex::test
