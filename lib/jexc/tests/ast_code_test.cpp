@@ -347,6 +347,38 @@ TEST(AstFoldStack, DirectChainsAndReflectRightHandSides) {
     EXPECT_TRUE(m.isDirectNode());
 }
 
+TEST(AstFoldStack, TheCompilersOwnKindsAreToldApartByTheirTag) {
+    Compilation comp;
+    Context& ctx = comp.context;
+    TestDecl owner(ctx, R(0, 1));
+    CodeSection main(ctx, R(0, 1), SectionType::Main, owner, stmt_list_t());
+    auto block = ctx.make<BlockStmt>(R(0, 1), SourceLocation(0), SourceLocation(1), stmt_list_t());
+    auto objects = ctx.make<ObjectDeclStmt>(R(0, 1), std::vector<ObjectDeclStmt::Part>());
+    auto null = ctx.make<NullStmt>(R(0, 1));
+    auto plain = ctx.make<ActionStmt>(R(0, 1), QString(), nullptr);
+
+    Stmt* asStmt = block.get();
+    EXPECT_EQ(node_cast<BlockStmt>(asStmt), block.get());
+    EXPECT_EQ(node_cast<ObjectDeclStmt>(asStmt), nullptr);
+    EXPECT_EQ(node_cast<BlockStmt>(static_cast<Stmt*>(nullptr)), nullptr);
+    const Stmt* constStmt = objects.get();
+    EXPECT_EQ(node_cast<ObjectDeclStmt>(constStmt), objects.get());
+    EXPECT_EQ(plain->kind(), NodeKind::Other);
+    EXPECT_EQ(node_cast<BlockStmt>(static_cast<Stmt*>(plain.get())), nullptr);
+    EXPECT_EQ(&node_as<CodeSection>(static_cast<const ASTNode&>(main)), &main);
+
+    FoldStack& fs = main.foldStack();
+    FoldStack::Scope section(fs, &main);
+    FoldStack::Scope b(fs, block.get());
+    EXPECT_TRUE(b.isDirectNode());
+    FoldStack::Scope o(fs, objects.get());
+    EXPECT_TRUE(o.isDirectNode());
+    FoldStack::Scope n(fs, null.get());
+    EXPECT_FALSE(n.isDirectNode());
+    FoldStack::Scope underNull(fs, block.get());
+    EXPECT_FALSE(underNull.isDirectNode());
+}
+
 TEST(AstFoldStack, SuperCallsAndStatementsInObjectBodies) {
     Compilation comp;
     Context& ctx = comp.context;

@@ -132,6 +132,27 @@ TEST(AbstractLexer, StepsBackAndReadsAgain) {
     EXPECT_EQ(text(lexer.nextToken()), "a");
 }
 
+TEST(AbstractLexer, ReleasedTokensAreTokenizedAgainWithTheSameAnswers) {
+    const SourceHolder src = holder(u"a /* c */ b\nc");
+    PlainLexer lexer(src);
+    const std::vector<Token> before = lexer.tokens();
+    EXPECT_EQ(text(lexer.nextToken()), "a");
+    EXPECT_EQ(text(lexer.nextToken()), "b");
+    lexer.releaseTokens();
+    EXPECT_EQ(lexer.resolveCalls, 1);
+    // The cursor keeps its place in the list made again.
+    EXPECT_EQ(text(lexer.curToken()), "b");
+    EXPECT_EQ(lexer.resolveCalls, 2);
+    EXPECT_EQ(text(lexer.nextToken()), "c");
+    const std::vector<Token>& after = lexer.tokens();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].type, before[i].type) << i;
+        EXPECT_EQ(after[i].range, before[i].range) << i;
+    }
+    EXPECT_EQ(lexer.findTokenPos(SourceLocation(5)).id(), 0u); // the comment after "a"
+}
+
 TEST(AbstractLexer, InsertedTokenIsReadInFrontOfTheCurrentOne) {
     const SourceHolder src = holder(u"x = 1\ny");
     PlainLexer lexer(src);

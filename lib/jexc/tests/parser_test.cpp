@@ -61,6 +61,17 @@ TEST(ScriptParser, EmptySourceIsAnEmptyTranslationUnit) {
     }
 }
 
+TEST(ScriptParser, NodesMadeAfterTheParseAreStillTrimmedToTheirTokens) {
+    // The parse frees its token list; a later node's range is trimmed from a list made again.
+    Script script(q(u"x = 1; /* note */\n  y = 2;"));
+    ASSERT_TRUE(script.parse());
+    using jex::compiler::common::SourceLocation;
+    using jex::compiler::common::SourceRange;
+    const auto stmt = script.context().make<ast::NullStmt>(SourceRange(SourceLocation(6), SourceLocation(27)));
+    EXPECT_EQ(stmt->range().begin().pos(), 20);
+    EXPECT_EQ(stmt->range().end().pos(), 26);
+}
+
 TEST(ScriptParser, ResourceDirectiveSetsTheExternalResourcePath) {
     Script script(q(u"@resource \"res/strings.xml\"\nx = 1;"));
     ASSERT_TRUE(script.parse());

@@ -82,6 +82,10 @@ void AbstractLexer::insertToken(Token newToken) {
     mInsertedToken = newToken;
 }
 
+void AbstractLexer::releaseTokens() noexcept {
+    std::vector<Token>().swap(mTokens);
+}
+
 token_pos_t AbstractLexer::findTokenPos(SourceLocation location, bool& notInToken) {
     ensureTokens();
     notInToken = true;

@@ -13,11 +13,11 @@ bool endsInBlock(const ast::Expr& expr) noexcept {
     // A loop, not recursion: a long chain of assignments nests as deep as it is long.
     const ast::Expr* e = &expr;
     while (e) {
-        if (dynamic_cast<const ast::ScopeExpr*>(e))
+        if (ast::node_cast<ast::ScopeExpr>(e))
             return true;
-        if (const auto* unary = dynamic_cast<const ast::UnaryOperator*>(e))
+        if (const auto* unary = ast::node_cast<ast::UnaryOperator>(e))
             e = unary->operand.get();
-        else if (const auto* binary = dynamic_cast<const ast::BinaryOperator*>(e))
+        else if (const auto* binary = ast::node_cast<ast::BinaryOperator>(e))
             e = binary->rhs.get();
         else
             return false;
@@ -25,7 +25,7 @@ bool endsInBlock(const ast::Expr& expr) noexcept {
     return false;
 }
 
-bool isScopeExpr(const ast::Expr& expr) noexcept { return dynamic_cast<const ast::ScopeExpr*>(&expr) != nullptr; }
+bool isScopeExpr(const ast::Expr& expr) noexcept { return ast::node_cast<ast::ScopeExpr>(&expr) != nullptr; }
 
 symbol_t joinSymbols(const symbol_t& head, char16_t separator, const symbol_t& tail) {
     string_t text = head.str();

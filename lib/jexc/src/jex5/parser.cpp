@@ -39,6 +39,8 @@ bool Parser::parse() {
     }
     if (const auto& root = mContext.rootNode())
         root->fold();
+    // Every node has its trimmed range now: code generation reads no token.
+    mLexer.releaseTokens();
     if (mContext.isGenerateMetaInfoEnabled()) {
         // The lexer's list leaves comments out: tokenize again, as the lexer does, keeping them.
         mContext.implementCommentInfo(

@@ -47,6 +47,9 @@ public:
     // Makes the zero-length token the next one read. A parser that inserts in front of the
     // current token follows this with ungetToken. Only one token can wait at a time.
     void insertToken(Token newToken);
+    // Frees the token list, which is most of a parse's memory, once the parse no longer needs
+    // it. A later read tokenizes the text again, so every answer stays the same.
+    void releaseTokens() noexcept;
 
     // The token holding the location (notInToken false), or the token after which the
     // location lies in a gap (notInToken true); none before the first token.

@@ -26,32 +26,32 @@ string_t sectionName(const ast::Context& ctx, const ast::CodeSection& section) {
     case Type::Main:
         return string_t(u"main");
     case Type::Namespace:
-        return quoted(u"ns'", ctx.combine(dynamic_cast<const ast::NamespaceDecl&>(owner).fullName));
+        return quoted(u"ns'", ctx.combine(ast::node_as<ast::NamespaceDecl>(owner).fullName));
     case Type::Class:
-        return quoted(u"class'", dynamic_cast<const ast::ClassDecl&>(owner).name.str());
+        return quoted(u"class'", ast::node_as<ast::ClassDecl>(owner).name.str());
     case Type::Method: {
-        const auto& method = dynamic_cast<const ast::MethodDecl&>(owner);
+        const auto& method = ast::node_as<ast::MethodDecl>(owner);
         return member(u"mtd'", method.ownerClass, method.name);
     }
     case Type::PropertyInit:
     case Type::Getter:
     case Type::Setter: {
-        const auto& prop = dynamic_cast<const ast::PropertyDecl&>(owner);
+        const auto& prop = ast::node_as<ast::PropertyDecl>(owner);
         const char16_t* kind = section.sectionType() == Type::PropertyInit ? u"propInit'"
                                : section.sectionType() == Type::Getter     ? u"getter'"
                                                                            : u"setter'";
         return member(kind, prop.ownerClass, prop.name);
     }
     case Type::Function:
-        return quoted(u"func'", dynamic_cast<const ast::FunctionDecl&>(owner).name.str());
+        return quoted(u"func'", ast::node_as<ast::FunctionDecl>(owner).name.str());
     case Type::Lambda:
         return string_t(u"lambda");
     case Type::Constant:
-        if (const auto* c = dynamic_cast<const ast::ClassConstantDecl*>(&owner)) {
+        if (const auto* c = ast::node_cast<ast::ClassConstantDecl>(&owner)) {
             JEX_ASSERT(c->ownerClass != nullptr);
             return quoted(u"const'", c->ownerClass->name.str() + string_t(u".") + c->name.str());
         }
-        if (const auto* c = dynamic_cast<const ast::NamespaceConstantDecl*>(&owner))
+        if (const auto* c = ast::node_cast<ast::NamespaceConstantDecl>(&owner))
             return quoted(u"const'", c->name.str());
         JEX_ASSERT(false);
         break;

@@ -73,7 +73,7 @@ ClassDecl::ClassDecl(Context& context, const SourceRange& range, annotation_ids_
     stmt_list_t body;
     body.reserve(parts.stmts.size());
     for (auto& stmt : parts.stmts) {
-        const auto* init = dynamic_cast<const PropertyInitStmt*>(stmt.get());
+        const auto* init = node_cast<PropertyInitStmt>(stmt.get());
         if (!init || !init->decl->modifiers.isStatic() || init->decl->variables.empty()) {
             body.push_back(std::move(stmt));
             continue;

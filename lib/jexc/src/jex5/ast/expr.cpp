@@ -67,7 +67,7 @@ BinaryOperator::~BinaryOperator() {
     // Each link taken out before it goes leaves nothing below it to release recursively.
     ExprPtr next = std::move(lhs);
     while (next && next.use_count() == 1) {
-        auto* link = dynamic_cast<BinaryOperator*>(next.get());
+        auto* link = node_cast<BinaryOperator>(next.get());
         if (!link)
             break;
         ExprPtr inner = std::move(link->lhs);
@@ -85,7 +85,7 @@ std::vector<const BinaryOperator*> BinaryOperator::chain() const {
         const BinaryOperator* last = links.back();
         if (!isChainLink(last->type))
             break;
-        const auto* inner = dynamic_cast<const BinaryOperator*>(last->lhs.get());
+        const auto* inner = node_cast<BinaryOperator>(last->lhs.get());
         if (!inner || !isChainLink(inner->type))
             break;
         links.push_back(inner);

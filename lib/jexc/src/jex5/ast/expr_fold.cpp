@@ -298,18 +298,18 @@ void SuperReference::fold(CodeSection& section) {
     symbol_t member;
     qname_id_t owningClass;
     MethodDecl* method = nullptr;
-    if (auto* property = dynamic_cast<PropertyDecl*>(&owner)) {
+    if (auto* property = node_cast<PropertyDecl>(&owner)) {
         member = property->name;
         if (property->ownerClass)
             owningClass = property->ownerClass->fullName;
-    } else if ((method = dynamic_cast<MethodDecl*>(&owner))) {
+    } else if ((method = node_cast<MethodDecl>(&owner))) {
         member = method->name;
         if (method->ownerClass)
             owningClass = method->ownerClass->fullName;
-    } else if (auto* klass = dynamic_cast<ClassDecl*>(&owner)) {
+    } else if (auto* klass = node_cast<ClassDecl>(&owner)) {
         member = klass->name;
         owningClass = klass->fullName;
-    } else if (auto* function = dynamic_cast<FunctionDecl*>(&owner)) {
+    } else if (auto* function = node_cast<FunctionDecl>(&owner)) {
         member = function->name;
     } else {
         throw errors::Semantics_IllegalSuperOperator(context().exp_msg(position(), string_t()));

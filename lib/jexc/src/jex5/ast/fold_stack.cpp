@@ -1,12 +1,40 @@
 #include <jexc/jex5/ast/code.h>
+#include <jexc/jex5/ast/decl.h>
+#include <jexc/jex5/ast/expr.h>
+#include <jexc/jex5/ast/stmt.h>
 
 #include <jex/types/assert.h>
 
+#include <type_traits>
+
 namespace jex::compiler::jex5::ast {
+
+// The direct-part table agrees with the classes.
+namespace {
+
+template <class... T>
+constexpr bool kindTableAgrees() {
+    return ((isDirectPartKind(T::Kind) == std::is_base_of_v<IDirectNodePart, T>) && ...);
+}
+
+static_assert(kindTableAgrees<
+    TranslationUnit, NamespaceDecl, NamespaceConstantDecl, ClassDecl, ClassConstantDecl, PropertyDecl,
+    MethodDecl, FunctionDecl, VariableDecl, ObjectDecl, ArrayObjectDecl, Immediate, DollarConstant,
+    ExtResConstant, CustomConstant, ArrayLiteral, MapLiteral, BinaryOperator, UnaryOperator,
+    ConditionalOperator, ConditionalVariableExpr, CallFunction, NewObject, NewLambda, ScopeExpr,
+    NamedReference, ClassReference, RootReference, ThisReference, ParentReference, SuperReference, NullStmt,
+    BlockStmt, ExprStmt, IfStmt, WhileStmt, DoStmt, For3ExprStmt, ForInStmt, CaseLabel, DefaultLabel,
+    SwitchStmt, TryStmt, ThrowStmt, ReturnStmt, BreakStmt, ContinueStmt, ImportStmt, UsingNamespaceStmt,
+    UsingClassStmt, UsingFunctionStmt, UsingConstantStmt, VariableDeclStmt, ObjectDeclStmt, FunctionDeclStmt,
+    NamespaceDeclStmt, PropertyInitStmt, CodeSection>());
+
+} // namespace
 
 void FoldStack::push(ASTNode* node, bool reflectRhs) {
     // A type test, not the virtual query: sections of other types still pass the chain on.
-    const bool directKind = dynamic_cast<IDirectNodePart*>(node) != nullptr;
+    const NodeKind kind = node->kind();
+    const bool directKind =
+        kind == NodeKind::Other ? dynamic_cast<IDirectNodePart*>(node) != nullptr : isDirectPartKind(kind);
     const bool direct = directKind && (mStack.empty() || mStack.back().direct);
     const bool rhs = reflectRhs || (!mStack.empty() && mStack.back().reflectRhs);
     mStack.push_back(Entry{node, direct, rhs});

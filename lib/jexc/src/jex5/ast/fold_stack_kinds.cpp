@@ -10,7 +10,7 @@ namespace {
 
 template <class T>
 bool is(const FoldStack::Entry& e) {
-    return dynamic_cast<const T*>(e.node) != nullptr;
+    return e.node->kind() == T::Kind;
 }
 
 } // namespace

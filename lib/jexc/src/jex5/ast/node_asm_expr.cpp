@@ -280,7 +280,7 @@ void BinaryOperator::assemble(Assembler& as) const {
         assembleMember(as);
         return;
     case BinaryOperatorType::InstanceOf: {
-        const auto* klass = dynamic_cast<const ClassReference*>(rhs.get());
+        const auto* klass = node_cast<ClassReference>(rhs.get());
         if (!klass)
             throw errors::Semantics_InvalidISOFOperatorRHS(errorAt(as, opRange.begin()));
         tracked(as, lhs);
@@ -356,12 +356,12 @@ void BinaryOperator::assembleCompound(Assembler& as) const {
 }
 
 void BinaryOperator::assembleMember(Assembler& as) const {
-    if (dynamic_cast<const ParentReference*>(rhs.get())) {
+    if (node_cast<ParentReference>(rhs.get())) {
         lhs->assemble(as);
         il(as, OpCode::GET_PARENT);
         return;
     }
-    const auto* member = dynamic_cast<const NamedReference*>(rhs.get());
+    const auto* member = node_cast<NamedReference>(rhs.get());
     if (!member || !member->name.isSymbol())
         throw errors::Semantics_InvalidDotOperatorRHS(errorAt(as, opRange.begin()));
     lhs->assemble(as);

@@ -58,10 +58,12 @@ SwitchStmt::SwitchStmt(Context& context, const SourceRange& range, std::shared_p
         stmts = std::move(body->stmts);
     // Only top-level labels belong to the switch; code generation rejects the others.
     for (const auto& stmt : stmts) {
-        if (auto label = std::dynamic_pointer_cast<CaseLabel>(stmt))
-            cases.push_back(std::move(label));
-        else if (auto label = std::dynamic_pointer_cast<DefaultLabel>(stmt))
-            defaultLabel = std::move(label);
+        if (!stmt)
+            continue;
+        if (stmt->kind() == NodeKind::CaseLabel)
+            cases.push_back(std::static_pointer_cast<CaseLabel>(stmt));
+        else if (stmt->kind() == NodeKind::DefaultLabel)
+            defaultLabel = std::static_pointer_cast<DefaultLabel>(stmt);
     }
 }
 

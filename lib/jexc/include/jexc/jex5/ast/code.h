@@ -182,6 +182,7 @@ private:
 // the fold of its statements.
 class CodeSection : public ASTNode, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(CodeSection)
     using SectionType = Bytecode::SectionType;
 
     CodeSection(Context& context, const common::SourceRange& range, SectionType type, Decl& owner, stmt_list_t body);

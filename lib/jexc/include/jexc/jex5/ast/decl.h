@@ -42,6 +42,7 @@ struct VariablePart {
 // The root of one source: the main code section.
 class TranslationUnit final : public Decl {
 public:
+    JEX_AST_NODE_KIND(TranslationUnit)
     std::shared_ptr<CodeSection> section;
 
     // The range is the whole source.
@@ -58,6 +59,7 @@ class ClassDecl;
 
 class NamespaceDecl final : public Decl {
 public:
+    JEX_AST_NODE_KIND(NamespaceDecl)
     struct DeclParts {
         std::vector<std::shared_ptr<NamespaceDecl>> namespaces;
         std::vector<std::shared_ptr<NamespaceConstantDecl>> constants;
@@ -87,6 +89,7 @@ public:
 
 class NamespaceConstantDecl final : public Decl {
 public:
+    JEX_AST_NODE_KIND(NamespaceConstantDecl)
     annotation_ids_t annotations;
     symbol_t name; // a leading "$" included
     std::shared_ptr<CodeSection> section; // returns the value
@@ -107,6 +110,7 @@ class MethodDecl;
 
 class ClassDecl final : public Decl {
 public:
+    JEX_AST_NODE_KIND(ClassDecl)
     struct DeclParts {
         std::vector<std::shared_ptr<ClassConstantDecl>> constants;
         std::vector<std::shared_ptr<PropertyDecl>> properties;
@@ -148,6 +152,7 @@ public:
 
 class ClassConstantDecl final : public Decl {
 public:
+    JEX_AST_NODE_KIND(ClassConstantDecl)
     annotation_ids_t annotations;
     symbol_t name;
     std::shared_ptr<CodeSection> section; // returns the value
@@ -163,6 +168,7 @@ public:
 
 class PropertyDecl final : public Decl {
 public:
+    JEX_AST_NODE_KIND(PropertyDecl)
     struct Part {
         std::shared_ptr<BlockStmt> getter; // required
         std::shared_ptr<BlockStmt> setter; // may be empty
@@ -193,6 +199,7 @@ public:
 
 class MethodDecl final : public Decl {
 public:
+    JEX_AST_NODE_KIND(MethodDecl)
     annotation_ids_t annotations;
     symbol_t name; // "<init>" for the constructor once folded
     Bytecode::NodeType nodeType;
@@ -213,6 +220,7 @@ public:
 // A named function or a lambda ("<lambda>").
 class FunctionDecl final : public Decl, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(FunctionDecl)
     // A captured variable with the value it is initialised with where the function is made.
     using Capture = std::pair<param_t, ExprPtr>;
 
@@ -237,6 +245,7 @@ public:
 
 class VariableDecl final : public Decl {
 public:
+    JEX_AST_NODE_KIND(VariableDecl)
     annotation_ids_t annotations;
     symbol_with_loc_t name;
     TypeInfo type;
@@ -279,6 +288,7 @@ protected:
 
 class ObjectDecl final : public AbstractObjectDecl, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(ObjectDecl)
     ArgumentList args;
     common::SourceRange argRange; // with the parentheses; unset when none were written
     bool direct = false;          // set by fold
@@ -300,6 +310,7 @@ public:
 
 class ArrayObjectDecl final : public AbstractObjectDecl, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(ArrayObjectDecl)
     ExprPtr count; // may be empty
     bool direct = false; // set by fold
 

@@ -112,6 +112,7 @@ using ArgumentList = std::vector<std::pair<ExprPtr, bool>>;
 
 class Immediate final : public Expr {
 public:
+    JEX_AST_NODE_KIND(Immediate)
     Primitive value;
 
     Immediate(Context& context, const common::SourceRange& range, Primitive value);
@@ -125,6 +126,7 @@ public:
 
 class DollarConstant final : public Expr {
 public:
+    JEX_AST_NODE_KIND(DollarConstant)
     symbol_t symbol; // the name with its leading "$"
 
     DollarConstant(Context& context, const common::SourceRange& range, symbol_t symbol);
@@ -136,6 +138,7 @@ public:
 
 class ExtResConstant final : public Expr {
 public:
+    JEX_AST_NODE_KIND(ExtResConstant)
     symbol_t symbol; // the name with its leading "$$"
 
     ExtResConstant(Context& context, const common::SourceRange& range, symbol_t symbol);
@@ -148,6 +151,7 @@ public:
 // A literal handed to a named literal parser ("CSV", "XML", "JSON").
 class CustomConstant final : public Expr {
 public:
+    JEX_AST_NODE_KIND(CustomConstant)
     symbol_t name;
     // The literal's parameters, each a dotted path; a leading empty symbol marks a relative one.
     std::vector<std::vector<symbol_t>> spec;
@@ -163,6 +167,7 @@ public:
 
 class ArrayLiteral final : public Expr {
 public:
+    JEX_AST_NODE_KIND(ArrayLiteral)
     std::vector<ExprPtr> elements;
 
     ArrayLiteral(Context& context, const common::SourceRange& range, std::vector<ExprPtr> elements);
@@ -174,6 +179,7 @@ public:
 
 class MapLiteral final : public Expr {
 public:
+    JEX_AST_NODE_KIND(MapLiteral)
     using Entry = std::pair<Primitive, ExprPtr>;
     std::vector<Entry> entries;
 
@@ -186,6 +192,7 @@ public:
 
 class BinaryOperator final : public Expr {
 public:
+    JEX_AST_NODE_KIND(BinaryOperator)
     BinaryOperatorType type;
     common::SourceRange opRange; // the operator token
     ExprPtr lhs;
@@ -219,6 +226,7 @@ private:
 
 class UnaryOperator final : public Expr {
 public:
+    JEX_AST_NODE_KIND(UnaryOperator)
     UnaryOperatorType type;
     common::SourceRange opRange;
     ExprPtr operand;
@@ -233,6 +241,7 @@ public:
 
 class ConditionalOperator final : public Expr {
 public:
+    JEX_AST_NODE_KIND(ConditionalOperator)
     ExprPtr condExpr;
     ExprPtr thenExpr;
     ExprPtr elseExpr;
@@ -248,6 +257,7 @@ public:
 // The head of an if, while, for or switch statement: an expression or a variable declaration.
 class ConditionalVariableExpr final : public Expr {
 public:
+    JEX_AST_NODE_KIND(ConditionalVariableExpr)
     std::shared_ptr<VariableDecl> decl;
     ExprPtr cond;
 
@@ -264,6 +274,7 @@ public:
 
 class CallFunction final : public Expr {
 public:
+    JEX_AST_NODE_KIND(CallFunction)
     ExprPtr target;
     ArgumentList args;
 
@@ -276,6 +287,7 @@ public:
 
 class NewObject final : public Expr {
 public:
+    JEX_AST_NODE_KIND(NewObject)
     std::shared_ptr<AbstractObjectDecl> decl;
 
     NewObject(Context& context, const common::SourceRange& range, std::shared_ptr<AbstractObjectDecl> decl);
@@ -287,6 +299,7 @@ public:
 
 class NewLambda final : public Expr {
 public:
+    JEX_AST_NODE_KIND(NewLambda)
     std::shared_ptr<FunctionDecl> decl;
 
     NewLambda(Context& context, const common::SourceRange& range, std::shared_ptr<FunctionDecl> decl);
@@ -299,6 +312,7 @@ public:
 // An expression followed by a block that runs with the expression's value as "this".
 class ScopeExpr final : public Expr, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(ScopeExpr)
     ExprPtr ref;
     std::shared_ptr<BlockStmt> body;
     visible_variable_set_id_t visibleVarSetId;
@@ -325,6 +339,7 @@ protected:
 
 class NamedReference final : public Reference {
 public:
+    JEX_AST_NODE_KIND(NamedReference)
     qname_id_t name;
     bool folded = false;
     variable_id_t varId;
@@ -340,6 +355,7 @@ public:
 
 class ClassReference final : public Reference {
 public:
+    JEX_AST_NODE_KIND(ClassReference)
     qname_id_t name;
 
     ClassReference(Context& context, const common::SourceRange& range, qname_id_t name);
@@ -352,6 +368,7 @@ public:
 
 class RootReference final : public Reference {
 public:
+    JEX_AST_NODE_KIND(RootReference)
     RootReference(Context& context, const common::SourceRange& range);
 
     void dump(QTextStream& s, int level) const override;
@@ -361,6 +378,7 @@ public:
 
 class ThisReference final : public Reference {
 public:
+    JEX_AST_NODE_KIND(ThisReference)
     ThisReference(Context& context, const common::SourceRange& range);
 
     void dump(QTextStream& s, int level) const override;
@@ -370,6 +388,7 @@ public:
 
 class ParentReference final : public Reference {
 public:
+    JEX_AST_NODE_KIND(ParentReference)
     ParentReference(Context& context, const common::SourceRange& range);
 
     void dump(QTextStream& s, int level) const override;
@@ -379,6 +398,7 @@ public:
 
 class SuperReference final : public Reference {
 public:
+    JEX_AST_NODE_KIND(SuperReference)
     symbol_t sym;         // the member after "super"; completed by fold for a bare "super"
     qname_id_t ownerName; // the owning class; empty until folded (and for functions)
 

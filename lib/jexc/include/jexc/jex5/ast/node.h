@@ -7,9 +7,11 @@
 #include <jexc/jex5/ids.h>
 #include <jexc/jex5/qname_id.h>
 
+#include <jex/types/assert.h>
 #include <jex/types/non_copy_move.h>
 #include <jex/types/string.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -98,6 +100,76 @@ class AbstractObjectDecl;
 class ObjectDecl;
 class ArrayObjectDecl;
 
+// The concrete node classes. Passes tell nodes apart by kind, one virtual call, rather than
+// by dynamic_cast, whose walk over the class hierarchy cost more than the rest of folding.
+// Other: node classes made outside the compiler (test stand-ins).
+enum class NodeKind : std::uint8_t {
+    Other,
+    TranslationUnit,
+    NamespaceDecl,
+    NamespaceConstantDecl,
+    ClassDecl,
+    ClassConstantDecl,
+    PropertyDecl,
+    MethodDecl,
+    FunctionDecl,
+    VariableDecl,
+    ObjectDecl,
+    ArrayObjectDecl,
+    Immediate,
+    DollarConstant,
+    ExtResConstant,
+    CustomConstant,
+    ArrayLiteral,
+    MapLiteral,
+    BinaryOperator,
+    UnaryOperator,
+    ConditionalOperator,
+    ConditionalVariableExpr,
+    CallFunction,
+    NewObject,
+    NewLambda,
+    ScopeExpr,
+    NamedReference,
+    ClassReference,
+    RootReference,
+    ThisReference,
+    ParentReference,
+    SuperReference,
+    NullStmt,
+    BlockStmt,
+    ExprStmt,
+    IfStmt,
+    WhileStmt,
+    DoStmt,
+    For3ExprStmt,
+    ForInStmt,
+    CaseLabel,
+    DefaultLabel,
+    SwitchStmt,
+    TryStmt,
+    ThrowStmt,
+    ReturnStmt,
+    BreakStmt,
+    ContinueStmt,
+    ImportStmt,
+    UsingNamespaceStmt,
+    UsingClassStmt,
+    UsingFunctionStmt,
+    UsingConstantStmt,
+    VariableDeclStmt,
+    ObjectDeclStmt,
+    FunctionDeclStmt,
+    NamespaceDeclStmt,
+    PropertyInitStmt,
+    CodeSection,
+};
+
+// In the public part of a concrete node class: its kind.
+#define JEX_AST_NODE_KIND(Name)                                                                 \
+    static constexpr NodeKind Kind = NodeKind::Name;                                            \
+    NodeKind kind() const noexcept override { return Kind; }
+
 using stmt_list_t = std::vector<std::shared_ptr<Stmt>>;
 using annotation_ids_t = std::vector<annotation_id_t>;
 
@@ -111,6 +183,7 @@ public:
     virtual ~ASTNode();
 
     virtual void dump(QTextStream& s, int level) const = 0;
+    virtual NodeKind kind() const noexcept { return NodeKind::Other; }
 
     Context& context() const noexcept { return mContext; }
     const common::SourceRange& range() const noexcept { return mRange; }
@@ -137,6 +210,40 @@ public:
     virtual ~IDirectNodePart();
     virtual bool isDirectNodePart() const { return true; }
 };
+
+// Whether nodes of the kind are direct parts (derive from IDirectNodePart); for Other the
+// node itself must be asked.
+constexpr bool isDirectPartKind(NodeKind kind) noexcept {
+    switch (kind) {
+    case NodeKind::BlockStmt:
+    case NodeKind::ObjectDeclStmt:
+    case NodeKind::FunctionDeclStmt:
+    case NodeKind::CodeSection:
+    case NodeKind::ScopeExpr:
+    case NodeKind::FunctionDecl:
+    case NodeKind::ObjectDecl:
+    case NodeKind::ArrayObjectDecl:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The node as T when it is of T's kind (T a concrete class), else null.
+template <class T, class N>
+T* node_cast(N* node) noexcept {
+    return node && node->kind() == T::Kind ? static_cast<T*>(node) : nullptr;
+}
+template <class T, class N>
+const T* node_cast(const N* node) noexcept {
+    return node && node->kind() == T::Kind ? static_cast<const T*>(node) : nullptr;
+}
+// The node as T, which it must be.
+template <class T, class N>
+const T& node_as(const N& node) {
+    JEX_ASSERT(node.kind() == T::Kind);
+    return static_cast<const T&>(node);
+}
 
 class Stmt : public ASTNode {
 public:

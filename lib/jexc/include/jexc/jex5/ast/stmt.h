@@ -32,6 +32,7 @@ using StmtPtr = std::shared_ptr<Stmt>;
 
 class NullStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(NullStmt)
     visible_variable_set_id_t visibleVarSetId;
 
     NullStmt(Context& context, const common::SourceRange& range);
@@ -43,6 +44,7 @@ public:
 
 class BlockStmt final : public Stmt, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(BlockStmt)
     common::SourceLocation beginLoc; // the opening brace
     common::SourceLocation endLoc;   // the closing brace
     stmt_list_t stmts;
@@ -61,6 +63,7 @@ public:
 
 class ExprStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(ExprStmt)
     ExprPtr expr;
     visible_variable_set_id_t visibleVarSetId;
 
@@ -73,6 +76,7 @@ public:
 
 class IfStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(IfStmt)
     std::shared_ptr<ConditionalVariableExpr> cond;
     StmtPtr thenStmt;
     StmtPtr elseStmt; // may be empty
@@ -88,6 +92,7 @@ public:
 
 class WhileStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(WhileStmt)
     std::shared_ptr<ConditionalVariableExpr> cond;
     StmtPtr body;
     visible_variable_set_id_t visibleVarSetId;
@@ -102,6 +107,7 @@ public:
 
 class DoStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(DoStmt)
     StmtPtr body;
     ExprPtr cond;
     visible_variable_set_id_t visibleVarSetId;
@@ -116,6 +122,7 @@ public:
 // for (init; cond; step) body: the initialiser is a condition head or an object declaration.
 class For3ExprStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(For3ExprStmt)
     std::shared_ptr<ConditionalVariableExpr> initCond; // may be empty
     std::shared_ptr<ObjectDeclStmt> initDecl;          // may be empty
     ExprPtr cond;                                      // may be empty
@@ -135,6 +142,7 @@ public:
 
 class ForInStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(ForInStmt)
     std::shared_ptr<ConditionalVariableExpr> loopVar; // declares or names the loop variable
     ExprPtr collection;
     StmtPtr body;
@@ -165,6 +173,7 @@ protected:
 
 class CaseLabel final : public SwitchLabel {
 public:
+    JEX_AST_NODE_KIND(CaseLabel)
     ExprPtr value;
     visible_variable_set_id_t visibleVarSetId;
 
@@ -178,6 +187,7 @@ public:
 
 class DefaultLabel final : public SwitchLabel {
 public:
+    JEX_AST_NODE_KIND(DefaultLabel)
     visible_variable_set_id_t visibleVarSetId;
 
     DefaultLabel(Context& context, const common::SourceRange& range);
@@ -192,6 +202,7 @@ public:
 // are the switch's own (a later default label replaces an earlier one).
 class SwitchStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(SwitchStmt)
     std::shared_ptr<ConditionalVariableExpr> cond;
     stmt_list_t stmts;
     std::vector<std::shared_ptr<CaseLabel>> cases;
@@ -209,6 +220,7 @@ public:
 
 class TryStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(TryStmt)
     struct CatchInfo {
         std::shared_ptr<BlockStmt> body;
         symbol_with_loc_t expSym;           // "<exp>" when the clause names no variable
@@ -241,6 +253,7 @@ public:
 
 class ThrowStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(ThrowStmt)
     ExprPtr value;          // empty for a rethrow
     variable_id_t expVarId; // the exception variable a rethrow throws again; set by fold
     visible_variable_set_id_t visibleVarSetId;
@@ -254,6 +267,7 @@ public:
 
 class ReturnStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(ReturnStmt)
     ExprPtr value; // may be empty
     visible_variable_set_id_t visibleVarSetId;
 
@@ -266,6 +280,7 @@ public:
 
 class BreakStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(BreakStmt)
     visible_variable_set_id_t visibleVarSetId;
 
     BreakStmt(Context& context, const common::SourceRange& range);
@@ -277,6 +292,7 @@ public:
 
 class ContinueStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(ContinueStmt)
     visible_variable_set_id_t visibleVarSetId;
 
     ContinueStmt(Context& context, const common::SourceRange& range);
@@ -288,6 +304,7 @@ public:
 
 class ImportStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(ImportStmt)
     string_t url;
     string_t version; // empty when none was given
     visible_variable_set_id_t visibleVarSetId;
@@ -301,6 +318,7 @@ public:
 
 class UsingNamespaceStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(UsingNamespaceStmt)
     qname_id_t name;
     visible_variable_set_id_t visibleVarSetId;
 
@@ -313,6 +331,7 @@ public:
 
 class UsingClassStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(UsingClassStmt)
     qname_id_t name;
     symbol_with_loc_t alias; // empty symbol when none
     visible_variable_set_id_t visibleVarSetId;
@@ -326,6 +345,7 @@ public:
 
 class UsingFunctionStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(UsingFunctionStmt)
     qname_id_t name; // the namespace
     symbol_t member; // the function, "*" for all
     visible_variable_set_id_t visibleVarSetId;
@@ -339,6 +359,7 @@ public:
 
 class UsingConstantStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(UsingConstantStmt)
     qname_id_t name; // the namespace
     symbol_t member; // the constant, "*" for all
     visible_variable_set_id_t visibleVarSetId;
@@ -352,6 +373,7 @@ public:
 
 class VariableDeclStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(VariableDeclStmt)
     std::vector<std::shared_ptr<VariableDecl>> decls;
     visible_variable_set_id_t visibleVarSetId;
 
@@ -367,6 +389,7 @@ public:
 // or "<<" and a value) or a body block.
 class ObjectDeclStmt final : public Stmt, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(ObjectDeclStmt)
     // The object, the initialiser operator (None, Assign, Reflect or StreamLeft), the value
     // (may be empty) and the body block (may be empty).
     using Part = std::tuple<std::shared_ptr<AbstractObjectDecl>, BinaryOperatorType, ExprPtr,
@@ -385,6 +408,7 @@ public:
 // The range of the three declaration-carrying statements is their declaration's.
 class FunctionDeclStmt final : public Stmt, public IDirectNodePart {
 public:
+    JEX_AST_NODE_KIND(FunctionDeclStmt)
     std::shared_ptr<FunctionDecl> decl;
 
     FunctionDeclStmt(Context& context, std::shared_ptr<FunctionDecl> decl);
@@ -396,6 +420,7 @@ public:
 
 class NamespaceDeclStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(NamespaceDeclStmt)
     std::shared_ptr<NamespaceDecl> decl;
 
     NamespaceDeclStmt(Context& context, std::shared_ptr<NamespaceDecl> decl);
@@ -409,6 +434,7 @@ public:
 // instance, in its own section once for a static property.
 class PropertyInitStmt final : public Stmt {
 public:
+    JEX_AST_NODE_KIND(PropertyInitStmt)
     std::shared_ptr<PropertyDecl> decl;
 
     PropertyInitStmt(Context& context, std::shared_ptr<PropertyDecl> decl);
