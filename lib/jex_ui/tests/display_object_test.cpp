@@ -260,7 +260,6 @@ const UnbuiltCase kUnbuilt[] = {
     {"out.report(l.getScrollPos());", "JEX::Common::UI::DisplayObject.getScrollPos"},
     {"out.report(l.grab());", "JEX::Common::UI::DisplayObject.grab"},
     {"JEX::Common::UI::DisplayObject.showColorPicker();", "JEX::Common::UI::DisplayObject.showColorPicker"},
-    {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));

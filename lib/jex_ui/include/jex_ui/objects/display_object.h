@@ -210,8 +210,12 @@ protected:
     // Puts the widget at the scaled, clipped frame; a class whose widget others place
     // (the root) leaves it alone.
     virtual void applyGeometry();
-    // The layout of the parent container's widget, which places this object's widget.
-    QJEXScalableLayout* parentLayout() const;
+    // The object is not to be shown: its widget is hidden.
+    virtual void onRequestHide();
+    // The opacity reaches the widget through an opacity effect.
+    virtual void applyOpacity();
+    // The frame waits for the next sync.
+    bool isFrameDirty() const { return mFrameDirty; }
     // Declarations a class adds to the object's main rule, and rules it adds after the
     // object's rules (by default the script's optional style).
     virtual QString additionalStyle() const { return QString(); }
@@ -233,6 +237,10 @@ protected:
     virtual bool performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
     virtual void performOnScrolled(bool horizontal);
     virtual bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods);
+    // The script's "KeyDown"; true when a handler consumed the key.
+    bool sendKeyDownEvent(std::int64_t key, Qt::KeyboardModifiers mods);
+    // Clicks the button of the same top-level container whose access key the key is.
+    bool performAltKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual void performOnEnter();
     virtual void performOnLeave();
@@ -250,7 +258,6 @@ private:
     void onSyncingAll();
     void connectFilter();
     void applyStyleSheet();
-    void applyOpacity();
     void applyClip(const ScaleFactor& scale);
     void keepIdentifierDistinct();
     void keepIdentifiersDistinctBelow();
