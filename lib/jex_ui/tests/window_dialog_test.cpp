@@ -5,11 +5,14 @@
 
 #include "ui_script_support.h"
 
+#include "support/log_capture.h"
+
 #include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/frame_window_object.h>
 #include <jex_ui/objects/root_object.h>
 
 #include <jexrt/runtime/property_value_observer.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/reflect_key.h>
 
 #include <QApplication>
@@ -178,18 +181,37 @@ TEST_F(Windows, ScrollPositionsReadAndMoveTheDialogsScrollBars) {
     EXPECT_EQ(area->verticalScrollBar()->value(), 30);
 }
 
+// Qt deletes a dialog window with its owner: the Form's widget stays, every later use of
+// the window warns and gets the same parentless stand-in, and the object's end says so.
 TEST_F(Windows, ALostDialogWindowIsReplacedAndWarnedAbout) {
     run("Dialog d { Form f { width = 100; height = 50; } }\n");
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
     auto* d = dialog("d");
     QPointer<QWidget> form = widget("d.f");
     delete d->widget();
     EXPECT_FALSE(form.isNull()) << "the Form's widget outlives the dialog window";
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("mDialog is already nullptr")).empty());
     QWidget* fallback = d->widget();
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(d->widget(), fallback);
     EXPECT_EQ(fallback->parentWidget(), nullptr);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("DialogObject::widget() : mDialog is already nullptr")).size(), 2u);
     EXPECT_EQ(run("d.delete();\n"), std::vector<std::string>{});
     EXPECT_EQ(object("d"), nullptr);
+    context().referenceManager().fullGC(false);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib,
+                       QStringLiteral("Warning : Dialog::~Dialog - internal dialog is already deleted!")).size(), 1u);
+}
+
+TEST_F(Windows, ADeletedDialogWarnsNothing) {
+    run("Dialog d { Form f { width = 100; height = 50; } }\n");
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::ClsLib; });
+    QPointer<QWidget> window = widget("d");
+    EXPECT_EQ(run("d.delete();\n"), std::vector<std::string>{});
+    context().referenceManager().fullGC(false);
+    QCoreApplication::sendPostedEvents(window, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Dialog")).empty());
 }
 
 // The frame window stands for the main window: only what the script assigned moves it.
