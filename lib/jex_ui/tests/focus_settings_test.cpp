@@ -1,11 +1,8 @@
 // What the root's input settings do to focus objects: no focus events while an edit
-// validates, the key priority that orders access keys before tab keys, a focused control
-// scrolled into view, and the compatibility focus operation that replaces automatic tab
-// moves.
+// validates, the key priority that orders access keys before tab keys, and a focused control
+// scrolled into view.
 
 #include "ui_script_support.h"
-
-#include "event_support.h"
 
 #include <jex_ui/objects/root_object.h>
 

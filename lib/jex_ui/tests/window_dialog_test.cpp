@@ -11,6 +11,7 @@
 #include <jex_ui/objects/frame_window_object.h>
 #include <jex_ui/objects/root_object.h>
 
+#include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/reflect_key.h>
@@ -212,6 +213,20 @@ TEST_F(Windows, ADeletedDialogWarnsNothing) {
     QCoreApplication::sendPostedEvents(window, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("Dialog")).empty());
+}
+
+struct HookTargets : InputHook {
+    using InputHook::isHookTargetWindow;
+};
+
+// A shown dialog's window is one whose input the runtime's hooks watch, until it goes.
+TEST_F(Windows, AShownDialogIsAnInputHookTargetWhileItLives) {
+    run("Dialog d { Form f { width = 100; height = 50; } }\n");
+    const std::size_t id = std::size_t(widget("d")->winId());
+    EXPECT_TRUE(HookTargets::isHookTargetWindow(id));
+    run("d.delete();\n");
+    context().referenceManager().fullGC(false);
+    EXPECT_FALSE(HookTargets::isHookTargetWindow(id));
 }
 
 // The frame window stands for the main window: only what the script assigned moves it.
