@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 namespace jex::test {
 namespace {
@@ -66,6 +67,21 @@ TEST_F(FocusSettings, ThePriorityPutsAccessKeysBeforeTabKeys) {
     QTest::keyClick(widget("f.a"), Qt::Key_F9);
     EXPECT_EQ(lines, std::vector<std::string>{"\"clicked\""});
     EXPECT_EQ(QApplication::focusWidget(), widget("f.a"));
+}
+
+// The tool tip shows at the control's lower left corner when it gets the focus.
+TEST_F(FocusSettings, AToolTipOnFocusShowsTheControlsTip) {
+    run("Form f { x = 0; y = 0; width = 300; height = 100;\n"
+        "  Button a { x = 10; y = 10; width = 80; height = 30; }\n"
+        "  Button b { x = 100; y = 10; width = 80; height = 30; toolTip = \"Saves the file\"; toolTipOnFocus = true; }\n"
+        "}\n");
+    showWindow();
+    QToolTip::hideText();
+    widget("f.b")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Saves the file"));
+    QToolTip::hideText();
 }
 
 // The button at 300..330 in a 100 pixel high viewport: its bottom plus 50 lies at the

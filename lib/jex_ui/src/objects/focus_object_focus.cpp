@@ -123,18 +123,17 @@ bool ignoresFocus(const QWidget* widget) {
 
 } // namespace
 
-// The actor's UI root; its absence in a window actor is a broken invariant.
-RootObject& FocusObject::uiRoot() const {
+// The actor's UI root; null under another root, which has no input settings of its own.
+const RootObject* FocusObject::uiRoot() const {
     const Reference::Local<IJEXObject> root = context().rootObject();
-    auto* ui = root ? dynamic_cast<RootObject*>(root.get()) : nullptr;
-    JEX_ASSERT_X(ui, "RootObject");
-    return *ui;
+    return root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
 }
 
 // No focus events while an edit validates, in a window that ignores focus changes, or for
 // a pop-up.
 bool FocusObject::focusEventsSuppressed(std::int64_t reason) const {
-    return reason == Qt::PopupFocusReason || uiRoot().isValidating() || ignoresFocus(widget());
+    const RootObject* root = uiRoot();
+    return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget());
 }
 
 void FocusObject::performOnGetFocus(std::int64_t reason) {
@@ -287,7 +286,7 @@ bool FocusObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods
     if (sendKeyDownEvent(key, mods))
         return true;
     // The root's key priority orders the access keys and the tab keys.
-    if (uiRoot().keyPriority() == 1)
+    if (const RootObject* root = uiRoot(); root && root->keyPriority() == 1)
         return performAltKey(key, mods) || performTabKey(key, mods) || performObjectKey(key, mods);
     return performTabKey(key, mods) || performAltKey(key, mods) || performObjectKey(key, mods);
 }

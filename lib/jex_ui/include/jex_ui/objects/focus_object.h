@@ -67,7 +67,7 @@ protected:
 private:
     static constexpr std::int64_t kFocusNext = 1;
     static constexpr std::int64_t kFocusPrev = 2;
-    RootObject& uiRoot() const;
+    const RootObject* uiRoot() const;
     bool focusEventsSuppressed(std::int64_t reason) const;
     void showHighlight();
     void removeHighlight();
