@@ -102,6 +102,34 @@ TEST_F(Windows, CloseDeletesTheDialogUnlessItsHandlerSaysFalse) {
     EXPECT_TRUE(widget("keeps")->isVisible()) << "Qt never closes the window itself";
 }
 
+// Full screen asked for before the first sync waits for it; the state bits act in order.
+TEST_F(Windows, WindowStatesFollowTheMethod) {
+    EXPECT_EQ(run("Dialog d { Form f { width = 100; height = 50; } }\n"
+                  "d.setWindowState(WindowObject.STATE_FULLSCREEN);\n"
+                  "out.report(d.width);\n"),
+              std::vector<std::string>{"100"});
+    EXPECT_TRUE(widget("d")->windowState().testFlag(Qt::WindowFullScreen));
+    run("d.setWindowState(WindowObject.STATE_RESTORE);\n");
+    EXPECT_EQ(widget("d")->windowState(), Qt::WindowNoState);
+    run("d.setWindowState(WindowObject.STATE_MAXIMIZE + WindowObject.STATE_FRONT);\n");
+    EXPECT_TRUE(widget("d")->windowState().testFlag(Qt::WindowMaximized));
+    run("d.setWindowState(WindowObject.STATE_MINIMIZE);\n");
+    EXPECT_TRUE(widget("d")->windowState().testFlag(Qt::WindowMinimized));
+}
+
+// An unlinked dialog's window hides once the script has returned, not during it.
+TEST_F(Windows, AnUnlinkedDialogHidesLater) {
+    run("Dialog d { Form f { width = 100; height = 50; } }\n");
+    QPointer<QWidget> window = widget("d");
+    ASSERT_TRUE(window->isVisible());
+    const Reference::Local<IJEXObject> kept(object("d")->handleId());
+    ASSERT_TRUE(context().rootObject()->removeChild(kept->handleId()));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
+
 TEST_F(Windows, DialogTypesSetModalityAndOwnership) {
     run("Dialog modal { Form f { width = 100; height = 50; } }\n"
         "var odd = new Dialog(3); root.append(odd, \"odd\");\n"

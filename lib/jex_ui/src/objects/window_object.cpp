@@ -255,12 +255,13 @@ void WindowObject::onSyncing(bool& heavy) {
         mWindowFlagsChanged = false;
         updateWindowFlags();
     }
+    // After the frame, whose resize would end full screen again.
+    ContainerObject::onSyncing(heavy);
     if (mFullScreenPending) {
         mFullScreenPending = false;
         if (QWidget* window = widget())
             window->setWindowState(Qt::WindowFullScreen);
     }
-    ContainerObject::onSyncing(heavy);
 }
 
 void WindowObject::onRequestHide() {
