@@ -130,6 +130,27 @@ TEST_F(Windows, AnUnlinkedDialogHidesLater) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// No border takes the window frame away; any other comes back as a solid one, the window
+// staying where and as visible as it was.
+TEST_F(Windows, ABorderIsTheWindowFrameOrNone) {
+    run("Dialog d { x = 40; y = 30; Form f { width = 100; height = 50; } }\n");
+    QWidget* window = widget("d");
+    EXPECT_EQ(run("out.report(d.border.style); d.border = DisplayObject.BORDER_NONE;\n"),
+              std::vector<std::string>{"3"});
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    EXPECT_EQ(window->styleSheet().indexOf(QStringLiteral("border")), -1) << "no border is drawn";
+    EXPECT_EQ(run("d.border = new Border(Border.DOTTED, 2, Color.RED); out.report(d.border.style);\n"),
+              std::vector<std::string>{"3"});
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(40, 30));
+    run("d.closeBox = false;\n");
+    EXPECT_FALSE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
 TEST_F(Windows, DialogTypesSetModalityAndOwnership) {
     run("Dialog modal { Form f { width = 100; height = 50; } }\n"
         "var odd = new Dialog(3); root.append(odd, \"odd\");\n"

@@ -203,6 +203,9 @@ void FrameWindowObject::onInstancing() {
         mTitleBar = flags.testFlag(Qt::WindowTitleHint);
         mResize = !flags.testFlag(Qt::MSWindowsFixedSizeDialogHint);
         WindowObject::setVisible(window->isVisible());
+        BorderInfo framed = border();
+        framed.style = flags.testFlag(Qt::FramelessWindowHint) ? BorderStyle::NONE : BorderStyle::SOLID;
+        storeBorder(framed);
         setFrameDirect(QRect(window->pos(), window->size()));
     }
     core::Object::onInstancing();

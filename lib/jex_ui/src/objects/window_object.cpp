@@ -36,7 +36,11 @@ void sendState(const IJEXObject::LocalReference& object, std::int64_t state) {
 } // namespace
 
 WindowObject::WindowObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : ContainerObject(context, cls, subType) {}
+    : ContainerObject(context, cls, subType) {
+    BorderInfo framed = border();
+    framed.style = BorderStyle::SOLID;
+    storeBorder(framed);
+}
 
 WindowObject::~WindowObject() {
     delete mEventFilter.data();
@@ -142,6 +146,28 @@ ScaleFactor WindowObject::totalGeometryScale() const {
 
 double WindowObject::totalFontScale() const {
     return unitFontScale();
+}
+
+void WindowObject::setBorder(const BorderInfo& border) {
+    const bool framedBefore = this->border().style != BorderStyle::NONE;
+    BorderInfo stored = border;
+    if (stored.style != BorderStyle::NONE)
+        stored.style = BorderStyle::SOLID;
+    storeBorder(stored);
+    const bool framed = stored.style != BorderStyle::NONE;
+    QWidget* window = widget();
+    if (framed == framedBefore || !window)
+        return;
+    const QPoint at = frame().topLeft();
+    const bool native = window->windowHandle() != nullptr;
+    const bool shown = window->isVisible();
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::FramelessWindowHint, !framed);
+    flags.setFlag(Qt::CustomizeWindowHint, framed);
+    window->setWindowFlags(flags);
+    if (native)
+        window->move(at);
+    window->setVisible(shown);
 }
 
 void WindowObject::markWindowFlags() {

@@ -125,7 +125,7 @@ public:
     // values the actor's compatibility mode chooses; kBorderStandard leaves the widget's own.
     static constexpr std::int64_t kBorderStandard = 0x10000;
     const BorderInfo& border() const { return mBorder; }
-    void setBorder(const BorderInfo& border);
+    virtual void setBorder(const BorderInfo& border);
     void setBorder(std::int64_t type);
     static const BorderInfo& borderTypeToBorderInfo(const ActorContext& context, std::int64_t type);
     // The kind whose value equals the border, or -2.
@@ -216,6 +216,8 @@ protected:
     virtual void applyOpacity();
     // The frame waits for the next sync.
     bool isFrameDirty() const { return mFrameDirty; }
+    // Keeps the border without drawing it (a window's border is its window frame).
+    void storeBorder(const BorderInfo& border) { mBorder = border; }
     // Declarations a class adds to the object's main rule, and rules it adds after the
     // object's rules (by default the script's optional style).
     virtual QString additionalStyle() const { return QString(); }

@@ -28,6 +28,10 @@ public:
     ScaleFactor totalGeometryScale() const override;
     double totalFontScale() const override;
 
+    // A window has a frame or none: any border but none is a solid one; switching keeps the
+    // window's place and visibility.
+    void setBorder(const BorderInfo& border) override;
+    using ContainerObject::setBorder;
     bool isResizable() const { return mResize; }
     virtual void setResize(bool resize);
     // The window flags of the settings on the widget; works before the first sync, and then
