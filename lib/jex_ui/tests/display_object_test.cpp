@@ -252,7 +252,6 @@ TEST_P(UnbuiltMembers, RaiseNotImplemented) {
 const UnbuiltCase kUnbuilt[] = {
     {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
     {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
-    {"out.report(root.getFrameWindow());", "JEX::Common::UI::Root.getFrameWindow"},
     {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));

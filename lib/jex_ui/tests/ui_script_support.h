@@ -18,14 +18,40 @@ inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new W
 
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
 
+#include <QPointer>
 #include <QWidget>
 
 namespace jex::test {
 
+// Where the actor's tab lives: a tab widget of the test's own, or a tab of a main window.
+class UiHost {
+public:
+    explicit UiHost(bool inMainWindow) {
+        if (inMainWindow) {
+            mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser);
+            mBase = mWindow->addTab(QString(), QIcon(), -1);
+        } else {
+            mOwnBase = std::make_unique<BaseWidget>();
+            mBase = mOwnBase.get();
+        }
+    }
+    ~UiHost() { delete mWindow.data(); }
+
+    BaseWidget* base() const { return mBase; }
+    MainWindow* mainWindow() const { return mWindow.data(); }
+
+private:
+    QPointer<MainWindow> mWindow;
+    std::unique_ptr<BaseWidget> mOwnBase;
+    BaseWidget* mBase = nullptr;
+};
+
 class UiScript : public ::testing::Test {
-    std::unique_ptr<BaseWidget> mBase = std::make_unique<BaseWidget>();
+    UiHost mHost;
+    BaseWidget* mBase;
     WindowShellActor mActor;
     ActorContextScope mScope;
     std::deque<ClassSpec> mSpecs;
@@ -33,9 +59,12 @@ class UiScript : public ::testing::Test {
 protected:
     // Actors of an older API version lack the classes and members of later ones.
     // Libraries built on the UI library name themselves in moreLibraries.
-    explicit UiScript(ApiVersion apiVersion = ApiVersion(8), const std::vector<string_t>& moreLibraries = {})
-        : mActor(libraries(moreLibraries), apiVersion), mScope(mActor.context().enter()) {
-        mActor.shell().setup(context(), mBase.get());
+    // A test of what the actor does with its main window hosts it in one.
+    explicit UiScript(ApiVersion apiVersion = ApiVersion(8), const std::vector<string_t>& moreLibraries = {},
+                      bool inMainWindow = false)
+        : mHost(inMainWindow), mBase(mHost.base()), mActor(libraries(moreLibraries), apiVersion),
+          mScope(mActor.context().enter()) {
+        mActor.shell().setup(context(), mBase);
         context().setup();
         // Handlers of objects reach it as "root.out".
         appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) { lines.push_back(reportedLine(args)); });
@@ -53,6 +82,8 @@ protected:
 
     ActorContext& context() { return mActor.context(); }
     BaseWidget& base() { return *mBase; }
+    // Null unless the test asked for a main window.
+    MainWindow* mainWindow() const { return mHost.mainWindow(); }
 
     // The lines the source reported, then the exception that ended it, if any; the sync pass
     // runs after the script.

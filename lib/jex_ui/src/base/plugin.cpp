@@ -13,10 +13,12 @@
 #include <jex_ui/objects/button_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/form_object.h>
+#include <jex_ui/objects/frame_window_object.h>
 #include <jex_ui/objects/gradient_object.h>
 #include <jex_ui/objects/imageFilter_object.h>
 #include <jex_ui/objects/image_object.h>
@@ -25,6 +27,7 @@
 #include <jex_ui/objects/margin_object.h>
 #include <jex_ui/objects/placement_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/objects/window_object.h>
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/plugin_loader.h>
@@ -52,7 +55,10 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FocusObject);
     JEX_UI_REGISTER_CLASS(ContainerObject);
     JEX_UI_REGISTER_CLASS(LayoutContainerObject);
+    JEX_UI_REGISTER_CLASS(WindowObject);
+    JEX_UI_REGISTER_CLASS(FrameWindowObject);
     JEX_UI_REGISTER_CLASS(RootObject);
+    JEX_UI_REGISTER_CLASS(DialogObject);
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);

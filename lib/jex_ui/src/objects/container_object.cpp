@@ -45,6 +45,51 @@ QJEXScalableLayout* ContainerObject::containerLayout() const {
     return container ? qobject_cast<QJEXScalableLayout*>(container->layout()) : nullptr;
 }
 
+void ContainerObject::addWidget(DisplayObject& child) {
+    QWidget* widget = child.widget();
+    widget->setParent(containerWidget());
+    if (QJEXScalableLayout* layout = containerLayout(); layout && layout->indexOf(widget) < 0)
+        layout->addWidget(widget);
+}
+
+void ContainerObject::removeWidget(DisplayObject& child) {
+    if (QJEXScalableLayout* layout = containerLayout())
+        layout->removeWidget(child.widget());
+}
+
+void ContainerObject::ensureVisible(const DisplayObject& target) {
+    if (auto* outer = dynamic_cast<ContainerObject*>(parentDisplayObject()))
+        outer->ensureVisible(target);
+    auto* area = qobject_cast<QScrollArea*>(widget());
+    QWidget* content = area ? area->widget() : nullptr;
+    QWidget* shown = target.widget();
+    if (!content || !shown || !content->isAncestorOf(shown))
+        return;
+    const QRect caret = shown->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect whole = shown->QWidget::inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QRect wanted = caret == whole ? QRect(shown->mapTo(content, QPoint(0, 0)), shown->size())
+                                  : QRect(shown->mapTo(content, caret.topLeft()), caret.size());
+    const QSize viewport = area->viewport()->size();
+    const QRect visible(-content->pos(), viewport);
+    if (visible.contains(wanted))
+        return;
+    wanted.adjust(-50, -50, 50, 50);
+    const auto scroll = [](QScrollBar* bar, int low, int high, int size, int shownLow, int shownHigh, int length) {
+        if (!bar->isVisible())
+            return;
+        if (size > shownHigh - shownLow + 1)
+            bar->setValue((low + high) / 2 - length / 2);
+        else if (high > shownHigh)
+            bar->setValue(high - length);
+        else if (low < shownLow)
+            bar->setValue(low);
+    };
+    scroll(area->horizontalScrollBar(), wanted.left(), wanted.right(), wanted.width(), visible.left(), visible.right(),
+           viewport.width());
+    scroll(area->verticalScrollBar(), wanted.top(), wanted.bottom(), wanted.height(), visible.top(), visible.bottom(),
+           viewport.height());
+}
+
 void ContainerObject::forEachDisplayChild(const std::function<void(DisplayObject&)>& visit) const {
     enumChildren(
         [&visit](LocalReference&& child) {

@@ -525,14 +525,14 @@ QWidget* DisplayObject::parentWidgetForLink() const {
     return container ? container->containerWidget() : nullptr;
 }
 
+// A top-level window keeps its own widget out of its parent's.
 void DisplayObject::onLinked() {
     core::Object::onLinked();
-    if (!mWidget)
+    if (!mWidget || flagged(cls().features() & ClassFeature::TopLevelWidget))
         return;
-    if (QWidget* parentWidget = parentWidgetForLink()) {
-        mWidget->setParent(parentWidget);
-        if (QJEXScalableLayout* layout = parentLayout(); layout && layout->indexOf(mWidget) < 0)
-            layout->addWidget(mWidget);
+    auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject());
+    if (parent && parentWidgetForLink()) {
+        parent->addWidget(*this);
         if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
             container->childAdded();
         keepIdentifiersDistinctBelow();
@@ -542,16 +542,11 @@ void DisplayObject::onLinked() {
     }
 }
 
-QJEXScalableLayout* DisplayObject::parentLayout() const {
-    const LocalReference parent = getParent();
-    auto* container = parent ? dynamic_cast<ContainerObject*>(parent.get()) : nullptr;
-    return container ? container->containerLayout() : nullptr;
-}
-
 void DisplayObject::onUnlinking() {
     stopTimer();
-    if (QJEXScalableLayout* layout = parentLayout(); layout && mWidget)
-        layout->removeWidget(mWidget);
+    if (auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject());
+        parent && mWidget && !flagged(cls().features() & ClassFeature::TopLevelWidget))
+        parent->removeWidget(*this);
     if (auto* container = dynamic_cast<LayoutContainerObject*>(parentDisplayObject()))
         container->childRemoved();
     if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject()))
@@ -599,6 +594,10 @@ void DisplayObject::applyClip(const ScaleFactor& scale) {
 
 void DisplayObject::applyTitle() {}
 
+void DisplayObject::onRequestHide() {
+    mWidget->hide();
+}
+
 void DisplayObject::onSyncing(bool& heavy) {
     core::Object::onSyncing(heavy);
     onSyncingAll();
@@ -634,7 +633,11 @@ void DisplayObject::onSyncingAll() {
     if (mStateDirty) {
         mStateDirty = false;
         mWidget->setEnabled(mActive);
-        mWidget->setVisible(mVisible && mWidget->parentWidget() != nullptr);
+        // A top-level window shows with or without a parent widget.
+        if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget)))
+            mWidget->show();
+        else
+            onRequestHide();
     }
     if (mOpacityDirty) {
         mOpacityDirty = false;
@@ -763,8 +766,14 @@ std::int64_t DisplayObject::functionKeyFromKeyCode(ActorContext& context, std::i
 // A key press no handler took may be a button's access key in the same top-level container.
 bool DisplayObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
     const Reference::Local<DisplayObject> keep = self();
-    if (raiseEvent(u"KeyDown", keyArguments(key, mods, context().isCompatMode())))
-        return true;
+    return sendKeyDownEvent(key, mods) || performAltKey(key, mods);
+}
+
+bool DisplayObject::sendKeyDownEvent(std::int64_t key, Qt::KeyboardModifiers mods) {
+    return raiseEvent(u"KeyDown", keyArguments(key, mods, context().isCompatMode()));
+}
+
+bool DisplayObject::performAltKey(std::int64_t key, Qt::KeyboardModifiers mods) {
     const std::int64_t functionKey = functionKeyFromKeyCode(context(), key, mods);
     if (functionKey == 0)
         return false;

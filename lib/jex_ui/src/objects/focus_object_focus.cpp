@@ -5,10 +5,14 @@
 #include <jex_ui/objects/focus_object.h>
 
 #include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/root_object.h>
 #include <jex_ui/widgets/qjex_focus_frame.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/interfaces/event_interface.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/style_manager.h>
 #include <jexrt/widgets/main_window.h>
@@ -18,6 +22,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -118,16 +123,35 @@ bool ignoresFocus(const QWidget* widget) {
 
 } // namespace
 
+// The actor's UI root; null under another root, which has no input settings of its own.
+const RootObject* FocusObject::uiRoot() const {
+    const Reference::Local<IJEXObject> root = context().rootObject();
+    return root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
+}
+
+// No focus events while an edit validates, in a window that ignores focus changes, or for
+// a pop-up.
+bool FocusObject::focusEventsSuppressed(std::int64_t reason) const {
+    const RootObject* root = uiRoot();
+    return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget());
+}
+
 void FocusObject::performOnGetFocus(std::int64_t reason) {
-    if (reason == Qt::PopupFocusReason || ignoresFocus(widget()))
+    if (focusEventsSuppressed(reason))
         return;
+    if (auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject()))
+        parent->ensureVisible(*this);
+    if (QWidget* own = widget(); mToolTipOnFocus && own) {
+        const QPoint at(0, own->height() - 16);
+        QCoreApplication::postEvent(own, new QHelpEvent(QEvent::ToolTip, at, own->mapToGlobal(at)));
+    }
     if (mHighlightOnFocus && !mFocusFrame)
         showHighlight();
     raiseEvent(u"GetFocus", {{sym(u"reason"), Variant(Primitive::Integer(reason))}});
 }
 
 void FocusObject::performOnLostFocus(std::int64_t reason) {
-    if (reason == Qt::PopupFocusReason || ignoresFocus(widget()))
+    if (focusEventsSuppressed(reason))
         return;
     if (mHighlightOnFocus)
         removeHighlight();
@@ -259,9 +283,12 @@ QWidget* FocusObject::previousObjectWidgetInFocusChain() const {
 
 bool FocusObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
     const Reference::Local<FocusObject> keep = self();
-    if (DisplayObject::performOnKeyPress(key, mods))
+    if (sendKeyDownEvent(key, mods))
         return true;
-    return performTabKey(key, mods) || performObjectKey(key, mods);
+    // The root's key priority orders the access keys and the tab keys.
+    if (const RootObject* root = uiRoot(); root && root->keyPriority() == 1)
+        return performAltKey(key, mods) || performTabKey(key, mods) || performObjectKey(key, mods);
+    return performTabKey(key, mods) || performAltKey(key, mods) || performObjectKey(key, mods);
 }
 
 bool FocusObject::performTabKey(std::int64_t key, Qt::KeyboardModifiers mods) {
@@ -272,16 +299,34 @@ bool FocusObject::performTabKey(std::int64_t key, Qt::KeyboardModifiers mods) {
     const std::int64_t next = mNextTabKey;
     const std::int64_t prev = mPrevTabKey;
     if (functionKey == next) {
-        if (mAutoTabFocus)
-            moveFocusTo(nextWidgetInFocusChain(), Qt::TabFocusReason);
+        if (QWidget* target = nextWidgetInFocusChain())
+            mAutoTabFocus ? moveFocusTo(target, Qt::TabFocusReason) : sendFocusOperation(kFocusNext, key);
         return true;
     }
     if (functionKey == prev) {
-        if (mAutoTabFocus)
-            moveFocusTo(previousWidgetInFocusChain(), Qt::BacktabFocusReason);
+        if (QWidget* target = previousWidgetInFocusChain())
+            mAutoTabFocus ? moveFocusTo(target, Qt::BacktabFocusReason) : sendFocusOperation(kFocusPrev, key);
         return true;
     }
     return false;
+}
+
+// Without automatic tab focus a compatibility application moves the focus itself: it is
+// told the direction and the key by the previous generation's focus operation event.
+void FocusObject::sendFocusOperation(std::int64_t direction, std::int64_t key) {
+    if (!context().isCompatMode())
+        return;
+    static const qname_t kEventClass =
+        qname_t::fromString(string_t(u"JEX::Compatible::V51::Standard::FocusOperationEvent"));
+    const Reference::Local<IJEXObject> event =
+        context().classManager().get(kEventClass).instantiation({}, symbol_t(), symbol_t(), false);
+    auto* operation = event ? dynamic_cast<IJEXEventObject*>(event.get()) : nullptr;
+    if (!operation)
+        return;
+    operation->updateEventFrom(Reference::Local<IJEXObject>(handleId()));
+    operation->addSpecialEventProperty(sym(u"Direction"), Variant(Primitive::Integer(direction)), false);
+    operation->addSpecialEventProperty(sym(u"Key"), Variant(Primitive::String(keyNameFromKeyCode(key, true))), false);
+    IJEXObject::issueEvent(event, EventModel::Post);
 }
 
 bool FocusObject::performObjectKey(std::int64_t key, Qt::KeyboardModifiers) {

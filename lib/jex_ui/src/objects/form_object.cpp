@@ -3,6 +3,7 @@
 
 #include <jex_ui/objects/form_object.h>
 
+#include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -132,6 +133,31 @@ QWidget* FormObject::containerWidget() const {
     return mContent.data();
 }
 
+void FormObject::setFrame(const QRect& frame) {
+    const QSize before = this->frame().size();
+    LayoutContainerObject::setFrame(frame);
+    const LocalReference parent = getParent();
+    auto* dialog = parent ? dynamic_cast<DialogObject*>(parent.get()) : nullptr;
+    if (!dialog)
+        return;
+    if (!dialog->isBeforeFirstSync()) {
+        dialog->invalidateGeometry();
+        invalidateGeometry();
+    } else if (frame.size() != before) {
+        dialog->setFrame(QRect(dialog->frame().topLeft(), frame.size()));
+    }
+}
+
+void FormObject::setWidth(std::int64_t width) {
+    mWidthAssigned = true;
+    LayoutContainerObject::setWidth(width);
+}
+
+void FormObject::setHeight(std::int64_t height) {
+    mHeightAssigned = true;
+    LayoutContainerObject::setHeight(height);
+}
+
 void FormObject::setUnitGeometryScale(const ScaleFactor& scale) {
     if (scale == mUnitGeometryScale)
         return;
@@ -150,6 +176,12 @@ void FormObject::setUnitFontScale(double scale) {
 
 void FormObject::onSyncing(bool& heavy) {
     LayoutContainerObject::onSyncing(heavy);
+    // A size the layout pass gave the Form reaches a dialog the script sized it for.
+    if (isFrameDirty() && (mWidthAssigned || mHeightAssigned)) {
+        const LocalReference parent = getParent();
+        if (auto* dialog = parent ? dynamic_cast<DialogObject*>(parent.get()) : nullptr)
+            dialog->setFrame(QRect(dialog->frame().topLeft(), frame().size()));
+    }
     if (mGeometryScaleDirty) {
         mGeometryScaleDirty = false;
         invalidateDescendantGeometry();

@@ -64,18 +64,28 @@ Reference::Local<DisplayObject> RootObject::getFocus() const {
     return Reference::Local<DisplayObject>();
 }
 
-// Focus, function keys, menus, frame windows and hard copies are not built yet.
+// Menus and hard copies are not built yet.
 const ClassSpec& RootObject::spec() {
     using MM = MethodModifier;
-    constexpr PropertyModifier RWU =
-        PropertyModifier::Readable | PropertyModifier::Writable | PropertyModifier::DisableSetterTypeCast;
+    constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
     static const ClassSpec spec(
         ApiInfo(1), className(kName), className(u"JEX::Common::UI::ContainerObject"), {},
-        ClassFeature::Indirect | ClassFeature::TopLevelWidget, {}, {}, {},
-        {declareProperty(ApiInfo(1), u"icon", RWU, u"Image ?")},
+        ClassFeature::Indirect | ClassFeature::TopLevelWidget,
+        {
+            EnumSpec(ApiInfo(1), sym(u"KeyPriority"), EnumType::Enum,
+                     {ConstantSpec(ApiInfo(1), sym(u"KEYPRIORITY_STD"), Primitive::Integer(0)),
+                      ConstantSpec(ApiInfo(1), sym(u"KEYPRIORITY_ALT1"), Primitive::Integer(1))}),
+        },
+        {}, {},
+        {
+            declareProperty(ApiInfo(1), u"altKeyPriority", RW, u"int",
+                            Validator::Range(std::int64_t(0), std::int64_t(1))),
+            declareProperty(ApiInfo(1), u"icon", RWU, u"Image ?"),
+        },
         {
             declareMethod(ApiInfo(1), u"decideValue", MM::None, signature(u"void ()")),
-            declareMethod(ApiInfo(1), u"getFrameWindow", MM::Constant, signature(u"? ()")),
+            declareMethod(ApiInfo(1), u"getFrameWindow", MM::Constant, signature(u"JEX::Common::UI::FrameWindow ()")),
             declareMethod(ApiInfo(1), u"getFocus", MM::Constant, signature(u"? ()")),
             declareMethod(ApiInfo(1), u"registerFunctionKey", MM::None,
                           signature(u"int (int keyCode[, bool shiftKey[, bool ctrlKey[, bool altKey]]])")),
@@ -112,6 +122,20 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             o->context().shell().setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
         },
         TypeInfo::Unspecified(), NodeType::Normal);
+    cls->registerMemberProperty(
+        sym(u"altKeyPriority"), 1,
+        [](IJEXObject* o) { return Variant(Primitive::Integer(dynamic_cast<RootObject*>(o)->mKeyPriority)); },
+        [](IJEXObject* o, Variant&& v) { dynamic_cast<RootObject*>(o)->mKeyPriority = v.toPrimitive().toInteger(); },
+        TypeInfo::Integer(false), NodeType::Normal);
+    cls->registerMemberMethod(
+        sym(u"getFrameWindow"), 1,
+        [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
+            Reference::Local<FrameWindowObject> frame = dynamic_cast<RootObject*>(o)->frameWindow();
+            if (!frame)
+                return Variant(Primitive::Null());
+            return Variant(LocalReference(std::move(frame)));
+        },
+        NodeType::Normal, -1);
     cls->registerMemberMethod(
         sym(u"getFocus"), 1,
         [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
@@ -140,7 +164,7 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             return Variant(Primitive::Integer(dynamic_cast<RootObject*>(o)->registerFunctionKey(key, mods)));
         },
         NodeType::Normal, -1);
-    registerNotImplementedMethods(*cls, kName, {u"getFrameWindow", u"setMenu"});
+    registerNotImplementedMethods(*cls, kName, {u"setMenu"});
     cls->registerMemberMethod(
         sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"hardCopy"); },
         NodeType::Normal, -1);
@@ -172,6 +196,11 @@ void RootObject::onInstancing() {
         new QJEXScalableLayout(root);
     setWidget(root);
     ContainerObject::onInstancing();
+    // The actor's one frame window, made here and held for the root's life.
+    const Class& frameClass = Class::getClassFromSpec(context(), FrameWindowObject::spec());
+    const Reference::Local<FrameWindowObject> frame =
+        Reference::Local<FrameWindowObject>::make(context(), frameClass, symbol_t());
+    mFrameWindow.assign(handleId(), frame.handleId());
 }
 
 } // namespace jex::objects::ui

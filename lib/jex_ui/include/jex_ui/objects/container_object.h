@@ -33,6 +33,14 @@ public:
     // The layout that places the children's widgets on the container widget; null while
     // the class has none.
     QJEXScalableLayout* containerLayout() const;
+    // A child was linked (is being unlinked): its widget goes onto (leaves) the container
+    // widget and its layout.
+    virtual void addWidget(DisplayObject& child);
+    virtual void removeWidget(DisplayObject& child);
+
+    // Scrolls the scroll areas from the outermost container inwards until the target's widget
+    // (its caret where it has one) shows, with 50 pixels around it.
+    void ensureVisible(const DisplayObject& target);
 
     // Calls the function for every child that is a display object, in the tree's order.
     void forEachDisplayChild(const std::function<void(DisplayObject&)>& visit) const;

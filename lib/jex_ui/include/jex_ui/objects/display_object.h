@@ -139,7 +139,7 @@ public:
     // values the actor's compatibility mode chooses; kBorderStandard leaves the widget's own.
     static constexpr std::int64_t kBorderStandard = 0x10000;
     const BorderInfo& border() const { return mBorder; }
-    void setBorder(const BorderInfo& border);
+    virtual void setBorder(const BorderInfo& border);
     void setBorder(std::int64_t type);
     static const BorderInfo& borderTypeToBorderInfo(const ActorContext& context, std::int64_t type);
     // The kind whose value equals the border, or -2.
@@ -260,8 +260,14 @@ protected:
     // Puts the widget at the scaled, clipped frame; a class whose widget others place
     // (the root) leaves it alone.
     virtual void applyGeometry();
-    // The layout of the parent container's widget, which places this object's widget.
-    QJEXScalableLayout* parentLayout() const;
+    // The object is not to be shown: its widget is hidden.
+    virtual void onRequestHide();
+    // The opacity reaches the widget through an opacity effect.
+    virtual void applyOpacity();
+    // The frame waits for the next sync.
+    bool isFrameDirty() const { return mFrameDirty; }
+    // Keeps the border without drawing it (a window's border is its window frame).
+    void storeBorder(const BorderInfo& border) { mBorder = border; }
     // Declarations a class adds to the object's main rule, and rules it adds after the
     // object's rules (by default the script's optional style).
     virtual QString additionalStyle() const { return QString(); }
@@ -283,6 +289,10 @@ protected:
     virtual bool performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
     virtual void performOnScrolled(bool horizontal);
     virtual bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods);
+    // The script's "KeyDown"; true when a handler consumed the key.
+    bool sendKeyDownEvent(std::int64_t key, Qt::KeyboardModifiers mods);
+    // Clicks the button of the same top-level container whose access key the key is.
+    bool performAltKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual void performOnEnter();
     virtual void performOnLeave();
@@ -315,7 +325,6 @@ private:
     void connectFilter();
     void stopTimer();
     void applyStyleSheet();
-    void applyOpacity();
     void applyClip(const ScaleFactor& scale);
     void keepIdentifierDistinct();
     void keepIdentifiersDistinctBelow();

@@ -13,6 +13,8 @@
 
 namespace jex::objects::ui {
 
+class RootObject;
+
 class FocusObject : public DisplayObject {
 public:
     FocusObject(ActorContext& context, const Class& cls, const symbol_t& subType);
@@ -59,7 +61,14 @@ protected:
     virtual bool performTabKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performObjectKey(std::int64_t key, Qt::KeyboardModifiers mods);
 
+    // In compatibility mode: issues a focus operation event with the direction and the key.
+    void sendFocusOperation(std::int64_t direction, std::int64_t key);
+
 private:
+    static constexpr std::int64_t kFocusNext = 1;
+    static constexpr std::int64_t kFocusPrev = 2;
+    const RootObject* uiRoot() const;
+    bool focusEventsSuppressed(std::int64_t reason) const;
     void showHighlight();
     void removeHighlight();
     QWidget* searchFocusChain(QWidget* start, bool forward) const;

@@ -35,6 +35,11 @@ public:
     void setUseMouseWheel(std::int64_t flags) { mUseMouseWheel = flags; }
     std::int64_t useGesture() const { return mUseGesture; }
     void setUseGesture(std::int64_t flags) { mUseGesture = flags; }
+    // A Form in a Dialog passes its size on: before the dialog's first sync to the dialog's
+    // frame at once, after it through the dialog's next sync.
+    void setFrame(const QRect& frame) override;
+    void setWidth(std::int64_t width) override;
+    void setHeight(std::int64_t height) override;
 
 protected:
     // A changed scale is announced to the descendants at the next sync, geometry first.
@@ -70,6 +75,8 @@ private:
     // Both set at construction, so the first sync announces both scales.
     bool mGeometryScaleDirty = true;
     bool mFontScaleDirty = true;
+    bool mWidthAssigned = false;
+    bool mHeightAssigned = false;
 
     JEX_CORE_CLASS_GLUE(FormObject)
 };

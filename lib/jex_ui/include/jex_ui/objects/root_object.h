@@ -5,6 +5,7 @@
 // which the shell put into the actor's tab. Scripts cannot make another.
 
 #include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/frame_window_object.h>
 
 #include <map>
 #include <utility>
@@ -21,6 +22,13 @@ public:
 
     // The display object that has the focus in the root's window, or null.
     Reference::Local<DisplayObject> getFocus() const;
+    // The actor's frame window, made when the root is instanced; null before.
+    Reference::Local<FrameWindowObject> frameWindow() const { return mFrameWindow.toLocal(); }
+    // 1 (KEYPRIORITY_ALT1): access keys before tab keys; any other value tab keys first.
+    std::int64_t keyPriority() const { return mKeyPriority; }
+    // Set by an edit while it validates: focus objects raise no focus events meanwhile.
+    bool isValidating() const { return mValidating; }
+    void setValidating(bool validating) { mValidating = validating; }
     // Commits the value the focused control is editing, when it edits one.
     void decideValue();
     // The function key a script registered for the key with exactly these modifiers, or 0.
@@ -36,6 +44,9 @@ protected:
     void releaseWidget() override;
 
 private:
+    Reference::Strong<FrameWindowObject> mFrameWindow;
+    std::int64_t mKeyPriority = 0;
+    bool mValidating = false;
     std::int64_t mLastUserFunctionKey = 127;
     std::map<std::pair<std::int64_t, int>, std::int64_t> mUserFunctionKeys;
 
