@@ -1,3 +1,4 @@
+#include "call_record.h"
 #include "dispatch_roads.h"
 #include "fast_operands.h"
 
@@ -59,21 +60,48 @@ bool Interpreter::interpret() {
     }
 }
 
+// `top` is the interpreter of the innermost frame: this one's, or that of a call entered from
+// it, record over record.
 void Interpreter::run() {
+    Interpreter* top = this;
     for (;;) {
         try {
-            dispatch();
-            return;
+            for (;;) {
+                top->dispatch();
+                if (CallRecord* called = top->mCalled) {
+                    top = called->interpreter;
+                    continue;
+                }
+                if (top == this)
+                    return;
+                // What the return raises belongs to the caller, as the CALL's own error.
+                top = top->mRecord->caller;
+                if (top->completeCall())
+                    top->runPostInstructionWork();
+            }
         } catch (const jex_exception& e) {
-            attachStackTrace(e);
-            if (!handleException(e))
+            top = takeException(top, e);
+            if (!top)
                 throw;
         } catch (const std::bad_alloc&) {
             const jex_exception e = outOfMemory();
-            attachStackTrace(e);
-            if (!handleException(e))
+            top = takeException(top, e);
+            if (!top)
                 throw e;
         }
+    }
+}
+
+Interpreter* Interpreter::takeException(Interpreter* top, const jex_exception& e) {
+    for (;;) {
+        top->attachStackTrace(e);
+        if (top->handleException(e))
+            return top;
+        if (top == this)
+            return nullptr;
+        Interpreter* const caller = top->mRecord->caller;
+        caller->abandonCall(); // ends `top`
+        top = caller;
     }
 }
 
@@ -308,6 +336,8 @@ void Interpreter::dispatch() {
             bool sideEffect = false;
             if (!callRemembered(d, at, sideEffect))
                 break;
+            if (mCalled)
+                return; // the callee's frame runs next, in its record
             if (sideEffect)
                 runPostInstructionWork();
             if (engine->isAborted() || *framePc >= mCodeSize)
