@@ -1,6 +1,8 @@
 #include "call_record.h"
+#include "call_result.h"
 #include "dispatch_roads.h"
 #include "fast_operands.h"
+#include "services/section_call.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -58,6 +60,27 @@ bool Interpreter::interpret() {
             return true;
         throw e;
     }
+}
+
+[[gnu::always_inline]] inline bool Interpreter::completeCall() {
+    CallRecord& record = *mCalled;
+    mCalled = nullptr;
+    Variant result = engine->leaveSectionCall(record);
+    {
+        // The callee (whose method fits the result) lives until the result is delivered.
+        const ObjectRef held = std::move(record.held);
+        record.accessor.fitAdmittedResult(record.admitted, result);
+        frame.calcStack.resize(frame.calcStack.size() - record.taken);
+        deliverCallResult(*record.call, std::move(result));
+    }
+    return record.sideEffect;
+}
+
+void Interpreter::abandonCall() noexcept {
+    CallRecord& record = *mCalled;
+    mCalled = nullptr;
+    engine->dropSectionCall(record);
+    record.held.reset();
 }
 
 // `top` is the interpreter of the innermost frame: this one's, or that of a call entered from

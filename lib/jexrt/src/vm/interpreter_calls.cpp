@@ -8,6 +8,7 @@
 // ends the frame with its result.
 
 #include "call_record.h"
+#include "call_result.h"
 #include "fast_operands.h"
 #include "interpreter_names_inline.h"
 #include "pooled_arguments.h"
@@ -212,25 +213,6 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 
 } // namespace
 
-[[gnu::always_inline]] inline void Interpreter::deliverCallResult(const DecodedInstruction& d, Variant&& result) {
-    switch (d.flags & OpFlags::AccMask) {
-    case OpFlags::AccDiscard:
-        break;
-    case OpFlags::AccVariable: {
-        // A plain variable takes the result as it is: what storing through the slot would do.
-        StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
-        if (slot.plain)
-            assignValue(slot.value, std::move(result));
-        else
-            frame.storeSlot(d.var, std::move(result));
-        break;
-    }
-    default:
-        frame.calcStack.emplace_back(std::move(result));
-        break;
-    }
-}
-
 // Inline in both callers: a call of a remembered callee passes here every time.
 [[gnu::always_inline]] inline void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object,
                                                            bool& sideEffect, NameSite* site) {
@@ -328,27 +310,6 @@ template <class Enter, class Body>
     stack.resize(stack.size() - arguments.taken);
     deliverCallResult(d, std::move(result));
     return true;
-}
-
-bool Interpreter::completeCall() {
-    CallRecord& record = *mCalled;
-    mCalled = nullptr;
-    Variant result = engine->leaveSectionCall(record);
-    {
-        // The callee (whose method fits the result) lives until the result is delivered.
-        const ObjectRef held = std::move(record.held);
-        record.accessor.fitAdmittedResult(record.admitted, result);
-        frame.calcStack.resize(frame.calcStack.size() - record.taken);
-        deliverCallResult(*record.call, std::move(result));
-    }
-    return record.sideEffect;
-}
-
-void Interpreter::abandonCall() noexcept {
-    CallRecord& record = *mCalled;
-    mCalled = nullptr;
-    engine->dropSectionCall(record);
-    record.held.reset();
 }
 
 // A script function called as itself, which `object` holds for the call.
