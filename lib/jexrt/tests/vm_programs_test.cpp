@@ -865,7 +865,8 @@ TEST_F(VmPrograms, TheCallTimeProfilerSeesEveryKindOfCall) {
 }
 
 // Script functions that script code calls count against the depth limit as any frame does: the
-// program's own frame stands at depth 0, down(n) at 1 and down(0) at n + 1.
+// program's own frame stands at depth 0, down(n) at 1 and down(0) at n + 1. Without a limit
+// (0) the records of such calls are bounded at 8192.
 TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {
     struct Case {
         std::uint64_t limit;
@@ -873,7 +874,8 @@ TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {{3, 2, {"2"}},          {3, 3, {"! SYS-100:200"}},  {50, 49, {"49"}},
-                          {50, 50, {"! SYS-100:200"}}, {50, 500, {"! SYS-100:200"}}};
+                          {50, 50, {"! SYS-100:200"}}, {50, 500, {"! SYS-100:200"}}, {0, 8000, {"8000"}},
+                          {0, 9000, {"! SYS-100:200"}}};
     for (const Case& c : cases) {
         context().engine().setMaxStackDepth(c.limit);
         const std::string program = "function down(n) { if (n == 0) return 0; return down(n - 1) + 1; }\n"
