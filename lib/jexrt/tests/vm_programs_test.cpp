@@ -63,7 +63,8 @@ public:
 // A booted actor whose root object (a generic object, so functions and objects can hang on
 // it) has "report(values...)", which notes one line per call, "even(n)", which gives back an
 // even n and throws for an odd one, and "onException(e)", which
-// notes the category, code and sub-code of what reached it and handles it. "link(parent,
+// notes the category, code and sub-code of what reached it and handles it, "stackLeft()", the
+// native stack left to the thread. "link(parent,
 // name, child)" and "unlink(parent, name)" change the object tree under running code, and
 // "tag()" is a method that a child of the same name hides.
 class VmPrograms : public ::testing::Test {
@@ -210,6 +211,7 @@ protected:
                 .method(u"unlink", MethodModifier::None, 2, 2)
                 .method(u"tag", MethodModifier::None, 0, 0)
                 .method(u"even", MethodModifier::None, 1, 1)
+                .method(u"stackLeft", MethodModifier::None, 0, 0)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -247,6 +249,12 @@ protected:
                         if (args.front().toInteger() % 2 != 0)
                             throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
                         return Variant(args.front().toPrimitive());
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"stackLeft"), ApiVersion::undefined,
+                    [](IJEXObject*, std::vector<Variant>&&) {
+                        return Variant(Primitive::Integer(static_cast<long long>(Engine::remainingNativeStack())));
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -406,6 +414,15 @@ const Program kPrograms[] = {
      "} catch (again) { log += (again ==& kept) ? \"same;\" : \"other;\"; }\n"
      "report(log, kept.code);\n",
      {"\"caught seven;finally;inner eight;f2;outer App::Err eight;same;\" 9"}},
+    {"an exception passes the frames of script calls up to the first that catches it, where it stands",
+     "function thrower(n) {\n"
+     "  if (n == 0) throw new JEX::Common::Core::Exception(\"App::Deep\", 5, \"bottom\");\n"
+     "  return thrower(n - 1) + 1;\n"
+     "}\n"
+     "function middle(n) { var r = 0; try { r = thrower(n); } catch App::Deep-5 (e) { r = -e.code; } return r * 10; }\n"
+     "function outer() { try { return thrower(2); } catch (e) { return e.code + 100; } }\n"
+     "report(middle(3), outer(), middle(0));\n",
+     {"-50 105 -50"}},
     {"an uncaught exception reaches the root's handler",
      "report(\"before\");\n"
      "function fail() { throw new JEX::Common::Core::Exception(\"App::Fatal\", 3, \"boom\"); }\n"
@@ -845,6 +862,45 @@ TEST_F(VmPrograms, TheCallTimeProfilerSeesEveryKindOfCall) {
     EXPECT_EQ(counts["JEX::Common::Core::Array []="], 4);
     EXPECT_EQ(counts["App::Box add"], 3);
     EXPECT_EQ(counts[str(FunctionObject::spec().name().str()) + " <invoke>"], 3);
+}
+
+// Script functions that script code calls count against the depth limit as any frame does: the
+// program's own frame stands at depth 0, down(n) at 1 and down(0) at n + 1. Without a limit
+// (0) the records of such calls are bounded at 8192.
+TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {
+    struct Case {
+        std::uint64_t limit;
+        int n;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {{3, 2, {"2"}},          {3, 3, {"! SYS-100:200"}},  {50, 49, {"49"}},
+                          {50, 50, {"! SYS-100:200"}}, {50, 500, {"! SYS-100:200"}}, {0, 8000, {"8000"}},
+                          {0, 9000, {"! SYS-100:200"}}};
+    for (const Case& c : cases) {
+        context().engine().setMaxStackDepth(c.limit);
+        const std::string program = "function down(n) { if (n == 0) return 0; return down(n - 1) + 1; }\n"
+                                    "report(down(" + std::to_string(c.n) + "));\n";
+        EXPECT_EQ(run(program.c_str()), c.expected) << "limit " << c.limit << ", down(" << c.n << ")";
+        EXPECT_EQ(context().engine().getStackDepth(), 0u);
+        EXPECT_FALSE(context().engine().isAborted());
+    }
+}
+
+// A script function that script code calls runs in the caller's dispatch loop, not nested on
+// the native stack: a native call made 300 script frames deep finds as much native stack left
+// as one made a frame deep.
+TEST_F(VmPrograms, ScriptRecursionTakesNoNativeStack) {
+    // Verbose runtime lines ("Engine exec") are written by the nested road.
+    const LogLevel saved = Log::getLogLevel(LogType::Runtime);
+    Log::setLogLevel(LogType::Runtime, LogLevel::Debug);
+    const std::vector<std::string> seen =
+        run("function down(n) { if (n == 0) return stackLeft(); return down(n - 1); }\n"
+            "down(1);\n" // the first calls find their callees, which their sites then remember
+            "var near = down(1);\n"
+            "var far = down(300);\n"
+            "report(near == far, near > 0);\n");
+    Log::setLogLevel(LogType::Runtime, saved);
+    EXPECT_EQ(seen, std::vector<std::string>{"true true"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),

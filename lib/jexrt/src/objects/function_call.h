@@ -26,17 +26,30 @@ namespace jex::objects::builtin {
     // Only a closure's section captures variables.
     const bool captures = mSection->captured_num != 0;
 
-    // Without a living parent the frame starts without target and the engine runs the body
-    // on the root object.
+    return context().engine().runSectionCall(mExecutable, mSectionId, callTarget(parentHint), mDefinedNamespace,
+                                             arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
+}
+
+[[gnu::always_inline]] inline FunctionObject::LocalReference
+FunctionObject::callTarget(const LocalReference* parentHint) const {
     // A reference the caller holds to the parent, when it has one, is copied without finding
     // the parent's entry again.
+    const Handle::Id own = handleId();
     const Handle::Id parent = mParent.handleId();
-    LocalReference thisObject = parentHint && !parent.empty() && parentHint->handleId() == parent ? *parentHint
-                                : !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr)
-                                                                               : mParent.toLocal();
+    return parentHint && !parent.empty() && parentHint->handleId() == parent ? *parentHint
+           : !parent.empty() && parent.tag() == own.tag() ? LocalReference(parent, nullptr)
+                                                          : mParent.toLocal();
+}
 
-    return context().engine().runSectionCall(mExecutable, mSectionId, std::move(thisObject), mDefinedNamespace,
-                                             arguments, &callCaption, this, captures ? &bindCaptures : nullptr, this);
+[[gnu::always_inline]] inline vm::CallRecord* FunctionObject::enterHeld(vm::CallArguments arguments,
+                                                                         const LocalReference* parentHint) {
+    Engine& engine = context().engine();
+    if (!engine.callsNested())
+        return nullptr;
+    const bool captures = mSection->captured_num != 0;
+    return engine.enterSectionCall(engine.nextCallRecord(), mExecutable, mSectionId, callTarget(parentHint),
+                                   mDefinedNamespace, arguments, &callCaption, this,
+                                   captures ? &bindCaptures : nullptr, this);
 }
 
 [[gnu::always_inline]] inline Variant FunctionObject::runHeld(vm::CallArguments arguments,

@@ -1,4 +1,7 @@
 #include <jexrt/runtime/engine.h>
+
+#include "vm/call_record.h"
+
 #include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/stack_frame.h>
 
@@ -14,6 +17,7 @@ namespace jex {
 Engine::Engine(ActorContext& context)
     : ActorService(context), mMaxStackDepth(context.appContext().maxStackDepth()),
       mDepthLimit(depthLimitOf(mMaxStackDepth)), mFramePool(std::make_unique<vm::FramePool>()),
+      mCallRecords(std::make_unique<vm::CallRecords>()),
       mFinishFlag(context.finishFlag()), mFinishing(mFinishFlag.get()) {
     JEX_ASSERT(mFinishFlag != nullptr);
 }

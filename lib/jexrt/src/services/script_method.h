@@ -5,11 +5,14 @@
 
 #include <jexrt/vm/stack_frame.h>
 
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/reference.h>
 #include <jexrt/runtime/variant.h>
 
 #include <jexc/jex5/ids.h>
 
 #include <jex/types/qname.h>
+#include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
 #include <memory>
@@ -18,7 +21,9 @@
 
 namespace jex {
 
-class IJEXObject;
+namespace vm {
+struct CallRecord;
+}
 
 // What a member of a script class runs: one section of the unit, in the namespace of its class.
 struct ScriptMemberBinding {
@@ -32,6 +37,30 @@ struct ScriptMemberBinding {
     std::vector<symbol_t> propertyValueKeys;
 };
 
+namespace script_member {
+
+// The object's reference, or none.
+inline Reference::Local<IJEXObject> localOf(IJEXObject* object) {
+    return object ? Reference::Local<IJEXObject>(object->handleId(), nullptr) : Reference::Local<IJEXObject>();
+}
+
+// A call's caption, made only when a trace asks for it: "<class>.<member><suffix>" for a
+// static member, "<path of the object>.<member><suffix>" for an instance member. The caller
+// keeps it, and what it points to, alive for the call.
+struct Caption {
+    const ScriptMemberBinding& binding;
+    const IJEXObject* object;
+    const char16_t* suffix;
+
+    static string_t make(const void* data) {
+        const Caption& c = *static_cast<const Caption*>(data);
+        const string_t owner = c.object ? c.object->makePathName(false) : string_t(c.binding.cls.str());
+        return string_t(owner + string_t(u".") + c.binding.member.str() + string_t(c.suffix));
+    }
+};
+
+} // namespace script_member
+
 // Runs the binding's section on the object with the arguments bound to its parameters.
 class ScriptMethod {
 public:
@@ -44,6 +73,10 @@ public:
     // it instead of finding the object's entry again. Inline for the interpreter's call road
     // (script_method_call.h).
     inline Variant call(Reference::Local<IJEXObject> object, vm::CallArguments arguments) const;
+    // The same call run in place by the caller's dispatch loop: its frame made and pushed in the
+    // record of its depth (Engine::enterSectionCall). Null, with nothing done, when the call must
+    // take the road of `call`.
+    inline vm::CallRecord* enter(const Reference::Local<IJEXObject>& object, vm::CallArguments arguments) const;
 
 private:
     std::shared_ptr<const ScriptMemberBinding> mBinding;

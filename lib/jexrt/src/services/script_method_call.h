@@ -5,6 +5,7 @@
 
 #include "services/script_method.h"
 #include "services/section_call.h"
+#include "vm/call_record.h"
 
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
@@ -18,30 +19,6 @@
 
 namespace jex {
 
-namespace script_member {
-
-// The object's reference, or none.
-inline Reference::Local<IJEXObject> localOf(IJEXObject* object) {
-    return object ? Reference::Local<IJEXObject>(object->handleId(), nullptr) : Reference::Local<IJEXObject>();
-}
-
-// A call's caption, made only when a trace asks for it: "<class>.<member><suffix>" for a
-// static member, "<path of the object>.<member><suffix>" for an instance member. The caller
-// keeps it, and what it points to, alive for the call.
-struct Caption {
-    const ScriptMemberBinding& binding;
-    const IJEXObject* object;
-    const char16_t* suffix;
-
-    static string_t make(const void* data) {
-        const Caption& c = *static_cast<const Caption*>(data);
-        const string_t owner = c.object ? c.object->makePathName(false) : string_t(c.binding.cls.str());
-        return string_t(owner + string_t(u".") + c.binding.member.str() + string_t(c.suffix));
-    }
-};
-
-} // namespace script_member
-
 [[gnu::always_inline]] inline Variant ScriptMethod::call(Reference::Local<IJEXObject> object,
                                                          vm::CallArguments arguments) const {
     ActorContext& context = object->context();
@@ -49,6 +26,23 @@ struct Caption {
     return context.engine().runSectionCall(mBinding->executable, mBinding->section, std::move(object),
                                            mBinding->cls.ns(), arguments, &script_member::Caption::make, &caption,
                                            nullptr, nullptr);
+}
+
+[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enter(const Reference::Local<IJEXObject>& object,
+                                                                   vm::CallArguments arguments) const {
+    Engine& engine = object->context().engine();
+    if (!engine.callsNested())
+        return nullptr;
+    // The caption lives in the record, as long as the frame.
+    vm::CallRecord& record = engine.nextCallRecord();
+    record.caption.emplace(script_member::Caption{*mBinding, object.get(), u"()"});
+    vm::CallRecord* entered = engine.enterSectionCall(record, mBinding->executable, mBinding->section,
+                                                      Reference::Local<IJEXObject>(object), mBinding->cls.ns(),
+                                                      arguments, &script_member::Caption::make, &*record.caption,
+                                                      nullptr, nullptr);
+    if (!entered)
+        record.caption.reset();
+    return entered;
 }
 
 } // namespace jex

@@ -6,11 +6,13 @@
 #include <jexrt/runtime/engine.h>
 
 #include "engine_nested.h"
+#include "vm/call_record.h"
 #include "vm/frame_making.h"
 
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace jex {
@@ -34,6 +36,68 @@ Engine::runSectionCall(const std::shared_ptr<const vm::Executable>& executable,
     else
         execute(frame);
     return frame.detachResult();
+}
+
+[[gnu::always_inline]] inline vm::CallRecord& Engine::nextCallRecord() { return mCallRecords->at(mContextStack.size()); }
+
+[[gnu::always_inline]] inline vm::CallRecord*
+Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm::Executable>& executable,
+                         compiler::jex5::code_section_id_t section, Reference::Local<IJEXObject>&& target,
+                         const namespace_t& ns, vm::CallArguments arguments, string_t (*caption)(const void* data),
+                         const void* captionData, void (*bind)(vm::StackFrame& frame, const void* data),
+                         const void* bindData) {
+    // Declared parameter types may convert arguments by running script code, which would
+    // start its frames at this very depth: such calls nest on the native stack.
+    if (!callsNested() || !executable->section(section).untypedParams)
+        return nullptr;
+    const std::uint64_t depth = mContextStack.size();
+    if (depth >= vm::CallRecords::kDepthBound)
+        stackOverflow(depth);
+    checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
+    vm::StackFrame& frame = record.makeFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
+                                             vm::StackFrame::Lasting{executable, ns});
+    if (caption)
+        frame.setCaption(caption, captionData);
+    frame.bindParams(arguments);
+    if (bind) {
+        try {
+            bind(frame, bindData);
+        } catch (...) {
+            record.end();
+            throw;
+        }
+    }
+    if (frame.targetStack.empty())
+        frame.targetStack.push_back(context().rootObject());
+    // A call within one unit (a recursive one above all) finds its name sites where its caller
+    // has them.
+    const vm::StackFrame& caller = *mContextStack.back();
+    if (caller.executable == frame.executable)
+        frame.mNameSites = caller.mNameSites;
+    mContextStack.push_back(&frame);
+    try {
+        context().pvo().reflect();
+    } catch (...) {
+        dropSectionCall(record);
+        throw;
+    }
+    return &record;
+}
+
+[[gnu::always_inline]] inline Variant Engine::leaveSectionCall(vm::CallRecord& record) {
+    vm::StackFrame& frame = *record.frame;
+    checkFinishedFrame(frame);
+    if (mContextStack.back() != &frame)
+        assertion_failed(__FILE__, __LINE__, "currentStackDepth == mContextStack.size()");
+    Variant result = frame.detachResult();
+    dropSectionCall(record);
+    return result;
+}
+
+[[gnu::always_inline]] inline void Engine::dropSectionCall(vm::CallRecord& record) noexcept {
+    mContextStack.pop_back();
+    record.end();
+    record.caption.reset();
 }
 
 } // namespace jex

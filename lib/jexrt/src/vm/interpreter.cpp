@@ -1,5 +1,8 @@
+#include "call_record.h"
+#include "call_result.h"
 #include "dispatch_roads.h"
 #include "fast_operands.h"
+#include "services/section_call.h"
 
 #include <jexrt/vm/interpreter.h>
 
@@ -59,21 +62,69 @@ bool Interpreter::interpret() {
     }
 }
 
+[[gnu::always_inline]] inline bool Interpreter::completeCall() {
+    CallRecord& record = *mCalled;
+    mCalled = nullptr;
+    Variant result = engine->leaveSectionCall(record);
+    {
+        // The callee (whose method fits the result) lives until the result is delivered.
+        const ObjectRef held = std::move(record.held);
+        record.accessor.fitAdmittedResult(record.admitted, result);
+        frame.calcStack.resize(frame.calcStack.size() - record.taken);
+        deliverCallResult(*record.call, std::move(result));
+    }
+    return record.sideEffect;
+}
+
+void Interpreter::abandonCall() noexcept {
+    CallRecord& record = *mCalled;
+    mCalled = nullptr;
+    engine->dropSectionCall(record);
+    record.held.reset();
+}
+
+// `top` is the interpreter of the innermost frame: this one's, or that of a call entered from
+// it, record over record.
 void Interpreter::run() {
+    Interpreter* top = this;
     for (;;) {
         try {
-            dispatch();
-            return;
+            for (;;) {
+                top->dispatch();
+                if (CallRecord* called = top->mCalled) {
+                    top = called->interpreter;
+                    continue;
+                }
+                if (top == this)
+                    return;
+                // What the return raises belongs to the caller, as the CALL's own error.
+                top = top->mRecord->caller;
+                if (top->completeCall())
+                    top->runPostInstructionWork();
+            }
         } catch (const jex_exception& e) {
-            attachStackTrace(e);
-            if (!handleException(e))
+            top = takeException(top, e);
+            if (!top)
                 throw;
         } catch (const std::bad_alloc&) {
             const jex_exception e = outOfMemory();
-            attachStackTrace(e);
-            if (!handleException(e))
+            top = takeException(top, e);
+            if (!top)
                 throw e;
         }
+    }
+}
+
+Interpreter* Interpreter::takeException(Interpreter* top, const jex_exception& e) {
+    for (;;) {
+        top->attachStackTrace(e);
+        if (top->handleException(e))
+            return top;
+        if (top == this)
+            return nullptr;
+        Interpreter* const caller = top->mRecord->caller;
+        caller->abandonCall(); // ends `top`
+        top = caller;
     }
 }
 
@@ -308,6 +359,8 @@ void Interpreter::dispatch() {
             bool sideEffect = false;
             if (!callRemembered(d, at, sideEffect))
                 break;
+            if (mCalled)
+                return; // the callee's frame runs next, in its record
             if (sideEffect)
                 runPostInstructionWork();
             if (engine->isAborted() || *framePc >= mCodeSize)

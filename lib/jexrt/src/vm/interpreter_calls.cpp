@@ -3,9 +3,12 @@
 // interpreter of its own (through the method's registered function and the engine), nested
 // on the native stack. A script function or script class method takes plain arguments
 // straight from the stack. A callee named by a GET_ANY or GET_PROP right before the CALL is
-// taken from the name site when it remembers it, without a callee cell. RET ends the frame
-// with its result.
+// taken from the name site when it remembers it, without a callee cell; when that callee is
+// script code its frame runs in a record of the same dispatch loop instead of nesting. RET
+// ends the frame with its result.
 
+#include "call_record.h"
+#include "call_result.h"
 #include "fast_operands.h"
 #include "interpreter_names_inline.h"
 #include "pooled_arguments.h"
@@ -210,25 +213,6 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 
 } // namespace
 
-[[gnu::always_inline]] inline void Interpreter::deliverCallResult(const DecodedInstruction& d, Variant&& result) {
-    switch (d.flags & OpFlags::AccMask) {
-    case OpFlags::AccDiscard:
-        break;
-    case OpFlags::AccVariable: {
-        // A plain variable takes the result as it is: what storing through the slot would do.
-        StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
-        if (slot.plain)
-            assignValue(slot.value, std::move(result));
-        else
-            frame.storeSlot(d.var, std::move(result));
-        break;
-    }
-    default:
-        frame.calcStack.emplace_back(std::move(result));
-        break;
-    }
-}
-
 // Inline in both callers: a call of a remembered callee passes here every time.
 [[gnu::always_inline]] inline void Interpreter::callObject(const DecodedInstruction& d, const ObjectRef& object,
                                                            bool& sideEffect, NameSite* site) {
@@ -282,28 +266,46 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
 }
 
 // A call made from a name site that remembers its callee, with plain arguments, on the direct
-// road: `accessor` is what the call runs, `body(arguments)` the script code it comes down to,
-// `constant` whether it changes nothing. `warnObject`, when given, is the object whose being a
-// temporary one a mutating call that drops its result is told of. What callMethod does for such
-// a call, without finding again what the site and the callee already tell. False, with nothing
-// done, when the call must take callMethod's road.
-template <class Body>
+// road: `accessor` is what the call runs, `enter(arguments)` the record of the script code it
+// comes down to, or else `body(arguments)` that code run nested; `constant` whether it changes
+// nothing. `warnObject`, when given, is the object whose being a temporary one a mutating call
+// that drops its result is told of. What callMethod does for such a call, without finding again
+// what the site and the callee already tell. False, with nothing done, when the call must take
+// callMethod's road. An entered call leaves the frame waiting for it (mCalled), its counter
+// past the CALL; completeCall does the rest once the callee's frame has run.
+template <class Enter, class Body>
 [[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor,
-                                                           bool constant, const ObjectRef* warnObject, NameSite& site,
-                                                           bool& sideEffect, Body&& body) {
+                                                           bool constant, const ObjectRef* warnObject, ObjectRef* keep,
+                                                           NameSite& site, bool& sideEffect, Enter&& enter,
+                                                           Body&& body) {
     EvaluationStack& stack = frame.calcStack;
     StackArguments arguments;
     if (!plainArguments(stack, d.var0, arguments))
         return false;
-    const bool warn = warnObject && !constant && (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard;
-    Variant result;
-    const bool called = accessor.invokeDirect(arguments.count, SiteAdmission{context, &site}, [&] {
-        if (warn && (*warnObject)->isTemporaryObject())
-            warnTemporaryCall(frame, **warnObject, accessor.spec().name());
-        return body(CallArguments(arguments.cells, arguments.count));
-    }, result);
-    if (!called)
+    // As Method::Accessor::invokeDirect, split around the body.
+    const Method::Accessor::DirectAdmission admitted = SiteAdmission{context, &site}(accessor, arguments.count);
+    if (admitted == Method::Accessor::DirectAdmission::Refused)
         return false;
+    if (warnObject && !constant && (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
+        (*warnObject)->isTemporaryObject())
+        warnTemporaryCall(frame, **warnObject, accessor.spec().name());
+    const CallArguments cells(arguments.cells, arguments.count);
+    if (CallRecord* record = enter(cells)) {
+        record->caller = this;
+        record->call = &d;
+        record->taken = arguments.taken;
+        record->accessor = accessor;
+        record->admitted = admitted;
+        record->sideEffect = !constant;
+        if (keep)
+            record->held = std::move(*keep);
+        record->makeInterpreter(context).mRecord = record;
+        mCalled = record;
+        sideEffect = false;
+        return true;
+    }
+    Variant result = body(cells);
+    accessor.fitAdmittedResult(admitted, result);
     sideEffect = !constant;
     stack.resize(stack.size() - arguments.taken);
     deliverCallResult(d, std::move(result));
@@ -311,13 +313,16 @@ template <class Body>
 }
 
 // A script function called as itself, which `object` holds for the call.
-bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object,
+bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, ObjectRef& object,
                                      objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect) {
     const Method* const invoke = function.knownInvokeMethod();
     if (!invoke)
         return false;
-    return callAtSite(d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, site, sideEffect,
-                      [&](CallArguments arguments) { return function.runHeld(arguments, &frame.targetStack.back()); });
+    const ObjectRef* const parent = &frame.targetStack.back();
+    return callAtSite(
+        d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, &object, site, sideEffect,
+        [&](CallArguments arguments) { return function.enterHeld(arguments, parent); },
+        [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
 
 // A script class's method `method` (whose body is `script`) on `object`, which one of the
@@ -328,8 +333,10 @@ bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const Obje
     if (!object || method.invokes())
         return false;
     const Method::Accessor accessor = Method::Accessor::fromMember(object.get(), &method);
-    return callAtSite(d, accessor, accessor.spec().isConstant(), nullptr, site, sideEffect,
-                      [&](CallArguments arguments) { return script.call(object, arguments); });
+    return callAtSite(
+        d, accessor, accessor.spec().isConstant(), nullptr, nullptr, site, sideEffect,
+        [&](CallArguments arguments) { return script.enter(object, arguments); },
+        [&](CallArguments arguments) { return script.call(object, arguments); });
 }
 
 bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect) {
@@ -372,10 +379,11 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             callMethod(call, target, Method::Accessor::fromMember(on, site->method), false, sideEffect, site);
             return true;
         }
-        const ObjectRef answer = rememberedObject(*site);
+        ObjectRef answer = rememberedObject(*site);
         if (!answer)
             return false; // died since: looked up afresh
         frame.pc = pc = pc + 1;
+        // An entered call takes `answer` into its record.
         if (objects::builtin::FunctionObject* function = asScriptFunction(answer.get());
             !function || !callFunctionAtSite(call, answer, *function, *site, sideEffect))
             callObject(call, answer, sideEffect, site);

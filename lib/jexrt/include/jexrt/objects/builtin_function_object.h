@@ -38,6 +38,7 @@ class Variant;
 
 namespace vm {
 class CallArguments;
+struct CallRecord;
 class Executable;
 class StackFrame;
 } // namespace vm
@@ -110,6 +111,10 @@ public:
     // holds a reference to an object that may be the function's parent (its own target, say)
     // gives it as `parentHint`. Inline for the interpreter's call road (src/objects/function_call.h).
     inline Variant runHeld(vm::CallArguments arguments, const LocalReference* parentHint = nullptr);
+    // The same call run in place by the caller's dispatch loop, which holds this function until
+    // the record is left (Engine::enterSectionCall). Null, with nothing done, when the call
+    // must take runHeld's road.
+    inline vm::CallRecord* enterHeld(vm::CallArguments arguments, const LocalReference* parentHint);
 
 protected:
     // The values bound by reference to the section's captured variables; null for none.
@@ -125,6 +130,9 @@ private:
     Variant run(vm::CallArguments arguments, bool keepAlive);
     // The body of run and runHeld, inline in both.
     inline Variant callBody(vm::CallArguments arguments, bool keepAlive, const LocalReference* parentHint = nullptr);
+    // `this` of a call's frame: the living parent (found through `parentHint` when the caller
+    // holds it), else none and the engine runs the body on the root object.
+    inline LocalReference callTarget(const LocalReference* parentHint) const;
     // What run binds in a new frame, given the function: its captured variables.
     static void bindCaptures(vm::StackFrame& frame, const void* data);
     // The caption of a call's frame, given the function.

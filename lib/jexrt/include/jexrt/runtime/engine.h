@@ -55,6 +55,8 @@ class jex_exception;
 namespace vm {
 class FramePool;
 class CallArguments;
+struct CallRecord;
+class CallRecords;
 class StackFrame;
 }
 
@@ -240,6 +242,29 @@ public:
                                   const namespace_t& ns, vm::CallArguments arguments,
                                   string_t (*caption)(const void* data), const void* captionData,
                                   void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData);
+    // The same call for the dispatch loop of the running frame to run in place, without
+    // nesting on the native stack (src/services/section_call.h): the frame is made in
+    // `record`, the record of the next depth (nextCallRecord), bound and pushed. Null, with
+    // nothing done, when the call must take runSectionCall's road: on the full road of
+    // execute, and for parameters with declared types. The caller keeps `executable`, `ns`
+    // and the caption data alive until the record is left or dropped.
+    inline vm::CallRecord& nextCallRecord();
+    inline vm::CallRecord* enterSectionCall(vm::CallRecord& record,
+                                            const std::shared_ptr<const vm::Executable>& executable,
+                                            compiler::jex5::code_section_id_t section,
+                                            Reference::Local<IJEXObject>&& target, const namespace_t& ns,
+                                            vm::CallArguments arguments, string_t (*caption)(const void* data),
+                                            const void* captionData,
+                                            void (*bind)(vm::StackFrame& frame, const void* data),
+                                            const void* bindData);
+    // The end of an entered call whose frame has run: its checks, then the record emptied
+    // and the frame taken off the stack. The frame's result.
+    inline Variant leaveSectionCall(vm::CallRecord& record);
+    // The record emptied and its frame taken off the stack, as an exception passes it.
+    inline void dropSectionCall(vm::CallRecord& record) noexcept;
+    // Whether a call made by running script code takes the nested road: nothing of the
+    // full road applies (src/services/engine_nested.h).
+    inline bool callsNested() const;
     // --- end script calls ---
 
     // --- events (engine_event.cpp, engine_event_hooks.cpp) ---
@@ -305,10 +330,8 @@ private:
     inline void checkStackDepth(std::uint64_t depth, const char* nativeStackTop) const;
     [[noreturn]] void stackOverflow(std::uint64_t depth) const;
     // The common case of a call made by running script code (src/services/engine_nested.h,
-    // inline for execute and the call road): whether the frame takes it, the same for a
-    // traced frame of this actor's own, and the run.
+    // inline for execute and the call road): whether the frame takes it, and the run.
     inline bool runsNested(const vm::StackFrame& frame) const;
-    inline bool callsNested() const;
     inline void executeNested(vm::StackFrame& frame);
     // The push of a nested call: a traced frame over a traced one, which leaves the innermost
     // frame traced on both ends.
@@ -359,6 +382,8 @@ private:
     // compare one address instead of asking the thread.
     const char* mNativeStackFloor = nullptr;
     const std::unique_ptr<vm::FramePool> mFramePool;
+    // Declared after the pool: the frames of its records give their storage back to it.
+    const std::unique_ptr<vm::CallRecords> mCallRecords;
     ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
     std::uint64_t mSteppedDepth = 0;
     const Actor::FinishFlag mFinishFlag;

@@ -82,10 +82,14 @@ public:
             if (admitted == DirectAdmission::Refused)
                 return false;
             result = body();
+            fitAdmittedResult(admitted, result);
+            return true;
+        }
+        // The fitting of a direct call's result, as the call was admitted.
+        void fitAdmittedResult(DirectAdmission admitted, Variant& result) const {
             if (admitted == DirectAdmission::Admitted ||
                 (admitted == DirectAdmission::ResultTyped && !mImpl->keepsResult(result)))
                 fitDirectResult(result);
-            return true;
         }
         // The two halves of invokeDirect around the body: the checks, the native stack's last
         // (it throws, so a refused call has done nothing); and the fitting of the result.

@@ -34,6 +34,8 @@ class FunctionObject;
 
 namespace jex::vm {
 
+struct CallRecord;
+
 class Interpreter {
 public:
     // Inline (below): every script call makes one.
@@ -46,7 +48,10 @@ public:
     // an abort, as `interpret` does called until it answers false. The abort is looked at
     // before the first instruction, after each one that may run other code and on every
     // jump that does not go forward; plain arithmetic, loads and stores in between cannot
-    // abort.
+    // abort. Script functions and methods that the frame calls run in the same loop, each in
+    // a record of its own (call_record.h) instead of nesting on the native stack; an exception
+    // that a callee's frame does not catch ends its record and is offered to its caller's
+    // frame at the caller's counter.
     void run();
 
     // Operand 0 or 1 of an instruction as its flag field says: popped from the evaluation
@@ -132,16 +137,29 @@ private:
     // The calls of callRemembered that script code answers, on the direct road (false, with
     // nothing done, when it does not take them): a script function called as itself, and a
     // script class's method on an object that a variable holds.
-    template <class Body>
+    // `enter(arguments)` makes the callee's record (null when the call must nest instead,
+    // `body(arguments)` then running it); `keep`, when given, is moved into the record to hold
+    // the callee for the call.
+    template <class Enter, class Body>
     bool callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor, bool constant,
-                    const ObjectRef* warnObject, NameSite& site, bool& sideEffect, Body&& body);
-    bool callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object,
-                            objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect);
+                    const ObjectRef* warnObject, ObjectRef* keep, NameSite& site, bool& sideEffect, Enter&& enter,
+                    Body&& body);
+    bool callFunctionAtSite(const DecodedInstruction& d, ObjectRef& object, objects::builtin::FunctionObject& function,
+                            NameSite& site, bool& sideEffect);
     bool callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                 const ScriptMethod& script, NameSite& site, bool& sideEffect);
     // A call's result, pushed, dropped or stored into the variable `d` names.
     void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);
+    // The return of the call this frame waits for, whose frame has run: the record left, the
+    // result fitted and delivered as the CALL says, the arguments taken off the stack. Whether
+    // the call may have changed state, which the post-instruction work then follows.
+    bool completeCall();
+    // The record of the call this frame waits for, ended as an exception passes it.
+    void abandonCall() noexcept;
+    // From `top` out to this interpreter, the first frame whose catch clauses take the
+    // exception, each frame passed on the way ended; null when none takes it.
+    Interpreter* takeException(Interpreter* top, const jex_exception& e);
     // Pops `groups` argument groups (each its values, then their count) into the empty list
     // `arguments`, in the order they were pushed.
     void popArgs(std::size_t groups, std::vector<Variant>& arguments);
@@ -339,6 +357,11 @@ private:
     // The actor's shell, looked up at the first post-instruction work: some hosts have none,
     // and run only code that never asks for it.
     Shell* mShell = nullptr;
+    // The record this interpreter runs in, for a frame that a dispatch loop runs in place;
+    // null for one run by the engine's execute.
+    CallRecord* mRecord = nullptr;
+    // The record of the call this frame waits for; null while it runs.
+    CallRecord* mCalled = nullptr;
 };
 
 inline Interpreter::Interpreter(ActorContext& context_, StackFrame& frame_)
