@@ -58,13 +58,4 @@ inline void registerNotImplementedMethods(Class& cls, const char16_t* className,
             NodeType::Normal, -1);
 }
 
-inline void registerNotImplementedStaticMethods(Class& cls, const char16_t* className,
-                                                std::initializer_list<const char16_t*> members) {
-    for (const char16_t* member : members)
-        cls.registerStaticMethod(symbol_t(string_t(member)), 1,
-                                 [className, member](ActorContext&, std::vector<Variant>&&) -> Variant {
-                                     notImplemented(className, member);
-                                 });
-}
-
 } // namespace jex::objects::ui
