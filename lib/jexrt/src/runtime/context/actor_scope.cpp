@@ -188,7 +188,7 @@ void AppContext::processEvents(bool waitForMore) {
 void ActorContext::enterStackDigestMode() const { mStackDigestModeDepth.fetch_add(1, std::memory_order_relaxed); }
 
 void ActorContext::leaveStackDigestMode() const {
-    JEX_ASSERT(mStackDigestModeDepth.load(std::memory_order_relaxed) > 0);
+    JEX_ASSERT(mStackDigestModeDepth > 0);
     mStackDigestModeDepth.fetch_sub(1, std::memory_order_relaxed);
 }
 
