@@ -15,8 +15,12 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/reference_manager.h>
+#include <jexrt/vm/variant_digest.h>
 
 #include <jex/logging/callstack.h>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +173,36 @@ protected:
 TEST_F(ArrayScriptOnGuardedStack, AnArrayThatContainsItselfIsRefusedNotWalkedWithoutEnd) {
     EXPECT_EQ(run("var a = [1]; a[1] = a; out.report(a.length); out.report(a.join());"),
               std::vector<std::string>({"2", "! SYS-100:200 Script_StackOverFlow"}));
+}
+
+// A digest (stack trace, debugger, core dump) reads values for display only: arrays nested
+// deeper than a bound read as empty, so a dump of a deeply nested structure is not a walk to
+// the native stack's end for each of its levels.
+TEST_F(ArrayScriptOnGuardedStack, ADigestReadsNestedArraysOnlyToABoundedDepth) {
+    run("var deep = [\"x\"]; for (var i = 0; i < 100; ++i) deep = [deep, i];\n"
+        "out.report(deep, [[1, [2]], 3]);");
+    ASSERT_EQ(values.size(), 1u);
+    const Variant& deep = values[0][0];
+    const Variant& shallow = values[0][1];
+    const QString whole = deep.toString().q_str();
+    EXPECT_TRUE(whole.startsWith(QStringLiteral("x,0,1,2,"))) << "outside a digest the whole text is read";
+    EXPECT_EQ(vm::VariantDigest::fromVariant(deep).str().q_str(), whole);
+    context().enterStackDigestMode();
+    const vm::VariantDigest deepDigest = vm::VariantDigest::fromVariant(deep);
+    const vm::VariantDigest shallowDigest = vm::VariantDigest::fromVariant(shallow);
+    context().leaveStackDigestMode();
+    EXPECT_EQ(shallowDigest.str(), string_t(u"1,2,3"));
+    // The outer 64 levels are read; the 37 below them, the text "x" among them, are not.
+    EXPECT_EQ(deepDigest.str().q_str(), QStringLiteral(",") + whole.mid(whole.indexOf(QStringLiteral(",36,")) + 1));
+}
+
+TEST_F(ArrayScriptOnGuardedStack, ACoreDumpOfDeeplyNestedArraysEnds) {
+    run("var a = []; for (var i = 0; i < 20000; ++i) a = [a]; out.report(a.length);");
+    ASSERT_EQ(lines, std::vector<std::string>({"1"}));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    context().coreDump(nullptr, string_t(dir.path()));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.core")}, QDir::Files).size(), 1);
 }
 
 const ScriptCase kSorting[] = {

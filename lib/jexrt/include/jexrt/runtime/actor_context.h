@@ -306,7 +306,7 @@ private:
     std::shared_ptr<jex_exception_info> mHeldException;
     qname_t mDefaultExceptionClass;
     mutable std::mutex mMutex;
-    mutable std::uint64_t mStackDigestModeDepth = 0;
+    mutable std::atomic<std::uint64_t> mStackDigestModeDepth{0};
     mutable std::atomic<bool> mCoreDumping{false};
     vm::NameCache mNameCache;
 };

@@ -184,20 +184,14 @@ void AppContext::processEvents(bool waitForMore) {
 
 // --- stack-digest mode ----------------------------------------------------------------
 
-void ActorContext::enterStackDigestMode() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    ++mStackDigestModeDepth;
-}
+// A counter of its own, without the context's lock: value reads ask it on every unboxing.
+void ActorContext::enterStackDigestMode() const { mStackDigestModeDepth.fetch_add(1, std::memory_order_relaxed); }
 
 void ActorContext::leaveStackDigestMode() const {
-    std::lock_guard<std::mutex> lock(mMutex);
     JEX_ASSERT(mStackDigestModeDepth > 0);
-    --mStackDigestModeDepth;
+    mStackDigestModeDepth.fetch_sub(1, std::memory_order_relaxed);
 }
 
-bool ActorContext::isStackDigestMode() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mStackDigestModeDepth > 0;
-}
+bool ActorContext::isStackDigestMode() const { return mStackDigestModeDepth.load(std::memory_order_relaxed) > 0; }
 
 } // namespace jex

@@ -3,6 +3,7 @@
 
 #include "default_chain.h"
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/variant.h>
 
@@ -42,6 +43,35 @@ void warnEndlessDefaultChain(const IJEXObject& object) {
     });
 }
 
+// While a digest is made (a stack trace, the debugger, a core dump), values are read for
+// display only. A value whose text comes from values nested inside it (an array of arrays)
+// is read level by level, and a dump reads every object: without a bound, each level of a
+// deeply nested structure would be a walk down to the native stack's end. Display reads
+// take the values nested deeper than this as empty, as an endless default chain does.
+class DigestNesting {
+public:
+    static constexpr int kLimit = 64;
+
+    explicit DigestNesting(const IJEXObject& object) : mCounted(object.cls().context().isStackDigestMode()) {
+        if (mCounted)
+            ++sDepth;
+    }
+    ~DigestNesting() {
+        if (mCounted)
+            --sDepth;
+    }
+    DigestNesting(const DigestNesting&) = delete;
+    DigestNesting& operator=(const DigestNesting&) = delete;
+
+    bool tooDeep() const noexcept { return mCounted && sDepth > kLimit; }
+
+private:
+    static thread_local int sDepth;
+    const bool mCounted;
+};
+
+thread_local int DigestNesting::sDepth = 0;
+
 } // namespace variant_detail
 
 Primitive Variant::emptyValue() {
@@ -70,6 +100,9 @@ Primitive Variant::toPrimitive(const LocalReference& reference) {
             variant_detail::warnEndlessDefaultChain(*object);
             return emptyValue();
         }
+        const variant_detail::DigestNesting nesting(*object);
+        if (nesting.tooDeep())
+            return emptyValue();
         const Property::Accessor accessor = object->property(variant_detail::defaultPropertyName(), -1);
         if (!accessor) {
             variant_detail::warnNoDefaultProperty(*object);
