@@ -85,8 +85,10 @@ public:
             fitAdmittedResult(admitted, result);
             return true;
         }
-        // The fitting of a direct call's result, as the call was admitted.
-        void fitAdmittedResult(DirectAdmission admitted, Variant& result) const {
+        // The fitting of a direct call's result, as the call was admitted (a template only so
+        // that this header needs no Variant).
+        template <class Value>
+        void fitAdmittedResult(DirectAdmission admitted, Value& result) const {
             if (admitted == DirectAdmission::Admitted ||
                 (admitted == DirectAdmission::ResultTyped && !mImpl->keepsResult(result)))
                 fitDirectResult(result);
