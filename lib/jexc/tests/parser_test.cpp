@@ -3,6 +3,7 @@
 // errors with their messages and positions, and the constructs the grammar rejects.
 
 #include "jex5_script.h"
+#include "support/case_names.h"
 
 #include <jexc/common/compiler_errors.h>
 
@@ -484,6 +485,10 @@ struct Completion {
     ParserOption options = ParserOption::None;
 };
 
+void PrintTo(const Completion& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.source);
+}
+
 class ScriptParserSemicolon : public testing::TestWithParam<Completion> {};
 
 TEST_P(ScriptParserSemicolon, IsSuppliedOnlyAfterABlock) {
@@ -563,6 +568,10 @@ struct SyntaxCase {
     const char16_t* detail;
 };
 
+void PrintTo(const SyntaxCase& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.source);
+}
+
 class ScriptParserSyntaxError : public testing::TestWithParam<SyntaxCase> {};
 
 TEST_P(ScriptParserSyntaxError, NamesTheTokenThePreviousOneAndThePosition) {
@@ -600,6 +609,10 @@ struct Rejection {
     int line;
     int column;
 };
+
+void PrintTo(const Rejection& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.source);
+}
 
 class ScriptParserRejects : public testing::TestWithParam<Rejection> {};
 
