@@ -487,6 +487,8 @@ struct Completion {
 
 void PrintTo(const Completion& c, std::ostream* os) {
     jex::test::printCaseName(os, c.source);
+    if (c.options == ParserOption::CompatMode)
+        *os << " (compatibility mode)";
 }
 
 class ScriptParserSemicolon : public testing::TestWithParam<Completion> {};
