@@ -7,6 +7,8 @@
 # byte-order mark, and a precompiled header then loses their "#pragma once", so a source that
 # includes one again declares its functions twice.
 
+include(${CMAKE_CURRENT_LIST_DIR}/JexBatches.cmake)
+
 # jex_precompiled_headers(OUT TARGETS...): the headers precompiled for the given libraries and,
 # through their public links, for the libraries beneath them; empty for those without a set.
 function(jex_precompiled_headers out)
@@ -33,7 +35,7 @@ endfunction()
 # jex_precompile_headers(TARGET HEADERS...): the library's sources compile against one
 # precompiled set: the sets of the libraries it links publicly, then the given headers (as
 # "<name>", found on its include path). Its users' sets (test folders, libraries above it)
-# take the same headers.
+# take the same headers. The library's sources compile in batches (cmake/JexBatches.cmake).
 function(jex_precompile_headers target)
   get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
   set(inherited)
@@ -44,4 +46,5 @@ function(jex_precompile_headers target)
   list(REMOVE_DUPLICATES headers)
   set_target_properties(${target} PROPERTIES JEX_PRECOMPILED_HEADERS "${headers}")
   target_precompile_headers(${target} PRIVATE ${headers})
+  jex_batch_sources(${target})
 endfunction()

@@ -82,6 +82,10 @@ struct DosCase {
     QTime readBack;
 };
 
+void PrintTo(const DosCase& c, std::ostream* os) {
+    *os << c.second;
+}
+
 class ArchiveDosTime : public ::testing::TestWithParam<DosCase> {};
 
 TEST_P(ArchiveDosTime, SecondsFieldIsHalfPlusOneAndReadsBackDoubled) {

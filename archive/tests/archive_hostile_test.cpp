@@ -3,6 +3,7 @@
 
 #include "archive_support.h"
 #include "support/log_capture.h"
+#include "support/case_names.h"
 
 #include <jex/archive/archive.h>
 
@@ -70,6 +71,10 @@ struct FieldCase {
     int field; // offset inside the central directory record of a.txt
     std::uint32_t value;
 };
+
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.what);
+}
 
 class ArchiveHostileField : public ::testing::TestWithParam<FieldCase> {};
 

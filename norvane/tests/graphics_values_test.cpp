@@ -80,8 +80,9 @@ TEST_F(GraphicsValues, GradientBorderAndOpacityAreDrawnOnScreen) {
         const QColor& c = ramp[row];
         EXPECT_TRUE(c.red() == c.green() && c.green() == c.blue()) << "row " << row << ": " << text(c);
         EXPECT_LE(std::abs(c.red() - 255 * (2 * row + 1) / 100), 3) << "row " << row << ": " << text(c);
-        if (row > 0)
+        if (row > 0) {
             EXPECT_GE(c.red(), ramp[row - 1].red()) << "row " << row << ": " << text(c);
+        }
     }
 
     // The frame: red only there, the label's place and size, 3 pixels on every side.

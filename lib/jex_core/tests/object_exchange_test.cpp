@@ -5,6 +5,7 @@
 #include "converter_peer.h"
 #include "core_script_support.h"
 #include "support/log_capture.h"
+#include "support/case_names.h"
 
 #include <string>
 #include <vector>
@@ -141,6 +142,10 @@ struct TruthCase {
     const char* text;
     const char* expected;
 };
+
+void PrintTo(const TruthCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
 
 class XmlTruth : public ExchangeScript, public ::testing::WithParamInterface<TruthCase> {};
 

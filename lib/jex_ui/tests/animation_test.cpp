@@ -2,6 +2,7 @@
 // each frame, and the values their parameters write into properties and pass to methods.
 
 #include "ui_script_support.h"
+#include "support/case_names.h"
 
 #include <jex_ui/objects/animation_parameter_object.h>
 
@@ -153,20 +154,29 @@ TEST_F(Animations, TheClassMethodsUseATemporaryAnimation) {
     EXPECT_EQ(seen, (std::vector<std::string>{"\"Finish\" false 10 0"}));
 }
 
-class RefusedVisibility : public Animations, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+struct RefusedCase {
+    const char* source;
+    const char* error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    printCaseName(os, c.source);
+}
+
+class RefusedVisibility : public Animations, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedVisibility, Fails) {
-    const std::vector<std::string> seen = run(std::string("Label l; AnimationVisible v;\n") + GetParam().first);
+    const std::vector<std::string> seen = run(std::string("Label l; AnimationVisible v;\n") + GetParam().source);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].find(GetParam().second), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find(GetParam().error), std::string::npos) << seen[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedVisibility,
-    ::testing::Values(std::make_pair("v.effect = 10;", "PropertyAccess_OutOfRange(JEX::Common::UI::AnimationVisible, effect)"),
-                      std::make_pair("v.direction = 1;", "PropertyAccess_NonWritableProperty"),
-                      std::make_pair("l.visible = false; AnimationVisible.show(l, 12);", "MethodAccess_InvalidArgs"),
-                      std::make_pair("Animation a { AnimationVisible w; } a.w.toggle();", "MethodAccess_InvalidArgs")));
+    ::testing::Values(RefusedCase{"v.effect = 10;", "PropertyAccess_OutOfRange(JEX::Common::UI::AnimationVisible, effect)"},
+                      RefusedCase{"v.direction = 1;", "PropertyAccess_NonWritableProperty"},
+                      RefusedCase{"l.visible = false; AnimationVisible.show(l, 12);", "MethodAccess_InvalidArgs"},
+                      RefusedCase{"Animation a { AnimationVisible w; } a.w.toggle();", "MethodAccess_InvalidArgs"}));
 
 } // namespace
 } // namespace jex::test

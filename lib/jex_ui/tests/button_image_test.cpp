@@ -3,6 +3,7 @@
 // the button with Alt.
 
 #include "ui_script_support.h"
+#include "support/case_names.h"
 
 #include <jex_ui/objects/button_object.h>
 
@@ -76,6 +77,10 @@ struct RefusedCase {
     const char* source;
     const char* start;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    printCaseName(os, c.source);
+}
 
 class ButtonRefusals : public UiScript, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -2,6 +2,7 @@
 // components, the font's measures, its default property and its operators.
 
 #include "ui_script_support.h"
+#include "support/case_names.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -13,6 +14,10 @@ struct ScriptCase {
     const char* source;
     std::vector<std::string> reported;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    printCaseName(os, c.source);
+}
 
 class ColorAndFont : public UiScript, public ::testing::WithParamInterface<ScriptCase> {};
 

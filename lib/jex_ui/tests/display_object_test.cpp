@@ -4,6 +4,7 @@
 #include "ui_script_support.h"
 
 #include "support/log_capture.h"
+#include "support/case_names.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -41,6 +42,10 @@ struct SheetCase {
     const char* assignments;
     const char* sheet;
 };
+
+void PrintTo(const SheetCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
 
 class StyleSheets : public UiScript, public ::testing::WithParamInterface<SheetCase> {};
 
@@ -96,6 +101,10 @@ struct IdentifierCase {
     const char* path;
     const char* identifier;
 };
+
+void PrintTo(const IdentifierCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
 
 class Identifiers : public UiScript, public ::testing::WithParamInterface<IdentifierCase> {};
 
@@ -162,6 +171,10 @@ struct ScaleCase {
     bool ignoreHorizontal;
     QRect shown;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
 
 class FormScales : public UiScript, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -239,6 +252,10 @@ struct UnbuiltCase {
     const char* source;
     const char* member;
 };
+
+void PrintTo(const UnbuiltCase& c, std::ostream* os) {
+    printCaseName(os, c.member);
+}
 
 class UnbuiltMembers : public UiScript, public ::testing::WithParamInterface<UnbuiltCase> {};
 

@@ -2,6 +2,7 @@
 // and given to display objects, whose style sheets show them.
 
 #include "ui_script_support.h"
+#include "support/case_names.h"
 
 #include <QFile>
 #include <QImage>
@@ -169,6 +170,10 @@ struct BorderSheetCase {
     const char* source;
     const char* fragment;
 };
+
+void PrintTo(const BorderSheetCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
 
 class BorderSheets : public UiScript, public ::testing::WithParamInterface<BorderSheetCase> {};
 

@@ -6,6 +6,7 @@
 #include "ui_script_support.h"
 
 #include "loopback_http_server.h"
+#include "support/case_names.h"
 
 #include <jex_ui/objects/image_object.h>
 
@@ -94,6 +95,10 @@ struct RefusedLoad {
     const char* error;
 };
 
+void PrintTo(const RefusedLoad& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
+
 class RefusedLoads : public Images, public ::testing::WithParamInterface<RefusedLoad> {};
 
 TEST_P(RefusedLoads, FailWithTheirError) {
@@ -153,6 +158,10 @@ struct FilterCase {
     const char* call;
     const char* size;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) {
+    printCaseName(os, c.call);
+}
 
 class Filters : public Images, public ::testing::WithParamInterface<FilterCase> {};
 

@@ -12,6 +12,7 @@ inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new W
 } // namespace jex::test
 
 #include "class_support.h"
+#include "support/case_names.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -35,6 +36,10 @@ struct ParseCase {
     PlacementUnit unit;
     const char16_t* written;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    printCaseName(os, c.text);
+}
 
 class PlacementText : public ::testing::TestWithParam<ParseCase> {};
 
@@ -93,6 +98,10 @@ struct PixelCase {
     double maximum;
     double pixels;
 };
+
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    printCaseName(os, c.text);
+}
 
 class PlacementPixels : public ::testing::TestWithParam<PixelCase> {};
 

@@ -2,6 +2,7 @@
 // the opt-outs, and no geometry call where nothing changes.
 
 #include "widgets_app_support.h"
+#include "support/case_names.h"
 
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -50,6 +51,10 @@ struct ScaleCase {
     bool ignoreVertical;
     QRect placed;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
 
 class ScaledFrames : public ScalableLayout, public ::testing::WithParamInterface<ScaleCase> {};
 

@@ -2,6 +2,7 @@
 // clears, checked ranges, the solid background, and clones that share the style until a write.
 
 #include "ui_script_support.h"
+#include "support/case_names.h"
 
 #include <jex_ui_spread/objects/spread_style_button_object.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
@@ -19,6 +20,10 @@ struct ScriptCase {
     const char* source;
     std::vector<std::string> reported;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    printCaseName(os, c.source);
+}
 
 class SpreadScript : public UiScript {
 protected:

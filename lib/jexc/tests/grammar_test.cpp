@@ -2,6 +2,7 @@
 // associativity, and which expression forms the two expression families accept.
 
 #include "jex5_script.h"
+#include "support/case_names.h"
 
 #include <jexc/common/compiler_errors.h>
 
@@ -67,6 +68,10 @@ struct Grouping {
     const char16_t* source;
     const char* tree;
 };
+
+void PrintTo(const Grouping& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.source);
+}
 
 class ScriptGrammarPrecedence : public testing::TestWithParam<Grouping> {};
 

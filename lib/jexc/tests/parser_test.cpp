@@ -3,6 +3,7 @@
 // errors with their messages and positions, and the constructs the grammar rejects.
 
 #include "jex5_script.h"
+#include "support/case_names.h"
 
 #include <jexc/common/compiler_errors.h>
 
@@ -495,6 +496,12 @@ struct Completion {
     ParserOption options = ParserOption::None;
 };
 
+void PrintTo(const Completion& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.source);
+    if (c.options == ParserOption::CompatMode)
+        *os << " (compatibility mode)";
+}
+
 class ScriptParserSemicolon : public testing::TestWithParam<Completion> {};
 
 TEST_P(ScriptParserSemicolon, IsSuppliedOnlyAfterABlock) {
@@ -574,6 +581,10 @@ struct SyntaxCase {
     const char16_t* detail;
 };
 
+void PrintTo(const SyntaxCase& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.source);
+}
+
 class ScriptParserSyntaxError : public testing::TestWithParam<SyntaxCase> {};
 
 TEST_P(ScriptParserSyntaxError, NamesTheTokenThePreviousOneAndThePosition) {
@@ -611,6 +622,10 @@ struct Rejection {
     int line;
     int column;
 };
+
+void PrintTo(const Rejection& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.source);
+}
 
 class ScriptParserRejects : public testing::TestWithParam<Rejection> {};
 

@@ -1,3 +1,5 @@
+#include "support/case_names.h"
+
 #include <jexrt/runtime/command_line_options.h>
 
 #include <support/log_capture.h>
@@ -37,6 +39,10 @@ struct OptionCase {
     std::uint32_t stackLimit;
     QString proxy; // the stored URL's text; empty: none
 };
+
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.name);
+}
 
 class OptionTable : public ::testing::TestWithParam<OptionCase> {};
 

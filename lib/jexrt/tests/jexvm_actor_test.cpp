@@ -4,6 +4,7 @@
 
 #include "event_support.h"
 #include "support/log_capture.h"
+#include "support/case_names.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/exception_interface.h>
@@ -476,6 +477,10 @@ struct ApiVersionCase {
     long long expected; // -1: the minimum, -2: the maximum
 };
 
+void PrintTo(const ApiVersionCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
+
 class JexVmActorApiVersion : public JexVmActorTest, public ::testing::WithParamInterface<ApiVersionCase> {};
 
 TEST_P(JexVmActorApiVersion, ComesFromTheStartPropertyClampedIntoTheSupportedRange) {
@@ -895,6 +900,10 @@ struct CommandCase {
     std::optional<std::any> command;
     const char* handler;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+    printCaseName(os, c.what);
+}
 
 class JexVmActorDesignerCommand : public JexVmActorTest, public ::testing::WithParamInterface<CommandCase> {};
 

@@ -1,4 +1,5 @@
 #include "comment_stripper.h"
+#include "support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,10 @@ struct StripCase {
     std::string input;
     std::string expected;
 };
+
+void PrintTo(const StripCase& c, std::ostream* os) {
+    jex::test::printCaseName(os, c.name);
+}
 
 class RemoveCommentTest : public ::testing::TestWithParam<StripCase> {};
 

@@ -21,7 +21,7 @@ namespace jex {
 
 namespace {
 
-const char* const kContext = "jex::DefaultTerminateHandler";
+const char* const kTerminateContext = "jex::DefaultTerminateHandler";
 
 // Where a debugger's output window would show it: stderr, written without stdio or
 // allocation, as this runs on the crash path.
@@ -92,13 +92,13 @@ QString accessViolationText(const siginfo_t* info, const void* context) {
         const char* text = (error & kInstructionFetch) ? "Access violation at DEP %p."
                            : (error & kWriteAccess)    ? "Access violation at writing %p."
                                                        : "Access violation at reading %p.";
-        return QString::asprintf(QCoreApplication::translate(kContext, text).toUtf8().constData(), info->si_addr);
+        return QString::asprintf(QCoreApplication::translate(kTerminateContext, text).toUtf8().constData(), info->si_addr);
     }
 #else
     (void)info;
     (void)context;
 #endif
-    return QCoreApplication::translate(kContext, "Access violation.");
+    return QCoreApplication::translate(kTerminateContext, "Access violation.");
 }
 
 // Once per process; the handler runs on a stack of its own, so that a stack overflow on the
@@ -155,7 +155,7 @@ void DefaultTerminateHandler::terminate_handler() {
     InputHook::dispose();
     if (!isLoggingEnabled())
         std::abort();
-    const QString text = QCoreApplication::translate(kContext, "Process has been terminated.");
+    const QString text = QCoreApplication::translate(kTerminateContext, "Process has been terminated.");
     Log::f(LogType::App, [&text](QTextStream& s) { s << text; });
 }
 
@@ -178,7 +178,7 @@ void DefaultTerminateHandler::unhandled_se_handler(int signo, siginfo_t* info, v
     else
         message = QString::fromLocal8Bit(strsignal(signo)).trimmed();
     QString text = QString::asprintf(
-        QCoreApplication::translate(kContext, "unhandled structured exception:0x%08X").toUtf8().constData(), code);
+        QCoreApplication::translate(kTerminateContext, "unhandled structured exception:0x%08X").toUtf8().constData(), code);
     if (!message.isEmpty())
         text += QStringLiteral(" - ") + message;
     Log::f(LogType::App, [&text](QTextStream& s) { s << text; }, &stack);

@@ -21,7 +21,7 @@ namespace jex {
 
 namespace {
 
-const char* const kContext = "jex::FatalLogHandler";
+const char* const kFatalLogContext = "jex::FatalLogHandler";
 
 QString productName() {
     // The entry may be the broken invariant of an uninitialised AppInfo itself.
@@ -44,7 +44,7 @@ bool showDialog(const QString& title, const QString& instruction, const QString&
     QMessageBox box(QMessageBox::Critical, title, instruction, QMessageBox::Close);
     box.setInformativeText(content);
     box.setDetailedText(details);
-    auto* dump = new QCheckBox(QCoreApplication::translate(kContext, "Generate memory dump file before exit"));
+    auto* dump = new QCheckBox(QCoreApplication::translate(kFatalLogContext, "Generate memory dump file before exit"));
     box.setCheckBox(dump);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
@@ -92,9 +92,9 @@ void FatalLogHandler::write(std::chrono::steady_clock::time_point, LogLevel, Log
         return;
     InputHook::dispose();
 
-    const QString title = QCoreApplication::translate(kContext, "Application Error");
+    const QString title = QCoreApplication::translate(kFatalLogContext, "Application Error");
     const QString instruction =
-        QCoreApplication::translate(kContext, "An application error occurred. Exit %1.").arg(productName());
+        QCoreApplication::translate(kFatalLogContext, "An application error occurred. Exit %1.").arg(productName());
     const QString details = detailsText(scriptStackOfThisThread(), stack);
 
     if (!canShowDialog()) {

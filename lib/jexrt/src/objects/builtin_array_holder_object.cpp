@@ -1,5 +1,7 @@
 #include <jexrt/objects/builtin_array_holder_object.h>
 
+#include "objects/builtin_shared.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/actor_context.h>
@@ -11,13 +13,6 @@
 #include <QCoreApplication>
 
 namespace jex::objects::builtin {
-
-namespace {
-const symbol_t& emptySymbol() {
-    static const symbol_t empty;
-    return empty;
-}
-} // namespace
 
 ArrayHolderObject::ArrayHolderObject(ActorContext& context, const Class& cls, const symbol_t& subType)
     : IJEXArrayHolder(context), mClass(cls), mSubType(subType) {}

@@ -1,5 +1,7 @@
 #include <jexrt/objects/builtin_class_object.h>
 
+#include "objects/builtin_shared.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -12,13 +14,6 @@
 namespace jex::objects::builtin {
 
 namespace {
-
-const symbol_t& emptySymbol() {
-    static const symbol_t empty;
-    return empty;
-}
-
-std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
 
 // Adds the entries of from whose names are not in into yet: the first entry of a name wins.
 template <typename Map>

@@ -1,5 +1,7 @@
 #include <jexrt/objects/builtin_function_object.h>
 
+#include "objects/builtin_shared.h"
+
 #include <jexrt/objects/builtin_simple_object.h>
 
 #include "objects/invocable_class_members.h"
@@ -32,13 +34,6 @@ const symbol_t& invokeName() {
     static const symbol_t& name = invocable::invoke();
     return name;
 }
-
-const symbol_t& emptySymbol() {
-    static const symbol_t empty;
-    return empty;
-}
-
-std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
 
 const std::shared_ptr<const vm::Executable>& checked(const std::shared_ptr<const vm::Executable>& executable) {
     if (!executable)

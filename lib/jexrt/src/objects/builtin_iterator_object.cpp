@@ -33,7 +33,7 @@ const symbol_t& kNext() {
     return symbol_t::fromStringLiteral(u"next", 4);
 }
 
-IteratorObject& target(IJEXObject* object) {
+IteratorObject& iteratorOf(IJEXObject* object) {
     return *static_cast<IteratorObject*>(object);
 }
 
@@ -60,12 +60,12 @@ std::unique_ptr<Class> IteratorObject::makeIteratorClass(ActorContext& context, 
     // Only native code makes iterators, so the class has no factory.
     std::unique_ptr<Class> cls = Class::make(context, spec, {}, {});
     cls->registerMemberProperty(
-        kHasNext(), 1, [](IJEXObject* object) { return Variant(Primitive::Boolean(target(object).hasNext())); }, {},
+        kHasNext(), 1, [](IJEXObject* object) { return Variant(Primitive::Boolean(iteratorOf(object).hasNext())); }, {},
         TypeInfo::Boolean(), NodeType::Normal, -1);
     cls->registerMemberMethod(
         kNext(), 1,
         [](IJEXObject* object, std::vector<Variant>&& arguments) {
-            return target(object).fncNext(std::move(arguments));
+            return iteratorOf(object).fncNext(std::move(arguments));
         },
         NodeType::Normal, -1);
     return cls;

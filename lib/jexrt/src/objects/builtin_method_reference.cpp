@@ -1,5 +1,7 @@
 #include <jexrt/objects/builtin_method_reference.h>
 
+#include "objects/builtin_shared.h"
+
 #include "objects/invocable_class_members.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -19,17 +21,6 @@
 #include <typeinfo>
 
 namespace jex::objects::builtin {
-
-namespace {
-
-const symbol_t& emptySymbol() {
-    static const symbol_t empty;
-    return empty;
-}
-
-std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
-
-} // namespace
 
 MethodReference::MethodReference(ActorContext& context, const symbol_t& name)
     : ChildlessObject(context), mClass(context.classManager().get(spec())), mName(name) {}

@@ -2,6 +2,8 @@
 
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include "objects/builtin_shared.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/property_value_observer.h>
@@ -20,11 +22,6 @@
 namespace jex::objects::builtin {
 
 namespace {
-
-const symbol_t& emptySymbol() {
-    static const symbol_t empty;
-    return empty;
-}
 
 const namespace_t& emptyNamespace() {
     static const namespace_t empty;

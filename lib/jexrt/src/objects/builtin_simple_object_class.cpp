@@ -44,7 +44,7 @@ MethodSpec declareMethod(ApiVersion since, const symbol_t& name, const char16_t*
                       MethodSignature::fromStringLiteral(signature, length), MethodSpec::ParamCandidates());
 }
 
-SimpleObject& target(IJEXObject* object) {
+SimpleObject& simpleObjectOf(IJEXObject* object) {
     return *static_cast<SimpleObject*>(object);
 }
 
@@ -68,23 +68,23 @@ std::unique_ptr<Class> SimpleObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), &SimpleObject::factory, {});
     cls->registerMemberProperty(
         kObjectPath(), 1,
-        [](IJEXObject* object) { return Variant(Primitive::String(target(object).makePathName(false))); }, {},
+        [](IJEXObject* object) { return Variant(Primitive::String(simpleObjectOf(object).makePathName(false))); }, {},
         TypeInfo::String(), NodeType::Normal, -1);
     cls->registerMemberProperty(
         kIsBeforeFirstSync(), 5,
-        [](IJEXObject* object) { return Variant(Primitive::Boolean(target(object).isBeforeFirstSync())); }, {},
+        [](IJEXObject* object) { return Variant(Primitive::Boolean(simpleObjectOf(object).isBeforeFirstSync())); }, {},
         TypeInfo::Boolean(), NodeType::Normal, -1);
     cls->registerMemberMethod(
         kRegSync(), 5,
         [](IJEXObject* object, std::vector<Variant>&&) {
-            target(object).regSync();
+            simpleObjectOf(object).regSync();
             return Variant();
         },
         NodeType::Normal, -1);
     cls->registerMemberMethod(
         kSync(), 7,
         [](IJEXObject* object, std::vector<Variant>&& arguments) {
-            target(object).sync(!arguments.empty() && arguments.front().toBoolean());
+            simpleObjectOf(object).sync(!arguments.empty() && arguments.front().toBoolean());
             return Variant();
         },
         NodeType::Normal, -1);

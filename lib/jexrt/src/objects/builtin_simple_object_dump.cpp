@@ -1,5 +1,7 @@
 #include <jexrt/objects/builtin_simple_object.h>
 
+#include "objects/builtin_shared.h"
+
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/core_dump.h>
@@ -29,8 +31,6 @@ void writeProperties(DumpSection& section, const Map& properties) {
     for (const auto* entry : dumped)
         section.writeProperty(entry->second.spec(), vm::VariantDigest::fromProperty(entry->second));
 }
-
-std::int64_t serialOf(const Handle::Id& id) { return static_cast<std::int64_t>(id.id()); }
 
 } // namespace
 

@@ -22,7 +22,7 @@ namespace {
 // The class's members join the per-object ones under the names that are still free; hidden
 // names leave the result last, whoever provided them.
 template <class Map, class Table>
-void addMissing(Map& result, Table&& members) {
+void addFreeMembers(Map& result, Table&& members) {
     for (auto& [name, accessor] : members)
         result.emplace(name, std::move(accessor));
 }
@@ -74,8 +74,8 @@ SimpleObject::PropertyMap SimpleObject::enumVisibleProperties() {
                 hidden.insert(name);
         }
     }
-    addMissing(result, cls().enumMemberProperties(this));
-    addMissing(result, cls().enumStaticProperties(false));
+    addFreeMembers(result, cls().enumMemberProperties(this));
+    addFreeMembers(result, cls().enumStaticProperties(false));
     removeHidden(result, hidden);
     return result;
 }
@@ -91,8 +91,8 @@ SimpleObject::MethodMap SimpleObject::enumVisibleMethods() {
                 hidden.insert(name);
         }
     }
-    addMissing(result, cls().enumMemberMethods(this));
-    addMissing(result, cls().enumStaticMethods(false));
+    addFreeMembers(result, cls().enumMemberMethods(this));
+    addFreeMembers(result, cls().enumStaticMethods(false));
     removeHidden(result, hidden);
     return result;
 }

@@ -210,7 +210,7 @@ binary_t CacheManager::deobfuscationBody(const binary_t& body) {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::CacheManager, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kCacheManagerRegistrar(ActorServiceKind::CacheManager, [](ActorContext& context) {
     return std::make_unique<CacheManager>(context);
 });
 } // namespace

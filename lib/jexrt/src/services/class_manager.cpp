@@ -82,7 +82,7 @@ ClassManager& ActorContext::classManager() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::ClassManager, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kClassManagerRegistrar(ActorServiceKind::ClassManager, [](ActorContext& context) {
     return std::make_unique<ClassManager>(context);
 });
 } // namespace

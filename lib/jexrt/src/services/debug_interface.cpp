@@ -29,7 +29,7 @@ DebugInterface& ActorContext::debugInterface() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::DebugInterface, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kDebugInterfaceRegistrar(ActorServiceKind::DebugInterface, [](ActorContext& context) {
     return std::make_unique<DebugInterface>(context);
 });
 } // namespace

@@ -74,7 +74,7 @@ Engine& ActorContext::findEngine() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::Engine, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kEngineRegistrar(ActorServiceKind::Engine, [](ActorContext& context) {
     return std::make_unique<Engine>(context);
 });
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 
 const QString kLastDialogPathKey = QStringLiteral("filesystem/last_dialog_path");
 
-const qname_t& settingKey(const char16_t* text) {
+const qname_t& pathSetting(const char16_t* text) {
     return qname_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text));
 }
 
@@ -55,11 +55,11 @@ void FileSystemManager::dispose() {
 }
 
 QDir FileSystemManager::queryPerUserDirectory(const QString& suffix) const {
-    return directoryOfSetting(settingKey(u"app.path.per_user_directory"), suffix);
+    return directoryOfSetting(pathSetting(u"app.path.per_user_directory"), suffix);
 }
 
 QDir FileSystemManager::queryAllUserDirectory(const QString& suffix) const {
-    return directoryOfSetting(settingKey(u"app.path.all_user_directory"), suffix);
+    return directoryOfSetting(pathSetting(u"app.path.all_user_directory"), suffix);
 }
 
 string_t FileSystemManager::queryPublicRootPath() const {

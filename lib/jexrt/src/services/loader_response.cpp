@@ -9,7 +9,7 @@ namespace jex::loader {
 namespace {
 
 template <std::size_t N>
-const symbol_t& headerName(const char16_t (&text)[N]) {
+const symbol_t& cacheHeader(const char16_t (&text)[N]) {
     return symbol_t::fromStringLiteral(text, N - 1);
 }
 
@@ -81,9 +81,9 @@ CacheControl Response::queryCacheControlFromHeader() const {
         const symbol_t& name;
         bool directiveList;
     } headers[] = {
-        {headerName(u"JEX-Cache-Control"), false},
-        {headerName(u"Cache-Control"), true},
-        {headerName(u"Pragma"), true},
+        {cacheHeader(u"JEX-Cache-Control"), false},
+        {cacheHeader(u"Cache-Control"), true},
+        {cacheHeader(u"Pragma"), true},
     };
     for (const auto& header : headers) {
         const auto found = mHeaders.find(header.name);
@@ -97,7 +97,7 @@ CacheControl Response::queryCacheControlFromHeader() const {
 }
 
 string_t Response::queryCharsetFromHeader() const {
-    const QByteArray contentType = *getRawHeader(headerName(u"Content-Type"));
+    const QByteArray contentType = *getRawHeader(cacheHeader(u"Content-Type"));
     // Parameters follow the media type, each "name=value" after a semicolon; the name ignores
     // case and the value may be quoted.
     const QList<QByteArray> parts = contentType.split(';');
@@ -116,23 +116,23 @@ string_t Response::queryCharsetFromHeader() const {
 }
 
 bool Response::queryEncryptedFromHeader() const {
-    return hasHeader(headerName(u"X-JEX-Archive"));
+    return hasHeader(cacheHeader(u"X-JEX-Archive"));
 }
 
 date_t Response::queryLastModifiedFromHeader() const {
-    const auto found = mHeaders.find(headerName(u"Last-Modified"));
+    const auto found = mHeaders.find(cacheHeader(u"Last-Modified"));
     if (found == mHeaders.end())
         return date_t();
     return date_t(QDateTime::fromString(QString::fromUtf8(*found->second), Qt::RFC2822Date));
 }
 
 string_t Response::queryResourceIdFromHeader() const {
-    return getHeader(headerName(u"X-Norvane-Resource-Id"));
+    return getHeader(cacheHeader(u"X-Norvane-Resource-Id"));
 }
 
 std::unordered_map<symbol_t, string_t> Response::queryExceptionFromHeader() const {
     std::unordered_map<symbol_t, string_t> attributes;
-    const auto found = mHeaders.find(headerName(u"JEX-Exception"));
+    const auto found = mHeaders.find(cacheHeader(u"JEX-Exception"));
     if (found == mHeaders.end())
         return attributes;
     const QStringList items = QString::fromUtf8(*found->second).split(QLatin1Char(';'));

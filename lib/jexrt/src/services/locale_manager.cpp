@@ -151,7 +151,7 @@ LocaleManager& ActorContext::localeManager() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::LocaleManager, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kLocaleManagerRegistrar(ActorServiceKind::LocaleManager, [](ActorContext& context) {
     return std::make_unique<LocaleManager>(context);
 });
 } // namespace

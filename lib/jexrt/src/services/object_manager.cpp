@@ -63,7 +63,7 @@ ReferenceManager& ActorContext::findReferences() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::ObjectManager, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kObjectManagerRegistrar(ActorServiceKind::ObjectManager, [](ActorContext& context) {
     return std::make_unique<ObjectManager>(context);
 });
 } // namespace

@@ -105,7 +105,7 @@ PerformanceProfiler& ActorContext::profiler() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::PerformanceProfiler, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kPerformanceProfilerRegistrar(ActorServiceKind::PerformanceProfiler, [](ActorContext& context) {
     return std::make_unique<PerformanceProfiler>(context);
 });
 } // namespace

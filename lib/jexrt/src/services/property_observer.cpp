@@ -134,7 +134,7 @@ PropertyValueObserver& ActorContext::findPvo() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::PropertyValueObserver, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kPropertyValueObserverRegistrar(ActorServiceKind::PropertyValueObserver, [](ActorContext& context) {
     return std::make_unique<PropertyValueObserver>(context);
 });
 } // namespace

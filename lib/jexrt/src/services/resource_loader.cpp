@@ -144,7 +144,7 @@ ResourceLoader& ActorContext::resourceLoader() const {
 }
 
 namespace {
-const ActorServiceRegistry::Registrar kRegistrar(ActorServiceKind::ResourceLoader, [](ActorContext& context) {
+const ActorServiceRegistry::Registrar kResourceLoaderRegistrar(ActorServiceKind::ResourceLoader, [](ActorContext& context) {
     return std::make_unique<ResourceLoader>(context);
 });
 } // namespace

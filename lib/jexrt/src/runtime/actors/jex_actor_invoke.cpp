@@ -88,7 +88,7 @@ void JEXvmActor::onInvokeReceived(Parcel& parcel) {
 
 namespace {
 
-symbol_t name(const char16_t* text) {
+symbol_t taskName(const char16_t* text) {
     return symbol_t(string_t(text));
 }
 
@@ -109,8 +109,8 @@ void JEXvmActor::onTaskProgressReceived(Parcel& parcel) {
     if (!task)
         return;
     if (const Reference::Local<IJEXObject> subscriber = task->getSubscriber(*mCtx))
-        jex_actor::postScriptEvent(*mCtx, name(u"TaskProgress"), subscriber,
-                                   {{name(u"progress"), Variant(std::move(progress))}});
+        jex_actor::postScriptEvent(*mCtx, taskName(u"TaskProgress"), subscriber,
+                                   {{taskName(u"progress"), Variant(std::move(progress))}});
 }
 
 void JEXvmActor::onTaskResultReceived(Parcel& parcel) {
@@ -137,8 +137,8 @@ void JEXvmActor::onTaskResultReceived(Parcel& parcel) {
     } else {
         JEX_ASSERT(false);
     }
-    jex_actor::postScriptEvent(*mCtx, name(u"TaskResult"), subscriber,
-                               {{name(u"result"), std::move(result)}, {name(u"exp"), std::move(exp)}});
+    jex_actor::postScriptEvent(*mCtx, taskName(u"TaskResult"), subscriber,
+                               {{taskName(u"result"), std::move(result)}, {taskName(u"exp"), std::move(exp)}});
 }
 
 } // namespace jex

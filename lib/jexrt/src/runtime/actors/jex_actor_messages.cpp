@@ -56,7 +56,7 @@ using jex_actor::rootOrNone;
 
 namespace {
 
-symbol_t name(const char16_t* text) {
+symbol_t messageName(const char16_t* text) {
     return symbol_t(string_t(text));
 }
 
@@ -124,15 +124,15 @@ void JEXvmActor::onReservedSyncObject(Parcel& /*parcel*/) {
 void JEXvmActor::onWindowStateChanged(Parcel& parcel) {
     const auto state = parcel.read<WindowState>();
     if (const Reference::Local<IJEXObject> root = rootOrNone(*mCtx)) {
-        postScriptEvent(*mCtx, name(u"WindowStateChanged"), root,
-                        {{name(u"state"), Variant(Primitive::Integer(static_cast<std::int32_t>(state)))}});
+        postScriptEvent(*mCtx, messageName(u"WindowStateChanged"), root,
+                        {{messageName(u"state"), Variant(Primitive::Integer(static_cast<std::int32_t>(state)))}});
     }
 }
 
 void JEXvmActor::onMenuSelected(Parcel& parcel) {
     const auto id = parcel.read<string_t>();
     if (const Reference::Local<IJEXObject> root = rootOrNone(*mCtx))
-        postScriptEvent(*mCtx, name(u"MenuSelected"), root, {{name(u"id"), Variant(Primitive::String(id))}});
+        postScriptEvent(*mCtx, messageName(u"MenuSelected"), root, {{messageName(u"id"), Variant(Primitive::String(id))}});
 }
 
 void JEXvmActor::onContextMessageReceived(Parcel& parcel) {
@@ -148,7 +148,7 @@ void JEXvmActor::onContextMessageReceived(Parcel& parcel) {
     }
     invokeMember(map, u"<freeze>", {});
     if (const Reference::Local<IJEXObject> root = rootOrNone(*mCtx))
-        postScriptEvent(*mCtx, name(u"InterContextMessage"), root, {{name(u"param"), Variant(map)}});
+        postScriptEvent(*mCtx, messageName(u"InterContextMessage"), root, {{messageName(u"param"), Variant(map)}});
 }
 
 } // namespace jex

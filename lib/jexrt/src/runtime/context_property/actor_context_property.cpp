@@ -12,7 +12,7 @@ namespace jex {
 namespace {
 
 template <std::size_t N>
-const qname_t& key(const char16_t (&text)[N]) {
+const qname_t& propertyKey(const char16_t (&text)[N]) {
     return qname_t::fromStringLiteral(text, N - 1);
 }
 
@@ -62,22 +62,22 @@ void ActorContextProperty::initialize(ActorContext& context) {
 }
 
 void ActorContextProperty::initialize(const QUrl& loginUrl, const QString& localeName) {
-    const bool cacheEnabled = GlobalSettings::get(key(u"app.settings.cache_enabled"), Primitive()).toBoolean();
+    const bool cacheEnabled = GlobalSettings::get(propertyKey(u"app.settings.cache_enabled"), Primitive()).toBoolean();
 
     // Straight into the elements: these are the runtime's own values.
     InMemoryElement& sys = *mPerActorSystem;
-    sys.set(key(u"app.i18n.language"), Primitive::String(string_t(localeName)));
-    sys.set(key(u"app.login.scheme"), Primitive::String(string_t(loginUrl.scheme())));
-    sys.set(key(u"app.login.host"), Primitive::String(string_t(loginUrl.host(QUrl::FullyDecoded))));
-    sys.set(key(u"app.login.port"), Primitive::Integer(loginPort(loginUrl)));
+    sys.set(propertyKey(u"app.i18n.language"), Primitive::String(string_t(localeName)));
+    sys.set(propertyKey(u"app.login.scheme"), Primitive::String(string_t(loginUrl.scheme())));
+    sys.set(propertyKey(u"app.login.host"), Primitive::String(string_t(loginUrl.host(QUrl::FullyDecoded))));
+    sys.set(propertyKey(u"app.login.port"), Primitive::Integer(loginPort(loginUrl)));
 
     InMemoryElement& def = *mPerActorDefault;
-    def.set(key(u"app.http.timeout"), Primitive::Integer(3600));
-    def.set(key(u"app.cache.mode"), Primitive::Integer(cacheEnabled ? 1 : 0));
-    def.set(key(u"app.coredump.mode"), Primitive::Integer(1));
-    def.set(key(u"app.compatibility.api_version"), Primitive::Integer(AppInfo::maxApiVersion()));
-    def.set(key(u"app.compatibility.focus.prioritize_position"), Primitive::False());
-    def.set(key(u"app.compat_norvanev.forward_root_to_frame"), Primitive::True());
+    def.set(propertyKey(u"app.http.timeout"), Primitive::Integer(3600));
+    def.set(propertyKey(u"app.cache.mode"), Primitive::Integer(cacheEnabled ? 1 : 0));
+    def.set(propertyKey(u"app.coredump.mode"), Primitive::Integer(1));
+    def.set(propertyKey(u"app.compatibility.api_version"), Primitive::Integer(AppInfo::maxApiVersion()));
+    def.set(propertyKey(u"app.compatibility.focus.prioritize_position"), Primitive::False());
+    def.set(propertyKey(u"app.compat_norvanev.forward_root_to_frame"), Primitive::True());
 }
 
 bool ActorContextProperty::loadPerActorImport(const QUrl& url, const binary_t& bytes, string_t* errorText) {
