@@ -1,5 +1,5 @@
-// The ProgressBar: its declaration over the shared progress bar, and the mouse handling that
-// raises the display object's events and keeps them from the bar.
+// The ProgressBar: its declaration over the shared progress bar; clicks raise the display
+// object's events and never reach the bar.
 
 #include <jex_ui/objects/progress_bar_object.h>
 
@@ -14,7 +14,7 @@
 namespace jex::objects::ui {
 
 ProgressBarObject::ProgressBarObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : DisplayObject(context, cls, subType), ProgressBarObjectBase(context) {
+    : ClickStopping(context, cls, subType), ProgressBarObjectBase(context) {
     setWidget(bar());
 }
 
@@ -60,37 +60,6 @@ std::unique_ptr<Class> ProgressBarObject::makeClass(ActorContext& context) {
 void ProgressBarObject::onCloning(IJEXObject& clone) const {
     DisplayObject::onCloning(clone);
     onCloningProgressBar(&clone);
-}
-
-// The events are the display object's; the bar never receives the mouse.
-bool ProgressBarObject::performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnLButtonPress(pos, mods);
-    return true;
-}
-
-bool ProgressBarObject::performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnLButtonRelease(pos, mods);
-    return true;
-}
-
-bool ProgressBarObject::performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnLButtonDblClick(pos, mods);
-    return true;
-}
-
-bool ProgressBarObject::performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnRButtonPress(pos, mods);
-    return true;
-}
-
-bool ProgressBarObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnRButtonRelease(pos, mods);
-    return true;
-}
-
-bool ProgressBarObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {
-    DisplayObject::performOnContextMenu(pos, mods, reason);
-    return true;
 }
 
 QString ProgressBarObject::optionalStyle() const {

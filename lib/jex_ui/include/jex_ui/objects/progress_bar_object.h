@@ -4,12 +4,13 @@
 // value in a range, by steps or by running to its maximum over a given time. Clicks raise
 // the display object's events and never reach the bar.
 
+#include <jex_ui/objects/click_stopping.h>
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/progress_bar_object_base.h>
 
 namespace jex::objects::ui {
 
-class ProgressBarObject : public DisplayObject, public ProgressBarObjectBase {
+class ProgressBarObject : public ClickStopping<DisplayObject>, public ProgressBarObjectBase {
 public:
     ProgressBarObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~ProgressBarObject() override;
@@ -19,12 +20,6 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
-    bool performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) override;
     QString optionalStyle() const override;
     Reference::Local<DisplayObject> displayObject() override;
     Actor::FinishFlag finishFlag() const override;
