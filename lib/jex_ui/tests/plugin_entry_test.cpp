@@ -33,6 +33,8 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {17, u"JEX::Common::UI::Form"},
     {18, u"JEX::Common::UI::Button"},
     {19, u"JEX::Common::UI::Label"},
+    {31, u"JEX::Experimental::UI::Slider"},
+    {41, u"JEX::Common::UI::ProgressBar"},
     {46, u"JEX::Common::UI::Animation"},
     {47, u"JEX::Common::UI::AnimationParameter"},
     {48, u"JEX::Common::UI::AnimationVisible"},

@@ -26,7 +26,9 @@
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/margin_object.h>
 #include <jex_ui/objects/placement_object.h>
+#include <jex_ui/objects/progress_bar_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/objects/slider_object.h>
 #include <jex_ui/objects/window_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -62,6 +64,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
+    JEX_UI_REGISTER_CLASS(SliderObject);
+    JEX_UI_REGISTER_CLASS(ProgressBarObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);

@@ -23,7 +23,7 @@ constexpr const char16_t* kName = u"JEX::Common::UI::Label";
 } // namespace
 
 LabelObject::LabelObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : DisplayObject(context, cls, subType), mContainer(new QJEXCommonUiLabelWidget) {
+    : ClickStopping(context, cls, subType), mContainer(new QJEXCommonUiLabelWidget) {
     auto* layout = new QVBoxLayout(mContainer);
     layout->setContentsMargins(0, 0, 0, 0);
     mText = new QJEXWordWrapLabel;
@@ -309,37 +309,7 @@ void LabelObject::setInactiveFgColor(const QColor& color) {
     applyTextStyle();
 }
 
-// The script events are raised; the input goes no further than the Label.
-bool LabelObject::performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnLButtonPress(pos, mods);
-    return true;
-}
-
-bool LabelObject::performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnLButtonRelease(pos, mods);
-    return true;
-}
-
-bool LabelObject::performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnLButtonDblClick(pos, mods);
-    return true;
-}
-
-bool LabelObject::performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnRButtonPress(pos, mods);
-    return true;
-}
-
-bool LabelObject::performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) {
-    DisplayObject::performOnRButtonRelease(pos, mods);
-    return true;
-}
-
-bool LabelObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {
-    DisplayObject::performOnContextMenu(pos, mods, reason);
-    return true;
-}
-
+// Keys raise their script events and go no further than the Label, as clicks do.
 bool LabelObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
     DisplayObject::performOnKeyPress(key, mods);
     return true;

@@ -4,6 +4,7 @@
 // Its widget is a container label that shows the picture, with the text label laid over it;
 // both follow the Label's alignments. Clicks and keys raise the script events and stop here.
 
+#include <jex_ui/objects/click_stopping.h>
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/picture_sizing.h>
 #include <jex_ui/widgets/qjex_label.h>
@@ -17,7 +18,7 @@
 
 namespace jex::objects::ui {
 
-class LabelObject : public DisplayObject {
+class LabelObject : public ClickStopping<DisplayObject> {
 public:
     LabelObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~LabelObject() override;
@@ -60,12 +61,6 @@ protected:
     void applyGeometry() override;
     void setFgColor(const QColor& color) override;
     void setInactiveFgColor(const QColor& color) override;
-    bool performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnRButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
-    bool performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) override;
     bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
     bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods) override;
 

@@ -1,0 +1,77 @@
+// The ProgressBar: its declaration over the shared progress bar; clicks raise the display
+// object's events and never reach the bar.
+
+#include <jex_ui/objects/progress_bar_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <jex/types/assert.h>
+
+namespace jex::objects::ui {
+
+ProgressBarObject::ProgressBarObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : ClickStopping(context, cls, subType), ProgressBarObjectBase(context) {
+    setWidget(bar());
+}
+
+ProgressBarObject::~ProgressBarObject() = default;
+
+const ClassSpec& ProgressBarObject::spec() {
+    constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    const auto constant = [](const char16_t* name, std::int64_t value) {
+        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
+    };
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::UI::ProgressBar"), className(u"JEX::Common::UI::DisplayObject"), {},
+        ClassFeature::Cloneable,
+        {EnumSpec(ApiInfo(1), sym(u"BarStyle"), EnumType::Enum,
+                  {constant(u"BARSTYLE_HORIZONTAL", constants::BARSTYLE_HORIZONTAL),
+                   constant(u"BARSTYLE_VERTICAL", constants::BARSTYLE_VERTICAL),
+                   constant(u"BARSTYLE_INVERTED", constants::BARSTYLE_INVERTED),
+                   constant(u"BARSTYLE_STD", constants::BARSTYLE_HORIZONTAL),
+                   constant(u"BARSTYLE_PLAINCOLOR", constants::BARSTYLE_PLAINCOLOR)})},
+        {}, {},
+        {
+            declareProperty(ApiInfo(1), u"value", RW, u"int"),
+            declareProperty(ApiInfo(1), u"barStyle", RW, u"int",
+                            Validator::Range(constants::kBarStyleMin, constants::kBarStyleMax)),
+            declareProperty(ApiInfo(1), u"minimum", RW, u"int"),
+            declareProperty(ApiInfo(1), u"maximum", RW, u"int"),
+            declareProperty(ApiInfo(1), u"barColor", RW | PropertyModifier::DisableSetterTypeCast, u"Color"),
+        },
+        {
+            declareMethod(ApiInfo(1), u"stepIt", MethodModifier::None, {&signature(u"int ([int step])")}),
+            declareMethod(ApiInfo(1), u"autoStep", MethodModifier::NoEffectInDesignMode,
+                          {&signature(u"void (num sec)"), &signature(u"void (num sec[, bool flag]) hidden")}),
+            declareMethod(ApiInfo(1), u"autoStepOff", MethodModifier::None, {&signature(u"void ()")}),
+        },
+        {}, sym(u"value"), {});
+    return spec;
+}
+
+std::unique_ptr<Class> ProgressBarObject::makeClass(ActorContext& context) {
+    return makeProgressBarClass<ProgressBarObject>(context);
+}
+
+void ProgressBarObject::onCloning(IJEXObject& clone) const {
+    DisplayObject::onCloning(clone);
+    onCloningProgressBar(&clone);
+}
+
+QString ProgressBarObject::optionalStyle() const {
+    return _optionalStyle(DisplayObject::optionalStyle(), computedStyleSheetIdentifier());
+}
+
+Reference::Local<DisplayObject> ProgressBarObject::displayObject() {
+    return Reference::Local<DisplayObject>(handleId());
+}
+
+Actor::FinishFlag ProgressBarObject::finishFlag() const {
+    return context().finishFlag();
+}
+
+} // namespace jex::objects::ui
