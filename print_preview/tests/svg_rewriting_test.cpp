@@ -24,6 +24,15 @@ QDomElement rootOf(const QString& text)
     return doc.documentElement();
 }
 
+QGuiApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "svg_rewriting_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication a(argc, argv);
+    return a;
+}
+
 QDomElement forRenderer(const QString& body)
 {
     return rootOf(normalizeSvgForRenderer(svg(body), 1, 1));
@@ -83,10 +92,7 @@ TEST(SvgRewritingTest, TextsWithoutPositionBecomeOneTextPerSpan)
 
 TEST(SvgRewritingTest, ClippedElementsBecomePicturesOfThemselves)
 {
-    int argc = 1;
-    char name[] = "svg_rewriting_test";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    app();
     const QDomElement root = forRenderer(
         "<defs><clipPath id=\"c\"><path d=\"M10 10L50 10L50 30L10 30L10 10\"/></clipPath>"
         "<clipPath id=\"blank\"><path d=\"M 10 10L50 10L50 30L10 30L10 10\"/></clipPath></defs>"
@@ -114,6 +120,55 @@ TEST(SvgRewritingTest, NoSvgRootIsLeftAlone)
 {
     const QString text = "<html><text><tspan x=\"1\">a</tspan></text></html>";
     EXPECT_TRUE(normalizeSvgForRenderer(text, 1, 1).contains("<tspan x=\"1\">a</tspan>"));
+}
+
+QStringList spanTexts(const QDomElement& text)
+{
+    QStringList texts;
+    for (QDomElement s = text.firstChildElement("tspan"); !s.isNull(); s = s.nextSiblingElement("tspan"))
+        texts << s.text();
+    return texts;
+}
+
+TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
+{
+    app();
+    const QDomElement root = rootOf(normalizeSvgForWebView(svg(
+        "<g style=\"font-size:12pt\"><text x=\"10\" y=\"20\"><tspan x=\"99\" y=\"99\">ab</tspan></text></g>"
+        "<text x=\"5\" y=\"6\">c</text>"
+        "<text y=\"7\">e\u0301\U0001F600z</text>")));
+    const QDomElement ab = root.firstChildElement("g").firstChildElement("text");
+    ASSERT_EQ(spanTexts(ab), QStringList({"a", "b"}));
+    const QDomElement a = ab.firstChildElement("tspan");
+    const QDomElement b = a.nextSiblingElement("tspan");
+    EXPECT_EQ(a.attribute("x"), "10");
+    EXPECT_EQ(a.attribute("y"), "20");
+    // The second character stands one advance of "a" further, at 16 pixels (12pt).
+    const double bx = b.attribute("x").toDouble();
+    EXPECT_GT(bx, 10 + 16 * 0.2);
+    EXPECT_LT(bx, 10 + 16 * 1.0);
+    EXPECT_EQ(b.attribute("y"), "20");
+    // One character is not split.
+    EXPECT_EQ(root.firstChildElement("text").text(), "c");
+    EXPECT_TRUE(root.firstChildElement("text").firstChildElement("tspan").isNull());
+    // A combining accent and a surrogate pair stay with their character.
+    const QDomElement mixed = root.lastChildElement("text");
+    EXPECT_EQ(spanTexts(mixed), QStringList({"e\u0301", "\U0001F600", "z"}));
+    EXPECT_EQ(mixed.firstChildElement("tspan").attribute("x"), "0");
+}
+
+TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)
+{
+    app();
+    auto secondX = [](const char* attributes) {
+        const QDomElement root = rootOf(normalizeSvgForWebView(
+            svg(QStringLiteral("<text x=\"0\" y=\"0\" %1>mm</text>").arg(attributes))));
+        return root.firstChildElement("text").lastChildElement("tspan").attribute("x").toDouble();
+    };
+    const double plain = secondX("");
+    EXPECT_NEAR(secondX("font-size=\"24px\""), plain * 2, plain * 0.2);
+    EXPECT_NEAR(secondX("style=\"font-size: 18pt\""), plain * 2, plain * 0.2);
+    EXPECT_GT(secondX("font-weight=\"bold\" font-family=\"'DejaVu Sans', serif\""), 0);
 }
 
 TEST(SvgPageIdsTest, IdsGetThePageSuffixAndClipReferencesFollow)
