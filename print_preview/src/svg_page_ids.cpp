@@ -1,20 +1,14 @@
 #include "svg_page_ids.h"
 
-#include <QDomElement>
-#include <QVector>
+#include "dom_walk.h"
 
 void findSvgId(const QDomElement& element, QSet<QString>& ids)
 {
-    QVector<QDomElement> pending;
-    for (QDomElement c = element.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
-        pending.append(c);
-    while (!pending.isEmpty()) {
-        const QDomElement e = pending.takeLast();
+    walkElements(element, [&ids](const QDomElement& e) {
         if (e.hasAttribute(QStringLiteral("id")))
             ids.insert(e.attribute(QStringLiteral("id")));
-        for (QDomElement c = e.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
-            pending.append(c);
-    }
+        return true;
+    });
 }
 
 void renameSvgId(QDomElement& element, int pageIndex, const QSet<QString>& ids)
@@ -22,11 +16,7 @@ void renameSvgId(QDomElement& element, int pageIndex, const QSet<QString>& ids)
     const QString suffix = QStringLiteral("_page%1").arg(pageIndex, 3, 10, QLatin1Char('0'));
     const QString id = QStringLiteral("id"), style = QStringLiteral("style"), clip = QStringLiteral("clip-path");
     const QString stylePrefix = QStringLiteral("clip-path:url(#");
-    QVector<QDomElement> pending;
-    for (QDomElement c = element.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
-        pending.append(c);
-    while (!pending.isEmpty()) {
-        QDomElement e = pending.takeLast();
+    walkElements(element, [&](QDomElement& e) {
         if (e.hasAttribute(id))
             e.setAttribute(id, e.attribute(id) + suffix);
         if (e.hasAttribute(style)) {
@@ -41,7 +31,6 @@ void renameSvgId(QDomElement& element, int pageIndex, const QSet<QString>& ids)
             if (ids.contains(target))
                 e.setAttribute(clip, QStringLiteral("url(#") + target + suffix + QLatin1Char(')'));
         }
-        for (QDomElement c = e.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
-            pending.append(c);
-    }
+        return true;
+    });
 }

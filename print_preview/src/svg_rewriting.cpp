@@ -1,5 +1,7 @@
 #include "svg_rewriting.h"
 
+#include "dom_walk.h"
+
 #include <QBuffer>
 #include <QDomDocument>
 #include <QImage>
@@ -24,25 +26,17 @@ QString num(double v)
     return QString::number(v, 'g', 6);
 }
 
+void setRect(QDomElement& e, const QRectF& rect)
+{
+    e.setAttribute(QStringLiteral("x"), num(rect.x()));
+    e.setAttribute(QStringLiteral("y"), num(rect.y()));
+    e.setAttribute(QStringLiteral("width"), num(rect.width()));
+    e.setAttribute(QStringLiteral("height"), num(rect.height()));
+}
+
 QRegularExpression whole(const QString& pattern)
 {
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
-}
-
-// Every element below root, an element before its children, without recursion.
-template <typename Visit>
-void walkElements(const QDomElement& root, Visit visit)
-{
-    QVector<QDomElement> pending;
-    for (QDomElement c = root.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
-        pending.append(c);
-    while (!pending.isEmpty()) {
-        QDomElement e = pending.takeLast();
-        if (!visit(e))
-            continue;
-        for (QDomElement c = e.lastChildElement(); !c.isNull(); c = c.previousSiblingElement())
-            pending.append(c);
-    }
 }
 
 void flattenTextElement(QDomElement text, QDomNode parent)
@@ -121,10 +115,7 @@ QList<ClippedElement> collectClippedElements(QDomDocument& doc, QDomElement root
             return true;
         QRectF rect = rects.value(id);
         QDomElement box = doc.createElement(QStringLiteral("rect"));
-        box.setAttribute(QStringLiteral("x"), num(rect.x()));
-        box.setAttribute(QStringLiteral("y"), num(rect.y()));
-        box.setAttribute(QStringLiteral("width"), num(rect.width()));
-        box.setAttribute(QStringLiteral("height"), num(rect.height()));
+        setRect(box, rect);
         box.setAttribute(QStringLiteral("fill"), QStringLiteral("none"));
         box.setAttribute(QStringLiteral("stroke"), QStringLiteral("none"));
         e.appendChild(box);
@@ -165,10 +156,7 @@ void replaceWithImage(QDomDocument& doc, QSvgRenderer& renderer, QDomElement e, 
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     QDomElement picture = doc.createElement(QStringLiteral("image"));
-    picture.setAttribute(QStringLiteral("x"), num(rect.x()));
-    picture.setAttribute(QStringLiteral("y"), num(rect.y()));
-    picture.setAttribute(QStringLiteral("width"), num(rect.width()));
-    picture.setAttribute(QStringLiteral("height"), num(rect.height()));
+    setRect(picture, rect);
     picture.setAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
     picture.setAttribute(QStringLiteral("xlink:href"),
                          QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));

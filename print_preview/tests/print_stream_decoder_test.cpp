@@ -8,18 +8,11 @@
 #include <QTextCodec>
 #include <QtEndian>
 
+#include "test_application.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "printwell_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
 
 // The signals of one decoding, as text, in the order they came.
 struct SignalLog
@@ -41,7 +34,7 @@ struct SignalLog
 class DecoderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { app(); }
+    void SetUp() override { testApplication(); }
 };
 
 TEST_F(DecoderTest, DecodesPaperInformationPagesAndImagesAcrossPages)

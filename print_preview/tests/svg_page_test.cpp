@@ -3,8 +3,9 @@
 
 #include "print_stream_fixture.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
+
+#include "test_application.h"
 
 #include <gtest/gtest.h>
 
@@ -116,10 +117,7 @@ TEST(SvgPageTest, APageThatIsNoXmlFlattensToNothing)
 
 TEST(SvgPageTest, CopiesOutliveTheDecoder)
 {
-    int argc = 1;
-    char name[] = "svg_page_test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    testApplication();
     SvgPage copy;
     QByteArray flat;
     {

@@ -2,10 +2,11 @@
 #include "svg_rewriting.h"
 
 #include <QDomDocument>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include "test_application.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,6 @@ QDomElement rootOf(const QString& text)
     QDomDocument doc;
     EXPECT_TRUE(doc.setContent(text, false)) << text.toStdString();
     return doc.documentElement();
-}
-
-QGuiApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "svg_rewriting_test";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication a(argc, argv);
-    return a;
 }
 
 QDomElement forRenderer(const QString& body)
@@ -92,7 +84,7 @@ TEST(SvgRewritingTest, TextsWithoutPositionBecomeOneTextPerSpan)
 
 TEST(SvgRewritingTest, ClippedElementsBecomePicturesOfThemselves)
 {
-    app();
+    testApplication();
     const QDomElement root = forRenderer(
         "<defs><clipPath id=\"c\"><path d=\"M10 10L50 10L50 30L10 30L10 10\"/></clipPath>"
         "<clipPath id=\"blank\"><path d=\"M 10 10L50 10L50 30L10 30L10 10\"/></clipPath></defs>"
@@ -132,7 +124,7 @@ QStringList spanTexts(const QDomElement& text)
 
 TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
 {
-    app();
+    testApplication();
     const QDomElement root = rootOf(normalizeSvgForWebView(svg(
         "<g style=\"font-size:12pt\"><text x=\"10\" y=\"20\"><tspan x=\"99\" y=\"99\">ab</tspan></text></g>"
         "<text x=\"5\" y=\"6\">c</text>"
@@ -159,7 +151,7 @@ TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
 
 TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)
 {
-    app();
+    testApplication();
     auto secondX = [](const char* attributes) {
         const QDomElement root = rootOf(normalizeSvgForWebView(
             svg(QStringLiteral("<text x=\"0\" y=\"0\" %1>mm</text>").arg(attributes))));

@@ -1,23 +1,15 @@
 #include "page_geometry.h"
 #include "thumbnails.h"
 
-#include <QApplication>
 #include <QGraphicsScene>
+
+#include "test_application.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QSizeF a4(210, 297);
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "thumbnails_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
 
 TEST(ThumbnailTest, FitsThePaperIntoTheIconSquare)
 {
@@ -49,7 +41,7 @@ TEST(PageGeometryTest, FitScaleKeepsProportions)
 
 TEST(ThumbnailTest, DrawsThePageOnFramedPaper)
 {
-    app();
+    testApplication();
     QGraphicsScene scene;
     // The right half of the upper half of the page is red.
     const QString svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"1131\" "
