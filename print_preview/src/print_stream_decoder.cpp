@@ -76,6 +76,7 @@ void PrintStreamDecoder::init()
     m_rawChunks.clear();
     m_pendingImages.clear();
     m_stallTimer->stop();
+    ++m_generation;
 }
 
 const SvgPage* PrintStreamDecoder::getPage(int index) const
@@ -110,28 +111,32 @@ bool PrintStreamDecoder::load(const QByteArray& bytes)
     if (m_failed)
         return false;
     // The bytes join the unfinished tail in place: a chunk that arrives in many small pieces
-    // is not copied again with each of them.
-    const qsizetype kept = m_buffer.size();
+    // is not copied again with each of them. Bytes that a receiver feeds from inside a signal
+    // join the same tail and are decoded by the running call, in stream order.
     m_buffer.append(bytes);
+    if (m_loading)
+        return true;
+    m_loading = true;
     QPointer<PrintStreamDecoder> self(this);
+    const quint64 generation = m_generation;
     qsizetype pos = 0;
-    for (;;) {
-        const qsizetype before = m_buffer.size();
-        const Step step = decodeChunk(pos);
+    Step step;
+    do {
+        step = decodeChunk(pos);
         // A receiver may have destroyed the decoder or restarted it on another stream.
         if (!self)
             return true;
-        if (m_buffer.size() != before)
-            return !m_failed;
-        if (step == Step::Next)
-            continue;
-        if (step == Step::Fail) {
-            m_buffer.truncate(kept);
-            m_failed = true;
-            m_stallTimer->stop();
-            return false;
+        if (m_generation != generation) {
+            m_loading = false;
+            return true;
         }
-        break;
+    } while (step == Step::Next);
+    m_loading = false;
+    if (step == Step::Fail) {
+        m_failed = true;
+        m_buffer.clear();
+        m_stallTimer->stop();
+        return false;
     }
     m_buffer.remove(0, pos);
     if (m_finished)

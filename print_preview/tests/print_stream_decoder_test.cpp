@@ -217,4 +217,27 @@ TEST_F(DecoderTest, ReceiverMayRestartTheDecoderInsideASignal)
     EXPECT_FALSE(d.isFinished());
 }
 
+TEST_F(DecoderTest, BytesFedFromInsideASignalAreDecodedInOrder)
+{
+    const QByteArray stream = printStream("pages");
+    PrintStreamDecoder whole;
+    SignalLog wholeLog(whole);
+    ASSERT_TRUE(whole.load(stream));
+
+    // The first piece ends inside the first page; its signal feeds the rest.
+    const int split = stream.indexOf("<svg") + 10;
+    PrintStreamDecoder d;
+    SignalLog log(d);
+    bool fed = false;
+    QObject::connect(&d, &PrintStreamDecoder::infoStored, &d, [&] {
+        if (!fed) {
+            fed = true;
+            EXPECT_TRUE(d.load(stream.mid(split)));
+        }
+    });
+    ASSERT_TRUE(d.load(stream.left(split)));
+    EXPECT_EQ(log.events, wholeLog.events);
+    EXPECT_TRUE(d.isFinished());
+}
+
 } // namespace

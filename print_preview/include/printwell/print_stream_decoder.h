@@ -71,6 +71,8 @@ private:
     QList<SvgPage> m_pages;
     bool m_finished = false;
     bool m_failed = false;
+    bool m_loading = false;
+    quint64 m_generation = 0;
     int m_imageCount = 0;
     PaperInfo m_paperInfo;
     QByteArray m_buffer;
