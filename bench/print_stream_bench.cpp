@@ -34,6 +34,7 @@ void BM_PrintStreamDecode(benchmark::State& state)
     const qsizetype piece = state.range(0);
     for (auto _ : state) {
         PrintStreamDecoder d;
+        d.setStallTimeout(0); // no event loop here
         for (qsizetype pos = 0; pos < s.size(); pos += piece)
             d.load(QByteArray::fromRawData(s.constData() + pos, int(qMin(piece, s.size() - pos))));
         benchmark::DoNotOptimize(d.pageCount());
