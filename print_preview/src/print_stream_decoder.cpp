@@ -1,0 +1,215 @@
+#include <printwell/print_stream_decoder.h>
+
+#include "paper_info_text.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace {
+
+constexpr qsizetype headerSize = 24;
+
+struct ChunkHeader
+{
+    quint32 reserved1;
+    qint32 originalSize;
+    quint32 storedSize;
+    quint32 reserved2;
+    quint32 chunkType;
+    quint32 compression;
+};
+
+ChunkHeader readHeader(const char* p)
+{
+    auto word = [p](int i) { return qFromLittleEndian<quint32>(p + 4 * i); };
+    return {word(0), static_cast<qint32>(word(1)), word(2), word(3), word(4), word(5)};
+}
+
+struct ImageKind
+{
+    const char* extension;
+    const char* mimeType;
+};
+
+ImageKind imageKind(quint32 chunkType)
+{
+    switch (chunkType) {
+    case 5: return {".jpg", "image/jpeg"};
+    case 6: return {".bmp", "image/bmp"};
+    default: return {".png", "image/png"};
+    }
+}
+
+// A compressed payload counts only when it inflates completely to its stated size.
+bool inflate(const char* stored, quint32 storedSize, qint32 originalSize, QByteArray& out)
+{
+    out = QByteArray(originalSize, Qt::Uninitialized);
+    uLongf length = static_cast<uLongf>(originalSize);
+    const int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &length,
+                              reinterpret_cast<const Bytef*>(stored), storedSize);
+    return rc == Z_OK && length == static_cast<uLongf>(originalSize);
+}
+
+} // namespace
+
+PrintStreamDecoder::PrintStreamDecoder(QObject* parent)
+    : QObject(parent)
+    , m_stallTimer(new QTimer(this))
+{
+    m_stallTimer->setSingleShot(true);
+    connect(m_stallTimer, &QTimer::timeout, this, &PrintStreamDecoder::stall);
+}
+
+PrintStreamDecoder::~PrintStreamDecoder() = default;
+
+void PrintStreamDecoder::init()
+{
+    m_pages.clear();
+    m_finished = false;
+    m_failed = false;
+    m_imageCount = 0;
+    m_paperInfo = PaperInfo();
+    m_buffer.clear();
+    m_rawChunks.clear();
+    m_pendingImages.clear();
+    m_stallTimer->stop();
+    ++m_generation;
+}
+
+const SvgPage* PrintStreamDecoder::getPage(int index) const
+{
+    if (index < 0 || index >= m_pages.size())
+        return nullptr;
+    return &m_pages.at(index);
+}
+
+void PrintStreamDecoder::setStallTimeout(int ms)
+{
+    m_stallTimeout = qMax(0, ms);
+    if (m_stallTimeout == 0)
+        m_stallTimer->stop();
+    else if (m_stallTimer->isActive())
+        m_stallTimer->start(m_stallTimeout);
+}
+
+void PrintStreamDecoder::stall()
+{
+    if (m_finished || m_failed)
+        return;
+    m_failed = true;
+    m_buffer.clear();
+    emit stalled();
+}
+
+bool PrintStreamDecoder::load(const QByteArray& bytes)
+{
+    if (m_finished)
+        return true;
+    if (m_failed)
+        return false;
+    // The bytes join the unfinished tail in place: a chunk that arrives in many small pieces
+    // is not copied again with each of them. Bytes that a receiver feeds from inside a signal
+    // join the same tail and are decoded by the running call, in stream order.
+    m_buffer.append(bytes);
+    if (m_loading)
+        return true;
+    m_loading = true;
+    QPointer<PrintStreamDecoder> self(this);
+    const quint64 generation = m_generation;
+    qsizetype pos = 0;
+    Step step;
+    do {
+        step = decodeChunk(pos);
+        // A receiver may have destroyed the decoder or restarted it on another stream.
+        if (!self)
+            return true;
+        if (m_generation != generation) {
+            m_loading = false;
+            return true;
+        }
+    } while (step == Step::Next);
+    m_loading = false;
+    if (step == Step::Fail) {
+        m_failed = true;
+        m_buffer.clear();
+        m_stallTimer->stop();
+        return false;
+    }
+    m_buffer.remove(0, pos);
+    if (m_finished)
+        m_buffer.clear();
+    if (m_finished || m_stallTimeout == 0)
+        m_stallTimer->stop();
+    else
+        m_stallTimer->start(m_stallTimeout);
+    return true;
+}
+
+PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
+{
+    if (m_buffer.size() - pos < headerSize)
+        return Step::Wait;
+    const char* at = m_buffer.constData() + pos;
+    const ChunkHeader h = readHeader(at);
+    // Sizes come from outside: refuse what no real page needs rather than wait or allocate.
+    if (h.storedSize > maxChunkSize || h.originalSize < 0 || h.originalSize > maxChunkSize)
+        return Step::Fail;
+    if (static_cast<quint64>(m_buffer.size() - pos - headerSize) < h.storedSize)
+        return Step::Wait;
+    const qsizetype rawSize = headerSize + h.storedSize;
+    pos += rawSize;
+
+    if (h.originalSize == 0) {
+        m_finished = true;
+        emit finished();
+        return Step::Stop;
+    }
+    if (h.chunkType > 7)
+        return Step::Fail;
+
+    const char* stored = at + headerSize;
+    QByteArray payload;
+    if (h.storedSize > 0) {
+        if (h.compression == 0)
+            payload = QByteArray(stored, h.storedSize);
+        else if (h.compression == 1 && !inflate(stored, h.storedSize, h.originalSize, payload))
+            return Step::Fail;
+    }
+
+    switch (h.chunkType) {
+    case 0:
+        break;
+    case 1:
+        m_paperInfo = parsePaperInfo(payload);
+        m_rawChunks.clear();
+        emit infoStored();
+        break;
+    case 2:
+    case 3:
+    case 4: {
+        if (!m_paperInfo.valid)
+            break;
+        m_rawChunks.append(at, rawSize);
+        m_pages.append(SvgPage(std::move(payload), std::move(m_pendingImages),
+                               static_cast<SvgPage::Type>(h.chunkType), std::move(m_rawChunks)));
+        m_pendingImages.clear();
+        m_rawChunks.clear();
+        emit pageStored(m_pages.size(), &m_pages.last());
+        break;
+    }
+    default: {
+        const ImageKind kind = imageKind(h.chunkType);
+        ++m_imageCount;
+        const QString name = QStringLiteral("%1%2")
+                                 .arg(m_imageCount, 8, 10, QLatin1Char('0'))
+                                 .arg(QLatin1String(kind.extension));
+        m_pendingImages.insert(name, {std::move(payload), QLatin1String(kind.mimeType)});
+        m_rawChunks.append(at, rawSize);
+        break;
+    }
+    }
+    return Step::Next;
+}

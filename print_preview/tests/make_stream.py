@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""Writes a print stream for the decoder's tests to standard output.
+
+Chunks are 24-byte little-endian headers (reserved1, originalSize, storedSize, reserved2,
+chunkType, compression) followed by the stored payload; the end chunk is 24 zero bytes.
+Usage: make_stream.py CASE
+"""
+import struct
+import sys
+import zlib
+
+PNG = b"\x89PNG\r\n\x1a\nfake-png-"
+JPG = b"\xff\xd8\xff\xe0fake-jpeg"
+
+
+def chunk(kind, payload, compression=0, reserved1=0, original=None, stored=None):
+    body = zlib.compress(payload) if compression == 1 else payload
+    size = len(payload) if original is None else original
+    stored_size = len(body) if stored is None else stored
+    return struct.pack("<IiIIII", reserved1, size, stored_size, 0, kind, compression) + body
+
+
+def info(version="3.0", datatype="svg", title="Report", encoding="utf-8"):
+    text = ("[printstream]\r\nversion=%s\r\ntitle=%s\r\ndatatype=%s\r\nkey=K-1\r\n\r\n"
+            "[paper]\r\nsize=9\r\nwidth=2100\r\nheight=2970\r\norientation=1\r\n\r\n"
+            "[origin]\r\nx=1.5\r\ny=-2\r\n") % (version, title, datatype)
+    data = text.encode(encoding)
+    # A writer's paper information: reserved1 1, both sizes the text's length, type 1.
+    return struct.pack("<IiIIII", 1, len(data), len(data), 0, 1, 0) + data
+
+
+def svg(body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+            'width="210mm" height="297mm">%s</svg>' % body).encode()
+
+
+END = b"\0" * 24
+
+
+def images_across_pages():
+    page1 = svg('<image xlink:href="00000001.png"/><image xlink:href="00000002.jpg"/>')
+    page2 = svg('<image xlink:href="00000003.png"/><text x="1" y="2">two</text>')
+    return (info() + chunk(7, PNG + b"1") + chunk(5, JPG) + chunk(4, page1)
+            + chunk(0, b"skipped") + chunk(7, PNG + b"3", compression=1) + chunk(4, page2)
+            + chunk(2, b"EMF bytes") + END + b"trailing bytes are never read")
+
+
+CASES = {
+    "pages": images_across_pages,
+    "shift_jis": lambda: info(version="2.0", title="\u8acb\u6c42\u66f8", encoding="shift_jis")
+    + chunk(4, svg("")) + END,
+    # Valid UTF-8 is still read as Shift-JIS below version 3: the bytes of "\u00e9" differ.
+    "utf8_below_3": lambda: info(version="2.0", title="\u00e9") + chunk(4, svg("")) + END,
+    "upper_case_type": lambda: info(datatype="SVG") + chunk(4, svg("")) + END,
+    "type_8": lambda: info() + chunk(4, svg("")) + chunk(8, b"x") + chunk(4, svg("")) + END,
+    "negative_size": lambda: info() + chunk(4, svg(""), original=-5) + END,
+    "huge_size": lambda: info() + struct.pack("<IiIIII", 0, 16, 0x7FFFFFFF, 0, 4, 0),
+    "short_inflate": lambda: info() + chunk(4, svg(""), compression=1, original=len(svg("")) + 10) + END,
+    "bad_zlib": lambda: info() + struct.pack("<IiIIII", 0, 40, 5, 0, 4, 1) + b"nope!" + END,
+    "unknown_compression": lambda: info() + chunk(7, PNG, compression=7) + chunk(4, svg("")) + END,
+    "no_end": lambda: info() + chunk(4, svg("")),
+}
+
+if __name__ == "__main__":
+    sys.stdout.buffer.write(CASES[sys.argv[1]]())

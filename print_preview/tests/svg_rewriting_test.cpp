@@ -1,0 +1,193 @@
+#include "svg_page_ids.h"
+#include "svg_rewriting.h"
+
+#include <QDomDocument>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "test_application.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString svg(const QString& body)
+{
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"100\" height=\"100\">" + body + "</svg>";
+}
+
+QDomElement rootOf(const QString& text)
+{
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(text, false)) << text.toStdString();
+    return doc.documentElement();
+}
+
+QDomElement forRenderer(const QString& body)
+{
+    return rootOf(normalizeSvgForRenderer(svg(body), 1, 1));
+}
+
+TEST(SvgRewritingTest, PointFontSizesBecomePixels)
+{
+    struct Case
+    {
+        const char* attribute;
+        const char* style;
+        const char* expectedAttribute;
+        const char* expectedStyle;
+    };
+    const Case cases[] = {
+        {"12pt", "", "16", ""},
+        {" 7.5pt ", "", "10", ""},
+        {"12px", "", "12px", ""},
+        {"1em", "", "1em", ""},
+        {"", "font-size:12pt;fill:red", "", "font-size: 16;fill:red"},
+        {"", "fill:red; font-size:9pt", "", "fill:red; font-size: 12"},
+        {"", "font-size:12px;fill:red", "", "font-size:12px;fill:red"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.attribute) + "|" + c.style);
+        QString attributes;
+        if (*c.attribute)
+            attributes += QStringLiteral(" font-size=\"%1\"").arg(c.attribute);
+        if (*c.style)
+            attributes += QStringLiteral(" style=\"%1\"").arg(c.style);
+        const QDomElement text = forRenderer("<g><text x=\"1\" y=\"2\"" + attributes + ">t</text></g>")
+                                     .firstChildElement("g").firstChildElement("text");
+        EXPECT_EQ(text.attribute("font-size"), c.expectedAttribute);
+        EXPECT_EQ(text.attribute("style"), c.expectedStyle);
+    }
+}
+
+TEST(SvgRewritingTest, TextsWithoutPositionBecomeOneTextPerSpan)
+{
+    const QDomElement root = forRenderer(
+        "<g><text x=\"5\" fill=\"red\">lost<tspan x=\"1\" y=\"2\" dx=\"9\">one</tspan>"
+        "<tspan x=\"3\" y=\"4\">two</tspan></text></g>"
+        "<text x=\"1\" y=\"1\"><tspan x=\"7\" y=\"8\">kept</tspan></text>"
+        "<a><text><tspan x=\"1\" y=\"1\">in a link</tspan></text></a>");
+    const QDomNodeList texts = root.firstChildElement("g").elementsByTagName("text");
+    ASSERT_EQ(texts.count(), 2);
+    // The copies stand in reverse order, each with its span's position and content only.
+    EXPECT_EQ(texts.at(0).toElement().attribute("x"), "3");
+    EXPECT_EQ(texts.at(0).toElement().text(), "two");
+    EXPECT_EQ(texts.at(1).toElement().attribute("y"), "2");
+    EXPECT_EQ(texts.at(1).toElement().text(), "one");
+    EXPECT_EQ(texts.at(1).toElement().attribute("fill"), "red");
+    EXPECT_FALSE(texts.at(1).toElement().hasAttribute("dx"));
+    EXPECT_EQ(root.firstChildElement("text").firstChildElement("tspan").text(), "kept");
+    EXPECT_FALSE(root.firstChildElement("a").firstChildElement("text").firstChildElement("tspan").isNull());
+}
+
+TEST(SvgRewritingTest, ClippedElementsBecomePicturesOfThemselves)
+{
+    testApplication();
+    const QDomElement root = forRenderer(
+        "<defs><clipPath id=\"c\"><path d=\"M10 10L50 10L50 30L10 30L10 10\"/></clipPath>"
+        "<clipPath id=\"blank\"><path d=\"M 10 10L50 10L50 30L10 30L10 10\"/></clipPath></defs>"
+        "<g clip-path=\"url(#c)\"><rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" fill=\"#ff0000\"/></g>"
+        "<g clip-path=\"url(#blank)\"><rect width=\"1\" height=\"1\"/></g>");
+    EXPECT_TRUE(root.elementsByTagName("clipPath").isEmpty());
+    const QDomElement image = root.firstChildElement("image");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.attribute("x"), "10");
+    EXPECT_EQ(image.attribute("y"), "10");
+    EXPECT_EQ(image.attribute("width"), "40");
+    EXPECT_EQ(image.attribute("height"), "20");
+    EXPECT_EQ(image.attribute("preserveAspectRatio"), "none");
+    const QString href = image.attribute("xlink:href");
+    ASSERT_TRUE(href.startsWith("data:image/png;base64,"));
+    const QImage picture = QImage::fromData(QByteArray::fromBase64(href.mid(22).toLatin1()), "PNG");
+    ASSERT_EQ(picture.size(), QSize(40, 20));
+    EXPECT_EQ(picture.pixelColor(20, 10), QColor(Qt::red));
+    // A clip path written with blanks is not recognised: its element stays, unclipped.
+    EXPECT_EQ(root.firstChildElement("g").attribute("clip-path"), "url(#blank)");
+    EXPECT_EQ(root.elementsByTagName("image").count(), 1);
+}
+
+TEST(SvgRewritingTest, NoSvgRootIsLeftAlone)
+{
+    const QString text = "<html><text><tspan x=\"1\">a</tspan></text></html>";
+    EXPECT_TRUE(normalizeSvgForRenderer(text, 1, 1).contains("<tspan x=\"1\">a</tspan>"));
+}
+
+QStringList spanTexts(const QDomElement& text)
+{
+    QStringList texts;
+    for (QDomElement s = text.firstChildElement("tspan"); !s.isNull(); s = s.nextSiblingElement("tspan"))
+        texts << s.text();
+    return texts;
+}
+
+TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
+{
+    testApplication();
+    const QDomElement root = rootOf(normalizeSvgForWebView(svg(
+        "<g style=\"font-size:12pt\"><text x=\"10\" y=\"20\"><tspan x=\"99\" y=\"99\">ab</tspan></text></g>"
+        "<text x=\"5\" y=\"6\">c</text>"
+        "<text y=\"7\">e\u0301\U0001F600z</text>")));
+    const QDomElement ab = root.firstChildElement("g").firstChildElement("text");
+    ASSERT_EQ(spanTexts(ab), QStringList({"a", "b"}));
+    const QDomElement a = ab.firstChildElement("tspan");
+    const QDomElement b = a.nextSiblingElement("tspan");
+    EXPECT_EQ(a.attribute("x"), "10");
+    EXPECT_EQ(a.attribute("y"), "20");
+    // The second character stands one advance of "a" further, at 16 pixels (12pt).
+    const double bx = b.attribute("x").toDouble();
+    EXPECT_GT(bx, 10 + 16 * 0.2);
+    EXPECT_LT(bx, 10 + 16 * 1.0);
+    EXPECT_EQ(b.attribute("y"), "20");
+    // One character is not split.
+    EXPECT_EQ(root.firstChildElement("text").text(), "c");
+    EXPECT_TRUE(root.firstChildElement("text").firstChildElement("tspan").isNull());
+    // A combining accent and a surrogate pair stay with their character.
+    const QDomElement mixed = root.lastChildElement("text");
+    EXPECT_EQ(spanTexts(mixed), QStringList({"e\u0301", "\U0001F600", "z"}));
+    EXPECT_EQ(mixed.firstChildElement("tspan").attribute("x"), "0");
+}
+
+TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)
+{
+    testApplication();
+    auto secondX = [](const char* attributes) {
+        const QDomElement root = rootOf(normalizeSvgForWebView(
+            svg(QStringLiteral("<text x=\"0\" y=\"0\" %1>mm</text>").arg(attributes))));
+        return root.firstChildElement("text").lastChildElement("tspan").attribute("x").toDouble();
+    };
+    const double plain = secondX("");
+    EXPECT_NEAR(secondX("font-size=\"24px\""), plain * 2, plain * 0.2);
+    EXPECT_NEAR(secondX("style=\"font-size: 18pt\""), plain * 2, plain * 0.2);
+    EXPECT_GT(secondX("font-weight=\"bold\" font-family=\"'DejaVu Sans', serif\""), 0);
+}
+
+TEST(SvgPageIdsTest, IdsGetThePageSuffixAndClipReferencesFollow)
+{
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(svg("<clipPath id=\"a\"><rect id=\"b\"/></clipPath>"
+                                   "<g clip-path=\"url(#a)\"/><g style=\"clip-path:url(#b)\" clip-path=\"url(#a)\"/>"
+                                   "<g clip-path=\"url(#other)\"/>"),
+                               false));
+    QDomElement root = doc.documentElement();
+    QSet<QString> ids;
+    findSvgId(root, ids);
+    EXPECT_EQ(ids, QSet<QString>({"a", "b"}));
+    renameSvgId(root, 12, ids);
+    const QDomElement clip = root.firstChildElement("clipPath");
+    EXPECT_EQ(clip.attribute("id"), "a_page012");
+    EXPECT_EQ(clip.firstChildElement("rect").attribute("id"), "b_page012");
+    const QDomNodeList groups = root.elementsByTagName("g");
+    EXPECT_EQ(groups.at(0).toElement().attribute("clip-path"), "url(#a_page012)");
+    // A style is judged alone: the attribute beside it stays.
+    EXPECT_EQ(groups.at(1).toElement().attribute("style"), "clip-path:url(#b_page012)");
+    EXPECT_EQ(groups.at(1).toElement().attribute("clip-path"), "url(#a)");
+    EXPECT_EQ(groups.at(2).toElement().attribute("clip-path"), "url(#other)");
+
+    QDomElement big = root.firstChildElement("g");
+    renameSvgId(root, 1234, {"a_page012"});
+    EXPECT_EQ(big.attribute("clip-path"), "url(#a_page012_page1234)");
+}
+
+} // namespace
