@@ -15,7 +15,7 @@
 # shared or renamed.
 
 set(JEX_BATCH_SIZE 8 CACHE STRING "Sources of one folder compiled as one unit (1: each alone)")
-set(JEX_UNBATCHED jex_core jex_ui jex_ui_spread)
+set(JEX_UNBATCHED jex_core jex_ui jex_ui_spread jex_ui_extra)
 
 # jex_batch_sources(TARGET): the target's own C++ sources compile in batches.
 function(jex_batch_sources target)
