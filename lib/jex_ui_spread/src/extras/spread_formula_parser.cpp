@@ -21,14 +21,7 @@ public:
         // Every nesting level passes through here or through a prefix sign: counting both bounds
         // the parser's own stack whatever the text holds.
         const Depth guard(*this);
-        SpreadFormulaNodePtr left = concatenation(argument);
-        for (;;) {
-            const std::int32_t k = t.currentKind();
-            if (k != Token::Equality && k != Token::Relation)
-                return left;
-            left = binary(k == Token::Equality ? Node::EqualityExp : Node::InequalityExp, std::move(left),
-                          [&] { return concatenation(argument); });
-        }
+        return binaryLevel(0, argument);
     }
 
 private:
@@ -49,41 +42,30 @@ private:
         return node;
     }
 
-    template <typename Next>
-    SpreadFormulaNodePtr binary(std::int32_t kind, SpreadFormulaNodePtr left, Next next) {
-        auto node = std::make_shared<Node>(kind, t.currentText());
-        ++t.position;
-        node->addChild(std::move(left));
-        node->addChild(next());
-        return checked(node);
-    }
-
-    SpreadFormulaNodePtr concatenation(bool argument) {
-        SpreadFormulaNodePtr left = additive(argument);
-        while (t.currentKind() == Token::Concat)
-            left = binary(Node::StrCatExp, std::move(left), [&] { return additive(argument); });
-        return left;
-    }
-
-    SpreadFormulaNodePtr additive(bool argument) {
-        SpreadFormulaNodePtr left = multiplicative(argument);
-        while (t.currentKind() == Token::AddSub)
-            left = binary(Node::AddSubExp, std::move(left), [&] { return multiplicative(argument); });
-        return left;
-    }
-
-    SpreadFormulaNodePtr multiplicative(bool argument) {
-        SpreadFormulaNodePtr left = power(argument);
-        while (t.currentKind() == Token::MulDiv)
-            left = binary(Node::MulDivExp, std::move(left), [&] { return power(argument); });
-        return left;
-    }
-
-    SpreadFormulaNodePtr power(bool argument) {
-        SpreadFormulaNodePtr left = percent(argument);
-        while (t.currentKind() == Token::Power)
-            left = binary(Node::PowerExp, std::move(left), [&] { return percent(argument); });
-        return left;
+    // The left-associative binary levels, lowest precedence first: comparison, concatenation,
+    // addition, multiplication, power; the operand of the last is a percent expression.
+    SpreadFormulaNodePtr binaryLevel(int level, bool argument) {
+        static constexpr int levels = 5;
+        auto operand = [&] { return level + 1 < levels ? binaryLevel(level + 1, argument) : percent(argument); };
+        SpreadFormulaNodePtr left = operand();
+        for (;;) {
+            const std::int32_t k = t.currentKind();
+            std::int32_t kind = -1;
+            switch (level) {
+            case 0: kind = k == Token::Equality ? Node::EqualityExp : k == Token::Relation ? Node::InequalityExp : -1; break;
+            case 1: kind = k == Token::Concat ? Node::StrCatExp : -1; break;
+            case 2: kind = k == Token::AddSub ? Node::AddSubExp : -1; break;
+            case 3: kind = k == Token::MulDiv ? Node::MulDivExp : -1; break;
+            default: kind = k == Token::Power ? Node::PowerExp : -1; break;
+            }
+            if (kind < 0)
+                return left;
+            auto node = std::make_shared<Node>(kind, t.currentText());
+            ++t.position;
+            node->addChild(std::move(left));
+            node->addChild(operand());
+            left = checked(node);
+        }
     }
 
     SpreadFormulaNodePtr percent(bool argument) {
