@@ -1,0 +1,159 @@
+#pragma once
+
+// Worksheet formulas: the token list of a formula text, its syntax tree, the tree written back as
+// A1 or R1C1 text or translated into one script expression, and the re-basing of its references
+// when cells are copied or rows and columns are inserted or deleted.
+
+#include <jex_ui_spread/extras/spread_index.h>
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex::objects::spread {
+
+struct SpreadFormulaToken {
+    enum Kind : std::int32_t {
+        Integer = 1, Real, Boolean, String, CellReference, Identifier, Function, Error, AddSub,
+        MulDiv, Power, Percent, Concat, Equality, Relation, LeftBrace, RightBrace, LeftParen,
+        RightParen, Comma, Semicolon, Colon, Exclamation, End
+    };
+    std::int32_t kind = 0;
+    QString text;
+};
+
+class SpreadFormulaTokenizer {
+public:
+    SpreadFormulaTokenizer() { mTokens.reserve(1000); }
+
+    // Cuts the text (without its leading "=") into tokens; false for text that starts no token.
+    bool tokenize(const QString& text, bool a1Style);
+    std::int32_t currentKind() const;
+    QString currentText() const;
+    std::size_t size() const { return mTokens.size(); }
+    const SpreadFormulaToken& at(std::size_t i) const { return *mTokens[i]; }
+
+    std::size_t position = 0;
+
+private:
+    std::vector<std::shared_ptr<SpreadFormulaToken>> mTokens;
+};
+
+class SpreadFormulaNode;
+using SpreadFormulaNodePtr = std::shared_ptr<SpreadFormulaNode>;
+
+// One node of a formula tree. Operators, terms, calls and arrays differ only by kind, so they share
+// this class; references carry positions and have classes of their own.
+class SpreadFormulaNode {
+public:
+    enum Kind : std::int32_t {
+        EqualityExp = 0, InequalityExp, StrCatExp, AddSubExp, MulDivExp, PowerExp, PercentExp,
+        UnaryPrefixExp, CellRefRangeAdd, CellRefRangeAnd, CellRefRange, CellRef, Array, Number,
+        Boolean, String, ErrorVal, ArrayRowSeparator, ArrayColSeparator, Function, ParamSeparator,
+        ParenExp, Identifier
+    };
+
+    SpreadFormulaNode(std::int32_t kind, QString text) : kind(kind), text(std::move(text)) {}
+    virtual ~SpreadFormulaNode() = default;
+
+    virtual SpreadFormulaNodePtr clone() const;
+    virtual QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const;
+    virtual QString toA1Text() const;
+    virtual QString toR1C1Text(std::int64_t baseRow, std::int64_t baseColumn) const;
+    virtual void collectReferences(SpreadRangeArray& out) const;
+    // A positive delta inserts before the position, a negative one deletes from it; references
+    // pushed past the last row or column (lastRow, lastColumn) are destroyed.
+    virtual bool adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
+                                       std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn);
+    virtual bool shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset);
+    virtual void copyFrom(const SpreadFormulaNode& other);
+
+    // Nesting height of the subtree (1 for a leaf); the parser refuses trees beyond maxHeight, so
+    // every walk of a tree stays within a small native stack.
+    static constexpr std::uint32_t maxHeight = 256;
+    std::uint32_t height() const { return mHeight; }
+    void addChild(SpreadFormulaNodePtr child);
+
+    // Reference-parameter table: the 0-based argument positions of a function (all when empty)
+    // whose cell references are passed as cells rather than values.
+    static void addReferenceFunction(const QString& name, const std::vector<std::int64_t>& positions);
+
+    std::int32_t kind;
+    QString text;
+    std::vector<SpreadFormulaNodePtr> mChildren;
+
+private:
+    std::uint32_t mHeight = 1;
+};
+
+class SpreadFormulaCellRef : public SpreadFormulaNode {
+public:
+    SpreadFormulaCellRef() : SpreadFormulaNode(CellRef, QString()) {}
+    SpreadFormulaNodePtr clone() const override;
+    QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const override;
+    QString toA1Text() const override;
+    QString toR1C1Text(std::int64_t baseRow, std::int64_t baseColumn) const override;
+    void collectReferences(SpreadRangeArray& out) const override;
+    bool adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
+                               std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn) override;
+    bool shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) override;
+    void copyFrom(const SpreadFormulaNode& other) override;
+
+    std::int64_t row = 0;     // 0: no row (a whole column)
+    std::int64_t column = 0;  // 0: no column (a whole row)
+    bool rowAbsolute = false;
+    bool columnAbsolute = false;
+    bool invalid = false;
+};
+
+class SpreadFormulaCellRefRange : public SpreadFormulaNode {
+public:
+    SpreadFormulaCellRefRange() : SpreadFormulaNode(CellRefRange, QStringLiteral(":")) {}
+    SpreadFormulaNodePtr clone() const override;
+    QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const override;
+    QString toA1Text() const override;
+    QString toR1C1Text(std::int64_t baseRow, std::int64_t baseColumn) const override;
+    void collectReferences(SpreadRangeArray& out) const override;
+    bool adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
+                               std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn) override;
+    bool shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) override;
+    void copyFrom(const SpreadFormulaNode& other) override;
+
+    SpreadFormulaCellRef& start() const;
+    SpreadFormulaCellRef& end() const;
+
+    bool invalid = false;
+};
+
+// The parsed part of a cell's formula.
+class SpreadFormula {
+public:
+    SpreadFormula() = default;
+    SpreadFormula(const SpreadFormula& other);
+    SpreadFormula& operator=(const SpreadFormula& other);
+
+    // Builds the tree from the tokens; false (and no tree) on a syntax error or no tokens.
+    bool parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::int64_t baseRow, std::int64_t baseColumn,
+               bool a1Style);
+    QString toScript() const;
+    QString toA1Text() const;
+    QString toR1C1Text() const;
+    QString toStyleText() const { return a1Style ? toA1Text() : toR1C1Text(); }
+    SpreadRangeArray references() const;
+    bool setBaseCell(std::int64_t row, std::int64_t column);
+    // Re-bases the relative references onto the cell (row, column), as copying the formula does.
+    bool moveTo(std::int64_t row, std::int64_t column);
+    // Rows or columns inserted (positive delta) or deleted (negative) at a 1-based position; the
+    // formula's own cell follows.
+    bool insertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta, std::int64_t columnDelta,
+                      std::int64_t lastRow, std::int64_t lastColumn);
+
+    SpreadFormulaNodePtr root;
+    std::int64_t baseRow = 1;
+    std::int64_t baseColumn = 1;
+    std::int32_t a1Style = 1;
+};
+
+} // namespace jex::objects::spread

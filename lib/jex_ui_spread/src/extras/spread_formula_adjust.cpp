@@ -1,0 +1,155 @@
+// Re-basing a formula's references: onto another cell when the formula is copied, and across rows
+// or columns that are inserted or deleted. A reference that loses its cells is destroyed for good.
+
+#include <jex_ui_spread/extras/spread_formula_node.h>
+
+namespace jex::objects::spread {
+namespace {
+
+// One coordinate across an insertion (delta > 0) or deletion (delta < 0) at pos; false when its
+// cell is gone or pushed past the last line.
+bool adjustPoint(std::int64_t& value, std::int64_t pos, std::int64_t delta, std::int64_t last) {
+    if (value == 0 || delta == 0)
+        return value >= 0;
+    if (value < 0)
+        return false;
+    if (delta > 0) {
+        if (value >= pos)
+            value += delta;
+        return value <= last;
+    }
+    const std::int64_t n = -delta;
+    if (value >= pos + n)
+        value -= n;
+    else if (value >= pos)
+        return false;
+    return true;
+}
+
+// An interval of lines keeps the lines that survive; it fails only when none does or when it is
+// pushed wholly past the last line.
+bool adjustInterval(std::int64_t& p, std::int64_t& q, std::int64_t pos, std::int64_t delta, std::int64_t last) {
+    if (p == 0 && q == 0)
+        return true;
+    if (p < 0 || q < 0)
+        return false;
+    if (delta > 0) {
+        if (p >= pos)
+            p += delta;
+        if (q >= pos)
+            q += delta;
+        if (p > last)
+            return false;
+        q = std::min(q, last);
+        return true;
+    }
+    if (delta == 0)
+        return true;
+    const std::int64_t n = -delta;
+    if (p >= pos + n) {
+        p -= n;
+        q -= n;
+    } else if (p >= pos) {
+        if (q < pos + n)
+            return false;
+        p = pos;
+        q -= n;
+    } else if (q >= pos + n) {
+        q -= n;
+    } else if (q >= pos) {
+        q = pos - 1;
+    }
+    return true;
+}
+
+bool shiftPart(std::int64_t& value, bool absolute, std::int64_t offset) {
+    if (absolute || value < 1)
+        return true;
+    value += offset;
+    return value > 0;
+}
+
+} // namespace
+
+bool SpreadFormulaNode::adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
+                                              std::int64_t columnDelta, std::int64_t lastRow,
+                                              std::int64_t lastColumn) {
+    bool ok = true;
+    for (const SpreadFormulaNodePtr& child : mChildren)
+        ok = child->adjustForInsertDelete(row, column, rowDelta, columnDelta, lastRow, lastColumn) && ok;
+    return ok;
+}
+
+bool SpreadFormulaNode::shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) {
+    bool ok = true;
+    for (const SpreadFormulaNodePtr& child : mChildren)
+        ok = child->shiftRelative(rowOffset, columnOffset) && ok;
+    return ok;
+}
+
+bool SpreadFormulaCellRef::adjustForInsertDelete(std::int64_t atRow, std::int64_t atColumn, std::int64_t rowDelta,
+                                                 std::int64_t columnDelta, std::int64_t lastRow,
+                                                 std::int64_t lastColumn) {
+    if (invalid)
+        return false;
+    const bool rowOk = adjustPoint(row, atRow, rowDelta, lastRow);
+    const bool columnOk = adjustPoint(column, atColumn, columnDelta, lastColumn);
+    invalid = !(rowOk && columnOk);
+    return !invalid;
+}
+
+bool SpreadFormulaCellRef::shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) {
+    if (invalid)
+        return false;
+    const bool rowOk = shiftPart(row, rowAbsolute, rowOffset);
+    const bool columnOk = shiftPart(column, columnAbsolute, columnOffset);
+    invalid = !(rowOk && columnOk);
+    return !invalid;
+}
+
+bool SpreadFormulaCellRefRange::adjustForInsertDelete(std::int64_t atRow, std::int64_t atColumn,
+                                                      std::int64_t rowDelta, std::int64_t columnDelta,
+                                                      std::int64_t lastRow, std::int64_t lastColumn) {
+    if (invalid)
+        return false;
+    SpreadFormulaCellRef& s = start();
+    SpreadFormulaCellRef& e = end();
+    const bool rowsOk = adjustInterval(s.row, e.row, atRow, rowDelta, lastRow);
+    const bool columnsOk = adjustInterval(s.column, e.column, atColumn, columnDelta, lastColumn);
+    invalid = !(rowsOk && columnsOk);
+    return !invalid;
+}
+
+bool SpreadFormulaCellRefRange::shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) {
+    if (invalid)
+        return false;
+    const bool first = start().shiftRelative(rowOffset, columnOffset);
+    const bool second = end().shiftRelative(rowOffset, columnOffset);
+    invalid = !(first && second);
+    return !invalid;
+}
+
+bool SpreadFormula::moveTo(std::int64_t row, std::int64_t column) {
+    if (!root || row <= 0 || column <= 0)
+        return false;
+    const bool ok = root->shiftRelative(row - baseRow, column - baseColumn);
+    baseRow = row;
+    baseColumn = column;
+    return ok;
+}
+
+bool SpreadFormula::insertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
+                                 std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn) {
+    if (!root)
+        return false;
+    const bool ok = root->adjustForInsertDelete(row, column, rowDelta, columnDelta, lastRow, lastColumn);
+    // The formula's own cell survives the edit (the sheet drops deleted cells), so it only moves.
+    std::int64_t r = baseRow, c = baseColumn;
+    if (adjustPoint(r, row, rowDelta, lastRow))
+        baseRow = r;
+    if (adjustPoint(c, column, columnDelta, lastColumn))
+        baseColumn = c;
+    return ok;
+}
+
+} // namespace jex::objects::spread

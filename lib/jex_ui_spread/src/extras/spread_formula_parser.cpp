@@ -1,0 +1,336 @@
+// The recursive-descent parser that builds a formula tree from tokens, and the formula record
+// that holds the tree of one cell.
+
+#include <jex_ui_spread/exceptions/spread_formula_errors.h>
+#include <jex_ui_spread/extras/spread_formula_node.h>
+
+#include <QRegularExpression>
+
+namespace jex::objects::spread {
+namespace {
+
+using Token = SpreadFormulaToken;
+using Node = SpreadFormulaNode;
+
+class Parser {
+public:
+    Parser(SpreadFormulaTokenizer& tokens, std::int64_t baseRow, std::int64_t baseColumn, bool a1Style)
+        : t(tokens), baseRow(baseRow), baseColumn(baseColumn), a1Style(a1Style) {}
+
+    SpreadFormulaNodePtr comparison(bool argument) {
+        // Every nesting level passes through here or through a prefix sign: counting both bounds
+        // the parser's own stack whatever the text holds.
+        const Depth guard(*this);
+        return binaryLevel(0, argument);
+    }
+
+private:
+    struct Depth {
+        explicit Depth(Parser& p) : p(p) {
+            if (++p.depth > Node::maxHeight)
+                fail();
+        }
+        ~Depth() { --p.depth; }
+        Parser& p;
+    };
+
+    [[noreturn]] static void fail() { throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid(); }
+
+    static SpreadFormulaNodePtr checked(SpreadFormulaNodePtr node) {
+        if (node->height() > Node::maxHeight)
+            fail();
+        return node;
+    }
+
+    // The left-associative binary levels, lowest precedence first: comparison, concatenation,
+    // addition, multiplication, power; the operand of the last is a percent expression.
+    SpreadFormulaNodePtr binaryLevel(int level, bool argument) {
+        static constexpr int levels = 5;
+        auto operand = [&] { return level + 1 < levels ? binaryLevel(level + 1, argument) : percent(argument); };
+        SpreadFormulaNodePtr left = operand();
+        for (;;) {
+            const std::int32_t k = t.currentKind();
+            std::int32_t kind = -1;
+            switch (level) {
+            case 0: kind = k == Token::Equality ? Node::EqualityExp : k == Token::Relation ? Node::InequalityExp : -1; break;
+            case 1: kind = k == Token::Concat ? Node::StrCatExp : -1; break;
+            case 2: kind = k == Token::AddSub ? Node::AddSubExp : -1; break;
+            case 3: kind = k == Token::MulDiv ? Node::MulDivExp : -1; break;
+            default: kind = k == Token::Power ? Node::PowerExp : -1; break;
+            }
+            if (kind < 0)
+                return left;
+            auto node = std::make_shared<Node>(kind, t.currentText());
+            ++t.position;
+            node->addChild(std::move(left));
+            node->addChild(operand());
+            left = checked(node);
+        }
+    }
+
+    SpreadFormulaNodePtr percent(bool argument) {
+        SpreadFormulaNodePtr operand = unary(argument);
+        while (t.currentKind() == Token::Percent) {
+            auto node = std::make_shared<Node>(Node::PercentExp, QStringLiteral("%"));
+            ++t.position;
+            node->addChild(std::move(operand));
+            operand = checked(node);
+        }
+        return operand;
+    }
+
+    SpreadFormulaNodePtr unary(bool argument) {
+        if (t.currentKind() != Token::AddSub)
+            return primary(argument);
+        const Depth guard(*this);
+        auto node = std::make_shared<Node>(Node::UnaryPrefixExp, t.currentText());
+        ++t.position;
+        node->addChild(unary(argument));
+        return checked(node);
+    }
+
+    bool nextIsColon() {
+        ++t.position;
+        const bool colon = t.currentKind() == Token::Colon;
+        --t.position;
+        return colon;
+    }
+
+    SpreadFormulaNodePtr term(std::int32_t kind) {
+        auto node = std::make_shared<Node>(kind, t.currentText());
+        ++t.position;
+        return node;
+    }
+
+    SpreadFormulaNodePtr primary(bool argument) {
+        switch (t.currentKind()) {
+        case Token::Integer:
+            if (nextIsColon())
+                return referenceExpression(argument);
+            return term(Node::Number);
+        case Token::Real: return term(Node::Number);
+        case Token::Boolean: return term(Node::Boolean);
+        case Token::Error: return term(Node::ErrorVal);
+        case Token::String: return term(Node::String);
+        case Token::Identifier: return term(Node::Identifier);
+        case Token::LeftBrace: return array();
+        case Token::CellReference: return referenceExpression(argument);
+        case Token::Function: return function();
+        case Token::LeftParen: return parenthesised();
+        default: fail();
+        }
+    }
+
+    SpreadFormulaNodePtr referenceExpression(bool argument) {
+        if (argument)
+            return intersection();
+        SpreadFormulaNodePtr left = intersection();
+        while (t.currentKind() == Token::Comma) {
+            auto node = std::make_shared<Node>(Node::CellRefRangeAdd, QStringLiteral(","));
+            ++t.position;
+            node->addChild(std::move(left));
+            node->addChild(intersection());
+            left = checked(node);
+        }
+        return left;
+    }
+
+    SpreadFormulaNodePtr intersection() {
+        SpreadFormulaNodePtr left = range();
+        while (t.currentKind() == Token::CellReference || (t.currentKind() == Token::Integer && nextIsColon())) {
+            auto node = std::make_shared<Node>(Node::CellRefRangeAnd, QString());
+            node->addChild(std::move(left));
+            node->addChild(range());
+            left = checked(node);
+        }
+        return left;
+    }
+
+    SpreadFormulaNodePtr range() {
+        auto first = reference(t.currentText());
+        ++t.position;
+        auto node = std::make_shared<SpreadFormulaCellRefRange>();
+        if (t.currentKind() == Token::Colon) {
+            ++t.position;
+            if (t.currentKind() != Token::CellReference && t.currentKind() != Token::Integer)
+                fail();
+            auto second = reference(t.currentText());
+            ++t.position;
+            node->addChild(std::move(first));
+            node->addChild(std::move(second));
+            return node;
+        }
+        if (first->row != 0 && first->column != 0)
+            return first;
+        node->addChild(first->clone());
+        node->addChild(std::move(first));
+        return node;
+    }
+
+    std::shared_ptr<SpreadFormulaCellRef> reference(const QString& text) const {
+        auto ref = std::make_shared<SpreadFormulaCellRef>();
+        if (a1Style) {
+            static const QRegularExpression a1(QStringLiteral("^(?:(\\$?)([A-Za-z]{1,3})(?:(\\$?)([1-9][0-9]*))?|(\\$?)([1-9][0-9]*))$"));
+            const QRegularExpressionMatch m = a1.match(text);
+            if (!m.hasMatch())
+                fail();
+            if (m.capturedLength(2)) {
+                ref->columnAbsolute = m.capturedLength(1) > 0;
+                ref->column = SpreadIndex::columnNameToNumber(m.captured(2).toUpper());
+                if (m.capturedLength(4)) {
+                    ref->rowAbsolute = m.capturedLength(3) > 0;
+                    ref->row = number(m.captured(4));
+                }
+            } else {
+                ref->rowAbsolute = m.capturedLength(5) > 0;
+                ref->row = number(m.captured(6));
+            }
+            return ref;
+        }
+        static const QRegularExpression r1c1(QStringLiteral(
+            "^(?:([rR])(?:\\[(-?[0-9]+)]|([0-9]+))?(?:([cC])(?:\\[(-?[0-9]+)]|([0-9]+))?)?|([cC])(?:\\[(-?[0-9]+)]|([0-9]+))?)$"));
+        const QRegularExpressionMatch m = r1c1.match(text);
+        if (!m.hasMatch())
+            fail();
+        auto part = [&](int letter, int relative, int absolute, std::int64_t base, std::int64_t& value, bool& abs) {
+            if (!m.capturedLength(letter))
+                return;
+            if (m.capturedLength(relative)) {
+                value = base + number(m.captured(relative));
+            } else if (m.capturedLength(absolute)) {
+                value = number(m.captured(absolute));
+                abs = true;
+            } else {
+                value = base;
+            }
+        };
+        part(1, 2, 3, baseRow, ref->row, ref->rowAbsolute);
+        part(4, 5, 6, baseColumn, ref->column, ref->columnAbsolute);
+        part(7, 8, 9, baseColumn, ref->column, ref->columnAbsolute);
+        return ref;
+    }
+
+    // Digits past any sheet size would overflow; such a number names no cell.
+    static std::int64_t number(const QString& digits) {
+        bool ok = false;
+        const qlonglong value = digits.toLongLong(&ok);
+        if (!ok || value > (qlonglong(1) << 40) || value < -(qlonglong(1) << 40))
+            fail();
+        return value;
+    }
+
+    SpreadFormulaNodePtr function() {
+        auto node = std::make_shared<Node>(Node::Function, t.currentText());
+        ++t.position;
+        while (t.currentKind() != Token::RightParen && t.currentKind() != Token::End) {
+            if (t.currentKind() == Token::Comma) {
+                node->addChild(std::make_shared<Node>(Node::ParamSeparator, QStringLiteral(",")));
+                ++t.position;
+            } else {
+                node->addChild(comparison(true));
+            }
+        }
+        if (t.currentKind() != Token::RightParen)
+            fail();
+        ++t.position;
+        return checked(node);
+    }
+
+    SpreadFormulaNodePtr parenthesised() {
+        auto node = std::make_shared<Node>(Node::ParenExp, QString());
+        ++t.position;
+        if (t.currentKind() == Token::RightParen || t.currentKind() == Token::End)
+            fail();
+        node->addChild(comparison(false));
+        if (t.currentKind() != Token::RightParen)
+            fail();
+        ++t.position;
+        return checked(node);
+    }
+
+    SpreadFormulaNodePtr array() {
+        auto node = std::make_shared<Node>(Node::Array, QString());
+        ++t.position;
+        while (t.currentKind() != Token::RightBrace && t.currentKind() != Token::End) {
+            std::int32_t kind;
+            switch (t.currentKind()) {
+            case Token::Comma: kind = Node::ArrayColSeparator; break;
+            case Token::Semicolon: kind = Node::ArrayRowSeparator; break;
+            case Token::Integer: case Token::Real: kind = Node::Number; break;
+            case Token::String: kind = Node::String; break;
+            case Token::Boolean: kind = Node::Boolean; break;
+            case Token::Error: kind = Node::ErrorVal; break;
+            default: fail();
+            }
+            node->addChild(term(kind));
+        }
+        if (t.currentKind() != Token::RightBrace)
+            fail();
+        ++t.position;
+        return node;
+    }
+
+    SpreadFormulaTokenizer& t;
+    std::int64_t baseRow;
+    std::int64_t baseColumn;
+    bool a1Style;
+    std::uint32_t depth = 0;
+};
+
+} // namespace
+
+bool SpreadFormula::parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::int64_t row, std::int64_t column,
+                          bool a1) {
+    baseRow = row;
+    baseColumn = column;
+    a1Style = a1 ? 1 : 0;
+    tokens->position = 0;
+    if (tokens->currentKind() == Token::End) {
+        root.reset();
+        return false;
+    }
+    try {
+        root = Parser(*tokens, row, column, a1).comparison(false);
+    } catch (const jex_exception& e) {
+        if (!exceptions::UI::Spread::is_Arithmetic_SpreadFormulaInvalid(e))
+            throw;
+        root.reset();
+        return false;
+    }
+    return true;
+}
+
+SpreadFormula::SpreadFormula(const SpreadFormula& other)
+    : root(other.root ? other.root->clone() : nullptr), baseRow(other.baseRow), baseColumn(other.baseColumn),
+      a1Style(other.a1Style) {}
+
+SpreadFormula& SpreadFormula::operator=(const SpreadFormula& other) {
+    if (this != &other) {
+        root = other.root ? other.root->clone() : nullptr;
+        baseRow = other.baseRow;
+        baseColumn = other.baseColumn;
+        a1Style = other.a1Style;
+    }
+    return *this;
+}
+
+QString SpreadFormula::toScript() const { return root ? root->toScript(baseRow, baseColumn, 0) : QString(); }
+QString SpreadFormula::toA1Text() const { return root ? root->toA1Text() : QString(); }
+QString SpreadFormula::toR1C1Text() const { return root ? root->toR1C1Text(baseRow, baseColumn) : QString(); }
+
+SpreadRangeArray SpreadFormula::references() const {
+    SpreadRangeArray out;
+    if (root)
+        root->collectReferences(out);
+    return out;
+}
+
+bool SpreadFormula::setBaseCell(std::int64_t row, std::int64_t column) {
+    if (row <= 0 || column <= 0)
+        return false;
+    baseRow = row;
+    baseColumn = column;
+    return true;
+}
+
+} // namespace jex::objects::spread

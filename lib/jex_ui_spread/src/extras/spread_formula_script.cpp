@@ -1,0 +1,249 @@
+// A formula tree translated into one script expression whose every call is a method of the Spread
+// object. Formula text comes from files and the clipboard, so nothing of it reaches the script as
+// a name: words and unknown functions become the unknown-name error, literals are escaped.
+
+#include <jex_ui_spread/extras/spread_formula_node.h>
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <mutex>
+
+namespace jex::objects::spread {
+namespace {
+
+using N = SpreadFormulaNode;
+
+constexpr std::int32_t cellFlag = 1;
+const char* const unknownName = "cellError(6)";
+
+// The built-in worksheet functions, the methods "spread_" + name of the Spread class.
+const QSet<QString>& worksheetFunctions() {
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        for (const char* name :
+             {"abs", "acos", "acosh", "and", "asin", "asinh", "atan", "atan2", "atanh", "average", "ceiling", "char",
+              "clean", "code", "column", "combin", "concat", "concatenate", "cos", "cosh", "count", "counta",
+              "countif", "date", "day", "db", "ddb", "degrees", "even", "exact", "exp", "fact", "false", "find",
+              "findb", "floor", "fv", "hour", "if", "int", "isblank", "iseven", "isnontext", "isnumber", "isodd",
+              "isref", "istext", "left", "leftb", "len", "lenb", "ln", "log", "log10", "lower", "max", "median",
+              "mid", "midb", "min", "minute", "mod", "mode", "month", "not", "now", "nper", "odd", "or", "permut",
+              "pi", "pmt", "power", "product", "proper", "pv", "radians", "rand", "rank", "replace", "replaceb",
+              "rept", "right", "rightb", "round", "rounddown", "roundup", "row", "second", "sign", "sin", "sinh",
+              "sln", "sqrt", "stdev", "stdevp", "substitute", "sum", "sumif", "sumsq", "syd", "tan", "tanh", "time",
+              "today", "trim", "true", "trunc", "upper", "var", "varp", "weekday", "year"})
+            out.insert(QString::fromLatin1(name));
+        return out;
+    }();
+    return names;
+}
+
+struct ReferenceTable {
+    std::mutex lock;  // scripts of several actors may register functions at once
+    QHash<QString, std::vector<std::int64_t>> positions{
+        {QStringLiteral("isblank"), {}}, {QStringLiteral("isref"), {}},   {QStringLiteral("rank"), {1}},
+        {QStringLiteral("countif"), {0}}, {QStringLiteral("sumif"), {0, 2}}, {QStringLiteral("product"), {}},
+        {QStringLiteral("sum"), {}},     {QStringLiteral("sumsq"), {}},   {QStringLiteral("average"), {}},
+        {QStringLiteral("count"), {}},   {QStringLiteral("counta"), {}},  {QStringLiteral("max"), {}},
+        {QStringLiteral("median"), {}},  {QStringLiteral("min"), {}},     {QStringLiteral("mode"), {}}};
+};
+
+ReferenceTable& referenceTable() {
+    static ReferenceTable table;
+    return table;
+}
+
+QString errorLiteral(const QString& literal) {
+    static const QHash<QString, int> types{{QStringLiteral("#n/a"), 1},   {QStringLiteral("#value!"), 2},
+                                           {QStringLiteral("#ref!"), 3},  {QStringLiteral("#div/0!"), 4},
+                                           {QStringLiteral("#num!"), 5},  {QStringLiteral("#name?"), 6},
+                                           {QStringLiteral("#null!"), 7}};
+    const auto it = types.constFind(literal.toLower());
+    return it == types.cend() ? QString::fromLatin1(unknownName)
+                              : QStringLiteral("cellError(%1)").arg(it.value());
+}
+
+QString stringLiteral(const QString& s) {
+    Q_ASSERT(s.size() >= 2 && s.at(0) == u'"' && s.at(s.size() - 1) == u'"');
+    QString out(u'"');
+    for (int i = 1; i < s.size() - 1; ++i) {
+        const QChar c = s.at(i);
+        if (c == u'"' && i + 1 < s.size() - 1 && s.at(i + 1) == u'"') {
+            out += QStringLiteral("\\\"");
+            ++i;
+        } else if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else {
+            out += c;
+        }
+    }
+    return out + u'"';
+}
+
+const N& unwrapped(const N& n) {
+    const N* p = &n;
+    while (p->kind == N::ParenExp)
+        p = p->mChildren[0].get();
+    return *p;
+}
+
+bool needsNumber(const N& n) {
+    switch (unwrapped(n).kind) {
+    case N::EqualityExp: case N::InequalityExp: case N::StrCatExp: case N::CellRefRange: case N::CellRef:
+    case N::Boolean: case N::String: case N::ErrorVal: case N::Function: case N::Identifier:
+        return true;
+    default: return false;
+    }
+}
+
+bool needsText(const N& n) {
+    switch (unwrapped(n).kind) {
+    case N::StrCatExp: case N::CellRefRangeAdd: case N::CellRefRangeAnd: case N::Array: case N::String:
+    case N::ArrayRowSeparator: case N::ArrayColSeparator: case N::ParamSeparator:
+        return false;
+    default: return true;
+    }
+}
+
+QString wrapped(const char* conversion, const QString& inner) {
+    return QString::fromLatin1(conversion) + u'(' + inner + u')';
+}
+
+QString referencePart(std::int64_t value, bool absolute, std::int64_t base, const char* current) {
+    if (absolute || base <= 0)
+        return QString::number(value);
+    QString out = QString::fromLatin1(current);
+    if (value > base)
+        out += u'+' + QString::number(value - base);
+    else if (value < base)
+        out += QString::number(value - base);
+    return out;
+}
+
+QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) {
+    const QString typed = n.text.left(n.text.size() - 1);
+    const QString name = typed.toLower();
+    std::vector<std::int64_t> positions;
+    bool known = worksheetFunctions().contains(name), allPositions = false;
+    {
+        ReferenceTable& table = referenceTable();
+        std::lock_guard<std::mutex> guard(table.lock);
+        const auto it = table.positions.constFind(name);
+        if (it != table.positions.cend()) {
+            known = true;  // registered by the application's script as a worksheet function
+            positions = it.value();
+            allPositions = positions.empty();
+        }
+    }
+    if (!known)
+        return QString::fromLatin1(unknownName);
+    if (name == QLatin1String("if")) {
+        std::vector<const N*> args;
+        for (std::size_t i = 0; i < n.mChildren.size(); i += 2)
+            args.push_back(n.mChildren[i].get());
+        if (args.size() == 2 || args.size() == 3)
+            return QStringLiteral("( (") + args[0]->toScript(baseRow, baseColumn, flags) + QStringLiteral(") ? (") +
+                   args[1]->toScript(baseRow, baseColumn, flags) + QStringLiteral(") : (") +
+                   (args.size() == 3 ? args[2]->toScript(baseRow, baseColumn, flags) : QStringLiteral("false")) +
+                   QStringLiteral(") )");
+    }
+    QString out = QStringLiteral("spread_") + QString(typed).replace(u'.', QStringLiteral("_dot_")) + u'(';
+    std::int64_t position = 0;
+    for (const SpreadFormulaNodePtr& child : n.mChildren) {
+        if (child->kind == N::ParamSeparator) {
+            out += QStringLiteral(", ");
+            continue;
+        }
+        std::int32_t childFlags = flags;
+        const bool byReference =
+            allPositions || std::binary_search(positions.begin(), positions.end(), position);
+        if (byReference && (child->kind == N::CellRef || child->kind == N::ParenExp))
+            childFlags |= cellFlag;
+        out += child->toScript(baseRow, baseColumn, childFlags);
+        ++position;
+    }
+    return out + u')';
+}
+
+} // namespace
+
+void SpreadFormulaNode::addReferenceFunction(const QString& name, const std::vector<std::int64_t>& positions) {
+    ReferenceTable& table = referenceTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const QString key = name.toLower();
+    auto it = table.positions.find(key);
+    if (it == table.positions.end()) {
+        it = table.positions.insert(key, {});
+    } else if (positions.empty()) {
+        return;
+    }
+    std::vector<std::int64_t>& list = it.value();
+    list.insert(list.end(), positions.begin(), positions.end());
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const {
+    auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f); };
+    switch (kind) {
+    case AddSubExp:
+    case MulDivExp: {
+        const QString left = needsNumber(*mChildren[0]) ? wrapped("toExcelNumber", child(0, flags)) + u' '
+                                                        : child(0, flags) + u' ';
+        const QString right = needsNumber(*mChildren[1]) ? u' ' + wrapped("toExcelNumber", child(1, flags))
+                                                         : u' ' + child(1, flags);
+        return left + text + right;
+    }
+    case PowerExp: return QStringLiteral("spread_power(") + child(0, flags) + QStringLiteral(", ") + child(1, flags) + u')';
+    case PercentExp:
+        return needsNumber(*mChildren[0]) ? u'(' + wrapped("toExcelNumber", child(0, flags)) + QStringLiteral(" * 0.01)")
+                                          : QStringLiteral("((") + child(0, flags) + QStringLiteral(") * 0.01)");
+    case UnaryPrefixExp:
+        return text + (needsNumber(*mChildren[0]) ? wrapped("toExcelNumber", child(0, flags)) : child(0, flags));
+    case StrCatExp: {
+        auto part = [&](std::size_t i) {
+            return needsText(*mChildren[i]) ? wrapped("toExcelString", child(i, flags)) : child(i, flags);
+        };
+        return part(0) + QStringLiteral(" + ") + part(1);
+    }
+    case EqualityExp:
+        return (text == QLatin1String("<>") ? QStringLiteral("!cellEqual(") : QStringLiteral("cellEqual(")) + child(0, flags) +
+               QStringLiteral(" , ") + child(1, flags) + u')';
+    case InequalityExp:
+        return QStringLiteral("cellInequal(") + child(0, flags) + QStringLiteral(" , \"") + text +
+               QStringLiteral("\" , ") + child(1, flags) + u')';
+    case ParenExp: {
+        const std::int32_t k = mChildren[0]->kind;
+        return u'(' + child(0, (k == CellRef || k == ParenExp) ? flags : (flags & ~cellFlag)) + u')';
+    }
+    case CellRefRangeAdd:
+    case CellRefRangeAnd:
+        return (kind == CellRefRangeAdd ? QStringLiteral("cellRangeAdd(") : QStringLiteral("cellRangeAnd(")) +
+               child(0, 0) + QStringLiteral(", ") + child(1, 0) + u')';
+    case Function: return functionCall(*this, baseRow, baseColumn, flags);
+    case ParamSeparator: return QStringLiteral(", ");
+    case Number: return text;
+    case Boolean: return text.toLower();
+    case String: return stringLiteral(text);
+    case ErrorVal: return errorLiteral(text);
+    case Identifier: return QString::fromLatin1(unknownName);
+    default: return QString();  // array constants contribute nothing
+    }
+}
+
+QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const {
+    if (invalid)
+        return QStringLiteral("cellError(3)");
+    return ((flags & cellFlag) ? QStringLiteral("cell(") : QStringLiteral("cellValue(")) +
+           referencePart(row, rowAbsolute, baseRow, "spread_ROW()") + QStringLiteral(", ") +
+           referencePart(column, columnAbsolute, baseColumn, "spread_COLUMN()") + u')';
+}
+
+QString SpreadFormulaCellRefRange::toScript(std::int64_t, std::int64_t, std::int32_t) const {
+    if (invalid)
+        return QStringLiteral("cellError(3)");
+    return QStringLiteral("cellRange(%1, %2, %3, %4)").arg(start().row).arg(start().column).arg(end().row).arg(end().column);
+}
+
+} // namespace jex::objects::spread

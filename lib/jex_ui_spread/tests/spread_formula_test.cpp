@@ -1,0 +1,197 @@
+// Formulas as the sheet handles them: tokens, trees, the text written back, the script text they
+// become and their references re-based across copies, insertions and deletions.
+
+#include <jex_ui_spread/extras/spread_formula_node.h>
+
+#include <gtest/gtest.h>
+
+namespace jex::objects::spread {
+namespace {
+
+using Token = SpreadFormulaToken;
+using Node = SpreadFormulaNode;
+
+struct Parsed {
+    bool ok = false;
+    SpreadFormula formula;
+};
+
+Parsed parse(const QString& text, std::int64_t row = 1, std::int64_t column = 1, bool a1 = true) {
+    Parsed out;
+    auto tokens = std::make_shared<SpreadFormulaTokenizer>();
+    out.ok = tokens->tokenize(text, a1) && out.formula.parse(tokens, row, column, a1);
+    return out;
+}
+
+TEST(SpreadFormulaTokenizer, DecidesTheKindOfEachWord) {
+    struct Row { const char16_t* text; bool a1; bool ok; std::vector<std::int32_t> kinds; };
+    const Row rows[] = {
+        {u"XFD1048576", true, true, {Token::CellReference}},
+        {u"XFE1", true, true, {Token::Identifier}},
+        {u"A0", true, true, {Token::Identifier}},
+        {u"A1048577", true, true, {Token::Identifier}},
+        {u"$A$1", true, true, {Token::CellReference}},
+        {u"R[0]C1", false, true, {Token::Identifier}},
+        {u"R[-1]C", false, true, {Token::CellReference}},
+        {u"A1", false, true, {Token::Identifier}},
+        {u"#", true, false, {}},
+        {u"#DIV/0!", true, true, {Token::Error}},
+        {u"1.5E+3", true, true, {Token::Real}},
+        {u"1e3", true, true, {Token::Integer, Token::CellReference}},
+        {u"1.", true, false, {}},
+        {u"\"a\"\"b\"", true, true, {Token::String}},
+        {u"\"ab", true, false, {}},
+        {u"<>", true, true, {Token::Equality}},
+        {u"STDEV.S(", true, true, {Token::Function}},
+        {u"SUM (", true, true, {Token::Identifier, Token::LeftParen}},
+        {u"Sheet1!A1", true, true, {Token::Identifier, Token::Exclamation, Token::CellReference}},
+        {u"'", true, false, {}},
+        {u"A\xD800", true, false, {}},  // broken UTF-16 from a file
+        {u"   ", true, true, {}},
+        {u"", true, false, {}},
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        SpreadFormulaTokenizer tokens;
+        ASSERT_EQ(tokens.tokenize(text, row.a1), row.ok);
+        if (!row.ok)
+            continue;
+        std::vector<std::int32_t> kinds;
+        for (std::size_t i = 0; i < tokens.size(); ++i)
+            kinds.push_back(tokens.at(i).kind);
+        EXPECT_EQ(kinds, row.kinds);
+    }
+}
+
+TEST(SpreadFormulaParser, BuildsTreesByPrecedence) {
+    auto power = parse(QStringLiteral("-2^2"));
+    ASSERT_TRUE(power.ok);
+    EXPECT_EQ(power.formula.root->kind, Node::PowerExp);
+    EXPECT_EQ(power.formula.root->mChildren[0]->kind, Node::UnaryPrefixExp);
+
+    auto chain = parse(QStringLiteral("2^3^2"));
+    ASSERT_TRUE(chain.ok);
+    EXPECT_EQ(chain.formula.root->mChildren[0]->kind, Node::PowerExp);
+    EXPECT_EQ(chain.formula.root->mChildren[1]->kind, Node::Number);
+
+    auto unionRefs = parse(QStringLiteral("A1,B1"));
+    ASSERT_TRUE(unionRefs.ok);
+    EXPECT_EQ(unionRefs.formula.root->kind, Node::CellRefRangeAdd);
+}
+
+TEST(SpreadFormulaParser, WritesTextBackOrRefusesIt) {
+    struct Row { const char16_t* text; bool a1; bool ok; const char16_t* written; };
+    const Row rows[] = {
+        {u"a1+b$2", true, true, u"A1 + B$2"},
+        {u"sum(a1,b1)", true, true, u"sum(A1, B1)"},
+        {u"1:3", true, true, u"1:3"},
+        {u"A1%%", true, true, u"A1 % %"},
+        {u"{1,2;3,4}", true, true, u"{1, 2; 3, 4}"},
+        {u"SUM(1,2", true, false, nullptr},
+        {u"()", true, false, nullptr},
+        {u"(1", true, false, nullptr},
+        {u"0:3", true, false, nullptr},
+        {u"{-1}", true, false, nullptr},
+        {u"A1,SUM(", true, false, nullptr},
+        {u"R2", false, true, u"$2:$2"},
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        auto p = parse(text, 1, 1, row.a1);
+        ASSERT_EQ(p.ok, row.ok);
+        if (row.ok)
+            EXPECT_EQ(p.formula.toA1Text(), QString::fromUtf16(row.written));
+    }
+    EXPECT_EQ(parse(QStringLiteral("R[-1]C[1]"), 5, 5, false).formula.toR1C1Text(), QStringLiteral("R[-1]C[1]"));
+    EXPECT_EQ(parse(QStringLiteral("R2"), 5, 5, false).formula.toR1C1Text(), QStringLiteral("R2"));
+}
+
+TEST(SpreadFormulaParser, RefusesNestingBeyondItsCapWithoutExhaustingTheStack) {
+    const QString parens = QString(100000, u'(') + u'1' + QString(100000, u')');
+    EXPECT_FALSE(parse(parens).ok);
+    EXPECT_FALSE(parse(QString(100000, u'-') + u'1').ok);
+    QString sum = QStringLiteral("1");
+    for (int i = 0; i < 100000; ++i)
+        sum += QStringLiteral("+1");
+    EXPECT_FALSE(parse(sum).ok);
+    EXPECT_FALSE(parse(u'1' + QString(100000, u'%')).ok);
+    EXPECT_TRUE(parse(QString(50, u'(') + u'1' + QString(50, u')')).ok);
+}
+
+TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
+    struct Row { const char16_t* text; bool a1; const char16_t* script; };
+    const Row rows[] = {
+        {u"#DIV/0!", true, u"cellError(4)"},
+        {u"#n/a", true, u"cellError(1)"},
+        {u"IF(A1,1)", true, u"( (cellValue(spread_ROW()-2, spread_COLUMN()-2)) ? (1) : (false) )"},
+        {u"SUM(A1)", true, u"spread_SUM(cell(spread_ROW()-2, spread_COLUMN()-2))"},
+        {u"ABS(A1)", true, u"spread_ABS(cellValue(spread_ROW()-2, spread_COLUMN()-2))"},
+        {u"A1+B$2*2", true,
+         u"toExcelNumber(cellValue(spread_ROW()-2, spread_COLUMN()-2)) + toExcelNumber(cellValue(2, spread_COLUMN()-1)) * 2"},
+        {u"SUM(A1:B2,C5)&\"x\"", true,
+         u"toExcelString(spread_SUM(cellRange(1, 1, 2, 2), cell(spread_ROW()+2, spread_COLUMN()))) + \"x\""},
+        {u"-A1%", true, u"((-toExcelNumber(cellValue(spread_ROW()-2, spread_COLUMN()-2))) * 0.01)"},
+        {u"A1<>#N/A", true, u"!cellEqual(cellValue(spread_ROW()-2, spread_COLUMN()-2) , cellError(1))"},
+        {u"R2", false, u"cellRange(2, 0, 2, 0)"},
+        {u"2^3", true, u"spread_power(2, 3)"},
+        {u"\"a\"\"b\\\"", true, u"\"a\\\"b\\\\\""},
+        // Words and unknown functions typed into a cell never reach the script as names.
+        {u"foo", true, u"cellError(6)"},
+        {u"1+system(\"x\")", true, u"1 + toExcelNumber(cellError(6))"},
+        {u"#FOO", true, u"cellError(6)"},
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        auto p = parse(text, 3, 3, row.a1);
+        ASSERT_TRUE(p.ok);
+        EXPECT_EQ(p.formula.toScript(), QString::fromUtf16(row.script));
+    }
+    Node::addReferenceFunction(QStringLiteral("MyFunc"), {1});
+    EXPECT_EQ(parse(QStringLiteral("MYFUNC($A$1,$B$1)")).formula.toScript(),
+              QStringLiteral("spread_MYFUNC(cellValue(1, 1), cell(1, 2))"));
+}
+
+TEST(SpreadFormulaAdjust, FollowsInsertedAndDeletedLines) {
+    struct Row { const char16_t* text; std::int64_t row, column, rowDelta, columnDelta; const char16_t* after; };
+    const Row rows[] = {
+        {u"A1+1", 1, 0, 2, 0, u"A3 + 1"},
+        {u"SUM(A1:A10)", 1, 0, 2, 0, u"SUM(A3:A12)"},
+        {u"SUM(A6:A10)", 5, 0, -4, 0, u"SUM(A5:A6)"},
+        {u"A10", 5, 0, -4, 0, u"A6"},
+        {u"SUM(A6:A10)", 5, 0, -2, 0, u"SUM(A5:A8)"},
+        {u"SUM(A3:A6)", 5, 0, -4, 0, u"SUM(A3:A4)"},
+        {u"SUM(A5:A8)", 5, 0, -4, 0, u"SUM(#REF!)"},
+        {u"SUM(E1:G1)", 0, 3, 0, -2, u"SUM(C1:E1)"},
+        {u"C1", 0, 3, 0, -2, u"#REF!"},
+        {u"SUM(A1:F1)", 0, 3, 0, -2, u"SUM(A1:D1)"},
+        {u"SUM(1:1)", 0, 3, 0, -2, u"SUM(1:1)"},
+        {u"A99", 1, 0, 2, 0, u"#REF!"},  // pushed past the last row
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        auto p = parse(text, 20, 20);
+        ASSERT_TRUE(p.ok);
+        p.formula.insertDelete(row.row, row.column, row.rowDelta, row.columnDelta, 100, 50);
+        EXPECT_EQ(p.formula.toA1Text(), QString::fromUtf16(row.after));
+    }
+}
+
+TEST(SpreadFormulaAdjust, CopiesFollowTheirRelativeReferences) {
+    auto p = parse(QStringLiteral("A1+$B$1"), 3, 3);
+    SpreadFormula copy = p.formula;
+    ASSERT_TRUE(copy.moveTo(4, 3));
+    EXPECT_EQ(copy.toA1Text(), QStringLiteral("A2 + $B$1"));
+    EXPECT_EQ(p.formula.toA1Text(), QStringLiteral("A1 + $B$1"));
+
+    auto up = parse(QStringLiteral("A1"), 2, 1);
+    EXPECT_FALSE(up.formula.moveTo(1, 1));
+    EXPECT_EQ(up.formula.toA1Text(), QStringLiteral("#REF!"));
+    EXPECT_EQ(up.formula.toScript(), QStringLiteral("cellError(3)"));
+}
+
+} // namespace
+} // namespace jex::objects::spread
