@@ -34,6 +34,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {18, u"JEX::Common::UI::Button"},
     {19, u"JEX::Common::UI::Label"},
     {31, u"JEX::Experimental::UI::Slider"},
+    {38, u"JEX::Common::UI::GroupBox"},
     {41, u"JEX::Common::UI::ProgressBar"},
     {46, u"JEX::Common::UI::Animation"},
     {47, u"JEX::Common::UI::AnimationParameter"},

@@ -11,6 +11,7 @@
 #include <jex_ui/widgets/qjex_button.h>
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
+#include <jex_ui/widgets/qjex_label_object.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
@@ -120,6 +121,7 @@ const ContractCase kClasses[] = {
     {&QJEXCommonUiLabelWidget::staticMetaObject, "jex::objects::ui::QJEXCommonUiLabelWidget", "QLabel", {}, {}},
     {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
     {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
+    {&QJEXLabelObject::staticMetaObject, "jex::objects::ui::QJEXLabelObject", "QLabel", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

@@ -20,6 +20,7 @@
 #include <jex_ui/objects/form_object.h>
 #include <jex_ui/objects/frame_window_object.h>
 #include <jex_ui/objects/gradient_object.h>
+#include <jex_ui/objects/group_box_object.h>
 #include <jex_ui/objects/imageFilter_object.h>
 #include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/label_object.h>
@@ -65,6 +66,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
+    JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);

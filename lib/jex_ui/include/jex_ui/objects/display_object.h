@@ -125,6 +125,9 @@ public:
     const QBrush& bgBrush() const { return mBgBrush; }
     const QColor& inactiveFgColor() const { return mInactiveFgColor; }
     const QBrush& inactiveBgBrush() const { return mInactiveBgBrush; }
+    // The background fragments ("background-color: ...; "), empty while not set.
+    const QString& bgColorStyle() const { return mBgColorStyle; }
+    const QString& inactiveBgColorStyle() const { return mInactiveBgColorStyle; }
     virtual void setFgColor(const QColor& color);
     // A brush whose colour is Color.STD (ARGB 0) stands for the standard brush.
     virtual void setBgColor(const QBrush& brush);
