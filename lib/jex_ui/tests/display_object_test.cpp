@@ -267,9 +267,7 @@ TEST_P(UnbuiltMembers, RaiseNotImplemented) {
 }
 
 const UnbuiltCase kUnbuilt[] = {
-    {"l.messageBox(\"hi\");", "JEX::Common::UI::DisplayObject.messageBox"},
-    {"l.popupMenu(\"a\", \"b\");", "JEX::Common::UI::DisplayObject.popupMenu"},
-    {"root.setMenu(null);", "JEX::Common::UI::Root.setMenu"},
+    {"root.hardCopy();", "JEX::Common::UI::Root.hardCopy"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));
 

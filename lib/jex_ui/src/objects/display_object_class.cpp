@@ -18,6 +18,7 @@
 
 #include <jex/types/sys_errors.h>
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,6 @@ namespace {
 constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
 using MM = MethodModifier;
-constexpr const char16_t* kName = u"JEX::Common::UI::DisplayObject";
 
 ConstantSpec constant(const string_t& name, std::int64_t value) {
     return ConstantSpec(ApiInfo(1), symbol_t(name), Primitive::Integer(value));
@@ -72,8 +72,27 @@ std::vector<EnumSpec> enums() {
          {std::pair{u"MOVE_STD", 0}, std::pair{u"MOVE_LEFTCLICK", 1}, std::pair{u"MOVE_RIGHTCLICK", 2},
           std::pair{u"MOVE_SHIFTKEY", 4}, std::pair{u"MOVE_CTRLKEY", 8}, std::pair{u"MOVE_ANYTIME", 31}})
         moves.push_back(constant(string_t(name), value));
+    const auto listed = [](const char16_t* type, std::initializer_list<std::pair<const char16_t*, std::int64_t>> values) {
+        std::vector<ConstantSpec> constants;
+        for (const auto& [name, value] : values)
+            constants.push_back(constant(string_t(name), value));
+        return EnumSpec(ApiInfo(1), symbol_t(string_t(type)), EnumType::Enum, std::move(constants));
+    };
     return {EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys)),
-            EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves)), borderTypeEnum()};
+            EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves)),
+            borderTypeEnum(),
+            listed(u"MessageBoxButtonType",
+                   {{u"MB_OK", 1}, {u"MB_OKCANCEL", 3}, {u"MB_RETRYCANCEL", 18}, {u"MB_YESNO", 96}, {u"MB_YESNOCANCEL", 98}}),
+            listed(u"MessageBoxIconType", {{u"MB_ICON_STOP", 256},
+                                           {u"MB_ICON_INFORMATION", 512},
+                                           {u"MB_ICON_QUESTION", 768},
+                                           {u"MB_ICON_EXCLAMATION", 1024}}),
+            listed(u"MessageBoxDefaultButtonType", {{u"MB_DEFBUTTON1", 4096}, {u"MB_DEFBUTTON2", 8192}, {u"MB_DEFBUTTON3", 12288}}),
+            listed(u"MessageBoxResultType", {{u"MB_OK_SELECTED", 0},
+                                             {u"MB_CANCEL_SELECTED", 1},
+                                             {u"MB_YES_SELECTED", 2},
+                                             {u"MB_NO_SELECTED", 3},
+                                             {u"MB_RETRY_SELECTED", 4}})};
 }
 
 } // namespace
@@ -122,7 +141,6 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo::hidden(6), u"_styleSheetId", PropertyModifier::Readable, u"str"),
         },
         {
-            // Message boxes and menus are not built yet.
             declareMethod(ApiInfo(1), u"messageBox", MM::Constant, signature(u"int (str message[, str title[, int flags]])")),
             declareMethod(ApiInfo(1), u"popupMenu", MM::Constant, signature(u"int (... menus)")),
             declareMethod(ApiInfo(1), u"setTimer", MM::None, signature(u"void (num sec[, bool oneShot])")),
@@ -283,14 +301,15 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"layoutSpacing"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutSpacing()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setLayoutSpacing(v.toInteger()); }, TypeInfo::Integer(false), AP);
-    registerNotImplementedMethods(*cls, kName, {u"messageBox", u"popupMenu"});
-    // The cursor and scroll members go through the virtual table: subclasses override them.
+    // The cursor and scroll members are virtual: subclasses override them.
     const auto member = [&cls, of](const char16_t* name, ApiVersion since, auto function) {
         cls->registerMemberMethod(
             symbol_t(string_t(name)), since,
             [of, function](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*function)(std::move(args)); },
             N);
     };
+    member(u"messageBox", 1, &DisplayObject::fncMessageBox);
+    member(u"popupMenu", 1, &DisplayObject::fncPopupMenu);
     member(u"setTimer", 1, &DisplayObject::fncSetTimer);
     member(u"removeTimer", 1, &DisplayObject::fncRemoveTimer);
     member(u"setCursor", 1, &DisplayObject::fncSetCursor);

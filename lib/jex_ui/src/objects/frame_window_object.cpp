@@ -158,7 +158,14 @@ std::unique_ptr<Class> FrameWindowObject::makeClass(ActorContext& context) {
             return integer(availableOf(main(o) ? main(o)->screen() : QGuiApplication::primaryScreen()).height());
         },
         N, -1);
-    registerNotImplementedMethods(*cls, kName, {u"setMenu"});
+    cls->registerMemberMethod(
+        sym(u"setMenu"), 1,
+        [main](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+            if (MainWindow* window = main(o))
+                setMenuBarDocument(o->context(), window->menuBar(), args.empty() ? Variant() : args[0]);
+            return Variant();
+        },
+        N, -1);
     return cls;
 }
 

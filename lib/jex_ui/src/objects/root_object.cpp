@@ -17,7 +17,9 @@
 
 #include <jexrt/interfaces/decidable_interface.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 
 namespace jex::objects::ui {
 
@@ -164,7 +166,25 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
             return Variant(Primitive::Integer(dynamic_cast<RootObject*>(o)->registerFunctionKey(key, mods)));
         },
         NodeType::Normal, -1);
-    registerNotImplementedMethods(*cls, kName, {u"setMenu"});
+    // The root's menu bar is the shell's; choosing one of its items raises "MenuSelected".
+    cls->registerMemberMethod(
+        sym(u"setMenu"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+            const auto& root = dynamic_cast<const RootObject&>(*o);
+            QMenuBar* bar = o->context().shell().rootMenu();
+            QObject::disconnect(bar, &QMenuBar::triggered, nullptr, nullptr);
+            setMenuBarDocument(o->context(), bar, args.empty() ? Variant() : args[0]);
+            // Held by id: the bar outlives the object when a login starts another actor.
+            QObject::connect(bar, &QMenuBar::triggered, bar, [id = root.handleId()](QAction* action) {
+                const Reference::Local<RootObject> chosen(id);
+                if (!chosen)
+                    return;
+                const ActorContextScope scope = chosen->context().enter();
+                chosen->performOnSelectMenu(action->data().toString());
+            });
+            return Variant();
+        },
+        NodeType::Normal, -1);
     cls->registerMemberMethod(
         sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"hardCopy"); },
         NodeType::Normal, -1);
@@ -201,6 +221,10 @@ void RootObject::onInstancing() {
     const Reference::Local<FrameWindowObject> frame =
         Reference::Local<FrameWindowObject>::make(context(), frameClass, symbol_t());
     mFrameWindow.assign(handleId(), frame.handleId());
+}
+
+void RootObject::performOnSelectMenu(const QString& id) {
+    raiseEvent(u"MenuSelected", {{sym(u"id"), Variant(Primitive::String(string_t(id)))}});
 }
 
 } // namespace jex::objects::ui

@@ -35,6 +35,10 @@
 #include <utility>
 #include <vector>
 
+class QDomNode;
+class QMenu;
+class QMenuBar;
+
 namespace jex {
 class QJEXScalableLayout;
 }
@@ -234,6 +238,19 @@ public:
     static Variant fncShowColorPicker(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncShowFontSelector(ActorContext& context, std::vector<Variant>&& args);
 
+    // --- message box and menus ---
+    // A modal message box; the flags hold the button set, the icon and the default button.
+    Variant fncMessageBox(std::vector<Variant>&& args);
+    // A popup menu at the mouse from a menu document or an item list; the chosen item's number.
+    Variant fncPopupMenu(std::vector<Variant>&& args);
+    // The menus of a menu document (XML or JSON) appended to a bar, or its items to a menu;
+    // false, changing nothing, for a value that is no document or has no document element.
+    static bool createMenuBarFromDocument(ActorContext& context, QMenuBar* bar, const Variant& document);
+    static bool createMenuFromDocument(ActorContext& context, QMenu* menu, const Variant& document);
+    // A window's script method that sets its menu: the bar emptied, then filled from the
+    // document unless it is null; a value that is no document raises MethodAccess_InvalidArgs.
+    static void setMenuBarDocument(ActorContext& context, QMenuBar* bar, const Variant& document);
+
     // The display text of a value of a type, through the format text when there is one.
     static string_t formatValue(ActorContext& context, Primitive::Type type, const Primitive& value,
                                 const string_t& format, constants::FormatValueOption option);
@@ -246,6 +263,8 @@ public:
     static constants::FunctionKeyType builtinFKeyFromKeyCode(std::int64_t key, bool shift);
 
 protected:
+    // Appends the items below a document node; nothing is built at level 20 or deeper.
+    static void createMenuFromDomNode(const QDomNode& node, QMenu* menu, std::int64_t level);
     // The concrete class's constructor hands over the widget it made; the object owns it.
     void setWidget(QWidget* widget);
     QEventFilter* eventFilter() const { return mFilter.data(); }

@@ -31,6 +31,8 @@ public:
     void setValidating(bool validating) { mValidating = validating; }
     // Commits the value the focused control is editing, when it edits one.
     void decideValue();
+    // Raises "MenuSelected" with the chosen item's id text.
+    void performOnSelectMenu(const QString& id);
     // The function key a script registered for the key with exactly these modifiers, or 0.
     std::int64_t userFKeyFromKeyCode(std::int64_t key, Qt::KeyboardModifiers mods) const;
     // Gives the key with these modifiers the next number from 128 on; refused
