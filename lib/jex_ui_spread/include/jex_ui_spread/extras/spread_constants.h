@@ -46,4 +46,18 @@ enum CellModifyElement : std::int64_t {
     MODIFY_ADVANCE = 65536,
 };
 
+// Sorting: what is reordered (rows by key columns, or columns by key rows) and in which order.
+enum SortByType : std::int64_t { SORTBY_ROW = 0, SORTBY_COLUMN = 1 };
+enum SortOrder : std::int64_t { SORTORDER_NONE = 0, SORTORDER_ASCENDING = 1, SORTORDER_DESCENDING = 2 };
+
+// Why a paste, a fill or a text import was refused.
+enum OperationError : std::int64_t {
+    OPERATIONERROR_NONE = 0,
+    OPERATIONERROR_CELLLOCKED = 1,
+    OPERATIONERROR_INPUTINVALID = 5,
+    OPERATIONERROR_INVALIDSELECTION = 10,
+    OPERATIONERROR_CROSSINGMERGEDCELL = 11,
+    OPERATIONERROR_NOTUNIQUESTYLES = 12,
+};
+
 } // namespace jex::objects::spread::constants

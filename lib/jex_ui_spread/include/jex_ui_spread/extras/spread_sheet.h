@@ -19,6 +19,7 @@
 #include <jex_ui_spread/extras/spread_line.h>
 #include <jex_ui_spread/extras/spread_merge.h>
 #include <jex_ui_spread/extras/spread_style.h>
+#include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <jex/types/primitive.h>
@@ -220,6 +221,9 @@ public:
     // The workbook theme an Excel import brought, written back on export.
     const QByteArray& theme() const { return mTheme; }
     void setTheme(const QByteArray& theme) { mTheme = theme; }
+    // The sheet's own history: a copy of a sheet starts with an empty one.
+    SpreadUndoBuffer& undoBuffer() { return mUndoBuffer; }
+    const SpreadUndoBuffer& undoBuffer() const { return mUndoBuffer; }
 
     Reference::Local<SpreadStyleObject> defaultStyle() const { return mDefaultStyle.get(); }
     Reference::Local<SpreadStyleObject> oddRowStyle() const { return mOddRowStyle.get(); }
@@ -335,6 +339,79 @@ public:
     // The locked lines, and the locked cells among those that have been made.
     RowColumnCellIndices getLockedIndices() const;
 
+    // --- cell input (spread_sheet_input.cpp)
+    // The whole cell copied over the one at the position; false outside the sheet.
+    bool setCell(std::int64_t row, std::int64_t column, const SpreadCell& cell);
+    // Typed text at an offset inside a scope: a formula when it begins with "=" and the sheet
+    // allows formulas, else a value read by the cell's type and sub-type (API version above 1)
+    // or kept as text unless it is an integer or number written the canonical way.
+    void setCell(const SpreadRange& scope, std::int64_t rowOffset, std::int64_t columnOffset, const string_t& text,
+                 std::int64_t apiVersion);
+    // Up to rows x columns cells from the range's first corner become null values.
+    void initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns);
+    // The display text: the value through the number format of the cell's effective style.
+    string_t text(std::int64_t row, std::int64_t column, const ActorContext& context) const;
+    // False, with empty text, when the offset falls outside the scope.
+    bool getCell(const SpreadRange& scope, std::int64_t rowOffset, std::int64_t columnOffset, string_t& text,
+                 const ActorContext& context) const;
+    // A block (0-based, inclusive) cleared except the kept cells: values only (MODIFY_VALUE in
+    // the low 16 bits) or everything, its merges included; refused (false) across a merge.
+    bool clearRange(std::int64_t row1, std::int64_t column1, std::int64_t row2, std::int64_t column2,
+                    std::int64_t element, const std::set<SpreadIndex>& keep, std::int64_t push);
+
+    // --- sorting (spread_sheet_sort.cpp)
+    using SortKeys = std::vector<std::pair<std::int64_t, constants::SortOrder>>;
+    // A stable reorder of the range's visible rows (or columns) by the key columns (rows);
+    // hidden lines keep their place. Whole lines carry their line settings along.
+    // Recorded as the range's contents and, unless the push asks for values only, styles.
+    void sort(const SpreadRange& range, constants::SortByType sortBy, const SortKeys& keys, std::int64_t push);
+
+    // --- auto fill (spread_sheet_auto_fill.cpp)
+    enum class AutoFillType { Series = 0, Repeat = 1 };
+    struct CheckRangeResult {
+        bool available = false;
+        std::int64_t error = 0;
+    };
+    // The fill range holds the source and shares its top-left or its bottom-right corner.
+    CheckRangeResult checkRangeAutoFillAvailable(const SpreadRange& source, const SpreadRange& fill) const;
+    // New styles are made in the context and held by the owner (the sheet's script object).
+    void autoFill(ActorContext& context, const IJEXObject& owner, const SpreadRange& source, const SpreadRange& fill,
+                  bool forceRepeat, bool copyStyles, const RowColumnCellIndices& locked, std::int64_t push);
+
+    // --- copying and where a paste lands (spread_sheet_copy.cpp)
+    struct PasteRangeInfo {
+        SpreadRange sourceRange;
+        SpreadRange pasteRange;
+        bool wholeRows = false;
+        bool wholeColumns = false;
+    };
+    struct TileInfo {
+        std::int64_t rowRepeat = 1;
+        std::int64_t columnRepeat = 1;
+        SpreadRange range;
+    };
+    // A block copied onto another place of the sheet with its merges; refused (false) outside
+    // the sheet, onto itself or across a merge. Formula texts are copied as they are.
+    bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
+                   std::int64_t dLeft, std::int64_t push);
+    // What a copy-buffer document would paste where; unset ranges when the text is no document.
+    PasteRangeInfo getPasteRangeInfo(const SpreadRange& target, const QString& text, bool extend) const;
+    // A small source repeated over a larger target when tiling.
+    TileInfo getPasteTileInfo(const SpreadRange& source, const SpreadRange& target, bool tiling) const;
+    // 0, or the OperationError refusing the paste: 11 across a merge or a header span, 1 locked.
+    std::int64_t checkPasteRange(bool wholeRows, bool wholeColumns, const SpreadRange& range,
+                                 std::int64_t modify) const;
+
+    // --- moving and swapping blocks (spread_sheet_move.cpp)
+    // A block (0-based, inclusive) moved so its corner lands on (dTop, dLeft): what lay there is
+    // lost, the vacated cells are empty, cells past the sheet's edge are dropped; merges inside
+    // the block move along. Refused (false) for bad bounds, no move, or a merge crossing either
+    // block. Swapping exchanges the block with the one of its size at the destination.
+    bool moveRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
+                   std::int64_t dLeft, std::int64_t push);
+    bool swapRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
+                   std::int64_t dLeft, std::int64_t push);
+
     // --- the XML encoding of single values (spread_xml_values.cpp)
     static void writeXmlBoolean(QXmlStreamWriter& writer, const QString& name, bool value);
     static void writeXmlInteger(QXmlStreamWriter& writer, const QString& name, std::int64_t value);
@@ -399,6 +476,32 @@ private:
     CellContentSizeCacheLine& getCellContentSizeCacheEntry(std::int64_t row) const;
     const Primitive& valueAt(std::int64_t row, std::int64_t column) const;
 
+    // Auto fill along one column (vertical) or one row: positions are 0-based along the line.
+    struct FillLine {
+        bool vertical;
+        std::int64_t line;
+        std::int64_t row(std::int64_t position) const { return vertical ? position : line; }
+        std::int64_t column(std::int64_t position) const { return vertical ? line : position; }
+    };
+    SpreadRange getPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns, const SpreadRange& target,
+                              bool extend) const;
+    // Moving or swapping a block; false when refused.
+    bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
+                          std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push);
+    AutoFillType detectAutoFillType(const FillLine& segment, std::int64_t first, std::int64_t last) const;
+    void autoFillSegment(ActorContext& context, const IJEXObject& owner, const FillLine& segment, bool forceRepeat,
+                         bool copyStyles, std::int64_t sourceFirst, std::int64_t sourceLast, std::int64_t fillFirst,
+                         std::int64_t fillLast, const std::set<SpreadIndex>& skip);
+    void autoFillSegmentByRepeat(ActorContext& context, const IJEXObject& owner, bool copyValues, bool copyStyles,
+                                 const FillLine& segment, std::int64_t sourceFirst, std::int64_t sourceLast,
+                                 std::int64_t fillFirst, std::int64_t fillLast, const std::set<SpreadIndex>& skip);
+    void autoFillSegmentValueByPermutation(const FillLine& segment, std::int64_t sourceFirst, std::int64_t sourceLast,
+                                           std::int64_t fillFirst, std::int64_t fillLast);
+    void autoFillLinesByRepeat(const IJEXObject& owner, std::vector<SpreadLine>& lines, std::int64_t sourceFirst,
+                               std::int64_t sourceLast, std::int64_t fillFirst, std::int64_t fillLast,
+                               const std::unordered_set<std::int64_t>& skip);
+    void autoFillMerge(const SpreadRange& source, const SpreadRange& fill);
+
     std::vector<SpreadLine> mRows;
     std::vector<SpreadLine> mColumns;
     std::map<std::int64_t, CellRow> mCells;
@@ -426,6 +529,7 @@ private:
     mutable std::int64_t mSizeCacheCount = 0;
     mutable std::vector<SpreadRange> mAutoMergeCache;
     QByteArray mTheme;
+    SpreadUndoBuffer mUndoBuffer;
 };
 
 } // namespace jex::objects::spread

@@ -1,0 +1,174 @@
+// Cell input: a whole cell copied in, typed text turned into a formula or a value by the
+// cell's type and sub-type, display texts, and clearing blocks.
+
+#include <jex_ui_spread/extras/spread_formatter.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <algorithm>
+
+namespace jex::objects::spread {
+
+namespace {
+
+const symbol_t& subTypeString() { return symbol_t::fromStringLiteral(u"String", 6); }
+const symbol_t& subTypeNativeString() { return symbol_t::fromStringLiteral(u"NativeString", 12); }
+
+std::int64_t numberTypeOf(const symbol_t& subType) {
+    if (subType == symbol_t::fromStringLiteral(u"Integer", 7))
+        return constants::NUMBERTYPE_INTEGER;
+    if (subType == symbol_t::fromStringLiteral(u"Number", 6))
+        return constants::NUMBERTYPE_NUMBER;
+    if (subType == symbol_t::fromStringLiteral(u"Fixed", 5))
+        return constants::NUMBERTYPE_FIXED;
+    if (subType == symbol_t::fromStringLiteral(u"Date", 4))
+        return constants::NUMBERTYPE_DATE;
+    return constants::NUMBERTYPE_AUTO;
+}
+
+// The first API generation keeps text unless it is an integer or a number in its own text form,
+// so that "007" and "1.50" stay as typed.
+Primitive canonicalValue(const string_t& text) {
+    const Primitive typed = Primitive::String(text);
+    Primitive integer = Primitive::Integer(typed.toInteger());
+    if (integer.toString() == text)
+        return integer;
+    Primitive number = Primitive::Number(typed.toNumber());
+    if (number.toString() == text)
+        return number;
+    return typed;
+}
+
+bool equalsIgnoringCase(const string_t& text, const char16_t* word) {
+    return text.q_str().compare(QString::fromUtf16(word), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+bool SpreadSheet::setCell(std::int64_t row, std::int64_t column, const SpreadCell& given) {
+    SpreadCell* stored = cell(row, column);
+    if (!stored)
+        return false;
+    *stored = given;
+    invalidateCellStyleCache(row, column);
+    return true;
+}
+
+void SpreadSheet::setCell(const SpreadRange& scope, std::int64_t rowOffset, std::int64_t columnOffset,
+                          const string_t& text, std::int64_t apiVersion) {
+    std::int64_t row = rowOffset;
+    if (scope.row1() > 0) {
+        row = scope.row1() - 1 + rowOffset;
+        if (scope.row2() > 0 && row > scope.row2() - 1)
+            return;
+    }
+    std::int64_t column = columnOffset;
+    if (scope.column1() > 0) {
+        column = scope.column1() - 1 + columnOffset;
+        if (scope.column2() > 0 && column > scope.column2() - 1)
+            return;
+    }
+    if (SpreadCell* target = cell(row, column)) {
+        // Text from any source (typing, scripts, files, the clipboard) becomes a formula only
+        // where the sheet allows formulas; elsewhere it is plain text like any other.
+        if (allowUserFormulas() && text.q_str().startsWith(QLatin1Char('='))) {
+            target->setFormula(text);
+        } else {
+            target->setFormula(string_t());
+            Primitive value = Primitive::String(text);
+            if (apiVersion > 1) {
+                constants::CellType type = constants::Text;
+                symbol_t subType;
+                cellStyleCellTypeSubType(row, column, type, subType);
+                const bool textual = type == constants::Text || type == constants::ComboBox;
+                if ((textual && subType == subTypeString()) ||
+                    (type == constants::Label && (subType.empty() || subType == subTypeString()))) {
+                    // stays the text
+                } else if ((textual || type == constants::Label) && subType == subTypeNativeString()) {
+                    value = Primitive::NativeString(text.q_str().toUtf8().toStdString());
+                } else if (equalsIgnoringCase(text, u"true")) {
+                    value = Primitive::Boolean(true);
+                } else if (equalsIgnoringCase(text, u"false")) {
+                    value = Primitive::Boolean(false);
+                } else {
+                    value = SpreadCell::primitive(text, maxTwoDigitYear(), textual ? numberTypeOf(subType) : 0, false);
+                }
+            } else {
+                value = canonicalValue(text);
+            }
+            target->setValue(std::move(value));
+        }
+    }
+    invalidateAutoMergeCache(row, column);
+}
+
+void SpreadSheet::initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns) {
+    const SpreadRange area = loopRange(range);
+    rows = std::min(rows, area.rowsCount());
+    columns = std::min(columns, area.columnsCount());
+    for (std::int64_t i = 0; i < rows; ++i) {
+        for (std::int64_t j = 0; j < columns; ++j) {
+            if (SpreadCell* target = cell(area.row1() - 1 + i, area.column1() - 1 + j)) {
+                target->setFormula(string_t());
+                target->setValue(Primitive::Null());
+            }
+        }
+    }
+    invalidateCellContentSize(area);
+    if (isAutoMergeRowOrColumn(area)) {
+        mAutoMergeCache.clear();
+        invalidateCellStyleCache(-1, -1);
+    }
+}
+
+string_t SpreadSheet::text(std::int64_t row, std::int64_t column, const ActorContext& context) const {
+    if (!isMaterialised(row, column))
+        return string_t();
+    const Primitive& value = cellRef(row, column)->value();
+    const string_t& format = cellStyle(row, column).numberFormat;
+    return format.empty() ? value.toString() : SpreadFormatter(format).format(value, context);
+}
+
+bool SpreadSheet::getCell(const SpreadRange& scope, std::int64_t rowOffset, std::int64_t columnOffset,
+                          string_t& text, const ActorContext& context) const {
+    const SpreadIndex at = scope.offset(rowOffset, columnOffset);
+    if (at.row() == -1 || at.column() == -1) {
+        text = string_t();
+        return false;
+    }
+    text = this->text(at.row() - 1, at.column() - 1, context);
+    return true;
+}
+
+bool SpreadSheet::clearRange(std::int64_t row1, std::int64_t column1, std::int64_t row2, std::int64_t column2,
+                             std::int64_t element, const std::set<SpreadIndex>& keep, std::int64_t push) {
+    const SpreadRange given(row1 + 1, column1 + 1, row2 + 1, column2 + 1);
+    if (mMerges.cross(given))
+        return false;
+    const SpreadRange area = loopRange(given);
+    mUndoBuffer.pushRangeAll(push, *this, area);
+    const bool valuesOnly = (element & 0xffff) == constants::MODIFY_VALUE;
+    if (!valuesOnly) {
+        mMerges.eraseContained(area);
+        mMerges.rebuildSheetInfo();
+    }
+    for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
+        for (std::int64_t c = area.column1() - 1; c < area.column2(); ++c) {
+            if (keep.count(SpreadIndex(r + 1, c + 1)))
+                continue;
+            SpreadCell* target = cell(r, c);
+            if (!target)
+                continue;
+            if (valuesOnly) {
+                target->setFormula(string_t());
+                target->setValue(Primitive());
+                target->clearHtml();
+            } else {
+                *target = SpreadCell(mDefaultLock);
+            }
+        }
+    }
+    emptyCaches();
+    return true;
+}
+
+} // namespace jex::objects::spread
