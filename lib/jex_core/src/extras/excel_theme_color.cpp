@@ -87,9 +87,16 @@ QColor ExcelThemeColor::indexedColor(long long index) {
             0x993300, 0x993366, 0x333399, 0x333333};
         for (int i = 0; i < 64; ++i)
             palette[static_cast<std::size_t>(i)] = QColor(QRgb(rgb[i]));
-        const QPalette application = QGuiApplication::palette();
-        palette[64] = application.color(QPalette::WindowText);
-        palette[65] = application.color(QPalette::Window);
+        // The system colours follow the GUI application's palette; a process without one (a
+        // console script reading a workbook) cannot ask it and takes black text on white.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            const QPalette application = QGuiApplication::palette();
+            palette[64] = application.color(QPalette::WindowText);
+            palette[65] = application.color(QPalette::Window);
+        } else {
+            palette[64] = QColor(Qt::black);
+            palette[65] = QColor(Qt::white);
+        }
     });
     return index >= 0 && index < 66 ? palette[static_cast<std::size_t>(index)] : QColor();
 }
