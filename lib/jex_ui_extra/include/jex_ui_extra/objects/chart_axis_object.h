@@ -30,7 +30,7 @@ public:
     void checkAxis() const;
 
 protected:
-    // A new handle of the class of the spec around the axis; ClassAccess_ClassNotFound when
+    // A new handle of class T (by its declared class name) around the axis; ClassAccess_ClassNotFound when
     // that class is not registered.
     template <typename T>
     static Reference::Local<ChartAxisObject> wrapAs(ActorContext& context, QtCharts::QAbstractAxis* axis);
