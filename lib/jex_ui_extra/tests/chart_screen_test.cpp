@@ -6,12 +6,16 @@
 
 #include <jex_ui_extra/objects/chart_object.h>
 
+#include <algorithm>
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QTest>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
 
 namespace jex::test {
@@ -103,6 +107,25 @@ TEST_F(ChartScreen, HoveringABarEntersAndLeavesIt) {
     EXPECT_EQ(lines, (std::vector<std::string>{"\"itemHovered\" true 0", "\"itemHovered\" false 0"}));
 }
 
+// A receiver connected after the chart's own sees the signal before the script does: the
+// script's event is posted, not sent from inside the signal.
+TEST_F(ChartScreen, TheScriptSeesAClickOnlyAfterQtChartsSignalHasReturned) {
+    auto* series = qobject_cast<QtCharts::QAbstractBarSeries*>(mChart->series().value(0));
+    ASSERT_NE(series, nullptr);
+    std::size_t linesAtSignal = 0;
+    bool signalled = false;
+    QObject::connect(series, &QtCharts::QAbstractBarSeries::clicked, series, [&] {
+        linesAtSignal = lines.size();
+        signalled = true;
+    });
+    QTest::mouseClick(mView, Qt::LeftButton, Qt::NoModifier, bar(1));
+    settle();
+    ASSERT_TRUE(signalled);
+    const auto clicked = std::find(lines.begin(), lines.end(), std::string("\"itemClicked\" 1 0 \"v\""));
+    ASSERT_NE(clicked, lines.end());
+    EXPECT_GE(static_cast<std::size_t>(clicked - lines.begin()), linesAtSignal);
+}
+
 // The handler runs after Qt Charts' signal has returned, so it may remove the series whose
 // bar emitted it (the fixture's handler does for the first bar).
 TEST_F(ChartScreen, AHandlerMayRemoveTheSeriesOfTheClickedBar) {
@@ -149,7 +172,7 @@ TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
                    {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
                     QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ChartScreen.*")});
     EXPECT_EQ(drawn.code, 0) << drawn.out.toStdString() << drawn.err.toStdString();
-    EXPECT_TRUE(drawn.out.contains(QStringLiteral("[  PASSED  ] 5 tests."))) << drawn.out.toStdString();
+    EXPECT_TRUE(drawn.out.contains(QStringLiteral("[  PASSED  ] 6 tests."))) << drawn.out.toStdString();
 }
 
 } // namespace
