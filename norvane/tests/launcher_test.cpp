@@ -132,6 +132,19 @@ TEST_F(Launcher, WithoutADisplayTheStartRunsOffscreen) {
     EXPECT_FALSE(errors.contains(QStringLiteral("could not connect to display"))) << errors.toStdString();
 }
 
+// A window-mode start off screen that fails (here its UI library cannot load): nobody could close the error box there,
+// so the exception goes to the log and the launcher ends instead of waiting for a click.
+TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
+    provideUiLibrary();
+    QFile script(path(QStringLiteral("failing.jex")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("var a = null;\na.foo();\n");
+    script.close();
+    const Result r = run({script.fileName()});
+    EXPECT_FALSE(r.crashed) << "still waiting: " << r.stderrText.toStdString();
+    EXPECT_TRUE(r.stderrText.contains(QStringLiteral("unhandled exception"))) << r.stderrText.toStdString();
+}
+
 // A start that waits for the IDE on a port that is taken ends at once with exit code 1001,
 // after the start-up that precedes the debug receiver, its log file included.
 class WaitForIde : public Launcher {

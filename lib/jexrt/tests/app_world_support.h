@@ -6,6 +6,7 @@
 // application and a quitting application's event loops return at once.
 
 #include "actor_support.h"
+#include "xvfb_app_support.h"
 
 #include <jexrt/runtime/jex_application.h>
 
@@ -13,7 +14,13 @@ namespace jex::test {
 
 class ApplicationWorld : public ::testing::Environment {
 public:
+    // On an X server of the test's own: for boxes and windows that open only where someone could
+    // close them.
+    explicit ApplicationWorld(bool onDisplay = false) : mOnDisplay(onDisplay) {}
+
     void SetUp() override {
+        if (mOnDisplay)
+            sOnDisplay = mServer.start();
         mSettings.SetUp();
         static int argc = 1;
         static char name[] = "norvane";
@@ -28,10 +35,16 @@ public:
         mKeeper.reset();
         delete sApp;
         sApp = nullptr;
+        if (mOnDisplay)
+            mServer.stop();
     }
     static AppContext& app() { return sApp->appContext(); }
+    static bool onDisplay() { return sOnDisplay; }
 
 private:
+    const bool mOnDisplay;
+    XvfbServer mServer;
+    static inline bool sOnDisplay = false;
     SettingsWorld mSettings;
     std::shared_ptr<ProbeActor> mKeeper;
     static inline JEXApplication* sApp = nullptr;

@@ -1,5 +1,6 @@
 // The report of an exception that no script handler caught: its log line and its message box,
-// one box at a time, none for an exception the script's global handler has dealt with.
+// one box at a time, none for an exception the script's global handler has dealt with. The box
+// opens only where someone could close it: these tests run on an X server of their own.
 
 #include "app_world_support.h"
 #include "support/log_capture.h"
@@ -16,7 +17,7 @@
 namespace jex::test {
 namespace {
 
-const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld(true));
 
 jex_exception failure(const char16_t* text, bool handled = false) {
     jex_exception e = exceptions::SYS::Internal_NotImplemented(string_t(text));
@@ -56,6 +57,8 @@ std::unique_ptr<QTimer> closeNextBox(SeenBox& seen, std::function<void()> whileO
 }
 
 TEST(UnhandledExceptionTest, IsLoggedWithItsActorAndShownInOneBox) {
+    if (!ApplicationWorld::onDisplay())
+        GTEST_SKIP() << "no Xvfb";
     LogRecorder log;
     SeenBox seen;
     // A second report while the box is open is only logged.
@@ -96,6 +99,8 @@ private:
 };
 
 TEST(ExceptionIsolationTest, AScriptExceptionLeavingAnEventHandlerIsReportedAndTheEventHandled) {
+    if (!ApplicationWorld::onDisplay())
+        GTEST_SKIP() << "no Xvfb";
     LogRecorder log;
     SeenBox seen;
     const auto closer = closeNextBox(seen);

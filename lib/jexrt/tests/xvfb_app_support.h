@@ -19,22 +19,37 @@
 
 namespace jex::test {
 
-// An X server of the test's own; the widget application is made on it. Without Xvfb the tests
-// are skipped.
-class XvfbApp : public ::testing::Environment {
+// An X server of the test's own, made the process's display with the xcb platform, so that
+// an application made afterwards draws there. False without Xvfb.
+class XvfbServer {
 public:
-    void SetUp() override {
+    bool start() {
         mServer.start(QStringLiteral("Xvfb"),
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                        QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QByteArray number;
         while (!number.contains('\n') && mServer.waitForReadyRead(10000))
             number += mServer.readAllStandardOutput();
-        sAvailable = !number.trimmed().isEmpty();
-        if (sAvailable) {
-            ::setenv("DISPLAY", (":" + number.trimmed()).constData(), 1);
-            ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        }
+        if (number.trimmed().isEmpty())
+            return false;
+        ::setenv("DISPLAY", (":" + number.trimmed()).constData(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        return true;
+    }
+    void stop() {
+        mServer.kill();
+        mServer.waitForFinished(5000);
+    }
+
+private:
+    QProcess mServer;
+};
+
+// The widget application on an X server of the test's own. Without Xvfb the tests are skipped.
+class XvfbApp : public ::testing::Environment {
+public:
+    void SetUp() override {
+        sAvailable = mServer.start();
         static int argc = 1;
         static char name[] = "jexrt_screen_test";
         static char* argv[] = {name, nullptr};
@@ -42,13 +57,12 @@ public:
     }
     void TearDown() override {
         mApp.reset();
-        mServer.kill();
-        mServer.waitForFinished(5000);
+        mServer.stop();
     }
     static bool available() { return sAvailable; }
 
 private:
-    QProcess mServer;
+    XvfbServer mServer;
     std::unique_ptr<QApplication> mApp;
     static inline bool sAvailable = false;
 };

@@ -3,6 +3,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/input_hook.h>
+#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/vm/stack_digest.h>
 
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
-#include <QThread>
 
 #include <cstdio>
 #include <limits>
@@ -26,17 +26,6 @@ const char* const kFatalLogContext = "jex::FatalLogHandler";
 QString productName() {
     // The entry may be the broken invariant of an uninitialised AppInfo itself.
     return AppInfo::isInitialized() ? AppInfo::appName().longName.q_str() : QCoreApplication::applicationName();
-}
-
-// A message box needs the widget application's own thread and a screen someone looks at:
-// offscreen and minimal platforms (tests, services) get the report on stderr instead, and
-// nothing ever waits for a click there.
-bool canShowDialog() {
-    const QCoreApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread())
-        return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 // Whether the user asked to keep a dump of the process.
@@ -97,7 +86,7 @@ void FatalLogHandler::write(std::chrono::steady_clock::time_point, LogLevel, Log
         QCoreApplication::translate(kFatalLogContext, "An application error occurred. Exit %1.").arg(productName());
     const QString details = detailsText(scriptStackOfThisThread(), stack);
 
-    if (!canShowDialog()) {
+    if (!canShowModalDialog()) {
         writeReport(title, instruction, text, details);
         ::_exit(1);
     }

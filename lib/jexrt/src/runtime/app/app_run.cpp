@@ -4,6 +4,7 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/jex_application.h>
 #include <jexrt/runtime/plugin_loader.h>
 
@@ -38,7 +39,7 @@ void JEXApplication::startDebugReceiver(std::int64_t port) {
             mSkipStart = true;
             mOptions.waitIDE = false;
             mExitCode = 1001;
-        } else {
+        } else if (canShowModalDialog()) {
             QMessageBox::warning(nullptr, QString(), tr("Debug port could not be opened.\nDebug mode will be canceled."));
         }
     } else {

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/product_url.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
@@ -61,7 +62,10 @@ bool JEXApplication::applySingleInstanceRules() {
     const QUrl productUrl = urls.front();
     const QString command = productUrl.host(QUrl::FullyDecoded);
     if (!product_url::isSupportedCommand(command)) {
-        QMessageBox::critical(nullptr, QString(), tr("Unsupported command: %1").arg(command));
+        const QString message = tr("Unsupported command: %1").arg(command);
+        Log::e(LogType::App, message);
+        if (canShowModalDialog())
+            QMessageBox::critical(nullptr, QString(), message);
         return false;
     }
     if (messenger.handOverToBrowser({{key(u"command"), binary_t::fromString(string_t(command))},

@@ -1,5 +1,6 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -40,7 +41,7 @@ void AppContext::onUnhandledException(const jex_exception& e) {
     if ((handled && *handled) || mConsoleRun || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     auto showBox = [this, text, trace] {
-        if (sBoxOpen.exchange(true))
+        if (!canShowModalDialog() || sBoxOpen.exchange(true))
             return;
         QMessageBox box(QMessageBox::Critical, AppInfo::appName().shortName, text, QMessageBox::Ok,
                         windowManager().lastActiveMainWindow());
