@@ -10,8 +10,10 @@
 #include <jexrt/runtime/fatal_log_handler.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/input_hook.h>
+#include <jexrt/runtime/network_access_broker.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/style_manager.h>
+#include <jexrt/widgets/http_auth_dialog.h>
 
 #include <jex/logging/callstack.h>
 #include <jex/logging/dll_load_log.h>
@@ -143,6 +145,7 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     if (GlobalSettings::get(settingKey(u"app.http.autoload_system_client_certificate"), Primitive::True()).toBoolean())
         ResourceLoader::SetupDefaultClientCertificateAsync();
     setupProxy();
+    NetworkAccessBroker::setCredentialsPrompt(&askHttpCredentials);
 
     mDebugServer = std::make_unique<DebugServer>(this);
     Log::addLogger(mDebugServer.get());
