@@ -38,6 +38,7 @@ const char16_t* const kOrder[] = {
     u"JEX::Common::Charts::ChartStackedBarSeries",
     u"JEX::Common::Charts::ChartPieItem",
     u"JEX::Common::Charts::ChartBarItem",
+    u"JEX::Experimental::UI::MediaPlayer",
 };
 
 qname_t qn(const char16_t* text) { return qname_t::fromString(string_t(text)); }
