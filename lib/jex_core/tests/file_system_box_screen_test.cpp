@@ -3,13 +3,10 @@
 // whose screenshot shows both with their text.
 
 #include "file_system_support.h"
-#include "support/process.h"
+#include "support/xvfb_rerun.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -18,8 +15,6 @@
 
 namespace jex::test {
 namespace {
-
-constexpr const char* kOnDisplay = "JEX_TEST_ON_XVFB";
 
 // The box's parts where they lie in it, and, on a real display, its screenshot.
 struct DrawnBox {
@@ -53,7 +48,7 @@ protected:
                 else
                     drawn.buttons |= in(button);
             }
-            if (qEnvironmentVariableIsSet(kOnDisplay))
+            if (onXvfbDisplay())
                 drawn.shot = box->screen()->grabWindow(box->winId()).toImage();
             box->done(QMessageBox::Cancel);
         });
@@ -90,7 +85,7 @@ int coloursIn(const QImage& image, const QRect& area) {
 }
 
 TEST_F(MountBox, IsDrawnWithTheTextOfItsParts) {
-    if (!qEnvironmentVariableIsSet(kOnDisplay))
+    if (!onXvfbDisplay())
         GTEST_SKIP() << "drawn only on the Xvfb display of the next test";
     const DrawnBox drawn = show();
     ASSERT_EQ(drawn.shot.size(), drawn.size) << "the screenshot is the box's own window";
@@ -105,34 +100,9 @@ TEST_F(MountBox, IsDrawnWithTheTextOfItsParts) {
 }
 
 TEST(MountBoxOnScreen, IsDrawnOnAnXvfbDisplay) {
-    if (qEnvironmentVariableIsSet(kOnDisplay))
+    if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the drawing test";
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/Xvfb")))
-        GTEST_SKIP() << "no Xvfb";
-    QProcess xvfb;
-    // The server writes its display number when it accepts clients.
-    xvfb.start(QStringLiteral("/usr/bin/Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
-    ASSERT_TRUE(xvfb.waitForStarted(10000));
-    ASSERT_TRUE(xvfb.waitForReadyRead(20000)) << "Xvfb did not come up";
-    const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readAllStandardOutput()).trimmed();
-
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
-    program.setProcessEnvironment(environment);
-    const ProgramRun drawn = runProgram(program, QCoreApplication::applicationFilePath(),
-                                        {QStringLiteral("--gtest_filter=MountBox.IsDrawnWithTheTextOfItsParts")});
-    xvfb.terminate();
-    if (!xvfb.waitForFinished(5000))
-        xvfb.kill();
-    xvfb.waitForFinished(5000);
-    EXPECT_EQ(drawn.code, 0) << drawn.out.toStdString() << drawn.err.toStdString();
-    EXPECT_TRUE(drawn.out.contains(QStringLiteral("[  PASSED  ] 1 test."))) << drawn.out.toStdString();
+    runOnXvfb(QStringLiteral("MountBox.IsDrawnWithTheTextOfItsParts"), 1);
 }
 
 } // namespace

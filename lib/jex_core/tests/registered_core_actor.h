@@ -1,7 +1,8 @@
 #pragma once
 
 // An actor registered with the runtime's application object (ApplicationWorld) whose context
-// loads the core library, for tests whose members run the actor's nested event loops.
+// loads the core library (or the libraries given, in the mode given), for tests whose members
+// run the actor's nested event loops.
 
 #include "app_world_support.h"
 #include "context_support.h"
@@ -18,9 +19,11 @@ namespace jex::test {
 // With a shell of its own (file objects show their status there).
 class CoreActor : private ShellHolder, public AbstractActor {
 public:
-    explicit CoreActor(AppContext& app)
+    explicit CoreActor(AppContext& app, ContextMode mode = ContextMode::Console,
+                       std::vector<string_t> libraries = {string_t(u"jex_core")})
         : AbstractActor(app, (AppContext::mainLooper().aquire(), AppContext::mainLooper()), ActorAddress(),
-                        ActorAddress::create()) {}
+                        ActorAddress::create()),
+          mMode(mode), mLibraries(std::move(libraries)) {}
     ~CoreActor() override { mContext.reset(); }
 
     const ActorContext& context() const override { return *mContext; }
@@ -30,8 +33,8 @@ public:
 
 protected:
     void onInitializing() override {
-        mContext = std::make_unique<ActorContext>(appContext(), *this, ApiVersion(8), ContextMode::Console,
-                                                  ContextOptions::None, std::vector<string_t>{string_t(u"jex_core")});
+        mContext = std::make_unique<ActorContext>(appContext(), *this, ApiVersion(8), mMode, ContextOptions::None,
+                                                  mLibraries);
     }
     void onStarting() override {}
     void onStarted() override {}
@@ -41,6 +44,8 @@ protected:
     bool isBusy() const override { return false; }
 
 private:
+    const ContextMode mMode;
+    const std::vector<string_t> mLibraries;
     std::unique_ptr<ActorContext> mContext;
 };
 

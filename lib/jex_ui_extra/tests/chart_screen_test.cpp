@@ -2,16 +2,14 @@
 // the view, a bar's click and hover as chart events, and the bars' drawn heights.
 
 #include "ui_script_support.h"
-#include "support/process.h"
+#include "support/xvfb_rerun.h"
 
 #include <jex_ui_extra/objects/chart_object.h>
 
 #include <algorithm>
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcessEnvironment>
 #include <QScreen>
 #include <QTest>
 #include <QtCharts/QAbstractBarSeries>
@@ -21,8 +19,6 @@
 namespace jex::test {
 namespace {
 
-constexpr const char* kOnDisplay = "JEX_TEST_ON_XVFB";
-
 // A bar chart of one item (5 and 10, solid red, no outline) on the axis 0 to 10, reporting
 // its mouse and item events.
 class ChartScreen : public UiScript {
@@ -30,7 +26,7 @@ protected:
     ChartScreen() : UiScript(ApiVersion(8), {string_t(u"jex_ui_extra")}) {}
 
     void SetUp() override {
-        if (!qEnvironmentVariableIsSet(kOnDisplay))
+        if (!onXvfbDisplay())
             GTEST_SKIP() << "runs on the Xvfb display of ChartOnScreen";
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
                       "  Chart c(Chart.CHARTTYPE_BAR) { x = 0; y = 0; width = 400; height = 300;\n"
@@ -158,21 +154,9 @@ TEST_F(ChartScreen, BarsStandInProportionToThePlotAreasHeight) {
 
 // Runs the tests above on a display of their own.
 TEST(ChartOnScreen, IsDrawnOnAnXvfbDisplay) {
-    if (qEnvironmentVariableIsSet(kOnDisplay))
+    if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the screen tests";
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/xvfb-run")))
-        GTEST_SKIP() << "no xvfb-run";
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QString::fromLatin1(kOnDisplay), QStringLiteral("1"));
-    program.setProcessEnvironment(environment);
-    const ProgramRun drawn =
-        runProgram(program, QStringLiteral("/usr/bin/xvfb-run"),
-                   {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
-                    QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=ChartScreen.*")});
-    EXPECT_EQ(drawn.code, 0) << drawn.out.toStdString() << drawn.err.toStdString();
-    EXPECT_TRUE(drawn.out.contains(QStringLiteral("[  PASSED  ] 6 tests."))) << drawn.out.toStdString();
+    runOnXvfb(QStringLiteral("ChartScreen.*"), 6);
 }
 
 } // namespace

@@ -23,14 +23,6 @@ namespace {
 constexpr std::int64_t kScrollHorizontal = 2;
 constexpr std::int64_t kScrollVertical = 4;
 
-// The direction argument of the scroll methods: vertical when absent, else 2 or 4.
-std::int64_t scrollDirection(const std::vector<Variant>& args, std::size_t at) {
-    const std::int64_t direction = args.size() > at ? args[at].toInteger() : kScrollVertical;
-    if (direction != kScrollHorizontal && direction != kScrollVertical)
-        throw exceptions::SYS::MethodAccess_InvalidArgs();
-    return direction;
-}
-
 // Moves the vertical or the horizontal scroll bar of a scrolling widget; others ignore it.
 void setScrollBarValue(QWidget* widget, std::int64_t direction, int position) {
     auto* area = qobject_cast<QAbstractScrollArea*>(widget);
@@ -107,6 +99,13 @@ Variant DisplayObject::fncResetCursor(std::vector<Variant>&&) {
     else if (mWidget)
         cursorWidget(mWidget)->unsetCursor();
     return Variant();
+}
+
+std::int64_t DisplayObject::scrollDirection(const std::vector<Variant>& args, std::size_t at) {
+    const std::int64_t direction = args.size() > at ? args[at].toInteger() : kScrollVertical;
+    if (direction != kScrollHorizontal && direction != kScrollVertical)
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    return direction;
 }
 
 Variant DisplayObject::fncSetScrollPos(std::vector<Variant>&& args) {

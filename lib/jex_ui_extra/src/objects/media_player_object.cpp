@@ -4,6 +4,7 @@
 #include <jex_ui_extra/objects/media_player_object.h>
 
 #include "base/extra_declaration.h"
+#include "objects/in_context.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/resource_loader.h>
@@ -47,33 +48,27 @@ MediaPlayerObject::~MediaPlayerObject() {
     delete mVideoWidget.data();
 }
 
-template <typename Signal, typename Handler>
-void MediaPlayerObject::onPlayer(Signal signal, Handler handler) {
-    const Handle::Id id = handleId();
-    QObject::connect(
-        mPlayer, signal, mPlayer,
-        [id, handler](auto&&...) {
-            const Reference::Local<MediaPlayerObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                handler(*object);
-        },
-        Qt::DirectConnection);
-}
-
 void MediaPlayerObject::onInstancing() {
     DisplayObject::onInstancing();
-    onPlayer(&QMediaPlayer::stateChanged, [](MediaPlayerObject& o) { o.raiseEvent(u"StateChanged", {}); });
-    onPlayer(&QMediaPlayer::positionChanged, [](MediaPlayerObject& o) { o.raiseEvent(u"PositionChanged", {}); });
-    onPlayer(&QMediaPlayer::durationChanged, [](MediaPlayerObject& o) { o.raiseEvent(u"DurationChanged", {}); });
-    onPlayer(QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), [](MediaPlayerObject& o) {
-        IJEXObject::EventArguments arguments;
-        arguments[sym(u"code")] = Variant(Primitive::Integer(std::int64_t(o.mPlayer->error())));
-        arguments[sym(u"message")] = Variant(Primitive::String(string_t(o.mPlayer->errorString())));
-        o.raiseEvent(u"Error", std::move(arguments));
-    });
+    const Handle::Id id = handleId();
+    const auto raise = [&](auto signal, const char16_t* event) {
+        QObject::connect(mPlayer, signal, mPlayer,
+                         inContext<MediaPlayerObject>(id, [event](MediaPlayerObject& o, auto&&...) { o.raiseEvent(event, {}); }),
+                         Qt::DirectConnection);
+    };
+    raise(&QMediaPlayer::stateChanged, u"StateChanged");
+    raise(&QMediaPlayer::positionChanged, u"PositionChanged");
+    raise(&QMediaPlayer::durationChanged, u"DurationChanged");
+    QObject::connect(mPlayer, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), mPlayer,
+                     inContext<MediaPlayerObject>(id,
+                                                  [](MediaPlayerObject& o, QMediaPlayer::Error code) {
+                                                      IJEXObject::EventArguments arguments;
+                                                      arguments[sym(u"code")] = Variant(Primitive::Integer(std::int64_t(code)));
+                                                      arguments[sym(u"message")] =
+                                                          Variant(Primitive::String(string_t(o.mPlayer->errorString())));
+                                                      o.raiseEvent(u"Error", std::move(arguments));
+                                                  }),
+                     Qt::DirectConnection);
 }
 
 const ClassSpec& MediaPlayerObject::spec() {

@@ -332,6 +332,9 @@ protected:
     string_t formatValue(const Primitive& value, const string_t& format, constants::FormatValueOption option) const;
     // Moves the vertical (4) or else the horizontal scroll bar of a scrolling widget.
     void setScrollPos(std::int64_t direction, int position);
+    // The direction argument at `at` of the scroll methods: vertical (4) when absent, else 2
+    // or 4; another raises MethodAccess_InvalidArgs.
+    static std::int64_t scrollDirection(const std::vector<Variant>& args, std::size_t at);
     // Moves the elements of the array this object is the prototype of, from the origin.
     void doLayoutArray(std::int64_t type, const QPoint& origin);
     // The arrangement the prototype's class gives an optimal layout: horizontal but for check

@@ -39,9 +39,6 @@ private:
     Variant fncPause(std::vector<Variant>&& args);
     Variant fncStop(std::vector<Variant>&& args);
     void setUrl(const string_t& text);
-    // Connects a player signal to a handler run inside the object's actor context.
-    template <typename Signal, typename Handler>
-    void onPlayer(Signal signal, Handler handler);
 
     QPointer<QFrame> mFrame;
     QPointer<QVideoWidget> mVideoWidget;

@@ -1,0 +1,597 @@
+// The HtmlView: its declaration, the frame and web view, navigation and its events, the value
+// shown as HTML or bytes, JavaScript in the page, scrolling, zoom, the print preview, the
+// render widget's wiring, focus tracking, and credentials asked for the page.
+
+#include <jex_ui_extra/objects/html_view_object.h>
+
+#include "base/extra_declaration.h"
+#include "objects/in_context.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/jex_event_loop.h>
+#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/type_estimator.h>
+#include <jexrt/widgets/event_filter.h>
+#include <jexrt/widgets/http_auth_dialog.h>
+
+#include <jex/logging/log.h>
+#include <jex/threading/attached_looper.h>
+#include <jex/types/host_locator.h>
+
+#include <QApplication>
+#include <QAuthenticator>
+#include <QDateTime>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QWebEngineSettings>
+
+#include <any>
+
+namespace jex::objects::ui {
+
+using charts::className;
+using charts::declareProperty;
+using charts::kNode;
+using charts::kRead;
+using charts::kReadWrite;
+using core::declareMethod;
+using core::signature;
+using core::sym;
+
+namespace {
+
+// A page that never answers must not hold the script for ever.
+constexpr int kJavaScriptTimeoutMs = 30000;
+
+constexpr std::int64_t kScrollHorizontal = 2;
+
+} // namespace
+
+HtmlViewObject::HtmlViewObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : FocusObject(context, cls, name), mFrame(new QJEXWebFrame), mView(new QWebEngineView) {
+    auto* layout = new QHBoxLayout(mFrame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mView->setObjectName(QStringLiteral("jex-htmlview-view"));
+    layout->addWidget(mView);
+    mView->setPage(new QJEXWebEnginePage(mView));
+    QWebEngineSettings* settings = mView->settings();
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    mFrame->setFocusPolicy(Qt::StrongFocus);
+    if (QWidget* render = renderWidget()) {
+        render->setObjectName(QStringLiteral("jex-htmlview-render"));
+        mFrame->setFocusProxy(render);
+    }
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+    // Local pages must not reach out and send local files away: access from local content
+    // stays off until the script allows it.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    setWidget(mFrame);
+    setBorder(std::int64_t(-1));
+}
+
+// The page is a child of the view and goes with it.
+HtmlViewObject::~HtmlViewObject() {
+    delete mFrame.data();
+    delete mView.data();
+}
+
+QJEXWebEnginePage* HtmlViewObject::page() const {
+    return mView ? static_cast<QJEXWebEnginePage*>(mView->page()) : nullptr;
+}
+
+// --- declaration ---
+
+const ClassSpec& HtmlViewObject::spec() {
+    const auto constant = [](const char16_t* name, std::int64_t value, int api = 1) {
+        return ConstantSpec(ApiInfo(api), symbol_t(string_t(name)), Primitive::Integer(value));
+    };
+    constexpr PropertyModifier kRedeclared =
+        kReadWrite | PropertyModifier::OverrideNoImpl | PropertyModifier::NoLongerEffective;
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::UI::HtmlView"), className(u"JEX::Common::UI::FocusObject"), {},
+        ClassFeature::Cloneable,
+        {EnumSpec(ApiInfo(1), sym(u"AllowAction"), EnumType::Flag,
+                  {constant(u"ALLOW_NONE", constants::ALLOW_NONE), constant(u"ALLOW_SCRIPT", constants::ALLOW_SCRIPT),
+                   constant(u"ALLOW_POPUP", constants::ALLOW_POPUP),
+                   constant(u"ALLOW_ACCESSFROMLOCALCONTENT", constants::ALLOW_ACCESSFROMLOCALCONTENT, 8),
+                   constant(u"ALLOW_ALL", constants::ALLOW_ALL)})},
+        {}, {},
+        {
+            declareProperty(u"value", kReadWrite, u"_prim"),
+            declareProperty(u"url", kRead, u"str"),
+            declareProperty(u"allowAction", kReadWrite, u"int", Validator::BitRange(-1)),
+            declareProperty(u"silent", kReadWrite, u"bool"),
+            declareProperty(u"isBusy", kRead, u"bool"),
+            declareProperty(u"font", kRedeclared | PropertyModifier::DisableSetterTypeCast, u"Font"),
+        },
+        {
+            declareMethod(ApiInfo(1), u"goUrl", MethodModifier::None, signature(u"void (str Url)")),
+            declareMethod(ApiInfo(1), u"goBack", MethodModifier::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"goForward", MethodModifier::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"refresh", MethodModifier::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"stop", MethodModifier::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"zoom", MethodModifier::None, signature(u"void ([num ratio])")),
+            declareMethod(ApiInfo(1), u"printPage", MethodModifier::None, signature(u"bool ()")),
+            declareMethod(ApiInfo(1), u"scrollBy", MethodModifier::None, signature(u"void (int x, int y)")),
+            declareMethod(ApiInfo(1), u"execJavaScript", MethodModifier::None, signature(u"_prim (str script)")),
+        },
+        {EventSpec(ApiInfo(1), sym(u"BeforeNavigate"), EventModel::Send),
+         EventSpec(ApiInfo(1), sym(u"DocumentComplete"), EventModel::Send),
+         EventSpec(ApiInfo(1), sym(u"NavigateError"), EventModel::Send),
+         EventSpec(ApiInfo(1), sym(u"Alert"), EventModel::Send), EventSpec(ApiInfo(1), sym(u"Confirm"), EventModel::Send)},
+        symbol_t(), {{className(u"ide.placeable"), std::any(true)}, {className(u"ide.font.allow"), std::any(false)}});
+    return spec;
+}
+
+std::unique_ptr<Class> HtmlViewObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& name) {
+            return Reference::Local<IJEXObject>(Reference::Local<HtmlViewObject>::make(c, k, name));
+        },
+        {});
+    const auto of = [](IJEXObject* o) -> HtmlViewObject& { return *static_cast<HtmlViewObject*>(o); };
+    const auto reg = [&](const char16_t* name, Property::Getter get, Property::Setter set, const TypeInfo& type) {
+        cls->registerMemberProperty(symbol_t(string_t(name)), 1, std::move(get), std::move(set), type, kNode);
+    };
+    reg(
+        u"value", [of](IJEXObject* o) { return Variant(Primitive::String(of(o).mValue)); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setValue(std::move(v)); }, TypeInfo::Unspecified());
+    reg(
+        u"url",
+        [of](IJEXObject* o) {
+            const HtmlViewObject& self = of(o);
+            return Variant(Primitive::String(string_t(self.mView ? self.mView->url().toString() : QString())));
+        },
+        {}, TypeInfo::String(false));
+    reg(
+        u"allowAction", [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).allowAction())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setAllowAction(v.toInteger()); }, TypeInfo::Integer(false));
+    reg(
+        u"silent",
+        [of](IJEXObject* o) {
+            const QJEXWebEnginePage* page = of(o).page();
+            return Variant(Primitive::Boolean(page && page->isSilent()));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            if (QJEXWebEnginePage* page = of(o).page())
+                page->setSilent(v.toBoolean());
+        },
+        TypeInfo::Boolean(false));
+    reg(
+        u"isBusy", [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).mBusy)); }, {},
+        TypeInfo::Boolean(false));
+    using Fn = Variant (HtmlViewObject::*)(std::vector<Variant>&&);
+    const auto bind = [&](const char16_t* name, Fn fn) {
+        cls->registerMemberMethod(
+            symbol_t(string_t(name)), 1,
+            [of, fn](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*fn)(std::move(args)); }, kNode);
+    };
+    bind(u"goUrl", &HtmlViewObject::fncGoUrl);
+    bind(u"goBack", &HtmlViewObject::fncGoBack);
+    bind(u"goForward", &HtmlViewObject::fncGoForward);
+    bind(u"refresh", &HtmlViewObject::fncRefresh);
+    bind(u"stop", &HtmlViewObject::fncStop);
+    bind(u"zoom", &HtmlViewObject::fncZoom);
+    bind(u"printPage", &HtmlViewObject::fncPrintPage);
+    bind(u"scrollBy", &HtmlViewObject::fncScrollBy);
+    bind(u"execJavaScript", &HtmlViewObject::fncExecJavaScript);
+    return cls;
+}
+
+// --- life cycle ---
+
+void HtmlViewObject::onInstancing() {
+    FocusObject::onInstancing();
+    const Handle::Id id = handleId();
+    QJEXWebEnginePage* page = this->page();
+    QObject::connect(mView, &QWebEngineView::loadStarted, mView,
+                     inContext<HtmlViewObject>(id, [](HtmlViewObject& o) { o.mBusy = true; }), Qt::DirectConnection);
+    // The title property reads the page's title.
+    QObject::connect(mView, &QWebEngineView::titleChanged, mView,
+                     inContext<HtmlViewObject>(id,
+                                               [](HtmlViewObject& o, const QString& title) {
+                                                   o.FocusObject::setTitle(title);
+                                               }),
+                     Qt::DirectConnection);
+    QObject::connect(mView, &QWebEngineView::loadFinished, mView,
+                     inContext<HtmlViewObject>(id, [](HtmlViewObject& o, bool ok) { o.performOnLoadFinished(ok); }),
+                     Qt::DirectConnection);
+    QObject::connect(page, &QJEXWebEnginePage::onNavigationRequest, page,
+                     answerInContext<HtmlViewObject>(id, true,
+                                                     [](HtmlViewObject& o, const QUrl& url, auto&&...) {
+                                                         return o.performOnNavigationRequest(url);
+                                                     }),
+                     Qt::DirectConnection);
+    QObject::connect(page, &QJEXWebEnginePage::onAlert, page,
+                     inContext<HtmlViewObject>(id,
+                                               [](HtmlViewObject& o, const QString& message) {
+                                                   IJEXObject::EventArguments arguments;
+                                                   arguments[sym(u"message")] = Variant(Primitive::String(string_t(message)));
+                                                   o.raiseEvent(u"Alert", std::move(arguments));
+                                               }),
+                     Qt::DirectConnection);
+    QObject::connect(page, &QJEXWebEnginePage::onConfirm, page,
+                     answerInContext<HtmlViewObject>(id, false,
+                                                     [](HtmlViewObject& o, const QString& message) {
+                                                         IJEXObject::EventArguments arguments;
+                                                         arguments[sym(u"message")] =
+                                                             Variant(Primitive::String(string_t(message)));
+                                                         return o.raiseEvent(u"Confirm", std::move(arguments));
+                                                     }),
+                     Qt::DirectConnection);
+    QObject::connect(page, &QWebEnginePage::scrollPositionChanged, page,
+                     inContext<HtmlViewObject>(id,
+                                               [](HtmlViewObject& o, const QPointF& position) {
+                                                   o.performOnScrollPositionChanged(position);
+                                               }),
+                     Qt::DirectConnection);
+    QObject::connect(page, &QWebEnginePage::authenticationRequired, page,
+                     inContext<HtmlViewObject>(id,
+                                               [](HtmlViewObject& o, const QUrl& url, QAuthenticator* authenticator) {
+                                                   o.performAuthenticationRequired(url, authenticator);
+                                               }),
+                     Qt::DirectConnection);
+    QObject::connect(page, &QWebEnginePage::proxyAuthenticationRequired, page,
+                     inContext<HtmlViewObject>(id,
+                                               [](HtmlViewObject& o, const QUrl& url, QAuthenticator* authenticator,
+                                                  const QString& host) {
+                                                   o.performProxyAuthenticationRequired(url, authenticator, host);
+                                               }),
+                     Qt::DirectConnection);
+    QObject::connect(page, &QWebEnginePage::printRequested, page,
+                     inContext<HtmlViewObject>(id, [](HtmlViewObject& o) { o.fncPrintPage({}); }), Qt::DirectConnection);
+    if (QWidget* render = renderWidget()) {
+        render->setObjectName(QStringLiteral("jex-htmlview-render"));
+        if (QEventFilter* filter = eventFilter())
+            filter->addFilteringChild(render);
+        mComponentSetUp = true;
+    }
+}
+
+void HtmlViewObject::onDestroying() {
+    if (QWidget* render = renderWidget()) {
+        if (QEventFilter* filter = eventFilter())
+            filter->removeFilteringChild(render);
+    }
+    FocusObject::onDestroying();
+}
+
+// Nothing of the page is copied: a clone shows nothing until told to.
+void HtmlViewObject::onCloning(IJEXObject& clone) const { FocusObject::onCloning(clone); }
+
+void HtmlViewObject::onSyncing(bool& heavy) {
+    if (isBeforeFirstSync())
+        setupComponent(false);
+    FocusObject::onSyncing(heavy);
+}
+
+// The engine's drawing surface: the view's first direct child widget.
+QWidget* HtmlViewObject::renderWidget() const {
+    return mView ? mView->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+void HtmlViewObject::setupComponent(bool force) {
+    QWidget* render = renderWidget();
+    if (!render)
+        return;
+    render->setObjectName(QStringLiteral("jex-htmlview-render"));
+    if (force || !mComponentSetUp) {
+        if (QEventFilter* filter = eventFilter())
+            filter->addFilteringChild(render);
+        mFrame->setFocusProxy(render);
+        auto* effect = new QGraphicsOpacityEffect(render);
+        effect->setOpacity(1.0);
+        effect->setEnabled(false);
+        render->setGraphicsEffect(effect);
+        mComponentSetUp = true;
+    }
+    setSkipTabFocus(skipTabFocus());
+}
+
+// --- page loads and their events ---
+
+bool HtmlViewObject::performOnNavigationRequest(const QUrl& url) {
+    IJEXObject::EventArguments arguments;
+    arguments[sym(u"url")] = Variant(Primitive::String(string_t(url.toString())));
+    const IJEXObject::EventResult result =
+        IJEXObject::sendEvent(LocalReference(self()), sym(u"BeforeNavigate"), std::move(arguments), nullptr);
+    return !result.first || result.second.toBoolean();
+}
+
+void HtmlViewObject::performOnLoadFinished(bool ok) {
+    mBusy = false;
+    if (!ok) {
+        IJEXObject::EventArguments arguments;
+        arguments[sym(u"url")] = Variant(Primitive::String(string_t(page()->requestedUrl().toString())));
+        raiseEvent(u"NavigateError", std::move(arguments));
+        return;
+    }
+    if (QWidget* render = renderWidget(); render && render->objectName().isEmpty()) {
+        Log::w(LogType::Other, u"HtmlViewObject : the engine replaced its render widget, setupComponent");
+        setupComponent(true);
+    }
+    raiseEvent(u"DocumentComplete", {});
+    const Handle::Id id = handleId();
+    page()->toHtml([id](const QString& html) {
+        if (const Reference::Local<HtmlViewObject> object(id); object)
+            object->mValue = string_t(html);
+    });
+}
+
+// Text shows as HTML, anything else convertible to bytes as content the engine identifies.
+void HtmlViewObject::setValue(Variant&& value) {
+    string_t text;
+    const std::uint64_t fit = TypeEstimator::Estimate(
+        context(), std::move(value), TypeInfo::String(false), [&](Variant&& v) { text = v.toString(); },
+        TypeEstimator::Config::None);
+    if (fit != TypeEstimator::kRefused) {
+        mView->setHtml(text.q_str(), QUrl());
+        return;
+    }
+    const Variant bytes = TypeEstimator::Estimate(context(), std::move(value), TypeInfo::Binary(false),
+                                                  TypeEstimator::Config::Cast);
+    const QByteArray content = bytes.toPrimitive().toBinary();
+    mView->setContent(content, QString(), QUrl());
+}
+
+Variant HtmlViewObject::fncGoUrl(std::vector<Variant>&& args) {
+    const string_t text = args[0].toString();
+    const QUrl url =
+        text.empty() ? QUrl() : context().resourceLoader().resolveUrl(QUrl(text.q_str(), QUrl::TolerantMode));
+    mView->setUrl(url);
+    return Variant();
+}
+
+Variant HtmlViewObject::fncGoBack(std::vector<Variant>&&) {
+    mView->back();
+    return Variant();
+}
+
+Variant HtmlViewObject::fncGoForward(std::vector<Variant>&&) {
+    mView->forward();
+    return Variant();
+}
+
+Variant HtmlViewObject::fncRefresh(std::vector<Variant>&&) {
+    mView->reload();
+    return Variant();
+}
+
+Variant HtmlViewObject::fncStop(std::vector<Variant>&&) {
+    mView->stop();
+    return Variant();
+}
+
+Variant HtmlViewObject::fncZoom(std::vector<Variant>&& args) {
+    const double ratio = args.empty() ? 1.0 : args[0].toNumber();
+    if (!(ratio >= 0.3 && ratio <= 5.0))
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    mView->setZoomFactor(ratio);
+    return Variant();
+}
+
+// --- JavaScript ---
+
+Primitive HtmlViewObject::execJavaScript(const QString& script) {
+    QGetResult result;
+    JEXEventLoop loop(context());
+    QObject::connect(&result, &QGetResult::valueChanged, &loop, &JEXEventLoop::quit);
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &loop, &JEXEventLoop::quit);
+    const QPointer<QGetResult> holder(&result);
+    page()->runJavaScript(script, [holder](const QVariant& value) {
+        if (holder)
+            QMetaObject::invokeMethod(holder.data(), "setValue", Qt::QueuedConnection, Q_ARG(QVariant, value));
+    });
+    timeout.start(kJavaScriptTimeoutMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!timeout.isActive())
+        Log::w(LogType::Other, u"HtmlViewObject : execJavaScript got no result in time");
+    return qvariantToPrimitive(result.value());
+}
+
+Primitive HtmlViewObject::qvariantToPrimitive(const QVariant& value) {
+    switch (value.type()) {
+    case QVariant::Invalid:
+        return Primitive();
+    case QVariant::Bool:
+        return Primitive::Boolean(value.toBool());
+    case QVariant::Int:
+    case QVariant::UInt:
+    case QVariant::LongLong:
+    case QVariant::ULongLong:
+    case QVariant::Char:
+        return Primitive::Integer(value.toLongLong());
+    case QVariant::Double:
+        return Primitive::Number(value.toDouble());
+    case QVariant::ByteArray:
+        return Primitive::Binary(binary_t(value.toByteArray()));
+    case QVariant::Date:
+    case QVariant::Time:
+    case QVariant::DateTime:
+        return Primitive::Date(date_t(value.toDateTime()));
+    default:
+        return Primitive::String(string_t(value.toString()));
+    }
+}
+
+Variant HtmlViewObject::fncExecJavaScript(std::vector<Variant>&& args) {
+    return Variant(execJavaScript(args[0].toString().q_str()));
+}
+
+// The title is the page's: a new one is written into the document.
+void HtmlViewObject::setTitle(const QString& title) {
+    QString literal = title;
+    literal.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    literal.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    execJavaScript(QStringLiteral("document.title=\"%1\";").arg(literal));
+}
+
+// --- scrolling ---
+
+Variant HtmlViewObject::fncScrollBy(std::vector<Variant>&& args) {
+    execJavaScript(QStringLiteral("window.scrollBy(%1,%2)").arg(args[0].toInteger()).arg(args[1].toInteger()));
+    return Variant();
+}
+
+Variant HtmlViewObject::fncGetScrollPos(std::vector<Variant>&& args) const {
+    const bool horizontal = scrollDirection(args, 0) == kScrollHorizontal;
+    return Variant(const_cast<HtmlViewObject*>(this)->execJavaScript(
+        horizontal ? QStringLiteral("document.body.scrollLeft") : QStringLiteral("document.body.scrollTop")));
+}
+
+Variant HtmlViewObject::fncSetScrollPos(std::vector<Variant>&& args) {
+    const bool horizontal = scrollDirection(args, 1) == kScrollHorizontal;
+    execJavaScript((horizontal ? QStringLiteral("document.body.scrollLeft=") : QStringLiteral("document.body.scrollTop=")) +
+                   QString::number(args[0].toInteger()));
+    return Variant();
+}
+
+void HtmlViewObject::performOnScrollPositionChanged(const QPointF& position) {
+    performOnScrolled(position.y() == mLastScrollPosition.y());
+    mLastScrollPosition = position;
+}
+
+// --- allowed actions ---
+
+std::int64_t HtmlViewObject::allowAction() const {
+    if (!mView)
+        return 0;
+    const QWebEngineSettings* settings = mView->settings();
+    return (settings->testAttribute(QWebEngineSettings::JavascriptEnabled) ? constants::ALLOW_SCRIPT : 0) |
+           (settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows) ? constants::ALLOW_POPUP : 0);
+}
+
+void HtmlViewObject::setAllowAction(std::int64_t flags) {
+    QWebEngineSettings* settings = mView->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, flags & constants::ALLOW_SCRIPT);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, flags & constants::ALLOW_POPUP);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                           flags & constants::ALLOW_ACCESSFROMLOCALCONTENT);
+}
+
+// --- print preview ---
+
+Variant HtmlViewObject::fncPrintPage(std::vector<Variant>&&) {
+    if (mPrinting)
+        return Variant(Primitive::False());
+    mPrinting = true;
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPrintPreviewDialog preview(&printer, mView);
+    preview.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [this](QPrinter* p) { performOnPaintRequested(p); }, Qt::DirectConnection);
+    preview.exec();
+    mPrinting = false;
+    return Variant(Primitive::False());
+}
+
+void HtmlViewObject::performOnPaintRequested(QPrinter* printer) {
+    bool printed = false;
+    QEventLoop wait;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, &wait, &QEventLoop::quit);
+    page()->print(printer, [&printed, &wait](bool ok) {
+        printed = ok;
+        wait.quit();
+    });
+    timeout.start(kJavaScriptTimeoutMs);
+    wait.exec();
+    if (printed)
+        return;
+    QPainter painter;
+    if (painter.begin(printer)) {
+        QFont font = painter.font();
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.drawText(QPointF(10, 25), QCoreApplication::translate("jex::objects::ui::HtmlViewObject",
+                                                                      "Could not generate print preview."));
+        painter.end();
+    }
+}
+
+// --- input and focus ---
+
+void HtmlViewObject::setSkipTabFocus(bool skip) {
+    FocusObject::setSkipTabFocus(skip);
+    if (QWidget* render = renderWidget()) {
+        const Qt::FocusPolicy policy = render->focusPolicy();
+        render->setFocusPolicy(skip ? Qt::FocusPolicy(policy & ~Qt::TabFocus) : Qt::FocusPolicy(policy | Qt::TabFocus));
+    }
+}
+
+bool HtmlViewObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    DisplayObject::performOnMouseMove(pos, mods, buttons);
+    return false;
+}
+
+bool HtmlViewObject::performObjectKey(std::int64_t, Qt::KeyboardModifiers) { return false; }
+
+// GetFocus and LostFocus come once as the focus enters and leaves the whole view, not for
+// moves between the frame and the engine's widgets.
+void HtmlViewObject::performOnGetFocus(std::int64_t reason) {
+    if (mHasFocus)
+        return;
+    if (reason != Qt::PopupFocusReason)
+        mHasFocus = true;
+    FocusObject::performOnGetFocus(reason);
+}
+
+void HtmlViewObject::performOnLostFocus(std::int64_t reason) {
+    const QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == mFrame || mFrame->isAncestorOf(focused)))
+        return;
+    if (!mHasFocus)
+        return;
+    if (reason != Qt::PopupFocusReason)
+        mHasFocus = false;
+    FocusObject::performOnLostFocus(reason);
+}
+
+// --- credentials ---
+
+namespace {
+
+// Asks on the GUI thread while the page's request waits; the authenticator gets the answer
+// only when it holds something, else the engine cancels the authentication.
+void askFor(ActorContext& context, const QString& site, bool proxy, QAuthenticator* authenticator) {
+    const char16_t* const request = proxy ? u"HtmlViewObject : proxy auth request" : u"HtmlViewObject : auth request";
+    Log::d(LogType::Runtime, request);
+    QString user;
+    QString password;
+    AppContext::mainLooper().send([&] {
+        Log::v(LogType::Runtime, proxy ? u"HtmlViewObject : proxy auth start" : u"HtmlViewObject : auth start");
+        askHttpCredentials(site, proxy, user, password);
+        context.checkAndRethrowException();
+        Log::v(LogType::Runtime, proxy ? u"HtmlViewObject : proxy auth end" : u"HtmlViewObject : auth end");
+    });
+    if (!user.isEmpty() || !password.isEmpty()) {
+        authenticator->setUser(user);
+        authenticator->setPassword(password);
+    }
+    Log::v(LogType::Runtime, proxy ? u"HtmlViewObject : proxy auth request end" : u"HtmlViewObject : auth request end");
+}
+
+} // namespace
+
+void HtmlViewObject::performAuthenticationRequired(const QUrl& url, QAuthenticator* authenticator) {
+    askFor(context(), HostLocator(url).toString().q_str(), false, authenticator);
+}
+
+void HtmlViewObject::performProxyAuthenticationRequired(const QUrl&, QAuthenticator* authenticator,
+                                                        const QString& proxyHost) {
+    askFor(context(), proxyHost, true, authenticator);
+}
+
+} // namespace jex::objects::ui

@@ -1,0 +1,283 @@
+// The HTML view as scripts use it, with Qt WebEngine on an Xvfb display of its own run: zoom
+// limits, the allowed actions and the engine settings behind them, JavaScript results as
+// script values, the value shown as HTML, navigation stopped by BeforeNavigate, credentials
+// for a server asking Basic authentication (a server on 127.0.0.1 of the test's own), the
+// page's alert as an event, and a title written literally.
+
+#include "app_world_support.h"
+#include "core_script_support.h"
+#include "loopback_http_server.h"
+#include "registered_core_actor.h"
+#include "support/xvfb_rerun.h"
+
+#include <jex_ui_extra/objects/html_view_object.h>
+
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/http_auth_dialog.h>
+
+#include <jex/types/host_locator.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineSettings>
+
+#include <algorithm>
+#include <deque>
+#include <optional>
+
+namespace jex::test {
+namespace {
+
+// As the launcher prepares it before any application object exists: web views draw only with
+// shared contexts.
+const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true), true);
+
+// The runtime's own application object: the view's JavaScript waits in the actor's nested
+// event loop.
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWorld);
+
+#define VIEW "JEX::Common::UI::HtmlView"
+
+// A registered window actor with the UI and extra libraries, its root widget on a base widget
+// of the test's own, running a form that holds the view "f.h".
+class HtmlView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onXvfbDisplay())
+            GTEST_SKIP() << "runs on the Xvfb display of HtmlViewOnScreen";
+        mActor = std::make_shared<CoreActor>(
+            ApplicationWorld::app(), ContextMode::Window,
+            std::vector<string_t>{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_extra")});
+        ApplicationWorld::app().actorManager().startActor(mActor);
+        mScope.emplace(context().enter());
+        mActor->shell().setup(context(), &mBase);
+        context().setup();
+        appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) { lines.push_back(reportedLine(args)); });
+        mBase.resize(400, 300);
+        mBase.show();
+        ASSERT_TRUE(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                        "  " VIEW " h { x = 0; y = 0; width = 400; height = 300;\n"
+                        "    function OnDocumentComplete(e) { root.out.report(\"complete\"); }\n"
+                        "    function OnNavigateError(e) { root.out.report(\"error\"); }\n"
+                        "    function OnAlert(e) { root.out.report(\"alert\", e.message); }\n"
+                        "    function OnBeforeNavigate(e) { var go = e.url.indexOf(\"/stop\") < 0;\n"
+                        "      root.out.report(\"before\", go); return go; }\n"
+                        "  } }\n")
+                        .empty());
+        lines.clear();
+    }
+    void TearDown() override {
+        if (!mActor)
+            return;
+        context().dispose();
+        mActor->shell().dispose();
+        mScope.reset();
+        const ActorAddress address = mActor->address();
+        mActor.reset();
+        ApplicationWorld::app().actorManager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
+    }
+
+    ActorContext& context() { return mActor->context(); }
+
+    // The lines the source reported, then the exception that ended it, if any.
+    std::vector<std::string> run(const std::string& source) {
+        lines.clear();
+        loginScript(context(), source, lines);
+        context().objectManager().syncObject(false);
+        return lines;
+    }
+
+    objects::ui::DisplayObject* object(const char* path) {
+        Reference::Local<IJEXObject> current = context().rootObject();
+        for (const QString& part : QString::fromLatin1(path).split(QLatin1Char('.')))
+            current = current ? current->getChild(symbol_t(string_t(part))) : Reference::Local<IJEXObject>();
+        return current ? dynamic_cast<objects::ui::DisplayObject*>(current.get()) : nullptr;
+    }
+
+    objects::ui::HtmlViewObject& view() { return dynamic_cast<objects::ui::HtmlViewObject&>(*object("f.h")); }
+    QWebEngineSettings& settings() { return *view().webView()->settings(); }
+
+    // Runs the event loop until a load of the view has finished, at most twenty seconds.
+    bool loaded(int count = 1) {
+        QSignalSpy spy(view().webView(), &QWebEngineView::loadFinished);
+        while (spy.count() < count)
+            if (!spy.wait(20000))
+                return false;
+        return true;
+    }
+
+    // Runs the event loop until the condition holds, at most twenty seconds.
+    static bool eventually(const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(20000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+
+    std::size_t reported(const std::string& line) const { return std::size_t(std::count(lines.begin(), lines.end(), line)); }
+
+    std::vector<std::string> lines;
+
+private:
+    BaseWidget mBase;
+    std::shared_ptr<CoreActor> mActor;
+    std::optional<ActorContextScope> mScope;
+    std::deque<ClassSpec> mSpecs;
+};
+
+TEST_F(HtmlView, ZoomTakesRatiosFromPointThreeToFive) {
+    EXPECT_EQ(run("f.h.zoom(0.3); f.h.zoom(5); f.h.zoom(); f.h.zoom(0.29);\n"),
+              std::vector<std::string>{"! SYS-23:5 MethodAccess_InvalidArgs"});
+    EXPECT_DOUBLE_EQ(view().webView()->zoomFactor(), 1.0);
+}
+
+// Local pages start without access to remote URLs; the property never reports that bit.
+TEST_F(HtmlView, AllowedActionsAreTheEngineSettings) {
+    EXPECT_FALSE(settings().testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_EQ(run("out.report(f.h.allowAction); f.h.allowAction = f.h.ALLOW_ALL; out.report(f.h.allowAction);\n"),
+              (std::vector<std::string>{"9", "9"}));
+    EXPECT_TRUE(settings().testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_EQ(run("f.h.allowAction = f.h.ALLOW_ACCESSFROMLOCALCONTENT; out.report(f.h.allowAction);\n"),
+              std::vector<std::string>{"0"});
+    EXPECT_FALSE(settings().testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_TRUE(settings().testAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls));
+    EXPECT_EQ(run("f.h.allowAction = 8; out.report(f.h.allowAction);\n"), std::vector<std::string>{"8"});
+    EXPECT_FALSE(settings().testAttribute(QWebEngineSettings::JavascriptEnabled));
+    EXPECT_TRUE(settings().testAttribute(QWebEngineSettings::JavascriptCanOpenWindows));
+}
+
+TEST_F(HtmlView, JavaScriptResultsBecomeScriptValues) {
+    run("f.h.value = \"<p>x</p>\";\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(run("var r = f.h.execJavaScript(\"1+1\"); out.report(r, r == 2);\n"
+                  "out.report(f.h.execJavaScript(\"'a' + 'b'\"), f.h.execJavaScript(\"[1, 2]\") == \"\");\n"
+                  "out.report(f.h.execJavaScript(\"true\"), f.h.execJavaScript(\"undefined\") == null);\n"
+                  "out.report(f.h.execJavaScript(\"null\") == null, f.h.execJavaScript(\"throw 1\") == null);\n"),
+              (std::vector<std::string>{"2 true", "\"ab\" true", "true true", "true true"}));
+}
+
+TEST_F(HtmlView, TheValueIsTheLoadedDocument) {
+    EXPECT_EQ(run("f.h.value = \"<p id='p'>hello</p>\"; out.report(f.h.value == \"\", f.h.isBusy);\n"),
+              (std::vector<std::string>{"true false"}));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(reported("\"complete\""), 1u);
+    EXPECT_EQ(run("out.report(f.h.execJavaScript(\"document.getElementById('p').textContent\"));\n"),
+              std::vector<std::string>{"\"hello\""});
+    // The document's text arrives after the load.
+    EXPECT_TRUE(eventually([&] { return run("out.report(f.h.value.indexOf(\"hello\") > 0);\n") == std::vector<std::string>{"true"}; }));
+}
+
+TEST_F(HtmlView, BeforeNavigateReturningFalseStopsTheLoad) {
+    LoopbackHttpServer server([](const HttpExchange&) {
+        HttpAnswer answer;
+        answer.headers = {{"Content-Type", "text/html"}};
+        answer.body = "<title>served</title><p>served</p>";
+        return answer;
+    });
+    run("f.h.goUrl(\"" + server.url(QStringLiteral("/stop")).toString().toStdString() + "\");\n");
+    ASSERT_TRUE(eventually([&] { return reported("\"before\" false") == 1; }));
+    // A later page that the handler lets through shows that the first never went out.
+    run("f.h.goUrl(\"" + server.url(QStringLiteral("/go")).toString().toStdString() + "\");\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(reported("\"before\" true"), 1u);
+    ASSERT_EQ(server.received.size(), 1u);
+    EXPECT_EQ(server.received.front().target, QByteArray("/go"));
+    EXPECT_TRUE(eventually([&] { return run("out.report(f.h.title);\n") == std::vector<std::string>{"\"served\""}; }));
+}
+
+TEST_F(HtmlView, AServerAskingBasicAuthenticationGetsTheDialogsCredentials) {
+    LoopbackHttpServer server([](const HttpExchange& e) {
+        HttpAnswer answer;
+        answer.headers = {{"Content-Type", "text/html"}};
+        if (e.header("Authorization") != "Basic " + QByteArray("alice:s3cret").toBase64()) {
+            answer.status = 401;
+            answer.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"test\"")));
+        } else {
+            answer.body = "<p id='w'>welcome</p>";
+        }
+        return answer;
+    });
+    QString site;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<HttpAuthDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        site = dialog->site();
+        dialog->setUser(QStringLiteral("alice"));
+        dialog->setPassword(QStringLiteral("s3cret"));
+        dialog->accept();
+    });
+    answer.start(10);
+    run("f.h.goUrl(\"" + server.url(QStringLiteral("/private")).toString().toStdString() + "\");\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(site, HostLocator(server.url()).toString().q_str());
+    EXPECT_EQ(run("out.report(f.h.execJavaScript(\"document.getElementById('w').textContent\"));\n"),
+              std::vector<std::string>{"\"welcome\""});
+}
+
+// A silent view raises Alert and shows no box, which would wait for a click.
+TEST_F(HtmlView, ASilentPagesAlertIsOnlyAnEvent) {
+    run("f.h.silent = true; f.h.value = \"<script>alert('hi there')</script>\";\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(reported("\"alert\" \"hi there\""), 1u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(HtmlView, ATitleWithQuotesAndBackslashesIsShownLiterally) {
+    run("f.h.value = \"<p>t</p>\";\n");
+    ASSERT_TRUE(loaded());
+    run("f.h.title = \"a \\\"b\\\" \\\\ c';\";\n");
+    EXPECT_TRUE(eventually([&] { return view().webView()->title() == QStringLiteral("a \"b\" \\ c';"); }));
+    EXPECT_EQ(run("out.report(f.h.execJavaScript(\"document.title\"));\n"),
+              std::vector<std::string>{"\"a \"b\" \\ c';\""});
+}
+
+TEST_F(HtmlView, AFailedLoadRaisesNavigateError) {
+    // Port 1 on the loopback refuses the connection.
+    run("f.h.goUrl(\"http://127.0.0.1:1/\");\n");
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(reported("\"error\""), 1u);
+    EXPECT_EQ(reported("\"complete\""), 0u);
+}
+
+// The page is drawn in the view: the view's picture (its engine surface read back) is red at
+// its middle and corners, at the view's size.
+TEST_F(HtmlView, ThePageIsDrawnInTheView) {
+    run("f.h.value = \"<body style='margin:0;background:#ff0000'></body>\";\n");
+    ASSERT_TRUE(loaded());
+    QWidget* shown = view().widget();
+    QWebEngineView* web = view().webView();
+    const auto redAt = [web](const QPoint& at) {
+        const QImage shot = web->grab(QRect(at, QSize(1, 1))).toImage();
+        return shot.pixelColor(0, 0) == QColor(255, 0, 0);
+    };
+    const bool red = eventually([&] { return redAt(QPoint(200, 150)); });
+    ASSERT_TRUE(red);
+    EXPECT_TRUE(redAt(QPoint(2, 2)));
+    EXPECT_TRUE(redAt(QPoint(397, 297)));
+    EXPECT_EQ(shown->size(), QSize(400, 300));
+}
+
+TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
+    if (onXvfbDisplay())
+        GTEST_SKIP() << "the program on the display runs the view's tests";
+    runOnXvfb(QStringLiteral("HtmlView.*"), 10,
+              {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+               {QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software")},
+               {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu")}});
+}
+
+} // namespace
+} // namespace jex::test
