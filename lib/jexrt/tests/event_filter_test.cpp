@@ -10,6 +10,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollEvent>
@@ -219,6 +220,36 @@ TEST_F(EventFilterTest, ScrollPrepareTakesTheReceiversOutputs) {
     QScrollPrepareEvent refused(QPointF(3, 4));
     EXPECT_TRUE(filter->eventFilter(widget, &refused)) << "the widget's own handling never overrides it";
     EXPECT_FALSE(refused.isAccepted());
+}
+
+// The signals in their index order, as receivers connected by name find them.
+std::vector<std::string> signalsOf(const QMetaObject& meta) {
+    std::vector<std::string> out;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            out.push_back(meta.method(i).methodSignature().toStdString());
+    }
+    return out;
+}
+
+TEST(EventFilterSignals, AreDeclaredInTheirFixedOrder) {
+    EXPECT_STREQ(QEventFilter::staticMetaObject.className(), "jex::QEventFilter");
+    const std::vector<std::string> general = signalsOf(QEventFilter::staticMetaObject);
+    ASSERT_EQ(general.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(general.end() - 5, general.end()),
+              (std::vector<std::string>{
+                  "dragEnter(const QMimeData*,Qt::DropAction)",
+                  "dragMove(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "drop(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "scrollPrepare(QPointF,QPointF*,QRectF*,QSizeF*)",
+                  "scroll(QPointF,QPointF,QScrollEvent::ScrollState)"}));
+    EXPECT_STREQ(QDnDEventFilter::staticMetaObject.className(), "jex::QDnDEventFilter");
+    EXPECT_EQ(signalsOf(QDnDEventFilter::staticMetaObject),
+              (std::vector<std::string>{
+                  "dragEnter(const QMimeData*,Qt::DropAction)",
+                  "drop(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "dragMove(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "dragLeave()"}));
 }
 
 } // namespace
