@@ -474,26 +474,24 @@ void DisplayObject::connectDragFilters() {
     const Handle::Id id = handleId();
     using Mods = Qt::KeyboardModifiers;
     using Buttons = Qt::MouseButtons;
-    const auto connectDrags = [id](auto* filter) {
+    using DragHandler = void (DisplayObject::*)(const QMimeData*, Qt::DropAction, Mods, Buttons, const QPoint&);
+    const auto dragCall = [id](DragHandler handler) {
+        return inDisplayObjectContext(
+            id, [handler](DisplayObject& o, const QMimeData* d, Qt::DropAction a, Mods m, Buttons b, QPoint p) {
+                (o.*handler)(d, a, m, b, p);
+                return false;
+            });
+    };
+    const auto connectDrags = [id, dragCall](auto* filter) {
         using Filter = std::remove_pointer_t<decltype(filter)>;
         QObject::connect(filter, &Filter::dragEnter, filter,
                          inDisplayObjectContext(id, [](DisplayObject& o, const QMimeData* d, Qt::DropAction a) {
                              return o.performOnDragEnter(d, a);
                          }),
                          Qt::DirectConnection);
-        QObject::connect(filter, &Filter::dragMove, filter,
-                         inDisplayObjectContext(id, [](DisplayObject& o, const QMimeData* d, Qt::DropAction a, Mods m,
-                                                       Buttons b, QPoint p) {
-                             o.performOnDragMove(d, a, m, b, p);
-                             return false;
-                         }),
+        QObject::connect(filter, &Filter::dragMove, filter, dragCall(&DisplayObject::performOnDragMove),
                          Qt::DirectConnection);
-        QObject::connect(filter, &Filter::drop, filter,
-                         inDisplayObjectContext(id, [](DisplayObject& o, const QMimeData* d, Qt::DropAction a, Mods m,
-                                                       Buttons b, QPoint p) {
-                             o.performOnDropped(d, a, m, b, p);
-                             return false;
-                         }),
+        QObject::connect(filter, &Filter::drop, filter, dragCall(&DisplayObject::performOnDropped),
                          Qt::DirectConnection);
     };
     QEventFilter* filter = mFilter.data();
