@@ -466,7 +466,6 @@ void DisplayObject::onInstancing() {
     // A touch drag on a scroll area scrolls it kinetically, as the object allows.
     if (qobject_cast<QAbstractScrollArea*>(mWidget.data()))
         QScroller::grabGesture(mWidget, QScroller::TouchGesture);
-    setAcceptDrop(mAcceptDrop);
 }
 
 // A scroll area's drags arrive at its viewport, which its own filter watches.
