@@ -6,6 +6,7 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
@@ -463,9 +464,12 @@ void DisplayObject::onInstancing() {
     mWidget->installEventFilter(mFilter);
     connectFilter();
     connectDragFilters();
-    // A touch drag on a scroll area scrolls it kinetically, as the object allows.
-    if (qobject_cast<QAbstractScrollArea*>(mWidget.data()))
+    // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch
+    // begins do not reach it as mouse input.
+    if (qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
         QScroller::grabGesture(mWidget, QScroller::TouchGesture);
+        mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
+    }
 }
 
 // A scroll area's drags arrive at its viewport, which its own filter watches.
