@@ -80,9 +80,20 @@ TEST_F(DragOnScreen, ADropRaisesDroppedForTheTextAndTheObject) {
     EXPECT_NE(shot.pixel(103, 63), qRgb(255, 0, 0));
 }
 
+// With both modes the drag offers both, copying first.
 TEST_F(DragOnScreen, TheDraggedObjectNeverTakesItsOwnDrop) {
-    QTimer::singleShot(0, [&] { moveAndRelease(widget("f.src"), QPoint(30, 20)); });
+    Qt::DropActions offered;
+    Qt::DropAction preferred = Qt::IgnoreAction;
+    QTimer::singleShot(0, [&] {
+        if (QDrag* drag = widget("f.src")->findChild<QDrag*>()) {
+            offered = drag->supportedActions();
+            preferred = drag->defaultAction();
+        }
+        moveAndRelease(widget("f.src"), QPoint(30, 20));
+    });
     run("ds.setString(\"self\"); ds.setObject(f.src); ds.doDragDrop(0x300);\n");
+    EXPECT_EQ(offered, Qt::CopyAction | Qt::MoveAction);
+    EXPECT_EQ(preferred, Qt::CopyAction);
     EXPECT_EQ(lines, std::vector<std::string>{});
 }
 

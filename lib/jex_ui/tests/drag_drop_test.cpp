@@ -131,6 +131,20 @@ TEST_F(DragDrop, TextDropsAsStringWithModeAndPosition) {
     EXPECT_EQ(lines, std::vector<std::string>{"2 256 \"hello\" 6 8 true true"});
 }
 
+// A scroll area's drops arrive at its viewport; positions are in the scrolled content.
+TEST_F(DragDrop, AFormsDropsCountFromItsScrolledContent) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100; acceptDrop = DisplayObject.DROP_STRING;\n"
+                  "  function OnDropped(e) { root.out.report(e.xPos, e.yPos); }\n"
+                  "  Label big { x = 0; y = 0; width = 50; height = 2000; } }\n"),
+              std::vector<std::string>{});
+    base().show();
+    auto* area = qobject_cast<QScrollArea*>(widget("f"));
+    area->verticalScrollBar()->setValue(100);
+    const std::unique_ptr<QMimeData> data(text("x"));
+    ASSERT_EQ(drop(area->viewport(), *data, kBoth), Qt::CopyAction);
+    EXPECT_EQ(lines, std::vector<std::string>{"6 108"});
+}
+
 // Dropped files arrive as File objects opened for reading: several as one array in URL
 // order, one file as the File itself.
 class DroppedFiles : public DragDrop {
