@@ -450,7 +450,6 @@ auto inDisplayObjectContext(Handle::Id id, Call call) {
 
 } // namespace
 
-
 void DisplayObject::onInstancing() {
     core::Object::onInstancing();
     if (!mWidget) {
