@@ -22,6 +22,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {5, u"JEX::Common::UI::Gradient"},
     {6, u"JEX::Common::UI::Font"},
     {7, u"JEX::Common::UI::Border"},
+    {8, u"JEX::Common::UI::DragSource"},
     {9, u"JEX::Common::UI::DisplayObject"},
     {10, u"JEX::Common::UI::FocusObject"},
     {11, u"JEX::Common::UI::ContainerObject"},

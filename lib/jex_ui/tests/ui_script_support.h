@@ -6,11 +6,15 @@
 // puts what the setters stored on the widgets.
 
 // Widgets need the widget application, made before the context world of the script support.
+// A test program that makes its own (on an X server, say) defines JEX_UI_TEST_OWN_APP and
+// registers it before including this header.
+#ifndef JEX_UI_TEST_OWN_APP
 #include "widgets_app_support.h"
 
 namespace jex::test {
 inline const auto* const kWidgetsApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 } // namespace jex::test
+#endif
 
 #include "core_script_support.h"
 

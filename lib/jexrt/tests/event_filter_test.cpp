@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMetaMethod>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -126,6 +132,124 @@ TEST_F(EventFilterTest, PreventedPropagationStopsAtTheWidget) {
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
     EXPECT_EQ(parentPresses, propagated);
     EXPECT_EQ(widget->presses, 2);
+}
+
+// Drags: a receiver that takes nothing refuses every drag; the drop reports the buttons of the
+// last accepted move on the widget, and its own buttons on a scroll area's viewport.
+struct DragReport {
+    std::vector<std::string> seen;
+    Qt::DropActions taken;
+    template <typename Filter>
+    void listen(Filter* filter, Qt::DropActions actions) {
+        taken = actions;
+        QObject::connect(filter, &Filter::dragEnter, [this](const QMimeData*, Qt::DropAction a) {
+            return taken.testFlag(a);
+        });
+        QObject::connect(filter, &Filter::drop, [this](const QMimeData*, Qt::DropAction a, Qt::KeyboardModifiers,
+                                                       Qt::MouseButtons b, QPoint p) {
+            seen.push_back("drop " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(p.x()));
+        });
+    }
+};
+
+// Qt delivers drags only to widgets that take drops.
+Qt::DropAction dragOnto(QWidget* target, Qt::MouseButtons moveButtons) {
+    target->setAcceptDrops(true);
+    QMimeData data;
+    data.setText(QStringLiteral("x"));
+    const Qt::DropActions both = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(4, 4), both, &data, moveButtons, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(QPoint(5, 5), both, &data, moveButtons, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &move);
+    QDropEvent drop(QPointF(6, 6), both, &data, Qt::NoButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+TEST_F(EventFilterTest, WithoutAReceiverNoDragIsAccepted) {
+    EXPECT_EQ(dragOnto(widget, Qt::LeftButton), Qt::IgnoreAction);
+}
+
+TEST_F(EventFilterTest, ADropReportsTheButtonsOfTheLastMove) {
+    DragReport report;
+    report.listen(filter, Qt::CopyAction | Qt::MoveAction);
+    // Shift tries moving only.
+    EXPECT_EQ(dragOnto(widget, Qt::RightButton), Qt::MoveAction);
+    EXPECT_EQ(report.seen, std::vector<std::string>{"drop 2 2 6"});
+    filter->setProcessDragDrop(false);
+    EXPECT_EQ(dragOnto(widget, Qt::RightButton), Qt::IgnoreAction);
+    EXPECT_EQ(report.seen.size(), 1u);
+}
+
+TEST_F(EventFilterTest, TheViewportFilterReportsTheDropsOwnButtonsAndTheLeaving) {
+    QDnDEventFilter viewport(widget);
+    widget->removeEventFilter(filter);
+    widget->installEventFilter(&viewport);
+    DragReport report;
+    report.listen(&viewport, Qt::CopyAction);
+    int left = 0;
+    QObject::connect(&viewport, &QDnDEventFilter::dragLeave, [&left] { ++left; });
+    EXPECT_EQ(dragOnto(widget, Qt::RightButton), Qt::IgnoreAction) << "Shift moves only; the receiver copies only";
+    report.seen.clear();
+    QDragLeaveEvent leave;
+    viewport.eventFilter(widget, &leave);
+    EXPECT_EQ(left, 1);
+    report.taken = Qt::MoveAction;
+    EXPECT_EQ(dragOnto(widget, Qt::RightButton), Qt::MoveAction);
+    EXPECT_EQ(report.seen, std::vector<std::string>{"drop 2 0 6"});
+}
+
+// The scroller's prepare step gets what the receiver filled in, and the receiver's answer.
+TEST_F(EventFilterTest, ScrollPrepareTakesTheReceiversOutputs) {
+    bool answer = true;
+    QObject::connect(filter, &QEventFilter::scrollPrepare,
+                     [&answer](QPointF start, QPointF* pos, QRectF* range, QSizeF* size) {
+                         *pos = start + QPointF(1, 1);
+                         *range = QRectF(0, 0, 10, 20);
+                         *size = QSizeF(5, 6);
+                         return answer;
+                     });
+    QScrollPrepareEvent prepare(QPointF(3, 4));
+    EXPECT_TRUE(filter->eventFilter(widget, &prepare));
+    EXPECT_TRUE(prepare.isAccepted());
+    EXPECT_EQ(prepare.contentPos(), QPointF(4, 5));
+    EXPECT_EQ(prepare.contentPosRange(), QRectF(0, 0, 10, 20));
+    EXPECT_EQ(prepare.viewportSize(), QSizeF(5, 6));
+    answer = false;
+    QScrollPrepareEvent refused(QPointF(3, 4));
+    EXPECT_TRUE(filter->eventFilter(widget, &refused)) << "the widget's own handling never overrides it";
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+// The signals in their index order, as receivers connected by name find them.
+std::vector<std::string> signalsOf(const QMetaObject& meta) {
+    std::vector<std::string> out;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        if (meta.method(i).methodType() == QMetaMethod::Signal)
+            out.push_back(meta.method(i).methodSignature().toStdString());
+    }
+    return out;
+}
+
+TEST(EventFilterSignals, AreDeclaredInTheirFixedOrder) {
+    EXPECT_STREQ(QEventFilter::staticMetaObject.className(), "jex::QEventFilter");
+    const std::vector<std::string> general = signalsOf(QEventFilter::staticMetaObject);
+    ASSERT_EQ(general.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(general.end() - 5, general.end()),
+              (std::vector<std::string>{
+                  "dragEnter(const QMimeData*,Qt::DropAction)",
+                  "dragMove(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "drop(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "scrollPrepare(QPointF,QPointF*,QRectF*,QSizeF*)",
+                  "scroll(QPointF,QPointF,QScrollEvent::ScrollState)"}));
+    EXPECT_STREQ(QDnDEventFilter::staticMetaObject.className(), "jex::QDnDEventFilter");
+    EXPECT_EQ(signalsOf(QDnDEventFilter::staticMetaObject),
+              (std::vector<std::string>{
+                  "dragEnter(const QMimeData*,Qt::DropAction)",
+                  "drop(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "dragMove(const QMimeData*,Qt::DropAction,Qt::KeyboardModifiers,Qt::MouseButtons,QPoint)",
+                  "dragLeave()"}));
 }
 
 } // namespace

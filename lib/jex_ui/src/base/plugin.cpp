@@ -15,6 +15,7 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/display_object.h>
+#include <jex_ui/objects/dragsource_object.h>
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/form_object.h>
@@ -54,6 +55,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(GradientObject);
     JEX_UI_REGISTER_CLASS(FontObject);
     JEX_UI_REGISTER_CLASS(BorderObject);
+    JEX_UI_REGISTER_CLASS(DragSourceObject);
     JEX_UI_REGISTER_CLASS(DisplayObject);
     JEX_UI_REGISTER_CLASS(FocusObject);
     JEX_UI_REGISTER_CLASS(ContainerObject);

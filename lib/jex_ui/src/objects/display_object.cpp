@@ -6,6 +6,7 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
@@ -25,11 +26,13 @@
 #include <QPointF>
 #include <QRegion>
 #include <QScrollBar>
+#include <QScroller>
 #include <QTextStream>
 #include <QWidget>
 
 #include <cmath>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -60,6 +63,8 @@ void DisplayObject::releaseWidget() {
         return;
     if (mFilter)
         mWidget->removeEventFilter(mFilter);
+    if (mDnDFilter && mDnDFilter->parent())
+        mDnDFilter->parent()->removeEventFilter(mDnDFilter);
     mWidget->hide();
     mWidget->deleteLater();
     mWidget = nullptr;
@@ -429,6 +434,22 @@ void DisplayObject::applyStyleSheet() {
 
 // --- life with the widget ---
 
+namespace {
+
+// Calls a handler of the object inside its actor's context; false when the object is gone.
+template <typename Call>
+auto inDisplayObjectContext(Handle::Id id, Call call) {
+    return [id, call](auto&&... args) -> bool {
+        const Reference::Local<DisplayObject> object(id);
+        if (!object)
+            return false;
+        const ActorContextScope scope = object->context().enter();
+        return call(*object, args...);
+    };
+}
+
+} // namespace
+
 void DisplayObject::onInstancing() {
     core::Object::onInstancing();
     if (!mWidget) {
@@ -441,21 +462,71 @@ void DisplayObject::onInstancing() {
     mFilter = new QEventFilter(mWidget);
     mWidget->installEventFilter(mFilter);
     connectFilter();
+    connectDragFilters();
+    // A touch drag on a scroll area scrolls it kinetically, as the object allows; its touch
+    // begins do not reach it as mouse input.
+    if (qobject_cast<QAbstractScrollArea*>(mWidget.data())) {
+        QScroller::grabGesture(mWidget, QScroller::TouchGesture);
+        mWidget->grabGesture(QJEXDummyGestureRecognizer::gestureType(), Qt::GestureFlags());
+    }
+}
+
+// A scroll area's drags arrive at its viewport, which its own filter watches.
+void DisplayObject::connectDragFilters() {
+    const Handle::Id id = handleId();
+    using Mods = Qt::KeyboardModifiers;
+    using Buttons = Qt::MouseButtons;
+    using DragHandler = void (DisplayObject::*)(const QMimeData*, Qt::DropAction, Mods, Buttons, const QPoint&);
+    const auto dragCall = [id](DragHandler handler) {
+        return inDisplayObjectContext(
+            id, [handler](DisplayObject& o, const QMimeData* d, Qt::DropAction a, Mods m, Buttons b, QPoint p) {
+                (o.*handler)(d, a, m, b, p);
+                return false;
+            });
+    };
+    const auto connectDrags = [id, dragCall](auto* filter) {
+        using Filter = std::remove_pointer_t<decltype(filter)>;
+        QObject::connect(filter, &Filter::dragEnter, filter,
+                         inDisplayObjectContext(id, [](DisplayObject& o, const QMimeData* d, Qt::DropAction a) {
+                             return o.performOnDragEnter(d, a);
+                         }),
+                         Qt::DirectConnection);
+        QObject::connect(filter, &Filter::dragMove, filter, dragCall(&DisplayObject::performOnDragMove),
+                         Qt::DirectConnection);
+        QObject::connect(filter, &Filter::drop, filter, dragCall(&DisplayObject::performOnDropped),
+                         Qt::DirectConnection);
+    };
+    QEventFilter* filter = mFilter.data();
+    connectDrags(filter);
+    QObject::connect(filter, &QEventFilter::scrollPrepare, filter,
+                     inDisplayObjectContext(id, [](DisplayObject& o, QPointF start, QPointF* pos, QRectF* range,
+                                                   QSizeF* size) { return o.performOnScrollPrepare(start, pos, range, size); }),
+                     Qt::DirectConnection);
+    QObject::connect(filter, &QEventFilter::scroll, filter,
+                     inDisplayObjectContext(id, [](DisplayObject& o, QPointF pos, QPointF overshoot,
+                                                   QScrollEvent::ScrollState state) {
+                         return o.performOnScroll(pos, overshoot, state);
+                     }),
+                     Qt::DirectConnection);
+    auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data());
+    if (!area || !area->viewport())
+        return;
+    mDnDFilter = new QDnDEventFilter(area->viewport());
+    area->viewport()->installEventFilter(mDnDFilter);
+    connectDrags(mDnDFilter.data());
+    QObject::connect(mDnDFilter.data(), &QDnDEventFilter::dragLeave, mDnDFilter.data(),
+                     inDisplayObjectContext(id, [](DisplayObject& o) {
+                         o.performOnDragLeave();
+                         return false;
+                     }),
+                     Qt::DirectConnection);
 }
 
 void DisplayObject::connectFilter() {
     // The filter lives with the widget; the connections call into this object only while the
     // actor's context can be entered.
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto&& call) {
-        return [id, call](auto&&... args) -> bool {
-            const Reference::Local<DisplayObject> object(id);
-            if (!object)
-                return false;
-            const ActorContextScope scope = object->context().enter();
-            return call(*object, args...);
-        };
-    };
+    const auto guarded = [id](auto&& call) { return inDisplayObjectContext(id, call); };
     using Mods = Qt::KeyboardModifiers;
     QEventFilter* filter = mFilter.data();
     QObject::connect(filter, &QEventFilter::lButtonPress, filter,

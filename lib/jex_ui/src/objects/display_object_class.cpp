@@ -81,6 +81,11 @@ std::vector<EnumSpec> enums() {
     return {EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys)),
             EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves)),
             borderTypeEnum(),
+            EnumSpec(ApiInfo(1), sym(u"DragDropFlags"), EnumType::Flag,
+                     {constant(string_t(u"DROP_NONE"), 0), constant(string_t(u"DROP_FILE"), 0x1),
+                      constant(string_t(u"DROP_STRING"), 0x2), constant(string_t(u"DROP_OBJECT"), 0x4),
+                      constant(string_t(u"DROP_COPYMODE"), 0x100), constant(string_t(u"DROP_MOVEMODE"), 0x200)}),
+            listed(u"DropPosition", {{u"DROP_ABOVE_ITEM", 1}, {u"DROP_ON_ITEM", 2}, {u"DROP_BELOW_ITEM", 3}}),
             listed(u"MessageBoxButtonType",
                    {{u"MB_OK", 1}, {u"MB_OKCANCEL", 3}, {u"MB_RETRYCANCEL", 18}, {u"MB_YESNO", 96}, {u"MB_YESNOCANCEL", 98}}),
             listed(u"MessageBoxIconType", {{u"MB_ICON_STOP", 256},
@@ -130,6 +135,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
             declareProperty(ApiInfo(1), u"useMouseMove", RW, u"int", Validator::BitRange(0x1F)),
+            declareProperty(ApiInfo(1), u"acceptDrop", RW, u"int", Validator::BitRange(0x3FF)),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
             declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
@@ -237,6 +243,10 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"useMouseMove"), 1, [of, integer](IJEXObject* o) { return integer(of(o).useMouseMove()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setUseMouseMove(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"acceptDrop"), 1, [of, integer](IJEXObject* o) { return integer(of(o).acceptDrop()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setAcceptDrop(v.toPrimitive().toInteger()); },
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).title()); },

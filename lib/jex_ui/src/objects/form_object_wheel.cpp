@@ -70,22 +70,14 @@ bool FormObject::performOnMouseWheel(const QPoint& pos, Qt::KeyboardModifiers mo
     return true;
 }
 
-bool FormObject::hasUsableScrollBar() const {
-    if (!mScrollArea)
-        return false;
-    for (const QScrollBar* bar : {mScrollArea->horizontalScrollBar(), mScrollArea->verticalScrollBar()}) {
-        if (bar->isVisible() && bar->minimum() < bar->maximum())
-            return true;
-    }
-    return false;
-}
-
-// A Form that can scroll scrolls on a drag; otherwise a drag swipes (or moves the mouse
-// without the swipe flag) and a fast release flicks.
+// A Form that can scroll scrolls on a drag (kinetic scrolling comes first); otherwise a drag
+// swipes (or moves the mouse without the swipe flag) and a fast release flicks.
 void FormObject::gestureSwiped(QJEXFlickSwipeGesture* gesture) {
-    if (!mScrollArea || hasUsableScrollBar())
+    if (!mScrollArea)
         return;
     const QPoint at = mScrollArea->mapFromGlobal(gesture->position().toPoint());
+    if (performOnScrollPrepare(at, nullptr, nullptr, nullptr))
+        return;
     if (gesture->state() == QJEXFlickSwipeGesture::Swiping) {
         if (mUseGesture & kGestureSwipe)
             performOnGesture(kGestureSwipe, at.x(), at.y(), -1, 0, 0, 0, 0.0);

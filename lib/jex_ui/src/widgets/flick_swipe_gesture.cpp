@@ -2,6 +2,8 @@
 
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 
+#include <jex_ui/widgets/dummy_gesture_recognizer.h>
+
 #include <QTouchEvent>
 
 #include <cmath>
@@ -27,8 +29,7 @@ QGestureRecognizer::Result QJEXFlickSwipeGestureRecognizer::recognize(QGesture* 
     case QEvent::TouchBegin: {
         auto* touch = static_cast<QTouchEvent*>(event);
         // Touches on embedded web content are that content's.
-        if (touch->target() && qstrcmp(touch->target()->metaObject()->className(),
-                                       "QtWebEngineCore::RenderWidgetHostViewQtDelegateWidget") == 0)
+        if (QJEXDummyGestureRecognizer::isWebContentTouch(*touch))
             return Ignore;
         gesture->mMoved = false;
         gesture->mTimer.start();

@@ -2,6 +2,7 @@
 
 #include <jex/logging/log.h>
 
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextStream>
@@ -45,6 +46,23 @@ void logPrevented(const char* what, QObject* watched, bool active) {
 } // namespace
 
 QEventFilter::QEventFilter(QObject* parent) : QObject(parent) {}
+
+void QEventFilter::setProcessDragDrop(bool process) {
+    mProcessDragDrop = process;
+    mDragMouseButtons = Qt::NoButton;
+}
+
+Qt::DropAction QEventFilter::chooseDropAction(const QDropEvent& event,
+                                              const std::function<bool(Qt::DropAction)>& takes) {
+    const Qt::DropActions offered = event.possibleActions();
+    const Qt::KeyboardModifiers mods = event.keyboardModifiers();
+    const auto tried = [&](Qt::DropAction action) { return offered.testFlag(action) && takes(action); };
+    if (mods.testFlag(Qt::ControlModifier))
+        return tried(Qt::CopyAction) ? Qt::CopyAction : Qt::IgnoreAction;
+    if (!mods.testFlag(Qt::ShiftModifier) && tried(Qt::CopyAction))
+        return Qt::CopyAction;
+    return tried(Qt::MoveAction) ? Qt::MoveAction : Qt::IgnoreAction;
+}
 
 void QEventFilter::addFilteringChild(QWidget* child) {
     if (!child || mFilteringChildren.contains(child))
@@ -170,6 +188,62 @@ bool QEventFilter::filterContextMenu(QObject* watched, QContextMenuEvent* event)
     return true;
 }
 
+// A drag that started from the watched widget never drops on it. Every drag event the filter
+// handles is taken, accepted or not.
+bool QEventFilter::filterDrag(QObject* watched, QEvent* event) {
+    if (!mProcessDragDrop)
+        return false;
+    if (event->type() == QEvent::DragLeave) {
+        mDragMouseButtons = Qt::NoButton;
+        return false;
+    }
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (event->type() == QEvent::DragEnter)
+        mDragMouseButtons = Qt::NoButton;
+    drag->ignore();
+    if (drag->source() == watched)
+        return true;
+    const QMimeData* data = drag->mimeData();
+    const Qt::DropAction action =
+        chooseDropAction(*drag, [&](Qt::DropAction tried) { return emit dragEnter(data, tried); });
+    if (action == Qt::IgnoreAction)
+        return true;
+    drag->setDropAction(action);
+    drag->accept();
+    if (event->type() == QEvent::DragMove) {
+        mDragMouseButtons = drag->mouseButtons();
+        emit dragMove(data, action, drag->keyboardModifiers(), mDragMouseButtons, drag->pos());
+    } else if (event->type() == QEvent::Drop) {
+        const Qt::MouseButtons buttons = mDragMouseButtons;
+        mDragMouseButtons = Qt::NoButton;
+        emit drop(data, action, drag->keyboardModifiers(), buttons, drag->pos());
+    }
+    return true;
+}
+
+// The receiver's answer is the event's: the scroller moves only what it was told it may. The
+// event stops here either way, so a scroll area's own handling never overrides a refusal.
+bool QEventFilter::filterScroll(QObject* watched, QEvent* event) {
+    if (isFilteringChild(watched))
+        return false;
+    bool result = false;
+    if (event->type() == QEvent::ScrollPrepare) {
+        auto* prepare = static_cast<QScrollPrepareEvent*>(event);
+        QPointF pos = prepare->contentPos();
+        QRectF range = prepare->contentPosRange();
+        QSizeF size = prepare->viewportSize();
+        result = emit scrollPrepare(prepare->startPos(), &pos, &range, &size);
+        prepare->setContentPos(pos);
+        prepare->setContentPosRange(range);
+        prepare->setViewportSize(size);
+    } else {
+        auto* scrolled = static_cast<QScrollEvent*>(event);
+        result = emit scroll(scrolled->contentPos(), scrolled->overshootDistance(), scrolled->scrollState());
+    }
+    event->setAccepted(result);
+    return true;
+}
+
 bool QEventFilter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Timer:
@@ -202,6 +276,14 @@ bool QEventFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::ContextMenu:
         return filterContextMenu(watched, static_cast<QContextMenuEvent*>(event));
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        return filterDrag(watched, event);
+    case QEvent::ScrollPrepare:
+    case QEvent::Scroll:
+        return filterScroll(watched, event);
     default:
         return false;
     }

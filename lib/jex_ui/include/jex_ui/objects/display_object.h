@@ -24,8 +24,12 @@
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
+#include <QScrollEvent>
+#include <QSizeF>
 #include <QString>
 #include <QTemporaryFile>
 #include <QWidget>
@@ -36,7 +40,9 @@
 #include <vector>
 
 class QDomNode;
+class QMimeData;
 class QMenu;
+class QScrollBar;
 class QMenuBar;
 
 namespace jex {
@@ -54,6 +60,16 @@ namespace constants {
 // carriage return and each line feed (grid cells, which show one line).
 // How the elements of a control array line up from their prototype's top-left corner.
 enum LayoutType : std::int64_t { LAYOUT_VERTICAL = 0, LAYOUT_HORIZONTAL = 1, LAYOUT_BLANK = 3, LAYOUT_OPTIMAL = 4 };
+
+// What a display object takes in drops (the kinds, low byte) and with which drop actions.
+enum DragDropFlags : std::int64_t {
+    DROP_NONE = 0,
+    DROP_FILE = 0x001,
+    DROP_STRING = 0x002,
+    DROP_OBJECT = 0x004,
+    DROP_COPYMODE = 0x100,
+    DROP_MOVEMODE = 0x200,
+};
 
 enum FormatValueOption : std::int64_t {
     FORMAT_VALUE_NONE = 0,
@@ -191,6 +207,21 @@ public:
     // Marks the frame dirty and queues the object for the sync pass.
     void invalidateGeometry();
 
+    // --- drops ---
+    std::int64_t acceptDrop() const { return mAcceptDrop; }
+    // Stores the flags; the widget (a scroll area's viewport) takes drops while a kind is set.
+    virtual void setAcceptDrop(std::int64_t flags);
+
+    // --- kinetic scrolling, asked by the touch scroller and by containers for their children ---
+    // Whether the object scrolls a touch drag starting at the point (widget coordinates). With
+    // the outputs given, the first child under the point that scrolls itself takes the drag;
+    // else they receive the content position, its range and the viewport size.
+    virtual bool performOnScrollPrepare(const QPointF& start, QPointF* contentPos, QRectF* contentRange,
+                                        QSizeF* viewportSize);
+    // Moves the bars to the scroller's content position, keeping a mostly straight drag on
+    // its axis; false when there is nothing to scroll.
+    virtual bool performOnScroll(const QPointF& contentPos, const QPointF& overshoot, QScrollEvent::ScrollState state);
+
     // The fragment of a fill, with the temporary picture file it names for a pattern or a
     // texture (null otherwise), which must live as long as the sheet.
     static std::pair<QString, std::unique_ptr<QTemporaryFile>> brushToStyleSheet(const QBrush& brush);
@@ -318,6 +349,27 @@ protected:
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual void performOnEnter();
     virtual void performOnLeave();
+    // --- drops: whether the flags take the payload with the action; the drop raises one
+    // "Dropped" per kind taken (text, files, object) ---
+    virtual bool performOnDragEnter(const QMimeData* data, Qt::DropAction action);
+    virtual void performOnDragMove(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                                   Qt::MouseButtons buttons, const QPoint& pos);
+    virtual void performOnDragLeave();
+    virtual void performOnDropped(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                                  Qt::MouseButtons buttons, const QPoint& pos);
+    // Raises "Dropped" with the kind, the dropped data (null for an object that did not
+    // resolve), the mode, position, keys and buttons added to the extra arguments. Item views
+    // add the item under the cursor before calling this.
+    virtual void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
+                                  Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
+                                  IJEXObject::EventArguments&& extra);
+    // The kinetic scroll position and where the current scroll started.
+    const QPointF& lastScrollPosition() const { return mScrollPosition; }
+    void setLastScrollPosition(const QPointF& position) { mScrollPosition = position; }
+    // A bar a touch drag can move: present, visible and with a range.
+    static bool isScrollBarUsable(const QScrollBar* bar);
+    // Below this many pixels across a mostly straight drag, the other axis does not move.
+    static constexpr std::int64_t kAxisLockThreshold = 20;
 
     // A widget position in script coordinates: divided by the total geometry scale.
     QPoint unscaledPosition(const QPoint& pos) const;
@@ -348,6 +400,7 @@ protected:
 private:
     void onSyncingAll();
     void connectFilter();
+    void connectDragFilters();
     void stopTimer();
     void applyStyleSheet();
     void applyClip(const ScaleFactor& scale);
@@ -357,6 +410,11 @@ private:
 
     QPointer<QWidget> mWidget;
     QPointer<QEventFilter> mFilter;
+    // A scroll area's drags arrive at its viewport, watched by this filter.
+    QPointer<QDnDEventFilter> mDnDFilter;
+    std::int64_t mAcceptDrop = 0;
+    QPointF mScrollPosition;
+    QPointF mScrollStart;
     QRect mFrame;
     // Null while nothing is specified.
     std::unique_ptr<PlacementInfo> mPlacement;

@@ -6,9 +6,12 @@
 
 #include <jex_ui/objects/layout_container_object.h>
 
+#include <jexrt/runtime/reference.h>
+
 #include <QPointer>
 
 #include <cstdint>
+#include <vector>
 
 class QFrame;
 class QPinchGesture;
@@ -41,6 +44,14 @@ public:
     void setWidth(std::int64_t width) override;
     void setHeight(std::int64_t height) override;
 
+    // Kinetic scrolling of nested Forms: only the outermost Form under the finger prepares the
+    // scroll, over the travel of its own bars and of the Forms inside it that may scroll; the
+    // first move picks the Form (outermost first) that can still move that way, and every move
+    // goes to it. Without outputs: whether the Form's own bars can move.
+    bool performOnScrollPrepare(const QPointF& start, QPointF* contentPos, QRectF* contentRange,
+                                QSizeF* viewportSize) override;
+    bool performOnScroll(const QPointF& contentPos, const QPointF& overshoot, QScrollEvent::ScrollState state) override;
+
 protected:
     // A changed scale is announced to the descendants at the next sync, geometry first.
     void setUnitGeometryScale(const ScaleFactor& scale);
@@ -62,9 +73,9 @@ private:
     void mouseWheeled(QWheelEvent* event);
     void gesturePinched(QPinchGesture* pinch);
     void gestureSwiped(QJEXFlickSwipeGesture* gesture);
-    // Whether the Form's own scroll area has a visible bar with room to move: a drag then
-    // scrolls instead of swiping.
-    bool hasUsableScrollBar() const;
+    // Moves the chosen Form's usable bars by the whole pixels of the move; false when it is
+    // gone or has no usable bar.
+    bool performOnScrollDelta(const QPointF& move);
 
     QPointer<QJEXScrollAreaObject> mScrollArea;
     QPointer<QFrame> mContent;
@@ -72,6 +83,10 @@ private:
     double mUnitFontScale = 1.0;
     std::int64_t mUseMouseWheel = 0;
     std::int64_t mUseGesture = 0;
+    // The Forms a prepared kinetic scroll may move (this one first, then nested ones from
+    // outer to inner), and the one the first move chose.
+    std::vector<Reference::Weak<FormObject>> mScrollChain;
+    Reference::Weak<FormObject> mScrollTarget;
     // Both set at construction, so the first sync announces both scales.
     bool mGeometryScaleDirty = true;
     bool mFontScaleDirty = true;

@@ -10,10 +10,18 @@
 #include <jex/base.h>
 
 #include <QContextMenuEvent>
+#include <QMimeData>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QScrollEvent>
 #include <QSet>
+#include <QSizeF>
 
+#include <functional>
+
+class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWidget;
@@ -36,6 +44,15 @@ public:
     // handles them itself and no parent widget sees them.
     void setPreventMouseEventPropagation(bool prevent) { mPreventMouseEventPropagation = prevent; }
     void setPreventKeyEventPropagation(bool prevent) { mPreventKeyEventPropagation = prevent; }
+    // Whether drags over the watched widget are handled here (on by default); a widget that
+    // takes some drops itself switches it off while its object accepts none.
+    void setProcessDragDrop(bool process);
+
+    // The drop action of a drag event: with Control only copying is tried, with Shift only
+    // moving, else copying before moving; each only when the drag offers it and the receiver
+    // takes the data with it. IgnoreAction when none is taken.
+    static Qt::DropAction chooseDropAction(const QDropEvent& event,
+                                           const std::function<bool(Qt::DropAction)>& takes);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -52,6 +69,15 @@ signals:
     bool keyPress(QKeyEvent* e, jex::int_t keyCode, Qt::KeyboardModifiers mods);
     bool keyRelease(QKeyEvent* e, jex::int_t keyCode, Qt::KeyboardModifiers mods);
     void timer(jex::int_t timerId);
+    bool dragEnter(const QMimeData* mimeData, Qt::DropAction action);
+    void dragMove(const QMimeData* mimeData, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                  Qt::MouseButtons buttons, QPoint pos);
+    void drop(const QMimeData* mimeData, Qt::DropAction action, Qt::KeyboardModifiers mods,
+              Qt::MouseButtons buttons, QPoint pos);
+    // The receiver fills in what the kinetic scroller may move: the content position, its
+    // range and the viewport size arrive as the event has them.
+    bool scrollPrepare(QPointF startPos, QPointF* contentPos, QRectF* contentPosRange, QSizeF* viewportSize);
+    bool scroll(QPointF contentPos, QPointF overshootDistance, QScrollEvent::ScrollState scrollState);
 
 private:
     QPoint adjustPosition(QObject* watched, const QPoint& pos) const;
@@ -61,10 +87,35 @@ private:
     bool filterMouseButton(QObject* watched, QMouseEvent* event);
     bool filterKey(QObject* watched, QKeyEvent* event);
     bool filterContextMenu(QObject* watched, QContextMenuEvent* event);
+    bool filterDrag(QObject* watched, QEvent* event);
+    bool filterScroll(QObject* watched, QEvent* event);
 
     QSet<QWidget*> mFilteringChildren;
     bool mPreventMouseEventPropagation = false;
     bool mPreventKeyEventPropagation = false;
+    // The buttons of the last accepted drag move, which the drop reports.
+    Qt::MouseButtons mDragMouseButtons;
+    bool mProcessDragDrop = true;
+};
+
+// The drag handling of a scroll area's viewport, where a scroll area's drags arrive: the
+// same drop-action choice, a drop reporting its own buttons, and the drag leaving reported.
+// It takes all four drag events.
+class QDnDEventFilter : public QObject {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit QDnDEventFilter(QObject* parent = nullptr);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    bool dragEnter(const QMimeData* mimeData, Qt::DropAction action);
+    void drop(const QMimeData* mimeData, Qt::DropAction action, Qt::KeyboardModifiers mods,
+              Qt::MouseButtons buttons, QPoint pos);
+    void dragMove(const QMimeData* mimeData, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                  Qt::MouseButtons buttons, QPoint pos);
+    void dragLeave();
 };
 
 } // namespace jex

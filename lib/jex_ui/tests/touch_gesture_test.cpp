@@ -1,0 +1,70 @@
+// What a scroll area of a display object does with touches: Qt's kinetic scroller takes the
+// touch drag, and the library's gesture keeps touch begins from reaching the widget, except on
+// embedded web content.
+
+#include "ui_script_support.h"
+
+#include <jex_ui/widgets/dummy_gesture_recognizer.h>
+
+#include <QGesture>
+#include <QScroller>
+#include <QTouchEvent>
+
+namespace QtWebEngineCore {
+// Stands for the web engine's render widget, known to the recogniser by its class name.
+class RenderWidgetHostViewQtDelegateWidget : public QWidget {
+    Q_OBJECT
+};
+} // namespace QtWebEngineCore
+
+namespace jex::test {
+namespace {
+
+using objects::ui::QJEXDummyGestureRecognizer;
+
+struct TouchCase {
+    QEvent::Type type;
+    bool onWebContent;
+    QGestureRecognizer::Result result;
+};
+
+class DummyGesture : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(DummyGesture, SwallowsTouchBeginsOutsideWebContentAndRecognisesNothing) {
+    QWidget plain;
+    QtWebEngineCore::RenderWidgetHostViewQtDelegateWidget web;
+    QTouchEvent touch(GetParam().type);
+    touch.setTarget(GetParam().onWebContent ? static_cast<QObject*>(&web) : &plain);
+    QJEXDummyGestureRecognizer recognizer;
+    const std::unique_ptr<QGesture> gesture(recognizer.create(&plain));
+    EXPECT_EQ(recognizer.recognize(gesture.get(), touch.target(), &touch), GetParam().result);
+}
+
+const TouchCase kTouches[] = {
+    {QEvent::TouchBegin, false, QGestureRecognizer::Ignore | QGestureRecognizer::ConsumeEventHint},
+    {QEvent::TouchBegin, true, QGestureRecognizer::Ignore},
+    {QEvent::TouchUpdate, false, QGestureRecognizer::Ignore},
+    {QEvent::TouchEnd, false, QGestureRecognizer::Ignore},
+};
+INSTANTIATE_TEST_SUITE_P(Touches, DummyGesture, ::testing::ValuesIn(kTouches));
+
+TEST(DummyGestureType, IsRegisteredOnce) {
+    const Qt::GestureType type = QJEXDummyGestureRecognizer::gestureType();
+    EXPECT_GE(int(type), int(Qt::CustomGesture));
+    EXPECT_EQ(QJEXDummyGestureRecognizer::gestureType(), type);
+}
+
+class TouchScroller : public UiScript {};
+
+TEST_F(TouchScroller, ScrollAreasTakeTouchDragsAndOtherWidgetsDoNot) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 100; height = 100; Label l { x = 0; y = 0; } }\n"),
+              std::vector<std::string>{});
+    EXPECT_TRUE(QScroller::hasScroller(widget("f")));
+    EXPECT_FALSE(QScroller::hasScroller(widget("f.l")));
+    EXPECT_NE(QScroller::grabbedGesture(widget("f")), Qt::GestureType(0));
+}
+
+} // namespace
+} // namespace jex::test
+
+#include "touch_gesture_test.moc"
