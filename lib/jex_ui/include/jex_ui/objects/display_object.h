@@ -158,7 +158,7 @@ public:
     void setMargin(const QMargins& margin);
     // Drawn through an opacity effect on the widget, present once an opacity below 1 was set.
     double opacity() const { return mOpacity; }
-    void setOpacity(double opacity);
+    virtual void setOpacity(double opacity);
     const QFont& font() const { return mFont; }
     void setFont(const QFont& font);
     // The font scaled by the total font scale.
@@ -282,7 +282,9 @@ protected:
     // Puts the widget at the scaled, clipped frame; a class whose widget others place
     // (the root) leaves it alone.
     virtual void applyGeometry();
-    // The object is not to be shown: its widget is hidden.
+    // The object is to be shown (not to be shown): its widget is shown (hidden). A page of a
+    // frame that shows one page at a time leaves both to the frame.
+    virtual void onRequestShow() { mWidget->show(); }
     virtual void onRequestHide();
     // The opacity reaches the widget through an opacity effect.
     virtual void applyOpacity();
