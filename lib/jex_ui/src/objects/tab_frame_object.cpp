@@ -91,7 +91,12 @@ const ClassSpec& TabFrameObject::spec() {
             ranged(u"arrangement", u"Arrangement"),
             declareProperty(ApiInfo(1), u"tabHeight", RW, u"int"),
             ranged(u"tabPosition", u"TabPosition"),
-            ranged(u"tabStyle", u"TabStyle"),
+            // A text is the script's own style; a number one of the styles.
+            PropertySpec(ApiInfo(1), sym(u"tabStyle"), RW | PropertyModifier::DisableSetterTypeCast,
+                         TypeInfo::fromStringLiteral(u"_any", 4),
+                         Validator::Or({Validator::TypeOf(Primitive::Type::String),
+                                        Validator::Range(std::int64_t(0), 3)}),
+                         {CandidateInfo::Enum(sym(u"TabStyle"))}),
             declareProperty(ApiInfo(1), u"tabWidth", RW, u"int"),
             declareProperty(ApiInfo(1), u"tabMovable", RW, u"bool"),
             declareProperty(ApiInfo(1), u"count", PropertyModifier::Readable, u"int"),
@@ -499,8 +504,8 @@ QString TabFrameObject::tabBarStyleSheet() const {
     };
     for (const auto& [head, rules] : blocks)
         if (!rules->isEmpty())
-            sheet += QLatin1String(head) + *rules + QStringLiteral("} ");
-    return sheet;
+            sheet += QLatin1String(head) + *rules + QLatin1Char('}');
+    return sheet.isEmpty() ? sheet : sheet + QLatin1Char(' ');
 }
 
 void TabFrameObject::updateTabBarStyle() {
