@@ -34,6 +34,8 @@
 #include <jex_ui/objects/splitter_frame_object.h>
 #include <jex_ui/objects/tab_form_object.h>
 #include <jex_ui/objects/tab_frame_object.h>
+#include <jex_ui/objects/tool_box_form_object.h>
+#include <jex_ui/objects/tool_box_object.h>
 #include <jex_ui/objects/window_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -75,6 +77,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(TabFrameObject);
     JEX_UI_REGISTER_CLASS(TabFormObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
+    JEX_UI_REGISTER_CLASS(ToolBoxObject);
+    JEX_UI_REGISTER_CLASS(ToolBoxFormObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);

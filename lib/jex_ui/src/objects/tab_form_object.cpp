@@ -4,7 +4,6 @@
 #include <jex_ui/objects/tab_form_object.h>
 
 #include <jex_ui/objects/color_object.h>
-#include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/tab_frame_object.h>
 
 #include "base/ui_declaration.h"
@@ -29,7 +28,7 @@ constexpr const char16_t* kCompatExceptionClass = u"JEX::Compatible::V51::System
 } // namespace
 
 TabFormObject::TabFormObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : PageFormObject(context, cls, subType, "TabForm") {}
+    : SelectablePageFormObject(context, cls, subType, "TabForm") {}
 
 TabFormObject::~TabFormObject() = default;
 
@@ -77,7 +76,7 @@ std::unique_ptr<Class> TabFormObject::makeClass(ActorContext& context) {
     constexpr NodeType N = NodeType::Normal;
     const auto of = [](IJEXObject* object) -> TabFormObject& { return *static_cast<TabFormObject*>(object); };
     cls->registerMemberProperty(
-        sym(u"selected"), 1, [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).mSelected)); },
+        sym(u"selected"), 1, [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).getSelected())); },
         [of](IJEXObject* o, Variant&& v) { of(o).setSelectedByScript(v.toBoolean()); }, TypeInfo::Boolean(false), N);
     const auto colour = [&](const char16_t* name, QColor TabFormObject::*member, QColor fallback) {
         cls->registerMemberProperty(
@@ -92,29 +91,8 @@ std::unique_ptr<Class> TabFormObject::makeClass(ActorContext& context) {
     };
     colour(u"tabFgColor", &TabFormObject::mTabFgColor, QColor(0, 0, 0));
     colour(u"tabBgColor", &TabFormObject::mTabBgColor, QColor(Qt::white));
-    cls->registerMemberProperty(
-        sym(u"icon"), 1,
-        [of](IJEXObject* o) {
-            const QIcon& icon = of(o).mIcon;
-            if (icon.isNull())
-                return Variant();
-            return Variant(ImageObject::fromQPixmap(o->context(), icon.pixmap(icon.actualSize(QSize(1024, 1024)))));
-        },
-        [of](IJEXObject* o, Variant&& v) {
-            const Reference::Local<ImageObject> image = DisplayObject::variantToImage(o->context(), std::move(v));
-            const QPixmap pixmap = image ? image->getQPixmap() : QPixmap();
-            of(o).mIcon = pixmap.isNull() ? QIcon() : QIcon(pixmap);
-            of(o).updateTab();
-        },
-        TypeInfo::Unspecified(), N);
+    registerIconProperty(*cls, 1);
     return cls;
-}
-
-void TabFormObject::setSelected(bool selected) {
-    if (selected == mSelected)
-        return;
-    mSelected = selected;
-    notifyChange(sym(u"selected"));
 }
 
 void TabFormObject::setSelectedByScript(bool selected) {
@@ -123,8 +101,8 @@ void TabFormObject::setSelectedByScript(bool selected) {
         frame->setValueAndChildSelected(frame->getIndex(*this));
         return;
     }
-    const bool changed = selected != mSelected;
-    mSelected = selected;
+    const bool changed = selected != getSelected();
+    storeSelected(selected);
     updateTab();
     if (changed)
         notifyChange(sym(u"selected"));
@@ -133,20 +111,6 @@ void TabFormObject::setSelectedByScript(bool selected) {
 void TabFormObject::updateTab() {
     if (auto* frame = dynamic_cast<TabFrameObject*>(parentDisplayObject()))
         frame->regSyncUpdateTab(*this);
-}
-
-void TabFormObject::setTitle(const QString& title) {
-    PageFormObject::setTitle(title);
-    updateTab();
-}
-
-void TabFormObject::setVisible(bool visible) {
-    PageFormObject::setVisible(visible);
-    updateTab();
-}
-
-bool TabFormObject::tabStoppable() const {
-    return PageFormObject::tabStoppable() && mSelected;
 }
 
 void TabFormObject::refuseSizeChange(const char16_t* property) const {
@@ -170,27 +134,19 @@ void TabFormObject::refuseSizeChange(const char16_t* property) const {
 
 void TabFormObject::setWidth(std::int64_t width) {
     refuseSizeChange(u"Width");
-    PageFormObject::setWidth(width);
+    SelectablePageFormObject::setWidth(width);
 }
 
 void TabFormObject::setHeight(std::int64_t height) {
     refuseSizeChange(u"Height");
-    PageFormObject::setHeight(height);
-}
-
-void TabFormObject::onLinked() {
-    PageFormObject::onLinked();
-    updateTab();
+    SelectablePageFormObject::setHeight(height);
 }
 
 void TabFormObject::onCloning(IJEXObject& clone) const {
-    PageFormObject::onCloning(clone);
+    SelectablePageFormObject::onCloning(clone);
     auto& page = dynamic_cast<TabFormObject&>(clone);
-    page.setSelected(mSelected);
-    page.DisplayObject::setTitle(title());
     page.mTabFgColor = mTabFgColor;
     page.mTabBgColor = mTabBgColor;
-    page.mIcon = mIcon;
     page.updateTab();
 }
 

@@ -149,6 +149,12 @@ public:
     virtual void setBorder(const BorderInfo& border);
     void setBorder(std::int64_t type);
     static const BorderInfo& borderTypeToBorderInfo(const ActorContext& context, std::int64_t type);
+    // What border properties take: a Border object, whose value goes to *border (true), or a
+    // primitive read as a border kind, -1 to 12 or kBorderStandard, returned in *kind (false).
+    // Another object raises Type_InvalidCast, a kind out of range PropertyAccess_OutOfRange of
+    // the owner's property.
+    static bool variantToBorder(const IJEXObject& owner, const symbol_t& property, const Variant& value,
+                                BorderInfo* border, std::int64_t* kind);
     // The kind whose value equals the border, or -2.
     static std::int64_t borderInfoToBorderType(const ActorContext& context, const BorderInfo& border);
     // The border's fragment at the object's total geometry scale.

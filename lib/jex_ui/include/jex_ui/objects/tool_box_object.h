@@ -1,0 +1,79 @@
+#pragma once
+
+// The script class "JEX::Common::UI::ToolBox": its ToolBoxForm pages as a vertical stack of
+// sections of a QToolBox, one open at a time. "value" is the open section's index (-1 for
+// none), mirrored into the pages' "selected"; the headers take a text colour, a background
+// and a border.
+
+#include <jex_ui/objects/container_object.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+#include <QTemporaryFile>
+
+#include <memory>
+
+class QToolBox;
+
+namespace jex::objects::ui {
+
+class ToolBoxFormObject;
+
+class ToolBoxObject : public ContainerObject {
+public:
+    ToolBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~ToolBoxObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    void addWidget(DisplayObject& child) override;
+    void removeWidget(DisplayObject& child) override;
+
+    // The section index of a page; -1 while no section holds it.
+    std::int64_t getIndex(const DisplayObject& page) const;
+    bool isSelected(const DisplayObject& page) const;
+    // A page's data reaches its section: selection both ways, header text, icon and tool tip.
+    void updateTab(ToolBoxFormObject& page);
+    // The sections' area, in widget pixels.
+    QRect contentsRect() const;
+    std::int64_t value() const { return mValue; }
+
+protected:
+    void onSyncing(bool& heavy) override;
+    void onCloning(IJEXObject& clone) const override;
+    // The header rule: text colour, background and border.
+    QString optionalStyle() const override;
+
+private:
+    void clear();
+    Reference::Local<ToolBoxFormObject> pageOfSection(std::int64_t index) const;
+    void setChildSelected(std::int64_t index, bool selected);
+    void setValue(std::int64_t index, bool sync);
+    void updateValue();
+    void afterValueChange();
+    void setTabFgColor(const QColor& colour, bool update);
+    void setTabBgColor(const QBrush& brush, bool update);
+    void setTabBorder(const BorderInfo& border, bool update);
+    // The user opened a section.
+    void currentChanged();
+
+    QColor mDefaultTabFgColor;
+    QColor mDefaultTabBgColor;
+    QPointer<QToolBox> mToolBox;
+    std::int64_t mValue = -1;
+    QColor mTabFgColor;
+    QString mTabFgColorStyle;
+    QBrush mTabBgColor;
+    QString mTabBgColorStyle;
+    BorderInfo mTabBorder;
+    QString mTabBorderStyle;
+    std::unique_ptr<QTemporaryFile> mTabBgTextureFile;
+    bool mSyncValue = false;
+
+    JEX_CORE_CLASS_GLUE(ToolBoxObject)
+};
+
+} // namespace jex::objects::ui

@@ -1,0 +1,341 @@
+// The ToolBox: its declaration, its pages as sections of a QToolBox, the open section between
+// script, widget and pages, and the headers' style rule.
+
+#include <jex_ui/objects/tool_box_object.h>
+
+#include <jex_ui/objects/border_object.h>
+#include <jex_ui/objects/brush_object.h>
+#include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/tool_box_form_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jex/types/sys_errors.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/connection_rule.h>
+
+#include <QApplication>
+#include <QPalette>
+#include <QToolBox>
+
+#include <any>
+
+namespace jex::objects::ui {
+
+namespace {
+
+constexpr std::int64_t kToolBoxDefaultBorder = 1; // BORDER_RISED
+
+} // namespace
+
+ToolBoxObject::ToolBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : ContainerObject(context, cls, subType),
+      mDefaultTabFgColor(QApplication::palette().color(QPalette::Active, QPalette::Text)),
+      mDefaultTabBgColor(QApplication::palette().color(QPalette::Active, QPalette::Window)) {
+    mToolBox = new QToolBox(nullptr, Qt::WindowFlags());
+    setWidget(mToolBox);
+    const Handle::Id id = handleId();
+    QObject::connect(
+        mToolBox, &QToolBox::currentChanged, mToolBox,
+        [id](int) {
+            const Reference::Local<ToolBoxObject> box(id);
+            if (!box)
+                return;
+            const ActorContextScope scope = box->context().enter();
+            if (scope)
+                box->currentChanged();
+        },
+        Qt::DirectConnection);
+    clear();
+}
+
+ToolBoxObject::~ToolBoxObject() = default;
+
+const ClassSpec& ToolBoxObject::spec() {
+    using namespace ConnectionRule;
+    constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
+    const qname_t page = className(u"JEX::Common::UI::ToolBoxForm");
+    const qname_t window = className(u"JEX::Common::UI::WindowObject");
+    static const ClassSpec spec(
+        ApiInfo::hidden(5), className(u"JEX::Common::UI::ToolBox"), className(u"JEX::Common::UI::ContainerObject"),
+        {}, ClassFeature::Cloneable, {},
+        {ChildrenRuleSet(Condition(), {Rule(page), Rule(window),
+                                       Rule(className(u"JEX::Common::UI::DisplayObject"), Type::NotInstanceOf)})},
+        {}, {}, {},
+        {
+            declareProperty(ApiInfo(5), u"value", RW, u"int"),
+            declareProperty(ApiInfo(5), u"tabFgColor", RWU, u"Color"),
+            declareProperty(ApiInfo(5), u"tabBgColor", RWU, u"Brush"),
+            declareProperty(ApiInfo(5), u"tabBorder", RWU, u"Border"),
+            declareProperty(ApiInfo(5), u"count", PropertyModifier::Readable, u"int"),
+        },
+        {declareMethod(ApiInfo(5), u"getForm", MethodModifier::Constant, signature(u"_ref?(int index)"))}, {},
+        symbol_t(),
+        {
+            {className(u"ide.placeable"), std::any(true)},
+            {className(u"ide.child.allow"), std::any(std::vector<qname_t>{page, window})},
+            {className(u"ide.child.classname"), std::any(string_t(u"JEX::Common::UI::ToolBoxForm"))},
+            {className(u"ide.child.objectname"), std::any(string_t(u"form"))},
+            {className(u"ide.child.isarray"), std::any(false)},
+            {className(u"ide.child.count"), std::any(std::int32_t(1))},
+            {className(u"ide.child.move.allow"), std::any(false)},
+            {className(u"ide.child.resize.allow"), std::any(false)},
+        });
+    return spec;
+}
+
+std::unique_ptr<Class> ToolBoxObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& subType) {
+            return Reference::Local<IJEXObject>(Reference::Local<ToolBoxObject>::make(c, k, subType));
+        },
+        {});
+    constexpr NodeType N = NodeType::Normal;
+    const auto of = [](IJEXObject* object) -> ToolBoxObject& { return *static_cast<ToolBoxObject*>(object); };
+    cls->registerMemberProperty(
+        sym(u"value"), 5, [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).mValue)); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setValue(v.toInteger(), true); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"tabFgColor"), 5,
+        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).mTabFgColor)); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setTabFgColor(ColorObject::convertToQColor(v), true); },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"tabBgColor"), 5,
+        [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).mTabBgColor)); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setTabBgColor(BrushObject::convertToQBrush(v), true); },
+        TypeInfo::Unspecified(), N);
+    // A Border object, else a primitive as a border kind.
+    cls->registerMemberProperty(
+        sym(u"tabBorder"), 5,
+        [of](IJEXObject* o) { return Variant(BorderObject::fromBorderInfo(o->context(), of(o).mTabBorder)); },
+        [of](IJEXObject* o, Variant&& v) {
+            BorderInfo border;
+            std::int64_t kind = 0;
+            if (!DisplayObject::variantToBorder(*o, sym(u"tabBorder"), v, &border, &kind)) {
+                // Headers have no border of their own to keep.
+                if (kind == DisplayObject::kBorderStandard)
+                    throw exceptions::SYS::PropertyAccess_OutOfRange(o->cls().name(), sym(u"tabBorder"));
+                border = DisplayObject::borderTypeToBorderInfo(o->context(), kind);
+            }
+            of(o).setTabBorder(border, true);
+        },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"count"), 5,
+        [of](IJEXObject* o) {
+            const ToolBoxObject& box = of(o);
+            return Variant(Primitive::Integer(box.mToolBox ? box.mToolBox->count() : 0));
+        },
+        {}, TypeInfo::Integer(false), N);
+    cls->registerMemberMethod(
+        sym(u"getForm"), 5,
+        [of](IJEXObject* o, std::vector<Variant>&& args) {
+            const Reference::Local<ToolBoxFormObject> page = of(o).pageOfSection(args[0].toInteger());
+            return page ? Variant(Reference::Local<IJEXObject>(page)) : Variant(Reference::Local<IJEXObject>());
+        },
+        N, -1);
+    return cls;
+}
+
+// --- pages ---
+
+void ToolBoxObject::addWidget(DisplayObject& child) {
+    ContainerObject::addWidget(child);
+    auto* page = dynamic_cast<ToolBoxFormObject*>(&child);
+    JEX_ASSERT_X(page, "childForm");
+    QWidget* childWidget = page->widget();
+    JEX_ASSERT_X(childWidget, "childWidget");
+    if (page->insertIndex() != -1) {
+        mToolBox->insertItem(int(page->insertIndex()), childWidget, QIcon(), page->title());
+        page->setInsertIndex(-1);
+    } else {
+        mToolBox->addItem(childWidget, QIcon(), page->title());
+    }
+}
+
+void ToolBoxObject::removeWidget(DisplayObject& child) {
+    auto* page = dynamic_cast<ToolBoxFormObject*>(&child);
+    JEX_ASSERT_X(page, "childForm");
+    QWidget* childWidget = page->widget();
+    JEX_ASSERT_X(childWidget, "childWidget");
+    childWidget->setParent(nullptr);
+    if (const std::int64_t index = getIndex(*page); index >= 0)
+        mToolBox->removeItem(int(index));
+    ContainerObject::removeWidget(child);
+}
+
+std::int64_t ToolBoxObject::getIndex(const DisplayObject& page) const {
+    JEX_ASSERT_X(dynamic_cast<const ToolBoxFormObject*>(&page), "childForm");
+    QWidget* childWidget = page.widget();
+    JEX_ASSERT_X(childWidget, "childWidget");
+    return mToolBox ? mToolBox->indexOf(childWidget) : -1;
+}
+
+bool ToolBoxObject::isSelected(const DisplayObject& page) const {
+    return mToolBox && getIndex(page) == mToolBox->currentIndex();
+}
+
+QRect ToolBoxObject::contentsRect() const {
+    return mToolBox ? mToolBox->contentsRect() : QRect();
+}
+
+Reference::Local<ToolBoxFormObject> ToolBoxObject::pageOfSection(std::int64_t index) const {
+    QWidget* section =
+        mToolBox && index >= 0 && index < mToolBox->count() ? mToolBox->widget(int(index)) : nullptr;
+    if (!section)
+        return {};
+    std::vector<Handle::Id> found;
+    forEachDisplayChild([&](DisplayObject& child) {
+        if (dynamic_cast<ToolBoxFormObject*>(&child) && child.widget() == section)
+            found.push_back(child.handleId());
+    });
+    JEX_ASSERT_X(found.size() <= 1, "children.size() <= 1");
+    return found.empty() ? Reference::Local<ToolBoxFormObject>() : Reference::Local<ToolBoxFormObject>(found.front());
+}
+
+void ToolBoxObject::updateTab(ToolBoxFormObject& page) {
+    if (!mToolBox)
+        return;
+    const std::int64_t index = getIndex(page);
+    const QSignalBlocker blocker(mToolBox);
+    if (page.getSelected() && index != mToolBox->currentIndex()) {
+        // The page of the section that closes is no longer the selected one.
+        setChildSelected(mToolBox->currentIndex(), false);
+        mToolBox->setCurrentIndex(int(index));
+    } else if (!page.getSelected() && index == mToolBox->currentIndex())
+        mToolBox->setCurrentIndex(-1);
+    page.setSelected(index == mToolBox->currentIndex());
+    if (index >= 0) {
+        mToolBox->setItemText(int(index), page.title());
+        mToolBox->setItemIcon(int(index), page.getIcon());
+        mToolBox->setItemToolTip(int(index), page.toolTip());
+    }
+}
+
+// --- the open section ---
+
+void ToolBoxObject::setChildSelected(std::int64_t index, bool selected) {
+    if (const Reference::Local<ToolBoxFormObject> page = pageOfSection(index))
+        page->setSelected(selected);
+}
+
+// The same index can be a new section: the one after a removed open section.
+void ToolBoxObject::currentChanged() {
+    if (!mToolBox)
+        return;
+    const std::int64_t index = mToolBox->currentIndex();
+    const Reference::Local<ToolBoxFormObject> page = pageOfSection(index);
+    if (index != mValue || (page && !page->getSelected()))
+        setValue(index, false);
+}
+
+void ToolBoxObject::setValue(std::int64_t index, bool sync) {
+    // A value the script set and the sync has not applied wins over the widget's change.
+    if (!sync && mSyncValue)
+        return;
+    const std::int64_t old = mValue;
+    if (isBeforeFirstSync()) {
+        mValue = index;
+    } else {
+        const int count = mToolBox ? mToolBox->count() : 0;
+        for (int k = 0; k < count; ++k)
+            if (k != index)
+                setChildSelected(k, false);
+        mValue = index;
+        if (sync) {
+            mSyncValue = true;
+            regSync();
+        }
+        setChildSelected(mValue, true);
+    }
+    afterValueChange();
+    if (index != old)
+        notifyChange(sym(u"value"));
+}
+
+void ToolBoxObject::afterValueChange() {
+    if (const Reference::Local<ToolBoxFormObject> page = pageOfSection(mValue))
+        page->recalcPageSize(false);
+    if (ContainerObject* top = getTopLevelWidget())
+        top->requestRebuildTabOrder();
+}
+
+void ToolBoxObject::updateValue() {
+    mSyncValue = false;
+    if (mValue < 0 || !mToolBox || mToolBox->currentIndex() == mValue)
+        return;
+    if (mValue < mToolBox->count()) {
+        setChildSelected(mToolBox->currentIndex(), false);
+        mToolBox->setCurrentIndex(int(mValue));
+        setChildSelected(mValue, true);
+    } else {
+        mValue = mToolBox->currentIndex();
+    }
+    afterValueChange();
+}
+
+// --- the headers ---
+
+void ToolBoxObject::setTabFgColor(const QColor& colour, bool update) {
+    mTabFgColor = colour;
+    mTabFgColorStyle = QStringLiteral("color: ") + colour.name(QColor::HexArgb) + QStringLiteral("; ");
+    if (update)
+        updateStyleSheet();
+}
+
+void ToolBoxObject::setTabBgColor(const QBrush& brush, bool update) {
+    mTabBgColor = brush;
+    auto [style, file] = brushToStyleSheet(brush);
+    mTabBgColorStyle = std::move(style);
+    mTabBgTextureFile = std::move(file);
+    if (update)
+        updateStyleSheet();
+}
+
+void ToolBoxObject::setTabBorder(const BorderInfo& border, bool update) {
+    mTabBorder = border;
+    mTabBorderStyle = borderInfoToStyleSheet(border);
+    if (update)
+        updateStyleSheet();
+}
+
+QString ToolBoxObject::optionalStyle() const {
+    const QString rules = ContainerObject::optionalStyle() + mTabFgColorStyle + mTabBgColorStyle + mTabBorderStyle;
+    if (rules.isEmpty())
+        return rules;
+    return QStringLiteral(" QToolBox::tab {") + rules + QStringLiteral("} ");
+}
+
+// --- life ---
+
+void ToolBoxObject::clear() {
+    setValue(-1, true);
+    setTabFgColor(mDefaultTabFgColor, false);
+    setTabBgColor(QBrush(mDefaultTabBgColor), false);
+    setTabBorder(borderTypeToBorderInfo(context(), kToolBoxDefaultBorder), false);
+    regSync();
+    updateStyleSheet();
+}
+
+void ToolBoxObject::onSyncing(bool& heavy) {
+    ContainerObject::onSyncing(heavy);
+    if (mSyncValue)
+        updateValue();
+}
+
+void ToolBoxObject::onCloning(IJEXObject& clone) const {
+    ContainerObject::onCloning(clone);
+    auto& target = dynamic_cast<ToolBoxObject&>(clone);
+    target.setValue(mValue, true);
+    target.setTabFgColor(mTabFgColor, false);
+    target.setTabBgColor(mTabBgColor, false);
+    target.setTabBorder(mTabBorder, false);
+    target.regSync();
+}
+
+} // namespace jex::objects::ui
