@@ -28,7 +28,7 @@ namespace jex::objects::ui {
 using namespace constants;
 
 TabFrameObject::TabFrameObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : ContainerObject(context, cls, subType) {
+    : PagedFrameObject(context, cls, subType) {
     mTabBar = new QJEXTabBarObject(nullptr);
     mTabBar->setObjectName(QStringLiteral("jex-tabbar"));
     mTabWidget = new QJEXTabWidgetObject(mTabBar);
@@ -177,20 +177,7 @@ std::unique_ptr<Class> TabFrameObject::makeClass(ActorContext& context) {
             frame.regSyncUpdate();
         },
         TypeInfo::Boolean(false), N);
-    cls->registerMemberProperty(
-        sym(u"count"), 1,
-        [of](IJEXObject* o) {
-            const TabFrameObject& frame = of(o);
-            return Variant(Primitive::Integer(frame.mTabWidget ? frame.mTabWidget->count() : 0));
-        },
-        {}, TypeInfo::Integer(false), N);
-    cls->registerMemberMethod(
-        sym(u"getForm"), 1,
-        [of](IJEXObject* o, std::vector<Variant>&& args) {
-            const Reference::Local<TabFormObject> page = of(o).pageOfTab(args[0].toInteger());
-            return page ? Variant(Reference::Local<IJEXObject>(page)) : Variant(Reference::Local<IJEXObject>());
-        },
-        N, -1);
+    registerPageMembers(*cls, 1);
     return cls;
 }
 
@@ -203,7 +190,7 @@ bool TabFrameObject::hasPages() const {
 }
 
 void TabFrameObject::addWidget(DisplayObject& child) {
-    ContainerObject::addWidget(child);
+    PagedFrameObject::addWidget(child);
     auto* page = dynamic_cast<TabFormObject*>(&child);
     JEX_ASSERT_X(page, "childForm");
     QWidget* childWidget = page->widget();
@@ -227,7 +214,7 @@ void TabFrameObject::removeWidget(DisplayObject& child) {
     childWidget->setParent(nullptr);
     if (const std::int64_t index = getIndex(*page); index >= 0)
         mTabWidget->removeTab(int(index));
-    ContainerObject::removeWidget(child);
+    PagedFrameObject::removeWidget(child);
 }
 
 std::int64_t TabFrameObject::getIndex(const DisplayObject& page) const {
@@ -241,17 +228,12 @@ bool TabFrameObject::isSelected(const DisplayObject& page) const {
     return mTabWidget && getIndex(page) == mTabWidget->currentIndex();
 }
 
-Reference::Local<TabFormObject> TabFrameObject::pageOfTab(std::int64_t index) const {
-    QWidget* tab = mTabWidget && index >= 0 && index < mTabWidget->count() ? mTabWidget->widget(int(index)) : nullptr;
-    if (!tab)
-        return {};
-    std::vector<Handle::Id> found;
-    forEachDisplayChild([&](DisplayObject& child) {
-        if (dynamic_cast<TabFormObject*>(&child) && child.widget() == tab)
-            found.push_back(child.handleId());
-    });
-    JEX_ASSERT_X(found.size() <= 1, "children.size() <= 1");
-    return found.empty() ? Reference::Local<TabFormObject>() : Reference::Local<TabFormObject>(found.front());
+int TabFrameObject::pageCount() const {
+    return mTabWidget ? mTabWidget->count() : 0;
+}
+
+QWidget* TabFrameObject::pageWidget(int index) const {
+    return mTabWidget ? mTabWidget->widget(index) : nullptr;
 }
 
 QRect TabFrameObject::contentsRect() const {
@@ -268,48 +250,18 @@ QRect TabFrameObject::contentsRect() const {
 
 // --- the current page ---
 
-void TabFrameObject::setChildSelected(std::int64_t index, bool selected) {
-    if (const Reference::Local<TabFormObject> page = pageOfTab(index))
-        page->setSelected(selected);
-}
-
 void TabFrameObject::setValueAndChildSelected(std::int64_t index) {
     if (index != mValue)
         setValue(index, true);
 }
 
-void TabFrameObject::setValue(std::int64_t index, bool notify) {
-    // A value the script set and the sync has not applied wins over the widget's change.
-    if (!notify && mValuePending)
+void TabFrameObject::onValueSet(SelectablePageFormObject* page) {
+    if (!mFocusWasInside)
         return;
-    const std::int64_t old = mValue;
-    if (isBeforeFirstSync()) {
-        mValue = index;
-    } else {
-        const int tabs = mTabBar ? mTabBar->count() : 0;
-        for (int i = 0; i < tabs; ++i)
-            if (i != index)
-                setChildSelected(i, false);
-        mValue = index;
-        if (notify) {
-            mValuePending = true;
-            regSync();
-        }
-        setChildSelected(mValue, true);
-    }
-    const Reference::Local<TabFormObject> page = pageOfTab(mValue);
+    mFocusWasInside = false;
     if (page)
-        page->recalcPageSize(false);
-    if (mFocusWasInside) {
-        mFocusWasInside = false;
-        if (page)
-            if (QWidget* first = page->firstTabOrder())
-                first->setFocus();
-    }
-    if (ContainerObject* top = getTopLevelWidget())
-        top->requestRebuildTabOrder();
-    if (index != old)
-        notifyChange(sym(u"value"));
+        if (QWidget* first = page->firstTabOrder())
+            first->setFocus();
 }
 
 void TabFrameObject::updateValue() {
@@ -323,10 +275,7 @@ void TabFrameObject::updateValue() {
         } else {
             mValue = mTabWidget->currentIndex();
         }
-        if (const Reference::Local<TabFormObject> page = pageOfTab(mValue))
-            page->recalcPageSize(false);
-        if (ContainerObject* top = getTopLevelWidget())
-            top->requestRebuildTabOrder();
+        afterValueChange();
     }
 }
 
@@ -371,7 +320,7 @@ void TabFrameObject::updateTabMain(TabFormObject& page) {
         int visibleCount = 0;
         std::int64_t firstVisible = -1, firstVisibleFrom = -1;
         for (int i = 0; i < tabs; ++i) {
-            const Reference::Local<TabFormObject> other = pageOfTab(i);
+            const Reference::Local<SelectablePageFormObject> other = pageAt(i);
             if (!other || !other->isVisible())
                 continue;
             ++visibleCount;
@@ -531,7 +480,7 @@ void TabFrameObject::clear() {
 }
 
 void TabFrameObject::onInstancing() {
-    ContainerObject::onInstancing();
+    PagedFrameObject::onInstancing();
     if (QEventFilter* filter = eventFilter())
         filter->addFilteringChild(mTabBar);
 }
@@ -539,11 +488,11 @@ void TabFrameObject::onInstancing() {
 void TabFrameObject::onDestroying() {
     if (QEventFilter* filter = eventFilter())
         filter->removeFilteringChild(mTabBar);
-    ContainerObject::onDestroying();
+    PagedFrameObject::onDestroying();
 }
 
 void TabFrameObject::onSyncing(bool& heavy) {
-    ContainerObject::onSyncing(heavy);
+    PagedFrameObject::onSyncing(heavy);
     if (!mTabWidget)
         return;
     if (mValuePending)
@@ -566,7 +515,7 @@ void TabFrameObject::onSyncing(bool& heavy) {
     int visibleCount = 0;
     std::int64_t first = -1, chosen = -1;
     for (int i = 0; i < mTabWidget->count(); ++i) {
-        const Reference::Local<TabFormObject> page = pageOfTab(i);
+        const Reference::Local<SelectablePageFormObject> page = pageAt(i);
         if (!page || !page->isVisible())
             continue;
         ++visibleCount;
@@ -625,7 +574,7 @@ void TabFrameObject::activate() {
 }
 
 void TabFrameObject::onCloning(IJEXObject& clone) const {
-    ContainerObject::onCloning(clone);
+    PagedFrameObject::onCloning(clone);
     auto& target = dynamic_cast<TabFrameObject&>(clone);
     target.setValue(mValue, true);
     target.mArrangement = mArrangement;

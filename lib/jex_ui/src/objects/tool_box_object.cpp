@@ -31,7 +31,7 @@ constexpr std::int64_t kToolBoxDefaultBorder = 1; // BORDER_RISED
 } // namespace
 
 ToolBoxObject::ToolBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : ContainerObject(context, cls, subType),
+    : PagedFrameObject(context, cls, subType),
       mDefaultTabFgColor(QApplication::palette().color(QPalette::Active, QPalette::Text)),
       mDefaultTabBgColor(QApplication::palette().color(QPalette::Active, QPalette::Window)) {
     mToolBox = new QToolBox(nullptr, Qt::WindowFlags());
@@ -125,27 +125,14 @@ std::unique_ptr<Class> ToolBoxObject::makeClass(ActorContext& context) {
             of(o).setTabBorder(border, true);
         },
         TypeInfo::Unspecified(), N);
-    cls->registerMemberProperty(
-        sym(u"count"), 5,
-        [of](IJEXObject* o) {
-            const ToolBoxObject& box = of(o);
-            return Variant(Primitive::Integer(box.mToolBox ? box.mToolBox->count() : 0));
-        },
-        {}, TypeInfo::Integer(false), N);
-    cls->registerMemberMethod(
-        sym(u"getForm"), 5,
-        [of](IJEXObject* o, std::vector<Variant>&& args) {
-            const Reference::Local<ToolBoxFormObject> page = of(o).pageOfSection(args[0].toInteger());
-            return page ? Variant(Reference::Local<IJEXObject>(page)) : Variant(Reference::Local<IJEXObject>());
-        },
-        N, -1);
+    registerPageMembers(*cls, 5);
     return cls;
 }
 
 // --- pages ---
 
 void ToolBoxObject::addWidget(DisplayObject& child) {
-    ContainerObject::addWidget(child);
+    PagedFrameObject::addWidget(child);
     auto* page = dynamic_cast<ToolBoxFormObject*>(&child);
     JEX_ASSERT_X(page, "childForm");
     QWidget* childWidget = page->widget();
@@ -166,7 +153,7 @@ void ToolBoxObject::removeWidget(DisplayObject& child) {
     childWidget->setParent(nullptr);
     if (const std::int64_t index = getIndex(*page); index >= 0)
         mToolBox->removeItem(int(index));
-    ContainerObject::removeWidget(child);
+    PagedFrameObject::removeWidget(child);
 }
 
 std::int64_t ToolBoxObject::getIndex(const DisplayObject& page) const {
@@ -184,18 +171,12 @@ QRect ToolBoxObject::contentsRect() const {
     return mToolBox ? mToolBox->contentsRect() : QRect();
 }
 
-Reference::Local<ToolBoxFormObject> ToolBoxObject::pageOfSection(std::int64_t index) const {
-    QWidget* section =
-        mToolBox && index >= 0 && index < mToolBox->count() ? mToolBox->widget(int(index)) : nullptr;
-    if (!section)
-        return {};
-    std::vector<Handle::Id> found;
-    forEachDisplayChild([&](DisplayObject& child) {
-        if (dynamic_cast<ToolBoxFormObject*>(&child) && child.widget() == section)
-            found.push_back(child.handleId());
-    });
-    JEX_ASSERT_X(found.size() <= 1, "children.size() <= 1");
-    return found.empty() ? Reference::Local<ToolBoxFormObject>() : Reference::Local<ToolBoxFormObject>(found.front());
+int ToolBoxObject::pageCount() const {
+    return mToolBox ? mToolBox->count() : 0;
+}
+
+QWidget* ToolBoxObject::pageWidget(int index) const {
+    return mToolBox ? mToolBox->widget(index) : nullptr;
 }
 
 void ToolBoxObject::updateTab(ToolBoxFormObject& page) {
@@ -219,54 +200,18 @@ void ToolBoxObject::updateTab(ToolBoxFormObject& page) {
 
 // --- the open section ---
 
-void ToolBoxObject::setChildSelected(std::int64_t index, bool selected) {
-    if (const Reference::Local<ToolBoxFormObject> page = pageOfSection(index))
-        page->setSelected(selected);
-}
-
 // The same index can be a new section: the one after a removed open section.
 void ToolBoxObject::currentChanged() {
     if (!mToolBox)
         return;
     const std::int64_t index = mToolBox->currentIndex();
-    const Reference::Local<ToolBoxFormObject> page = pageOfSection(index);
+    const Reference::Local<SelectablePageFormObject> page = pageAt(index);
     if (index != mValue || (page && !page->getSelected()))
         setValue(index, false);
 }
 
-void ToolBoxObject::setValue(std::int64_t index, bool sync) {
-    // A value the script set and the sync has not applied wins over the widget's change.
-    if (!sync && mSyncValue)
-        return;
-    const std::int64_t old = mValue;
-    if (isBeforeFirstSync()) {
-        mValue = index;
-    } else {
-        const int count = mToolBox ? mToolBox->count() : 0;
-        for (int k = 0; k < count; ++k)
-            if (k != index)
-                setChildSelected(k, false);
-        mValue = index;
-        if (sync) {
-            mSyncValue = true;
-            regSync();
-        }
-        setChildSelected(mValue, true);
-    }
-    afterValueChange();
-    if (index != old)
-        notifyChange(sym(u"value"));
-}
-
-void ToolBoxObject::afterValueChange() {
-    if (const Reference::Local<ToolBoxFormObject> page = pageOfSection(mValue))
-        page->recalcPageSize(false);
-    if (ContainerObject* top = getTopLevelWidget())
-        top->requestRebuildTabOrder();
-}
-
 void ToolBoxObject::updateValue() {
-    mSyncValue = false;
+    mValuePending = false;
     if (mValue < 0 || !mToolBox || mToolBox->currentIndex() == mValue)
         return;
     if (mValue < mToolBox->count()) {
@@ -323,13 +268,13 @@ void ToolBoxObject::clear() {
 }
 
 void ToolBoxObject::onSyncing(bool& heavy) {
-    ContainerObject::onSyncing(heavy);
-    if (mSyncValue)
+    PagedFrameObject::onSyncing(heavy);
+    if (mValuePending)
         updateValue();
 }
 
 void ToolBoxObject::onCloning(IJEXObject& clone) const {
-    ContainerObject::onCloning(clone);
+    PagedFrameObject::onCloning(clone);
     auto& target = dynamic_cast<ToolBoxObject&>(clone);
     target.setValue(mValue, true);
     target.setTabFgColor(mTabFgColor, false);

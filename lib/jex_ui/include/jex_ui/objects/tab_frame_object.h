@@ -5,7 +5,7 @@
 // style, position, arrangement and tab size become the tab bar's style sheet at the next sync;
 // each page's data reaches its tab at the frame's next sync.
 
-#include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/paged_frame_object.h>
 #include <jex_ui/widgets/qjex_tab_bar_object.h>
 #include <jex_ui/widgets/qjex_tab_widget_object.h>
 
@@ -32,7 +32,7 @@ enum TabStyle : std::int64_t { TAB_FLAT = 0, TAB_NONE = 1, TAB_PUSH = 2, TAB_STY
 
 } // namespace constants
 
-class TabFrameObject : public ContainerObject {
+class TabFrameObject : public PagedFrameObject {
 public:
     TabFrameObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~TabFrameObject() override;
@@ -52,12 +52,15 @@ public:
     void regSyncUpdateTab(const TabFormObject& page);
     // The page area inside the tab widget, in widget pixels.
     QRect contentsRect() const;
-    std::int64_t value() const { return mValue; }
     QJEXTabBarObject* tabBar() const { return mTabBar.data(); }
     // The tab bar's style sheet as the settings make it.
     QString tabBarStyleSheet() const;
 
 protected:
+    int pageCount() const override;
+    QWidget* pageWidget(int index) const override;
+    // Focus that was inside the frame when the tab bar announced the change goes to the page.
+    void onValueSet(SelectablePageFormObject* page) override;
     void onInstancing() override;
     void onDestroying() override;
     void onSyncing(bool& heavy) override;
@@ -65,9 +68,6 @@ protected:
 
 private:
     void clear();
-    Reference::Local<TabFormObject> pageOfTab(std::int64_t index) const;
-    void setChildSelected(std::int64_t index, bool selected);
-    void setValue(std::int64_t index, bool notify);
     void updateValue();
     void updateTabMain(TabFormObject& page);
     void updateTabBarStyle();
@@ -84,7 +84,6 @@ private:
     QPointer<QJEXTabBarObject> mTabBar;
     QPointer<QStackedWidget> mStackedWidget;
     QPointer<QTimer> mActivationTimer;
-    std::int64_t mValue = -1;
     std::int64_t mArrangement = 0;
     std::int64_t mTabHeight = 0;
     std::int64_t mTabPosition = 0;
@@ -92,7 +91,6 @@ private:
     QString mTabStyleText;
     std::int64_t mTabWidth = 0;
     bool mTabMovable = false;
-    bool mValuePending = false;
     std::vector<Handle::Id> mPendingTabs;
     bool mNeedUpdate = false;
     bool mActivated = false;

@@ -5,7 +5,7 @@
 // none), mirrored into the pages' "selected"; the headers take a text colour, a background
 // and a border.
 
-#include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/paged_frame_object.h>
 
 #include <QBrush>
 #include <QColor>
@@ -21,7 +21,7 @@ namespace jex::objects::ui {
 
 class ToolBoxFormObject;
 
-class ToolBoxObject : public ContainerObject {
+class ToolBoxObject : public PagedFrameObject {
 public:
     ToolBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~ToolBoxObject() override;
@@ -39,9 +39,10 @@ public:
     void updateTab(ToolBoxFormObject& page);
     // The sections' area, in widget pixels.
     QRect contentsRect() const;
-    std::int64_t value() const { return mValue; }
 
 protected:
+    int pageCount() const override;
+    QWidget* pageWidget(int index) const override;
     void onSyncing(bool& heavy) override;
     void onCloning(IJEXObject& clone) const override;
     // The header rule: text colour, background and border.
@@ -49,11 +50,7 @@ protected:
 
 private:
     void clear();
-    Reference::Local<ToolBoxFormObject> pageOfSection(std::int64_t index) const;
-    void setChildSelected(std::int64_t index, bool selected);
-    void setValue(std::int64_t index, bool sync);
     void updateValue();
-    void afterValueChange();
     void setTabFgColor(const QColor& colour, bool update);
     void setTabBgColor(const QBrush& brush, bool update);
     void setTabBorder(const BorderInfo& border, bool update);
@@ -63,7 +60,6 @@ private:
     QColor mDefaultTabFgColor;
     QColor mDefaultTabBgColor;
     QPointer<QToolBox> mToolBox;
-    std::int64_t mValue = -1;
     QColor mTabFgColor;
     QString mTabFgColorStyle;
     QBrush mTabBgColor;
@@ -71,7 +67,6 @@ private:
     BorderInfo mTabBorder;
     QString mTabBorderStyle;
     std::unique_ptr<QTemporaryFile> mTabBgTextureFile;
-    bool mSyncValue = false;
 
     JEX_CORE_CLASS_GLUE(ToolBoxObject)
 };
