@@ -250,5 +250,45 @@ TEST(TabBars, HiddenTabsAreEmptyAndAnnouncementsSkipDisabledTabs) {
     EXPECT_EQ(bar.tabExtra(3), nullptr);
 }
 
+// The style sheets the bar sets while painting its tabs in their colours lay nothing out
+// again and ask for no further paint.
+TEST(TabBars, PaintingTabsInTheirColoursSettles) {
+    QJEXTabBarObject bar;
+    for (const char* text : {"a", "b", "c"})
+        bar.addTab(QString::fromLatin1(text));
+    bar.tabExtra(0)->background = QColor(Qt::red);
+    bar.tabExtra(1)->background = QColor(0, 0, 255, 0);
+    bar.setStyleSheet(QStringLiteral(" QTabBar::tab {padding: 1px;} "));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar.installEventFilter(&counter);
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QTest::qWait(20);
+    ASSERT_GT(counter.paints, 0);
+    const QRect first = bar.tabRect(0);
+    counter.paints = 0;
+    QTest::qWait(50);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(bar.tabRect(0), first);
+    EXPECT_EQ(bar.styleSheet(), QStringLiteral(" QTabBar::tab {padding: 1px;} "));
+    // What a paint draws: the red tab in red, the transparent one like a tab without colour.
+    const QImage image = bar.grab().toImage();
+    const auto share = [&image](const QRect& rect, const QColor& colour) {
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                count += image.pixelColor(x, y) == colour;
+        return double(count) / (rect.width() * rect.height());
+    };
+    EXPECT_GT(share(bar.tabRect(0), QColor(Qt::red)), 0.5);
+    EXPECT_EQ(share(bar.tabRect(1), QColor(0, 0, 255)), 0.0);
+}
+
 } // namespace
 } // namespace jex::test
