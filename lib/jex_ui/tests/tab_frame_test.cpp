@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace jex::test {
 namespace {
@@ -199,6 +200,12 @@ TEST_F(TabFrames, OnlyTheCurrentPageIsATabStop) {
     EXPECT_TRUE(dynamic_cast<TabFormObject&>(*copy).getSelected());
 }
 
+TEST_F(TabFrames, AClonedFrameKeepsItsTabsMovable) {
+    make("tabMovable = true;", "TabForm a;");
+    const Reference::Local<IJEXObject> copy = frame().clone();
+    EXPECT_TRUE(qobject_cast<QTabWidget*>(dynamic_cast<TabFrameObject&>(*copy).widget())->isMovable());
+}
+
 TEST_F(TabFrames, PagesStayOpaque) {
     make("", "TabForm a;");
     run("f.t.a.opacity = 0.5;\n");
@@ -241,6 +248,21 @@ TEST(TabBars, HiddenTabsAreEmptyAndAnnouncementsSkipDisabledTabs) {
     QCoreApplication::sendEvent(&bar, &right);
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.takeFirst().at(0).toInt(), 3);
+    // A press on another tab announces it, on the current tab nothing; the wheel up on the
+    // first tab finds nothing before it.
+    bar.show();
+    ASSERT_EQ(bar.currentIndex(), 3);
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(0).center());
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(0).center());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 0);
+    EXPECT_EQ(bar.currentIndex(), 0);
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(0).center());
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, bar.tabRect(0).center());
+    QWheelEvent up(QPointF(5, 5), QPointF(bar.mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&bar, &up);
+    EXPECT_EQ(spy.count(), 0);
     // Records follow their tabs.
     bar.tabExtra(0)->background = QColor(Qt::red);
     bar.moveTab(0, 3);

@@ -23,6 +23,21 @@ void PagedFrameObject::registerPageMembers(Class& cls, ApiVersion since) {
         NodeType::Normal, -1);
 }
 
+std::int64_t PagedFrameObject::getIndex(const DisplayObject& page) const {
+    JEX_ASSERT_X(isOwnPage(page), "childForm");
+    QWidget* childWidget = page.widget();
+    JEX_ASSERT_X(childWidget, "childWidget");
+    return indexOfPageWidget(childWidget);
+}
+
+void PagedFrameObject::removeWidget(DisplayObject& child) {
+    const std::int64_t index = getIndex(child);
+    child.widget()->setParent(nullptr);
+    if (index >= 0)
+        removePageAt(int(index));
+    ContainerObject::removeWidget(child);
+}
+
 Reference::Local<SelectablePageFormObject> PagedFrameObject::pageAt(std::int64_t index) const {
     QWidget* page = index >= 0 && index < pageCount() ? pageWidget(int(index)) : nullptr;
     if (!page)

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QStyleOptionTabWidgetFrame>
 #include <QTimer>
 
 #include <any>
@@ -206,26 +205,16 @@ void TabFrameObject::addWidget(DisplayObject& child) {
             mStackedWidget->widget(i)->setGeometry(mStackedWidget->contentsRect());
 }
 
-void TabFrameObject::removeWidget(DisplayObject& child) {
-    auto* page = dynamic_cast<TabFormObject*>(&child);
-    JEX_ASSERT_X(page, "childForm");
-    QWidget* childWidget = page->widget();
-    JEX_ASSERT_X(childWidget, "childWidget");
-    childWidget->setParent(nullptr);
-    if (const std::int64_t index = getIndex(*page); index >= 0)
-        mTabWidget->removeTab(int(index));
-    PagedFrameObject::removeWidget(child);
+int TabFrameObject::indexOfPageWidget(QWidget* widget) const {
+    return mTabWidget ? mTabWidget->indexOf(widget) : -1;
 }
 
-std::int64_t TabFrameObject::getIndex(const DisplayObject& page) const {
-    JEX_ASSERT_X(dynamic_cast<const TabFormObject*>(&page), "childForm");
-    QWidget* childWidget = page.widget();
-    JEX_ASSERT_X(childWidget, "childWidget");
-    return mTabWidget ? mTabWidget->indexOf(childWidget) : -1;
+void TabFrameObject::removePageAt(int index) {
+    mTabWidget->removeTab(index);
 }
 
-bool TabFrameObject::isSelected(const DisplayObject& page) const {
-    return mTabWidget && getIndex(page) == mTabWidget->currentIndex();
+bool TabFrameObject::isOwnPage(const DisplayObject& child) const {
+    return dynamic_cast<const TabFormObject*>(&child);
 }
 
 int TabFrameObject::pageCount() const {
@@ -234,18 +223,6 @@ int TabFrameObject::pageCount() const {
 
 QWidget* TabFrameObject::pageWidget(int index) const {
     return mTabWidget ? mTabWidget->widget(index) : nullptr;
-}
-
-QRect TabFrameObject::contentsRect() const {
-    JEX_ASSERT_X(mTabWidget, "tabWidget");
-    QStyleOptionTabWidgetFrame option;
-    option.initFrom(mTabWidget);
-    option.shape = mTabBar ? mTabBar->shape() : QTabBar::RoundedNorth;
-    option.tabBarSize = mTabBar ? mTabBar->sizeHint() : QSize();
-    option.rightCornerWidgetSize = QSize();
-    option.leftCornerWidgetSize = QSize();
-    option.lineWidth = mTabWidget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, mTabWidget);
-    return mTabWidget->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, mTabWidget);
 }
 
 // --- the current page ---

@@ -145,30 +145,16 @@ void ToolBoxObject::addWidget(DisplayObject& child) {
     }
 }
 
-void ToolBoxObject::removeWidget(DisplayObject& child) {
-    auto* page = dynamic_cast<ToolBoxFormObject*>(&child);
-    JEX_ASSERT_X(page, "childForm");
-    QWidget* childWidget = page->widget();
-    JEX_ASSERT_X(childWidget, "childWidget");
-    childWidget->setParent(nullptr);
-    if (const std::int64_t index = getIndex(*page); index >= 0)
-        mToolBox->removeItem(int(index));
-    PagedFrameObject::removeWidget(child);
+int ToolBoxObject::indexOfPageWidget(QWidget* widget) const {
+    return mToolBox ? mToolBox->indexOf(widget) : -1;
 }
 
-std::int64_t ToolBoxObject::getIndex(const DisplayObject& page) const {
-    JEX_ASSERT_X(dynamic_cast<const ToolBoxFormObject*>(&page), "childForm");
-    QWidget* childWidget = page.widget();
-    JEX_ASSERT_X(childWidget, "childWidget");
-    return mToolBox ? mToolBox->indexOf(childWidget) : -1;
+void ToolBoxObject::removePageAt(int index) {
+    mToolBox->removeItem(index);
 }
 
-bool ToolBoxObject::isSelected(const DisplayObject& page) const {
-    return mToolBox && getIndex(page) == mToolBox->currentIndex();
-}
-
-QRect ToolBoxObject::contentsRect() const {
-    return mToolBox ? mToolBox->contentsRect() : QRect();
+bool ToolBoxObject::isOwnPage(const DisplayObject& child) const {
+    return dynamic_cast<const ToolBoxFormObject*>(&child);
 }
 
 int ToolBoxObject::pageCount() const {

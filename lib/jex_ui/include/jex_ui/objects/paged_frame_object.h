@@ -17,13 +17,22 @@ public:
     ~PagedFrameObject() override;
 
     std::int64_t value() const { return mValue; }
+    // The index of a page; -1 while its widget has no place in the frame's widget.
+    std::int64_t getIndex(const DisplayObject& page) const;
+    // The page's widget leaves the frame's widget.
+    void removeWidget(DisplayObject& child) override;
 
 protected:
     using ContainerObject::ContainerObject;
 
-    // The widget's pages: how many, and the page widget at an index (null outside).
+    // The widget's pages: how many, the page widget at an index (null outside), the index of
+    // a page widget (-1 for none), and the removal of a page.
     virtual int pageCount() const = 0;
     virtual QWidget* pageWidget(int index) const = 0;
+    virtual int indexOfPageWidget(QWidget* widget) const = 0;
+    virtual void removePageAt(int index) = 0;
+    // Whether the child is a page of this frame's kind.
+    virtual bool isOwnPage(const DisplayObject& child) const = 0;
     // After a new value, before the top-level container is asked for a new tab order.
     virtual void onValueSet(SelectablePageFormObject*) {}
 

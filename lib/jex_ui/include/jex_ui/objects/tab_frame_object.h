@@ -10,7 +10,6 @@
 #include <jex_ui/widgets/qjex_tab_widget_object.h>
 
 #include <QPointer>
-#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -41,24 +40,19 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     void addWidget(DisplayObject& child) override;
-    void removeWidget(DisplayObject& child) override;
 
-    // The tab index of a page; -1 while it has no tab.
-    std::int64_t getIndex(const DisplayObject& page) const;
-    bool isSelected(const DisplayObject& page) const;
     // A page selected by a script becomes the value at once and the current tab at the sync.
     void setValueAndChildSelected(std::int64_t index);
     // The page's tab is refreshed at the next sync (after the first).
     void regSyncUpdateTab(const TabFormObject& page);
-    // The page area inside the tab widget, in widget pixels.
-    QRect contentsRect() const;
     QJEXTabBarObject* tabBar() const { return mTabBar.data(); }
-    // The tab bar's style sheet as the settings make it.
-    QString tabBarStyleSheet() const;
 
 protected:
     int pageCount() const override;
     QWidget* pageWidget(int index) const override;
+    int indexOfPageWidget(QWidget* widget) const override;
+    void removePageAt(int index) override;
+    bool isOwnPage(const DisplayObject& child) const override;
     // Focus that was inside the frame when the tab bar announced the change goes to the page.
     void onValueSet(SelectablePageFormObject* page) override;
     void onInstancing() override;
@@ -70,6 +64,8 @@ private:
     void clear();
     void updateValue();
     void updateTabMain(TabFormObject& page);
+    // The tab bar's style sheet as the settings make it.
+    QString tabBarStyleSheet() const;
     void updateTabBarStyle();
     void regSyncUpdate();
     void setTabStyle(const QString& text);

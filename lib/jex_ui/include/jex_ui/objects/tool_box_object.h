@@ -10,7 +10,6 @@
 #include <QBrush>
 #include <QColor>
 #include <QPointer>
-#include <QRect>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -30,19 +29,16 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     void addWidget(DisplayObject& child) override;
-    void removeWidget(DisplayObject& child) override;
 
-    // The section index of a page; -1 while no section holds it.
-    std::int64_t getIndex(const DisplayObject& page) const;
-    bool isSelected(const DisplayObject& page) const;
     // A page's data reaches its section: selection both ways, header text, icon and tool tip.
     void updateTab(ToolBoxFormObject& page);
-    // The sections' area, in widget pixels.
-    QRect contentsRect() const;
 
 protected:
     int pageCount() const override;
     QWidget* pageWidget(int index) const override;
+    int indexOfPageWidget(QWidget* widget) const override;
+    void removePageAt(int index) override;
+    bool isOwnPage(const DisplayObject& child) const override;
     void onSyncing(bool& heavy) override;
     void onCloning(IJEXObject& clone) const override;
     // The header rule: text colour, background and border.
