@@ -14,6 +14,9 @@
 #include <jex_ui/widgets/qjex_label_object.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/qresize_event_filter.h>
+#include <jex_ui/widgets/qjex_tab_bar_object.h>
+#include <jex_ui/widgets/qjex_tab_widget_object.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
 #include <jex_ui/widgets/input_mode.h>
 
@@ -122,6 +125,17 @@ const ContractCase kClasses[] = {
     {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
     {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
     {&QJEXLabelObject::staticMetaObject, "jex::objects::ui::QJEXLabelObject", "QLabel", {}, {}},
+    {&QResizeEventFilter::staticMetaObject, "jex::objects::ui::QResizeEventFilter", "QObject", {"signal resized()"}, {}},
+    {&QJEXTabBarObject::staticMetaObject,
+     "jex::objects::ui::QJEXTabBarObject",
+     "QTabBar",
+     {"signal currentChanging(int)", "slot moveTabExtra(int,int)"},
+     {}},
+    {&QJEXTabWidgetObject::staticMetaObject,
+     "jex::objects::ui::QJEXTabWidgetObject",
+     "QTabWidget",
+     {"signal delayedCurrentChanged(int)", "slot slotDelayedCurrentChanged(int)"},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

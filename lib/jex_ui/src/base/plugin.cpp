@@ -31,6 +31,12 @@
 #include <jex_ui/objects/progress_bar_object.h>
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/objects/slider_object.h>
+#include <jex_ui/objects/splitter_form_object.h>
+#include <jex_ui/objects/splitter_frame_object.h>
+#include <jex_ui/objects/tab_form_object.h>
+#include <jex_ui/objects/tab_frame_object.h>
+#include <jex_ui/objects/tool_box_form_object.h>
+#include <jex_ui/objects/tool_box_object.h>
 #include <jex_ui/objects/window_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -68,7 +74,13 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
+    JEX_UI_REGISTER_CLASS(SplitterFrameObject);
+    JEX_UI_REGISTER_CLASS(SplitterFormObject);
+    JEX_UI_REGISTER_CLASS(TabFrameObject);
+    JEX_UI_REGISTER_CLASS(TabFormObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
+    JEX_UI_REGISTER_CLASS(ToolBoxObject);
+    JEX_UI_REGISTER_CLASS(ToolBoxFormObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);

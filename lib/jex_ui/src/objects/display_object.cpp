@@ -706,7 +706,7 @@ void DisplayObject::onSyncingAll() {
         mWidget->setEnabled(mActive);
         // A top-level window shows with or without a parent widget.
         if (mVisible && (mWidget->parentWidget() || flagged(cls().features() & ClassFeature::TopLevelWidget)))
-            mWidget->show();
+            onRequestShow();
         else
             onRequestHide();
     }

@@ -271,14 +271,12 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"border"), 1, [of](IJEXObject* o) { return Variant(BorderObject::fromBorderInfo(o->context(), of(o).border())); },
         [of](IJEXObject* o, Variant&& v) {
-            if (const auto* border = dynamic_cast<const BorderObject*>(v.object()))
-                return of(o).setBorder(border->getBorderInfo());
-            if (v.object())
-                throw exceptions::SYS::Type_InvalidCast(v.object()->cls().name().str(), string_t(u"Border"));
-            const std::int64_t type = v.toInteger();
-            if (type != DisplayObject::kBorderStandard && (type < -1 || type > 12))
-                throw exceptions::SYS::PropertyAccess_OutOfRange(o->cls().name(), sym(u"border"));
-            of(o).setBorder(type);
+            BorderInfo border;
+            std::int64_t kind = 0;
+            if (DisplayObject::variantToBorder(*o, sym(u"border"), v, &border, &kind))
+                of(o).setBorder(border);
+            else
+                of(o).setBorder(kind);
         },
         TypeInfo::Unspecified(), N);
     cls->registerMemberProperty(
@@ -334,6 +332,20 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerStaticMethod(sym(u"showColorPicker"), 1, Class::StaticInvoker(&DisplayObject::fncShowColorPicker));
     cls->registerStaticMethod(sym(u"showFontSelector"), 1, Class::StaticInvoker(&DisplayObject::fncShowFontSelector));
     return cls;
+}
+
+bool DisplayObject::variantToBorder(const IJEXObject& owner, const symbol_t& property, const Variant& value,
+                                    BorderInfo* border, std::int64_t* kind) {
+    if (const auto* object = dynamic_cast<const BorderObject*>(value.object())) {
+        *border = object->getBorderInfo();
+        return true;
+    }
+    if (value.object())
+        throw exceptions::SYS::Type_InvalidCast(value.object()->cls().name().str(), string_t(u"Border"));
+    *kind = value.toInteger();
+    if (*kind != kBorderStandard && (*kind < -1 || *kind > 12))
+        throw exceptions::SYS::PropertyAccess_OutOfRange(owner.cls().name(), property);
+    return false;
 }
 
 } // namespace jex::objects::ui

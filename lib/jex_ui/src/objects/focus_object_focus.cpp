@@ -6,6 +6,7 @@
 
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/objects/tab_frame_object.h>
 #include <jex_ui/widgets/qjex_focus_frame.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -136,8 +137,20 @@ bool FocusObject::focusEventsSuppressed(std::int64_t reason) const {
     return reason == Qt::PopupFocusReason || (root && root->isValidating()) || ignoresFocus(widget());
 }
 
+// Inside a tab frame that has not had its first sync, whose pages are not settled yet, the
+// focus raises nothing.
+bool FocusObject::insideUnsyncedTabFrame() const {
+    for (const DisplayObject* above = parentDisplayObject(); above; above = above->parentDisplayObject()) {
+        if (flagged(above->cls().features() & ClassFeature::TopLevelWidget))
+            break;
+        if (dynamic_cast<const TabFrameObject*>(above) && above->isBeforeFirstSync())
+            return true;
+    }
+    return false;
+}
+
 void FocusObject::performOnGetFocus(std::int64_t reason) {
-    if (focusEventsSuppressed(reason))
+    if (focusEventsSuppressed(reason) || insideUnsyncedTabFrame())
         return;
     if (auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject()))
         parent->ensureVisible(*this);

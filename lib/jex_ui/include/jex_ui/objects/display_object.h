@@ -165,6 +165,12 @@ public:
     virtual void setBorder(const BorderInfo& border);
     void setBorder(std::int64_t type);
     static const BorderInfo& borderTypeToBorderInfo(const ActorContext& context, std::int64_t type);
+    // What border properties take: a Border object, whose value goes to *border (true), or a
+    // primitive read as a border kind, -1 to 12 or kBorderStandard, returned in *kind (false).
+    // Another object raises Type_InvalidCast, a kind out of range PropertyAccess_OutOfRange of
+    // the owner's property.
+    static bool variantToBorder(const IJEXObject& owner, const symbol_t& property, const Variant& value,
+                                BorderInfo* border, std::int64_t* kind);
     // The kind whose value equals the border, or -2.
     static std::int64_t borderInfoToBorderType(const ActorContext& context, const BorderInfo& border);
     // The border's fragment at the object's total geometry scale.
@@ -174,7 +180,7 @@ public:
     void setMargin(const QMargins& margin);
     // Drawn through an opacity effect on the widget, present once an opacity below 1 was set.
     double opacity() const { return mOpacity; }
-    void setOpacity(double opacity);
+    virtual void setOpacity(double opacity);
     const QFont& font() const { return mFont; }
     void setFont(const QFont& font);
     // The font scaled by the total font scale.
@@ -313,7 +319,9 @@ protected:
     // Puts the widget at the scaled, clipped frame; a class whose widget others place
     // (the root) leaves it alone.
     virtual void applyGeometry();
-    // The object is not to be shown: its widget is hidden.
+    // The object is to be shown (not to be shown): its widget is shown (hidden). A page of a
+    // frame that shows one page at a time leaves both to the frame.
+    virtual void onRequestShow() { mWidget->show(); }
     virtual void onRequestHide();
     // The opacity reaches the widget through an opacity effect.
     virtual void applyOpacity();

@@ -69,6 +69,7 @@ private:
     static constexpr std::int64_t kFocusPrev = 2;
     const RootObject* uiRoot() const;
     bool focusEventsSuppressed(std::int64_t reason) const;
+    bool insideUnsyncedTabFrame() const;
     void showHighlight();
     void removeHighlight();
     QWidget* searchFocusChain(QWidget* start, bool forward) const;
