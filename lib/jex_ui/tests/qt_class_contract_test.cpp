@@ -12,6 +12,7 @@
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_label_object.h>
+#include <jex_ui/widgets/qjex_radio_button.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
@@ -122,6 +123,7 @@ const ContractCase kClasses[] = {
     {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
     {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
     {&QJEXLabelObject::staticMetaObject, "jex::objects::ui::QJEXLabelObject", "QLabel", {}, {}},
+    {&QJEXRadioButton::staticMetaObject, "jex::objects::ui::QJEXRadioButton", "QRadioButton", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

@@ -11,6 +11,8 @@
 #include <jex_ui/objects/border_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
+#include <jex_ui/objects/check_box_object.h>
+#include <jex_ui/objects/check_item_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/dialog_object.h>
@@ -26,6 +28,8 @@
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/option_button_object.h>
+#include <jex_ui/objects/option_item_object.h>
 #include <jex_ui/objects/placement_object.h>
 #include <jex_ui/objects/progress_bar_object.h>
 #include <jex_ui/objects/root_object.h>
@@ -65,6 +69,10 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
+    JEX_UI_REGISTER_CLASS(OptionButtonObject);
+    JEX_UI_REGISTER_CLASS(OptionItemObject);
+    JEX_UI_REGISTER_CLASS(CheckBoxObject);
+    JEX_UI_REGISTER_CLASS(CheckItemObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
