@@ -149,6 +149,21 @@ TEST_F(CheckBoxes, AClickChecksTheItemAndTouchesItOnly) {
     EXPECT_EQ(run("out.report(f.b.value, f.b.i1.selected, f.b.i0.selected);\n"), std::vector<std::string>{"1 1 0"});
 }
 
+// A press beside the item's text, which the check box widget ignores, stops at the item.
+TEST_F(CheckBoxes, MouseEventsStopAtTheItem) {
+    run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+        "  CheckBox b { x = 0; y = 0; width = 300; height = 100;\n"
+        "    function OnClicked(e) { root.out.report(\"box\"); }\n"
+        "    CheckItem i { x = 0; y = 0; width = 250; height = 24; title = \"x\"; } } }\n");
+    base().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    QCheckBox* widget = item("f.b.i");
+    lines.clear();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(240, 12));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(widget->checkState(), Qt::Unchecked);
+}
+
 TEST_F(CheckBoxes, OnlyItemsWindowsAndNonVisualObjectsMayBeChildren) {
     EXPECT_EQ(run("Form f { CheckBox b { Object o; CheckItem a; } } out.report(f.b.a.title);\n"),
               std::vector<std::string>{"\"\""});
