@@ -149,19 +149,34 @@ TEST_F(CheckBoxes, AClickChecksTheItemAndTouchesItOnly) {
     EXPECT_EQ(run("out.report(f.b.value, f.b.i1.selected, f.b.i0.selected);\n"), std::vector<std::string>{"1 1 0"});
 }
 
-// A press beside the item's text, which the check box widget ignores, stops at the item.
-TEST_F(CheckBoxes, MouseEventsStopAtTheItem) {
+// Counts the mouse presses that reach a widget.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        presses += event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
+// A press beside the item's text, which the check box widget ignores, stops at the item's
+// widget: the group's widget never gets it.
+TEST_F(CheckBoxes, MouseEventsStopAtTheItemsWidget) {
     run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
         "  CheckBox b { x = 0; y = 0; width = 300; height = 100;\n"
-        "    function OnClicked(e) { root.out.report(\"box\"); }\n"
         "    CheckItem i { x = 0; y = 0; width = 250; height = 24; title = \"x\"; } } }\n");
     base().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
     QCheckBox* widget = item("f.b.i");
-    lines.clear();
+    PressCounter counter;
+    box().containerWidget()->installEventFilter(&counter);
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(240, 12));
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_EQ(counter.presses, 0);
     EXPECT_EQ(widget->checkState(), Qt::Unchecked);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(8, 12));
+    EXPECT_EQ(widget->checkState(), Qt::Checked);
 }
 
 TEST_F(CheckBoxes, OnlyItemsWindowsAndNonVisualObjectsMayBeChildren) {
