@@ -40,6 +40,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {31, u"JEX::Experimental::UI::Slider"},
     {38, u"JEX::Common::UI::GroupBox"},
     {41, u"JEX::Common::UI::ProgressBar"},
+    {42, u"JEX::Common::UI::ProgressPopup"},
     {46, u"JEX::Common::UI::Animation"},
     {47, u"JEX::Common::UI::AnimationParameter"},
     {48, u"JEX::Common::UI::AnimationVisible"},

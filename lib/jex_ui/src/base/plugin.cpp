@@ -32,6 +32,7 @@
 #include <jex_ui/objects/option_item_object.h>
 #include <jex_ui/objects/placement_object.h>
 #include <jex_ui/objects/progress_bar_object.h>
+#include <jex_ui/objects/progress_popup_object.h>
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/objects/slider_object.h>
 #include <jex_ui/objects/window_object.h>
@@ -76,6 +77,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
+    JEX_UI_REGISTER_CLASS(ProgressPopupObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
