@@ -37,6 +37,8 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {21, u"JEX::Common::UI::OptionItem"},
     {22, u"JEX::Common::UI::CheckBox"},
     {23, u"JEX::Common::UI::CheckItem"},
+    {26, u"JEX::Common::UI::ListBox"},
+    {27, u"JEX::Common::UI::ListItem"},
     {31, u"JEX::Experimental::UI::Slider"},
     {38, u"JEX::Common::UI::GroupBox"},
     {41, u"JEX::Common::UI::ProgressBar"},

@@ -13,6 +13,7 @@
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_label_object.h>
 #include <jex_ui/widgets/qjex_radio_button.h>
+#include <jex_ui/widgets/qlist_box_widget.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
@@ -124,6 +125,12 @@ const ContractCase kClasses[] = {
     {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
     {&QJEXLabelObject::staticMetaObject, "jex::objects::ui::QJEXLabelObject", "QLabel", {}, {}},
     {&QJEXRadioButton::staticMetaObject, "jex::objects::ui::QJEXRadioButton", "QRadioButton", {}, {}},
+    {&QListBoxWidget::staticMetaObject,
+     "jex::objects::ui::QListBoxWidget",
+     "QListWidget",
+     {"signal itemReleased(QModelIndex,Qt::MouseButton)",
+      "signal viewMouseMoved(QPoint,Qt::KeyboardModifiers,Qt::MouseButtons)"},
+     {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

@@ -27,6 +27,8 @@
 #include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/list_box_object.h>
+#include <jex_ui/objects/list_item_object.h>
 #include <jex_ui/objects/margin_object.h>
 #include <jex_ui/objects/option_button_object.h>
 #include <jex_ui/objects/option_item_object.h>
@@ -74,6 +76,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(OptionItemObject);
     JEX_UI_REGISTER_CLASS(CheckBoxObject);
     JEX_UI_REGISTER_CLASS(CheckItemObject);
+    JEX_UI_REGISTER_CLASS(ListBoxObject);
+    JEX_UI_REGISTER_CLASS(ListItemObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
