@@ -205,17 +205,25 @@ TEST_F(ListBoxes, ValueChangesAreNotified) {
 }
 
 TEST_F(ListBoxes, BulkLoadsNumberTheItemsOnce) {
-    ASSERT_EQ(run("Form f { ListBox b { ListItem item[1]; } }\n"), std::vector<std::string>{});
+    ASSERT_EQ(run("Form f { ListBox b; }\n"), std::vector<std::string>{});
     const std::uint64_t before = box().numberings();
-    run("for (var i = 0; i < 2000; i++) { f.b.item.insert(); f.b.item[f.b.item.length - 1].title = i; }\n");
+    run("var items = [];\n"
+        "for (var i = 0; i < 2000; i++) { var item = new ListItem(); f.b.append(item); item.title = i; items.push(item); }\n"
+        "out.report(items[1999].title);\n"
+        "for (var j = 0; j < 500; j++) items[j].delete();\n");
+    EXPECT_EQ(lines, std::vector<std::string>{"\"1999\""});
     EXPECT_EQ(box().numberings(), before + 1);
-    ASSERT_EQ(list().count(), 2001);
-    EXPECT_EQ(list().item(2000)->text(), QStringLiteral("1999"));
-    run("for (var i = 0; i < 500; i++) f.b.item[0].delete();\n");
-    EXPECT_EQ(list().count(), 1501);
-    EXPECT_EQ(run("f.b.value = 1500; out.report(f.b.value, f.b.item[1500].selected, f.b.item[0].title);\n"),
-              std::vector<std::string>{"1500 true \"499\""});
+    ASSERT_EQ(list().count(), 1500);
+    EXPECT_EQ(list().item(0)->text(), QStringLiteral("500"));
+    EXPECT_EQ(list().item(1499)->text(), QStringLiteral("1999"));
+    EXPECT_EQ(run("f.b.value = 1499; out.report(f.b.value);\n"), std::vector<std::string>{"1499"});
+    // Removing rows that exist numbers the rest once, at their next use.
+    for (int k = 0; k < 100; ++k)
+        object("f.b")->removeChild(object("f.b")->getChildren(IJEXObject::EnumChildrenMode::None).front()->handleId());
+    EXPECT_EQ(list().count(), 1400);
+    sync();
     EXPECT_EQ(box().numberings(), before + 2);
+    EXPECT_EQ(run("f.b.value = 1399; out.report(f.b.value);\n"), std::vector<std::string>{"1399"});
 }
 
 TEST_F(ListBoxes, AMultipleSelectionFormGetsOneParameterPerItem) {
