@@ -4,7 +4,6 @@
 #include <jex_ui/objects/check_box_object.h>
 
 #include <jex_ui/objects/check_item_object.h>
-#include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
 
@@ -12,50 +11,27 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/loader_request.h>
 
-#include <QPalette>
-
-#include <any>
 
 namespace jex::objects::ui {
 
 CheckBoxObject::CheckBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : LayoutContainerObject(context, cls, subType), mRootWidget(new QScrollArea()), mContentWidget(new QWidget()) {
-    mContentWidget->setPalette(QPalette(Qt::transparent));
-    mContentWidget->setAttribute(Qt::WA_TranslucentBackground);
-    mContentWidget->setAttribute(Qt::WA_NoSystemBackground);
-    mRootWidget->setWidget(mContentWidget);
-    mContentWidget->setLayout(new QJEXScalableLayout(mContentWidget));
-    mContentWidget->setObjectName(QStringLiteral("jex-checkbox-content"));
-    setWidget(mRootWidget);
-}
+    : ChoiceGroupObject(context, cls, subType, QStringLiteral("jex-checkbox-content")) {}
 
 CheckBoxObject::~CheckBoxObject() = default;
 
-// The group declarations of the check box and the option button differ only in their names.
 const ClassSpec& CheckBoxObject::spec() {
-    using namespace ConnectionRule;
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
-    const qname_t item = className(u"JEX::Common::UI::CheckItem");
-    const qname_t window = className(u"JEX::Common::UI::WindowObject");
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::CheckBox"), className(u"JEX::Common::UI::LayoutContainerObject"), {},
         ClassFeature::Cloneable, {},
-        {ChildrenRuleSet(Condition(), {Rule(item), Rule(window),
-                                       Rule(className(u"JEX::Common::UI::DisplayObject"), Type::NotInstanceOf)})},
+        {itemChildrenRules(u"JEX::Common::UI::CheckItem")},
         {}, {}, {},
         {
             declareProperty(ApiInfo(1), u"value", RW, u"int"),
             declareProperty(ApiInfo(1), u"threeState", RW, u"bool"),
         },
         {}, {}, sym(u"value"),
-        {
-            {className(u"ide.placeable"), std::any(true)},
-            {className(u"ide.child.allow"), std::any(std::vector<qname_t>{item, window})},
-            {className(u"ide.child.classname"), std::any(item)},
-            {className(u"ide.child.objectname"), std::any(string_t(u"item"))},
-            {className(u"ide.child.isarray"), std::any(true)},
-            {className(u"ide.child.count"), std::any(std::int64_t(1))},
-        });
+        itemGroupDesignerHints(u"JEX::Common::UI::CheckItem"));
     return spec;
 }
 
@@ -174,7 +150,7 @@ void CheckBoxObject::setThreeState(bool threeState) {
 }
 
 void CheckBoxObject::setFont(const QFont& font) {
-    LayoutContainerObject::setFont(font);
+    ChoiceGroupObject::setFont(font);
     for (const Reference::Local<CheckItemObject>& item : items())
         item->setFont(font);
 }
@@ -183,22 +159,14 @@ void CheckBoxObject::setFont(const QFont& font) {
 void CheckBoxObject::onSyncing(bool& heavy) {
     if (isBeforeFirstSync())
         setThreeState(mThreeState);
-    LayoutContainerObject::onSyncing(heavy);
+    ChoiceGroupObject::onSyncing(heavy);
 }
 
 void CheckBoxObject::onCloning(IJEXObject& clone) const {
-    LayoutContainerObject::onCloning(clone);
+    ChoiceGroupObject::onCloning(clone);
     JEX_ASSERT(dynamic_cast<CheckBoxObject*>(&clone));
 }
 
-void CheckBoxObject::recalcSize(bool now) {
-    if (!now) {
-        requestSizeRecalc();
-        return;
-    }
-    if (mRootWidget && mContentWidget)
-        updateScrollArea(context(), mRootWidget, border(), mContentWidget);
-}
 
 bool CheckBoxObject::addRequestParameterCompatV(loader::Request& request, const symbol_t&) {
     for (const Reference::Local<CheckItemObject>& item : items())

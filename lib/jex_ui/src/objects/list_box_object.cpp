@@ -4,6 +4,7 @@
 #include <jex_ui/objects/list_box_object.h>
 
 #include <jex_ui/objects/brush_object.h>
+#include <jex_ui/objects/choice_group_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/list_item_object.h>
 
@@ -20,7 +21,6 @@
 #include <QListWidgetItem>
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 
 namespace jex::objects::ui {
@@ -46,7 +46,6 @@ ListBoxObject::ListBoxObject(ActorContext& context, const Class& cls, const symb
 ListBoxObject::~ListBoxObject() = default;
 
 const ClassSpec& ListBoxObject::spec() {
-    using namespace ConnectionRule;
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     constexpr PropertyModifier AsIs = RW | PropertyModifier::DisableSetterTypeCast;
     const auto constant = [](ApiVersion api, const char16_t* name, std::int64_t value) {
@@ -57,13 +56,10 @@ const ClassSpec& ListBoxObject::spec() {
                             TypeInfo::fromStringLiteral(u"int", 3), std::move(validator),
                             {CandidateInfo::Enum(symbol_t(string_t(enumName)))});
     };
-    const qname_t item = className(u"JEX::Common::UI::ListItem");
-    const qname_t window = className(u"JEX::Common::UI::WindowObject");
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::ListBox"), className(u"JEX::Common::UI::FocusObject"), {},
         ClassFeature::Cloneable, {},
-        {ChildrenRuleSet(Condition(), {Rule(item), Rule(window),
-                                       Rule(className(u"JEX::Common::UI::DisplayObject"), Type::NotInstanceOf)})},
+        {ChoiceGroupObject::itemChildrenRules(u"JEX::Common::UI::ListItem")},
         {
             EnumSpec(ApiInfo(1), sym(u"SelectionMode"), EnumType::Enum,
                      {constant(ApiVersion(1), u"MODE_SINGLE", 0), constant(ApiVersion(1), u"MODE_MULTI", 4)}),
@@ -84,14 +80,7 @@ const ClassSpec& ListBoxObject::spec() {
                        u"ElideMode"),
         },
         {}, {}, sym(u"value"),
-        {
-            {className(u"ide.placeable"), std::any(true)},
-            {className(u"ide.child.allow"), std::any(std::vector<qname_t>{item, window})},
-            {className(u"ide.child.classname"), std::any(item)},
-            {className(u"ide.child.objectname"), std::any(string_t(u"item"))},
-            {className(u"ide.child.isarray"), std::any(true)},
-            {className(u"ide.child.count"), std::any(std::int64_t(1))},
-        });
+        ChoiceGroupObject::itemGroupDesignerHints(u"JEX::Common::UI::ListItem"));
     return spec;
 }
 

@@ -4,7 +4,6 @@
 #include <jex_ui/objects/option_button_object.h>
 
 #include <jex_ui/objects/option_item_object.h>
-#include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
 
@@ -13,45 +12,23 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
-#include <QPalette>
-
-#include <any>
 #include <limits>
 
 namespace jex::objects::ui {
 
 OptionButtonObject::OptionButtonObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : LayoutContainerObject(context, cls, subType), mRootWidget(new QScrollArea()), mContentWidget(new QWidget()) {
-    mContentWidget->setPalette(QPalette(Qt::transparent));
-    mContentWidget->setAttribute(Qt::WA_TranslucentBackground);
-    mContentWidget->setAttribute(Qt::WA_NoSystemBackground);
-    mRootWidget->setWidget(mContentWidget);
-    mContentWidget->setLayout(new QJEXScalableLayout(mContentWidget));
-    mContentWidget->setObjectName(QStringLiteral("jex-optionbutton-content"));
-    setWidget(mRootWidget);
-}
+    : ChoiceGroupObject(context, cls, subType, QStringLiteral("jex-optionbutton-content")) {}
 
 OptionButtonObject::~OptionButtonObject() = default;
 
 const ClassSpec& OptionButtonObject::spec() {
-    using namespace ConnectionRule;
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
-    const qname_t item = className(u"JEX::Common::UI::OptionItem");
-    const qname_t window = className(u"JEX::Common::UI::WindowObject");
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::OptionButton"), className(u"JEX::Common::UI::LayoutContainerObject"),
         {}, ClassFeature::Cloneable, {},
-        {ChildrenRuleSet(Condition(), {Rule(item), Rule(window),
-                                       Rule(className(u"JEX::Common::UI::DisplayObject"), Type::NotInstanceOf)})},
+        {itemChildrenRules(u"JEX::Common::UI::OptionItem")},
         {}, {}, {}, {declareProperty(ApiInfo(1), u"value", RW, u"int")}, {}, {}, sym(u"value"),
-        {
-            {className(u"ide.placeable"), std::any(true)},
-            {className(u"ide.child.allow"), std::any(std::vector<qname_t>{item, window})},
-            {className(u"ide.child.classname"), std::any(item)},
-            {className(u"ide.child.objectname"), std::any(string_t(u"item"))},
-            {className(u"ide.child.isarray"), std::any(true)},
-            {className(u"ide.child.count"), std::any(std::int64_t(1))},
-        });
+        itemGroupDesignerHints(u"JEX::Common::UI::OptionItem"));
     return spec;
 }
 
@@ -175,7 +152,7 @@ bool OptionButtonObject::setSelect(std::int64_t id, bool select) {
 }
 
 void OptionButtonObject::setFont(const QFont& font) {
-    LayoutContainerObject::setFont(font);
+    ChoiceGroupObject::setFont(font);
     for (const Reference::Local<OptionItemObject>& item : items())
         item->setFont(font);
 }
@@ -183,7 +160,7 @@ void OptionButtonObject::setFont(const QFont& font) {
 // Before any selection, the first item that does not skip Tab focus can be reached by Tab.
 void OptionButtonObject::onSyncing(bool& heavy) {
     const bool first = isBeforeFirstSync();
-    LayoutContainerObject::onSyncing(heavy);
+    ChoiceGroupObject::onSyncing(heavy);
     if (!first || mButtonGroup.checkedButton())
         return;
     QHash<QAbstractButton*, Reference::Local<OptionItemObject>> itemOf;
@@ -199,17 +176,9 @@ void OptionButtonObject::onSyncing(bool& heavy) {
 }
 
 void OptionButtonObject::onCloning(IJEXObject& clone) const {
-    LayoutContainerObject::onCloning(clone);
+    ChoiceGroupObject::onCloning(clone);
     JEX_ASSERT(dynamic_cast<OptionButtonObject*>(&clone));
 }
 
-void OptionButtonObject::recalcSize(bool now) {
-    if (!now) {
-        requestSizeRecalc();
-        return;
-    }
-    if (mRootWidget && mContentWidget)
-        updateScrollArea(context(), mRootWidget, border(), mContentWidget);
-}
 
 } // namespace jex::objects::ui

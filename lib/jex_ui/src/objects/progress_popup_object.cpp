@@ -64,18 +64,19 @@ const ClassSpec& ProgressPopupObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     constexpr PropertyModifier Gone = RW | PropertyModifier::OverrideNoImpl | PropertyModifier::NoLongerEffective;
     constexpr PropertyModifier AsIs = RW | PropertyModifier::DisableSetterTypeCast;
-    const auto constant = [](const char16_t* name, std::int64_t value) {
-        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
+    const auto methods = [] {
+        std::vector<MethodSpec> all = barMethods();
+        all.push_back(declareMethod(ApiInfo(1, 7), u"popup", MethodModifier::None,
+                                    {&signature(u"void ([bool useCancel[, bool useMessage]])")}));
+        all.push_back(declareMethod(ApiInfo(7), u"popup", MethodModifier::None,
+                                    {&signature(u"void ([bool useCancel[, bool useMessage[, bool modal]]])")}));
+        all.push_back(declareMethod(ApiInfo(1), u"popupClose", MethodModifier::None, {&signature(u"void ()")}));
+        return all;
     };
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::ProgressPopup"), className(u"JEX::Common::UI::WindowObject"), {},
         ClassFeature::TopLevelWidget,
-        {EnumSpec(ApiInfo(1), sym(u"BarStyle"), EnumType::Enum,
-                  {constant(u"BARSTYLE_HORIZONTAL", constants::BARSTYLE_HORIZONTAL),
-                   constant(u"BARSTYLE_VERTICAL", constants::BARSTYLE_VERTICAL),
-                   constant(u"BARSTYLE_INVERTED", constants::BARSTYLE_INVERTED),
-                   constant(u"BARSTYLE_STD", constants::BARSTYLE_HORIZONTAL),
-                   constant(u"BARSTYLE_PLAINCOLOR", constants::BARSTYLE_PLAINCOLOR)})},
+        {barStyleEnum()},
         {}, {},
         {
             declareProperty(ApiInfo(1), u"x", RW, u"int"),
@@ -99,17 +100,7 @@ const ClassSpec& ProgressPopupObject::spec() {
             declareProperty(ApiInfo(1), u"height", Gone, u"int"),
             declareProperty(ApiInfo(1), u"visible", PropertyModifier::Readable, u"bool"),
         },
-        {
-            declareMethod(ApiInfo(1), u"stepIt", MethodModifier::None, {&signature(u"int ([int step])")}),
-            declareMethod(ApiInfo(1), u"autoStep", MethodModifier::NoEffectInDesignMode,
-                          {&signature(u"void (num sec)"), &signature(u"void (num sec[, bool flag]) hidden")}),
-            declareMethod(ApiInfo(1), u"autoStepOff", MethodModifier::None, {&signature(u"void ()")}),
-            declareMethod(ApiInfo(1, 7), u"popup", MethodModifier::None,
-                          {&signature(u"void ([bool useCancel[, bool useMessage]])")}),
-            declareMethod(ApiInfo(7), u"popup", MethodModifier::None,
-                          {&signature(u"void ([bool useCancel[, bool useMessage[, bool modal]]])")}),
-            declareMethod(ApiInfo(1), u"popupClose", MethodModifier::None, {&signature(u"void ()")}),
-        },
+        methods(),
         {}, sym(u"value"), {});
     return spec;
 }

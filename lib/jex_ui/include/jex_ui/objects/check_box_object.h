@@ -5,12 +5,11 @@
 // "value" is the index of the item checked (or set partial) last, or -1 once no item is
 // checked any more. "threeState" gives the items a third, partial state.
 
-#include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/choice_group_object.h>
 
 #include <QCheckBox>
 #include <QHash>
 #include <QPointer>
-#include <QScrollArea>
 
 #include <cstdint>
 #include <vector>
@@ -19,15 +18,13 @@ namespace jex::objects::ui {
 
 class CheckItemObject;
 
-class CheckBoxObject : public LayoutContainerObject {
+class CheckBoxObject : public ChoiceGroupObject {
 public:
     CheckBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~CheckBoxObject() override;
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
-
-    QWidget* containerWidget() const override { return mContentWidget.data(); }
 
     // An item was linked or is leaving: the index is built again when it is next used, so
     // a bulk load of items costs one numbering, not one per item.
@@ -55,7 +52,6 @@ public:
 protected:
     void onSyncing(bool& heavy) override;
     void onCloning(IJEXObject& clone) const override;
-    void recalcSize(bool now) override;
 
 private:
     // The items in item-index order, an item that is leaving left out.
@@ -63,8 +59,6 @@ private:
     void ensureIndex();
     void setCheckState(std::int64_t index, Qt::CheckState state);
 
-    QPointer<QScrollArea> mRootWidget;
-    QPointer<QWidget> mContentWidget;
     QHash<QCheckBox*, std::int64_t> mWidgetToIndex;
     QHash<std::int64_t, QPointer<QCheckBox>> mIndexToWidget;
     std::int64_t mValue = -1;

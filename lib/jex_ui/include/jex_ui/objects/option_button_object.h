@@ -5,13 +5,12 @@
 // buttons; the group's selection routine keeps the items' "selected" consistent and sends
 // "Touch". "value" is the index of the selected item, read from the checked radio button.
 
-#include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/choice_group_object.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHash>
 #include <QPointer>
-#include <QScrollArea>
 
 #include <cstdint>
 #include <vector>
@@ -20,15 +19,13 @@ namespace jex::objects::ui {
 
 class OptionItemObject;
 
-class OptionButtonObject : public LayoutContainerObject {
+class OptionButtonObject : public ChoiceGroupObject {
 public:
     OptionButtonObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~OptionButtonObject() override;
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
-
-    QWidget* containerWidget() const override { return mContentWidget.data(); }
 
     // A linked item's button joins the group under a new id; a leaving one leaves it. The
     // index is numbered again when it is next used.
@@ -52,15 +49,12 @@ public:
 protected:
     void onSyncing(bool& heavy) override;
     void onCloning(IJEXObject& clone) const override;
-    void recalcSize(bool now) override;
 
 private:
     // The registered items in item-index order.
     std::vector<Reference::Local<OptionItemObject>> items() const;
     void ensureIndex();
 
-    QPointer<QScrollArea> mRootWidget;
-    QPointer<QWidget> mContentWidget;
     QButtonGroup mButtonGroup;
     QHash<std::int64_t, std::int64_t> mIdToIndex;
     QHash<std::int64_t, std::int64_t> mIndexToId;
