@@ -12,6 +12,8 @@
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_label_object.h>
+#include <jex_ui/widgets/qjex_radio_button.h>
+#include <jex_ui/widgets/qlist_box_widget.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 #include <jex_ui/widgets/qresize_event_filter.h>
@@ -135,6 +137,13 @@ const ContractCase kClasses[] = {
      "jex::objects::ui::QJEXTabWidgetObject",
      "QTabWidget",
      {"signal delayedCurrentChanged(int)", "slot slotDelayedCurrentChanged(int)"},
+     {}},
+    {&QJEXRadioButton::staticMetaObject, "jex::objects::ui::QJEXRadioButton", "QRadioButton", {}, {}},
+    {&QListBoxWidget::staticMetaObject,
+     "jex::objects::ui::QListBoxWidget",
+     "QListWidget",
+     {"signal itemReleased(QModelIndex,Qt::MouseButton)",
+      "signal viewMouseMoved(QPoint,Qt::KeyboardModifiers,Qt::MouseButtons)"},
      {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));

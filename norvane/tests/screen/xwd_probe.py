@@ -4,6 +4,7 @@ about its pixels, one line each:
   pixel X Y        the colour "R G B" at that point
   count R G B      how many pixels have that colour
   column X Y0 Y1   the colours "R G B" from (X, Y0) down to (X, Y1), comma-separated
+  dark X0 Y0 X1 Y1 how many pixels of that box (inclusive) have every channel below 100
 """
 import struct
 import sys
@@ -52,6 +53,9 @@ def main():
         elif words[0] == "column":
             x, y0, y1 = (int(v) for v in words[1:4])
             print(",".join("%d %d %d" % pixels[x, y] for y in range(y0, y1 + 1)))
+        elif words[0] == "dark":
+            x0, y0, x1, y1 = (int(v) for v in words[1:5])
+            print(sum(1 for y in range(y0, y1 + 1) for x in range(x0, x1 + 1) if max(pixels[x, y]) < 100))
         sys.stdout.flush()
 
 

@@ -11,6 +11,8 @@
 #include <jex_ui/objects/border_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
+#include <jex_ui/objects/check_box_object.h>
+#include <jex_ui/objects/check_item_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/dialog_object.h>
@@ -26,9 +28,14 @@
 #include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/list_box_object.h>
+#include <jex_ui/objects/list_item_object.h>
 #include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/option_button_object.h>
+#include <jex_ui/objects/option_item_object.h>
 #include <jex_ui/objects/placement_object.h>
 #include <jex_ui/objects/progress_bar_object.h>
+#include <jex_ui/objects/progress_popup_object.h>
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/objects/slider_object.h>
 #include <jex_ui/objects/splitter_form_object.h>
@@ -73,6 +80,12 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
+    JEX_UI_REGISTER_CLASS(OptionButtonObject);
+    JEX_UI_REGISTER_CLASS(OptionItemObject);
+    JEX_UI_REGISTER_CLASS(CheckBoxObject);
+    JEX_UI_REGISTER_CLASS(CheckItemObject);
+    JEX_UI_REGISTER_CLASS(ListBoxObject);
+    JEX_UI_REGISTER_CLASS(ListItemObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(SplitterFrameObject);
     JEX_UI_REGISTER_CLASS(SplitterFormObject);
@@ -82,6 +95,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ToolBoxObject);
     JEX_UI_REGISTER_CLASS(ToolBoxFormObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
+    JEX_UI_REGISTER_CLASS(ProgressPopupObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);

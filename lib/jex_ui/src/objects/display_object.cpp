@@ -460,6 +460,8 @@ void DisplayObject::onInstancing() {
     }
     mWidget->setProperty("jex_handle_id", QVariant::fromValue<qulonglong>(handleId().id()));
     mFilter = new QEventFilter(mWidget);
+    mFilter->setPreventMouseEventPropagation(mPreventMouseEventPropagation);
+    mFilter->setPreventKeyEventPropagation(mPreventKeyEventPropagation);
     mWidget->installEventFilter(mFilter);
     connectFilter();
     connectDragFilters();
@@ -520,6 +522,19 @@ void DisplayObject::connectDragFilters() {
                          return false;
                      }),
                      Qt::DirectConnection);
+}
+
+// A class may set the switches in its constructor, before the filter exists.
+void DisplayObject::setPreventMouseEventPropagation(bool prevent) {
+    mPreventMouseEventPropagation = prevent;
+    if (mFilter)
+        mFilter->setPreventMouseEventPropagation(prevent);
+}
+
+void DisplayObject::setPreventKeyEventPropagation(bool prevent) {
+    mPreventKeyEventPropagation = prevent;
+    if (mFilter)
+        mFilter->setPreventKeyEventPropagation(prevent);
 }
 
 void DisplayObject::connectFilter() {
@@ -665,6 +680,10 @@ void DisplayObject::applyClip(const ScaleFactor& scale) {
 
 void DisplayObject::applyTitle() {}
 
+void DisplayObject::updateFont() {
+    mWidget->setFont(scaledFont());
+}
+
 void DisplayObject::onRequestHide() {
     mWidget->hide();
 }
@@ -721,7 +740,7 @@ void DisplayObject::onSyncingAll() {
     }
     if (mFontDirty) {
         mFontDirty = false;
-        mWidget->setFont(scaledFont());
+        updateFont();
     }
     if (mTabIndexDirty) {
         if (auto* container = dynamic_cast<ContainerObject*>(parentDisplayObject())) {

@@ -22,18 +22,10 @@ ProgressBarObject::~ProgressBarObject() = default;
 
 const ClassSpec& ProgressBarObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
-    const auto constant = [](const char16_t* name, std::int64_t value) {
-        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-    };
     static const ClassSpec spec(
         ApiInfo(1), className(u"JEX::Common::UI::ProgressBar"), className(u"JEX::Common::UI::DisplayObject"), {},
         ClassFeature::Cloneable,
-        {EnumSpec(ApiInfo(1), sym(u"BarStyle"), EnumType::Enum,
-                  {constant(u"BARSTYLE_HORIZONTAL", constants::BARSTYLE_HORIZONTAL),
-                   constant(u"BARSTYLE_VERTICAL", constants::BARSTYLE_VERTICAL),
-                   constant(u"BARSTYLE_INVERTED", constants::BARSTYLE_INVERTED),
-                   constant(u"BARSTYLE_STD", constants::BARSTYLE_HORIZONTAL),
-                   constant(u"BARSTYLE_PLAINCOLOR", constants::BARSTYLE_PLAINCOLOR)})},
+        {barStyleEnum()},
         {}, {},
         {
             declareProperty(ApiInfo(1), u"value", RW, u"int"),
@@ -43,12 +35,7 @@ const ClassSpec& ProgressBarObject::spec() {
             declareProperty(ApiInfo(1), u"maximum", RW, u"int"),
             declareProperty(ApiInfo(1), u"barColor", RW | PropertyModifier::DisableSetterTypeCast, u"Color"),
         },
-        {
-            declareMethod(ApiInfo(1), u"stepIt", MethodModifier::None, {&signature(u"int ([int step])")}),
-            declareMethod(ApiInfo(1), u"autoStep", MethodModifier::NoEffectInDesignMode,
-                          {&signature(u"void (num sec)"), &signature(u"void (num sec[, bool flag]) hidden")}),
-            declareMethod(ApiInfo(1), u"autoStepOff", MethodModifier::None, {&signature(u"void ()")}),
-        },
+        barMethods(),
         {}, sym(u"value"), {});
     return spec;
 }

@@ -244,6 +244,27 @@ Variant ProgressBarObjectBase::fncAutoStepOff(std::vector<Variant>&&) {
     return Variant();
 }
 
+EnumSpec ProgressBarObjectBase::barStyleEnum() {
+    const auto constant = [](const char16_t* name, std::int64_t value) {
+        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
+    };
+    return EnumSpec(ApiInfo(1), sym(u"BarStyle"), EnumType::Enum,
+                    {constant(u"BARSTYLE_HORIZONTAL", constants::BARSTYLE_HORIZONTAL),
+                     constant(u"BARSTYLE_VERTICAL", constants::BARSTYLE_VERTICAL),
+                     constant(u"BARSTYLE_INVERTED", constants::BARSTYLE_INVERTED),
+                     constant(u"BARSTYLE_STD", constants::BARSTYLE_HORIZONTAL),
+                     constant(u"BARSTYLE_PLAINCOLOR", constants::BARSTYLE_PLAINCOLOR)});
+}
+
+std::vector<MethodSpec> ProgressBarObjectBase::barMethods() {
+    return {
+        declareMethod(ApiInfo(1), u"stepIt", MethodModifier::None, {&signature(u"int ([int step])")}),
+        declareMethod(ApiInfo(1), u"autoStep", MethodModifier::NoEffectInDesignMode,
+                      {&signature(u"void (num sec)"), &signature(u"void (num sec[, bool flag]) hidden")}),
+        declareMethod(ApiInfo(1), u"autoStepOff", MethodModifier::None, {&signature(u"void ()")}),
+    };
+}
+
 std::unique_ptr<Class> ProgressBarObjectBase::registerMembers(std::unique_ptr<Class> cls,
                                                               ProgressBarObjectBase& (*base)(IJEXObject*)) {
     constexpr NodeType N = NodeType::Normal;

@@ -182,7 +182,8 @@ public:
     double opacity() const { return mOpacity; }
     virtual void setOpacity(double opacity);
     const QFont& font() const { return mFont; }
-    void setFont(const QFont& font);
+    // Groups pass their font on to their items.
+    virtual void setFont(const QFont& font);
     // The font scaled by the total font scale.
     QFont scaledFont() const;
 
@@ -241,6 +242,11 @@ public:
     // as "consumed" (a true result).
     bool raiseEvent(const char16_t* name, IJEXObject::EventArguments&& arguments);
 
+    // When set, the object's mouse (key) events stop at its widget: the filter hands them to
+    // the widget itself and they never reach the parent object's widget.
+    void setPreventMouseEventPropagation(bool prevent);
+    void setPreventKeyEventPropagation(bool prevent);
+
     // Hands the frame and everything else dirty to the widget now.
     void applyNow() { onSyncingAll(); }
 
@@ -249,7 +255,8 @@ public:
     std::int64_t layoutMargin() const { return mLayoutMargin; }
     std::int64_t layoutSpacing() const { return mLayoutSpacing; }
     // Each stores the value and marks the frame dirty, so the next sync lays the array out.
-    void setLayoutType(std::int64_t type);
+    // Items of choice groups also mark their array's elements for an optimal layout.
+    virtual void setLayoutType(std::int64_t type);
     void setLayoutMargin(std::int64_t margin);
     void setLayoutSpacing(std::int64_t spacing);
     // The child whose widget lies under a point of this object's widget; null for none.
@@ -339,6 +346,8 @@ protected:
 
     // Applied with the texts at sync; classes with a text of their own show it here.
     virtual void applyTitle();
+    // Applied at sync after a font change: the font, scaled by the total font scale.
+    virtual void updateFont();
     // --- handlers of the widget's input: raise the script events; true consumes ---
     virtual bool performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods);
     virtual bool performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods);
@@ -468,6 +477,8 @@ private:
     std::int64_t mLayoutSpacing = 0;
     int mTimerId = 0;
     bool mTimerOneShot = false;
+    bool mPreventMouseEventPropagation = false;
+    bool mPreventKeyEventPropagation = false;
     // A scroll position a script set before the first sync: direction 1 is none.
     std::int64_t mPendingScrollDirection = 1;
     int mPendingScrollPosition = 0;

@@ -8,6 +8,7 @@
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/shell.h>
 
 #include <QColor>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace jex::objects::ui {
 
@@ -62,6 +64,11 @@ public:
     bool isAutoStepping() const { return mAutoStep; }
 
     void onCloningProgressBar(IJEXObject* clone) const;
+
+    // The declarations every embedding class shares: the enumeration "BarStyle" and the
+    // methods "stepIt", "autoStep" and "autoStepOff".
+    static EnumSpec barStyleEnum();
+    static std::vector<MethodSpec> barMethods();
 
     // The class of an embedding class T with the members every embedding class shares.
     template <class T>

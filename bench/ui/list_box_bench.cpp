@@ -1,0 +1,60 @@
+// A list box loaded by a script with 10 000 titled items, of which it then removes the first
+// 1000, synchronised; the peer is a QListWidget given the same rows with addItem and takeItem.
+
+#include "ui_world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QListWidget>
+
+namespace {
+
+using namespace jex;
+using bench::UiWorld;
+
+constexpr int kItems = 10000;
+constexpr int kRemoved = 1000;
+
+void BM_ListBoxLoadAndRemove(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString name = QStringLiteral("lb%1").arg(round++);
+        state.ResumeTiming();
+        ui.run(QStringLiteral("Form %1 { ListBox b { x = 0; y = 0; width = 300; height = 400; } }\n"
+                              "var items = [];\n"
+                              "for (var i = 0; i < %2; i++) {\n"
+                              "  var item = new ListItem(); %1.b.append(item); item.title = i; items.push(item); }\n"
+                              "for (var j = 0; j < %3; j++) items[j].delete();\n")
+                   .arg(name)
+                   .arg(kItems)
+                   .arg(kRemoved));
+        state.PauseTiming();
+        ui.run(name + QStringLiteral(".delete();\n"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ListBoxLoadAndRemove)->Unit(benchmark::kMillisecond);
+
+void BM_QListWidgetLoadAndRemove(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    for (auto _ : state) {
+        auto* list = new QListWidget(ui.base.get());
+        list->setGeometry(0, 0, 300, 400);
+        list->show();
+        for (int i = 0; i < kItems; ++i)
+            list->addItem(QString::number(i));
+        for (int i = 0; i < kRemoved; ++i)
+            delete list->takeItem(0);
+        state.PauseTiming();
+        delete list;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_QListWidgetLoadAndRemove)->Unit(benchmark::kMillisecond);
+
+} // namespace

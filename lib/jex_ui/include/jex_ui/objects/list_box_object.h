@@ -1,0 +1,110 @@
+#pragma once
+
+// The script class "JEX::Common::UI::ListBox": a focusable list of text rows, one per
+// ListItem child, with single or multiple selection. "value" is the index of the item last
+// made current; each item's selected flag follows the widget, and the items whose selection
+// changed receive "Touch". Presses, double clicks and releases on a row raise the item's
+// mouse events.
+//
+// Rows are made lazily: a linked item gets its row, and the items their numbers, at the next
+// use of the rows (or the next sync), so loading many items costs one pass, not one per item.
+
+#include <jex_ui/objects/focus_object.h>
+#include <jex_ui/widgets/qlist_box_widget.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QPointer>
+#include <QTemporaryFile>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex::objects::ui {
+
+class ListItemObject;
+
+class ListBoxObject : public FocusObject {
+public:
+    ListBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~ListBoxObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    QListBoxWidget* listWidget() const { return mWidget.data(); }
+
+    // --- what the items call ---
+    // An item was linked: it gets its row at the next use of the rows.
+    void itemLinked();
+    // An item is leaving: its row goes now, the others are numbered again at the next use.
+    void itemUnlinking(ListItemObject& item);
+    // Makes the rows of newly linked items and numbers every live item, when needed.
+    void ensureRows();
+    void selectItem(ListItemObject& item);
+    void deselectItem(ListItemObject& item);
+
+    // The number of live items.
+    std::int64_t size();
+    // The rows of the selected items, ascending.
+    std::vector<int> getSelectionPos();
+    void clearSelectionPos();
+
+    std::int64_t value() const { return mValue; }
+    void setValue(std::int64_t value);
+    bool isMultiSelection() const { return mMultiSelection; }
+    void setSelectionMode(std::int64_t mode);
+    const QColor& selectionFgColor() const { return mSelectionFgColor; }
+    const QBrush& selectionBgColor() const { return mSelectionBgColor; }
+    void setSelectionFgColor(const QColor& color);
+    void setSelectionBgColor(const QBrush& brush);
+    // How often the items were numbered.
+    std::uint64_t numberings() const { return mNumberings; }
+
+    QColor standardFgColor() const override { return QColor(0, 0, 0, 255); }
+    QBrush standardBgColor() const override { return QBrush(QColor(255, 255, 255, 255)); }
+    QColor standardInactiveFgColor() const override { return QColor(120, 120, 120, 255); }
+    QBrush standardInactiveBgColor() const override { return QBrush(QColor(240, 240, 240, 255)); }
+
+    // Multiple selection: one parameter per item, named after the box, "1" or "0"; single
+    // selection: the object's own parameter.
+    bool addRequestParameterCompatV(loader::Request& request, const symbol_t& name) override;
+
+protected:
+    void onInstancing() override;
+    void onSyncing(bool& heavy) override;
+    void onCloning(IJEXObject& clone) const override;
+    // Appends the rule of the selected rows.
+    QString optionalStyle() const override;
+
+    void performOnSelectionChanged();
+    void performOnItemPressed(QListWidgetItem* row);
+    void performOnItemDoubleClicked(QListWidgetItem* row);
+    void performOnItemReleased(QListWidgetItem* row, Qt::MouseButton button);
+
+private:
+    // The live items in child order.
+    std::vector<Reference::Local<ListItemObject>> liveItems() const;
+    // Raises a mouse event on the item of the row at the widget's last mouse position.
+    void raiseItemMouseEvent(QListWidgetItem* row, const char16_t* name);
+
+    QPointer<QListBoxWidget> mWidget;
+    bool mMultiSelection = false;
+    std::int64_t mValue = -1;
+    QColor mSelectionFgColor;
+    QBrush mSelectionBgColor;
+    QString mSelectionFgStyle;
+    QString mSelectionBgStyle;
+    std::unique_ptr<QTemporaryFile> mSelectionBgImageFile;
+    // Newly linked items wait for their rows; a removal leaves the numbers stale.
+    bool mRowsPending = false;
+    bool mNumbersStale = false;
+    bool mMakingRows = false;
+    std::int64_t mCount = 0;
+    std::uint64_t mNumberings = 0;
+
+    JEX_CORE_CLASS_GLUE(ListBoxObject)
+};
+
+} // namespace jex::objects::ui

@@ -1,0 +1,66 @@
+#pragma once
+
+// The script class "JEX::Common::UI::ListItem": one row of a list box. It is no visible object
+// of its own: its title and selection live in the list box's row, which the list box makes
+// for it (at its next use after the item was linked) and deletes when it is unlinked. It
+// carries a value of its own and receives "Touch" and the mouse events of its row.
+
+#include <jex_core/class_glue.h>
+#include <jex_core/objects/object.h>
+
+#include <QListWidgetItem>
+#include <QString>
+
+#include <cstdint>
+
+namespace jex::objects::ui {
+
+class ListBoxObject;
+
+class ListItemObject : public core::Object {
+public:
+    ListItemObject(ActorContext& context, const Class& cls, const symbol_t& subType);
+    ~ListItemObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // The selected flag as the list box last synchronised it from its widget.
+    virtual bool isSelected() const { return mSelected; }
+    virtual void setSelected(bool selected);
+    virtual bool isDeleted() const { return mDeleted; }
+    // The item's row (numbered first when the list box's numbers are stale); -1 before it has
+    // a list box.
+    virtual std::int64_t getItemId() const;
+    virtual void setItemId(std::int64_t id) { mItemId = id; }
+
+    // What the script properties do.
+    QString title() const;
+    void setTitle(const QString& title);
+    bool selectedInBox() const;
+    void setSelectedInBox(bool selected);
+    // The parent when it is a list box.
+    ListBoxObject* listBox() const;
+
+    // The row the list box made for the item, null before it has one; owned by the widget.
+    QListWidgetItem* row() const { return mRow; }
+    void setRow(QListWidgetItem* row) { mRow = row; }
+    // The title the item shows once it has a row.
+    const QString& pendingTitle() const { return mPendingTitle; }
+
+protected:
+    void onLinked() override;
+    void onUnlinking() override;
+
+private:
+    bool mSelected = false;
+    bool mDeleted = false;
+    std::int64_t mItemId = -1;
+    Primitive mValue;
+    QListWidgetItem* mRow = nullptr;
+    QString mPendingTitle;
+
+    JEX_CORE_CLASS_GLUE(ListItemObject)
+};
+
+} // namespace jex::objects::ui

@@ -1,0 +1,427 @@
+// The ListBox: its declaration, its list widget, the rows of its items, the synchronisation of
+// the items' selection with the widget and the items' mouse events.
+
+#include <jex_ui/objects/list_box_object.h>
+
+#include <jex_ui/objects/brush_object.h>
+#include <jex_ui/objects/choice_group_object.h>
+#include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/list_item_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jex_core/exceptions/core_errors.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/loader_request.h>
+
+#include <QGuiApplication>
+#include <QListWidgetItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace jex::objects::ui {
+
+ListBoxObject::ListBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : FocusObject(context, cls, subType), mWidget(new QListBoxWidget()) {
+    mWidget->setAcceptDrops(true);
+    mWidget->setDropIndicatorShown(false);
+    mWidget->setDragEnabled(false);
+    mWidget->setResizeMode(QListView::Adjust);
+    mSelectionFgColor = mWidget->palette().color(QPalette::HighlightedText);
+    mSelectionBgColor = mWidget->palette().brush(QPalette::Highlight);
+    setWidget(mWidget);
+    DisplayObject::setFgColor(QColor::fromRgba(0));
+    DisplayObject::setInactiveFgColor(QColor::fromRgba(0));
+    DisplayObject::setBgColor(QBrush(QColor::fromRgba(0)));
+    DisplayObject::setInactiveBgColor(QBrush(QColor::fromRgba(0)));
+    DisplayObject::setBorder(std::int64_t(4));
+    setPreventMouseEventPropagation(true);
+    setPreventKeyEventPropagation(true);
+}
+
+ListBoxObject::~ListBoxObject() = default;
+
+const ClassSpec& ListBoxObject::spec() {
+    constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    constexpr PropertyModifier AsIs = RW | PropertyModifier::DisableSetterTypeCast;
+    const auto constant = [](ApiVersion api, const char16_t* name, std::int64_t value) {
+        return ConstantSpec(ApiInfo(api), symbol_t(string_t(name)), Primitive::Integer(value));
+    };
+    const auto enumerated = [](const char16_t* name, Validator validator, ApiVersion api, const char16_t* enumName) {
+        return PropertySpec(ApiInfo(api), symbol_t(string_t(name)), PropertyModifier::Readable | PropertyModifier::Writable,
+                            TypeInfo::fromStringLiteral(u"int", 3), std::move(validator),
+                            {CandidateInfo::Enum(symbol_t(string_t(enumName)))});
+    };
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::UI::ListBox"), className(u"JEX::Common::UI::FocusObject"), {},
+        ClassFeature::Cloneable, {},
+        {ChoiceGroupObject::itemChildrenRules(u"JEX::Common::UI::ListItem")},
+        {
+            EnumSpec(ApiInfo(1), sym(u"SelectionMode"), EnumType::Enum,
+                     {constant(ApiVersion(1), u"MODE_SINGLE", 0), constant(ApiVersion(1), u"MODE_MULTI", 4)}),
+            EnumSpec(ApiInfo(6), sym(u"ElideMode"), EnumType::Enum,
+                     {constant(ApiVersion(6), u"ELIDE_LEFT", Qt::ElideLeft),
+                      constant(ApiVersion(6), u"ELIDE_RIGHT", Qt::ElideRight),
+                      constant(ApiVersion(6), u"ELIDE_MIDDLE", Qt::ElideMiddle),
+                      constant(ApiVersion(6), u"ELIDE_NONE", Qt::ElideNone)}),
+        },
+        {}, {},
+        {
+            declareProperty(ApiInfo(1), u"value", RW, u"int"),
+            enumerated(u"selectionMode", Validator::Select(std::vector<std::int64_t>{0, 4}), ApiVersion(1),
+                       u"SelectionMode"),
+            declareProperty(ApiInfo(1), u"selectionFgColor", AsIs, u"Color"),
+            declareProperty(ApiInfo(1), u"selectionBgColor", AsIs, u"Brush"),
+            enumerated(u"textElideMode", Validator::Range(std::int64_t(0), std::int64_t(3)), ApiVersion(6),
+                       u"ElideMode"),
+        },
+        {}, {}, sym(u"value"),
+        ChoiceGroupObject::itemGroupDesignerHints(u"JEX::Common::UI::ListItem"));
+    return spec;
+}
+
+std::unique_ptr<Class> ListBoxObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& subType) {
+            return Reference::Local<IJEXObject>(Reference::Local<ListBoxObject>::make(c, k, subType));
+        },
+        {});
+    constexpr NodeType N = NodeType::Normal;
+    const auto of = [](IJEXObject* o) -> ListBoxObject& { return *static_cast<ListBoxObject*>(o); };
+    const auto integer = [](std::int64_t value) { return Variant(Primitive::Integer(value)); };
+    cls->registerMemberProperty(
+        sym(u"value"), 1, [of, integer](IJEXObject* o) { return integer(of(o).value()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setValue(v.toInteger()); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"selectionMode"), 1, [of, integer](IJEXObject* o) { return integer(of(o).isMultiSelection() ? 4 : 0); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setSelectionMode(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"selectionFgColor"), 1,
+        [of](IJEXObject* o) { return Variant(ColorObject::fromQColor(o->context(), of(o).selectionFgColor())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setSelectionFgColor(ColorObject::convertToQColor(v)); },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"selectionBgColor"), 1,
+        [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).selectionBgColor())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setSelectionBgColor(BrushObject::convertToQBrush(v)); },
+        TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"textElideMode"), 6,
+        [of, integer](IJEXObject* o) {
+            return integer(of(o).mWidget ? std::int64_t(of(o).mWidget->textElideMode()) : std::int64_t(Qt::ElideRight));
+        },
+        [of](IJEXObject* o, Variant&& v) {
+            const std::int64_t mode = v.toPrimitive().toInteger();
+            if (QListBoxWidget* widget = of(o).mWidget) {
+                widget->setTextElideMode(Qt::TextElideMode(mode));
+                widget->update();
+            }
+        },
+        TypeInfo::Integer(false), N);
+    return cls;
+}
+
+void ListBoxObject::onInstancing() {
+    FocusObject::onInstancing();
+    QListBoxWidget* widget = mWidget;
+    const Handle::Id id = handleId();
+    const auto guarded = [id](auto&& call) {
+        return [id, call](auto&&... args) {
+            const Reference::Local<ListBoxObject> object(id);
+            if (!object)
+                return;
+            const ActorContextScope scope = object->context().enter();
+            if (scope)
+                call(*object, args...);
+        };
+    };
+    QObject::connect(widget, &QListWidget::itemSelectionChanged, widget,
+                     guarded([](ListBoxObject& o) { o.performOnSelectionChanged(); }), Qt::DirectConnection);
+    QObject::connect(widget, &QListWidget::itemDoubleClicked, widget,
+                     guarded([](ListBoxObject& o, QListWidgetItem* row) { o.performOnItemDoubleClicked(row); }),
+                     Qt::DirectConnection);
+    QObject::connect(widget, &QListWidget::pressed, widget, guarded([](ListBoxObject& o, const QModelIndex& index) {
+                         o.performOnItemPressed(o.mWidget ? o.mWidget->itemFromIndex(index) : nullptr);
+                     }),
+                     Qt::DirectConnection);
+    QObject::connect(widget, &QListBoxWidget::viewMouseMoved, widget,
+                     guarded([](ListBoxObject& o, const QPoint& p, Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+                         o.performOnMouseMove(p, m, b);
+                     }),
+                     Qt::DirectConnection);
+    QObject::connect(widget, &QListBoxWidget::itemReleased, widget,
+                     guarded([](ListBoxObject& o, const QModelIndex& index, Qt::MouseButton button) {
+                         o.performOnItemReleased(o.mWidget ? o.mWidget->itemFromIndex(index) : nullptr, button);
+                     }),
+                     Qt::DirectConnection);
+}
+
+std::vector<Reference::Local<ListItemObject>> ListBoxObject::liveItems() const {
+    std::vector<Reference::Local<ListItemObject>> found;
+    enumChildren(
+        [&found](LocalReference&& child) {
+            auto* item = dynamic_cast<ListItemObject*>(child.get());
+            if (item && !item->isDeleted())
+                found.emplace_back(item->handleId());
+        },
+        EnumChildrenMode::SkipArrayHolders | EnumChildrenMode::WithArrayElements);
+    return found;
+}
+
+// --- rows ---
+
+void ListBoxObject::itemLinked() {
+    mRowsPending = true;
+    regSync();
+}
+
+void ListBoxObject::itemUnlinking(ListItemObject& item) {
+    if (QListWidgetItem* row = item.row()) {
+        item.setRow(nullptr);
+        mNumbersStale = true;
+        regSync();
+        if (mWidget)
+            delete row;
+    }
+}
+
+// Rows stay in child order: walking the items in that order, a new item's row goes in at
+// the count of the live items before it.
+void ListBoxObject::ensureRows() {
+    if ((!mRowsPending && !mNumbersStale) || mMakingRows)
+        return;
+    mMakingRows = true;
+    mRowsPending = false;
+    mNumbersStale = false;
+    ++mNumberings;
+    std::int64_t n = 0;
+    for (const Reference::Local<ListItemObject>& item : liveItems()) {
+        if (!item->row() && mWidget) {
+            auto* row = new QListWidgetItem(item->pendingTitle());
+            mWidget->insertItem(int(n), row);
+            item->setRow(row);
+        }
+        item->setItemId(n);
+        ++n;
+    }
+    mCount = n;
+    mMakingRows = false;
+}
+
+std::int64_t ListBoxObject::size() {
+    ensureRows();
+    return mCount;
+}
+
+void ListBoxObject::onSyncing(bool& heavy) {
+    ensureRows();
+    FocusObject::onSyncing(heavy);
+}
+
+// In single selection a selected row replaces the selection.
+void ListBoxObject::selectItem(ListItemObject& item) {
+    ensureRows();
+    if (!mWidget || !item.row())
+        return;
+    const int row = mWidget->row(item.row());
+    mWidget->setCurrentRow(row, mMultiSelection ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    mValue = row;
+}
+
+void ListBoxObject::deselectItem(ListItemObject& item) {
+    ensureRows();
+    if (mWidget && item.row())
+        item.row()->setSelected(false);
+}
+
+std::vector<int> ListBoxObject::getSelectionPos() {
+    ensureRows();
+    std::vector<int> rows;
+    if (!mWidget)
+        return rows;
+    for (const QModelIndex& index : mWidget->selectionModel()->selectedIndexes())
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ListBoxObject::clearSelectionPos() {
+    if (mWidget)
+        mWidget->clearSelection();
+    mValue = -1;
+}
+
+// --- value and selection ---
+
+void ListBoxObject::setValue(std::int64_t value) {
+    const int v = int(value);
+    if (v < -1 || v >= size())
+        throw exceptions::Core::General_InvalidValue();
+    if (!mWidget)
+        return;
+    if (v < 0) {
+        clearSelectionPos();
+        return;
+    }
+    if (mMultiSelection) {
+        mWidget->item(v)->setSelected(true);
+    } else if (v != mValue) {
+        mWidget->setCurrentRow(v, QItemSelectionModel::ClearAndSelect);
+    } else {
+        return;
+    }
+    mValue = v;
+}
+
+void ListBoxObject::setSelectionMode(std::int64_t mode) {
+    const bool multiple = mode != 0;
+    if (multiple != mMultiSelection && mWidget) {
+        if (multiple) {
+            mWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        } else {
+            // The items losing their selection are touched as in multiple selection.
+            mWidget->setSelectionMode(QAbstractItemView::SingleSelection);
+            mWidget->clearSelection();
+            mValue = -1;
+        }
+    }
+    mMultiSelection = multiple;
+}
+
+// Rows are matched against the live items: an item being unlinked has lost its row already.
+void ListBoxObject::performOnSelectionChanged() {
+    std::vector<int> rows = getSelectionPos();
+    if (!mMultiSelection && rows.size() > 1)
+        rows.resize(1);
+    std::size_t k = 0;
+    std::int64_t candidate = -1;
+    bool selectedSeen = false;
+    std::vector<Reference::Local<ListItemObject>> changed;
+    std::int64_t n = 0;
+    for (const Reference::Local<ListItemObject>& item : liveItems()) {
+        if (k < rows.size() && rows[k] == n) {
+            ++k;
+            selectedSeen = true;
+            if (!item->isSelected()) {
+                item->setSelected(true);
+                candidate = n;
+                changed.push_back(item);
+            }
+        } else if (item->isSelected()) {
+            item->setSelected(false);
+            if (mMultiSelection)
+                changed.push_back(item);
+        }
+        ++n;
+    }
+    if (candidate != mValue && !(candidate == -1 && selectedSeen)) {
+        mValue = candidate;
+        notifyChange(sym(u"value"));
+    }
+    const Qt::MouseButtons held = mWidget ? mWidget->heldButtons() | QGuiApplication::mouseButtons() : Qt::NoButton;
+    if (held & (Qt::RightButton | Qt::MiddleButton))
+        return;
+    for (Reference::Local<ListItemObject>& item : changed)
+        IJEXObject::sendEvent(LocalReference(std::move(item)), sym(u"Touch"), {}, nullptr);
+}
+
+// --- item mouse events ---
+
+void ListBoxObject::raiseItemMouseEvent(QListWidgetItem* row, const char16_t* name) {
+    if (!row || !mWidget)
+        return;
+    ensureRows();
+    const int at = mWidget->row(row);
+    const std::vector<Reference::Local<ListItemObject>> items = liveItems();
+    if (at < 0 || std::size_t(at) >= items.size())
+        return;
+    const ScaleFactor scale = totalGeometryScale();
+    const QPoint pos = mWidget->lastMousePosition();
+    const Qt::KeyboardModifiers mods = mWidget->lastModifiers() | QGuiApplication::keyboardModifiers();
+    IJEXObject::EventArguments arguments;
+    arguments.emplace(sym(u"xPos"), Variant(Primitive::Integer(std::int64_t(std::trunc(pos.x() / scale.horizontal)))));
+    arguments.emplace(sym(u"yPos"), Variant(Primitive::Integer(std::int64_t(std::trunc(pos.y() / scale.vertical)))));
+    arguments.emplace(sym(u"shiftKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ShiftModifier))));
+    arguments.emplace(sym(u"ctrlKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ControlModifier))));
+    arguments.emplace(sym(u"altKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::AltModifier))));
+    IJEXObject::sendEvent(LocalReference(items[std::size_t(at)]), symbol_t(string_t(name)), std::move(arguments),
+                          nullptr);
+}
+
+void ListBoxObject::performOnItemPressed(QListWidgetItem* row) {
+    const Qt::MouseButtons held = mWidget ? mWidget->heldButtons() : Qt::NoButton;
+    if (held & Qt::LeftButton)
+        raiseItemMouseEvent(row, u"Clicked");
+    else if (held & Qt::RightButton)
+        raiseItemMouseEvent(row, u"RClicked");
+}
+
+void ListBoxObject::performOnItemDoubleClicked(QListWidgetItem* row) {
+    if (mWidget && (mWidget->heldButtons() & Qt::LeftButton))
+        raiseItemMouseEvent(row, u"DoubleClicked");
+}
+
+void ListBoxObject::performOnItemReleased(QListWidgetItem* row, Qt::MouseButton button) {
+    if (button == Qt::LeftButton)
+        raiseItemMouseEvent(row, u"LButtonUp");
+    else if (button == Qt::RightButton)
+        raiseItemMouseEvent(row, u"RButtonUp");
+}
+
+// --- selection colours ---
+
+void ListBoxObject::setSelectionFgColor(const QColor& color) {
+    mSelectionFgColor = color.rgba() == 0 ? standardFgColor() : color;
+    if (mWidget) {
+        QPalette palette = mWidget->palette();
+        palette.setColor(QPalette::HighlightedText, mSelectionFgColor);
+        mWidget->setPalette(palette);
+    }
+    mSelectionFgStyle = QStringLiteral("color: ") + mSelectionFgColor.name(QColor::HexArgb) + QStringLiteral("; ");
+    updateStyleSheet();
+}
+
+void ListBoxObject::setSelectionBgColor(const QBrush& brush) {
+    mSelectionBgColor = brush.color().rgba() == 0 ? standardBgColor() : brush;
+    if (mWidget) {
+        QPalette palette = mWidget->palette();
+        palette.setBrush(QPalette::Highlight, mSelectionBgColor);
+        mWidget->setPalette(palette);
+    }
+    std::tie(mSelectionBgStyle, mSelectionBgImageFile) = brushToStyleSheet(mSelectionBgColor);
+    updateStyleSheet();
+}
+
+QString ListBoxObject::optionalStyle() const {
+    QString style = FocusObject::optionalStyle();
+    if (!mSelectionFgStyle.isEmpty() || !mSelectionBgStyle.isEmpty())
+        style += QStringLiteral("QListView#") + computedStyleSheetIdentifier() + QStringLiteral("::item:selected { ") +
+                 mSelectionFgStyle + mSelectionBgStyle + QStringLiteral("} ");
+    return style;
+}
+
+bool ListBoxObject::addRequestParameterCompatV(loader::Request& request, const symbol_t& name) {
+    if (!mMultiSelection)
+        return FocusObject::addRequestParameterCompatV(request, name);
+    for (const Reference::Local<ListItemObject>& item : liveItems())
+        if (item->isSolidNode())
+            request.addParam(this->name(), binary_t::fromString(item->isSelected() ? u"1" : u"0"));
+    return true;
+}
+
+void ListBoxObject::onCloning(IJEXObject& clone) const {
+    FocusObject::onCloning(clone);
+    auto& box = dynamic_cast<ListBoxObject&>(clone);
+    box.mMultiSelection = mMultiSelection;
+    box.mSelectionFgStyle = mSelectionFgStyle;
+    box.mSelectionBgStyle = mSelectionBgStyle;
+    box.updateStyleSheet();
+}
+
+} // namespace jex::objects::ui

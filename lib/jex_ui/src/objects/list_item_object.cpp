@@ -1,0 +1,147 @@
+// The ListItem: its declaration and the properties that read and write its list box's row.
+
+#include <jex_ui/objects/list_item_object.h>
+
+#include <jex_ui/objects/list_box_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <jex/logging/log.h>
+
+#include <any>
+
+namespace jex::objects::ui {
+
+ListItemObject::ListItemObject(ActorContext& context, const Class& cls, const symbol_t& subType)
+    : core::Object(context, cls, subType) {
+    mValue = variantToSubtype(Variant(Primitive::String(string_t())));
+}
+
+ListItemObject::~ListItemObject() = default;
+
+const ClassSpec& ListItemObject::spec() {
+    using namespace ConnectionRule;
+    constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
+    const auto event = [](const char16_t* name) { return EventSpec(ApiInfo(1), symbol_t(string_t(name)), EventModel::Send); };
+    static const ClassSpec spec(
+        ApiInfo(1), className(u"JEX::Common::UI::ListItem"), className(u"JEX::Common::Core::Object"), {},
+        ClassFeature::Cloneable, {ParentRuleSet(Condition(), {Rule(className(u"JEX::Common::UI::ListBox"))})}, {}, {},
+        {}, {},
+        {
+            declareProperty(ApiInfo(1), u"selected", RW, u"bool"),
+            declareProperty(ApiInfo(1), u"title", RW, u"str"),
+            declareProperty(ApiInfo(1), u"value", RW, u"_prim"),
+            declareProperty(ApiInfo(1), u"owner", PropertyModifier::Readable, u"JEX::Common::UI::ListBox ?"),
+        },
+        {},
+        {event(u"Touch"), event(u"Clicked"), event(u"LButtonUp"), event(u"DoubleClicked"), event(u"RClicked"),
+         event(u"RButtonUp")},
+        sym(u"value"),
+        {
+            {className(u"ide.parent.allow"), std::any(className(u"JEX::Common::UI::ListBox"))},
+            {className(u"ide.naming.allow"), std::any(true)},
+            {className(u"ide.hassubtype"), std::any(true)},
+        });
+    return spec;
+}
+
+std::unique_ptr<Class> ListItemObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& subType) {
+            return Reference::Local<IJEXObject>(Reference::Local<ListItemObject>::make(c, k, subType));
+        },
+        {});
+    constexpr NodeType N = NodeType::Normal;
+    const auto of = [](IJEXObject* o) -> ListItemObject& { return *static_cast<ListItemObject*>(o); };
+    cls->registerMemberProperty(
+        sym(u"selected"), 1, [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).selectedInBox())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setSelectedInBox(v.toBoolean()); }, TypeInfo::Boolean(false), N);
+    cls->registerMemberProperty(
+        sym(u"title"), 1, [of](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).title()))); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setTitle(v.toString().q_str()); }, TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"value"), 1, [of](IJEXObject* o) { return Variant(of(o).mValue); },
+        [of](IJEXObject* o, Variant&& v) { of(o).mValue = of(o).variantToSubtype(v); }, TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"owner"), 1,
+        [of](IJEXObject* o) {
+            ListBoxObject* box = of(o).listBox();
+            return box ? Variant(LocalReference(box->handleId())) : Variant(LocalReference());
+        },
+        {}, TypeInfo::Unspecified(), N);
+    return cls;
+}
+
+ListBoxObject* ListItemObject::listBox() const {
+    const LocalReference parent = getParent();
+    return parent ? dynamic_cast<ListBoxObject*>(parent.get()) : nullptr;
+}
+
+std::int64_t ListItemObject::getItemId() const {
+    if (ListBoxObject* box = listBox())
+        box->ensureRows();
+    return mItemId;
+}
+
+void ListItemObject::setSelected(bool selected) {
+    mSelected = selected;
+    notifyChange(sym(u"selected"));
+}
+
+QString ListItemObject::title() const {
+    if (!listBox())
+        return QString();
+    return mRow ? mRow->text() : mPendingTitle;
+}
+
+void ListItemObject::setTitle(const QString& title) {
+    if (!listBox()) {
+        Log::w(LogType::Runtime, u"ListItem : 'title' への変更は破棄されました。 LitBoxに接続されていません。");
+        return;
+    }
+    if (mRow)
+        mRow->setText(title);
+    else
+        mPendingTitle = title;
+}
+
+bool ListItemObject::selectedInBox() const {
+    ListBoxObject* box = listBox();
+    if (!box)
+        return false;
+    box->ensureRows();
+    return mRow && mRow->isSelected();
+}
+
+void ListItemObject::setSelectedInBox(bool selected) {
+    ListBoxObject* box = listBox();
+    if (!box) {
+        Log::w(LogType::Runtime, u"ListItem : 'selected' への変更は破棄されました。 LitBoxに接続されていません。");
+        return;
+    }
+    if (selected)
+        box->selectItem(*this);
+    else
+        box->deselectItem(*this);
+}
+
+void ListItemObject::onLinked() {
+    core::Object::onLinked();
+    mDeleted = false;
+    if (ListBoxObject* box = listBox())
+        box->itemLinked();
+}
+
+void ListItemObject::onUnlinking() {
+    mDeleted = true;
+    if (ListBoxObject* box = listBox())
+        box->itemUnlinking(*this);
+    core::Object::onUnlinking();
+}
+
+} // namespace jex::objects::ui

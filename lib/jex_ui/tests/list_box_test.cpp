@@ -1,0 +1,247 @@
+// The ListBox and its ListItems: rows in child order, the value and the items' selection in
+// single and multiple selection, "Touch" on the items whose selection changed, the items'
+// mouse events, the selection colours, bulk loads numbered once, and the request parameters
+// of a previous-generation form.
+
+#include "ui_script_support.h"
+
+#include "support/log_capture.h"
+
+#include <jex_ui/objects/list_box_object.h>
+#include <jex_ui/objects/list_item_object.h>
+
+#include <jexrt/runtime/loader_request.h>
+#include <jexrt/runtime/property_value_observer.h>
+
+#include <QListWidget>
+#include <QTest>
+
+namespace jex::test {
+namespace {
+
+using objects::ui::ListBoxObject;
+using objects::ui::ListItemObject;
+
+// Three items that report their events with their title.
+const char* const kThree =
+    "Form f { x = 0; y = 0; width = 400; height = 300;\n"
+    "  ListBox b { x = 10; y = 10; width = 200; height = 150;\n"
+    "    ListItem i0 { function OnTouch(e) { root.out.report(\"Touch\", title, selected); }\n"
+    "      function OnClicked(e) { root.out.report(\"Clicked\", title); }\n"
+    "      function OnLButtonUp(e) { root.out.report(\"LButtonUp\", title); } }\n"
+    "    ListItem i1 { function OnTouch(e) { root.out.report(\"Touch\", title, selected); }\n"
+    "      function OnClicked(e) { root.out.report(\"Clicked\", title, e.xPos, e.yPos); }\n"
+    "      function OnRClicked(e) { root.out.report(\"RClicked\", title); }\n"
+    "      function OnDoubleClicked(e) { root.out.report(\"DoubleClicked\", title); }\n"
+    "      function OnLButtonUp(e) { root.out.report(\"LButtonUp\", title); } }\n"
+    "    ListItem i2 { function OnTouch(e) { root.out.report(\"Touch\", title, selected); } }\n"
+    "  }\n"
+    "}\n"
+    "f.b.i0.title = \"a\"; f.b.i1.title = \"b\"; f.b.i2.title = \"c\";\n";
+
+class ListBoxes : public UiScript {
+protected:
+    ListBoxObject& box(const char* path = "f.b") { return dynamic_cast<ListBoxObject&>(*object(path)); }
+    QListWidget& list() { return *box().listWidget(); }
+    QRect rowRect(int row) { return list().visualItemRect(list().item(row)); }
+    ListItemObject& item(const char* name) {
+        return dynamic_cast<ListItemObject&>(*object("f.b")->getChild(symbol_t(string_t(QString::fromLatin1(name)))));
+    }
+    void show() {
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    }
+};
+
+TEST_F(ListBoxes, RowsFollowTheItemsInChildOrder) {
+    ASSERT_EQ(run(kThree), std::vector<std::string>{});
+    ASSERT_EQ(list().count(), 3);
+    EXPECT_EQ(list().item(0)->text(), QStringLiteral("a"));
+    EXPECT_EQ(list().item(2)->text(), QStringLiteral("c"));
+    EXPECT_EQ(run("out.report(f.b.value, f.b.selectionMode, f.b.i1.title, f.b.i2.owner == f.b);\n"),
+              std::vector<std::string>{"-1 0 \"b\" true"});
+    run("f.b.i1.delete();\n");
+    EXPECT_EQ(item("i2").getItemId(), 1);
+    EXPECT_EQ(list().count(), 2);
+    EXPECT_EQ(run("f.b.value = 2;\n"), std::vector<std::string>{"! JEX::Common::Core-1:1 General_InvalidValue"});
+}
+
+struct Case {
+    const char* source;
+    std::vector<std::string> lines;
+};
+
+class ListBoxScripts : public ListBoxes, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ListBoxScripts, Report) {
+    ASSERT_EQ(run(kThree), std::vector<std::string>{});
+    EXPECT_EQ(run(GetParam().source), GetParam().lines) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ValueAndTouch, ListBoxScripts,
+    ::testing::Values(
+        Case{"f.b.value = 3;\n", {"! JEX::Common::Core-1:1 General_InvalidValue"}},
+        Case{"f.b.value = -2;\n", {"! JEX::Common::Core-1:1 General_InvalidValue"}},
+        Case{"f.b.value = -1; out.report(f.b.value);\n", {"-1"}},
+        // Single selection touches only the newly selected item.
+        Case{"f.b.value = 1; f.b.value = 2; out.report(f.b.value, f.b.i1.selected, f.b.i2.selected);\n",
+             {"\"Touch\" \"b\" true", "\"Touch\" \"c\" true", "2 false true"}},
+        Case{"f.b.i1.selected = true; out.report(f.b.value); f.b.i0.selected = true;"
+             " out.report(f.b.value, f.b.i1.selected);\n",
+             {"\"Touch\" \"b\" true", "1", "\"Touch\" \"a\" true", "0 false"}},
+        Case{"f.b.i1.selected = false; out.report(f.b.value);\n", {"-1"}},
+        // Multiple selection touches the items that lose their selection too.
+        Case{"f.b.selectionMode = 4; f.b.value = 0; f.b.value = 2; f.b.i0.selected = false;"
+             " out.report(f.b.value, f.b.i0.selected, f.b.i2.selected);\n",
+             {"\"Touch\" \"a\" true", "\"Touch\" \"c\" true", "\"Touch\" \"a\" false", "2 false true"}},
+        Case{"f.b.selectionMode = 4; f.b.value = 0; f.b.value = 2; f.b.selectionMode = 0;"
+             " out.report(f.b.value, f.b.selectionMode, f.b.i0.selected, f.b.i2.selected);\n",
+             {"\"Touch\" \"a\" true", "\"Touch\" \"c\" true", "\"Touch\" \"a\" false", "\"Touch\" \"c\" false",
+              "-1 0 false false"}},
+        Case{"f.b.selectionMode = 1;\n",
+             {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::ListBox, selectionMode)"}},
+        Case{"f.b.textElideMode = 3; out.report(f.b.textElideMode);\n", {"3"}},
+        Case{"f.b.textElideMode = 4;\n",
+             {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::ListBox, textElideMode)"}},
+        Case{"var i = new ListItem(); i.title = \"x\"; out.report(i.owner, i.title, i.selected);\n", {"null \"\" false"}},
+        Case{"var i = new ListItem(); i.value = 12; out.report(i.value);\n", {"\"12\""}}));
+
+TEST_F(ListBoxes, AnItemOutsideABoxWarnsAndKeepsNothing) {
+    SavedLogLevels levels;
+    Log::setLogLevel(LogType::Runtime, LogLevel::Warning);
+    CaptureSink sink(true, [](LogLevel level, LogType type) { return level == LogLevel::Warning && type == LogType::Runtime; });
+    const ScopedSink scoped(&sink);
+    EXPECT_EQ(run("var i = new ListItem(); i.title = \"x\"; i.selected = true; out.report(i.title, i.selected);\n"),
+              std::vector<std::string>{"\"\" false"});
+    std::vector<QString> warnings;
+    for (const LogEntry& entry : sink.entries())
+        warnings.push_back(entry.text);
+    EXPECT_EQ(warnings, (std::vector<QString>{
+                            QStringLiteral("ListItem : 'title' への変更は破棄されました。 LitBoxに接続されていません。"),
+                            QStringLiteral("ListItem : 'selected' への変更は破棄されました。 LitBoxに接続されていません。")}));
+}
+
+TEST_F(ListBoxes, AClickTouchesAndClicksTheItem) {
+    run(kThree);
+    show();
+    const QRect row = rowRect(1);
+    lines.clear();
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "\"Touch\" \"b\" true");
+    EXPECT_EQ(lines[1].rfind("\"Clicked\" \"b\"", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "\"LButtonUp\" \"b\"");
+    EXPECT_EQ(run("out.report(f.b.value);\n"), std::vector<std::string>{"1"});
+    // Clicking it again changes nothing but raises its mouse events.
+    lines.clear();
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+}
+
+TEST_F(ListBoxes, ADoubleClickRaisesItsEventsInOrder) {
+    run(kThree);
+    show();
+    const QPoint at = rowRect(1).center();
+    lines.clear();
+    QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list().viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, at);
+    std::vector<std::string> names;
+    for (const std::string& line : lines)
+        if (line.rfind("\"Touch\"", 0) != 0)
+            names.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(names, (std::vector<std::string>{"\"Clicked\"", "\"LButtonUp\"", "\"DoubleClicked\"", "\"LButtonUp\""}))
+        << ::testing::PrintToString(lines);
+}
+
+TEST_F(ListBoxes, ARightPressRaisesRClickedWithoutTouch) {
+    run(kThree);
+    show();
+    lines.clear();
+    QTest::mousePress(list().viewport(), Qt::RightButton, {}, rowRect(1).center());
+    EXPECT_EQ(lines, std::vector<std::string>{"\"RClicked\" \"b\""});
+    QTest::mouseRelease(list().viewport(), Qt::RightButton, {}, rowRect(1).center());
+}
+
+TEST_F(ListBoxes, PositionsAreInTheScriptsUnscaledCoordinates) {
+    run(std::string(kThree) + "f.horizontalScale = 2; f.verticalScale = 2;\n");
+    show();
+    lines.clear();
+    const QPoint inWidget(10, rowRect(1).top() + 2);
+    QTest::mousePress(list().viewport(), Qt::LeftButton, {}, list().viewport()->mapFrom(&list(), inWidget));
+    QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, list().viewport()->mapFrom(&list(), inWidget));
+    const std::string expected = "\"Clicked\" \"b\" " + std::to_string(inWidget.x() / 2) + " " +
+                                 std::to_string(inWidget.y() / 2);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << ::testing::PrintToString(lines);
+}
+
+TEST_F(ListBoxes, ReleasingBelowTheLastRowRaisesNothing) {
+    run(kThree);
+    show();
+    lines.clear();
+    QTest::mouseRelease(list().viewport(), Qt::LeftButton, {}, QPoint(5, rowRect(2).bottom() + 20));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+TEST_F(ListBoxes, SelectionColoursMakeTheSelectedRowsRule) {
+    run(kThree);
+    run("f.b.selectionFgColor = 0;\n");
+    sync();
+    const QString sheet = list().styleSheet();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("QListView#") + box().computedStyleSheetIdentifier() +
+                               QStringLiteral("::item:selected { color: #ff000000; } ")))
+        << sheet.toStdString();
+}
+
+TEST_F(ListBoxes, ValueChangesAreNotified) {
+    run("Form f { ListBox b { ListItem a; ListItem c; } }\n");
+    box().setMonitorable();
+    context().pvo().reflect();
+    object("f.b")->property(sym(u"value"), -1).set(Variant(Primitive::Integer(1)), false);
+    object("f.b")->property(sym(u"value"), -1).set(Variant(Primitive::Integer(1)), false);
+    EXPECT_EQ(context().pvo().pendingKeys().count(reflect::Key(&box(), sym(u"value"))), 1u);
+    EXPECT_EQ(box().value(), 1);
+}
+
+TEST_F(ListBoxes, BulkLoadsNumberTheItemsOnce) {
+    ASSERT_EQ(run("Form f { ListBox b; }\n"), std::vector<std::string>{});
+    const std::uint64_t before = box().numberings();
+    run("var items = [];\n"
+        "for (var i = 0; i < 2000; i++) { var item = new ListItem(); f.b.append(item); item.title = i; items.push(item); }\n"
+        "out.report(items[1999].title);\n"
+        "for (var j = 0; j < 500; j++) items[j].delete();\n");
+    EXPECT_EQ(lines, std::vector<std::string>{"\"1999\""});
+    EXPECT_EQ(box().numberings(), before + 1);
+    ASSERT_EQ(list().count(), 1500);
+    EXPECT_EQ(list().item(0)->text(), QStringLiteral("500"));
+    EXPECT_EQ(list().item(1499)->text(), QStringLiteral("1999"));
+    EXPECT_EQ(run("f.b.value = 1499; out.report(f.b.value);\n"), std::vector<std::string>{"1499"});
+    // Removing rows that exist numbers the rest once, at their next use.
+    for (int k = 0; k < 100; ++k)
+        object("f.b")->removeChild(object("f.b")->getChildren(IJEXObject::EnumChildrenMode::None).front()->handleId());
+    EXPECT_EQ(list().count(), 1400);
+    sync();
+    EXPECT_EQ(box().numberings(), before + 2);
+    EXPECT_EQ(run("f.b.value = 1399; out.report(f.b.value);\n"), std::vector<std::string>{"1399"});
+}
+
+TEST_F(ListBoxes, AMultipleSelectionFormGetsOneParameterPerItem) {
+    run(kThree);
+    run("f.b.selectionMode = 4; f.b.value = 1;\n");
+    loader::Request request;
+    EXPECT_TRUE(box().addRequestParameterCompatV(request, sym(u"x")));
+    std::vector<std::string> values;
+    for (const auto& [name, value] : request.params()) {
+        EXPECT_EQ(name, sym(u"b"));
+        values.push_back((*value).toStdString());
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"0", "1", "0"}));
+    run("Form g { ListBox e { selectionMode = 4; } }\n");
+    loader::Request none;
+    EXPECT_TRUE(box("g.e").addRequestParameterCompatV(none, sym(u"x")));
+    EXPECT_TRUE(none.params().empty());
+}
+
+} // namespace
+} // namespace jex::test
