@@ -51,7 +51,9 @@ TEST(SpreadSheetInput, AFormulaIsInstalledAndALaterValueRemovesIt) {
     SpreadSheet sheet = sized(3, 3);
     sheet.setCell(SpreadRange(), 0, 0, string_t(u"=A2+1"), 1);
     EXPECT_TRUE(sheet.cellRef(0, 0)->isFormula());
-    EXPECT_EQ(sheet.cellRef(0, 0)->formula(), string_t(u"=A2+1"));
+    EXPECT_EQ(sheet.cellRef(0, 0)->formula(), string_t(u"A2+1"));
+    EXPECT_EQ(sheet.cellRef(0, 0)->script().q_str().right(1), QStringLiteral(";"));
+    EXPECT_EQ(sheet.cellRef(1, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(1, 1)});
     sheet.setCell(SpreadRange(), 0, 0, string_t(u"5"), 1);
     EXPECT_FALSE(sheet.cellRef(0, 0)->isFormula());
     EXPECT_EQ(sheet.cellRef(0, 0)->value().type(), Primitive::Type::Integer);

@@ -268,6 +268,54 @@ bool SpreadCell::compareLessThan(const SpreadCell& other, bool ascending) const 
     return serialForm(mValue).compare(serialForm(other.mValue)) == -1 ? ascending : !ascending;
 }
 
+SpreadCell::SpreadCell(const SpreadCell& other)
+    : mValue(other.mValue), mErrorType(other.mErrorType), mStyle(other.mStyle), mFormula(other.mFormula),
+      mFormulaR1C1(other.mFormulaR1C1), mTag(other.mTag), mComment(other.mComment), mHtml(other.mHtml),
+      mLock(other.mLock) {
+    if (other.mLinks && (other.mLinks->parsed.root || !other.mLinks->referRanges.empty())) {
+        mLinks = std::make_unique<SpreadCellLinks>();
+        mLinks->parsed = other.mLinks->parsed;
+        mLinks->script = other.mLinks->script;
+        mLinks->referRanges = other.mLinks->referRanges;
+    }
+}
+
+SpreadCell& SpreadCell::operator=(const SpreadCell& other) {
+    if (this == &other)
+        return *this;
+    std::set<SpreadIndex> own;
+    if (mLinks)
+        own.swap(mLinks->affectTo);
+    SpreadCell copy(other);
+    *this = std::move(copy);
+    if (!own.empty())
+        makeLinks().affectTo.swap(own);
+    return *this;
+}
+
+SpreadCell::~SpreadCell() = default;
+
+const string_t& SpreadCell::script() const {
+    static const string_t none;
+    return mLinks ? mLinks->script : none;
+}
+
+const SpreadRangeArray& SpreadCell::referRanges() const {
+    static const SpreadRangeArray none;
+    return mLinks ? mLinks->referRanges : none;
+}
+
+const std::set<SpreadIndex>& SpreadCell::affectTo() const {
+    static const std::set<SpreadIndex> none;
+    return mLinks ? mLinks->affectTo : none;
+}
+
+SpreadCellLinks& SpreadCell::makeLinks() {
+    if (!mLinks)
+        mLinks = std::make_unique<SpreadCellLinks>();
+    return *mLinks;
+}
+
 bool operator==(const SpreadCell& a, const SpreadCell& b) {
     return a.dataType() == b.dataType() && serialForm(a.mValue) == serialForm(b.mValue);
 }

@@ -22,6 +22,14 @@ SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
         mRows = other.mRows;
         mColumns = other.mColumns;
         mCells = other.mCells;
+        // A copied cell leaves behind the cells that refer to it; the copy has the same places.
+        for (auto& [row, cells] : mCells) {
+            const CellRow& original = other.mCells.at(row);
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                if (const SpreadCellLinks* links = original[c].links(); links && !links->affectTo.empty())
+                    cells[c].makeLinks().affectTo = links->affectTo;
+            }
+        }
         mSelectedRanges = other.mSelectedRanges;
         mMerges = other.mMerges;
         mMaxColumns = other.mMaxColumns;
@@ -294,7 +302,9 @@ std::int64_t SpreadSheet::lastDataColumn(bool visibleOnly) const {
 
 void SpreadSheet::copyCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn) {
     const SpreadCell source = *cellRef(srcRow, srcColumn);
+    unlinkCell(dstRow, dstColumn);
     *cellRef(dstRow, dstColumn) = source;
+    updateCopiedCellFormula(dstRow, dstColumn);
 }
 
 void SpreadSheet::moveCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn,

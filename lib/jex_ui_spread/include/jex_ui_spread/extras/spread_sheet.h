@@ -186,7 +186,9 @@ public:
     std::int64_t firstDataColumn(bool visibleOnly) const;
     std::int64_t lastDataColumn(bool visibleOnly) const;
 
-    // Both positions made by the caller. The destination keeps nothing of its own.
+    // Both positions made by the caller. The destination keeps nothing of its own but the cells
+    // that refer to it; a copied formula's relative references shift with it. Moving takes the
+    // cells that refer to the source along, and leaves the formula links to the caller.
     void copyCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn);
     void moveCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn,
                   bool resetSource);
@@ -359,6 +361,63 @@ public:
     bool clearRange(std::int64_t row1, std::int64_t column1, std::int64_t row2, std::int64_t column2,
                     std::int64_t element, const std::set<SpreadIndex>& keep, std::int64_t push);
 
+    // --- formulas and their links (spread_sheet_formula.cpp)
+    // A formula cell refers to ranges (its referRanges); every cell those cover, cut to the sheet,
+    // is made and lists the formula cell in its affectTo. Positions there are 1-based.
+    enum UpdateDependencyCallbackStatus : int { Calculate = 0, CircularReference = 1 };
+    using DependencyCallback = std::function<void(const SpreadIndex&, UpdateDependencyCallbackStatus)>;
+    // Sets (empty text: clears) a cell's formula, without its leading "=", parsed in the sheet's
+    // reference style and linked. Text that does not parse is kept without script or links, and
+    // `invalid` is called. False when there is no cell or nothing changes.
+    bool setFormula(std::int64_t row, std::int64_t column, const string_t& text, std::function<void()> invalid = {});
+    bool setFormula(const SpreadIndex& i, const string_t& text, std::function<void()> invalid = {}) {
+        return setFormula(i.row() - 1, i.column() - 1, text, std::move(invalid));
+    }
+    // A stored formula cell after a block (1-based) moved onto (dstTop, dstLeft); linked when sync.
+    void updateCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
+                           std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop, std::int64_t dstLeft,
+                           bool sync);
+    // After a block was exchanged with the one of its size at (dstTop, dstLeft); always linked.
+    void updateSwappedCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
+                                  std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop,
+                                  std::int64_t dstLeft);
+    // A formula copied into this cell: relative references shift with it; linked.
+    void updateCopiedCellFormula(std::int64_t row, std::int64_t column);
+    // A formula that moved without its references changing, linked at its new place.
+    void updateReferredCellAffectTo(std::int64_t row, std::int64_t column);
+    // A formula text (without "=") parsed at the cell (in its own style) and linked, after the
+    // cell's old links were removed; empty text removes the formula. Undo records and whole-cell
+    // input come through here; no change test, no callback.
+    void installFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1);
+    // A whole cell exchanged with the one at the position; the position keeps the cells that refer
+    // to it, and both formulas are linked where they now are.
+    bool exchangeCell(std::int64_t row, std::int64_t column, SpreadCell& other);
+    // The formula of another cell copied into the cell, re-based onto it and linked.
+    void copyFormula(const SpreadCell& origin, std::int64_t row, std::int64_t column);
+    // A fresh empty cell at the position, which keeps the cells that refer to it.
+    void resetCell(std::int64_t row, std::int64_t column);
+    void aggregateReferAffect(std::int64_t row, std::int64_t column, SpreadRangeArray& ranges,
+                              std::set<SpreadIndex>& dependents) const;
+    // Unlinks, from the cells the ranges cover, the formula cells for which isMoving holds.
+    void removeMovingAffectToFromRefer(const SpreadRangeArray& ranges,
+                                       const std::function<bool(const SpreadIndex&)>& isMoving);
+    // The order to recalculate in: every cell before the formulas that refer to it, the given
+    // cells included, each handed back with Calculate; when the formulas refer round in a circle,
+    // only one of the circle's cells, with CircularReference.
+    void updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const;
+    void updateDependency(const SpreadRange& range, const DependencyCallback& callback) const;
+    void updateDependency(std::int64_t row, std::int64_t column, const DependencyCallback& callback) const;
+
+    // --- inserting and deleting lines (spread_sheet_lines.cpp)
+    // Rows or columns (0-based) inserted before `first` or deleted from it: cells, lines, merges,
+    // header spans and formulas follow. Deleting adds to `dependents` the formula cells that
+    // referred to the moved or deleted cells, at their new places. False for a negative first or
+    // a count below 1, and for an insertion that would grow past the worksheet limits.
+    bool insertRows(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+    bool insertColumns(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+    bool deleteRows(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+    bool deleteColumns(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+
     // --- sorting (spread_sheet_sort.cpp)
     using SortKeys = std::vector<std::pair<std::int64_t, constants::SortOrder>>;
     // A stable reorder of the range's visible rows (or columns) by the key columns (rows);
@@ -460,6 +519,15 @@ private:
     using CellRow = std::deque<SpreadCell>;
 
     void allocate(std::int64_t rows, std::int64_t columns);
+    // The positions a referred range covers, cut to the sheet; an invalid range when none.
+    SpreadRange coveredRange(const SpreadRange& reference) const;
+    void linkCell(std::int64_t row, std::int64_t column);
+    void unlinkCell(std::int64_t row, std::int64_t column);
+    // The cell's text and script rebuilt from its parsed formula, and its referRanges listed again.
+    static void refreshFormula(SpreadCell& cell);
+    // Inserting (count > 0) or deleting (count < 0) lines at a 1-based position, for one dimension.
+    bool changeLines(bool rows, std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents,
+                     std::int64_t push);
     // Lines from `first` on go; merges and header runs follow.
     void dropRows(std::int64_t first);
     void dropColumns(std::int64_t first);
@@ -530,6 +598,7 @@ private:
     mutable std::vector<SpreadRange> mAutoMergeCache;
     QByteArray mTheme;
     SpreadUndoBuffer mUndoBuffer;
+    mutable std::uint64_t mDependencyWalks = 0;
 };
 
 } // namespace jex::objects::spread
