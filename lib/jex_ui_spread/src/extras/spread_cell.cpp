@@ -38,6 +38,15 @@ Primitive serialForm(const Primitive& value) {
     return value.isDate() ? Primitive::Number(SpreadFormatter::toExcelSerial(value.getDate())) : value;
 }
 
+// Sorting compares each key many times: only dates are converted, nothing else is copied.
+bool equalAsCells(const Primitive& a, const Primitive& b) {
+    return a.isDate() || b.isDate() ? serialForm(a) == serialForm(b) : a == b;
+}
+
+int compareAsCells(const Primitive& a, const Primitive& b) {
+    return a.isDate() || b.isDate() ? serialForm(a).compare(serialForm(b)) : a.compare(b);
+}
+
 struct PlainNumber {
     bool plain = false;
     int integerDigits = 0;
@@ -265,7 +274,7 @@ bool SpreadCell::compareLessThan(const SpreadCell& other, bool ascending) const 
             return true;
         return a < b ? ascending : !ascending;
     }
-    return serialForm(mValue).compare(serialForm(other.mValue)) == -1 ? ascending : !ascending;
+    return compareAsCells(mValue, other.mValue) == -1 ? ascending : !ascending;
 }
 
 SpreadCell::SpreadCell(const SpreadCell& other)
@@ -276,6 +285,7 @@ SpreadCell::SpreadCell(const SpreadCell& other)
         mLinks = std::make_unique<SpreadCellLinks>();
         mLinks->parsed = other.mLinks->parsed;
         mLinks->script = other.mLinks->script;
+        mLinks->scriptStale = other.mLinks->scriptStale;
         mLinks->referRanges = other.mLinks->referRanges;
     }
 }
@@ -297,7 +307,16 @@ SpreadCell::~SpreadCell() = default;
 
 const string_t& SpreadCell::script() const {
     static const string_t none;
-    return mLinks ? mLinks->script : none;
+    if (!mLinks)
+        return none;
+    if (mLinks->scriptStale) {
+        QString script = mLinks->parsed.toScript();
+        if (!script.isEmpty())
+            script += u';';
+        mLinks->script = string_t(std::move(script));
+        mLinks->scriptStale = false;
+    }
+    return mLinks->script;
 }
 
 const SpreadRangeArray& SpreadCell::referRanges() const {
@@ -317,7 +336,7 @@ SpreadCellLinks& SpreadCell::makeLinks() {
 }
 
 bool operator==(const SpreadCell& a, const SpreadCell& b) {
-    return a.dataType() == b.dataType() && serialForm(a.mValue) == serialForm(b.mValue);
+    return a.dataType() == b.dataType() && equalAsCells(a.mValue, b.mValue);
 }
 
 bool SpreadCell::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const QXmlStreamAttributes& attributes,

@@ -83,17 +83,13 @@ void SpreadSheet::unlinkCell(std::int64_t row, std::int64_t column) {
 void SpreadSheet::refreshFormula(SpreadCell& target) {
     SpreadCellLinks* links = target.links();
     if (!links || !links->parsed.root) {
-        if (links) {
-            links->script = string_t();
-            links->referRanges.clear();
-        }
+        if (links)
+            links->clearFormula();
         return;
     }
     target.setFormula(string_t(links->parsed.toStyleText()), !links->parsed.a1Style);
-    QString script = links->parsed.toScript();
-    if (!script.isEmpty())
-        script += u';';
-    links->script = string_t(std::move(script));
+    links->script = string_t();
+    links->scriptStale = true;
     links->referRanges.clear();
     links->parsed.root->collectReferences(links->referRanges);
 }
@@ -104,28 +100,19 @@ void SpreadSheet::installFormula(std::int64_t row, std::int64_t column, const st
         return;
     unlinkCell(row, column);
     target->setFormula(text, r1c1);
-    SpreadCellLinks* links = target->links();
     if (text.empty()) {
-        if (links) {
-            links->parsed = SpreadFormula();
-            links->script = string_t();
-            links->referRanges.clear();
-        }
+        if (SpreadCellLinks* links = target->links())
+            links->clearFormula();
         return;
     }
     SpreadCellLinks& made = target->makeLinks();
-    made.parsed = SpreadFormula();
-    made.script = string_t();
-    made.referRanges.clear();
+    made.clearFormula();
     auto tokens = std::make_shared<SpreadFormulaTokenizer>();
     if (!tokens->tokenize(text.q_str(), !r1c1) || !made.parsed.parse(tokens, row + 1, column + 1, !r1c1)) {
         made.parsed = SpreadFormula();
         return;
     }
-    QString script = made.parsed.toScript();
-    if (!script.isEmpty())
-        script += u';';
-    made.script = string_t(std::move(script));
+    made.scriptStale = true;
     made.parsed.root->collectReferences(made.referRanges);
     linkCell(row, column);
 }
@@ -154,9 +141,7 @@ void SpreadSheet::copyFormula(const SpreadCell& origin, std::int64_t row, std::i
         target->makeLinks().parsed = *parsed;
         updateCopiedCellFormula(row, column);
     } else if (SpreadCellLinks* links = target->links()) {
-        links->parsed = SpreadFormula();
-        links->script = string_t();
-        links->referRanges.clear();
+        links->clearFormula();
     }
 }
 

@@ -27,12 +27,23 @@ namespace jex::objects::spread {
 // positions of the formula cells that refer to it. Only cells that take part hold one.
 struct SpreadCellLinks {
     SpreadFormula parsed;
-    string_t script;
+    // Written when first read after the parsed formula changed: edits that move many formulas
+    // re-base them all, while few are run before the next edit.
+    mutable string_t script;
+    mutable bool scriptStale = false;
     SpreadRangeArray referRanges;
     std::set<SpreadIndex> affectTo;
     // The ordering walk's marks: the walk that last entered the cell and whether it finished it.
     mutable std::uint64_t visitWalk = 0;
     mutable bool visitDone = false;
+
+    // No formula any more; the cells that refer here stay.
+    void clearFormula() {
+        parsed = SpreadFormula();
+        script = string_t();
+        scriptStale = false;
+        referRanges.clear();
+    }
 };
 
 class SpreadCell {
