@@ -382,6 +382,9 @@ TEST(SpreadSheetBlocks, AMovedBlockTakesItsFormulasAndTheReferencesToItAlong) {
     EXPECT_EQ(textAt(sheet, u"A2"), QStringLiteral("SUM(F3:G4)"));
     EXPECT_EQ(affectToOf(sheet, u"F3"), (std::set<SpreadIndex>{at(u"A1"), at(u"A2"), at(u"F4")}));
     expectLinksSound(sheet);
+    // A block or corner outside the sheet has nothing to move (it used to reach cells that are not there).
+    EXPECT_FALSE(sheet.moveRange(8, 0, 12, 0, 0, 0, UNDOPUSH_NONE));
+    EXPECT_FALSE(sheet.swapRange(0, 0, 0, 0, 0, 10, UNDOPUSH_NONE));
 }
 
 TEST(SpreadSheetBlocks, SwappedBlocksExchangeTheReferencesWhollyInsideThem) {
@@ -426,6 +429,114 @@ TEST(SpreadSheetBlocks, CopiesSortsAndClearsReBaseAndKeepTheLinks) {
     ASSERT_TRUE(rows.clearRange(0, 0, 0, 0, 0, {}, UNDOPUSH_NONE));
     EXPECT_EQ(affectToOf(rows, u"A1"), std::set<SpreadIndex>{at(u"B1")});
     expectLinksSound(rows);
+}
+
+// --- whole rows and columns
+
+SpreadSheet numberedRows(std::int64_t rows, std::int64_t columns) {
+    SpreadSheet sheet = sized(rows, columns);
+    for (std::int64_t r = 0; r < rows; ++r) {
+        sheet.cell(r, 0)->setValue(Primitive::Integer(r));
+        sheet.row(r)->setSize(30 + r);
+    }
+    return sheet;
+}
+
+std::vector<std::int64_t> firstColumn(const SpreadSheet& sheet, std::int64_t rows) {
+    std::vector<std::int64_t> out;
+    for (std::int64_t r = 0; r < rows; ++r) {
+        const Primitive& value = sheet.cellRef(r, 0)->value();
+        out.push_back(value.isVoid() ? -1 : value.toInteger());
+    }
+    return out;
+}
+
+TEST(SpreadSheetWholeLines, MovedRowsTakeTheirCellsLinesAndReferences) {
+    SpreadSheet sheet = numberedRows(10, 3);
+    put(sheet, u"B6", u"A1+A3");
+    std::set<SpreadIndex> recalculate;
+    ASSERT_TRUE(sheet.moveRows(2, 3, 0, recalculate, UNDOPUSH_RECORD));
+    EXPECT_EQ(firstColumn(sheet, 5), (std::vector<std::int64_t>{2, 3, -1, -1, 4}));
+    EXPECT_EQ(sheet.row(0)->size(), 32);
+    EXPECT_EQ(sheet.row(2)->size(), sheet.defaultRowHeight());
+    EXPECT_EQ(textAt(sheet, u"B6"), QStringLiteral("#REF! + A1"));
+    EXPECT_EQ(recalculate, std::set<SpreadIndex>{at(u"B6")});
+    expectLinksSound(sheet);
+    std::set<SpreadIndex> changed;
+    sheet.undoBuffer().undo(sheet, changed);
+    EXPECT_EQ(firstColumn(sheet, 5), (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(sheet.row(0)->size(), 30);
+    EXPECT_EQ(sheet.row(2)->size(), 32);
+
+    // Rows landing past the end are dropped; no move and a crossing merge are refused.
+    SpreadSheet end = numberedRows(10, 2);
+    ASSERT_TRUE(end.moveRows(0, 1, 9, recalculate, UNDOPUSH_NONE));
+    EXPECT_EQ(end.cellRef(9, 0)->value(), Primitive::Integer(0));
+    EXPECT_TRUE(end.cellRef(0, 0)->value().isVoid());
+    EXPECT_FALSE(end.moveRows(0, 0, 0, recalculate, UNDOPUSH_NONE));
+    EXPECT_FALSE(end.swapRows(0, 0, 0, UNDOPUSH_NONE));
+    EXPECT_FALSE(end.moveRows(0, 10, 2, recalculate, UNDOPUSH_NONE));
+    ASSERT_TRUE(end.merge(SpreadRange(6, 1, 7, 2)));
+    EXPECT_FALSE(end.moveRows(4, 5, 0, recalculate, UNDOPUSH_NONE));
+    ASSERT_TRUE(end.rowHeader().merges().insert(1, 2));
+    EXPECT_FALSE(end.moveRows(2, 3, 6, recalculate, UNDOPUSH_NONE));
+}
+
+TEST(SpreadSheetWholeLines, SwappedRowsExchangeTheirReferencesAndOverlapsRotate) {
+    SpreadSheet sheet = numberedRows(6, 6);
+    put(sheet, u"E5", u"A1+A2+A3");
+    ASSERT_TRUE(sheet.swapRows(0, 0, 2, UNDOPUSH_NONE));
+    EXPECT_EQ(firstColumn(sheet, 3), (std::vector<std::int64_t>{2, 1, 0}));
+    EXPECT_EQ(sheet.row(0)->size(), 32);
+    EXPECT_EQ(textAt(sheet, u"E5"), QStringLiteral("A3 + A2 + A1"));
+    expectLinksSound(sheet);
+
+    SpreadSheet rotating = numberedRows(6, 2);
+    ASSERT_TRUE(rotating.swapRows(0, 1, 1, UNDOPUSH_NONE));
+    EXPECT_EQ(firstColumn(rotating, 3), (std::vector<std::int64_t>{2, 0, 1}));
+
+    SpreadSheet columns = sized(3, 5);
+    columns.cell(0, 0)->setValue(Primitive::Integer(7));
+    put(columns, u"A3", u"A1*2");
+    ASSERT_TRUE(columns.swapColumns(0, 0, 3, UNDOPUSH_NONE));
+    EXPECT_EQ(columns.cellRef(0, 3)->value(), Primitive::Integer(7));
+    EXPECT_EQ(textAt(columns, u"D3"), QStringLiteral("D1 * 2"));
+    expectLinksSound(columns);
+}
+
+TEST(SpreadSheetWholeLines, CopiedAndClearedRowsKeepTheLinksToTheirPlaces) {
+    SpreadSheet sheet = numberedRows(8, 3);
+    put(sheet, u"B1", u"A1*2");
+    put(sheet, u"C8", u"B4");
+    ASSERT_TRUE(sheet.copyRows(0, 0, 3, UNDOPUSH_RECORD));
+    EXPECT_EQ(textAt(sheet, u"B4"), QStringLiteral("A4 * 2"));
+    EXPECT_EQ(sheet.row(3)->size(), 30);
+    EXPECT_EQ(affectToOf(sheet, u"B4"), std::set<SpreadIndex>{at(u"C8")});
+    expectLinksSound(sheet);
+    std::set<SpreadIndex> changed;
+    sheet.undoBuffer().undo(sheet, changed);
+    EXPECT_TRUE(textAt(sheet, u"B4").isEmpty());
+    EXPECT_EQ(sheet.row(3)->size(), 33);
+
+    ASSERT_TRUE(sheet.merge(SpreadRange(2, 2, 3, 3)));
+    SpreadSheet::RowColumnCellIndices keep;
+    keep.rows.insert(3);
+    ASSERT_TRUE(sheet.clearRows(0, 2, 0, keep, UNDOPUSH_RECORD));
+    EXPECT_TRUE(sheet.cellRef(0, 0)->value().isVoid());
+    EXPECT_TRUE(textAt(sheet, u"B1").isEmpty());
+    EXPECT_EQ(sheet.row(0)->size(), sheet.defaultRowHeight());
+    EXPECT_EQ(sheet.row(2)->size(), 32);
+    EXPECT_EQ(sheet.getMerges().begin(), sheet.getMerges().end());
+    expectLinksSound(sheet);
+    sheet.undoBuffer().undo(sheet, changed);
+    EXPECT_EQ(textAt(sheet, u"B1"), QStringLiteral("A1*2"));
+    EXPECT_EQ(sheet.row(0)->size(), 30);
+    EXPECT_NE(sheet.getMerges().begin(), sheet.getMerges().end());
+    expectLinksSound(sheet);
+
+    ASSERT_TRUE(sheet.clearColumns(0, 0, constants::MODIFY_VALUE, {}, UNDOPUSH_NONE));
+    EXPECT_EQ(sheet.cellRef(4, 0)->value(), Primitive::String(u""));
+    EXPECT_EQ(sheet.column(0)->size(), sheet.defaultColumnWidth());
 }
 
 } // namespace

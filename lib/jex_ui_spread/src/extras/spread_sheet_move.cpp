@@ -9,8 +9,12 @@
 namespace jex::objects::spread {
 
 bool SpreadSheet::relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
-                                   std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push) {
+                                std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,
+                                std::set<SpreadIndex>* recalculate) {
     if (top < 0 || bottom < top || left < 0 || right < left || dTop < 0 || dLeft < 0 || (top == dTop && left == dLeft))
+        return false;
+    // A block or a destination corner outside the sheet has no cells to move.
+    if (bottom >= mMaxRows || right >= mMaxColumns || dTop >= mMaxRows || dLeft >= mMaxColumns)
         return false;
     const SpreadRange source(top + 1, left + 1, bottom + 1, right + 1);
     const SpreadRange destination(dTop + 1, dLeft + 1, std::min(dTop + bottom - top, mMaxRows - 1) + 1,
@@ -99,18 +103,31 @@ bool SpreadSheet::relocateBlock(std::int64_t top, std::int64_t left, std::int64_
     }
     for (const SpreadIndex& dependent : outside)
         update(dependent.row() - 1, dependent.column() - 1);
+    // What a move reports for recalculation: formulas that referred into the moved block, at
+    // their new places, and the ones outside both blocks.
+    if (recalculate) {
+        for (const SpreadIndex& dependent : dependents) {
+            if (source.contain(dependent)) {
+                const SpreadIndex moved(dependent.row() + dTop - top, dependent.column() + dLeft - left);
+                if (moved.row() <= mMaxRows && moved.column() <= mMaxColumns)
+                    recalculate->insert(moved);
+            } else if (!landing.contain(dependent)) {
+                recalculate->insert(dependent);
+            }
+        }
+    }
     emptyCaches();
     return true;
 }
 
 bool SpreadSheet::moveRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                             std::int64_t dTop, std::int64_t dLeft, std::int64_t push) {
-    return relocateBlock(top, left, bottom, right, dTop, dLeft, false, push);
+    return relocateBlock(top, left, bottom, right, dTop, dLeft, false, push, nullptr);
 }
 
 bool SpreadSheet::swapRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                             std::int64_t dTop, std::int64_t dLeft, std::int64_t push) {
-    return relocateBlock(top, left, bottom, right, dTop, dLeft, true, push);
+    return relocateBlock(top, left, bottom, right, dTop, dLeft, true, push, nullptr);
 }
 
 } // namespace jex::objects::spread

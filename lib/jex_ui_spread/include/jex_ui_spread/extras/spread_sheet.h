@@ -471,6 +471,27 @@ public:
     bool swapRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
 
+    // --- whole rows and columns moved, swapped, copied and cleared (spread_sheet_whole_lines.cpp)
+    // Lines first..last (0-based) onto the lines from `destination`, with their settings and
+    // header spans; a move adds to `recalculate` the formulas that referred into the moved lines
+    // (at their new places) and those elsewhere. Refused (false) for bad bounds, no move, or a
+    // merge or header span crossing either block.
+    bool moveRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::set<SpreadIndex>& recalculate,
+                  std::int64_t push);
+    bool moveColumns(std::int64_t first, std::int64_t last, std::int64_t destination,
+                     std::set<SpreadIndex>& recalculate, std::int64_t push);
+    bool swapRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool swapColumns(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    // Copies keep the cells that refer to each destination cell; formulas are re-based.
+    bool copyRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyColumns(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    // Values only (MODIFY_VALUE in the low 16 bits: empty texts) or everything, lines and header
+    // spans included, except what `keep` names. Refused (false) across a header span.
+    bool clearRows(std::int64_t first, std::int64_t last, std::int64_t element, const RowColumnCellIndices& keep,
+                   std::int64_t push);
+    bool clearColumns(std::int64_t first, std::int64_t last, std::int64_t element, const RowColumnCellIndices& keep,
+                      std::int64_t push);
+
     // --- the XML encoding of single values (spread_xml_values.cpp)
     static void writeXmlBoolean(QXmlStreamWriter& writer, const QString& name, bool value);
     static void writeXmlInteger(QXmlStreamWriter& writer, const QString& name, std::int64_t value);
@@ -555,7 +576,13 @@ private:
                               bool extend) const;
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
-                          std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push);
+                       std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,
+                       std::set<SpreadIndex>* recalculate);
+    // Whole lines moved, swapped or copied: the block of cells, then the lines and header spans.
+    // One cell of a cleared line: its value emptied, or a fresh cell with the line's lock.
+    void clearLineCell(std::int64_t row, std::int64_t column, bool valuesOnly, bool lock);
+    bool relocateLines(bool rows, std::int64_t first, std::int64_t last, std::int64_t destination, int how,
+                       std::set<SpreadIndex>* recalculate, std::int64_t push);
     AutoFillType detectAutoFillType(const FillLine& segment, std::int64_t first, std::int64_t last) const;
     void autoFillSegment(ActorContext& context, const IJEXObject& owner, const FillLine& segment, bool forceRepeat,
                          bool copyStyles, std::int64_t sourceFirst, std::int64_t sourceLast, std::int64_t fillFirst,
