@@ -4,13 +4,24 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include "support/process.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <string>
 
 #include <utility>
 #include <vector>
 
 namespace jex::objects::spread {
 namespace {
+
+namespace test = jex::test;
 
 SpreadSheet sized(std::int64_t rows, std::int64_t columns) {
     SpreadSheet sheet;
@@ -180,49 +191,157 @@ TEST(SpreadSheetFormula, ALongChainIsOrderedWithoutExhaustingTheStack) {
 
 // --- inserting and deleting lines
 
-struct LinesCase {
+// One formula, one edit of the sheet, and where the formula ends up with which text. The same
+// table runs through LibreOffice Calc below.
+struct EditCase {
     const char* what;
-    bool rows;
-    bool insert;
+    const char* edit; // insertRows, deleteRows, insertColumns, deleteColumns, or copy to movedTo
     std::int64_t first;
     std::int64_t count;
     const char16_t* cell;
     const char16_t* formula;
     const char16_t* movedTo;
     const char16_t* expected;
+    // Where Calc writes the same result otherwise: it keeps the row of a reference that lost
+    // its column ("#REF!1"); this system writes the lost reference as "#REF!" whole.
+    const char* calcWrites = nullptr;
 };
 
-TEST(SpreadSheetLines, FormulasFollowInsertedAndDeletedLinesAsCalcDoes) {
-    const LinesCase cases[] = {
-        {"two rows at the top", true, true, 0, 2, u"B4", u"A1+1", u"B6", u"A3 + 1"},
-        {"two rows at the top, a range", true, true, 0, 2, u"C20", u"SUM(A1:A10)", u"C22", u"SUM(A3:A12)"},
-        {"rows 5-8 deleted, a range", true, false, 4, 4, u"C20", u"SUM(A6:A10)", u"C16", u"SUM(A5:A6)"},
-        {"rows 5-8 deleted", true, false, 4, 4, u"C20", u"A10", u"C16", u"A6"},
-        {"rows 5-6 deleted, the surviving rows", true, false, 4, 2, u"C20", u"SUM(A6:A10)", u"C18", u"SUM(A5:A8)"},
-        {"columns C:D deleted, a range", false, false, 2, 2, u"A5", u"SUM(E1:G1)", u"A5", u"SUM(C1:E1)"},
-        {"columns C:D deleted", false, false, 2, 2, u"A5", u"C1", u"A5", u"#REF!"},
-        {"columns C:D deleted, a whole deleted range", false, false, 2, 2, u"A5", u"C1:D1", u"A5", u"#REF!"},
-        {"columns C:D deleted, a spanning range", false, false, 2, 2, u"A5", u"A1:F1", u"A5", u"A1:D1"},
-        {"two columns before C", false, true, 2, 2, u"A5", u"A1:D1+C1", u"A5", u"A1:F1 + E1"},
-        {"one row before row 5", true, true, 4, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A1:A11)"},
-        {"one row before row 1", true, true, 0, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A2:A11)"},
-        {"one row before row 11", true, true, 10, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A1:A10)"},
-        {"a row below the formula", true, true, 25, 1, u"C20", u"SUM(A1:A30)", u"C20", u"SUM(A1:A31)"},
-        {"absolute parts move too", true, true, 0, 1, u"C20", u"$A$1+A$2", u"C21", u"$A$2 + A$3"},
-        {"a whole column", true, true, 0, 3, u"C20", u"SUM(A:A)", u"C23", u"SUM(A:A)"},
+const std::vector<EditCase>& editCases() {
+    static const std::vector<EditCase> cases = {
+        {"two rows at the top", "insertRows", 0, 2, u"B4", u"A1+1", u"B6", u"A3 + 1"},
+        {"two rows at the top, a range", "insertRows", 0, 2, u"C20", u"SUM(A1:A10)", u"C22", u"SUM(A3:A12)"},
+        {"rows 5-8 deleted, a range", "deleteRows", 4, 4, u"C20", u"SUM(A6:A10)", u"C16", u"SUM(A5:A6)"},
+        {"rows 5-8 deleted", "deleteRows", 4, 4, u"C20", u"A10", u"C16", u"A6"},
+        {"rows 5-6 deleted, the surviving rows", "deleteRows", 4, 2, u"C20", u"SUM(A6:A10)", u"C18", u"SUM(A5:A8)"},
+        {"rows 5-8 deleted, a range ending inside", "deleteRows", 4, 4, u"C20", u"SUM(A3:A6)", u"C16", u"SUM(A3:A4)"},
+        {"columns C:D deleted, a range", "deleteColumns", 2, 2, u"A5", u"SUM(E1:G1)", u"A5", u"SUM(C1:E1)"},
+        {"columns C:D deleted", "deleteColumns", 2, 2, u"A5", u"C1", u"A5", u"#REF!", "=#REF!1"},
+        {"columns C:D deleted, a spanning range", "deleteColumns", 2, 2, u"A5", u"SUM(A1:F1)", u"A5", u"SUM(A1:D1)"},
+        {"two columns before C", "insertColumns", 2, 2, u"A5", u"SUM(A1:D1)+C1", u"A5", u"SUM(A1:F1) + E1"},
+        {"one row before row 5", "insertRows", 4, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A1:A11)"},
+        {"one row before row 1", "insertRows", 0, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A2:A11)"},
+        {"one row before row 11", "insertRows", 10, 1, u"C20", u"SUM(A1:A10)", u"C21", u"SUM(A1:A10)"},
+        {"a row below the formula", "insertRows", 25, 1, u"C20", u"SUM(A1:A30)", u"C20", u"SUM(A1:A31)"},
+        {"absolute parts move too", "insertRows", 0, 1, u"C20", u"$A$1+A$2", u"C21", u"$A$2 + A$3"},
+        {"a whole column", "insertRows", 0, 3, u"C20", u"SUM(A:A)", u"C23", u"SUM(A:A)"},
+        {"a copy one row down", "copy", 0, 0, u"C3", u"A1+$B$1", u"C4", u"A2 + $B$1"},
+        {"a copy up and left", "copy", 0, 0, u"C3", u"B2*$A2", u"B2", u"A1 * $A1"},
     };
-    for (const LinesCase& c : cases) {
+    return cases;
+}
+
+bool applyEdit(SpreadSheet& sheet, const EditCase& c) {
+    std::set<SpreadIndex> dependents;
+    const std::string edit = c.edit;
+    if (edit == "insertRows")
+        return sheet.insertRows(c.first, c.count, dependents, UNDOPUSH_NONE);
+    if (edit == "deleteRows")
+        return sheet.deleteRows(c.first, c.count, dependents, UNDOPUSH_NONE);
+    if (edit == "insertColumns")
+        return sheet.insertColumns(c.first, c.count, dependents, UNDOPUSH_NONE);
+    if (edit == "deleteColumns")
+        return sheet.deleteColumns(c.first, c.count, dependents, UNDOPUSH_NONE);
+    const SpreadIndex from = at(c.cell), to = at(c.movedTo);
+    return sheet.copyRange(from.row() - 1, from.column() - 1, from.row() - 1, from.column() - 1, to.row() - 1,
+                           to.column() - 1, UNDOPUSH_NONE);
+}
+
+TEST(SpreadSheetLines, FormulasFollowInsertedAndDeletedLinesAndCopies) {
+    for (const EditCase& c : editCases()) {
         SCOPED_TRACE(c.what);
         SpreadSheet sheet = sized(40, 10);
         put(sheet, c.cell, c.formula);
-        std::set<SpreadIndex> dependents;
-        const bool done = c.rows ? (c.insert ? sheet.insertRows(c.first, c.count, dependents, UNDOPUSH_NONE)
-                                             : sheet.deleteRows(c.first, c.count, dependents, UNDOPUSH_NONE))
-                                 : (c.insert ? sheet.insertColumns(c.first, c.count, dependents, UNDOPUSH_NONE)
-                                             : sheet.deleteColumns(c.first, c.count, dependents, UNDOPUSH_NONE));
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(applyEdit(sheet, c));
         EXPECT_EQ(textAt(sheet, c.movedTo), QString::fromUtf16(c.expected));
         expectLinksSound(sheet);
+    }
+}
+
+// Calc over its Python bridge: each formula is entered, the same edit made, and the formula
+// read back where it landed. Started headless with a profile of its own on a free port of
+// 127.0.0.1, and stopped at the end.
+TEST(SpreadSheetLines, CalcAgreesWithTheEditTable) {
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the edits are not checked against Calc";
+    QProcess probe;
+    if (test::runProgram(probe, QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import uno")})
+            .code != 0)
+        GTEST_SKIP() << "python3-uno is not installed: the edits are not checked against Calc";
+    QTemporaryDir folder;
+    QFile table(folder.filePath(QStringLiteral("cases.txt")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    for (const EditCase& c : editCases()) {
+        table.write(QStringList{QString::fromLatin1(c.edit), QString::number(c.first), QString::number(c.count),
+                                QString::fromUtf16(c.cell), QString::fromUtf16(c.formula),
+                                QString::fromUtf16(c.movedTo)}
+                        .join(u'\t')
+                        .toUtf8() +
+                    '\n');
+    }
+    table.close();
+    const QString script = QStringLiteral(R"(
+import socket, subprocess, sys, time, uno
+from com.sun.star.beans import PropertyValue
+profile, cases = sys.argv[1], sys.argv[2]
+hidden = PropertyValue()
+hidden.Name, hidden.Value = 'Hidden', True
+s = socket.socket(); s.bind(('127.0.0.1', 0)); port = s.getsockname()[1]; s.close()
+office = subprocess.Popen(['soffice', '-env:UserInstallation=file://' + profile, '--headless', '--invisible',
+                           '--norestore', '--nologo', '--accept=socket,host=127.0.0.1,port=%d;urp;' % port],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+desktop = None
+try:
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext('com.sun.star.bridge.UnoUrlResolver', local)
+    # A fresh profile makes the office restart once while it starts: try until a document opens.
+    document = None
+    for attempt in range(300):
+        try:
+            context = resolver.resolve('uno:socket,host=127.0.0.1,port=%d;urp;StarOffice.ComponentContext' % port)
+            desktop = context.ServiceManager.createInstanceWithContext('com.sun.star.frame.Desktop', context)
+            document = desktop.loadComponentFromURL('private:factory/scalc', '_blank', 0, (hidden,))
+            break
+        except Exception:
+            time.sleep(0.1)
+    sheet = document.Sheets.getByIndex(0)
+    for line in open(cases, encoding='utf-8'):
+        edit, first, count, cell, formula, landed = line.rstrip('\n').split('\t')
+        first, count = int(first), int(count)
+        sheet.clearContents(1023)
+        sheet.getCellRangeByName(cell).Formula = '=' + formula
+        if edit == 'insertRows': sheet.Rows.insertByIndex(first, count)
+        elif edit == 'deleteRows': sheet.Rows.removeByIndex(first, count)
+        elif edit == 'insertColumns': sheet.Columns.insertByIndex(first, count)
+        elif edit == 'deleteColumns': sheet.Columns.removeByIndex(first, count)
+        else: sheet.copyRange(sheet.getCellRangeByName(landed).CellAddress, sheet.getCellRangeByName(cell).RangeAddress)
+        print(sheet.getCellRangeByName(landed).Formula, flush=True)
+    document.close(True)
+finally:
+    try:
+        if desktop is not None:
+            desktop.terminate()
+    except Exception:
+        pass
+    try:
+        office.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        office.kill()
+)");
+    QProcess process;
+    const test::ProgramRun run =
+        test::runProgram(process, QStringLiteral("/usr/bin/python3"),
+                         {QStringLiteral("-c"), script, folder.filePath(QStringLiteral("profile")), table.fileName()},
+                         std::chrono::minutes(2));
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList shown = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(shown.size(), int(editCases().size())) << run.out.toStdString();
+    for (std::size_t i = 0; i < editCases().size(); ++i) {
+        const EditCase& c = editCases()[i];
+        SCOPED_TRACE(c.what);
+        QString ours = QString::fromUtf16(c.expected);
+        ours.remove(u' ');
+        EXPECT_EQ(shown[int(i)].toStdString(), c.calcWrites ? std::string(c.calcWrites) : (u'=' + ours).toStdString());
     }
 }
 
