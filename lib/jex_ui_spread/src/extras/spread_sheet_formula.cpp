@@ -185,36 +185,38 @@ bool SpreadSheet::setFormula(std::int64_t row, std::int64_t column, const string
     return true;
 }
 
-void SpreadSheet::updateCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
-                                    std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop,
-                                    std::int64_t dstLeft, bool sync) {
+void SpreadSheet::rebaseFormula(std::int64_t row, std::int64_t column,
+                                const std::function<void(SpreadFormula&)>& change, bool link) {
     SpreadCell* target = cell(row, column);
     if (!target || !target->parsedFormula())
         return;
-    target->links()->parsed.moveBlock(srcTop, srcLeft, srcBottom, srcRight, dstTop, dstLeft);
+    change(target->links()->parsed);
     refreshFormula(*target);
-    if (sync)
+    if (link)
         linkCell(row, column);
+}
+
+void SpreadSheet::updateCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
+                                    std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop,
+                                    std::int64_t dstLeft, bool sync) {
+    rebaseFormula(
+        row, column,
+        [&](SpreadFormula& parsed) { parsed.moveBlock(srcTop, srcLeft, srcBottom, srcRight, dstTop, dstLeft); }, sync);
 }
 
 void SpreadSheet::updateSwappedCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop,
                                            std::int64_t srcLeft, std::int64_t srcBottom, std::int64_t srcRight,
                                            std::int64_t dstTop, std::int64_t dstLeft) {
-    SpreadCell* target = cell(row, column);
-    if (!target || !target->parsedFormula())
-        return;
-    target->links()->parsed.swapBlocks(srcTop, srcLeft, srcBottom, srcRight, dstTop, dstLeft, row + 1, column + 1);
-    refreshFormula(*target);
-    linkCell(row, column);
+    rebaseFormula(
+        row, column,
+        [&](SpreadFormula& parsed) {
+            parsed.swapBlocks(srcTop, srcLeft, srcBottom, srcRight, dstTop, dstLeft, row + 1, column + 1);
+        },
+        true);
 }
 
 void SpreadSheet::updateCopiedCellFormula(std::int64_t row, std::int64_t column) {
-    SpreadCell* target = cell(row, column);
-    if (!target || !target->parsedFormula())
-        return;
-    target->links()->parsed.moveTo(row + 1, column + 1);
-    refreshFormula(*target);
-    linkCell(row, column);
+    rebaseFormula(row, column, [&](SpreadFormula& parsed) { parsed.moveTo(row + 1, column + 1); }, true);
 }
 
 void SpreadSheet::updateReferredCellAffectTo(std::int64_t row, std::int64_t column) {

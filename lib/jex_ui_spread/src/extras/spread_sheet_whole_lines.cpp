@@ -109,55 +109,49 @@ bool SpreadSheet::copyColumns(std::int64_t first, std::int64_t last, std::int64_
 
 bool SpreadSheet::clearRows(std::int64_t first, std::int64_t last, std::int64_t element,
                             const RowColumnCellIndices& keep, std::int64_t push) {
-    if (first < 0 || last < first || mRowHeader.merges().cross(first, last))
-        return false;
-    const SpreadRange area = loopRange(SpreadRange(first + 1, 1, last + 1, mMaxColumns));
-    mUndoBuffer.pushRangeAll(push, *this, area);
-    mUndoBuffer.pushRowsAll(push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push, *this,
-                            first, last - first + 1);
-    const bool valuesOnly = (element & 0xffff) == constants::MODIFY_VALUE;
-    if (!valuesOnly) {
-        mRowHeader.merges().eraseContained(first, last);
-        mRowHeader.merges().rebuildLineInfo();
-        mMerges.eraseContained(area);
-        mMerges.rebuildSheetInfo();
-    }
-    for (std::int64_t r = first; r <= last && r < mMaxRows; ++r) {
-        if (!valuesOnly && !keep.rows.count(r + 1))
-            mRows[std::size_t(r)] = SpreadLine(m_defaultRowHeight, mDefaultLock);
-        for (std::int64_t c = 0; c < mMaxColumns; ++c) {
-            if (!isMaterialised(r, c) || keep.cells.count(SpreadIndex(r + 1, c + 1)))
-                continue;
-            clearLineCell(r, c, valuesOnly, mColumns[std::size_t(c)].defaultLockValue());
-        }
-    }
-    emptyCaches();
-    return true;
+    return clearLines(true, first, last, element, keep, push);
 }
 
 bool SpreadSheet::clearColumns(std::int64_t first, std::int64_t last, std::int64_t element,
                                const RowColumnCellIndices& keep, std::int64_t push) {
-    if (first < 0 || last < first || mColumnHeader.merges().cross(first, last))
+    return clearLines(false, first, last, element, keep, push);
+}
+
+bool SpreadSheet::clearLines(bool rows, std::int64_t first, std::int64_t last, std::int64_t element,
+                             const RowColumnCellIndices& keep, std::int64_t push) {
+    SpreadHeaderMerge& spans = rows ? mRowHeader.merges() : mColumnHeader.merges();
+    if (first < 0 || last < first || spans.cross(first, last))
         return false;
-    const SpreadRange area = loopRange(SpreadRange(1, first + 1, mMaxRows, last + 1));
+    const SpreadRange area = loopRange(rows ? SpreadRange(first + 1, 1, last + 1, mMaxColumns)
+                                            : SpreadRange(1, first + 1, mMaxRows, last + 1));
     mUndoBuffer.pushRangeAll(push, *this, area);
-    mUndoBuffer.pushColumnsAll(push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push,
-                               *this, first, last - first + 1);
+    const std::int64_t continuing = push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push;
+    rows ? mUndoBuffer.pushRowsAll(continuing, *this, first, last - first + 1)
+         : mUndoBuffer.pushColumnsAll(continuing, *this, first, last - first + 1);
     const bool valuesOnly = (element & 0xffff) == constants::MODIFY_VALUE;
     if (!valuesOnly) {
-        mColumnHeader.merges().eraseContained(first, last);
-        mColumnHeader.merges().rebuildLineInfo();
+        spans.eraseContained(first, last);
+        spans.rebuildLineInfo();
         mMerges.eraseContained(area);
         mMerges.rebuildSheetInfo();
-        for (std::int64_t c = first; c <= last && c < mMaxColumns; ++c) {
-            if (!keep.columns.count(c + 1))
-                mColumns[std::size_t(c)] = SpreadLine(m_defaultColumnWidth, mDefaultLock);
+        std::vector<SpreadLine>& list = rows ? mRows : mColumns;
+        const std::unordered_set<std::int64_t>& kept = rows ? keep.rows : keep.columns;
+        for (std::int64_t n = first; n <= last && n < std::int64_t(list.size()); ++n) {
+            if (!kept.count(n + 1))
+                list[std::size_t(n)] = SpreadLine(rows ? m_defaultRowHeight : m_defaultColumnWidth, mDefaultLock);
         }
     }
-    for (auto& [r, cells] : mCells) {
-        for (std::int64_t c = first; c <= last && c < std::int64_t(cells.size()); ++c) {
+    // Only made cells hold anything to clear; a fresh cell takes the lock of the line across.
+    for (auto it = rows ? mCells.lower_bound(first) : mCells.begin(); it != mCells.end(); ++it) {
+        const std::int64_t r = it->first;
+        if (rows && r > last)
+            break;
+        const std::int64_t from = rows ? 0 : first;
+        const std::int64_t to = std::min<std::int64_t>(rows ? mMaxColumns - 1 : last, it->second.size() - 1);
+        for (std::int64_t c = from; c <= to; ++c) {
             if (!keep.cells.count(SpreadIndex(r + 1, c + 1)))
-                clearLineCell(r, c, valuesOnly, mRows[std::size_t(r)].defaultLockValue());
+                clearLineCell(r, c, valuesOnly,
+                              rows ? mColumns[std::size_t(c)].defaultLockValue() : mRows[std::size_t(r)].defaultLockValue());
         }
     }
     emptyCaches();

@@ -546,6 +546,10 @@ private:
     void unlinkCell(std::int64_t row, std::int64_t column);
     // The cell's text and script rebuilt from its parsed formula, and its referRanges listed again.
     static void refreshFormula(SpreadCell& cell);
+    // A stored formula changed by `change`, its texts and references written again, and linked
+    // where it now refers when `link` is set.
+    void rebaseFormula(std::int64_t row, std::int64_t column, const std::function<void(SpreadFormula&)>& change,
+                       bool link);
     // Inserting (count > 0) or deleting (count < 0) lines at a 1-based position, for one dimension.
     bool changeLines(bool rows, std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents,
                      std::int64_t push);
@@ -579,6 +583,8 @@ private:
                        std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,
                        std::set<SpreadIndex>* recalculate);
     // Whole lines moved, swapped or copied: the block of cells, then the lines and header spans.
+    bool clearLines(bool rows, std::int64_t first, std::int64_t last, std::int64_t element,
+                    const RowColumnCellIndices& keep, std::int64_t push);
     // One cell of a cleared line: its value emptied, or a fresh cell with the line's lock.
     void clearLineCell(std::int64_t row, std::int64_t column, bool valuesOnly, bool lock);
     bool relocateLines(bool rows, std::int64_t first, std::int64_t last, std::int64_t destination, int how,
