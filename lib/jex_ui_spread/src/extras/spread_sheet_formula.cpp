@@ -65,7 +65,11 @@ void SpreadSheet::unlinkCell(std::int64_t row, std::int64_t column) {
     if (!formulaCell || formulaCell->referRanges().empty())
         return;
     const SpreadIndex self(row + 1, column + 1);
-    for (const SpreadRange& reference : formulaCell->referRanges()) {
+    eachReferredLinks(formulaCell->referRanges(), [&self](SpreadCellLinks& links) { links.affectTo.erase(self); });
+}
+
+void SpreadSheet::eachReferredLinks(const SpreadRangeArray& ranges, const std::function<void(SpreadCellLinks&)>& visit) {
+    for (const SpreadRange& reference : ranges) {
         const SpreadRange area = coveredRange(reference);
         if (area.row1() < 1)
             continue;
@@ -74,7 +78,7 @@ void SpreadSheet::unlinkCell(std::int64_t row, std::int64_t column) {
                 if (!isMaterialised(r, c))
                     continue;
                 if (SpreadCellLinks* links = cellRef(r, c)->links())
-                    links->affectTo.erase(self);
+                    visit(*links);
             }
         }
     }
@@ -241,22 +245,10 @@ void SpreadSheet::aggregateReferAffect(std::int64_t row, std::int64_t column, Sp
 
 void SpreadSheet::removeMovingAffectToFromRefer(const SpreadRangeArray& ranges,
                                                 const std::function<bool(const SpreadIndex&)>& isMoving) {
-    for (const SpreadRange& reference : ranges) {
-        const SpreadRange area = coveredRange(reference);
-        if (area.row1() < 1)
-            continue;
-        for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
-            for (std::int64_t c = area.column1() - 1; c < area.column2(); ++c) {
-                if (!isMaterialised(r, c))
-                    continue;
-                SpreadCellLinks* links = cellRef(r, c)->links();
-                if (!links)
-                    continue;
-                for (auto it = links->affectTo.begin(); it != links->affectTo.end();)
-                    it = isMoving(*it) ? links->affectTo.erase(it) : std::next(it);
-            }
-        }
-    }
+    eachReferredLinks(ranges, [&isMoving](SpreadCellLinks& links) {
+        for (auto it = links.affectTo.begin(); it != links.affectTo.end();)
+            it = isMoving(*it) ? links.affectTo.erase(it) : std::next(it);
+    });
 }
 
 // A depth-first walk with its own stack, so that a chain of any length fits; the marks live in

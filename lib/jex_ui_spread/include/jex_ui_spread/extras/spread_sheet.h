@@ -543,6 +543,8 @@ private:
     // The positions a referred range covers, cut to the sheet; an invalid range when none.
     SpreadRange coveredRange(const SpreadRange& reference) const;
     void linkCell(std::int64_t row, std::int64_t column);
+    // The link records of the made cells the ranges cover.
+    void eachReferredLinks(const SpreadRangeArray& ranges, const std::function<void(SpreadCellLinks&)>& visit);
     void unlinkCell(std::int64_t row, std::int64_t column);
     // The cell's text and script rebuilt from its parsed formula, and its referRanges listed again.
     static void refreshFormula(SpreadCell& cell);
