@@ -286,6 +286,7 @@ SpreadCell::SpreadCell(const SpreadCell& other)
         mLinks->parsed = other.mLinks->parsed;
         mLinks->script = other.mLinks->script;
         mLinks->scriptStale = other.mLinks->scriptStale;
+        mLinks->textStale = other.mLinks->textStale;
         mLinks->referRanges = other.mLinks->referRanges;
     }
 }
@@ -329,6 +330,11 @@ const std::set<SpreadIndex>& SpreadCell::affectTo() const {
     return mLinks ? mLinks->affectTo : none;
 }
 
+void SpreadCell::writeFormulaText() const {
+    mFormula = string_t(mLinks->parsed.toStyleText());
+    mLinks->textStale = false;
+}
+
 SpreadCellLinks& SpreadCell::makeLinks() {
     if (!mLinks)
         mLinks = std::make_unique<SpreadCellLinks>();
@@ -354,7 +360,7 @@ bool SpreadCell::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, co
     text(kTag, mTag);
     text(kComment, mComment);
     text(kHtml, mHtml);
-    text(kFormula, mFormula);
+    text(kFormula, formula());
     if (isFormula() && mFormulaR1C1)
         SpreadSheet::writeXmlBoolean(writer, kFormulaR1C1, true);
     if (!skipDefaults || mLock) {

@@ -91,7 +91,7 @@ void SpreadSheet::refreshFormula(SpreadCell& target) {
             links->clearFormula();
         return;
     }
-    target.setFormula(string_t(links->parsed.toStyleText()), !links->parsed.a1Style);
+    target.formulaTextChanged();
     links->script = string_t();
     links->scriptStale = true;
     links->referRanges.clear();

@@ -27,10 +27,12 @@ namespace jex::objects::spread {
 // positions of the formula cells that refer to it. Only cells that take part hold one.
 struct SpreadCellLinks {
     SpreadFormula parsed;
-    // Written when first read after the parsed formula changed: edits that move many formulas
-    // re-base them all, while few are run before the next edit.
+    // The script, and the cell's formula text, are written when first read after the parsed
+    // formula changed: edits that move many formulas re-base them all, while few are shown or
+    // run before the next edit.
     mutable string_t script;
     mutable bool scriptStale = false;
+    bool textStale = false;
     SpreadRangeArray referRanges;
     std::set<SpreadIndex> affectTo;
     // The ordering walk's marks: the walk that last entered the cell and whether it finished it.
@@ -42,6 +44,7 @@ struct SpreadCellLinks {
         parsed = SpreadFormula();
         script = string_t();
         scriptStale = false;
+        textStale = false;
         referRanges.clear();
     }
 };
@@ -62,7 +65,11 @@ public:
 
     const Primitive& value() const { return mValue; }
     constants::ErrorType errorType() const { return mErrorType; }
-    const string_t& formula() const { return mFormula; }
+    const string_t& formula() const {
+        if (mLinks && mLinks->textStale)
+            writeFormulaText();
+        return mFormula;
+    }
     const string_t& tag() const { return mTag; }
     const string_t& comment() const { return mComment; }
     const string_t& html() const { return mHtml; }
@@ -84,6 +91,14 @@ public:
     void setFormula(const string_t& formula, bool r1c1 = false) {
         mFormula = formula;
         mFormulaR1C1 = r1c1;
+        if (mLinks)
+            mLinks->textStale = false;
+    }
+    // The text becomes the parsed formula's, written in its own style when next read.
+    void formulaTextChanged() {
+        mFormulaR1C1 = mLinks && !mLinks->parsed.a1Style;
+        if (mLinks)
+            mLinks->textStale = true;
     }
     bool isFormulaR1C1() const { return mFormulaR1C1; }
     // The parsed part, null without a valid formula; the script text (empty likewise).
@@ -149,7 +164,9 @@ private:
     Primitive mValue;
     constants::ErrorType mErrorType = constants::ERROR_NONE;
     SpreadStyleObject::CStrongRef mStyle;
-    string_t mFormula;
+    void writeFormulaText() const;
+
+    mutable string_t mFormula;
     bool mFormulaR1C1 = false;
     string_t mTag;
     string_t mComment;
