@@ -406,6 +406,21 @@ TEST(SpreadSheetLines, BoundsSizesLinesAndLocks) {
     EXPECT_EQ(locks.cellRef(1, 3)->value(), Primitive::Integer(5));
 }
 
+// Cutting the sheet down deletes its last lines: references to them are lost, not left pointing
+// past the end with links from cells that are gone.
+TEST(SpreadSheetLines, ShrinkingTheSheetDeletesItsLastLines) {
+    SpreadSheet sheet = sized(10, 5);
+    put(sheet, u"A1", u"A9+B2");
+    put(sheet, u"B2", u"E1");
+    put(sheet, u"C1", u"A10");
+    sheet.setMaxRows(8);
+    sheet.setMaxColumns(4);
+    EXPECT_EQ(textAt(sheet, u"A1"), QStringLiteral("#REF! + B2"));
+    EXPECT_EQ(textAt(sheet, u"B2"), QStringLiteral("#REF!"));
+    EXPECT_EQ(orderFrom(sheet, {at(u"B2")}), (Order{{at(u"B2"), SpreadSheet::Calculate}, {at(u"A1"), SpreadSheet::Calculate}}));
+    expectLinksSound(sheet);
+}
+
 TEST(SpreadSheetLines, MergesAndHeaderSpansFollow) {
     struct Case { std::int64_t first; SpreadRange expected; };
     const Case cases[] = {{3, SpreadRange(3, 1, 7, 2)}, {2, SpreadRange(5, 1, 7, 2)}, {6, SpreadRange(3, 1, 5, 2)}};

@@ -555,9 +555,6 @@ private:
     // Inserting (count > 0) or deleting (count < 0) lines at a 1-based position, for one dimension.
     bool changeLines(bool rows, std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents,
                      std::int64_t push);
-    // Lines from `first` on go; merges and header runs follow.
-    void dropRows(std::int64_t first);
-    void dropColumns(std::int64_t first);
     void emptyCaches() const;
 
     const SpreadStyle* searchCellStyleCache(std::int64_t row, std::int64_t column) const;
