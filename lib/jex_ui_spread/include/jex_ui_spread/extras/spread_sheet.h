@@ -450,7 +450,7 @@ public:
         SpreadRange range;
     };
     // A block copied onto another place of the sheet with its merges; refused (false) outside
-    // the sheet, onto itself or across a merge. Formula texts are copied as they are.
+    // the sheet, onto itself or across a merge. Formulas are re-based like copies.
     bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
     // What a copy-buffer document would paste where; unset ranges when the text is no document.
@@ -464,8 +464,10 @@ public:
     // --- moving and swapping blocks (spread_sheet_move.cpp)
     // A block (0-based, inclusive) moved so its corner lands on (dTop, dLeft): what lay there is
     // lost, the vacated cells are empty, cells past the sheet's edge are dropped; merges inside
-    // the block move along. Refused (false) for bad bounds, no move, or a merge crossing either
-    // block. Swapping exchanges the block with the one of its size at the destination.
+    // the block move along; references into the block follow it and references to the cells it
+    // overwrites are lost. Refused (false) for bounds outside the sheet, no move, or a merge
+    // crossing either block. Swapping exchanges the block with the one of its size at the
+    // destination, and the references wholly inside either block.
     bool moveRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
     bool swapRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
