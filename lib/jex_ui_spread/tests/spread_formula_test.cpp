@@ -193,5 +193,48 @@ TEST(SpreadFormulaAdjust, CopiesFollowTheirRelativeReferences) {
     EXPECT_EQ(up.formula.toScript(), QStringLiteral("cellError(3)"));
 }
 
+// Blocks cut and pasted (the destination's cells are overwritten) or exchanged; a move of
+// columns E:Z onto C:X is what a deletion of C:D does to the block after it.
+TEST(SpreadFormulaAdjust, BlocksMoveAndSwapTheirReferences) {
+    struct Row {
+        const char16_t* text;
+        bool swap;
+        SpreadRange block;
+        std::int64_t toRow, toColumn;
+        const char16_t* after;
+    };
+    const SpreadRange c3d4(3, 3, 4, 4), eToZ(1, 5, 100, 26), cToX(1, 3, 100, 24), a1a2(1, 1, 2, 1);
+    const Row rows[] = {
+        {u"C3+F3", false, c3d4, 3, 6, u"F3 + #REF!"},
+        {u"SUM(C3:D4)", false, c3d4, 3, 6, u"SUM(F3:G4)"},
+        {u"SUM(E1:G1)", false, eToZ, 1, 3, u"SUM(C1:E1)"},
+        {u"SUM(A1:F1)", false, eToZ, 1, 3, u"SUM(A1:D1)"},
+        {u"C1", false, eToZ, 1, 3, u"#REF!"},
+        {u"SUM(C1:D1)", false, eToZ, 1, 3, u"SUM(#REF!)"},
+        {u"SUM(A1:D1)+C1", false, cToX, 1, 5, u"SUM(A1:F1) + E1"},
+        {u"SUM(1:1)", false, eToZ, 1, 3, u"SUM(1:1)"},
+        {u"SUM(A1:A2)+C2", true, a1a2, 1, 3, u"SUM(C1:C2) + A2"},
+        {u"SUM(A1:C1)", true, a1a2, 1, 3, u"SUM(A1:C1)"},
+    };
+    for (const Row& row : rows) {
+        const QString text = QString::fromUtf16(row.text);
+        SCOPED_TRACE(text.toStdString());
+        auto p = parse(text, 50, 30);
+        ASSERT_TRUE(p.ok);
+        const SpreadRange& b = row.block;
+        if (row.swap)
+            p.formula.swapBlocks(b.row1(), b.column1(), b.row2(), b.column2(), row.toRow, row.toColumn, 0, 0);
+        else
+            p.formula.moveBlock(b.row1(), b.column1(), b.row2(), b.column2(), row.toRow, row.toColumn);
+        EXPECT_EQ(p.formula.toA1Text(), QString::fromUtf16(row.after));
+    }
+    // The formula's own cell goes with the block it lies in.
+    auto inside = parse(QStringLiteral("C3*2"), 4, 3);
+    inside.formula.moveBlock(3, 3, 4, 4, 3, 6);
+    EXPECT_EQ(inside.formula.baseRow, 4);
+    EXPECT_EQ(inside.formula.baseColumn, 6);
+    EXPECT_EQ(inside.formula.toA1Text(), QStringLiteral("F3 * 2"));
+}
+
 } // namespace
 } // namespace jex::objects::spread

@@ -51,7 +51,9 @@ TEST(SpreadSheetInput, AFormulaIsInstalledAndALaterValueRemovesIt) {
     SpreadSheet sheet = sized(3, 3);
     sheet.setCell(SpreadRange(), 0, 0, string_t(u"=A2+1"), 1);
     EXPECT_TRUE(sheet.cellRef(0, 0)->isFormula());
-    EXPECT_EQ(sheet.cellRef(0, 0)->formula(), string_t(u"=A2+1"));
+    EXPECT_EQ(sheet.cellRef(0, 0)->formula(), string_t(u"A2+1"));
+    EXPECT_EQ(sheet.cellRef(0, 0)->script().q_str().right(1), QStringLiteral(";"));
+    EXPECT_EQ(sheet.cellRef(1, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(1, 1)});
     sheet.setCell(SpreadRange(), 0, 0, string_t(u"5"), 1);
     EXPECT_FALSE(sheet.cellRef(0, 0)->isFormula());
     EXPECT_EQ(sheet.cellRef(0, 0)->value().type(), Primitive::Type::Integer);
@@ -412,6 +414,17 @@ TEST_F(SpreadSheetInActor, NumbersContinueTheirSeriesInBothDirections) {
             expected.push_back(Primitive::Number(v));
         EXPECT_EQ(values(0, c.first, c.last), expected);
     }
+}
+
+// A filled formula is re-based onto each cell it lands on, and linked there.
+TEST_F(SpreadSheetInActor, AFilledFormulaShiftsItsRelativeReferences) {
+    sheet.setFormula(0, 1, string_t(u"A1+$A$1"));
+    fill(SpreadRange(1, 2, 1, 2), SpreadRange(1, 2, 3, 2));
+    EXPECT_EQ(sheet.cellRef(1, 1)->formula(), string_t(u"A2 + $A$1"));
+    EXPECT_EQ(sheet.cellRef(2, 1)->formula(), string_t(u"A3 + $A$1"));
+    EXPECT_EQ(sheet.cellRef(2, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(3, 2)});
+    EXPECT_EQ(sheet.cellRef(0, 0)->affectTo(),
+              (std::set<SpreadIndex>{SpreadIndex(1, 2), SpreadIndex(2, 2), SpreadIndex(3, 2)}));
 }
 
 TEST_F(SpreadSheetInActor, TextsRepeatAndAForcedRepeatRepeatsNumbers) {

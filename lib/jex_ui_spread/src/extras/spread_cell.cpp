@@ -38,6 +38,15 @@ Primitive serialForm(const Primitive& value) {
     return value.isDate() ? Primitive::Number(SpreadFormatter::toExcelSerial(value.getDate())) : value;
 }
 
+// Sorting compares each key many times: only dates are converted, nothing else is copied.
+bool equalAsCells(const Primitive& a, const Primitive& b) {
+    return a.isDate() || b.isDate() ? serialForm(a) == serialForm(b) : a == b;
+}
+
+int compareAsCells(const Primitive& a, const Primitive& b) {
+    return a.isDate() || b.isDate() ? serialForm(a).compare(serialForm(b)) : a.compare(b);
+}
+
 struct PlainNumber {
     bool plain = false;
     int integerDigits = 0;
@@ -265,11 +274,75 @@ bool SpreadCell::compareLessThan(const SpreadCell& other, bool ascending) const 
             return true;
         return a < b ? ascending : !ascending;
     }
-    return serialForm(mValue).compare(serialForm(other.mValue)) == -1 ? ascending : !ascending;
+    return compareAsCells(mValue, other.mValue) == -1 ? ascending : !ascending;
+}
+
+SpreadCell::SpreadCell(const SpreadCell& other)
+    : mValue(other.mValue), mErrorType(other.mErrorType), mStyle(other.mStyle), mFormula(other.mFormula),
+      mFormulaR1C1(other.mFormulaR1C1), mTag(other.mTag), mComment(other.mComment), mHtml(other.mHtml),
+      mLock(other.mLock) {
+    if (other.mLinks && (other.mLinks->parsed.root || !other.mLinks->referRanges.empty())) {
+        mLinks = std::make_unique<SpreadCellLinks>();
+        mLinks->parsed = other.mLinks->parsed;
+        mLinks->script = other.mLinks->script;
+        mLinks->scriptStale = other.mLinks->scriptStale;
+        mLinks->textStale = other.mLinks->textStale;
+        mLinks->referRanges = other.mLinks->referRanges;
+    }
+}
+
+SpreadCell& SpreadCell::operator=(const SpreadCell& other) {
+    if (this == &other)
+        return *this;
+    std::set<SpreadIndex> own;
+    if (mLinks)
+        own.swap(mLinks->affectTo);
+    SpreadCell copy(other);
+    *this = std::move(copy);
+    if (!own.empty())
+        makeLinks().affectTo.swap(own);
+    return *this;
+}
+
+SpreadCell::~SpreadCell() = default;
+
+const string_t& SpreadCell::script() const {
+    static const string_t none;
+    if (!mLinks)
+        return none;
+    if (mLinks->scriptStale) {
+        QString script = mLinks->parsed.toScript();
+        if (!script.isEmpty())
+            script += u';';
+        mLinks->script = string_t(std::move(script));
+        mLinks->scriptStale = false;
+    }
+    return mLinks->script;
+}
+
+const SpreadRangeArray& SpreadCell::referRanges() const {
+    static const SpreadRangeArray none;
+    return mLinks ? mLinks->referRanges : none;
+}
+
+const std::set<SpreadIndex>& SpreadCell::affectTo() const {
+    static const std::set<SpreadIndex> none;
+    return mLinks ? mLinks->affectTo : none;
+}
+
+void SpreadCell::writeFormulaText() const {
+    mFormula = string_t(mLinks->parsed.toStyleText());
+    mLinks->textStale = false;
+}
+
+SpreadCellLinks& SpreadCell::makeLinks() {
+    if (!mLinks)
+        mLinks = std::make_unique<SpreadCellLinks>();
+    return *mLinks;
 }
 
 bool operator==(const SpreadCell& a, const SpreadCell& b) {
-    return a.dataType() == b.dataType() && serialForm(a.mValue) == serialForm(b.mValue);
+    return a.dataType() == b.dataType() && equalAsCells(a.mValue, b.mValue);
 }
 
 bool SpreadCell::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const QXmlStreamAttributes& attributes,
@@ -287,7 +360,7 @@ bool SpreadCell::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, co
     text(kTag, mTag);
     text(kComment, mComment);
     text(kHtml, mHtml);
-    text(kFormula, mFormula);
+    text(kFormula, formula());
     if (isFormula() && mFormulaR1C1)
         SpreadSheet::writeXmlBoolean(writer, kFormulaR1C1, true);
     if (!skipDefaults || mLock) {

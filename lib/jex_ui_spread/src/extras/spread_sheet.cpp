@@ -22,6 +22,14 @@ SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
         mRows = other.mRows;
         mColumns = other.mColumns;
         mCells = other.mCells;
+        // A copied cell leaves behind the cells that refer to it; the copy has the same places.
+        for (auto& [row, cells] : mCells) {
+            const CellRow& original = other.mCells.at(row);
+            for (std::size_t c = 0; c < cells.size(); ++c) {
+                if (const SpreadCellLinks* links = original[c].links(); links && !links->affectTo.empty())
+                    cells[c].makeLinks().affectTo = links->affectTo;
+            }
+        }
         mSelectedRanges = other.mSelectedRanges;
         mMerges = other.mMerges;
         mMaxColumns = other.mMaxColumns;
@@ -130,28 +138,16 @@ std::int64_t SpreadSheet::appendRow(const SpreadRange& range) {
     return added;
 }
 
-void SpreadSheet::dropRows(std::int64_t first) {
-    mCells.erase(mCells.lower_bound(first), mCells.end());
-    mMerges.deleteRows(first + 1, mMaxRows - first);
-    mRowHeader.merges().deleteLines(first, mMaxRows - first);
-}
-
-void SpreadSheet::dropColumns(std::int64_t first) {
-    for (auto& [row, cells] : mCells) {
-        if (std::int64_t(cells.size()) > first)
-            cells.erase(cells.begin() + first, cells.end());
-    }
-    mMerges.deleteColumns(first + 1, mMaxColumns - first);
-    mColumnHeader.merges().deleteLines(first, mMaxColumns - first);
-}
-
 void SpreadSheet::allocate(std::int64_t rows, std::int64_t columns) {
     JEX_ASSERT(rows >= 0 && rows <= MAX_ROWS && columns >= 0 && columns <= MAX_COLUMNS);
     if (rows > 0 && columns > 0) {
+        // Cut down as a deletion of the last lines, unrecorded: formulas that referred to the
+        // cells that go lose those references, and their links go with the cells.
+        std::set<SpreadIndex> scratch;
         if (rows < mMaxRows)
-            dropRows(rows);
+            changeLines(true, rows, rows - mMaxRows, scratch, UNDOPUSH_NONE);
         if (columns < mMaxColumns)
-            dropColumns(columns);
+            changeLines(false, columns, columns - mMaxColumns, scratch, UNDOPUSH_NONE);
     } else {
         mMerges.clear();
         mCells.clear();
@@ -294,7 +290,9 @@ std::int64_t SpreadSheet::lastDataColumn(bool visibleOnly) const {
 
 void SpreadSheet::copyCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn) {
     const SpreadCell source = *cellRef(srcRow, srcColumn);
+    unlinkCell(dstRow, dstColumn);
     *cellRef(dstRow, dstColumn) = source;
+    updateCopiedCellFormula(dstRow, dstColumn);
 }
 
 void SpreadSheet::moveCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn,

@@ -169,8 +169,8 @@ void SpreadSheet::autoFillSegmentByRepeat(ActorContext& context, const IJEXObjec
         else
             target->clearHtml();
         if (copyValues) {
-            // A formula repeats as its text; its references are the formula layer's to re-base.
-            target->setFormula(origin.formula(), origin.isFormulaR1C1());
+            // A formula repeats like a copy: its relative references shift with it.
+            copyFormula(origin, r, c);
             if (!origin.isFormula())
                 target->setValue(origin.value());
         }

@@ -48,7 +48,9 @@ bool SpreadSheet::setCell(std::int64_t row, std::int64_t column, const SpreadCel
     SpreadCell* stored = cell(row, column);
     if (!stored)
         return false;
+    unlinkCell(row, column);
     *stored = given;
+    installFormula(row, column, given.formula(), given.isFormulaR1C1());
     invalidateCellStyleCache(row, column);
     return true;
 }
@@ -71,9 +73,9 @@ void SpreadSheet::setCell(const SpreadRange& scope, std::int64_t rowOffset, std:
         // Text from any source (typing, scripts, files, the clipboard) becomes a formula only
         // where the sheet allows formulas; elsewhere it is plain text like any other.
         if (allowUserFormulas() && text.q_str().startsWith(QLatin1Char('='))) {
-            target->setFormula(text);
+            setFormula(row, column, text);
         } else {
-            target->setFormula(string_t());
+            installFormula(row, column, string_t(), false);
             Primitive value = Primitive::String(text);
             if (apiVersion > 1) {
                 constants::CellType type = constants::Text;
@@ -107,8 +109,9 @@ void SpreadSheet::initialize(const SpreadRange& range, std::int64_t rows, std::i
     columns = std::min(columns, area.columnsCount());
     for (std::int64_t i = 0; i < rows; ++i) {
         for (std::int64_t j = 0; j < columns; ++j) {
-            if (SpreadCell* target = cell(area.row1() - 1 + i, area.column1() - 1 + j)) {
-                target->setFormula(string_t());
+            const std::int64_t r = area.row1() - 1 + i, c = area.column1() - 1 + j;
+            if (SpreadCell* target = cell(r, c)) {
+                installFormula(r, c, string_t(), false);
                 target->setValue(Primitive::Null());
             }
         }
@@ -159,11 +162,11 @@ bool SpreadSheet::clearRange(std::int64_t row1, std::int64_t column1, std::int64
             if (!target)
                 continue;
             if (valuesOnly) {
-                target->setFormula(string_t());
+                installFormula(r, c, string_t(), false);
                 target->setValue(Primitive());
                 target->clearHtml();
             } else {
-                *target = SpreadCell(mDefaultLock);
+                resetCell(r, c);
             }
         }
     }

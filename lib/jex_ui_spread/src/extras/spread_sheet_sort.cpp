@@ -50,8 +50,13 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
         return false;
     });
 
-    // Copies first, since a line's new place may hold a line not yet copied. Formula texts move
-    // with their cells unchanged.
+    // Copies first, since a line's new place may hold a line not yet copied. The formulas are
+    // unlinked at their old places and re-based onto their new cells like copies; each place
+    // keeps the cells that refer to it.
+    for (const std::int64_t line : unsorted) {
+        for (std::int64_t across = across1; across <= across2; ++across)
+            byRow ? unlinkCell(line, across) : unlinkCell(across, line);
+    }
     const std::int64_t width = across2 - across1 + 1;
     std::vector<SpreadCell> copies;
     copies.reserve(order.size() * std::size_t(width));
@@ -65,7 +70,14 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
     for (std::size_t k = 0; k < order.size(); ++k) {
         for (std::int64_t across = across1; across <= across2; ++across) {
             SpreadCell* target = byRow ? cell(unsorted[k], across) : cell(across, unsorted[k]);
+            std::set<SpreadIndex> referring;
+            if (SpreadCellLinks* links = target->links())
+                referring.swap(links->affectTo);
             *target = std::move(copies[next++]);
+            if (!referring.empty())
+                target->makeLinks().affectTo.swap(referring);
+            if (target->parsedFormula())
+                byRow ? updateCopiedCellFormula(unsorted[k], across) : updateCopiedCellFormula(across, unsorted[k]);
         }
     }
     // Whole lines carry their settings.

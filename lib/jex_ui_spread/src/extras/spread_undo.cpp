@@ -19,6 +19,7 @@ SpreadUndoCellContent contentOf(const SpreadCell* cell) {
     if (cell->isFormula()) {
         content.kind = 2;
         content.formula = cell->formula();
+        content.formulaR1C1 = cell->isFormulaR1C1();
         content.value = cell->value();
     } else if (cell->hasHtml()) {
         content.kind = 3;
@@ -53,7 +54,7 @@ bool exchange(SpreadSheet& sheet, std::int64_t row, std::int64_t column, SpreadU
     if (!cell)
         return false;
     SpreadUndoCellContent former = contentOf(cell);
-    cell->setFormula(content.formula);
+    sheet.installFormula(row, column, content.formula, content.formulaR1C1);
     cell->clearHtml();
     switch (content.kind) {
     case 0: cell->setValue(Primitive()); break;
@@ -201,12 +202,16 @@ private:
 
 class RangeAll final : public SymmetricOperation {
 public:
-    RangeAll(const SpreadSheet& sheet, const SpreadRange& range) : mRange(sheet.loopRange(range)) {
+    // Without merges for the cells of an insertion: the record is applied to the new lines, in
+    // the sheet's geometry after the insertion, and the deletion that follows moves the merges.
+    RangeAll(const SpreadSheet& sheet, const SpreadRange& range, bool merges = true)
+        : mRange(sheet.loopRange(range)), mWithMerges(merges) {
         mRange.each([&](std::int64_t r, std::int64_t c) {
             const SpreadCell* cell = sheet.cellRef(r, c);
             mCells.push_back(cell ? *cell : SpreadCell());
         });
-        mMerges = touching(sheet);
+        if (mWithMerges)
+            mMerges = touching(sheet);
     }
     std::int64_t type() const override { return 5; }
     void collectChangedCells(const SpreadSheet& sheet, std::set<SpreadIndex>& changed) const override {
@@ -237,10 +242,14 @@ private:
             if (cell && i < mCells.size()) {
                 if (!(cell->value() == mCells[i].value()))
                     changed.insert(SpreadIndex(r + 1, c + 1));
-                std::swap(*cell, mCells[i]);
+                sheet.exchangeCell(r, c, mCells[i]);
             }
             ++i;
         });
+        if (!mWithMerges) {
+            sheet.invalidateCellStyleCache(mRange);
+            return UNDOCHANGE_CELLS;
+        }
         std::vector<SpreadRange> current = touching(sheet);
         bool merges = false;
         for (const SpreadRange& merge : current)
@@ -253,6 +262,7 @@ private:
     }
 
     SpreadRange mRange;
+    bool mWithMerges;
     std::vector<SpreadCell> mCells;
     std::vector<SpreadRange> mMerges;
 };
@@ -286,6 +296,79 @@ private:
     bool mRows;
     std::int64_t mFirst;
     std::vector<std::int64_t> mSizes;
+};
+
+// The settings of whole lines and the header spans over them.
+class LinesAll final : public SymmetricOperation {
+public:
+    LinesAll(const SpreadSheet& sheet, bool rows, std::int64_t first, std::int64_t count)
+        : mRows(rows), mFirst(first) {
+        for (std::int64_t n = first; n < first + count; ++n) {
+            const SpreadLine* line = rows ? sheet.row(n) : sheet.column(n);
+            mLines.push_back(line ? *line : SpreadLine());
+        }
+        mSpans = spans(rows ? sheet.rowHeader().merges() : sheet.columnHeader().merges());
+    }
+    std::int64_t type() const override { return mRows ? 6 : 7; }
+
+private:
+    std::vector<SpreadHeaderMerge::MergeInfo> spans(const SpreadHeaderMerge& merges) const {
+        std::vector<SpreadHeaderMerge::MergeInfo> found;
+        const std::int64_t from = std::max<std::int64_t>(mFirst, 0), to = mFirst + std::int64_t(mLines.size());
+        for (const SpreadHeaderMerge::MergeInfo& run : merges) {
+            if (run.last >= from && run.first < to)
+                found.push_back(run);
+        }
+        return found;
+    }
+
+    int apply(SpreadSheet& sheet, std::set<SpreadIndex>&) override {
+        for (std::size_t i = 0; i < mLines.size(); ++i) {
+            const std::int64_t n = mFirst + std::int64_t(i);
+            if (SpreadLine* line = mRows ? sheet.row(n) : sheet.column(n))
+                std::swap(*line, mLines[i]);
+        }
+        SpreadHeaderMerge& merges = mRows ? sheet.rowHeader().merges() : sheet.columnHeader().merges();
+        std::vector<SpreadHeaderMerge::MergeInfo> current = spans(merges);
+        for (const SpreadHeaderMerge::MergeInfo& run : current)
+            merges.erase(run);
+        for (const SpreadHeaderMerge::MergeInfo& run : mSpans)
+            merges.insert(run);
+        merges.rebuildLineInfo();
+        mSpans = std::move(current);
+        sheet.invalidateCellStyleCache(-1, -1);
+        return mRows ? UNDOCHANGE_ROWS | UNDOCHANGE_CELLS : UNDOCHANGE_COLUMNS | UNDOCHANGE_CELLS;
+    }
+
+    bool mRows;
+    std::int64_t mFirst;
+    std::vector<SpreadLine> mLines;
+    std::vector<SpreadHeaderMerge::MergeInfo> mSpans;
+};
+
+// Lines inserted (undo deletes them) or deleted (undo inserts blank ones), nothing recorded.
+class LinesChange final : public SpreadUndoOperation {
+public:
+    LinesChange(const SpreadSheet&, bool rows, bool insert, std::int64_t first, std::int64_t count)
+        : mRows(rows), mInsert(insert), mFirst(first), mCount(count) {}
+    int undo(SpreadSheet& sheet, std::set<SpreadIndex>&) override { return change(sheet, !mInsert); }
+    int redo(SpreadSheet& sheet, std::set<SpreadIndex>&) override { return change(sheet, mInsert); }
+    std::int64_t type() const override { return (mRows ? 8 : 10) + (mInsert ? 0 : 1); }
+
+private:
+    int change(SpreadSheet& sheet, bool insert) const {
+        std::set<SpreadIndex> scratch;
+        if (mRows)
+            insert ? sheet.insertRows(mFirst, mCount, scratch, UNDOPUSH_NONE)
+                   : sheet.deleteRows(mFirst, mCount, scratch, UNDOPUSH_NONE);
+        else
+            insert ? sheet.insertColumns(mFirst, mCount, scratch, UNDOPUSH_NONE)
+                   : sheet.deleteColumns(mFirst, mCount, scratch, UNDOPUSH_NONE);
+        return mRows ? UNDOCHANGE_ROWS | UNDOCHANGE_CELLS : UNDOCHANGE_COLUMNS | UNDOCHANGE_CELLS;
+    }
+
+    bool mRows, mInsert;
+    std::int64_t mFirst, mCount;
 };
 
 class SortIndicator final : public SymmetricOperation {
@@ -371,6 +454,70 @@ bool SpreadUndoBuffer::pushColumnWidth(std::int64_t flags, const SpreadSheet& sh
 
 bool SpreadUndoBuffer::pushSortIndicator(std::int64_t flags, const SpreadSheet& sheet) {
     return pushOne<SortIndicator>(flags, sheet);
+}
+
+bool SpreadUndoBuffer::pushRowsAll(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first,
+                                   std::int64_t count) {
+    return pushOne<LinesAll>(flags, sheet, true, first, count);
+}
+
+bool SpreadUndoBuffer::pushColumnsAll(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first,
+                                      std::int64_t count) {
+    return pushOne<LinesAll>(flags, sheet, false, first, count);
+}
+
+// Undo runs the records backwards: for an insertion the recorded cells and lines go into the
+// blank new lines, which are then deleted; for a deletion blank lines come back first.
+bool SpreadUndoBuffer::pushLinesChange(std::int64_t flags, const SpreadSheet& sheet, bool rows, bool insert,
+                                       std::int64_t first, std::int64_t count) {
+    if (!pushStep(flags, sheet))
+        return false;
+    const SpreadRange cells = rows ? SpreadRange(first + 1, 1, first + count, sheet.maxColumns())
+                                   : SpreadRange(1, first + 1, sheet.maxRows(), first + count);
+    if (insert)
+        store(std::make_unique<LinesChange>(sheet, rows, true, first, count));
+    store(std::make_unique<LinesAll>(sheet, rows, first, count));
+    store(std::make_unique<RangeAll>(sheet, cells, !insert));
+    if (!insert) {
+        // Formulas elsewhere lose their references to the deleted cells for good; undo gives them
+        // back their texts once blank lines are in again.
+        const SpreadRange area = sheet.loopRange(cells);
+        std::set<SpreadIndex> referring;
+        for (std::int64_t r = area.row1() - 1; r >= 0 && r < area.row2(); ++r) {
+            for (std::int64_t c = area.column1() - 1; c >= 0 && c < area.column2(); ++c) {
+                if (!sheet.isMaterialised(r, c))
+                    continue;
+                for (const SpreadIndex& dependent : sheet.cellRef(r, c)->affectTo()) {
+                    if (!cells.contain(dependent))
+                        referring.insert(dependent);
+                }
+            }
+        }
+        for (const SpreadIndex& dependent : referring)
+            store(std::make_unique<CellValue>(sheet, dependent.row() - 1, dependent.column() - 1));
+        store(std::make_unique<LinesChange>(sheet, rows, false, first, count));
+    }
+    return true;
+}
+
+bool SpreadUndoBuffer::pushInsertRows(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first,
+                                      std::int64_t count) {
+    return pushLinesChange(flags, sheet, true, true, first, count);
+}
+
+bool SpreadUndoBuffer::pushInsertColumns(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first,
+                                         std::int64_t count) {
+    return pushLinesChange(flags, sheet, false, true, first, count);
+}
+
+bool SpreadUndoBuffer::pushDeleteRows(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first,
+                                      std::int64_t count) {
+    return pushLinesChange(flags, sheet, true, false, first, count);
+}
+
+bool SpreadUndoBuffer::pushDeleteColumns(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first,
+                                         std::int64_t count) {
+    return pushLinesChange(flags, sheet, false, false, first, count);
 }
 
 int SpreadUndoBuffer::undo(SpreadSheet& sheet, std::set<SpreadIndex>& changed) {

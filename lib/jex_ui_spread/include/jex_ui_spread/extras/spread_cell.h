@@ -5,6 +5,7 @@
 // of typed text and values, its sort order of cells and the cell's XML element.
 
 #include <jex_ui_spread/extras/spread_constants.h>
+#include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_index.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
@@ -16,8 +17,37 @@
 #include <QXmlStreamWriter>
 
 #include <cstdint>
+#include <memory>
+#include <set>
 
 namespace jex::objects::spread {
+
+// What the sheet keeps of a formula beside its text: the parsed formula (no root when the text
+// is no valid formula), its script text and the ranges it refers to; and, for any cell, the
+// positions of the formula cells that refer to it. Only cells that take part hold one.
+struct SpreadCellLinks {
+    SpreadFormula parsed;
+    // The script, and the cell's formula text, are written when first read after the parsed
+    // formula changed: edits that move many formulas re-base them all, while few are shown or
+    // run before the next edit.
+    mutable string_t script;
+    mutable bool scriptStale = false;
+    bool textStale = false;
+    SpreadRangeArray referRanges;
+    std::set<SpreadIndex> affectTo;
+    // The ordering walk's marks: the walk that last entered the cell and whether it finished it.
+    mutable std::uint64_t visitWalk = 0;
+    mutable bool visitDone = false;
+
+    // No formula any more; the cells that refer here stay.
+    void clearFormula() {
+        parsed = SpreadFormula();
+        script = string_t();
+        scriptStale = false;
+        textStale = false;
+        referRanges.clear();
+    }
+};
 
 class SpreadCell {
 public:
@@ -25,10 +55,21 @@ public:
 
     SpreadCell() = default;
     explicit SpreadCell(bool lock) : mLock(lock) {}
+    // The cells that refer to a cell belong to its position: a copy takes the formula but not
+    // them, and copying onto a cell keeps its own. Moving a cell takes them along.
+    SpreadCell(const SpreadCell& other);
+    SpreadCell& operator=(const SpreadCell& other);
+    SpreadCell(SpreadCell&&) noexcept = default;
+    SpreadCell& operator=(SpreadCell&&) noexcept = default;
+    ~SpreadCell();
 
     const Primitive& value() const { return mValue; }
     constants::ErrorType errorType() const { return mErrorType; }
-    const string_t& formula() const { return mFormula; }
+    const string_t& formula() const {
+        if (mLinks && mLinks->textStale)
+            writeFormulaText();
+        return mFormula;
+    }
     const string_t& tag() const { return mTag; }
     const string_t& comment() const { return mComment; }
     const string_t& html() const { return mHtml; }
@@ -45,12 +86,28 @@ public:
     // The value becomes the markup's plain text; text that is no markup is read as one block.
     void setHtml(const string_t& html);
     void clearHtml() { mHtml = string_t(); }
-    // The formula text as entered, in R1C1 or A1 style.
+    // The formula text as entered, in R1C1 or A1 style; only the text (files and undo records
+    // carry it so). SpreadSheet::setFormula also parses it and links the cell.
     void setFormula(const string_t& formula, bool r1c1 = false) {
         mFormula = formula;
         mFormulaR1C1 = r1c1;
+        if (mLinks)
+            mLinks->textStale = false;
+    }
+    // The text becomes the parsed formula's, written in its own style when next read.
+    void formulaTextChanged() {
+        mFormulaR1C1 = mLinks && !mLinks->parsed.a1Style;
+        if (mLinks)
+            mLinks->textStale = true;
     }
     bool isFormulaR1C1() const { return mFormulaR1C1; }
+    // The parsed part, null without a valid formula; the script text (empty likewise).
+    const SpreadFormula* parsedFormula() const { return mLinks && mLinks->parsed.root ? &mLinks->parsed : nullptr; }
+    const string_t& script() const;
+    const SpreadRangeArray& referRanges() const;
+    const std::set<SpreadIndex>& affectTo() const;
+    SpreadCellLinks* links() const { return mLinks.get(); }
+    SpreadCellLinks& makeLinks();
     void setComment(const string_t& comment) { mComment = comment; }
     void setTag(const string_t& tag) { mTag = tag; }
     void setLock(bool lock) { mLock = lock; }
@@ -107,11 +164,14 @@ private:
     Primitive mValue;
     constants::ErrorType mErrorType = constants::ERROR_NONE;
     SpreadStyleObject::CStrongRef mStyle;
-    string_t mFormula;
+    void writeFormulaText() const;
+
+    mutable string_t mFormula;
     bool mFormulaR1C1 = false;
     string_t mTag;
     string_t mComment;
     string_t mHtml;
+    std::unique_ptr<SpreadCellLinks> mLinks;
     bool mLock = DEFAULT_LOCK;
 };
 

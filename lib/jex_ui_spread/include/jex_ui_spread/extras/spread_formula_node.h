@@ -68,6 +68,10 @@ public:
     virtual bool adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
                                        std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn);
     virtual bool shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset);
+    // The source block's cells cut and pasted onto the destination block of the same size.
+    virtual bool moveBlock(const SpreadRange& source, const SpreadRange& destination);
+    // Two blocks of the same size exchanged.
+    virtual bool swapBlocks(const SpreadRange& first, const SpreadRange& second);
     virtual void copyFrom(const SpreadFormulaNode& other);
 
     // Nesting height of the subtree (1 for a leaf); the parser refuses trees beyond maxHeight, so
@@ -99,6 +103,8 @@ public:
     bool adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
                                std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn) override;
     bool shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) override;
+    bool moveBlock(const SpreadRange& source, const SpreadRange& destination) override;
+    bool swapBlocks(const SpreadRange& first, const SpreadRange& second) override;
     void copyFrom(const SpreadFormulaNode& other) override;
 
     std::int64_t row = 0;     // 0: no row (a whole column)
@@ -119,6 +125,8 @@ public:
     bool adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
                                std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn) override;
     bool shiftRelative(std::int64_t rowOffset, std::int64_t columnOffset) override;
+    bool moveBlock(const SpreadRange& source, const SpreadRange& destination) override;
+    bool swapBlocks(const SpreadRange& first, const SpreadRange& second) override;
     void copyFrom(const SpreadFormulaNode& other) override;
 
     SpreadFormulaCellRef& start() const;
@@ -149,6 +157,14 @@ public:
     // formula's own cell follows.
     bool insertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta, std::int64_t columnDelta,
                       std::int64_t lastRow, std::int64_t lastColumn);
+    // A block (1-based, inclusive) moved so that its corner lands on (dstTop, dstLeft); the formula's
+    // own cell follows when it lies in the block.
+    bool moveBlock(std::int64_t srcTop, std::int64_t srcLeft, std::int64_t srcBottom, std::int64_t srcRight,
+                   std::int64_t dstTop, std::int64_t dstLeft);
+    // A block exchanged with the one of its size at (secondTop, secondLeft); (cellRow, cellColumn)
+    // is where the formula's cell now is when it lay in the second block (0: moved back by the offset).
+    bool swapBlocks(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
+                    std::int64_t secondTop, std::int64_t secondLeft, std::int64_t cellRow, std::int64_t cellColumn);
 
     SpreadFormulaNodePtr root;
     std::int64_t baseRow = 1;

@@ -186,7 +186,9 @@ public:
     std::int64_t firstDataColumn(bool visibleOnly) const;
     std::int64_t lastDataColumn(bool visibleOnly) const;
 
-    // Both positions made by the caller. The destination keeps nothing of its own.
+    // Both positions made by the caller. The destination keeps nothing of its own but the cells
+    // that refer to it; a copied formula's relative references shift with it. Moving takes the
+    // cells that refer to the source along, and leaves the formula links to the caller.
     void copyCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn);
     void moveCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn,
                   bool resetSource);
@@ -359,6 +361,63 @@ public:
     bool clearRange(std::int64_t row1, std::int64_t column1, std::int64_t row2, std::int64_t column2,
                     std::int64_t element, const std::set<SpreadIndex>& keep, std::int64_t push);
 
+    // --- formulas and their links (spread_sheet_formula.cpp)
+    // A formula cell refers to ranges (its referRanges); every cell those cover, cut to the sheet,
+    // is made and lists the formula cell in its affectTo. Positions there are 1-based.
+    enum UpdateDependencyCallbackStatus : int { Calculate = 0, CircularReference = 1 };
+    using DependencyCallback = std::function<void(const SpreadIndex&, UpdateDependencyCallbackStatus)>;
+    // Sets (empty text: clears) a cell's formula, without its leading "=", parsed in the sheet's
+    // reference style and linked. Text that does not parse is kept without script or links, and
+    // `invalid` is called. False when there is no cell or nothing changes.
+    bool setFormula(std::int64_t row, std::int64_t column, const string_t& text, std::function<void()> invalid = {});
+    bool setFormula(const SpreadIndex& i, const string_t& text, std::function<void()> invalid = {}) {
+        return setFormula(i.row() - 1, i.column() - 1, text, std::move(invalid));
+    }
+    // A stored formula cell after a block (1-based) moved onto (dstTop, dstLeft); linked when sync.
+    void updateCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
+                           std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop, std::int64_t dstLeft,
+                           bool sync);
+    // After a block was exchanged with the one of its size at (dstTop, dstLeft); always linked.
+    void updateSwappedCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
+                                  std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop,
+                                  std::int64_t dstLeft);
+    // A formula copied into this cell: relative references shift with it; linked.
+    void updateCopiedCellFormula(std::int64_t row, std::int64_t column);
+    // A formula that moved without its references changing, linked at its new place.
+    void updateReferredCellAffectTo(std::int64_t row, std::int64_t column);
+    // A formula text (without "=") parsed at the cell (in its own style) and linked, after the
+    // cell's old links were removed; empty text removes the formula. Undo records and whole-cell
+    // input come through here; no change test, no callback.
+    void installFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1);
+    // A whole cell exchanged with the one at the position; the position keeps the cells that refer
+    // to it, and both formulas are linked where they now are.
+    bool exchangeCell(std::int64_t row, std::int64_t column, SpreadCell& other);
+    // The formula of another cell copied into the cell, re-based onto it and linked.
+    void copyFormula(const SpreadCell& origin, std::int64_t row, std::int64_t column);
+    // A fresh empty cell at the position, which keeps the cells that refer to it.
+    void resetCell(std::int64_t row, std::int64_t column);
+    void aggregateReferAffect(std::int64_t row, std::int64_t column, SpreadRangeArray& ranges,
+                              std::set<SpreadIndex>& dependents) const;
+    // Unlinks, from the cells the ranges cover, the formula cells for which isMoving holds.
+    void removeMovingAffectToFromRefer(const SpreadRangeArray& ranges,
+                                       const std::function<bool(const SpreadIndex&)>& isMoving);
+    // The order to recalculate in: every cell before the formulas that refer to it, the given
+    // cells included, each handed back with Calculate; when the formulas refer round in a circle,
+    // only one of the circle's cells, with CircularReference.
+    void updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const;
+    void updateDependency(const SpreadRange& range, const DependencyCallback& callback) const;
+    void updateDependency(std::int64_t row, std::int64_t column, const DependencyCallback& callback) const;
+
+    // --- inserting and deleting lines (spread_sheet_lines.cpp)
+    // Rows or columns (0-based) inserted before `first` or deleted from it: cells, lines, merges,
+    // header spans and formulas follow. Deleting adds to `dependents` the formula cells that
+    // referred to the moved or deleted cells, at their new places. False for a negative first or
+    // a count below 1, and for an insertion that would grow past the worksheet limits.
+    bool insertRows(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+    bool insertColumns(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+    bool deleteRows(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+    bool deleteColumns(std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents, std::int64_t push);
+
     // --- sorting (spread_sheet_sort.cpp)
     using SortKeys = std::vector<std::pair<std::int64_t, constants::SortOrder>>;
     // A stable reorder of the range's visible rows (or columns) by the key columns (rows);
@@ -391,7 +450,7 @@ public:
         SpreadRange range;
     };
     // A block copied onto another place of the sheet with its merges; refused (false) outside
-    // the sheet, onto itself or across a merge. Formula texts are copied as they are.
+    // the sheet, onto itself or across a merge. Formulas are re-based like copies.
     bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
     // What a copy-buffer document would paste where; unset ranges when the text is no document.
@@ -405,12 +464,35 @@ public:
     // --- moving and swapping blocks (spread_sheet_move.cpp)
     // A block (0-based, inclusive) moved so its corner lands on (dTop, dLeft): what lay there is
     // lost, the vacated cells are empty, cells past the sheet's edge are dropped; merges inside
-    // the block move along. Refused (false) for bad bounds, no move, or a merge crossing either
-    // block. Swapping exchanges the block with the one of its size at the destination.
+    // the block move along; references into the block follow it and references to the cells it
+    // overwrites are lost. Refused (false) for bounds outside the sheet, no move, or a merge
+    // crossing either block. Swapping exchanges the block with the one of its size at the
+    // destination, and the references wholly inside either block.
     bool moveRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
     bool swapRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
+
+    // --- whole rows and columns moved, swapped, copied and cleared (spread_sheet_whole_lines.cpp)
+    // Lines first..last (0-based) onto the lines from `destination`, with their settings and
+    // header spans; a move adds to `recalculate` the formulas that referred into the moved lines
+    // (at their new places) and those elsewhere. Refused (false) for bad bounds, no move, or a
+    // merge or header span crossing either block.
+    bool moveRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::set<SpreadIndex>& recalculate,
+                  std::int64_t push);
+    bool moveColumns(std::int64_t first, std::int64_t last, std::int64_t destination,
+                     std::set<SpreadIndex>& recalculate, std::int64_t push);
+    bool swapRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool swapColumns(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    // Copies keep the cells that refer to each destination cell; formulas are re-based.
+    bool copyRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyColumns(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    // Values only (MODIFY_VALUE in the low 16 bits: empty texts) or everything, lines and header
+    // spans included, except what `keep` names. Refused (false) across a header span.
+    bool clearRows(std::int64_t first, std::int64_t last, std::int64_t element, const RowColumnCellIndices& keep,
+                   std::int64_t push);
+    bool clearColumns(std::int64_t first, std::int64_t last, std::int64_t element, const RowColumnCellIndices& keep,
+                      std::int64_t push);
 
     // --- the XML encoding of single values (spread_xml_values.cpp)
     static void writeXmlBoolean(QXmlStreamWriter& writer, const QString& name, bool value);
@@ -460,9 +542,21 @@ private:
     using CellRow = std::deque<SpreadCell>;
 
     void allocate(std::int64_t rows, std::int64_t columns);
-    // Lines from `first` on go; merges and header runs follow.
-    void dropRows(std::int64_t first);
-    void dropColumns(std::int64_t first);
+    // The positions a referred range covers, cut to the sheet; an invalid range when none.
+    SpreadRange coveredRange(const SpreadRange& reference) const;
+    void linkCell(std::int64_t row, std::int64_t column);
+    // The link records of the made cells the ranges cover.
+    void eachReferredLinks(const SpreadRangeArray& ranges, const std::function<void(SpreadCellLinks&)>& visit);
+    void unlinkCell(std::int64_t row, std::int64_t column);
+    // The cell's text and script rebuilt from its parsed formula, and its referRanges listed again.
+    static void refreshFormula(SpreadCell& cell);
+    // A stored formula changed by `change`, its texts and references written again, and linked
+    // where it now refers when `link` is set.
+    void rebaseFormula(std::int64_t row, std::int64_t column, const std::function<void(SpreadFormula&)>& change,
+                       bool link);
+    // Inserting (count > 0) or deleting (count < 0) lines at a 1-based position, for one dimension.
+    bool changeLines(bool rows, std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents,
+                     std::int64_t push);
     void emptyCaches() const;
 
     const SpreadStyle* searchCellStyleCache(std::int64_t row, std::int64_t column) const;
@@ -487,7 +581,15 @@ private:
                               bool extend) const;
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
-                          std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push);
+                       std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,
+                       std::set<SpreadIndex>* recalculate);
+    // Whole lines moved, swapped or copied: the block of cells, then the lines and header spans.
+    bool clearLines(bool rows, std::int64_t first, std::int64_t last, std::int64_t element,
+                    const RowColumnCellIndices& keep, std::int64_t push);
+    // One cell of a cleared line: its value emptied, or a fresh cell with the line's lock.
+    void clearLineCell(std::int64_t row, std::int64_t column, bool valuesOnly, bool lock);
+    bool relocateLines(bool rows, std::int64_t first, std::int64_t last, std::int64_t destination, int how,
+                       std::set<SpreadIndex>* recalculate, std::int64_t push);
     AutoFillType detectAutoFillType(const FillLine& segment, std::int64_t first, std::int64_t last) const;
     void autoFillSegment(ActorContext& context, const IJEXObject& owner, const FillLine& segment, bool forceRepeat,
                          bool copyStyles, std::int64_t sourceFirst, std::int64_t sourceLast, std::int64_t fillFirst,
@@ -530,6 +632,7 @@ private:
     mutable std::vector<SpreadRange> mAutoMergeCache;
     QByteArray mTheme;
     SpreadUndoBuffer mUndoBuffer;
+    mutable std::uint64_t mDependencyWalks = 0;
 };
 
 } // namespace jex::objects::spread

@@ -46,6 +46,7 @@ struct SpreadUndoCellContent {
     std::int64_t kind = 0;
     Primitive value;
     string_t formula;
+    bool formulaR1C1 = false;
 };
 
 class SpreadUndoOperation {
@@ -78,6 +79,14 @@ public:
     bool pushRowHeight(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
     bool pushColumnWidth(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
     bool pushSortIndicator(std::int64_t flags, const SpreadSheet& sheet);
+    // Whole lines: their settings and the header spans over them.
+    bool pushRowsAll(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
+    bool pushColumnsAll(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
+    // Before lines are inserted or deleted: the edit itself, the lines and the cells at the place.
+    bool pushInsertRows(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
+    bool pushInsertColumns(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
+    bool pushDeleteRows(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
+    bool pushDeleteColumns(std::int64_t flags, const SpreadSheet& sheet, std::int64_t first, std::int64_t count);
 
     // The change bits of the step taken back or done again; 0 when there is none.
     int undo(SpreadSheet& sheet, std::set<SpreadIndex>& changed);
@@ -92,6 +101,8 @@ private:
     void store(std::unique_ptr<SpreadUndoOperation> operation);
     template <class Operation, class... Arguments>
     bool pushOne(std::int64_t flags, const SpreadSheet& sheet, Arguments... arguments);
+    bool pushLinesChange(std::int64_t flags, const SpreadSheet& sheet, bool rows, bool insert, std::int64_t first,
+                         std::int64_t count);
 
     std::int64_t mCursor = 0;
     std::vector<std::unique_ptr<SpreadUndoOperation>> mOperations;

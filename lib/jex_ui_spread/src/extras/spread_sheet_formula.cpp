@@ -1,0 +1,320 @@
+// Formulas on the sheet: setting one parses and links it; the edits that move cells re-base the
+// parsed formulas and their links; and the order in which changed cells are to be recalculated.
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <unordered_set>
+
+namespace jex::objects::spread {
+
+namespace {
+
+struct FormulaIndexHash {
+    std::size_t operator()(const SpreadIndex& i) const {
+        return std::hash<std::int64_t>()(i.row() * 16411 + i.column());
+    }
+};
+
+} // namespace
+
+SpreadRange SpreadSheet::coveredRange(const SpreadRange& reference) const {
+    std::int64_t r1 = reference.row1(), c1 = reference.column1(), r2 = reference.row2(), c2 = reference.column2();
+    if (reference.isIndex()) {
+        r2 = r1;
+        c2 = c1;
+    }
+    // 0 names no row (a whole column) or no column (a whole row).
+    if (r1 == 0 && r2 == 0) {
+        r1 = 1;
+        r2 = mMaxRows;
+    }
+    if (c1 == 0 && c2 == 0) {
+        c1 = 1;
+        c2 = mMaxColumns;
+    }
+    r2 = std::min(r2, mMaxRows);
+    c2 = std::min(c2, mMaxColumns);
+    if (r1 < 1 || c1 < 1 || r2 < r1 || c2 < c1)
+        return SpreadRange();
+    return SpreadRange(r1, c1, r2, c2);
+}
+
+void SpreadSheet::linkCell(std::int64_t row, std::int64_t column) {
+    const SpreadCell* formulaCell = cellRef(row, column);
+    if (!formulaCell || formulaCell->referRanges().empty())
+        return;
+    const SpreadIndex self(row + 1, column + 1);
+    // A copy: making the referred cells may move nothing, but the formula's cell itself can be one.
+    const SpreadRangeArray ranges = formulaCell->referRanges();
+    for (const SpreadRange& reference : ranges) {
+        const SpreadRange area = coveredRange(reference);
+        if (area.row1() < 1)
+            continue;
+        for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
+            for (std::int64_t c = area.column1() - 1; c < area.column2(); ++c)
+                cell(r, c)->makeLinks().affectTo.insert(self);
+        }
+    }
+}
+
+void SpreadSheet::unlinkCell(std::int64_t row, std::int64_t column) {
+    const SpreadCell* formulaCell = cellRef(row, column);
+    if (!formulaCell || formulaCell->referRanges().empty())
+        return;
+    const SpreadIndex self(row + 1, column + 1);
+    eachReferredLinks(formulaCell->referRanges(), [&self](SpreadCellLinks& links) { links.affectTo.erase(self); });
+}
+
+void SpreadSheet::eachReferredLinks(const SpreadRangeArray& ranges, const std::function<void(SpreadCellLinks&)>& visit) {
+    for (const SpreadRange& reference : ranges) {
+        const SpreadRange area = coveredRange(reference);
+        if (area.row1() < 1)
+            continue;
+        for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
+            for (std::int64_t c = area.column1() - 1; c < area.column2(); ++c) {
+                if (!isMaterialised(r, c))
+                    continue;
+                if (SpreadCellLinks* links = cellRef(r, c)->links())
+                    visit(*links);
+            }
+        }
+    }
+}
+
+void SpreadSheet::refreshFormula(SpreadCell& target) {
+    SpreadCellLinks* links = target.links();
+    if (!links || !links->parsed.root) {
+        if (links)
+            links->clearFormula();
+        return;
+    }
+    target.formulaTextChanged();
+    links->script = string_t();
+    links->scriptStale = true;
+    links->referRanges.clear();
+    links->parsed.root->collectReferences(links->referRanges);
+}
+
+void SpreadSheet::installFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1) {
+    SpreadCell* target = cell(row, column);
+    if (!target)
+        return;
+    unlinkCell(row, column);
+    target->setFormula(text, r1c1);
+    if (text.empty()) {
+        if (SpreadCellLinks* links = target->links())
+            links->clearFormula();
+        return;
+    }
+    SpreadCellLinks& made = target->makeLinks();
+    made.clearFormula();
+    auto tokens = std::make_shared<SpreadFormulaTokenizer>();
+    if (!tokens->tokenize(text.q_str(), !r1c1) || !made.parsed.parse(tokens, row + 1, column + 1, !r1c1)) {
+        made.parsed = SpreadFormula();
+        return;
+    }
+    made.scriptStale = true;
+    made.parsed.root->collectReferences(made.referRanges);
+    linkCell(row, column);
+}
+
+bool SpreadSheet::exchangeCell(std::int64_t row, std::int64_t column, SpreadCell& other) {
+    SpreadCell* target = cell(row, column);
+    if (!target)
+        return false;
+    unlinkCell(row, column);
+    SpreadCell former(*target);
+    const string_t text = other.formula();
+    const bool r1c1 = other.isFormulaR1C1();
+    *target = other;
+    installFormula(row, column, text, r1c1);
+    other = std::move(former);
+    return true;
+}
+
+void SpreadSheet::copyFormula(const SpreadCell& origin, std::int64_t row, std::int64_t column) {
+    SpreadCell* target = cell(row, column);
+    if (!target)
+        return;
+    unlinkCell(row, column);
+    target->setFormula(origin.formula(), origin.isFormulaR1C1());
+    if (const SpreadFormula* parsed = origin.parsedFormula()) {
+        target->makeLinks().parsed = *parsed;
+        updateCopiedCellFormula(row, column);
+    } else if (SpreadCellLinks* links = target->links()) {
+        links->clearFormula();
+    }
+}
+
+void SpreadSheet::resetCell(std::int64_t row, std::int64_t column) {
+    SpreadCell* target = cell(row, column);
+    if (!target)
+        return;
+    unlinkCell(row, column);
+    const SpreadCell fresh(mDefaultLock);
+    *target = fresh;
+}
+
+bool SpreadSheet::setFormula(std::int64_t row, std::int64_t column, const string_t& given,
+                             std::function<void()> invalid) {
+    QString text = given.q_str();
+    if (text.startsWith(u'='))
+        text.remove(0, 1);
+    SpreadCell* target = cell(row, column);
+    if (!target)
+        return false;
+    invalidateCellContentSize(row, column);
+    if (isAutoMergeRowOrColumn(row, column))
+        invalidateAutoMergeCache();
+    const std::int64_t style = referenceStyle();
+    JEX_ASSERT(style == constants::REFERENCESTYLE_A1 || style == constants::REFERENCESTYLE_R1C1);
+    const bool a1 = style == constants::REFERENCESTYLE_A1;
+    if (target->formula().empty() && text.isEmpty())
+        return false;
+    if (const SpreadFormula* parsed = target->parsedFormula()) {
+        const QString current = a1 ? parsed->toA1Text() : parsed->toR1C1Text();
+        if (!current.isEmpty() && current == text)
+            return false;
+    }
+    target->clearHtml();
+    installFormula(row, column, string_t(text), !a1);
+    if (!text.isEmpty() && !target->parsedFormula()) {
+        Log::w(LogType::ClsLib, [&text](QTextStream& s) { s << "Spread.setFormula: invalid: " << text; });
+        if (invalid)
+            invalid();
+    }
+    return true;
+}
+
+void SpreadSheet::rebaseFormula(std::int64_t row, std::int64_t column,
+                                const std::function<void(SpreadFormula&)>& change, bool link) {
+    SpreadCell* target = cell(row, column);
+    if (!target || !target->parsedFormula())
+        return;
+    change(target->links()->parsed);
+    refreshFormula(*target);
+    if (link)
+        linkCell(row, column);
+}
+
+void SpreadSheet::updateCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop, std::int64_t srcLeft,
+                                    std::int64_t srcBottom, std::int64_t srcRight, std::int64_t dstTop,
+                                    std::int64_t dstLeft, bool sync) {
+    rebaseFormula(
+        row, column,
+        [&](SpreadFormula& parsed) { parsed.moveBlock(srcTop, srcLeft, srcBottom, srcRight, dstTop, dstLeft); }, sync);
+}
+
+void SpreadSheet::updateSwappedCellFormula(std::int64_t row, std::int64_t column, std::int64_t srcTop,
+                                           std::int64_t srcLeft, std::int64_t srcBottom, std::int64_t srcRight,
+                                           std::int64_t dstTop, std::int64_t dstLeft) {
+    rebaseFormula(
+        row, column,
+        [&](SpreadFormula& parsed) {
+            parsed.swapBlocks(srcTop, srcLeft, srcBottom, srcRight, dstTop, dstLeft, row + 1, column + 1);
+        },
+        true);
+}
+
+void SpreadSheet::updateCopiedCellFormula(std::int64_t row, std::int64_t column) {
+    rebaseFormula(row, column, [&](SpreadFormula& parsed) { parsed.moveTo(row + 1, column + 1); }, true);
+}
+
+void SpreadSheet::updateReferredCellAffectTo(std::int64_t row, std::int64_t column) {
+    SpreadCell* target = cell(row, column);
+    if (!target || !target->parsedFormula())
+        return;
+    SpreadCellLinks* links = target->links();
+    links->referRanges.clear();
+    links->parsed.root->collectReferences(links->referRanges);
+    linkCell(row, column);
+}
+
+void SpreadSheet::aggregateReferAffect(std::int64_t row, std::int64_t column, SpreadRangeArray& ranges,
+                                       std::set<SpreadIndex>& dependents) const {
+    if (!isMaterialised(row, column))
+        return;
+    const SpreadCell* source = cellRef(row, column);
+    for (const SpreadRange& reference : source->referRanges())
+        ranges.push_back(reference);
+    dependents.insert(source->affectTo().begin(), source->affectTo().end());
+}
+
+void SpreadSheet::removeMovingAffectToFromRefer(const SpreadRangeArray& ranges,
+                                                const std::function<bool(const SpreadIndex&)>& isMoving) {
+    eachReferredLinks(ranges, [&isMoving](SpreadCellLinks& links) {
+        for (auto it = links.affectTo.begin(); it != links.affectTo.end();)
+            it = isMoving(*it) ? links.affectTo.erase(it) : std::next(it);
+    });
+}
+
+// A depth-first walk with its own stack, so that a chain of any length fits; the marks live in
+// the cells' link records, so a walk allocates nothing per cell.
+void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const DependencyCallback& callback) const {
+    if (cells.empty())
+        return;
+    const std::uint64_t walk = ++mDependencyWalks;
+    struct Frame {
+        SpreadIndex index;
+        const std::set<SpreadIndex>* successors;
+        std::set<SpreadIndex>::const_iterator next;
+    };
+    std::vector<Frame> stack;
+    std::vector<SpreadIndex> finished;
+    // Positions without a link record have no successors; only they need a set of their own.
+    std::unordered_set<SpreadIndex, FormulaIndexHash> plainSeen;
+    SpreadIndex cycle(-1, -1);
+    const auto enter = [&](const SpreadIndex& at) {
+        const SpreadCell* found = isMaterialised(at.row() - 1, at.column() - 1) ? cellRef(at) : nullptr;
+        const SpreadCellLinks* links = found ? found->links() : nullptr;
+        if (!links) {
+            if (plainSeen.insert(at).second)
+                finished.push_back(at);
+            return;
+        }
+        if (links->visitWalk == walk) {
+            if (!links->visitDone)
+                cycle = at;
+            return;
+        }
+        links->visitWalk = walk;
+        links->visitDone = false;
+        stack.push_back(Frame{at, &links->affectTo, links->affectTo.begin()});
+    };
+    for (const SpreadIndex& start : cells) {
+        enter(start);
+        while (!stack.empty()) {
+            Frame& top = stack.back();
+            if (top.next != top.successors->end()) {
+                const SpreadIndex child = *top.next++;
+                enter(child);
+                continue;
+            }
+            const SpreadIndex done = top.index;
+            stack.pop_back();
+            cellRef(done)->links()->visitDone = true;
+            finished.push_back(done);
+        }
+    }
+    if (cycle.isValid()) {
+        callback(cycle, CircularReference);
+        return;
+    }
+    for (auto it = finished.rbegin(); it != finished.rend(); ++it)
+        callback(*it, Calculate);
+}
+
+void SpreadSheet::updateDependency(const SpreadRange& range, const DependencyCallback& callback) const {
+    std::set<SpreadIndex> cells;
+    loopRange(range).each([&cells](const SpreadIndex& i) { cells.insert(i); });
+    updateDependency(cells, callback);
+}
+
+void SpreadSheet::updateDependency(std::int64_t row, std::int64_t column, const DependencyCallback& callback) const {
+    updateDependency(std::set<SpreadIndex>{SpreadIndex(row + 1, column + 1)}, callback);
+}
+
+} // namespace jex::objects::spread
