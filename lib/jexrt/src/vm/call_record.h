@@ -1,7 +1,7 @@
 #pragma once
 
 // The activation records of the script calls that a dispatch loop runs in place instead of
-// nesting on the native stack: the callee's frame and interpreter, and what the caller's CALL
+// nesting on the native stack: the callee's frame, and what the caller's CALL
 // left for the return. One record per depth of the engine's stack of executing frames, made
 // at first use and kept: only the frame at that depth uses it.
 
@@ -26,10 +26,12 @@
 namespace jex::vm {
 
 struct CallRecord : non_copy_move {
-    // The caller, and its CALL: the argument cells (with their count) that leave its
-    // evaluation stack on the return, the fitting of the result the call was admitted with,
-    // and whether the call may change state.
-    Interpreter* caller = nullptr;
+    // The caller's frame and its own record (null for the frame the interpreter was made for),
+    // and its CALL: the argument cells (with their count) that leave its evaluation stack on
+    // the return, the fitting of the result the call was admitted with, and whether the call
+    // may change state.
+    StackFrame* callerFrame = nullptr;
+    CallRecord* callerRecord = nullptr;
     const DecodedInstruction* call = nullptr;
     std::size_t taken = 0;
     Method::Accessor accessor;
@@ -40,27 +42,18 @@ struct CallRecord : non_copy_move {
     Reference::Local<IJEXObject> held;
     // What a method frame's caption is made from.
     std::optional<script_member::Caption> caption;
-    // The callee's frame and interpreter while the record is in use, made in place in the
-    // storage below (the frame's constructor is inline for the call road: an optional's
-    // emplace would call it out of line); null otherwise.
+    // The callee's frame while the record is in use, made in place in the storage below (the
+    // frame's constructor is inline for the call road: an optional's emplace would call it out
+    // of line); null otherwise. The caller's interpreter runs it.
     StackFrame* frame = nullptr;
-    Interpreter* interpreter = nullptr;
 
     template <class... Arguments>
     [[gnu::always_inline]] StackFrame& makeFrame(Arguments&&... arguments) {
         frame = new (mFrame) StackFrame(std::forward<Arguments>(arguments)...);
         return *frame;
     }
-    [[gnu::always_inline]] Interpreter& makeInterpreter(ActorContext& context) {
-        interpreter = new (mInterpreter) Interpreter(context, *frame);
-        return *interpreter;
-    }
-    // The interpreter, then the frame, when made.
+    // The frame, when made.
     [[gnu::always_inline]] void end() noexcept {
-        if (interpreter) {
-            interpreter->~Interpreter();
-            interpreter = nullptr;
-        }
         if (frame) {
             frame->~StackFrame();
             frame = nullptr;
@@ -70,7 +63,6 @@ struct CallRecord : non_copy_move {
 
 private:
     alignas(StackFrame) unsigned char mFrame[sizeof(StackFrame)];
-    alignas(Interpreter) unsigned char mInterpreter[sizeof(Interpreter)];
 };
 
 class CallRecords : non_copy_move {
@@ -91,5 +83,13 @@ private:
 
     std::vector<std::unique_ptr<CallRecord>> mRecords; // indexed by depth
 };
+
+// Inline for the call road, which enters every call it runs in place.
+[[gnu::always_inline]] inline void Interpreter::enterCall(CallRecord& record) noexcept {
+    record.callerFrame = mFrame;
+    record.callerRecord = mTop;
+    mTop = &record;
+    runFrame(*record.frame);
+}
 
 } // namespace jex::vm
