@@ -903,6 +903,25 @@ TEST_F(VmPrograms, ScriptRecursionTakesNoNativeStack) {
     EXPECT_EQ(seen, std::vector<std::string>{"true true"});
 }
 
+// The frame of a call at one depth serves each call made there in turn: every call starts as
+// a new frame, its parameters without an argument unset, also after a call that an exception
+// ended halfway through an expression.
+TEST_F(VmPrograms, EachCallAtOneDepthStartsAsANewFrame) {
+    const std::vector<std::string> seen =
+        run("function g(a, b) { if (a < 0) return 1 + even(a); return b; }\n"
+            // Two call sites, which remember g after their first calls.
+            "function at(n) { if (n > 0) return g(n, n); return g(n); }\n"
+            "at(1);\n"
+            "at(0);\n"
+            "var full = at(2);\n"
+            "var missing = at(0);\n"
+            "var caught = false;\n"
+            "try { at(-3); } catch (e) { caught = true; }\n"
+            "var after = at(0);\n"
+            "report(full, missing == null, caught, after == null);\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"2 true true true"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {
                              std::string name;

@@ -82,7 +82,7 @@ void Interpreter::opNewFunc(const DecodedInstruction& d) {
     const auto sectionId = compiler::jex5::code_section_id_t(static_cast<std::uint32_t>(ins.opr(1).getInteger()));
     const auto count = static_cast<std::size_t>(ins.opr(2).getInteger());
     // The body must be a section of the unit that captures exactly what the instruction hands it.
-    const auto& sections = mFrame->executable->bytecode->codes;
+    const auto& sections = mFrame->executable()->bytecode->codes;
     if (ins.opr(1).getInteger() < 0 || static_cast<unsigned long long>(ins.opr(1).getInteger()) >= sections.size() ||
         sections[sectionId.id()].captured_num != count)
         illegalOpCode(d.opc);
@@ -100,10 +100,10 @@ void Interpreter::opNewFunc(const DecodedInstruction& d) {
             captures.push_back(it->detach());
         stack.erase(first, stack.end());
         function = Reference::Local<objects::builtin::CapturableFunctionObject>::make(
-            context, functionName(), mFrame->executable, sectionId, mFrame->ns, std::move(captures));
+            context, functionName(), mFrame->executable(), sectionId, mFrame->ns(), std::move(captures));
     } else {
         function = Reference::Local<objects::builtin::SimpleFunctionObject>::make(
-            context, functionName(), mFrame->executable, sectionId, mFrame->ns);
+            context, functionName(), mFrame->executable(), sectionId, mFrame->ns());
     }
     if (!function)
         frameInvariantFailed(__LINE__, "funcRef", nullptr);

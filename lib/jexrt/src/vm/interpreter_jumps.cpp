@@ -144,7 +144,7 @@ void Interpreter::opDbgBreakablePoint(const DecodedInstruction& d) {
     if (!context.options(ContextOptions::DebuggingEnabled))
         return;
     const auto index = static_cast<std::uint32_t>(d.ins->opr(0).getInteger());
-    if (context.debugInterface().onBreakablePointReached(mFrame->executable, mFrame->sectionId, index) ==
+    if (context.debugInterface().onBreakablePointReached(mFrame->executable(), mFrame->sectionId, index) ==
         DebugInterface::kStop)
         engine->abort();
 }

@@ -204,12 +204,12 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
         return true;
     }
     if (!fromNamespaceInstance) {
-        if (const Primitive* constant = classes.findNamespaceConstant(name, mFrame->ns, ConstantType::Namespace)) {
+        if (const Primitive* constant = classes.findNamespaceConstant(name, mFrame->ns(), ConstantType::Namespace)) {
             out = Variable(Variant(*constant));
             return true;
         }
     }
-    if (const Class* cls = classes.find(global, mFrame->ns)) {
+    if (const Class* cls = classes.find(global, mFrame->ns())) {
         out = Variable(Variant(objects.findPermanentReference(PermanentReferenceType::ClassInstance, cls->name())));
         return true;
     }
@@ -330,13 +330,13 @@ void Interpreter::opPrepSrc(const DecodedInstruction&) {
 void Interpreter::opPrepNS(const DecodedInstruction& d) {
     const Primitive& operand = d.ins->opr(0);
     if (!operand.isInteger() || operand.getInteger() < 0 ||
-        static_cast<unsigned long long>(operand.getInteger()) >= mFrame->executable->bytecode->namespaces.size())
+        static_cast<unsigned long long>(operand.getInteger()) >= mFrame->executable()->bytecode->namespaces.size())
         illegalOpCode(d.opc);
     engine->prepareNamespace(*mFrame, compiler::jex5::ns_section_id_t(static_cast<std::uint32_t>(operand.getInteger())));
 }
 
 void Interpreter::opPrepProp(const DecodedInstruction& d) {
-    const Bytecode& unit = *mFrame->executable->bytecode;
+    const Bytecode& unit = *mFrame->executable()->bytecode;
     const compiler::jex5::Instruction& ins = *d.ins;
     if (ins.size() < 2 || !ins.opr(0).isInteger() || !ins.opr(1).isInteger())
         illegalOpCode(d.opc);
@@ -441,11 +441,11 @@ void Interpreter::opGetNS(const DecodedInstruction& d) {
     const NamePath& path = *d.path;
     const ClassManager& classes = context.classManager();
     if (path.relative) {
-        if (const Class* cls = classes.find(path.qname, mFrame->ns)) {
+        if (const Class* cls = classes.find(path.qname, mFrame->ns())) {
             mFrame->calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
             return;
         }
-        if (ObjectRef instance = classes.findNamespaceInstance(path.ns, mFrame->ns)) {
+        if (ObjectRef instance = classes.findNamespaceInstance(path.ns, mFrame->ns())) {
             mFrame->calcStack.emplace_back(Variant(std::move(instance)));
             return;
         }
@@ -487,7 +487,7 @@ void Interpreter::opGetProp(const DecodedInstruction& d) {
 
 void Interpreter::opGetDConst(const DecodedInstruction& d) {
     const symbol_t& name = d.path->first();
-    if (const Primitive* constant = context.classManager().findNamespaceConstant(name, mFrame->ns, ConstantType::Dollar)) {
+    if (const Primitive* constant = context.classManager().findNamespaceConstant(name, mFrame->ns(), ConstantType::Dollar)) {
         mFrame->calcStack.emplace_back(Variant(*constant));
         return;
     }

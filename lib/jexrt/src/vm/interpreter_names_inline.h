@@ -12,7 +12,7 @@ namespace jex::vm {
 // The instruction's first name site; null when the unit has none.
 inline NameSite* Interpreter::nameSites(const DecodedInstruction& d) {
     if (!mFrame->mNameSites)
-        mFrame->mNameSites = context.nameCache().sites(mFrame->executable);
+        mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
     return mFrame->mNameSites ? mFrame->mNameSites + d.site : nullptr;
 }
 

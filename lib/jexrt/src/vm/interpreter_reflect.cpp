@@ -56,7 +56,7 @@ std::uint32_t Interpreter::reflectIntegerOperand(const DecodedInstruction& d, st
 }
 
 void Interpreter::opReflect(const DecodedInstruction& d) {
-    const std::uint64_t sections = mFrame->executable->bytecode->codes.size();
+    const std::uint64_t sections = mFrame->executable()->bytecode->codes.size();
     const code_section_id_t dependencySection(reflectIntegerOperand(d, 0, sections));
     const code_section_id_t valueSection(reflectIntegerOperand(d, 1, sections));
     const ObjectRef self(mFrame->targetStack.empty() ? ObjectRef() : mFrame->targetStack.back());
@@ -95,8 +95,8 @@ void Interpreter::opReflect(const DecodedInstruction& d) {
         name = accr.spec().name();
     }
 
-    requireReadOnly(mFrame->executable->decoded(dependencySection));
-    requireReadOnly(mFrame->executable->decoded(valueSection));
+    requireReadOnly(mFrame->executable()->decoded(dependencySection));
+    requireReadOnly(mFrame->executable()->decoded(valueSection));
 
     // The binding goes to the target and to every object that mirrors its writes.
     std::list<ObjectRef> objects{target};
@@ -118,8 +118,8 @@ void Interpreter::opReflect(const DecodedInstruction& d) {
         const ObjectRef& scope = onSelf ? object : self;
         if (!scope)
             frameInvariantFailed(__LINE__, "self", nullptr);
-        observer.addReflect(reflect::Key(object, name), mFrame->executable, dependencySection, valueSection, scope,
-                            mFrame->ns);
+        observer.addReflect(reflect::Key(object, name), mFrame->executable(), dependencySection, valueSection, scope,
+                            mFrame->ns());
     }
 }
 

@@ -25,7 +25,7 @@ void requireOperands(const NamePath& path, const StackFrame& frame, int line) {
 
 void Interpreter::opUsingNS(const DecodedInstruction& d) {
     // Without operands the declaration opens the namespace the code runs in.
-    const namespace_t& ns = d.path->symbols.empty() ? mFrame->ns : d.path->ns;
+    const namespace_t& ns = d.path->symbols.empty() ? mFrame->ns() : d.path->ns;
     context.classManager().addUsingNamespace(ns);
 }
 

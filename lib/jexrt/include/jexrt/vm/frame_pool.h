@@ -42,7 +42,7 @@ public:
             return;
         }
         for (StackFrame::VariableSlot& slot : s.variables)
-            resetSlot(slot);
+            StackFrame::resetSlot(slot);
         s.targetStack.clear();
         s.calcStack.clear();
         // Reserved for kKeptStorages entries: keeping one never allocates.
@@ -66,27 +66,6 @@ public:
     }
 
 private:
-    // A slot as a new frame has it. Only what was changed is reset: most slots of an ending
-    // frame hold a primitive and were never typed or bound.
-    static void resetSlot(StackFrame::VariableSlot& slot) noexcept {
-        if (slot.typeResolved) {
-            slot.typeResolved = false;
-            slot.plain = false;
-            if (!slot.type.isUnspecified())
-                slot.type = TypeInfo();
-        }
-        // A primitive is voided in place; a reference is let go as a whole value, since
-        // resetting it would leave a null reference rather than void.
-        if (slot.value.isPrimitive())
-            slot.value.reset();
-        else
-            slot.value = Variant();
-        if (slot.boundVariant || slot.boundStrong) {
-            slot.boundVariant = nullptr;
-            slot.strongOwner = Handle::Id();
-            slot.boundStrong = nullptr;
-        }
-    }
     // Storage that is not kept, emptied in the same order.
     static void drop(std::unique_ptr<StackFrame::Storage>&& storage) noexcept;
 
