@@ -70,7 +70,7 @@ bool Interpreter::interpret() {
     // The callee (whose method fits the result) lives until the result is delivered.
     const ObjectRef held = std::move(record.held);
     record.accessor.fitAdmittedResult(record.admitted, result);
-    mFrame->calcStack.resize(mFrame->calcStack.size() - record.taken);
+    mFrame->calcStack.dropTop(record.taken);
     deliverCallResult(*record.call, std::move(result));
     return record.sideEffect;
 }

@@ -207,7 +207,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     if (!called)
         return false;
     // Cut from the end: nothing above the cells moves.
-    stack.resize(stack.size() - arguments.taken);
+    stack.dropTop(arguments.taken);
     return true;
 }
 
@@ -306,7 +306,7 @@ template <class Enter, class Body>
     Variant result = body(cells);
     accessor.fitAdmittedResult(admitted, result);
     sideEffect = !constant;
-    stack.resize(stack.size() - arguments.taken);
+    stack.dropTop(arguments.taken);
     deliverCallResult(d, std::move(result));
     return true;
 }

@@ -139,7 +139,7 @@ public:
     inline void close() noexcept;
     // A variable slot as a new frame has it. Only what was changed is reset: most slots of an
     // ending frame hold a primitive and were never typed or bound.
-    static void resetSlot(VariableSlot& slot) noexcept {
+    [[gnu::always_inline]] static void resetSlot(VariableSlot& slot) noexcept {
         if (slot.typeResolved) {
             slot.typeResolved = false;
             slot.plain = false;
