@@ -103,6 +103,11 @@ Pointer&& checkedExecutable(Pointer&& executable) {
         resetSlot(slot);
     targetStack.clear();
     calcStack.clear();
+    // What one unusual call grew the stacks to goes back to the heap, as the pool would give it.
+    if (calcStack.capacity() > FramePool::kLargestKeptCells)
+        EvaluationStack().swap(calcStack);
+    if (mVariableStack.capacity() > FramePool::kLargestKeptCells)
+        std::vector<VariableSlot>().swap(mVariableStack);
     if (!specialConstants.empty())
         specialConstants.reset();
     pc = 0;

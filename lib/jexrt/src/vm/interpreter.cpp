@@ -62,7 +62,8 @@ bool Interpreter::interpret() {
     }
 }
 
-[[gnu::always_inline]] inline bool Interpreter::returnFromCall() {
+// Out of line: inline, the frame's ending would crowd the dispatch loop's own roads out of line.
+[[gnu::noinline]] bool Interpreter::returnFromCall() {
     CallRecord& record = *mTop;
     mTop = record.callerRecord;
     runFrame(*record.callerFrame);

@@ -20,6 +20,9 @@ namespace jex::vm {
 
 class FramePool : public non_copy_move {
 public:
+    // Storage that one unusual frame grew to is given back to the heap rather than kept.
+    static constexpr std::size_t kLargestKeptCells = 1024;
+
     FramePool();
 
     // The storage of an earlier frame, when one is kept, else a new one: its stacks empty and
@@ -71,8 +74,6 @@ private:
 
     // Enough for the frames of a few nested calls ending one after another.
     static constexpr std::size_t kKeptStorages = 16;
-    // Storage that one unusual frame grew to is given back to the heap rather than kept.
-    static constexpr std::size_t kLargestKeptCells = 1024;
     std::vector<std::unique_ptr<StackFrame::Storage>> mKept;
     static constexpr std::size_t kKeptArguments = 16;
     static constexpr std::size_t kLargestKeptArguments = 1024;
