@@ -219,7 +219,7 @@ TEST_F(VmCreateTest, NewFuncMakesSimpleOrCapturingFunctions) {
         EXPECT_EQ(str(function->name().str()), "<function>");
         EXPECT_TRUE(function->getParent().empty()) << "not attached without the flag";
         EXPECT_EQ(static_cast<FunctionObject*>(function.get())->getCodeSectionId().id(), 1u);
-        EXPECT_EQ(static_cast<FunctionObject*>(function.get())->getExecutable(), frame->executable);
+        EXPECT_EQ(static_cast<FunctionObject*>(function.get())->getExecutable(), frame->executable());
     }
     {
         // Two values pushed in order: the first pushed is captured variable 0.

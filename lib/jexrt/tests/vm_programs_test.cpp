@@ -903,6 +903,41 @@ TEST_F(VmPrograms, ScriptRecursionTakesNoNativeStack) {
     EXPECT_EQ(seen, std::vector<std::string>{"true true"});
 }
 
+// The frame of a call at one depth serves each call made there in turn: every call starts as
+// a new frame, its parameters without an argument unset, also after a call that an exception
+// ended halfway through an expression.
+TEST_F(VmPrograms, EachCallAtOneDepthStartsAsANewFrame) {
+    const std::vector<std::string> seen =
+        run("function g(a, b) { if (a < 0) return 1 + even(a); return b; }\n"
+            // Two call sites, which remember g after their first calls.
+            "function at(n) { if (n > 0) return g(n, n); return g(n); }\n"
+            "at(1);\n"
+            "at(0);\n"
+            "var full = at(2);\n"
+            "var missing = at(0);\n"
+            "var caught = false;\n"
+            "try { at(-3); } catch (e) { caught = true; }\n"
+            "var after = at(0);\n"
+            "report(full, missing == null, caught, after == null);\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"2 true true true"});
+}
+
+// A function with a declared result type returns through the handler of its return, not the
+// dispatch loop's short road: its caller's frame runs on with the fitted result all the same.
+TEST_F(VmPrograms, AResultOfADeclaredTypeReturnsToTheCallerRunInTheSameLoop) {
+    const std::vector<std::string> seen =
+        run("namespace T { class Node { function Node(v) { value = v; }\n"
+            "  property value { get { return m; } set(v) { m = v; } var m = 0; } } }\n"
+            "function build(n) : T::Node {\n"
+            "  if (n == 0) return new T::Node(0);\n"
+            "  var inner = build(n - 1);\n"
+            "  return new T::Node(inner.value + 1);\n"
+            "}\n"
+            "build(1);\n" // the recursive call's site remembers build from here on
+            "report(build(40).value);\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"40"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {
                              std::string name;

@@ -51,7 +51,7 @@ inline bool Engine::runsNested(const vm::StackFrame& frame) const {
     // A call within one unit (a recursive one above all) finds its name sites where its caller
     // has them.
     const vm::StackFrame& caller = *mContextStack.back();
-    if (caller.executable == frame.executable)
+    if (caller.executable() == frame.executable())
         frame.mNameSites = caller.mNameSites;
     const NestedFrame pushed(*this, frame);
     engine_detail::runToEnd(ctx, frame);

@@ -319,7 +319,7 @@ public:
     ClassPreparation(Engine& engine, vm::StackFrame& frame, const Bytecode::ClassSection& section,
                      const ObjectRef& nsInstance, const namespace_t& ns)
         : mEngine(engine), mContext(engine.context()), mManager(mContext.classManager()), mFrame(frame),
-          mBytecode(*frame.executable->bytecode), mSection(section), mName(section.name), mNsInstance(nsInstance),
+          mBytecode(*frame.executable()->bytecode), mSection(section), mName(section.name), mNsInstance(nsInstance),
           mNs(ns), mApi(kApiVersion), mIsMixin(section.classType == Bytecode::ClassType::Mixin) {}
 
     void run() {
@@ -383,7 +383,7 @@ private:
     }
 
     QDomElement classElement() const {
-        const QDomDocument& document = mFrame.executable->codeCompletionInfo;
+        const QDomDocument& document = mFrame.executable()->codeCompletionInfo;
         if (document.isNull())
             return QDomElement();
         QDomElement element = findClassElement(document, mName);
@@ -436,7 +436,7 @@ private:
             mFrame.sourceLocation = constant.range;
             if (evaluated.find(constant.name) != evaluated.end())
                 throw exceptions::SYS::ClassConstantDefinition_DuplicatedClassConstantName(mName, constant.name);
-            vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable, constant.section,
+            vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable(), constant.section,
                                  mNsInstance, mNs);
             frame.specialConstants = evaluated;
             mEngine.execute(frame);
@@ -452,13 +452,13 @@ private:
     }
 
     BindingPtr binding(jex5::code_section_id_t section, const symbol_t& member) const {
-        return std::make_shared<const Binding>(Binding{mFrame.executable, section, mName, member, {}});
+        return std::make_shared<const Binding>(Binding{mFrame.executable(), section, mName, member, {}});
     }
 
     // A property's getter or setter with the keys of the property's own variables.
     BindingPtr propertyBinding(jex5::code_section_id_t section, const symbol_t& property) const {
-        Binding made{mFrame.executable, section, mName, property, {}};
-        const Bytecode::CodeSection& code = mFrame.executable->bytecode->code(section);
+        Binding made{mFrame.executable(), section, mName, property, {}};
+        const Bytecode::CodeSection& code = mFrame.executable()->bytecode->code(section);
         made.propertyValueKeys.reserve(code.captured_num);
         for (std::uint32_t k = 0; k < code.captured_num; ++k) {
             const std::size_t index = std::size_t(code.captured_start) + k;
@@ -504,7 +504,7 @@ private:
             if (!property.isStatic || property.init.id() == 0)
                 continue;
             mFrame.sourceLocation = property.range;
-            vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable, property.init,
+            vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable(), property.init,
                                  mNsInstance, mNs);
             frame.specialConstants = mConstantValues;
             mEngine.execute(frame);
@@ -563,7 +563,7 @@ private:
 
     std::unique_ptr<Class> makeClass(const ClassSpec& spec) {
         Class::FieldInitializer initializer =
-            instanceInitializer(mFrame.executable, mSection.section, mName, spec, mIsMixin ? nullptr : mBase);
+            instanceInitializer(mFrame.executable(), mSection.section, mName, spec, mIsMixin ? nullptr : mBase);
         const ClassFeature kind = spec.features() & ClassFeature::KindMask;
         if (kind == ClassFeature::Mixin) {
             // The part of the new class in each host; the class exists only after makeMixin.
@@ -633,7 +633,7 @@ Variant ScriptMethod::call(IJEXObject* object, vm::CallArguments arguments) cons
 }
 
 void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId) {
-    const Bytecode& bytecode = *frame.executable->bytecode;
+    const Bytecode& bytecode = *frame.executable()->bytecode;
     // Entered first: a section that failed, or that is reached again while it is being
     // prepared, is not prepared a second time.
     if (!mPreparedSections[bytecode.id].insert(sectionId.id()).second)
@@ -651,7 +651,7 @@ void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_
 
     for (const Bytecode::ConstantInfo& constant : section.constants) {
         frame.sourceLocation = constant.range;
-        vm::StackFrame constantFrame(context(), vm::StackFrame::Mode::Normal, frame.executable, constant.section,
+        vm::StackFrame constantFrame(context(), vm::StackFrame::Mode::Normal, frame.executable(), constant.section,
                                      nsInst, ns);
         execute(constantFrame);
         Variant value = constantFrame.detachResult();
@@ -665,7 +665,7 @@ void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_
             ClassPreparation(*this, frame, cls, nsInst, ns).run();
 
     frame.sourceLocation = section.range;
-    vm::StackFrame body(context(), vm::StackFrame::Mode::Normal, frame.executable, section.section, nsInst, ns);
+    vm::StackFrame body(context(), vm::StackFrame::Mode::Normal, frame.executable(), section.section, nsInst, ns);
     execute(body);
     frame.sourceLocation = compiler::common::SourceLocation();
 }

@@ -12,7 +12,7 @@ string_t Engine::getSourceCode() const {
 }
 
 namespace_t Engine::getSourceNamespace() const {
-    return mContextStack.empty() ? namespace_t() : mContextStack.back()->ns;
+    return mContextStack.empty() ? namespace_t() : mContextStack.back()->ns();
 }
 
 QUrl Engine::getSourceURL() const {

@@ -54,7 +54,7 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     if (depth >= vm::CallRecords::kDepthBound)
         stackOverflow(depth);
     checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
-    vm::StackFrame& frame = record.makeFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
+    vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
                                              vm::StackFrame::Lasting{executable, ns});
     if (caption)
         frame.setCaption(caption, captionData);
@@ -72,7 +72,7 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     // A call within one unit (a recursive one above all) finds its name sites where its caller
     // has them.
     const vm::StackFrame& caller = *mContextStack.back();
-    if (caller.executable == frame.executable)
+    if (caller.executable() == frame.executable())
         frame.mNameSites = caller.mNameSites;
     mContextStack.push_back(&frame);
     try {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The activation records of the script calls that a dispatch loop runs in place instead of
-// nesting on the native stack: the callee's frame and interpreter, and what the caller's CALL
-// left for the return. One record per depth of the engine's stack of executing frames, made
-// at first use and kept: only the frame at that depth uses it.
+// nesting on the native stack: the callee's frame, and what the caller's CALL left for the
+// return. One record per depth of the engine's stack of executing frames, made at first use
+// and kept with its frame: only the frame at that depth uses it, opened for each call.
 
 #include "services/script_method.h"
 
@@ -26,10 +26,12 @@
 namespace jex::vm {
 
 struct CallRecord : non_copy_move {
-    // The caller, and its CALL: the argument cells (with their count) that leave its
-    // evaluation stack on the return, the fitting of the result the call was admitted with,
-    // and whether the call may change state.
-    Interpreter* caller = nullptr;
+    // The caller's frame and its own record (null for the frame the interpreter was made for),
+    // and its CALL: the argument cells (with their count) that leave its evaluation stack on
+    // the return, the fitting of the result the call was admitted with, and whether the call
+    // may change state.
+    StackFrame* callerFrame = nullptr;
+    CallRecord* callerRecord = nullptr;
     const DecodedInstruction* call = nullptr;
     std::size_t taken = 0;
     Method::Accessor accessor;
@@ -40,37 +42,51 @@ struct CallRecord : non_copy_move {
     Reference::Local<IJEXObject> held;
     // What a method frame's caption is made from.
     std::optional<script_member::Caption> caption;
-    // The callee's frame and interpreter while the record is in use, made in place in the
-    // storage below (the frame's constructor is inline for the call road: an optional's
-    // emplace would call it out of line); null otherwise.
+    // The callee's frame while the record is in use; null otherwise. The caller's interpreter
+    // runs it.
     StackFrame* frame = nullptr;
-    Interpreter* interpreter = nullptr;
 
-    template <class... Arguments>
-    [[gnu::always_inline]] StackFrame& makeFrame(Arguments&&... arguments) {
-        frame = new (mFrame) StackFrame(std::forward<Arguments>(arguments)...);
+    // Records of the first depths keep their frame made from one call to the next, so that a
+    // call opens and closes it in its storage; deeper ones, which runaway recursion reaches,
+    // make and destroy theirs, so that their storage goes back to the pool.
+    explicit CallRecord(bool keepsFrame) noexcept : mKeepsFrame(keepsFrame) {}
+
+    // The record's frame opened for a call (made at its first one), as a call's frame is made
+    // (StackFrame's constructor of a call's frame, whose arguments these are).
+    [[gnu::always_inline]] StackFrame& openFrame(ActorContext& context, StackFrame::Mode mode,
+                                                 compiler::jex5::code_section_id_t section,
+                                                 Reference::Local<IJEXObject>&& target, StackFrame::Lasting lasting) {
+        if (mMade) {
+            mMade->open(mode, section, std::move(target), lasting);
+        } else {
+            mMade = new (mFrame) StackFrame(context, mode, section, std::move(target), lasting);
+        }
+        frame = mMade;
         return *frame;
     }
-    [[gnu::always_inline]] Interpreter& makeInterpreter(ActorContext& context) {
-        interpreter = new (mInterpreter) Interpreter(context, *frame);
-        return *interpreter;
-    }
-    // The interpreter, then the frame, when made.
+    // The frame closed, or destroyed by a record that does not keep it.
     [[gnu::always_inline]] void end() noexcept {
-        if (interpreter) {
-            interpreter->~Interpreter();
-            interpreter = nullptr;
-        }
-        if (frame) {
+        if (!frame)
+            return;
+        if (mKeepsFrame) {
+            frame->close();
+        } else {
             frame->~StackFrame();
-            frame = nullptr;
+            mMade = nullptr;
         }
+        frame = nullptr;
     }
-    ~CallRecord() { end(); }
+    ~CallRecord() {
+        if (mMade)
+            mMade->~StackFrame();
+    }
 
 private:
+    const bool mKeepsFrame;
+    StackFrame* mMade = nullptr; // the frame made in the storage below, open or closed
+    // The frame, made in place: its constructor is inline for the call road, which an
+    // optional's emplace would call out of line.
     alignas(StackFrame) unsigned char mFrame[sizeof(StackFrame)];
-    alignas(Interpreter) unsigned char mInterpreter[sizeof(Interpreter)];
 };
 
 class CallRecords : non_copy_move {
@@ -79,6 +95,8 @@ public:
     // take no native stack, but each live frame holds its stacks and variables (some 6 KiB).
     // A little more than the 8 MiB native stack of a thread carried when calls nested there.
     static constexpr std::size_t kDepthBound = std::size_t(1) << 13;
+    // Records up to this depth keep their frames.
+    static constexpr std::size_t kKeptFrameDepth = 256;
 
     CallRecord& at(std::size_t depth) {
         if (depth < mRecords.size())
@@ -91,5 +109,13 @@ private:
 
     std::vector<std::unique_ptr<CallRecord>> mRecords; // indexed by depth
 };
+
+// Inline for the call road, which enters every call it runs in place.
+[[gnu::always_inline]] inline void Interpreter::enterCall(CallRecord& record) noexcept {
+    record.callerFrame = mFrame;
+    record.callerRecord = mTop;
+    mTop = &record;
+    runFrame(*record.frame);
+}
 
 } // namespace jex::vm

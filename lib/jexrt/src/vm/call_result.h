@@ -19,15 +19,15 @@ namespace jex::vm {
         break;
     case compiler::jex5::OpFlags::AccVariable: {
         // A plain variable takes the result as it is: what storing through the slot would do.
-        StackFrame::VariableSlot& slot = frame.mVariableStack[d.var];
+        StackFrame::VariableSlot& slot = mFrame->mVariableStack[d.var];
         if (slot.plain)
             assignValue(slot.value, std::move(result));
         else
-            frame.storeSlot(d.var, std::move(result));
+            mFrame->storeSlot(d.var, std::move(result));
         break;
     }
     default:
-        frame.calcStack.emplace_back(std::move(result));
+        mFrame->calcStack.emplace_back(std::move(result));
         break;
     }
 }

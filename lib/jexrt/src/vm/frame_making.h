@@ -73,13 +73,66 @@ Pointer&& checkedExecutable(Pointer&& executable) {
                                                      compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target,
                                                      Lasting lasting)
     : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()),
-      executable(frame_detail::checkedExecutable(lasting.executable)), mode(mode_), sectionId(sectionId_),
-      ns(lasting.ns), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(mStorage->calcStack),
-      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
-      mSection(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
+      mode(mode_), sectionId(sectionId_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+      calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+      mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
+      mSection(&frame_detail::checkedSection(*lasting.executable, mode_, sectionId_)) {
     makeStacks();
     if (target)
         targetStack.push_back(std::move(target));
+}
+
+[[gnu::always_inline]] inline void StackFrame::open(Mode mode_, compiler::jex5::code_section_id_t sectionId_,
+                                                    ObjectRef&& target, Lasting lasting) {
+    frameId = frame_detail::issueFrameId();
+    mode = mode_;
+    sectionId = sectionId_;
+    traced = mode_ != Mode::Event && mode_ != Mode::DebugBreak;
+    mExecutable = &frame_detail::checkedExecutable(lasting.executable);
+    mNamespace = &lasting.ns;
+    mSection = &frame_detail::checkedSection(*lasting.executable, mode_, sectionId_);
+    makeStacks();
+    if (target)
+        targetStack.push_back(std::move(target));
+}
+
+// What a run leaves set beyond its variables and stacks is mostly looked at before it is reset:
+// a call's frame rarely has any of it.
+[[gnu::always_inline]] inline void StackFrame::close() noexcept {
+    for (VariableSlot& slot : mVariableStack)
+        resetSlot(slot);
+    targetStack.clear();
+    calcStack.clear();
+    // What one unusual call grew the stacks to goes back to the heap, as the pool would give it.
+    if (calcStack.capacity() > FramePool::kLargestKeptCells)
+        EvaluationStack().swap(calcStack);
+    if (mVariableStack.capacity() > FramePool::kLargestKeptCells)
+        std::vector<VariableSlot>().swap(mVariableStack);
+    if (!specialConstants.empty())
+        specialConstants.reset();
+    pc = 0;
+    sourceLocation = compiler::common::SourceLocation();
+    task.reset();
+    if (handlingEventObject)
+        handlingEventObject.reset();
+    eventModel = EventModel::Send;
+    reflectDepends = nullptr;
+    if (!debugStackMarks.empty())
+        debugStackMarks.reset();
+    if (resultValue.isPrimitive())
+        resultValue.reset();
+    else
+        resultValue = Variant();
+    if (resultType)
+        resultType.reset();
+    resultTypeResolved = false;
+    if (!visibleVariables.empty())
+        visibleVariables.reset();
+    if (caption)
+        caption.reset();
+    captionFunction = nullptr;
+    captionData = nullptr;
+    mNameSites = nullptr;
 }
 
 [[gnu::always_inline]] inline void StackFrame::bindParams(CallArguments args) {

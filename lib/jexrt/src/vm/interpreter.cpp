@@ -41,9 +41,9 @@ void Interpreter::illegalOpCode(OpCode opc) {
 bool Interpreter::interpret() {
     if (engine->isAborted())
         return false;
-    if (frame.pc >= mCodeSize)
+    if (mFrame->pc >= mCodeSize)
         return false;
-    const DecodedInstruction& d = mCode[frame.pc++];
+    const DecodedInstruction& d = mCode[mFrame->pc++];
     try {
         return step(d);
     } catch (const jex_exception& e) {
@@ -62,87 +62,75 @@ bool Interpreter::interpret() {
     }
 }
 
-[[gnu::always_inline]] inline bool Interpreter::completeCall() {
-    CallRecord& record = *mCalled;
-    mCalled = nullptr;
+// Out of line: inline, the frame's ending would crowd the dispatch loop's own roads out of line.
+[[gnu::noinline]] bool Interpreter::returnFromCall() {
+    CallRecord& record = *mTop;
+    mTop = record.callerRecord;
+    runFrame(*record.callerFrame);
     Variant result = engine->leaveSectionCall(record);
-    {
-        // The callee (whose method fits the result) lives until the result is delivered.
-        const ObjectRef held = std::move(record.held);
-        record.accessor.fitAdmittedResult(record.admitted, result);
-        frame.calcStack.resize(frame.calcStack.size() - record.taken);
-        deliverCallResult(*record.call, std::move(result));
-    }
+    // The callee (whose method fits the result) lives until the result is delivered.
+    const ObjectRef held = std::move(record.held);
+    record.accessor.fitAdmittedResult(record.admitted, result);
+    mFrame->calcStack.dropTop(record.taken);
+    deliverCallResult(*record.call, std::move(result));
     return record.sideEffect;
 }
 
-void Interpreter::abandonCall() noexcept {
-    CallRecord& record = *mCalled;
-    mCalled = nullptr;
-    engine->dropSectionCall(record);
-    record.held.reset();
-}
-
-// `top` is the interpreter of the innermost frame: this one's, or that of a call entered from
-// it, record over record.
+// The dispatch loop switches frames itself on the calls it enters and the returns it meets;
+// what it leaves to this loop is a callee's frame ended otherwise (by the RET or HALT handler,
+// at its section's end, or by an abort), whose caller then goes on, and an exception.
 void Interpreter::run() {
-    Interpreter* top = this;
     for (;;) {
         try {
             for (;;) {
-                top->dispatch();
-                if (CallRecord* called = top->mCalled) {
-                    top = called->interpreter;
-                    continue;
-                }
-                if (top == this)
+                dispatch();
+                if (!mTop)
                     return;
                 // What the return raises belongs to the caller, as the CALL's own error.
-                top = top->mRecord->caller;
-                if (top->completeCall())
-                    top->runPostInstructionWork();
+                if (returnFromCall())
+                    runPostInstructionWork();
             }
         } catch (const jex_exception& e) {
-            top = takeException(top, e);
-            if (!top)
+            if (!takeException(e))
                 throw;
         } catch (const std::bad_alloc&) {
             const jex_exception e = outOfMemory();
-            top = takeException(top, e);
-            if (!top)
+            if (!takeException(e))
                 throw e;
         }
     }
 }
 
-Interpreter* Interpreter::takeException(Interpreter* top, const jex_exception& e) {
+bool Interpreter::takeException(const jex_exception& e) {
     for (;;) {
-        top->attachStackTrace(e);
-        if (top->handleException(e))
-            return top;
-        if (top == this)
-            return nullptr;
-        Interpreter* const caller = top->mRecord->caller;
-        caller->abandonCall(); // ends `top`
-        top = caller;
+        attachStackTrace(e);
+        if (handleException(e))
+            return true;
+        if (!mTop)
+            return false;
+        CallRecord& record = *mTop;
+        mTop = record.callerRecord;
+        runFrame(*record.callerFrame);
+        engine->dropSectionCall(record);
+        record.held.reset();
     }
 }
 
 [[gnu::always_inline]] inline bool Interpreter::storeResultInPlace(const DecodedInstruction& d) {
-    if (!frame.resultTypeResolved || frame.resultType)
+    if (!mFrame->resultTypeResolved || mFrame->resultType)
         return false;
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None: {
-        Variant* value = frame.calcStack.empty() ? nullptr : frame.calcStack.back().plainValue();
+        Variant* value = mFrame->calcStack.empty() ? nullptr : mFrame->calcStack.back().plainValue();
         if (!value)
             return false;
-        assignValue(frame.resultValue, std::move(*value));
-        frame.calcStack.pop_back();
+        assignValue(mFrame->resultValue, std::move(*value));
+        mFrame->calcStack.pop_back();
         return true;
     }
     case OpFlags::In0Variable:
-        if (const Variant* value = slotValue(frame.mVariableStack[d.var0])) {
-            assignValue(frame.resultValue, *value);
+        if (const Variant* value = slotValue(mFrame->mVariableStack[d.var0])) {
+            assignValue(mFrame->resultValue, *value);
             return true;
         }
         return false;
@@ -216,175 +204,193 @@ Interpreter* Interpreter::takeException(Interpreter* top, const jex_exception& e
     [[fallthrough]]
 
 void Interpreter::dispatch() {
-    if (engine->isAborted())
-        return;
-    // Held apart from the members, which the stores of the roads might otherwise reach. The
-    // frame's variables stay where they are for the frame's whole life.
-    EvaluationStack& stack = frame.calcStack;
-    StackFrame::VariableSlot* const vars = frame.mVariableStack.data();
     const bool compat = context.isCompatMode();
-    const DecodedInstruction* const code = mCode;
-    // The loop moves a pointer to the next instruction; the frame's counter is written only
-    // where something may read it: before a handler, the post-instruction work or a call,
-    // and on leaving. No road that skips it can raise a script exception or run script code.
-    std::uint32_t* const framePc = &frame.pc;
-    if (*framePc >= mCodeSize)
-        return;
-    const DecodedInstruction* ip = code + *framePc;
-    const auto leave = [code, framePc](const DecodedInstruction* at) {
-        *framePc = static_cast<std::uint32_t>(at - code);
-    };
     const auto below = [](long long l, long long r) { return l < r; };
     const auto atMost = [](long long l, long long r) { return l <= r; };
     const auto above = [](long long l, long long r) { return l > r; };
     const auto atLeast = [](long long l, long long r) { return l >= r; };
-    // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
-    // does the loop look whether the counter left the section.
+    // One turn per frame run: a call that enters its callee's record switches to the callee's
+    // frame, and its return back to the caller's, without leaving the loop.
     for (;;) {
-        const DecodedInstruction& d = *ip++;
-        switch (static_cast<Road>(d.road)) {
-        case Road::Handler:
-            break;
-        case Road::Push:
-            if (d.constant->isInteger()) {
-                pushInteger(stack, d.constant->getInteger());
-            } else {
-                *framePc = d.next;
-                opPush(d);
-            }
-            continue;
-        // The loaded value, then the next operator's result, then the outer operator's: nothing
-        // is pushed in between, and nothing can run script code.
-        case Road::LoadOperate:
-            JEX_LOAD_AND_OPERATE(Source::Any, Source::Any);
-        case Road::LoadOperateConstantVariable:
-            JEX_LOAD_AND_OPERATE(Source::Constant, Source::Variable);
-        case Road::LoadOperateVariableVariable:
-            JEX_LOAD_AND_OPERATE(Source::Variable, Source::Variable);
-        case Road::Load: {
-            const StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
-            if (const Variant* value = slotValue(slot); value && value->isInteger()) {
-                pushInteger(stack, value->testedPrimitive().getInteger());
-            } else {
-                *framePc = d.next;
-                stack.emplace_back(StackFrame::loadSlot(slot));
-            }
-            continue;
-        }
-        case Road::Sto:
-            *framePc = d.next;
-            if (!storeInPlace(stack, vars, d))
-                break;
-            continue;
-        case Road::StoRet:
-            *framePc = d.next;
-            if (!storeResultInPlace(d))
-                break;
-            continue;
-        case Road::Ret:
-            *framePc = d.next;
-            if (!storeResultInPlace(d))
-                break;
+        if (engine->isAborted())
             return;
-        case Road::Pop:
-            *framePc = d.next;
-            if (stack.empty())
+        // Held apart from the members, which the stores of the roads might otherwise reach. The
+        // frame's variables stay where they are for the frame's whole life.
+        EvaluationStack& stack = mFrame->calcStack;
+        StackFrame::VariableSlot* const vars = mFrame->mVariableStack.data();
+        const DecodedInstruction* const code = mCode;
+        // The loop moves a pointer to the next instruction; the frame's counter is written only
+        // where something may read it: before a handler, the post-instruction work or a call,
+        // and on leaving. No road that skips it can raise a script exception or run script code.
+        std::uint32_t* const framePc = &mFrame->pc;
+        if (*framePc >= mCodeSize)
+            return;
+        const DecodedInstruction* ip = code + *framePc;
+        const auto leave = [code, framePc](const DecodedInstruction* at) {
+            *framePc = static_cast<std::uint32_t>(at - code);
+        };
+        // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
+        // does the loop look whether the counter left the section.
+        for (;;) {
+            const DecodedInstruction& d = *ip++;
+            switch (static_cast<Road>(d.road)) {
+            case Road::Handler:
                 break;
-            stack.pop_back();
-            continue;
-        // Jumps whose targets lie in the section (dispatch_roads.cpp): the abort is looked at
-        // on those that go backwards.
-        case Road::Jump:
-            ip += d.offset;
-            if (d.offset < 0 && engine->isAborted())
-                return leave(ip);
-            continue;
-        case Road::Jt:
-        case Road::Jf: {
-            bool condition = false;
-            if (!popPlainBoolean(stack, condition))
-                break;
-            if (condition == (d.opc == OpCode::JT)) {
-                ip += d.offset;
-                if (d.offset < 0 && engine->isAborted())
-                    return leave(ip);
+            case Road::Push:
+                if (d.constant->isInteger()) {
+                    pushInteger(stack, d.constant->getInteger());
+                } else {
+                    *framePc = d.next;
+                    opPush(d);
+                }
+                continue;
+            // The loaded value, then the next operator's result, then the outer operator's: nothing
+            // is pushed in between, and nothing can run script code.
+            case Road::LoadOperate:
+                JEX_LOAD_AND_OPERATE(Source::Any, Source::Any);
+            case Road::LoadOperateConstantVariable:
+                JEX_LOAD_AND_OPERATE(Source::Constant, Source::Variable);
+            case Road::LoadOperateVariableVariable:
+                JEX_LOAD_AND_OPERATE(Source::Variable, Source::Variable);
+            case Road::Load: {
+                const StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
+                if (const Variant* value = slotValue(slot); value && value->isInteger()) {
+                    pushInteger(stack, value->testedPrimitive().getInteger());
+                } else {
+                    *framePc = d.next;
+                    stack.emplace_back(StackFrame::loadSlot(slot));
+                }
+                continue;
             }
-            continue;
-        }
-        JEX_SHAPED_CASES(Add, JEX_ARITHMETIC, kCompoundAdd)
-        JEX_SHAPED_CASES(Sub, JEX_ARITHMETIC, kCompoundSubtract)
-        JEX_SHAPED_CASES(Mul, JEX_ARITHMETIC, kCompoundMultiply)
-        JEX_SHAPED_CASES(Mod, JEX_ARITHMETIC, kCompoundRemainder)
-        JEX_SHAPED_CASES(AddSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundAdd)
-        JEX_SHAPED_CASES(SubSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundSubtract)
-        JEX_SHAPED_CASES(MulSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundMultiply)
-        JEX_SHAPED_CASES(ModSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundRemainder)
-        JEX_SHAPED_CASES(Lt, JEX_COMPARISON, below)
-        JEX_SHAPED_CASES(Lte, JEX_COMPARISON, atMost)
-        JEX_SHAPED_CASES(Gt, JEX_COMPARISON, above)
-        JEX_SHAPED_CASES(Gte, JEX_COMPARISON, atLeast)
-        JEX_SHAPED_CASES(LtJump, JEX_COMPARISON_AND_JUMP, below)
-        JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)
-        JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)
-        JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)
-        case Road::JumpIncrement: {
-            // The step lands past the increment; an increment that cannot take its short road
-            // is left to run by itself after the jump.
-            const DecodedInstruction& step = ip[d.offset];
-            if (!incrementInPlace(stack, vars, step)) {
+            case Road::Sto:
+                *framePc = d.next;
+                if (!storeInPlace(stack, vars, d))
+                    break;
+                continue;
+            case Road::StoRet:
+                *framePc = d.next;
+                if (!storeResultInPlace(d))
+                    break;
+                continue;
+            case Road::Ret:
+                *framePc = d.next;
+                if (!storeResultInPlace(d))
+                    break;
+                if (!mTop)
+                    return;
+                // The caller's frame runs on: what the return raises is its CALL's own error.
+                if (returnFromCall())
+                    runPostInstructionWork();
+                goto switched;
+            case Road::Pop:
+                *framePc = d.next;
+                if (stack.empty())
+                    break;
+                stack.pop_back();
+                continue;
+            // Jumps whose targets lie in the section (dispatch_roads.cpp): the abort is looked at
+            // on those that go backwards.
+            case Road::Jump:
                 ip += d.offset;
                 if (d.offset < 0 && engine->isAborted())
                     return leave(ip);
                 continue;
+            case Road::Jt:
+            case Road::Jf: {
+                bool condition = false;
+                if (!popPlainBoolean(stack, condition))
+                    break;
+                if (condition == (d.opc == OpCode::JT)) {
+                    ip += d.offset;
+                    if (d.offset < 0 && engine->isAborted())
+                        return leave(ip);
+                }
+                continue;
             }
-            ip += d.offset + 1;
-            *framePc = step.next;
-            runPostInstructionWork();
-            if (engine->isAborted())
-                return;
-            continue;
-        }
-        case Road::IncrementSto:
-            if (!incrementInPlace(stack, vars, d))
-                break;
-            *framePc = d.next;
-            runPostInstructionWork();
-            if (engine->isAborted())
-                return;
-            continue;
-        case Road::GetCall: {
-            // A copy of the counter, so that nothing of the loop's state lives in memory.
-            std::uint32_t at = d.next;
-            *framePc = at;
-            bool sideEffect = false;
-            if (!callRemembered(d, at, sideEffect))
-                break;
-            if (mCalled)
-                return; // the callee's frame runs next, in its record
-            if (sideEffect)
+            JEX_SHAPED_CASES(Add, JEX_ARITHMETIC, kCompoundAdd)
+            JEX_SHAPED_CASES(Sub, JEX_ARITHMETIC, kCompoundSubtract)
+            JEX_SHAPED_CASES(Mul, JEX_ARITHMETIC, kCompoundMultiply)
+            JEX_SHAPED_CASES(Mod, JEX_ARITHMETIC, kCompoundRemainder)
+            JEX_SHAPED_CASES(AddSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundAdd)
+            JEX_SHAPED_CASES(SubSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundSubtract)
+            JEX_SHAPED_CASES(MulSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundMultiply)
+            JEX_SHAPED_CASES(ModSto, JEX_ARITHMETIC_TO_VARIABLE, kCompoundRemainder)
+            JEX_SHAPED_CASES(Lt, JEX_COMPARISON, below)
+            JEX_SHAPED_CASES(Lte, JEX_COMPARISON, atMost)
+            JEX_SHAPED_CASES(Gt, JEX_COMPARISON, above)
+            JEX_SHAPED_CASES(Gte, JEX_COMPARISON, atLeast)
+            JEX_SHAPED_CASES(LtJump, JEX_COMPARISON_AND_JUMP, below)
+            JEX_SHAPED_CASES(LteJump, JEX_COMPARISON_AND_JUMP, atMost)
+            JEX_SHAPED_CASES(GtJump, JEX_COMPARISON_AND_JUMP, above)
+            JEX_SHAPED_CASES(GteJump, JEX_COMPARISON_AND_JUMP, atLeast)
+            case Road::JumpIncrement: {
+                // The step lands past the increment; an increment that cannot take its short road
+                // is left to run by itself after the jump.
+                const DecodedInstruction& step = ip[d.offset];
+                if (!incrementInPlace(stack, vars, step)) {
+                    ip += d.offset;
+                    if (d.offset < 0 && engine->isAborted())
+                        return leave(ip);
+                    continue;
+                }
+                ip += d.offset + 1;
+                *framePc = step.next;
                 runPostInstructionWork();
+                if (engine->isAborted())
+                    return;
+                continue;
+            }
+            case Road::IncrementSto:
+                if (!incrementInPlace(stack, vars, d))
+                    break;
+                *framePc = d.next;
+                runPostInstructionWork();
+                if (engine->isAborted())
+                    return;
+                continue;
+            case Road::GetCall: {
+                // A copy of the counter, so that nothing of the loop's state lives in memory.
+                std::uint32_t at = d.next;
+                *framePc = at;
+                bool sideEffect = false;
+                if (!callRemembered(d, at, sideEffect))
+                    break;
+                if (framePc != &mFrame->pc)
+                    goto switched; // the callee's frame runs next, in its record
+                if (sideEffect)
+                    runPostInstructionWork();
+                if (engine->isAborted() || *framePc >= mCodeSize)
+                    return;
+                ip = code + *framePc;
+                continue;
+            }
+            case Road::SubscStore:
+                *framePc = d.next;
+                storeElement(d);
+                // Past the SET, the write is done: the post-instruction work of a SET follows.
+                if (*framePc != d.next)
+                    runPostInstructionWork();
+                if (engine->isAborted())
+                    return;
+                ip = code + *framePc;
+                continue;
+            default:
+                __builtin_unreachable(); // every road is one of the above
+            }
+            *framePc = d.next;
+            if (!step(d)) {
+                // RET or HALT: a callee's caller runs on.
+                if (!mTop)
+                    return;
+                if (returnFromCall())
+                    runPostInstructionWork();
+                goto switched;
+            }
             if (engine->isAborted() || *framePc >= mCodeSize)
                 return;
             ip = code + *framePc;
-            continue;
         }
-        case Road::SubscStore:
-            *framePc = d.next;
-            storeElement(d);
-            // Past the SET, the write is done: the post-instruction work of a SET follows.
-            if (*framePc != d.next)
-                runPostInstructionWork();
-            if (engine->isAborted())
-                return;
-            ip = code + *framePc;
-            continue;
-        default:
-            __builtin_unreachable(); // every road is one of the above
-        }
-        *framePc = d.next;
-        if (!step(d) || engine->isAborted() || *framePc >= mCodeSize)
-            return;
-        ip = code + *framePc;
+    switched:;
     }
 }
 
@@ -658,48 +664,48 @@ bool Interpreter::step(const DecodedInstruction& d) {
 }
 
 void Interpreter::opPush(const DecodedInstruction& d) {
-    frame.calcStack.emplace_back(Variant(*d.constant));
+    mFrame->calcStack.emplace_back(Variant(*d.constant));
 }
 
 void Interpreter::opPop(const DecodedInstruction&) {
-    if (frame.calcStack.empty())
-        frame.emptyCalcStack(__FILE__, __LINE__);
-    frame.calcStack.pop_back();
+    if (mFrame->calcStack.empty())
+        mFrame->emptyCalcStack(__FILE__, __LINE__);
+    mFrame->calcStack.pop_back();
 }
 
 void Interpreter::opDup(const DecodedInstruction&) {
-    const std::size_t sz = frame.calcStack.size();
+    const std::size_t sz = mFrame->calcStack.size();
     if (!(sz > 0))
         frameInvariantFailed(__LINE__, "sz > 0", nullptr);
-    Variable copy = frame.calcStack.back().clone();
-    frame.calcStack.push_back(std::move(copy));
+    Variable copy = mFrame->calcStack.back().clone();
+    mFrame->calcStack.push_back(std::move(copy));
 }
 
 void Interpreter::opXchg(const DecodedInstruction&) {
-    const std::size_t sz = frame.calcStack.size();
+    const std::size_t sz = mFrame->calcStack.size();
     if (!(sz >= 2))
         frameInvariantFailed(__LINE__, "sz >= 2", nullptr);
-    std::swap(frame.calcStack[sz - 1], frame.calcStack[sz - 2]);
+    std::swap(mFrame->calcStack[sz - 1], mFrame->calcStack[sz - 2]);
 }
 
 void Interpreter::opLoad(const DecodedInstruction& d) {
-    frame.calcStack.emplace_back(StackFrame::loadSlot(frame.mVariableStack[d.var]));
+    mFrame->calcStack.emplace_back(StackFrame::loadSlot(mFrame->mVariableStack[d.var]));
 }
 
 void Interpreter::opSto(const DecodedInstruction& d) {
-    frame.storeSlot(d.var, decodedOp0(d));
+    mFrame->storeSlot(d.var, decodedOp0(d));
 }
 
 void Interpreter::opStoRet(const DecodedInstruction& d) {
-    frame.setResult(decodedOp0(d));
+    mFrame->setResult(decodedOp0(d));
 }
 
 Variant Interpreter::decodedOp0(const DecodedInstruction& d) {
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
-        return frame.popValue();
+        return mFrame->popValue();
     case OpFlags::In0Variable:
-        return StackFrame::loadSlot(frame.mVariableStack[d.var0]);
+        return StackFrame::loadSlot(mFrame->mVariableStack[d.var0]);
     case OpFlags::In0Constant:
         return Variant(*d.constant);
     default:
@@ -710,9 +716,9 @@ Variant Interpreter::decodedOp0(const DecodedInstruction& d) {
 Variable Interpreter::loadVariableWithOp0(const Instruction& ins, std::size_t i) {
     switch (ins.opf0()) {
     case OpFlags::None:
-        return frame.pop();
+        return mFrame->pop();
     case OpFlags::In0Variable:
-        return Variable(frame.loadVariable(compiler::jex5::variable_id_t(ins.opr(i).getInteger())));
+        return Variable(mFrame->loadVariable(compiler::jex5::variable_id_t(ins.opr(i).getInteger())));
     case OpFlags::In0Constant:
         return Variable(Variant(constantOperand(ins, i)));
     default:
@@ -723,9 +729,9 @@ Variable Interpreter::loadVariableWithOp0(const Instruction& ins, std::size_t i)
 Variable Interpreter::loadVariableWithOp1(const Instruction& ins, std::size_t i) {
     switch (ins.opf1()) {
     case OpFlags::None:
-        return Variable(frame.popValue());
+        return Variable(mFrame->popValue());
     case OpFlags::In1Variable:
-        return Variable(frame.loadVariable(compiler::jex5::variable_id_t(ins.opr(i).getInteger())));
+        return Variable(mFrame->loadVariable(compiler::jex5::variable_id_t(ins.opr(i).getInteger())));
     case OpFlags::In1Constant:
         return Variable(Variant(constantOperand(ins, i)));
     default:
@@ -735,7 +741,7 @@ Variable Interpreter::loadVariableWithOp1(const Instruction& ins, std::size_t i)
 
 const Primitive& Interpreter::constantOperand(const Instruction& ins, std::size_t i) const {
     const long long index = ins.opr(i).getInteger();
-    const auto& constants = frame.src().constants;
+    const auto& constants = mFrame->src().constants;
     if (index < 0 || static_cast<unsigned long long>(index) >= constants.size())
         illegalOpCode(ins.opc());
     return constants[static_cast<std::size_t>(index)];
@@ -743,7 +749,7 @@ const Primitive& Interpreter::constantOperand(const Instruction& ins, std::size_
 
 void Interpreter::frameInvariantFailed(int line, const char* expr, const char* text) const {
     QString explanation = text ? QString::fromUtf8(text) : QString();
-    explanation += frame.toString(true).q_str();
+    explanation += mFrame->toString(true).q_str();
     const QByteArray bytes = explanation.toUtf8();
     assertion_failed(__FILE__, line, expr, bytes.constData());
 }

@@ -126,31 +126,31 @@ void logNullSubscript(const StackFrame& frame) {
 void Interpreter::opSet(const DecodedInstruction& d) {
     Variant value = decodedOp0(d);
     Variable target =
-        (d.flags & OpFlags::SpecialMask) == OpFlags::SpecialSymbolPath ? probeAny(*d.path) : frame.pop();
+        (d.flags & OpFlags::SpecialMask) == OpFlags::SpecialSymbolPath ? probeAny(*d.path) : mFrame->pop();
     if (target.isFromArray()) {
         IJEXObject* array = target.arrayFrom().get();
         JEX_ASSERT(array != nullptr);
-        NameSite& site = frame.mStorage->elementWrite;
-        target.assignElement(context, frame, std::move(value),
+        NameSite& site = mFrame->mStorage->elementWrite;
+        target.assignElement(context, *mFrame, std::move(value),
                              elementMethod(*array, target.arrayFrom(), elementWriteMethodName(), site));
     } else {
-        target.assignValue(context, frame, std::move(value));
+        target.assignValue(context, *mFrame, std::move(value));
     }
     if (resultDropped(d))
         return;
-    deliverResult(d, reread(frame.mPool, std::move(target)));
+    deliverResult(d, reread(mFrame->mPool, std::move(target)));
 }
 
 void Interpreter::opCompoundSet(const DecodedInstruction& d) {
     const Primitive value = decodedOp0(d).toPrimitive();
-    Variable target = frame.pop();
+    Variable target = mFrame->pop();
     Primitive result = target.to_variant().toPrimitive();
     applyCompound(result, value, kindOf(d));
-    target.assignValue(context, frame, Variant(std::move(result)));
+    target.assignValue(context, *mFrame, Variant(std::move(result)));
 }
 
 void Interpreter::opCompoundSto(const DecodedInstruction& d) {
-    StackFrame::VariableSlot& slot = frame.mVariableStack[d.var1];
+    StackFrame::VariableSlot& slot = mFrame->mVariableStack[d.var1];
     const int kind = kindOf(d);
     // A text that the variable holds as its own changes in place: nothing else shares it, so
     // `s += c` appends into the text's spare capacity instead of copying the whole text each
@@ -169,7 +169,7 @@ void Interpreter::opCompoundSto(const DecodedInstruction& d) {
         applyCompound(result, value, kind);
         if (compat)
             nanToZero(result);
-        frame.storeSlot(d.var1, Variant(std::move(result)));
+        mFrame->storeSlot(d.var1, Variant(std::move(result)));
         return;
     }
     changeDefaultProperty(current, [&](Primitive& target) {
@@ -183,7 +183,7 @@ void Interpreter::opCompoundSto(const DecodedInstruction& d) {
 void Interpreter::opIncrementSet(const DecodedInstruction& d) {
     const int kind = kindOf(d);
     const bool keep = !resultDropped(d);
-    Variable target = frame.pop();
+    Variable target = mFrame->pop();
     Primitive value = target.to_variant().toPrimitive();
     Primitive kept;
     if (keep && deliversOldValue(kind))
@@ -191,7 +191,7 @@ void Interpreter::opIncrementSet(const DecodedInstruction& d) {
     applyIncrement(value, kind);
     if (keep && !deliversOldValue(kind))
         kept = value;
-    target.assignValue(context, frame, Variant(std::move(value)));
+    target.assignValue(context, *mFrame, Variant(std::move(value)));
     if (keep)
         deliverResult(d, Variable(Variant(std::move(kept))));
 }
@@ -208,12 +208,12 @@ void Interpreter::opIncrementSto(const DecodedInstruction& d) {
             kept = value;
         return kept;
     };
-    Variant current = StackFrame::loadSlot(frame.mVariableStack[d.var1]);
+    Variant current = StackFrame::loadSlot(mFrame->mVariableStack[d.var1]);
     Primitive kept;
     if (current.isPrimitive()) {
         Primitive value = std::move(current).getPrimitive();
         kept = step(value);
-        frame.storeSlot(d.var1, Variant(std::move(value)));
+        mFrame->storeSlot(d.var1, Variant(std::move(value)));
     } else {
         // In both generations an object goes through its default property.
         kept = changeDefaultProperty(current, step);
@@ -230,31 +230,31 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
     // top of the stack, a variable that holds an object), without the copies of the general
     // operand reads; the values are the same.
     const auto plainTop = [this]() -> Variant* {
-        return frame.calcStack.empty() ? nullptr : frame.calcStack.back().plainValue();
+        return mFrame->calcStack.empty() ? nullptr : mFrame->calcStack.back().plainValue();
     };
     if (Variant* plain = (d.flags & OpFlags::In0Mask) == OpFlags::None ? plainTop() : nullptr;
         plain && plain->isPrimitive()) {
         index = std::move(plain->getPrimitive());
-        frame.calcStack.pop_back();
+        mFrame->calcStack.pop_back();
     } else {
         index = decodedOp0(d).toPrimitive();
     }
     const OpFlags subjectSource = d.flags & OpFlags::In1Mask;
-    if (const Variant* held = subjectSource == OpFlags::In1Variable ? slotValue(frame.mVariableStack[d.var1]) : nullptr;
+    if (const Variant* held = subjectSource == OpFlags::In1Variable ? slotValue(mFrame->mVariableStack[d.var1]) : nullptr;
         held && held->isReference()) {
         subject = held->getReference();
     } else if (Variant* plain = subjectSource == OpFlags::None ? plainTop() : nullptr; plain && plain->isReference()) {
         subject = std::move(plain->getReference());
-        frame.calcStack.pop_back();
+        mFrame->calcStack.pop_back();
     } else {
         subject = decodedOp1(d).toReference(context, anyType());
     }
     IJEXObject* object = subject.get();
     if (!object) {
-        logNullSubscript(frame);
+        logNullSubscript(*mFrame);
         return false;
     }
-    NameSite& site = frame.mStorage->elementRead;
+    NameSite& site = mFrame->mStorage->elementRead;
     // A subject that passed this check in a call that the site remembers as admitted passes it
     // again while the object tree has not changed since (the admission is kept only for a
     // target whose answers last that long, and goes when the site takes another subject).
@@ -270,7 +270,7 @@ bool Interpreter::readElement(const DecodedInstruction& d, Primitive& index, Var
     // The site remembers the admission only while it remembers this subject's "[]" (as it
     // does from the lookup on, when the lookup could remember it).
     const SiteAdmission admission{context, known || remembers(&site, subject) ? &site : nullptr};
-    invokeRegisteredWith(accessor, admission, frame.mPool, &key, 1, element);
+    invokeRegisteredWith(accessor, admission, mFrame->mPool, &key, 1, element);
     if (const IJEXObject* found = element.object(); found && found->isArrayFragment())
         throw exceptions::SYS::ArrayAccess_IllegalSubscriptAccess();
     return true;
@@ -289,11 +289,11 @@ void Interpreter::opSubsc(const DecodedInstruction& d) {
         return;
     // A stored result is the cell's value: the element itself, with no cell made for it.
     if ((d.flags & OpFlags::AccMask) == OpFlags::AccVariable) {
-        frame.storeSlot(d.var, std::move(element));
+        mFrame->storeSlot(d.var, std::move(element));
         return;
     }
     if (element.isPrimitive() && readForValueOnly(d)) {
-        frame.calcStack.push_back(Variable(std::move(element)));
+        mFrame->calcStack.push_back(Variable(std::move(element)));
         return;
     }
     deliverResult(d, Variable::fromArrayElement(std::move(element), subject, index));
@@ -306,31 +306,31 @@ void Interpreter::storeElement(const DecodedInstruction& d) {
     const bool read = readElement(d, index, subject, element);
     // A null subject, or no value beneath the cell (a malformed unit): XCHG and SET run by
     // themselves on the cell, as they would after SUBSC.
-    if (!read || frame.calcStack.empty()) {
-        frame.calcStack.push_back(read ? Variable::fromArrayElement(std::move(element), subject, index)
+    if (!read || mFrame->calcStack.empty()) {
+        mFrame->calcStack.push_back(read ? Variable::fromArrayElement(std::move(element), subject, index)
                                        : Variable(Variant()));
         return;
     }
     const DecodedInstruction& set = (&d)[2];
-    frame.pc = set.next;
+    mFrame->pc = set.next;
     Variant value = decodedOp0(set);
-    NameSite& site = frame.mStorage->elementWrite;
+    NameSite& site = mFrame->mStorage->elementWrite;
     const Method::Accessor store = elementMethod(*subject, subject, elementWriteMethodName(), site);
     // Without "[]=" the cell decides what the write means.
     if (store)
-        Variable::writeElement(frame, store, index, std::move(value), remembers(&site, subject) ? &site : nullptr);
+        Variable::writeElement(*mFrame, store, index, std::move(value), remembers(&site, subject) ? &site : nullptr);
     else
         Variable::fromArrayElement(std::move(element), subject, index)
-            .assignElement(context, frame, std::move(value), store);
+            .assignElement(context, *mFrame, std::move(value), store);
 }
 
 // --- switch ---
 
 void Interpreter::opSwitch(const DecodedInstruction& d) {
     const auto& offsets = d.ins->operands();
-    const Variant value = frame.popValue();
+    const Variant value = mFrame->popValue();
     const std::size_t cases = offsets.size() - 1;
-    const std::size_t depth = frame.calcStack.size();
+    const std::size_t depth = mFrame->calcStack.size();
     if (!(depth >= cases))
         frameInvariantFailed(__LINE__, "depth >= cases", nullptr);
     // The case values leave the stack whatever the comparisons do (one may run script
@@ -340,16 +340,16 @@ void Interpreter::opSwitch(const DecodedInstruction& d) {
         EvaluationStack& stack;
         std::size_t size;
         ~Consume() { stack.resize(size); }
-    } consume{frame.calcStack, first};
+    } consume{mFrame->calcStack, first};
     std::size_t taken = 0; // the default
     for (std::size_t k = 1; k <= cases; ++k) {
-        if (value.equalsSlack(frame.calcStack[first + k - 1].to_variant())) {
+        if (value.equalsSlack(mFrame->calcStack[first + k - 1].to_variant())) {
             taken = k;
             break;
         }
     }
-    const std::int64_t defaultTarget = std::int64_t(frame.pc) + offsets[0].getInteger();
-    std::int64_t target = std::int64_t(frame.pc) + offsets[taken].getInteger();
+    const std::int64_t defaultTarget = std::int64_t(mFrame->pc) + offsets[0].getInteger();
+    std::int64_t target = std::int64_t(mFrame->pc) + offsets[taken].getInteger();
     if (target == -1)
         target = defaultTarget;
     jumpTo(static_cast<std::uint32_t>(target));

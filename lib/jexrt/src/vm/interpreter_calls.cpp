@@ -4,8 +4,8 @@
 // on the native stack. A script function or script class method takes plain arguments
 // straight from the stack. A callee named by a GET_ANY or GET_PROP right before the CALL is
 // taken from the name site when it remembers it, without a callee cell; when that callee is
-// script code its frame runs in a record of the same dispatch loop instead of nesting. RET
-// ends the frame with its result.
+// script code its frame runs in a record, by the same interpreter and dispatch loop, instead
+// of nesting. RET ends the frame with its result.
 
 #include "call_record.h"
 #include "call_result.h"
@@ -207,7 +207,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     if (!called)
         return false;
     // Cut from the end: nothing above the cells moves.
-    stack.resize(stack.size() - arguments.taken);
+    stack.dropTop(arguments.taken);
     return true;
 }
 
@@ -223,7 +223,7 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
 }
 
 void Interpreter::opCall(const DecodedInstruction& d, bool& sideEffect) {
-    Variable callee = frame.pop();
+    Variable callee = mFrame->pop();
     if (callee.isFromUnfound())
         throwMethodNotFound(callee.unfoundName());
     if (callee.isFromMethod()) {
@@ -249,7 +249,7 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     const bool constant = isConstantCall(accessor, invokes, function);
     sideEffect = !constant;
     if (!constant && acc == OpFlags::AccDiscard && !heldByFrame && object->isTemporaryObject())
-        warnTemporaryCall(frame, *object, accessor.spec().name());
+        warnTemporaryCall(*mFrame, *object, accessor.spec().name());
 
     // A script function called as itself is held by `object` until the call returns: its
     // body runs without the function keeping itself alive as well.
@@ -257,8 +257,8 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
     const std::size_t groups = d.var0;
     Variant result;
     const SiteAdmission admission{context, site};
-    if (!callDirectly(frame.calcStack, frame.mPool, accessor, object, heldFunction, groups, admission, result)) {
-        PooledArguments arguments(frame.mPool);
+    if (!callDirectly(mFrame->calcStack, mFrame->mPool, accessor, object, heldFunction, groups, admission, result)) {
+        PooledArguments arguments(mFrame->mPool);
         popArgs(groups, arguments.values);
         result = accessor.invoke(std::move(arguments.values), false, heldFunction ? &runHeld : nullptr, heldFunction);
     }
@@ -271,14 +271,15 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
 // nothing. `warnObject`, when given, is the object whose being a temporary one a mutating call
 // that drops its result is told of. What callMethod does for such a call, without finding again
 // what the site and the callee already tell. False, with nothing done, when the call must take
-// callMethod's road. An entered call leaves the frame waiting for it (mCalled), its counter
-// past the CALL; completeCall does the rest once the callee's frame has run.
+// callMethod's road. An entered call leaves the frame waiting for it, its counter past the
+// CALL, and the callee's frame running (enterCall); returnFromCall does the rest once that
+// frame has run.
 template <class Enter, class Body>
 [[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor,
                                                            bool constant, const ObjectRef* warnObject, ObjectRef* keep,
                                                            NameSite& site, bool& sideEffect, Enter&& enter,
                                                            Body&& body) {
-    EvaluationStack& stack = frame.calcStack;
+    EvaluationStack& stack = mFrame->calcStack;
     StackArguments arguments;
     if (!plainArguments(stack, d.var0, arguments))
         return false;
@@ -288,10 +289,9 @@ template <class Enter, class Body>
         return false;
     if (warnObject && !constant && (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
         (*warnObject)->isTemporaryObject())
-        warnTemporaryCall(frame, **warnObject, accessor.spec().name());
+        warnTemporaryCall(*mFrame, **warnObject, accessor.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
     if (CallRecord* record = enter(cells)) {
-        record->caller = this;
         record->call = &d;
         record->taken = arguments.taken;
         record->accessor = accessor;
@@ -299,15 +299,14 @@ template <class Enter, class Body>
         record->sideEffect = !constant;
         if (keep)
             record->held = std::move(*keep);
-        record->makeInterpreter(context).mRecord = record;
-        mCalled = record;
+        enterCall(*record);
         sideEffect = false;
         return true;
     }
     Variant result = body(cells);
     accessor.fitAdmittedResult(admitted, result);
     sideEffect = !constant;
-    stack.resize(stack.size() - arguments.taken);
+    stack.dropTop(arguments.taken);
     deliverCallResult(d, std::move(result));
     return true;
 }
@@ -318,7 +317,7 @@ bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, ObjectRef& obj
     const Method* const invoke = function.knownInvokeMethod();
     if (!invoke)
         return false;
-    const ObjectRef* const parent = &frame.targetStack.back();
+    const ObjectRef* const parent = &mFrame->targetStack.back();
     return callAtSite(
         d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, &object, site, sideEffect,
         [&](CallArguments arguments) { return function.enterHeld(arguments, parent); },
@@ -346,15 +345,15 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     const DecodedInstruction& call = (&d)[1];
     if (d.opc == OpCode::GET_ANY) {
         // As probeAny answers a remembered name, when no special constant hides it.
-        if (!frame.specialConstants.empty() || frame.targetStack.empty())
+        if (!mFrame->specialConstants.empty() || mFrame->targetStack.empty())
             return false;
         // Held where it lies: only this frame's own instructions change its target stack, and
         // none of them runs until the call has returned.
-        const ObjectRef& target = frame.targetStack.back();
+        const ObjectRef& target = mFrame->targetStack.back();
         if (!remembers(site, target) || site->kind == NameSite::Kind::Property)
             return false; // a property's value is read by the instruction itself
         if (site->kind == NameSite::Kind::Method) {
-            frame.pc = pc = pc + 1;
+            mFrame->pc = pc = pc + 1;
             // The frame's target stack holds the object: it is never a temporary one.
             callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), true, sideEffect, site);
             return true;
@@ -366,7 +365,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             // function keeps (alive while the function is registered, which the site outlasts
             // by no generation): no reference of it is made for the call.
             if (!site->boundTarget && site->method->spec().isConstant()) {
-                frame.pc = pc = pc + 1;
+                mFrame->pc = pc = pc + 1;
                 callMethod(call, ObjectRef(), Method::Accessor::fromMember(nullptr, site->method), false, sideEffect,
                            site);
                 return true;
@@ -374,7 +373,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             const ObjectRef target(site->bound, nullptr);
             if (!target)
                 return false;
-            frame.pc = pc = pc + 1;
+            mFrame->pc = pc = pc + 1;
             IJEXObject* const on = site->boundTarget ? target.get() : nullptr;
             callMethod(call, target, Method::Accessor::fromMember(on, site->method), false, sideEffect, site);
             return true;
@@ -382,7 +381,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         ObjectRef answer = rememberedObject(*site);
         if (!answer)
             return false; // died since: looked up afresh
-        frame.pc = pc = pc + 1;
+        mFrame->pc = pc = pc + 1;
         // An entered call takes `answer` into its record.
         if (objects::builtin::FunctionObject* function = asScriptFunction(answer.get());
             !function || !callFunctionAtSite(call, answer, *function, *site, sideEffect))
@@ -393,10 +392,10 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     const Variant* value = nullptr;
     switch (d.flags & OpFlags::In0Mask) {
     case OpFlags::None:
-        value = frame.calcStack.empty() ? nullptr : frame.calcStack.back().plainValue();
+        value = mFrame->calcStack.empty() ? nullptr : mFrame->calcStack.back().plainValue();
         break;
     case OpFlags::In0Variable:
-        value = slotValue(frame.mVariableStack[d.var0]);
+        value = slotValue(mFrame->mVariableStack[d.var0]);
         break;
     default:
         break;
@@ -408,7 +407,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         return false;
     // An object read from one of the frame's variables is held there: never a temporary one.
     const bool inVariable = (d.flags & OpFlags::In0Mask) == OpFlags::In0Variable;
-    frame.pc = pc = pc + 1;
+    mFrame->pc = pc = pc + 1;
     // A script method's frame holds its target for the call: the variable's reference serves
     // until then. Any other method runs on the object while it may change what the variable
     // holds, so the object is held here.
@@ -421,7 +420,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     }
     const ObjectRef object = held;
     if (!inVariable)
-        frame.calcStack.pop_back();
+        mFrame->calcStack.pop_back();
     callMethod(call, object, Method::Accessor::fromMember(object.get(), site->method), inVariable, sideEffect, site);
     return true;
 }
@@ -429,24 +428,24 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
 void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
     if (groups == 0)
         return;
-    EvaluationStack& stack = frame.calcStack;
+    EvaluationStack& stack = mFrame->calcStack;
 
     // The count of the topmost group, read in place when it is a plain value cell (as the
     // compiler always leaves it); the values below it stay where they are.
     const auto popCount = [&]() -> std::size_t {
         if (stack.empty())
-            frame.emptyCalcStack(__FILE__, __LINE__);
+            mFrame->emptyCalcStack(__FILE__, __LINE__);
         long long count;
         if (const Variant* plain = stack.back().plainValue()) {
             count = plain->getInteger();
             stack.pop_back();
         } else {
-            count = frame.popValue().getInteger();
+            count = mFrame->popValue().getInteger();
         }
         if (count < 0)
             frameInvariantFailed(__LINE__, "count >= 0", nullptr);
         if (stack.size() < static_cast<unsigned long long>(count))
-            frame.emptyCalcStack(__FILE__, __LINE__);
+            mFrame->emptyCalcStack(__FILE__, __LINE__);
         return static_cast<std::size_t>(count);
     };
 
@@ -472,13 +471,13 @@ void Interpreter::popArgs(std::size_t groups, std::vector<Variant>& arguments) {
     for (std::size_t g = 0; g < groups; ++g) {
         const std::size_t count = popCount();
         for (std::size_t i = 0; i < count; ++i)
-            arguments.push_back(frame.popValue());
+            arguments.push_back(mFrame->popValue());
     }
     std::reverse(arguments.begin(), arguments.end());
 }
 
 void Interpreter::opRet(const DecodedInstruction& d) {
-    frame.setResult(decodedOp0(d));
+    mFrame->setResult(decodedOp0(d));
 }
 
 } // namespace jex::vm

@@ -65,8 +65,8 @@ void markDirectNode(const StackFrame& frame, IJEXObject& object) {
 } // namespace
 
 void Interpreter::appendToThis(const symbol_t& name, const Reference::Local<IJEXObject>& object) {
-    const StackFrame::ObjectRef target = frame.targetStack.empty() ? StackFrame::ObjectRef() : frame.targetStack.back();
-    if (frame.mode == StackFrame::Mode::Import && frame.targetStack.size() == 1 &&
+    const StackFrame::ObjectRef target = mFrame->targetStack.empty() ? StackFrame::ObjectRef() : mFrame->targetStack.back();
+    if (mFrame->mode == StackFrame::Mode::Import && mFrame->targetStack.size() == 1 &&
         target.handleId() == context.rootObjectId()) {
         context.objectManager().registerPermanentReference(PermanentReferenceType::GlobalObject,
                                                            qname_t::fromSymbols({name}), object);
@@ -82,11 +82,11 @@ void Interpreter::opNewFunc(const DecodedInstruction& d) {
     const auto sectionId = compiler::jex5::code_section_id_t(static_cast<std::uint32_t>(ins.opr(1).getInteger()));
     const auto count = static_cast<std::size_t>(ins.opr(2).getInteger());
     // The body must be a section of the unit that captures exactly what the instruction hands it.
-    const auto& sections = frame.executable->bytecode->codes;
+    const auto& sections = mFrame->executable()->bytecode->codes;
     if (ins.opr(1).getInteger() < 0 || static_cast<unsigned long long>(ins.opr(1).getInteger()) >= sections.size() ||
         sections[sectionId.id()].captured_num != count)
         illegalOpCode(d.opc);
-    EvaluationStack& stack = frame.calcStack;
+    EvaluationStack& stack = mFrame->calcStack;
     if (!(stack.size() >= count))
         frameInvariantFailed(__LINE__, "calcStack.size() >= capturedNum", nullptr);
 
@@ -100,26 +100,26 @@ void Interpreter::opNewFunc(const DecodedInstruction& d) {
             captures.push_back(it->detach());
         stack.erase(first, stack.end());
         function = Reference::Local<objects::builtin::CapturableFunctionObject>::make(
-            context, functionName(), frame.executable, sectionId, frame.ns, std::move(captures));
+            context, functionName(), mFrame->executable(), sectionId, mFrame->ns(), std::move(captures));
     } else {
         function = Reference::Local<objects::builtin::SimpleFunctionObject>::make(
-            context, functionName(), frame.executable, sectionId, frame.ns);
+            context, functionName(), mFrame->executable(), sectionId, mFrame->ns());
     }
     if (!function)
         frameInvariantFailed(__LINE__, "funcRef", nullptr);
     if (declared(d))
-        markDirectNode(frame, *function);
+        markDirectNode(*mFrame, *function);
     if (attached(d))
-        appendToThis(symbolOperand(frame, ins, 0), function);
+        appendToThis(symbolOperand(*mFrame, ins, 0), function);
     deliverResult(d, Variable(Variant(std::move(function))));
 }
 
 void Interpreter::opNewObj(const DecodedInstruction& d) {
     const Instruction& ins = *d.ins;
-    const symbol_t& name = symbolOperand(frame, ins, 0);
-    const Class& cls = frame.getClassFromOperand(ins.opr(1).getBinary());
-    const symbol_t& subType = symbolOperand(frame, ins, 2);
-    const bool allowIndirect = allowsIndirect(frame, symbolOperand(frame, ins, 3));
+    const symbol_t& name = symbolOperand(*mFrame, ins, 0);
+    const Class& cls = mFrame->getClassFromOperand(ins.opr(1).getBinary());
+    const symbol_t& subType = symbolOperand(*mFrame, ins, 2);
+    const bool allowIndirect = allowsIndirect(*mFrame, symbolOperand(*mFrame, ins, 3));
     std::vector<Variant> arguments;
     popArgs(static_cast<std::size_t>(ins.opr(4).getInteger()), arguments);
 
@@ -138,24 +138,24 @@ void Interpreter::opNewObj(const DecodedInstruction& d) {
             appendToThis(name, object);
     }
     if (declared(d))
-        markDirectNode(frame, *object);
+        markDirectNode(*mFrame, *object);
     deliverResult(d, Variable(Variant(std::move(object))));
 }
 
 void Interpreter::opNewArr(const DecodedInstruction& d) {
     const Instruction& ins = *d.ins;
-    const symbol_t& name = symbolOperand(frame, ins, 0);
-    const Class& cls = frame.getClassFromOperand(ins.opr(1).getBinary());
-    const symbol_t& subType = symbolOperand(frame, ins, 2);
-    const bool allowIndirect = allowsIndirect(frame, symbolOperand(frame, ins, 3));
+    const symbol_t& name = symbolOperand(*mFrame, ins, 0);
+    const Class& cls = mFrame->getClassFromOperand(ins.opr(1).getBinary());
+    const symbol_t& subType = symbolOperand(*mFrame, ins, 2);
+    const bool allowIndirect = allowsIndirect(*mFrame, symbolOperand(*mFrame, ins, 3));
 
-    const long long count = frame.popValue().toInteger();
+    const long long count = mFrame->popValue().toInteger();
     if (count < 0)
         throw exceptions::SYS::ArrayAccess_IllegalArraySize();
     Reference::Local<IJEXObject> holder =
         cls.instantiationArray(static_cast<std::uint64_t>(count), subType, allowIndirect);
     if (declared(d))
-        markDirectNode(frame, *holder);
+        markDirectNode(*mFrame, *holder);
     if (attached(d))
         appendToThis(name, holder);
     deliverResult(d, Variable(Variant(std::move(holder))));
@@ -163,7 +163,7 @@ void Interpreter::opNewArr(const DecodedInstruction& d) {
 
 void Interpreter::opNewCConst(const DecodedInstruction& d) {
     const Instruction& ins = *d.ins;
-    const symbol_t& parserName = symbolOperand(frame, ins, 0);
+    const symbol_t& parserName = symbolOperand(*mFrame, ins, 0);
     const ClassManager::CustomParser parser = context.classManager().findCustomParser(parserName);
     if (!parser)
         throw exceptions::SYS::ConstantAccess_UnknownCustomConstant(parserName);
@@ -172,11 +172,11 @@ void Interpreter::opNewCConst(const DecodedInstruction& d) {
     options.reserve(optionCount);
     for (std::size_t i = 0; i < optionCount; ++i)
         options.push_back(ins.opr(3 + i).getString());
-    frame.push(Variant(parser(context, ins.opr(1).getString(), options)));
+    mFrame->push(Variant(parser(context, ins.opr(1).getString(), options)));
 }
 
 void Interpreter::opCbObjDefComp(const DecodedInstruction&) {
-    const StackFrame::ObjectRef target = frame.targetStack.empty() ? StackFrame::ObjectRef() : frame.targetStack.back();
+    const StackFrame::ObjectRef target = mFrame->targetStack.empty() ? StackFrame::ObjectRef() : mFrame->targetStack.back();
     // A definition completed without a living target has nobody to tell.
     if (!target)
         return;

@@ -27,37 +27,37 @@ namespace jex::vm {
 // --- jumps ---
 
 void Interpreter::jumpTo(std::uint32_t target, std::int64_t calcStackSize, std::int64_t targetStackSize) {
-    frame.pc = target;
-    frame.calcStack.resize(static_cast<std::size_t>(calcStackSize));
-    frame.targetStack.resize(static_cast<std::size_t>(targetStackSize));
+    mFrame->pc = target;
+    mFrame->calcStack.resize(static_cast<std::size_t>(calcStackSize));
+    mFrame->targetStack.resize(static_cast<std::size_t>(targetStackSize));
 }
 
 void Interpreter::opJump(const DecodedInstruction& d) {
-    jumpTo(relative(frame.pc, d.offset));
+    jumpTo(relative(mFrame->pc, d.offset));
 }
 
 void Interpreter::opJt(const DecodedInstruction& d) {
     bool condition = false;
-    if (!popPlainBoolean(frame, d, condition))
+    if (!popPlainBoolean(*mFrame, d, condition))
         condition = decodedOp0(d).toBoolean();
     if (condition)
-        jumpTo(relative(frame.pc, d.offset));
+        jumpTo(relative(mFrame->pc, d.offset));
 }
 
 void Interpreter::opJf(const DecodedInstruction& d) {
     bool condition = false;
-    if (!popPlainBoolean(frame, d, condition))
+    if (!popPlainBoolean(*mFrame, d, condition))
         condition = decodedOp0(d).toBoolean();
     if (!condition)
-        jumpTo(relative(frame.pc, d.offset));
+        jumpTo(relative(mFrame->pc, d.offset));
 }
 
 void Interpreter::opJnn(const DecodedInstruction& d) {
     Variant value = decodedOp0(d);
     if (value.isNullReference())
         return;
-    frame.push(std::move(value));
-    jumpTo(relative(frame.pc, d.offset));
+    mFrame->push(std::move(value));
+    jumpTo(relative(mFrame->pc, d.offset));
 }
 
 void Interpreter::opJesc(const DecodedInstruction& d) {
@@ -67,17 +67,17 @@ void Interpreter::opJesc(const DecodedInstruction& d) {
         frameInvariantFailed(__LINE__, "saveCalcStackNum >= 0", nullptr);
     if (!(saveTargetStackNum >= 1))
         frameInvariantFailed(__LINE__, "saveTargetStackNum >= 1", nullptr);
-    jumpTo(relative(frame.pc, d.offset), saveCalcStackNum, saveTargetStackNum);
+    jumpTo(relative(mFrame->pc, d.offset), saveCalcStackNum, saveTargetStackNum);
 }
 
 // The return point travels on the evaluation stack to the JRET that ends the finally block.
 void Interpreter::opJsr(const DecodedInstruction& d) {
-    frame.push(Variant(Primitive::Integer(static_cast<long long>(frame.pc))));
-    jumpTo(relative(frame.pc, d.offset));
+    mFrame->push(Variant(Primitive::Integer(static_cast<long long>(mFrame->pc))));
+    jumpTo(relative(mFrame->pc, d.offset));
 }
 
 void Interpreter::opJret(const DecodedInstruction&) {
-    jumpTo(static_cast<std::uint32_t>(frame.popValue().getInteger()));
+    jumpTo(static_cast<std::uint32_t>(mFrame->popValue().getInteger()));
 }
 
 // --- exceptions ---
@@ -105,18 +105,18 @@ void Interpreter::attachStackTrace(const jex_exception& e) const {
 }
 
 bool Interpreter::handleException(const jex_exception& e) {
-    const std::uint32_t p = frame.pc - 1;
-    const auto& tryFrames = frame.code().tryFrames;
+    const std::uint32_t p = mFrame->pc - 1;
+    const auto& tryFrames = mFrame->code().tryFrames;
     for (auto tf = tryFrames.rbegin(); tf != tryFrames.rend(); ++tf) {
         if (!(tf->tryBegin <= p && p < tf->tryEnd))
             continue;
         for (const compiler::jex5::TryFrame::CatchScope& scope : tf->catches) {
             if (!scope.info.hitTest(e.category(), e.code(), e.sub_code()))
                 continue;
-            frame.storeVariable(scope.expVarId, Variant(context.makeExceptionObject(e.info())));
+            mFrame->storeVariable(scope.expVarId, Variant(context.makeExceptionObject(e.info())));
             jumpTo(scope.catchBegin, scope.stackDepth, scope.thisDepth);
             Log::d(LogType::Runtime,
-                   [this](QTextStream& s) { s << "Engine : Exception handling @ " << frame.toString(false); });
+                   [this](QTextStream& s) { s << "Engine : Exception handling @ " << mFrame->toString(false); });
             return true;
         }
     }
@@ -132,29 +132,29 @@ void Interpreter::opDbgInterrupt(const DecodedInstruction& d) {
 }
 
 void Interpreter::opDbgVisibleVars(const DecodedInstruction& d) {
-    const auto& set = frame.code().visibleVarSets[static_cast<std::size_t>(d.ins->opr(0).getInteger())];
+    const auto& set = mFrame->code().visibleVarSets[static_cast<std::size_t>(d.ins->opr(0).getInteger())];
     std::unordered_set<std::int64_t> ids;
     ids.reserve(set.size());
     for (const compiler::jex5::variable_id_t& id : set)
         ids.insert(id.id());
-    frame.setVisibleVariables(std::move(ids));
+    mFrame->setVisibleVariables(std::move(ids));
 }
 
 void Interpreter::opDbgBreakablePoint(const DecodedInstruction& d) {
     if (!context.options(ContextOptions::DebuggingEnabled))
         return;
     const auto index = static_cast<std::uint32_t>(d.ins->opr(0).getInteger());
-    if (context.debugInterface().onBreakablePointReached(frame.executable, frame.sectionId, index) ==
+    if (context.debugInterface().onBreakablePointReached(mFrame->executable(), mFrame->sectionId, index) ==
         DebugInterface::kStop)
         engine->abort();
 }
 
 void Interpreter::opDbgStackMark(const DecodedInstruction& d) {
-    frame.markStackSizeForDebug(d.ins->opr(0).getInteger());
+    mFrame->markStackSizeForDebug(d.ins->opr(0).getInteger());
 }
 
 void Interpreter::opDbgStackCheck(const DecodedInstruction& d) {
-    frame.checkStackSizeForDebug(d.ins->opr(0).getInteger());
+    mFrame->checkStackSizeForDebug(d.ins->opr(0).getInteger());
 }
 
 void Interpreter::opDbgAssert(const DecodedInstruction&) {

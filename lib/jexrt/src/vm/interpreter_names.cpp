@@ -204,12 +204,12 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
         return true;
     }
     if (!fromNamespaceInstance) {
-        if (const Primitive* constant = classes.findNamespaceConstant(name, frame.ns, ConstantType::Namespace)) {
+        if (const Primitive* constant = classes.findNamespaceConstant(name, mFrame->ns(), ConstantType::Namespace)) {
             out = Variable(Variant(*constant));
             return true;
         }
     }
-    if (const Class* cls = classes.find(global, frame.ns)) {
+    if (const Class* cls = classes.find(global, mFrame->ns())) {
         out = Variable(Variant(objects.findPermanentReference(PermanentReferenceType::ClassInstance, cls->name())));
         return true;
     }
@@ -227,13 +227,13 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
 Variable Interpreter::probeAny(const NamePath& path, NameSite* sites, bool valueOnly) {
     const symbol_t& first = path.first();
     // A special constant hides every other name; the rest of the path applies to its value.
-    if (!frame.specialConstants.empty()) {
-        if (const Variant* special = frame.findSpecialConstant(first))
+    if (!mFrame->specialConstants.empty()) {
+        if (const Variant* special = mFrame->findSpecialConstant(first))
             return probeProps(Variable(*special), path, 1, sites, valueOnly);
     }
-    if (frame.targetStack.empty())
-        frame.targetObject(); // ends the process: no target to resolve against
-    const ObjectRef& target = frame.targetStack.back();
+    if (mFrame->targetStack.empty())
+        mFrame->targetObject(); // ends the process: no target to resolve against
+    const ObjectRef& target = mFrame->targetStack.back();
     // The remembered answer first, built in place: this is the hot path of calls by name.
     if (remembers(sites, target)) {
         if (sites->kind != NameSite::Kind::Object) {
@@ -280,12 +280,12 @@ Variable Interpreter::probeProps(Variable&& cell, const NamePath& path, std::siz
 // --- helpers ---
 
 bool Interpreter::readForValueOnly(const DecodedInstruction& d) const noexcept {
-    if ((d.flags & OpFlags::AccMask) != OpFlags::None || frame.pc >= mCodeSize)
+    if ((d.flags & OpFlags::AccMask) != OpFlags::None || mFrame->pc >= mCodeSize)
         return false;
     // The instruction run right after `d` (which never jumps) takes the result as a value and
     // nothing more: a two-input operator with an input from the stack, or a store or return of
     // the stack's top. Places are written through by XCHG and SET, COMP_SET or INCR_SET.
-    const DecodedInstruction& next = mCode[frame.pc];
+    const DecodedInstruction& next = mCode[mFrame->pc];
     const bool firstFromStack = (next.flags & OpFlags::In0Mask) == OpFlags::None;
     if (compiler::jex5::isBinaryOperator(next.opc))
         return firstFromStack || (next.flags & OpFlags::In1Mask) == OpFlags::None;
@@ -295,10 +295,10 @@ bool Interpreter::readForValueOnly(const DecodedInstruction& d) const noexcept {
 void Interpreter::deliverResult(const DecodedInstruction& d, Variable&& cell) {
     switch (d.flags & OpFlags::AccMask) {
     case OpFlags::None:
-        frame.calcStack.push_back(std::move(cell));
+        mFrame->calcStack.push_back(std::move(cell));
         break;
     case OpFlags::AccVariable:
-        frame.storeSlot(d.var, cell.detach());
+        mFrame->storeSlot(d.var, cell.detach());
         break;
     default: // discarded
         break;
@@ -307,7 +307,7 @@ void Interpreter::deliverResult(const DecodedInstruction& d, Variable&& cell) {
 
 void Interpreter::warnNotFound(const string_t& name, bool withSection) const {
     Log::w(LogType::Runtime, [&](QTextStream& s) {
-        s << frame.toString(withSection).q_str() << " - '" << name.q_str() << "' is not found";
+        s << mFrame->toString(withSection).q_str() << " - '" << name.q_str() << "' is not found";
     });
 }
 
@@ -321,22 +321,22 @@ Interpreter::ObjectRef Interpreter::classObjectOf(const Class& cls, int line) co
 // --- preparation ---
 
 void Interpreter::opPrepSrc(const DecodedInstruction&) {
-    const string_t& path = frame.src().extResPath;
+    const string_t& path = mFrame->src().extResPath;
     if (path.empty())
         return;
-    context.localeManager().prepareExtResConstant(ResourceLoader::resolveUrl(QUrl(path.q_str()), frame.url()));
+    context.localeManager().prepareExtResConstant(ResourceLoader::resolveUrl(QUrl(path.q_str()), mFrame->url()));
 }
 
 void Interpreter::opPrepNS(const DecodedInstruction& d) {
     const Primitive& operand = d.ins->opr(0);
     if (!operand.isInteger() || operand.getInteger() < 0 ||
-        static_cast<unsigned long long>(operand.getInteger()) >= frame.executable->bytecode->namespaces.size())
+        static_cast<unsigned long long>(operand.getInteger()) >= mFrame->executable()->bytecode->namespaces.size())
         illegalOpCode(d.opc);
-    engine->prepareNamespace(frame, compiler::jex5::ns_section_id_t(static_cast<std::uint32_t>(operand.getInteger())));
+    engine->prepareNamespace(*mFrame, compiler::jex5::ns_section_id_t(static_cast<std::uint32_t>(operand.getInteger())));
 }
 
 void Interpreter::opPrepProp(const DecodedInstruction& d) {
-    const Bytecode& unit = *frame.executable->bytecode;
+    const Bytecode& unit = *mFrame->executable()->bytecode;
     const compiler::jex5::Instruction& ins = *d.ins;
     if (ins.size() < 2 || !ins.opr(0).isInteger() || !ins.opr(1).isInteger())
         illegalOpCode(d.opc);
@@ -357,7 +357,7 @@ void Interpreter::opPrepProp(const DecodedInstruction& d) {
         JEX_ASSERT(getterSection.captured_start == setterSection.captured_start);
         JEX_ASSERT(getterSection.captured_num == setterSection.captured_num);
     }
-    auto* obj = dynamic_cast<SimpleObject*>(&frame.targetObject());
+    auto* obj = dynamic_cast<SimpleObject*>(&mFrame->targetObject());
     JEX_ASSERT(obj != nullptr);
 
     const std::size_t offset = getterSection.captured_start;
@@ -366,7 +366,7 @@ void Interpreter::opPrepProp(const DecodedInstruction& d) {
         illegalOpCode(d.opc);
     // The values were pushed in capture order, so the first one popped is the last captured.
     for (std::size_t i = 0; i < count; ++i) {
-        Variant value = frame.popValue();
+        Variant value = mFrame->popValue();
         const symbol_t& variable = getterSection.all_vars[offset + count - 1 - i].name;
         obj->setSpecialValue(SimpleObject::makeSpecialKeyForPropertyValue(classSection.name, property.name, variable),
                              std::move(value));
@@ -376,34 +376,34 @@ void Interpreter::opPrepProp(const DecodedInstruction& d) {
 // --- the target object ---
 
 void Interpreter::opGetThis(const DecodedInstruction&) {
-    if (frame.targetStack.empty())
-        frame.targetObject(); // ends the process: no target
-    frame.calcStack.emplace_back(Variant(frame.targetStack.back()));
+    if (mFrame->targetStack.empty())
+        mFrame->targetObject(); // ends the process: no target
+    mFrame->calcStack.emplace_back(Variant(mFrame->targetStack.back()));
 }
 
 void Interpreter::opGetRoot(const DecodedInstruction&) {
-    frame.calcStack.emplace_back(Variant(context.rootObject()));
+    mFrame->calcStack.emplace_back(Variant(context.rootObject()));
 }
 
 void Interpreter::opGetParent(const DecodedInstruction&) {
-    const ObjectRef object = frame.popValue().toReference(context, anyType());
+    const ObjectRef object = mFrame->popValue().toReference(context, anyType());
     ObjectRef parent;
     if (object)
         parent = object->getLatestParentIfAvailable();
     if (!parent)
         Log::w(LogType::Runtime,
-               [this](QTextStream& s) { s << frame.toString(true).q_str() << " - parent is not found"; });
-    frame.calcStack.emplace_back(Variant(std::move(parent)));
+               [this](QTextStream& s) { s << mFrame->toString(true).q_str() << " - parent is not found"; });
+    mFrame->calcStack.emplace_back(Variant(std::move(parent)));
 }
 
 void Interpreter::opPushThis(const DecodedInstruction&) {
-    frame.targetStack.push_back(frame.popValue().toReference(context, anyType()));
+    mFrame->targetStack.push_back(mFrame->popValue().toReference(context, anyType()));
 }
 
 void Interpreter::opPopThis(const DecodedInstruction& d) {
-    JEX_ASSERT(!frame.targetStack.empty());
-    ObjectRef target = std::move(frame.targetStack.back());
-    frame.targetStack.pop_back();
+    JEX_ASSERT(!mFrame->targetStack.empty());
+    ObjectRef target = std::move(mFrame->targetStack.back());
+    mFrame->targetStack.pop_back();
     deliverResult(d, Variable(Variant(std::move(target))));
 }
 
@@ -411,7 +411,7 @@ void Interpreter::opPopThis(const DecodedInstruction& d) {
 
 void Interpreter::opGetSuper(const DecodedInstruction& d) {
     const symbol_t& name = d.path->first();
-    const ObjectRef scope_ = frame.popValue().toReference(context, anyType());
+    const ObjectRef scope_ = mFrame->popValue().toReference(context, anyType());
     const Class* scopeClass = nullptr;
     if (scope_) {
         JEX_ASSERT(scope_->isClassInstance());
@@ -420,18 +420,18 @@ void Interpreter::opGetSuper(const DecodedInstruction& d) {
         scopeClass = &classObject->targetClass();
     }
     // A null target (made the frame's target with PUSH_THIS) has no members to find.
-    const ObjectRef target = frame.popValue().toReference(context, anyType());
+    const ObjectRef target = mFrame->popValue().toReference(context, anyType());
     if (!target)
         throw exceptions::SYS::Script_InvalidSuperOperator(name);
 
     const Class& targetClass = target->cls();
     const std::int64_t depth = scopeClass ? targetClass.getDepthInThisClass(*scopeClass) : targetClass.depth() + 1;
     if (const Property::Accessor property = target->property(name, depth)) {
-        frame.calcStack.push_back(Variable::fromProperty(property.get(), target, property));
+        mFrame->calcStack.push_back(Variable::fromProperty(property.get(), target, property));
         return;
     }
     if (const Method::Accessor method = target->method(name, depth)) {
-        frame.calcStack.emplace_back(Variant(MethodReference::create(context, target, method)));
+        mFrame->calcStack.emplace_back(Variant(MethodReference::create(context, target, method)));
         return;
     }
     throw exceptions::SYS::Script_InvalidSuperOperator(name);
@@ -441,31 +441,31 @@ void Interpreter::opGetNS(const DecodedInstruction& d) {
     const NamePath& path = *d.path;
     const ClassManager& classes = context.classManager();
     if (path.relative) {
-        if (const Class* cls = classes.find(path.qname, frame.ns)) {
-            frame.calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
+        if (const Class* cls = classes.find(path.qname, mFrame->ns())) {
+            mFrame->calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
             return;
         }
-        if (ObjectRef instance = classes.findNamespaceInstance(path.ns, frame.ns)) {
-            frame.calcStack.emplace_back(Variant(std::move(instance)));
+        if (ObjectRef instance = classes.findNamespaceInstance(path.ns, mFrame->ns())) {
+            mFrame->calcStack.emplace_back(Variant(std::move(instance)));
             return;
         }
         const string_t text = path.ns.str();
         warnNotFound(text, false);
-        frame.calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
+        mFrame->calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
         return;
     }
     if (const Class* cls = classes.find(path.qname)) {
-        frame.calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
+        mFrame->calcStack.emplace_back(Variant(classObjectOf(*cls, __LINE__)));
         return;
     }
     if (ObjectRef instance =
             context.objectManager().findPermanentReference(PermanentReferenceType::NamespaceInstance, path.qname)) {
-        frame.calcStack.emplace_back(Variant(std::move(instance)));
+        mFrame->calcStack.emplace_back(Variant(std::move(instance)));
         return;
     }
     const string_t text = path.qname.str();
     warnNotFound(text, false);
-    frame.calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
+    mFrame->calcStack.push_back(Variable::fromUnfound(text, ObjectRef()));
 }
 
 // A primitive property read only for its value becomes a value cell (readForValueOnly).
@@ -487,17 +487,17 @@ void Interpreter::opGetProp(const DecodedInstruction& d) {
 
 void Interpreter::opGetDConst(const DecodedInstruction& d) {
     const symbol_t& name = d.path->first();
-    if (const Primitive* constant = context.classManager().findNamespaceConstant(name, frame.ns, ConstantType::Dollar)) {
-        frame.calcStack.emplace_back(Variant(*constant));
+    if (const Primitive* constant = context.classManager().findNamespaceConstant(name, mFrame->ns(), ConstantType::Dollar)) {
+        mFrame->calcStack.emplace_back(Variant(*constant));
         return;
     }
     warnNotFound(name.str(), false);
-    frame.calcStack.push_back(Variable::fromUnfound(name.str(), ObjectRef()));
+    mFrame->calcStack.push_back(Variable::fromUnfound(name.str(), ObjectRef()));
 }
 
 void Interpreter::opGetEConst(const DecodedInstruction& d) {
     const symbol_t& name = d.path->first();
-    QString base = frame.src().extResPath.q_str();
+    QString base = mFrame->src().extResPath.q_str();
     if (!base.isEmpty() && !base.endsWith(u'/'))
         base += u'/';
     LocaleManager& locale = context.localeManager();
@@ -506,14 +506,14 @@ void Interpreter::opGetEConst(const DecodedInstruction& d) {
     string_t text = locale.findExtResConst(name, &found);
     if (!found) {
         Log::w(LogType::Runtime, [&name](QTextStream& s) { s << name.str().q_str() << " is not found."; });
-        frame.calcStack.push_back(Variable::fromUnfound(name.str(), ObjectRef()));
+        mFrame->calcStack.push_back(Variable::fromUnfound(name.str(), ObjectRef()));
         return;
     }
     // The previous product generation's texts were 8-bit.
     if (context.isCompatMode())
-        frame.calcStack.emplace_back(Variant(Primitive::NativeString(text.q_str().toUtf8().toStdString())));
+        mFrame->calcStack.emplace_back(Variant(Primitive::NativeString(text.q_str().toUtf8().toStdString())));
     else
-        frame.calcStack.emplace_back(Variant(Primitive::String(std::move(text))));
+        mFrame->calcStack.emplace_back(Variant(Primitive::String(std::move(text))));
 }
 
 } // namespace jex::vm

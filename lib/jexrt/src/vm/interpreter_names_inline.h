@@ -11,9 +11,9 @@ namespace jex::vm {
 
 // The instruction's first name site; null when the unit has none.
 inline NameSite* Interpreter::nameSites(const DecodedInstruction& d) {
-    if (!frame.mNameSites)
-        frame.mNameSites = context.nameCache().sites(frame.executable);
-    return frame.mNameSites ? frame.mNameSites + d.site : nullptr;
+    if (!mFrame->mNameSites)
+        mFrame->mNameSites = context.nameCache().sites(mFrame->executable());
+    return mFrame->mNameSites ? mFrame->mNameSites + d.site : nullptr;
 }
 
 // The remembered object, read from its entry as getChild reads it: dead when the object died.

@@ -94,9 +94,9 @@ bool atLeast0(int c) noexcept {
 Variant Interpreter::decodedOp1(const DecodedInstruction& d) {
     switch (d.flags & OpFlags::In1Mask) {
     case OpFlags::None:
-        return frame.popValue();
+        return mFrame->popValue();
     case OpFlags::In1Variable:
-        return StackFrame::loadSlot(frame.mVariableStack[d.var1]);
+        return StackFrame::loadSlot(mFrame->mVariableStack[d.var1]);
     case OpFlags::In1Constant:
         return Variant(*d.constant1);
     default:
@@ -107,18 +107,18 @@ Variant Interpreter::decodedOp1(const DecodedInstruction& d) {
 // --- arithmetic ---
 
 void Interpreter::arithmetic(const DecodedInstruction& d, int kind) {
-    if (integerArithmeticInPlace(frame, d, kind))
+    if (integerArithmeticInPlace(*mFrame, d, kind))
         return;
     const Primitive right = decodedOp0(d).toPrimitive();
     Primitive left = decodedOp1(d).toPrimitive();
     applyCompound(left, right, kind);
     if (kind == kCompoundRemainder && context.isCompatMode())
         nanToZero(left);
-    pushValue(frame, std::move(left));
+    pushValue(*mFrame, std::move(left));
 }
 
 void Interpreter::opAdd(const DecodedInstruction& d) {
-    if (textSumInPlace(frame, d))
+    if (textSumInPlace(*mFrame, d))
         return;
     arithmetic(d, kCompoundAdd);
 }
@@ -141,7 +141,7 @@ void Interpreter::opMod(const DecodedInstruction& d) {
 
 void Interpreter::opNeg(const DecodedInstruction& d) {
     const Primitive operand = decodedOp0(d).toPrimitive();
-    pushValue(frame, -operand);
+    pushValue(*mFrame, -operand);
 }
 
 // --- equality and order ---
@@ -161,8 +161,8 @@ bool Interpreter::strictEquality(const DecodedInstruction& d) {
 bool Interpreter::ordered(const DecodedInstruction& d, bool (*test)(int) noexcept) {
     long long l = 0;
     long long r = 0;
-    if (!context.isCompatMode() && integerOperands(frame, d, l, r)) {
-        dropIntegerOperands(frame.calcStack, d);
+    if (!context.isCompatMode() && integerOperands(*mFrame, d, l, r)) {
+        dropIntegerOperands(mFrame->calcStack, d);
         return test(l < r ? -1 : (l > r ? 1 : 0));
     }
     const Variant right = decodedOp0(d);
@@ -174,35 +174,35 @@ bool Interpreter::ordered(const DecodedInstruction& d, bool (*test)(int) noexcep
 }
 
 void Interpreter::opEq(const DecodedInstruction& d) {
-    pushBoolean(frame, looseEquality(d));
+    pushBoolean(*mFrame, looseEquality(d));
 }
 
 void Interpreter::opNeq(const DecodedInstruction& d) {
-    pushBoolean(frame, !looseEquality(d));
+    pushBoolean(*mFrame, !looseEquality(d));
 }
 
 void Interpreter::opEqS(const DecodedInstruction& d) {
-    pushBoolean(frame, strictEquality(d));
+    pushBoolean(*mFrame, strictEquality(d));
 }
 
 void Interpreter::opNeqS(const DecodedInstruction& d) {
-    pushBoolean(frame, !strictEquality(d));
+    pushBoolean(*mFrame, !strictEquality(d));
 }
 
 void Interpreter::opLt(const DecodedInstruction& d) {
-    pushBoolean(frame, ordered(d, below0));
+    pushBoolean(*mFrame, ordered(d, below0));
 }
 
 void Interpreter::opLte(const DecodedInstruction& d) {
-    pushBoolean(frame, ordered(d, below1));
+    pushBoolean(*mFrame, ordered(d, below1));
 }
 
 void Interpreter::opGt(const DecodedInstruction& d) {
-    pushBoolean(frame, ordered(d, above0));
+    pushBoolean(*mFrame, ordered(d, above0));
 }
 
 void Interpreter::opGte(const DecodedInstruction& d) {
-    pushBoolean(frame, ordered(d, atLeast0));
+    pushBoolean(*mFrame, ordered(d, atLeast0));
 }
 
 // --- logical ---
@@ -215,23 +215,23 @@ std::pair<bool, bool> Interpreter::booleanOperands(const DecodedInstruction& d) 
 
 void Interpreter::opAnd(const DecodedInstruction& d) {
     const auto [left, right] = booleanOperands(d);
-    pushBoolean(frame, left && right);
+    pushBoolean(*mFrame, left && right);
 }
 
 void Interpreter::opOr(const DecodedInstruction& d) {
     const auto [left, right] = booleanOperands(d);
-    pushBoolean(frame, left || right);
+    pushBoolean(*mFrame, left || right);
 }
 
 void Interpreter::opNot(const DecodedInstruction& d) {
-    pushBoolean(frame, !decodedOp0(d).toBoolean());
+    pushBoolean(*mFrame, !decodedOp0(d).toBoolean());
 }
 
 // --- type test and boxing ---
 
 void Interpreter::opIsof(const DecodedInstruction& d) {
-    const Class& tested = frame.getClassFromOperand(d.ins->operands()[0].getBinary());
-    const Variant value = frame.popValue();
+    const Class& tested = mFrame->getClassFromOperand(d.ins->operands()[0].getBinary());
+    const Variant value = mFrame->popValue();
     bool result = false;
     if (IJEXObject* object = value.object()) {
         const Class& own = object->cls();
@@ -240,30 +240,30 @@ void Interpreter::opIsof(const DecodedInstruction& d) {
         if (const qname_t* core = coreClassOf(context, value.getPrimitive().type()))
             result = context.classManager().get(*core).inheritsFrom(tested.spec());
     }
-    pushBoolean(frame, result);
+    pushBoolean(*mFrame, result);
 }
 
 void Interpreter::opBox(const DecodedInstruction&) {
-    Variant boxed(frame.popValue().toReference(context, anyType()));
-    frame.calcStack.emplace_back(std::move(boxed));
+    Variant boxed(mFrame->popValue().toReference(context, anyType()));
+    mFrame->calcStack.emplace_back(std::move(boxed));
 }
 
 void Interpreter::opUnbox(const DecodedInstruction&) {
-    pushValue(frame, frame.popValue().toPrimitive());
+    pushValue(*mFrame, mFrame->popValue().toPrimitive());
 }
 
 // --- streams ---
 
 void Interpreter::stream(const symbol_t& name) {
-    Variant right = frame.popValue();
-    const Variant::LocalReference left = frame.popValue().toReference(context, anyType());
+    Variant right = mFrame->popValue();
+    const Variant::LocalReference left = mFrame->popValue().toReference(context, anyType());
     IJEXObject* object = left.get();
     if (!object)
         throw exceptions::SYS::ObjectAccess_InvalidReference();
     std::vector<Variant> arguments;
     arguments.push_back(std::move(right));
     Variant result = object->method(name, -1).invoke(std::move(arguments), false);
-    frame.calcStack.emplace_back(std::move(result));
+    mFrame->calcStack.emplace_back(std::move(result));
 }
 
 void Interpreter::opStreamL(const DecodedInstruction&) {
@@ -283,14 +283,14 @@ void Interpreter::opExpand(const DecodedInstruction& d) {
     if (value.object() && IJEXObject::isIterableObject(value.getReference())) {
         long long count = 0;
         IJEXObject::forEach(value.getReference(), [this, &count](Variant&&, Variant&& element) {
-            frame.calcStack.emplace_back(std::move(element));
+            mFrame->calcStack.emplace_back(std::move(element));
             ++count;
         });
-        pushValue(frame, Primitive::Integer(count));
+        pushValue(*mFrame, Primitive::Integer(count));
         return;
     }
-    frame.calcStack.emplace_back(std::move(value));
-    pushValue(frame, Primitive::Integer(1));
+    mFrame->calcStack.emplace_back(std::move(value));
+    pushValue(*mFrame, Primitive::Integer(1));
 }
 
 } // namespace jex::vm

@@ -56,11 +56,11 @@ std::uint32_t Interpreter::reflectIntegerOperand(const DecodedInstruction& d, st
 }
 
 void Interpreter::opReflect(const DecodedInstruction& d) {
-    const std::uint64_t sections = frame.executable->bytecode->codes.size();
+    const std::uint64_t sections = mFrame->executable()->bytecode->codes.size();
     const code_section_id_t dependencySection(reflectIntegerOperand(d, 0, sections));
     const code_section_id_t valueSection(reflectIntegerOperand(d, 1, sections));
-    const ObjectRef self(frame.targetStack.empty() ? ObjectRef() : frame.targetStack.back());
-    Variable cell = frame.pop();
+    const ObjectRef self(mFrame->targetStack.empty() ? ObjectRef() : mFrame->targetStack.back());
+    Variable cell = mFrame->pop();
 
     ObjectRef target;
     symbol_t name;
@@ -95,8 +95,8 @@ void Interpreter::opReflect(const DecodedInstruction& d) {
         name = accr.spec().name();
     }
 
-    requireReadOnly(frame.executable->decoded(dependencySection));
-    requireReadOnly(frame.executable->decoded(valueSection));
+    requireReadOnly(mFrame->executable()->decoded(dependencySection));
+    requireReadOnly(mFrame->executable()->decoded(valueSection));
 
     // The binding goes to the target and to every object that mirrors its writes.
     std::list<ObjectRef> objects{target};
@@ -118,20 +118,20 @@ void Interpreter::opReflect(const DecodedInstruction& d) {
         const ObjectRef& scope = onSelf ? object : self;
         if (!scope)
             frameInvariantFailed(__LINE__, "self", nullptr);
-        observer.addReflect(reflect::Key(object, name), frame.executable, dependencySection, valueSection, scope,
-                            frame.ns);
+        observer.addReflect(reflect::Key(object, name), mFrame->executable(), dependencySection, valueSection, scope,
+                            mFrame->ns());
     }
 }
 
 void Interpreter::opAddReflT(const DecodedInstruction& d) {
-    if (frame.code().type != Bytecode::SectionType::RefInit)
+    if (mFrame->code().type != Bytecode::SectionType::RefInit)
         frameInvariantFailed(__LINE__, "vmctx.code().type == Bytecode::SectionType::ReflectInit", nullptr);
-    if (frame.reflectDepends == nullptr)
+    if (mFrame->reflectDepends == nullptr)
         frameInvariantFailed(__LINE__, "vmctx.reflectDepends != nullptr", nullptr);
-    const std::uint32_t index = reflectIntegerOperand(d, 0, frame.variableCount());
-    Variable cell = frame.pop();
+    const std::uint32_t index = reflectIntegerOperand(d, 0, mFrame->variableCount());
+    Variable cell = mFrame->pop();
 
-    std::vector<reflect::Key>& depends = *frame.reflectDepends;
+    std::vector<reflect::Key>& depends = *mFrame->reflectDepends;
     if (depends.size() < std::size_t(index) + 1)
         depends.resize(std::size_t(index) + 1, reflect::Key::makeUnresolved());
     // A dependency found once stays; running the section again only fills the gaps.

@@ -25,7 +25,7 @@ void requireOperands(const NamePath& path, const StackFrame& frame, int line) {
 
 void Interpreter::opUsingNS(const DecodedInstruction& d) {
     // Without operands the declaration opens the namespace the code runs in.
-    const namespace_t& ns = d.path->symbols.empty() ? frame.ns : d.path->ns;
+    const namespace_t& ns = d.path->symbols.empty() ? mFrame->ns() : d.path->ns;
     context.classManager().addUsingNamespace(ns);
 }
 
@@ -35,13 +35,13 @@ void Interpreter::opUsingCls(const DecodedInstruction& d) {
 
 void Interpreter::opUsingFunc(const DecodedInstruction& d) {
     const NamePath& path = *d.path;
-    requireOperands(path, frame, __LINE__);
+    requireOperands(path, *mFrame, __LINE__);
     context.classManager().addUsingFunction(path.qname, path[path.size() - 1]);
 }
 
 void Interpreter::opUsingConst(const DecodedInstruction& d) {
     // The last operand names nothing the declaration uses.
-    requireOperands(*d.path, frame, __LINE__);
+    requireOperands(*d.path, *mFrame, __LINE__);
     context.classManager().addUsingNamespaceConstants(d.path->ns, ClassManager::ConstantType::Both);
 }
 

@@ -71,11 +71,12 @@ void frame_detail::resizeSlots(std::vector<StackFrame::VariableSlot>& variables,
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()), executable(mOwnExecutable),
-      mode(mode_), sectionId(sectionId_), ns(mOwnNamespace), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
+    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()),
+      mode(mode_), sectionId(sectionId_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
-      mSection(&frame_detail::checkedSection(*executable, mode_, sectionId_)) {
+      mExecutable(&mOwnExecutable), mNamespace(&mOwnNamespace),
+      mSection(&frame_detail::checkedSection(*mOwnExecutable, mode_, sectionId_)) {
     makeStacks();
     if (target)
         targetStack.push_back(target);
@@ -233,7 +234,7 @@ const Class& StackFrame::classOf(const compiler::jex5::qname_id_t& name, const n
 }
 
 const Class& StackFrame::getClassFromOperand(const compiler::jex5::qname_id_t& name) const {
-    return classOf(name, ns);
+    return classOf(name, *mNamespace);
 }
 
 const Class& StackFrame::getClassFromOperand(const binary_t& name) const {
@@ -321,7 +322,7 @@ string_t StackFrame::makeCaption() const {
 }
 
 StackDigest StackFrame::toDigest(StackDigestOption option) const {
-    StackDigest digest(executable);
+    StackDigest digest(*mExecutable);
     digest.frameId = frameId.id();
     digest.sectionId = sectionId.id();
     digest.pc = pc == 0 ? 0 : pc - 1;

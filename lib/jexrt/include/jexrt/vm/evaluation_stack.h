@@ -82,6 +82,9 @@ public:
         return first;
     }
     void clear() noexcept { shrinkTo(mBegin); }
+    // Drops the top `count` cells, of which there must be as many: a call's arguments leave
+    // the stack so, without the growing half of resize.
+    void dropTop(std::size_t count) noexcept { shrinkTo(mEnd - count); }
     // Fewer cells drop the top ones; more add empty value cells.
     void resize(std::size_t count) {
         if (count <= size()) {

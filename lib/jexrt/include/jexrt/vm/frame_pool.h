@@ -20,6 +20,9 @@ namespace jex::vm {
 
 class FramePool : public non_copy_move {
 public:
+    // Storage that one unusual frame grew to is given back to the heap rather than kept.
+    static constexpr std::size_t kLargestKeptCells = 1024;
+
     FramePool();
 
     // The storage of an earlier frame, when one is kept, else a new one: its stacks empty and
@@ -42,7 +45,7 @@ public:
             return;
         }
         for (StackFrame::VariableSlot& slot : s.variables)
-            resetSlot(slot);
+            StackFrame::resetSlot(slot);
         s.targetStack.clear();
         s.calcStack.clear();
         // Reserved for kKeptStorages entries: keeping one never allocates.
@@ -66,34 +69,11 @@ public:
     }
 
 private:
-    // A slot as a new frame has it. Only what was changed is reset: most slots of an ending
-    // frame hold a primitive and were never typed or bound.
-    static void resetSlot(StackFrame::VariableSlot& slot) noexcept {
-        if (slot.typeResolved) {
-            slot.typeResolved = false;
-            slot.plain = false;
-            if (!slot.type.isUnspecified())
-                slot.type = TypeInfo();
-        }
-        // A primitive is voided in place; a reference is let go as a whole value, since
-        // resetting it would leave a null reference rather than void.
-        if (slot.value.isPrimitive())
-            slot.value.reset();
-        else
-            slot.value = Variant();
-        if (slot.boundVariant || slot.boundStrong) {
-            slot.boundVariant = nullptr;
-            slot.strongOwner = Handle::Id();
-            slot.boundStrong = nullptr;
-        }
-    }
     // Storage that is not kept, emptied in the same order.
     static void drop(std::unique_ptr<StackFrame::Storage>&& storage) noexcept;
 
     // Enough for the frames of a few nested calls ending one after another.
     static constexpr std::size_t kKeptStorages = 16;
-    // Storage that one unusual frame grew to is given back to the heap rather than kept.
-    static constexpr std::size_t kLargestKeptCells = 1024;
     std::vector<std::unique_ptr<StackFrame::Storage>> mKept;
     static constexpr std::size_t kKeptArguments = 16;
     static constexpr std::size_t kLargestKeptArguments = 1024;

@@ -2,8 +2,9 @@
 
 // Executes the compiled code of one stack frame: all of it in one `run` call, or one
 // instruction per `interpret` call. The execution driver makes one interpreter per run of a
-// frame; a script call runs in a frame and interpreter of its own. The interpreter keeps no
-// execution state: counter, stacks, variables and result live in the frame.
+// frame; the script calls that frame makes run in frames of their own, by the same
+// interpreter. The interpreter keeps no execution state but which frame runs: counter, stacks,
+// variables and result live in the frame.
 
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/name_cache.h>
@@ -38,7 +39,7 @@ struct CallRecord;
 
 class Interpreter {
 public:
-    // Inline (below): every script call makes one.
+    // Inline (below): every run of a frame by the execution driver makes one.
     inline Interpreter(ActorContext& context, StackFrame& frame);
 
     // Executes the instruction at the frame's counter. False when the engine was aborted,
@@ -48,7 +49,7 @@ public:
     // an abort, as `interpret` does called until it answers false. The abort is looked at
     // before the first instruction, after each one that may run other code and on every
     // jump that does not go forward; plain arithmetic, loads and stores in between cannot
-    // abort. Script functions and methods that the frame calls run in the same loop, each in
+    // abort. Script functions and methods that the frame calls run in the same loop, each frame in
     // a record of its own (call_record.h) instead of nesting on the native stack; an exception
     // that a callee's frame does not catch ends its record and is offered to its caller's
     // frame at the caller's counter.
@@ -66,9 +67,9 @@ public:
         return loadVariableWithOp1(ins, i).detach();
     }
 
-    Variant loadVariable(compiler::jex5::variable_id_t id) const { return frame.loadVariable(id); }
-    void setVariable(compiler::jex5::variable_id_t id, Variant&& value) { frame.storeVariable(id, std::move(value)); }
-    void setVariable(compiler::jex5::variable_id_t id, const Variant& value) { frame.storeVariable(id, value); }
+    Variant loadVariable(compiler::jex5::variable_id_t id) const { return mFrame->loadVariable(id); }
+    void setVariable(compiler::jex5::variable_id_t id, Variant&& value) { mFrame->storeVariable(id, std::move(value)); }
+    void setVariable(compiler::jex5::variable_id_t id, const Variant& value) { mFrame->storeVariable(id, value); }
 
 private:
     // The error of an instruction that cannot run: the label pseudo-instruction, and
@@ -90,7 +91,7 @@ private:
 
     // --- jumps, exceptions and debugger hooks (interpreter_jumps.cpp) ---
     // Continues at `target`.
-    void jumpTo(std::uint32_t target) noexcept { frame.pc = target; }
+    void jumpTo(std::uint32_t target) noexcept { mFrame->pc = target; }
     // Continues at `target` with the evaluation stack cut or padded (empty value cells) to
     // `calcStackSize` cells and the target stack to `targetStackSize` entries (null references).
     void jumpTo(std::uint32_t target, std::int64_t calcStackSize, std::int64_t targetStackSize);
@@ -151,15 +152,25 @@ private:
     // A call's result, pushed, dropped or stored into the variable `d` names.
     void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);
-    // The return of the call this frame waits for, whose frame has run: the record left, the
-    // result fitted and delivered as the CALL says, the arguments taken off the stack. Whether
-    // the call may have changed state, which the post-instruction work then follows.
-    bool completeCall();
-    // The record of the call this frame waits for, ended as an exception passes it.
-    void abandonCall() noexcept;
-    // From `top` out to this interpreter, the first frame whose catch clauses take the
-    // exception, each frame passed on the way ended; null when none takes it.
-    Interpreter* takeException(Interpreter* top, const jex_exception& e);
+    // Makes `frame` the one that runs.
+    void runFrame(StackFrame& frame) noexcept {
+        mFrame = &frame;
+        const DecodedSection& section = frame.decoded();
+        mCode = section.data();
+        mCodeSize = static_cast<std::uint32_t>(section.size());
+    }
+    // The entered call `record` (made by the running frame's CALL, which it then waits for):
+    // its frame runs from here on.
+    void enterCall(CallRecord& record) noexcept;
+    // The return of the running callee's frame, which has run: the record left, the caller's
+    // frame running again with the result fitted and delivered as the CALL says and the
+    // arguments taken off its stack. Whether the call may have changed state, which the
+    // post-instruction work then follows.
+    bool returnFromCall();
+    // From the running frame out to the interpreter's own, the first frame whose catch clauses
+    // take the exception, which then runs; each frame passed on the way ended. False when none
+    // takes it.
+    bool takeException(const jex_exception& e);
     // Pops `groups` argument groups (each its values, then their count) into the empty list
     // `arguments`, in the order they were pushed.
     void popArgs(std::size_t groups, std::vector<Variant>& arguments);
@@ -327,7 +338,9 @@ private:
     // HALT. Script exceptions leave it as thrown.
     bool step(const DecodedInstruction& d);
     // The loop of `run` between two script exceptions: instructions that take the short road
-    // (integer operands, plain variables, boolean jumps) run inline, any other by `step`.
+    // (integer operands, plain variables, boolean jumps) run inline, any other by `step`. A
+    // call entered in a record and the return of an entered call's frame switch the frame that
+    // runs within the loop; it returns when a frame ends otherwise or the engine is aborted.
     void dispatch();
     // Whether the short road of STO_RET, a result without declared type taken from a value
     // cell or a variable that is not strongly bound, took the instruction.
@@ -346,8 +359,9 @@ private:
 
     ActorContext& context;
     Engine* engine;
-    StackFrame& frame;
-    // The frame's section, decoded; a frame runs one section for its whole life.
+    // The frame that runs: the one the interpreter was made for, or a callee's entered from
+    // it, record over record. Its section, decoded; a frame runs one section for its whole life.
+    StackFrame* mFrame;
     const DecodedInstruction* mCode;
     std::uint32_t mCodeSize;
     // The services of the post-instruction work, looked up once: it runs after every
@@ -357,19 +371,15 @@ private:
     // The actor's shell, looked up at the first post-instruction work: some hosts have none,
     // and run only code that never asks for it.
     Shell* mShell = nullptr;
-    // The record this interpreter runs in, for a frame that a dispatch loop runs in place;
-    // null for one run by the engine's execute.
-    CallRecord* mRecord = nullptr;
-    // The record of the call this frame waits for; null while it runs.
-    CallRecord* mCalled = nullptr;
+    // The record of the running frame when it is a callee's; null while the interpreter's own
+    // frame runs.
+    CallRecord* mTop = nullptr;
 };
 
 inline Interpreter::Interpreter(ActorContext& context_, StackFrame& frame_)
-    : context(context_), engine(&context_.engine()), frame(frame_), mObserver(context_.pvo()),
+    : context(context_), engine(&context_.engine()), mObserver(context_.pvo()),
       mReferences(context_.referenceManager()) {
-    const DecodedSection& section = frame.decoded();
-    mCode = section.data();
-    mCodeSize = static_cast<std::uint32_t>(section.size());
+    runFrame(frame_);
 }
 
 } // namespace jex::vm

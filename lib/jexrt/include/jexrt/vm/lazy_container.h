@@ -24,6 +24,8 @@ public:
             mData = std::make_unique<Container>();
         return *mData;
     }
+    // Back to no container.
+    void reset() noexcept { mData.reset(); }
     // The container when it exists, else null.
     const Container* find() const noexcept { return mData.get(); }
 

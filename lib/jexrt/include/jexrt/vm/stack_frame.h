@@ -4,7 +4,9 @@
 // with its evaluation stack, its stack of target objects, its variables, program counter
 // and result. Whoever runs script code makes a frame as a local object, binds parameters
 // and caption, runs it, takes the result out and destroys it; a frame is never copied,
-// moved or shared. The interpreter reads and writes several members directly.
+// moved or shared. The frame of a call record instead stays made: it is opened for each call
+// that the record runs and closed after it (`open`, `close`), a new activation each time. The
+// interpreter reads and writes several members directly.
 
 #include <jexrt/vm/call_arguments.h>
 #include <jexrt/vm/evaluation_stack.h>
@@ -128,6 +130,35 @@ public:
                       ObjectRef&& target, Lasting lasting);
     ~StackFrame();
 
+    // A closed frame of a call record (one made as the frame of a call) opened for the next
+    // call: a new activation with a new id, as the constructor of a call's frame makes it, in
+    // the storage the frame keeps. Inline for the engine's call road (src/vm/frame_making.h).
+    inline void open(Mode mode, compiler::jex5::code_section_id_t sectionId, ObjectRef&& target, Lasting lasting);
+    // The activation ended: variables, stacks and everything a run may have set back to the
+    // state of a new frame, the storage kept for the next `open`.
+    inline void close() noexcept;
+    // A variable slot as a new frame has it. Only what was changed is reset: most slots of an
+    // ending frame hold a primitive and were never typed or bound.
+    [[gnu::always_inline]] static void resetSlot(VariableSlot& slot) noexcept {
+        if (slot.typeResolved) {
+            slot.typeResolved = false;
+            slot.plain = false;
+            if (!slot.type.isUnspecified())
+                slot.type = TypeInfo();
+        }
+        // A primitive is voided in place; a reference is let go as a whole value, since
+        // resetting it would leave a null reference rather than void.
+        if (slot.value.isPrimitive())
+            slot.value.reset();
+        else
+            slot.value = Variant();
+        if (slot.boundVariant || slot.boundStrong) {
+            slot.boundVariant = nullptr;
+            slot.strongOwner = Handle::Id();
+            slot.boundStrong = nullptr;
+        }
+    }
+
     // --- evaluation and target stacks ---
     void push(Variable&& cell) { calcStack.push_back(std::move(cell)); }
     void push(Variant&& value) { calcStack.emplace_back(std::move(value)); }
@@ -154,8 +185,11 @@ public:
     // --- the code that runs ---
     const compiler::jex5::Bytecode::CodeSection& code() const noexcept { return *mSection->code; }
     const DecodedSection& decoded() const noexcept { return mSection->decoded; }
-    const compiler::jex5::Bytecode::SourceSection& src() const { return executable->bytecode->src; }
+    const compiler::jex5::Bytecode::SourceSection& src() const { return (*mExecutable)->bytecode->src; }
     const QUrl& url() const { return src().url(); }
+    // The frame's unit and namespace: its own copies, or lasting ones of its maker.
+    const std::shared_ptr<const Executable>& executable() const noexcept { return *mExecutable; }
+    const namespace_t& ns() const noexcept { return *mNamespace; }
 
     // --- parameters and result ---
     // Binds call arguments to the section's parameters; a variadic last parameter collects
@@ -188,7 +222,7 @@ public:
     // The runtime type of a declared type: unspecified when none is written, else the
     // nullable type (or array type) of the class it names.
     TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared) const {
-        return resolvVariableType(declared, ns);
+        return resolvVariableType(declared, *mNamespace);
     }
     // The same with a relative class name searched from the given namespace (a class's
     // member types are written as seen from the class's own namespace).
@@ -242,11 +276,10 @@ private:
 public:
     LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
     ActorContext& ctx;
-    const frame_id_t frameId;
-    const std::shared_ptr<const Executable>& executable; // the frame's own copy, or a lasting unit of its maker
-    const Mode mode;
-    const compiler::jex5::code_section_id_t sectionId;
-    const namespace_t& ns; // the frame's own copy, or a lasting namespace of its maker
+    // These four change only when a record's frame is opened for another call.
+    frame_id_t frameId;
+    Mode mode;
+    compiler::jex5::code_section_id_t sectionId;
     bool traced;
     std::uint32_t pc = 0;
     compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
@@ -329,11 +362,13 @@ private:
     // The copies that `executable` and `ns` refer to when the maker's are not lasting ones.
     const std::shared_ptr<const Executable> mOwnExecutable;
     const namespace_t mOwnNamespace;
+    const std::shared_ptr<const Executable>* mExecutable;
+    const namespace_t* mNamespace;
     // The unit's name sites on the frame's actor, fetched at the first name instruction or
     // handed over by a calling frame of the same unit. Null until then.
     NameSite* mNameSites = nullptr;
-    // The section that runs, looked up once: a frame runs one section for its whole life.
-    const ExecutableSection* const mSection;
+    // The section that runs, looked up once: a frame runs one section for each activation.
+    const ExecutableSection* mSection;
 };
 
 } // namespace jex::vm
