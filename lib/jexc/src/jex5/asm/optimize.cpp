@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace jex::compiler::jex5::assemble {
 
@@ -14,8 +15,8 @@ using namespace optimizer;
 
 // One run's sweeps over a list, the rules offered at each position in a fixed order: the
 // rules over the instruction and its successor, with the constant folding of the
-// instruction alone between the path rules and the operand folding. The rules are called
-// directly, not through a table, so that they inline into the sweep.
+// instruction alone between the path rules and the operand folding; called directly, not
+// through a table.
 template <bool Full>
 class Sweeper {
 public:
@@ -43,14 +44,14 @@ private:
         case Rewrite::EraseFirst:
             // The successor becomes the current instruction.
             insts[mCur] = std::move(insts[mNext++]);
-            mChanged = true;
+            mTouched = true;
             break;
         case Rewrite::EraseSecond:
             ++mNext;
-            mChanged = true;
+            mTouched = true;
             break;
         case Rewrite::EraseBoth:
-            mChanged = true;
+            mTouched = true;
             if (mNext + 1 < mSize) {
                 insts[mCur] = std::move(insts[mNext + 1]);
                 mNext += 2;
@@ -61,26 +62,45 @@ private:
         }
     }
 
-    // One pass from the front, the list compacted in place.
+    // One pass from the front, the list compacted in place. A position whose instruction and
+    // successor are the very pair the last sweep offered every rule in vain is passed over:
+    // the rules read nothing but the two instructions, so they would fail again.
     bool sweep(inst_list_t& insts) {
         mSize = insts.size();
         if (mSize == 0)
             return false;
+        if (mChecked.size() != mSize)
+            mChecked.assign(mSize, 0); // the first sweep: nothing was checked
         mChanged = false;
         mCur = 0;
         mNext = 1;
         mAtEnd = false;
         for (;;) {
-            offer(insts, &reducePop2);
-            offer(insts, &reduceResult);
-            offer(insts, &invertJumpCond);
-            if constexpr (Full) {
-                offer(insts, &setToAny);
-                offer(insts, &combineGetProp);
-                if (!mAtEnd)
-                    mChanged |= foldConstant(mCtx, insts[mCur]);
-                offer(insts, &reduceParam0Stack);
-                offer(insts, &reduceParam1Stack);
+            // At a position's start the current instruction stood right before its successor
+            // when the sweep began.
+            const bool known = mChecked[mNext - 1];
+            mTouched = false;
+            if (!known) {
+                offer(insts, &reducePop2);
+                offer(insts, &reduceResult);
+                offer(insts, &invertJumpCond);
+                if constexpr (Full) {
+                    offer(insts, &setToAny);
+                    offer(insts, &combineGetProp);
+                    if (!mAtEnd && foldConstant(mCtx, insts[mCur]))
+                        mTouched = true;
+                    offer(insts, &reduceParam0Stack);
+                    offer(insts, &reduceParam1Stack);
+                }
+            }
+            // The kept list's checks, written over the old ones at or before the current
+            // instruction's old place: a change here also gives the kept instruction before
+            // it a new successor.
+            mChecked[mCur] = !mTouched;
+            if (mTouched) {
+                mChanged = true;
+                if (mCur > 0)
+                    mChecked[mCur - 1] = 0;
             }
             if (mAtEnd)
                 break;
@@ -92,6 +112,7 @@ private:
             ++mNext;
         }
         insts.erase(insts.begin() + static_cast<std::ptrdiff_t>(mCur), insts.end());
+        mChecked.resize(mCur);
         return mChanged;
     }
 
@@ -100,7 +121,11 @@ private:
     std::size_t mCur = 0;
     std::size_t mNext = 0;
     bool mAtEnd = false;
+    bool mTouched = false; // the current position changed
     bool mChanged = false;
+    // Per instruction of the list the last sweep left: every rule was offered it and its
+    // successor, and the constant folding it, and none applied.
+    std::vector<unsigned char> mChecked;
 };
 
 } // namespace
