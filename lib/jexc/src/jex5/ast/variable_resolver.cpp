@@ -86,10 +86,11 @@ void VariableResolver::leaveVariableScope() {
     mScopeMarks.pop_back();
     if (prevNum == curNum)
         return;
-    // A name's entry stays when its last id goes, so that the next scope declaring it (the
-    // loop variable of every loop, say) finds its room made.
     while (mNameStack.size() > prevNum) {
-        mNameIndex.find(mNameStack.back().name)->second.pop_back();
+        const auto it = mNameIndex.find(mNameStack.back().name);
+        it->second.pop_back();
+        if (it->second.empty())
+            mNameIndex.erase(it);
         mNameStack.pop_back();
     }
     // The names below the mark are untouched, so what is visible is what was visible when

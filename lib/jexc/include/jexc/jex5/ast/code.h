@@ -119,8 +119,8 @@ private:
     std::vector<VariableInfo> mVariableList;
     // Every name in scope, oldest first.
     std::vector<NameEntry> mNameStack;
-    // Per name ever declared, the ids of its entries in the name stack, newest last: the last
-    // one is the visible one; empty while none is in scope.
+    // Per name, the ids of its entries in the name stack, newest last: the last one is the
+    // visible one.
     std::unordered_map<symbol_t, std::vector<variable_id_t>> mNameIndex;
     std::vector<ScopeMark> mScopeMarks;
     std::vector<variable_id_t> mVarExp;
