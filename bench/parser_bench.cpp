@@ -28,7 +28,7 @@ static void BM_ParseAndFoldScript(benchmark::State& state) {
         jex5::Parser parser(context, jex5::ParserOption::None);
         if (!parser.parse())
             state.SkipWithError("the script did not parse");
-        benchmark::DoNotOptimize(context.rootNode().get());
+        benchmark::DoNotOptimize(context.rootNode());
     }
     state.counters["lines"] = static_cast<double>(lines);
     state.counters["lines_per_second"] =

@@ -130,7 +130,7 @@ TEST(AsmContext, SectionsFromTheTreeAreNamedAfterTheirDeclarations) {
                                 "function g() { }\n"));
     auto& script = f.script();
     ASSERT_EQ(script.statements().size(), 2u);
-    const auto* nsStmt = dynamic_cast<const ast::NamespaceDeclStmt*>(script.statements()[0].get());
+    const auto* nsStmt = dynamic_cast<const ast::NamespaceDeclStmt*>(script.statements()[0]);
     ASSERT_NE(nsStmt, nullptr);
     const ast::NamespaceDecl& ns = *nsStmt->decl;
     const ast::ClassDecl& cls = *ns.classes[0];

@@ -321,21 +321,21 @@ TEST(AstFoldStack, DirectChainsAndReflectRightHandSides) {
     {
         FoldStack::Scope section(fs, main.get());
         EXPECT_TRUE(section.isDirectNode());
-        FoldStack::Scope d(fs, direct.get());
+        FoldStack::Scope d(fs, direct);
         EXPECT_TRUE(d.isDirectNode());
         {
-            FoldStack::Scope p(fs, plain.get());
+            FoldStack::Scope p(fs, plain);
             EXPECT_FALSE(p.isDirectNode());
-            FoldStack::Scope underPlain(fs, direct.get());
+            FoldStack::Scope underPlain(fs, direct);
             EXPECT_FALSE(underPlain.isDirectNode()); // the chain is broken above it
             EXPECT_FALSE(underPlain.isReflectRhsExpr());
         }
         {
-            FoldStack::ReflectRhsScope rhs(fs, plain.get());
+            FoldStack::ReflectRhsScope rhs(fs, plain);
             EXPECT_FALSE(rhs.isReflectRhsExpr()); // the entry below the top decides
-            FoldStack::Scope value(fs, direct.get());
+            FoldStack::Scope value(fs, direct);
             EXPECT_TRUE(value.isReflectRhsExpr());
-            FoldStack::Scope deeper(fs, direct.get());
+            FoldStack::Scope deeper(fs, direct);
             EXPECT_TRUE(deeper.isReflectRhsExpr());
         }
         EXPECT_EQ(fs.size(), 2u);
@@ -357,25 +357,25 @@ TEST(AstFoldStack, TheCompilersOwnKindsAreToldApartByTheirTag) {
     auto null = ctx.make<NullStmt>(R(0, 1));
     auto plain = ctx.make<ActionStmt>(R(0, 1), QString(), nullptr);
 
-    Stmt* asStmt = block.get();
-    EXPECT_EQ(node_cast<BlockStmt>(asStmt), block.get());
+    Stmt* asStmt = block;
+    EXPECT_EQ(node_cast<BlockStmt>(asStmt), block);
     EXPECT_EQ(node_cast<ObjectDeclStmt>(asStmt), nullptr);
     EXPECT_EQ(node_cast<BlockStmt>(static_cast<Stmt*>(nullptr)), nullptr);
-    const Stmt* constStmt = objects.get();
-    EXPECT_EQ(node_cast<ObjectDeclStmt>(constStmt), objects.get());
+    const Stmt* constStmt = objects;
+    EXPECT_EQ(node_cast<ObjectDeclStmt>(constStmt), objects);
     EXPECT_EQ(plain->kind(), NodeKind::Other);
-    EXPECT_EQ(node_cast<BlockStmt>(static_cast<Stmt*>(plain.get())), nullptr);
+    EXPECT_EQ(node_cast<BlockStmt>(static_cast<Stmt*>(plain)), nullptr);
     EXPECT_EQ(&node_as<CodeSection>(static_cast<const ASTNode&>(main)), &main);
 
     FoldStack& fs = main.foldStack();
     FoldStack::Scope section(fs, &main);
-    FoldStack::Scope b(fs, block.get());
+    FoldStack::Scope b(fs, block);
     EXPECT_TRUE(b.isDirectNode());
-    FoldStack::Scope o(fs, objects.get());
+    FoldStack::Scope o(fs, objects);
     EXPECT_TRUE(o.isDirectNode());
-    FoldStack::Scope n(fs, null.get());
+    FoldStack::Scope n(fs, null);
     EXPECT_FALSE(n.isDirectNode());
-    FoldStack::Scope underNull(fs, block.get());
+    FoldStack::Scope underNull(fs, block);
     EXPECT_FALSE(underNull.isDirectNode());
 }
 
@@ -392,27 +392,27 @@ TEST(AstFoldStack, SuperCallsAndStatementsInObjectBodies) {
 
     FoldStack& fs = section.foldStack();
     {
-        FoldStack::Scope alone(fs, super.get());
+        FoldStack::Scope alone(fs, super);
         EXPECT_FALSE(alone.isSuperCall());
     }
     {
-        FoldStack::Scope c(fs, call.get());
-        FoldStack::Scope s(fs, super.get());
+        FoldStack::Scope c(fs, call);
+        FoldStack::Scope s(fs, super);
         EXPECT_TRUE(s.isSuperCall());
-        FoldStack::Scope other(fs, stmt.get());
+        FoldStack::Scope other(fs, stmt);
         EXPECT_FALSE(other.isSuperCall());
     }
     {
-        FoldStack::Scope o(fs, objects.get());
-        FoldStack::Scope b(fs, block.get());
-        FoldStack::Scope s(fs, stmt.get());
+        FoldStack::Scope o(fs, objects);
+        FoldStack::Scope b(fs, block);
+        FoldStack::Scope s(fs, stmt);
         EXPECT_TRUE(s.isObjectDeclDirectUnder());
-        FoldStack::Scope deeper(fs, stmt.get());
+        FoldStack::Scope deeper(fs, stmt);
         EXPECT_FALSE(deeper.isObjectDeclDirectUnder());
     }
     {
-        FoldStack::Scope b(fs, block.get());
-        FoldStack::Scope s(fs, stmt.get());
+        FoldStack::Scope b(fs, block);
+        FoldStack::Scope s(fs, stmt);
         EXPECT_FALSE(s.isObjectDeclDirectUnder());
     }
 }

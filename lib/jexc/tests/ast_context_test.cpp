@@ -14,6 +14,7 @@
 
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <QUrl>
 
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 // Counts the allocations of the whole test program, to show that nodes come from the arena.
@@ -68,22 +70,47 @@ struct Compilation {
     Context context;
 };
 
+// Writes its name to a list when it is destroyed.
+class DeathNote {
+public:
+    DeathNote(QString name, QStringList* deaths) : mName(std::move(name)), mDeaths(deaths) {}
+    ~DeathNote() {
+        if (mDeaths)
+            mDeaths->append(mName);
+    }
+    const QString& name() const { return mName; }
+
+private:
+    QString mName;
+    QStringList* mDeaths;
+};
+
 // A node that dumps its name; nothing to fold.
 class NamedNode final : public Stmt {
 public:
-    NamedNode(Context& context, const SourceRange& range, QString name, bool* destroyed = nullptr)
-        : Stmt(context, range), mName(std::move(name)), mDestroyed(destroyed) {}
-    ~NamedNode() override {
-        if (mDestroyed)
-            *mDestroyed = true;
-    }
-    void dump(QTextStream& s, int level) const override { indent(s, level) << mName << ends; }
+    NamedNode(Context& context, const SourceRange& range, QString name, QStringList* deaths = nullptr)
+        : Stmt(context, range), mNote(std::move(name), deaths) {}
+    void dump(QTextStream& s, int level) const override { indent(s, level) << mNote.name() << ends; }
     void fold(CodeSection&) override {}
     void assemble(jex::compiler::jex5::assemble::Assembler&) const override {}
 
 private:
-    QString mName;
-    bool* mDestroyed;
+    DeathNote mNote;
+};
+
+// A node whose constructor fails after its members were made.
+class FailingNode final : public Stmt {
+public:
+    FailingNode(Context& context, const SourceRange& range, QStringList* deaths)
+        : Stmt(context, range), mNote(QStringLiteral("failed"), deaths) {
+        throw std::runtime_error("no node");
+    }
+    void dump(QTextStream&, int) const override {}
+    void fold(CodeSection&) override {}
+    void assemble(jex::compiler::jex5::assemble::Assembler&) const override {}
+
+private:
+    DeathNote mNote;
 };
 
 // The whole token list with comments and line breaks, which the lexer leaves out.
@@ -146,26 +173,29 @@ TEST(AstContext, NodesStoreTrimmedRanges) {
 
 // --- node factory --------------------------------------------------------------------------
 
-TEST(AstContext, NodesLiveInTheArenaAndDieWithTheirLastOwner) {
-    Compilation comp(QStringLiteral("x"));
-    bool destroyed = false;
-    auto node = comp.context.make<NamedNode>(R(0, 1), QStringLiteral("n"), &destroyed);
-    std::shared_ptr<Stmt> other = node;
-    EXPECT_EQ(node.use_count(), 2);
-    node.reset();
-    EXPECT_FALSE(destroyed);
-    other.reset();
-    EXPECT_TRUE(destroyed);
+TEST(AstContext, NodesLiveInTheArenaAndDieWithTheirContextNewestFirst) {
+    QStringList deaths;
+    {
+        Compilation comp(QStringLiteral("x"));
+        comp.context.make<NamedNode>(R(0, 1), QStringLiteral("first"), &deaths);
+        EXPECT_THROW(comp.context.make<FailingNode>(R(0, 1), &deaths), std::runtime_error);
+        // The failed node's members went with the exception; the context does not know it.
+        EXPECT_EQ(deaths, QStringList{QStringLiteral("failed")});
+        comp.context.make<NamedNode>(R(0, 1), QStringLiteral("second"), &deaths);
+        EXPECT_EQ(deaths.size(), 1) << "nodes live as long as their context";
+    }
+    EXPECT_EQ(deaths, (QStringList{QStringLiteral("failed"), QStringLiteral("second"), QStringLiteral("first")}));
+}
 
+TEST(AstContext, MakingANodeIsABumpInTheArena) {
+    Compilation comp(QStringLiteral("x"));
     // Past the arena's first blocks, making a node is a bump in the arena: no allocation
     // per node (the names are shared empty texts, and the arena grows geometrically).
-    std::vector<std::shared_ptr<NamedNode>> keep;
-    keep.reserve(2000);
     for (int i = 0; i < 100; ++i)
-        keep.push_back(comp.context.make<NamedNode>(R(0, 1), QString()));
+        comp.context.make<NamedNode>(R(0, 1), QString());
     const long before = gAllocations.load();
     for (int i = 0; i < 1000; ++i)
-        keep.push_back(comp.context.make<NamedNode>(R(0, 1), QString()));
+        comp.context.make<NamedNode>(R(0, 1), QString());
     EXPECT_LT(gAllocations.load() - before, 10);
 }
 

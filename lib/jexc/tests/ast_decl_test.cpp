@@ -26,13 +26,13 @@ using Op = BinaryOperatorType;
 
 class DeclTest : public TreeTest {
 protected:
-    std::shared_ptr<MethodDecl> method(const SourceRange& range, const char16_t* methodName,
-                                       const std::shared_ptr<BlockStmt>& body, const params_t& params = {}) {
+    MethodDecl* method(const SourceRange& range, const char16_t* methodName,
+                                       BlockStmt* body, const params_t& params = {}) {
         return make<MethodDecl>(range, annotation_ids_t(), symbol(methodName), Bytecode::NodeType::Single, Modifiers(),
                                 TypeInfo(), params, body);
     }
-    std::shared_ptr<ClassDecl> klass(const SourceRange& range, const char16_t* className,
-                                     std::vector<std::shared_ptr<MethodDecl>> methods,
+    ClassDecl* klass(const SourceRange& range, const char16_t* className,
+                                     std::vector<MethodDecl*> methods,
                                      Bytecode::ClassType type = Bytecode::ClassType::Normal,
                                      qname_id_t superName = {}, symbol_t superSubtype = {},
                                      std::vector<qname_id_t> mixins = {}, annotation_ids_t annotations = {}) {
@@ -41,21 +41,20 @@ protected:
         return make<ClassDecl>(range, std::move(annotations), type, symbol(className), std::move(superName),
                                std::move(superSubtype), std::move(mixins), std::move(parts));
     }
-    std::shared_ptr<NamespaceDecl> ns(const SourceRange& range, qname_id_t nsName, NamespaceDecl::DeclParts parts,
+    NamespaceDecl* ns(const SourceRange& range, qname_id_t nsName, NamespaceDecl::DeclParts parts,
                                       bool package = false, annotation_ids_t annotations = {}) {
         return make<NamespaceDecl>(range, std::move(annotations), std::move(nsName), package, std::move(parts));
     }
-    std::shared_ptr<NamespaceDecl> ns(const SourceRange& range, qname_id_t nsName,
-                                      std::vector<std::shared_ptr<ClassDecl>> classes) {
+    NamespaceDecl* ns(const SourceRange& range, qname_id_t nsName, std::vector<ClassDecl*> classes) {
         NamespaceDecl::DeclParts parts;
         parts.classes = std::move(classes);
         return ns(range, std::move(nsName), std::move(parts));
     }
-    std::shared_ptr<NamespaceDeclStmt> nsStmt(std::shared_ptr<NamespaceDecl> decl) {
+    NamespaceDeclStmt* nsStmt(NamespaceDecl* decl) {
         return make<NamespaceDeclStmt>(std::move(decl));
     }
-    std::shared_ptr<FunctionDecl> function(const SourceRange& range, const char16_t* functionName,
-                                           const std::shared_ptr<BlockStmt>& body, const params_t& params = {},
+    FunctionDecl* function(const SourceRange& range, const char16_t* functionName,
+                                           BlockStmt* body, const params_t& params = {},
                                            std::vector<FunctionDecl::Capture> captures = {}) {
         return make<FunctionDecl>(range, annotation_ids_t(), symbol(functionName), false, TypeInfo(),
                                   std::move(captures), params, body);
@@ -71,9 +70,9 @@ protected:
 
     // The implicit super constructor call at the front of a constructor's body.
     static const SuperReference* implicitSuper(const MethodDecl& method) {
-        const auto* stmt = dynamic_cast<const ExprStmt*>(method.section->body().front().get());
-        const auto* callExpr = stmt ? dynamic_cast<const CallFunction*>(stmt->expr.get()) : nullptr;
-        return callExpr && callExpr->args.empty() ? dynamic_cast<const SuperReference*>(callExpr->target.get())
+        const auto* stmt = dynamic_cast<const ExprStmt*>(method.section->body().front());
+        const auto* callExpr = stmt ? dynamic_cast<const CallFunction*>(stmt->expr) : nullptr;
+        return callExpr && callExpr->args.empty() ? dynamic_cast<const SuperReference*>(callExpr->target)
                                                   : nullptr;
     }
 };
@@ -199,7 +198,7 @@ TEST_F(DeclTest, NamespacesAndPackagesCompleteTheirFullNames) {
 
     // A package brings itself into use: a using statement with an empty name, at its begin.
     ASSERT_EQ(package->section->body().size(), 1u);
-    const auto* implicitUsing = dynamic_cast<const UsingNamespaceStmt*>(package->section->body().back().get());
+    const auto* implicitUsing = dynamic_cast<const UsingNamespaceStmt*>(package->section->body().back());
     ASSERT_NE(implicitUsing, nullptr);
     EXPECT_TRUE(implicitUsing->name.empty());
     EXPECT_EQ(implicitUsing->range(), SourceRange(package->position(), package->position()));
@@ -346,7 +345,7 @@ TEST_F(DeclTest, PropertyAccessorsCaptureThePropertyVariables) {
     parts.stmts = {make<PropertyInitStmt>(p), make<PropertyInitStmt>(r)};
     auto c = make<ClassDecl>(span(at(1, u"class"), at(4, u"}")), annotation_ids_t(), Bytecode::ClassType::Normal,
                              symbol(u"C"), qname_id_t(), symbol_t(), std::vector<qname_id_t>(), std::move(parts));
-    EXPECT_EQ(p->ownerClass, c.get());
+    EXPECT_EQ(p->ownerClass, c);
     // The static property's own variables start in a section of their own, the instance
     // property's in the body.
     ASSERT_EQ(c->section->body().size(), 1u);
@@ -354,7 +353,7 @@ TEST_F(DeclTest, PropertyAccessorsCaptureThePropertyVariables) {
     ASSERT_EQ(c->staticInits.size(), 1u);
     EXPECT_EQ(c->staticInits[0].property, 0u);
     EXPECT_EQ(c->staticInits[0].section->sectionType(), Bytecode::SectionType::PropertyInit);
-    EXPECT_EQ(&c->staticInits[0].section->owner(), p.get());
+    EXPECT_EQ(&c->staticInits[0].section->owner(), p);
     ASSERT_EQ(c->staticInits[0].section->body().size(), 1u);
     EXPECT_EQ(dump(*c->staticInits[0].section->body()[0]), lines({"property init : .p"}));
     unit({nsStmt(ns(span(at(1, u"namespace"), at(4, u"}", 1)), qname({symbol(u"n")}), {c}))})->fold();
@@ -426,7 +425,7 @@ TEST_F(DeclTest, InitialValueReadsTheOlderVariableOfTheSameName) {
     auto f = function(span(at(1, u"function"), at(1, u"}")), u"f", block(at(1, u"{"), at(1, u"}"), {varStmt(local)}),
                       {param(1, u"x")});
     unit({make<FunctionDeclStmt>(f)})->fold();
-    const auto* sum = dynamic_cast<const BinaryOperator*>(local->initValue.get());
+    const auto* sum = dynamic_cast<const BinaryOperator*>(local->initValue);
     ASSERT_NE(sum, nullptr);
     EXPECT_EQ(sum->lhs->resultInfo.varId, variable_id_t(0));
     EXPECT_EQ(local->varId, variable_id_t(1));
@@ -510,7 +509,7 @@ TEST_F(DeclTest, NamespaceConstants) {
         NamespaceDecl::DeclParts parts;
         parts.constants = {dollar, plain};
         auto decl = ns(at(1, u"namespace n { const $k = 1; const k = 2; }"), qname({symbol(u"n")}), std::move(parts));
-        EXPECT_EQ(dollar->ownerNamespace, decl.get());
+        EXPECT_EQ(dollar->ownerNamespace, decl);
         unit({nsStmt(decl)})->fold();
         EXPECT_EQ(records(u"dollar_const").size(), meta ? 1u : 0u);
         EXPECT_EQ(records(u"namespace_const").size(), meta ? 1u : 0u);

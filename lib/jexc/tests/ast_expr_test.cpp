@@ -61,12 +61,7 @@ public:
         mSection = mContext->make<CodeSection>(mHolder->range(), Bytecode::SectionType::Main, *mOwner, stmt_list_t{});
     }
 
-    void TearDown() override {
-        // Nodes live in the context's arena: release them before it.
-        mSection.reset();
-        mOwner.reset();
-        mContext.reset();
-    }
+    void TearDown() override { mContext.reset(); }
 
     // The range of the nth occurrence of the text on the 1-based line.
     SourceRange at(int line, const char16_t* text, int nth = 0) const {
@@ -87,21 +82,21 @@ public:
     }
 
     template <class T, class... Args>
-    std::shared_ptr<T> make(Args&&... args) {
+    T* make(Args&&... args) {
         return mContext->make<T>(std::forward<Args>(args)...);
     }
-    std::shared_ptr<NamedReference> name(int line, const char16_t* text, int nth = 0) {
+    NamedReference* name(int line, const char16_t* text, int nth = 0) {
         return make<NamedReference>(at(line, text, nth), symbol_t(string_t(text)));
     }
-    std::shared_ptr<BinaryOperator> binary(Op type, ExprPtr lhs, ExprPtr rhs) {
+    BinaryOperator* binary(Op type, ExprPtr lhs, ExprPtr rhs) {
         const SourceRange range(lhs->range().begin(), rhs->range().end());
         return make<BinaryOperator>(range, type, SourceRange(), std::move(lhs), std::move(rhs));
     }
-    std::shared_ptr<Immediate> integer(int line, const char16_t* text, long long value, int nth = 0) {
+    Immediate* integer(int line, const char16_t* text, long long value, int nth = 0) {
         return make<Immediate>(at(line, text, nth), Primitive::Integer(value));
     }
 
-    std::shared_ptr<BlockStmt> block(const SourceRange& range, stmt_list_t stmts = {}) {
+    BlockStmt* block(const SourceRange& range, stmt_list_t stmts = {}) {
         return make<BlockStmt>(range, range.begin(), range.end() - 1, std::move(stmts));
     }
 
@@ -137,8 +132,8 @@ public:
     std::unique_ptr<SourceHolder> mHolder;
     std::unique_ptr<Lexer> mLexer;
     std::unique_ptr<Context> mContext;
-    std::shared_ptr<PlainOwner> mOwner;
-    std::shared_ptr<CodeSection> mSection;
+    PlainOwner* mOwner = nullptr;
+    CodeSection* mSection = nullptr;
 };
 
 void expectResult(const Expr& expr, ValueKind kind, variable_id_t varId = variable_id_t()) {
@@ -563,28 +558,20 @@ public:
         klass->fullName = qname_id_t({symbolOf(u"C")}, false);
     }
 
-    void TearDown() override {
-        property.reset();
-        constructor.reset();
-        method.reset();
-        klass.reset();
-        ExprTest::TearDown();
-    }
-
-    std::shared_ptr<SuperReference> super(const char16_t* member = u"") {
+    SuperReference* super(const char16_t* member = u"") {
         return make<SuperReference>(at(1, u"super"), symbolOf(member));
     }
     // super(), with the reference as the call's target.
-    std::shared_ptr<SuperReference> foldCalled(CodeSection& section) {
+    SuperReference* foldCalled(CodeSection& section) {
         auto ref = super();
         make<CallFunction>(at(1, u"super"), ExprPtr(ref), ArgumentList{})->fold(section);
         return ref;
     }
 
-    std::shared_ptr<PropertyDecl> property;
-    std::shared_ptr<MethodDecl> constructor;
-    std::shared_ptr<MethodDecl> method;
-    std::shared_ptr<ClassDecl> klass;
+    PropertyDecl* property = nullptr;
+    MethodDecl* constructor = nullptr;
+    MethodDecl* method = nullptr;
+    ClassDecl* klass = nullptr;
 };
 
 TEST_F(SuperTest, ABareSuperInAConstructorNamesTheSuperConstructor) {
@@ -837,7 +824,7 @@ TEST_F(ExprTest, BrokenInvariantsEndTheProcess) {
     EXPECT_DEATH(
         {
             jex::test::routeFatalLogToStderr();
-            make<ConditionalVariableExpr>(at(1, u"a"), std::shared_ptr<VariableDecl>());
+            make<ConditionalVariableExpr>(at(1, u"a"), static_cast<VariableDecl*>(nullptr));
         },
         "assert\\(this->decl != nullptr\\) failed\\.");
     EXPECT_DEATH(

@@ -281,7 +281,7 @@ TEST_F(StmtTest, DumpTextsOfTheSimpleStatements) {
          lines({"using function f.g"})},
         {make<UsingConstantStmt>(at(2, u"using const k.*;"), qname({symbol(u"k")}), symbol(u"*")),
          lines({"using const k.*"})},
-        {make<For3ExprStmt>(at(3, u"for (; i; ) ;"), std::shared_ptr<ConditionalVariableExpr>(), name(3, u"i"),
+        {make<For3ExprStmt>(at(3, u"for (; i; ) ;"), static_cast<ConditionalVariableExpr*>(nullptr), name(3, u"i"),
                             nullptr, make<NullStmt>(at(3, u";", 2))),
          lines({"for", "~cont", "~~@i", "~body", "~~;"})},
         {make<ReturnStmt>(at(3, u"return 1;"), integer(3, u"1", 1)), lines({"return", "~(integer)'1'"})},
@@ -483,7 +483,7 @@ TEST_F(StmtTest, VariableRecordsCarryNameAndType) {
     TypeInfo type(qname({symbol(u"int")}), true);
     auto a = var(1, u"a", integer(1, u"1", 1), type, 1);
     auto b = var(1, u"b");
-    unit({make<VariableDeclStmt>(at(1, u"var a : int[] = 1, b;"), std::vector<std::shared_ptr<VariableDecl>>{a, b})})
+    unit({make<VariableDeclStmt>(at(1, u"var a : int[] = 1, b;"), std::vector<VariableDecl*>{a, b})})
         ->fold();
     const auto vars = records(u"var");
     ASSERT_EQ(vars.size(), 2u);

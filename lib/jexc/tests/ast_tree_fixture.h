@@ -77,7 +77,7 @@ protected:
     }
 
     template <class T, class... Args>
-    std::shared_ptr<T> make(Args&&... args) {
+    T* make(Args&&... args) {
         return mContext->make<T>(std::forward<Args>(args)...);
     }
 
@@ -86,29 +86,28 @@ protected:
         return qname_id_t(std::move(parts), ambiguous);
     }
 
-    std::shared_ptr<NamedReference> name(int line, const char16_t* text, int nth = 0) {
+    NamedReference* name(int line, const char16_t* text, int nth = 0) {
         return make<NamedReference>(at(line, text, nth), symbol(text));
     }
-    std::shared_ptr<Immediate> integer(int line, const char16_t* text, long long value, int nth = 0) {
+    Immediate* integer(int line, const char16_t* text, long long value, int nth = 0) {
         return make<Immediate>(at(line, text, nth), Primitive::Integer(value));
     }
-    std::shared_ptr<BinaryOperator> binary(BinaryOperatorType type, ExprPtr lhs, ExprPtr rhs) {
+    BinaryOperator* binary(BinaryOperatorType type, ExprPtr lhs, ExprPtr rhs) {
         const SourceRange range(lhs->range().begin(), rhs->range().end());
         return make<BinaryOperator>(range, type, SourceRange(), std::move(lhs), std::move(rhs));
     }
-    std::shared_ptr<ExprStmt> exprStmt(ExprPtr expr) {
+    ExprStmt* exprStmt(ExprPtr expr) {
         const SourceRange range = expr->range();
         return make<ExprStmt>(range, std::move(expr));
     }
-    std::shared_ptr<CallFunction> call(ExprPtr target, ArgumentList args = {}) {
+    CallFunction* call(ExprPtr target, ArgumentList args = {}) {
         const SourceRange range = target->range();
         return make<CallFunction>(range, std::move(target), std::move(args));
     }
 
     // The variable declared as `text` on the line; its range runs to the end of the
     // initial value when there is one.
-    std::shared_ptr<VariableDecl> var(int line, const char16_t* text, ExprPtr init = nullptr, TypeInfo type = {},
-                                      int nth = 0) {
+    VariableDecl* var(int line, const char16_t* text, ExprPtr init = nullptr, TypeInfo type = {}, int nth = 0) {
         const SourceRange where = at(line, text, nth);
         VariablePart part;
         part.range = init ? span(where, init->range()) : where;
@@ -117,25 +116,25 @@ protected:
         part.initValue = std::move(init);
         return make<VariableDecl>(std::move(part));
     }
-    std::shared_ptr<VariableDeclStmt> varStmt(std::shared_ptr<VariableDecl> decl) {
+    VariableDeclStmt* varStmt(VariableDecl* decl) {
         const SourceRange range = decl->range();
-        return make<VariableDeclStmt>(range, std::vector<std::shared_ptr<VariableDecl>>{std::move(decl)});
+        return make<VariableDeclStmt>(range, std::vector<VariableDecl*>{std::move(decl)});
     }
     // A block from the given opening brace to the given closing one.
-    std::shared_ptr<BlockStmt> block(const SourceRange& open, const SourceRange& close, stmt_list_t stmts = {}) {
+    BlockStmt* block(const SourceRange& open, const SourceRange& close, stmt_list_t stmts = {}) {
         return make<BlockStmt>(span(open, close), open.begin(), close.begin(), std::move(stmts));
     }
-    std::shared_ptr<ConditionalVariableExpr> cond(ExprPtr expr) {
+    ConditionalVariableExpr* cond(ExprPtr expr) {
         const SourceRange range = expr->range();
         return make<ConditionalVariableExpr>(range, std::move(expr));
     }
-    std::shared_ptr<ConditionalVariableExpr> cond(std::shared_ptr<VariableDecl> decl) {
+    ConditionalVariableExpr* cond(VariableDecl* decl) {
         const SourceRange range = decl->range();
         return make<ConditionalVariableExpr>(range, std::move(decl));
     }
 
     // The unit over the statements, set as the context's root.
-    std::shared_ptr<TranslationUnit> unit(stmt_list_t stmts) {
+    TranslationUnit* unit(stmt_list_t stmts) {
         auto root = make<TranslationUnit>(std::move(stmts));
         mContext->setRootNode(root);
         return root;

@@ -25,7 +25,7 @@ QString grammarReport() {
     return QString::fromUtf8(file.readAll());
 }
 
-TEST(ScriptGrammar, AutomatonHas612StatesAnd352Productions) {
+TEST(ScriptGrammar, AutomatonHas613StatesAnd352Productions) {
     const QString report = grammarReport();
     ASSERT_FALSE(report.isEmpty()) << JEX5_GRAMMAR_REPORT;
 
@@ -38,7 +38,7 @@ TEST(ScriptGrammar, AutomatonHas612StatesAnd352Productions) {
         lastState = n;
         ++states;
     }
-    EXPECT_EQ(states, 612);
+    EXPECT_EQ(states, 613);
 
     // The grammar section lists the rules numbered from 0 ($accept) on.
     const int grammarBegin = report.indexOf(QStringLiteral("\nGrammar\n"));

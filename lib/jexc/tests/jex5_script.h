@@ -115,13 +115,13 @@ inline std::string compact(const ast::Expr* e) {
         return "<none>";
     if (auto b = dynamic_cast<const ast::BinaryOperator*>(e)) {
         if (b->type == T::Member)
-            return "(" + compact(b->lhs.get()) + "." + compact(b->rhs.get()) + ")";
+            return "(" + compact(b->lhs) + "." + compact(b->rhs) + ")";
         if (b->type == T::Subscript)
-            return "(" + compact(b->lhs.get()) + "[" + compact(b->rhs.get()) + "])";
-        return "(" + compact(b->lhs.get()) + " " + opText(b->type) + " " + compact(b->rhs.get()) + ")";
+            return "(" + compact(b->lhs) + "[" + compact(b->rhs) + "])";
+        return "(" + compact(b->lhs) + " " + opText(b->type) + " " + compact(b->rhs) + ")";
     }
     if (auto u = dynamic_cast<const ast::UnaryOperator*>(e)) {
-        const std::string operand = compact(u->operand.get());
+        const std::string operand = compact(u->operand);
         switch (u->type) {
         case U::PostIncrement: return "(" + operand + "++)";
         case U::PostDecrement: return "(" + operand + "--)";
@@ -134,8 +134,8 @@ inline std::string compact(const ast::Expr* e) {
         }
     }
     if (auto c = dynamic_cast<const ast::ConditionalOperator*>(e))
-        return "(" + compact(c->condExpr.get()) + " ? " + compact(c->thenExpr.get()) + " : " +
-               compact(c->elseExpr.get()) + ")";
+        return "(" + compact(c->condExpr) + " ? " + compact(c->thenExpr) + " : " +
+               compact(c->elseExpr) + ")";
     if (auto n = dynamic_cast<const ast::NamedReference*>(e))
         return str(n->name.str());
     if (auto n = dynamic_cast<const ast::ClassReference*>(e))
@@ -160,17 +160,17 @@ inline std::string compact(const ast::Expr* e) {
     if (auto d = dynamic_cast<const ast::ExtResConstant*>(e))
         return str(d->symbol.str());
     if (auto c = dynamic_cast<const ast::CallFunction*>(e)) {
-        std::string out = compact(c->target.get()) + "(";
+        std::string out = compact(c->target) + "(";
         for (std::size_t i = 0; i < c->args.size(); ++i)
-            out += (i ? ", " : "") + compact(c->args[i].first.get()) + (c->args[i].second ? "..." : "");
+            out += (i ? ", " : "") + compact(c->args[i].first) + (c->args[i].second ? "..." : "");
         return out + ")";
     }
     if (auto s = dynamic_cast<const ast::ScopeExpr*>(e))
-        return compact(s->ref.get()) + "{" + std::to_string(s->body->stmts.size()) + "}";
+        return compact(s->ref) + "{" + std::to_string(s->body->stmts.size()) + "}";
     if (auto a = dynamic_cast<const ast::ArrayLiteral*>(e)) {
         std::string out = "[";
         for (std::size_t i = 0; i < a->elements.size(); ++i)
-            out += (i ? ", " : "") + compact(a->elements[i].get());
+            out += (i ? ", " : "") + compact(a->elements[i]);
         return out + "]";
     }
     if (auto m = dynamic_cast<const ast::MapLiteral*>(e)) {
@@ -179,7 +179,7 @@ inline std::string compact(const ast::Expr* e) {
             const jex::Primitive& key = m->entries[i].first;
             out += (i ? ", " : "") +
                    (key.type() == jex::Primitive::Type::String ? "\"" + str(key.toString()) + "\"" : str(key.toString())) +
-                   ": " + compact(m->entries[i].second.get());
+                   ": " + compact(m->entries[i].second);
         }
         return out + "}";
     }
@@ -195,11 +195,11 @@ inline std::string compact(const ast::Expr* e) {
             if (!o->argRange.empty()) {
                 out += "(";
                 for (std::size_t i = 0; i < o->args.size(); ++i)
-                    out += (i ? ", " : "") + compact(o->args[i].first.get()) + (o->args[i].second ? "..." : "");
+                    out += (i ? ", " : "") + compact(o->args[i].first) + (o->args[i].second ? "..." : "");
                 out += ")";
             }
         } else if (auto a = dynamic_cast<const ast::ArrayObjectDecl*>(&d)) {
-            out += "[" + (a->count ? compact(a->count.get()) : std::string()) + "]";
+            out += "[" + (a->count ? compact(a->count) : std::string()) + "]";
         }
         return out;
     }
@@ -225,8 +225,8 @@ inline std::string compactExpr(const QString& expression) {
     const auto& stmts = script.statements();
     if (stmts.size() != 1)
         return "<" + std::to_string(stmts.size()) + " statements>";
-    const auto* stmt = dynamic_cast<const ast::ExprStmt*>(stmts.front().get());
-    return stmt ? compact(stmt->expr.get()) : "<not an expression statement>";
+    const auto* stmt = dynamic_cast<const ast::ExprStmt*>(stmts.front());
+    return stmt ? compact(stmt->expr) : "<not an expression statement>";
 }
 
 } // namespace jex::test

@@ -46,8 +46,8 @@ QString errorText(const char* name, int line, int column, const QString& detail)
 }
 
 template <class T>
-const T* as(const std::shared_ptr<ast::Stmt>& stmt) {
-    return dynamic_cast<const T*>(stmt.get());
+const T* as(ast::Stmt* stmt) {
+    return dynamic_cast<const T*>(stmt);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -239,15 +239,15 @@ TEST(ScriptParser, FunctionParametersConstFlagAndReturnType) {
 TEST(ScriptParser, LambdaCapturesAreReferencesToTheirNamesUnlessGiven) {
     Script script(q(u"f = lambda [a, b = 1 + c](x) { return a; };"));
     ASSERT_TRUE(script.parse());
-    const auto* assign = dynamic_cast<const ast::BinaryOperator*>(as<ast::ExprStmt>(script.statements()[0])->expr.get());
+    const auto* assign = dynamic_cast<const ast::BinaryOperator*>(as<ast::ExprStmt>(script.statements()[0])->expr);
     ASSERT_TRUE(assign);
-    const auto* lambda = dynamic_cast<const ast::NewLambda*>(assign->rhs.get());
+    const auto* lambda = dynamic_cast<const ast::NewLambda*>(assign->rhs);
     ASSERT_TRUE(lambda);
     const ast::FunctionDecl& decl = *lambda->decl;
     EXPECT_EQ(decl.name.str(), jex::string_t(u"<lambda>"));
     ASSERT_EQ(decl.captureInits.size(), 2u);
-    EXPECT_EQ(compact(decl.captureInits[0].get()), "a");
-    EXPECT_EQ(compact(decl.captureInits[1].get()), "(1 + c)");
+    EXPECT_EQ(compact(decl.captureInits[0]), "a");
+    EXPECT_EQ(compact(decl.captureInits[1]), "(1 + c)");
     ASSERT_EQ(decl.section->captures().size(), 2u);
     EXPECT_EQ(std::get<0>(decl.section->captures()[1]).str(), jex::string_t(u"b"));
     EXPECT_EQ(decl.section->params().size(), 1u);
@@ -464,16 +464,16 @@ TEST(ScriptParser, ObjectDeclarationsSpanTheirClassNameAndSeparators) {
     const auto* mixed = as<ast::ObjectDeclStmt>(script.statements()[1]);
     ASSERT_TRUE(mixed);
     ASSERT_EQ(mixed->objs.size(), 3u);
-    const auto* x = dynamic_cast<const ast::ObjectDecl*>(std::get<0>(mixed->objs[0]).get());
+    const auto* x = dynamic_cast<const ast::ObjectDecl*>(std::get<0>(mixed->objs[0]));
     ASSERT_TRUE(x);
     EXPECT_EQ(x->subtype.str(), jex::string_t(u"s"));
     EXPECT_EQ(x->args.size(), 2u);
     // The argument range holds the parentheses.
     EXPECT_EQ(x->argRange, jex::compiler::common::SourceRange(jex::compiler::common::SourceLocation(27),
                                                               jex::compiler::common::SourceLocation(33)));
-    const auto* y = dynamic_cast<const ast::ArrayObjectDecl*>(std::get<0>(mixed->objs[1]).get());
+    const auto* y = dynamic_cast<const ast::ArrayObjectDecl*>(std::get<0>(mixed->objs[1]));
     ASSERT_TRUE(y);
-    EXPECT_EQ(compact(y->count.get()), "3");
+    EXPECT_EQ(compact(y->count), "3");
     EXPECT_EQ(std::get<1>(mixed->objs[1]), ast::BinaryOperatorType::StreamLeft);
     EXPECT_EQ(std::get<1>(mixed->objs[2]), ast::BinaryOperatorType::None);
     EXPECT_TRUE(std::get<3>(mixed->objs[2]));
@@ -484,7 +484,7 @@ TEST(ScriptParser, ParseStackGrowsPastItsFirstTwoHundredEntries) {
     Script script(QStringLiteral("x = ") + QString(depth, u'(') + QStringLiteral("-1") + QString(depth, u')') +
                   QStringLiteral(";"));
     ASSERT_TRUE(script.parse());
-    EXPECT_EQ(compact(as<ast::ExprStmt>(script.statements()[0])->expr.get()), "(x = (-1))");
+    EXPECT_EQ(compact(as<ast::ExprStmt>(script.statements()[0])->expr), "(x = (-1))");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -557,10 +557,10 @@ TEST(ScriptParser, VarClassAndMixinAreNamesUnlessTheirNeighboursSayOtherwise) {
     ASSERT_TRUE(script.parse());
     const ast::stmt_list_t& s = script.statements();
     ASSERT_EQ(s.size(), 7u);
-    EXPECT_EQ(compact(as<ast::ExprStmt>(s[0])->expr.get()), "(var = 1)");
-    EXPECT_EQ(compact(as<ast::ExprStmt>(s[1])->expr.get()), "((var.x) = 2)");
-    EXPECT_EQ(compact(as<ast::ExprStmt>(s[2])->expr.get()), "(class = 3)");
-    EXPECT_EQ(compact(as<ast::ExprStmt>(s[3])->expr.get()), "(mixin = 4)");
+    EXPECT_EQ(compact(as<ast::ExprStmt>(s[0])->expr), "(var = 1)");
+    EXPECT_EQ(compact(as<ast::ExprStmt>(s[1])->expr), "((var.x) = 2)");
+    EXPECT_EQ(compact(as<ast::ExprStmt>(s[2])->expr), "(class = 3)");
+    EXPECT_EQ(compact(as<ast::ExprStmt>(s[3])->expr), "(mixin = 4)");
     EXPECT_EQ(as<ast::VariableDeclStmt>(s[4])->decls.size(), 1u);
     ASSERT_EQ(as<ast::VariableDeclStmt>(s[5])->decls.size(), 2u);
     EXPECT_EQ(as<ast::VariableDeclStmt>(s[5])->decls[0]->type.str(), jex::string_t(u"int"));

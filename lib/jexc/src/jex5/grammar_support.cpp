@@ -16,9 +16,9 @@ bool endsInBlock(const ast::Expr& expr) noexcept {
         if (ast::node_cast<ast::ScopeExpr>(e))
             return true;
         if (const auto* unary = ast::node_cast<ast::UnaryOperator>(e))
-            e = unary->operand.get();
+            e = unary->operand;
         else if (const auto* binary = ast::node_cast<ast::BinaryOperator>(e))
-            e = binary->rhs.get();
+            e = binary->rhs;
         else
             return false;
     }

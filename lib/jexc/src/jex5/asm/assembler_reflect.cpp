@@ -15,7 +15,7 @@ const symbol_t& reflectTargetSymbol() {
 
 } // namespace
 
-std::uint64_t Assembler::emitCallArgs(const std::vector<std::pair<std::shared_ptr<ast::Expr>, bool>>& args) {
+std::uint64_t Assembler::emitCallArgs(const std::vector<std::pair<ast::Expr*, bool>>& args) {
     std::uint64_t run = 0;
     std::uint64_t groups = 0;
     for (const auto& [expr, expand] : args) {

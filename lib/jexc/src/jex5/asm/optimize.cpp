@@ -2,10 +2,10 @@
 
 #include "jex5/asm/optimize_passes.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace jex::compiler::jex5::assemble {
 
@@ -13,31 +13,14 @@ namespace {
 
 using namespace optimizer;
 
-using PairRule = Rewrite (*)(Instruction&, Instruction&);
-
-// The rules of one run, in the order they are offered each position: the rules over the
-// instruction and its successor, with the constant folding of the instruction alone between
-// the path rules and the operand folding.
-class RuleList {
+// One run's sweeps over a list, the rules offered at each position in a fixed order: the
+// rules over the instruction and its successor, with the constant folding of the
+// instruction alone between the path rules and the operand folding; called directly, not
+// through a table.
+template <bool Full>
+class Sweeper {
 public:
-    explicit RuleList(Context& ctx) : mCtx(ctx) {
-        const auto level = static_cast<std::int32_t>(ctx.optimizeLevel());
-        if (level > static_cast<std::int32_t>(OptimizeLevel::None)) {
-            mRules[mCount++] = &reducePop2;
-            mRules[mCount++] = &reduceResult;
-            mRules[mCount++] = &invertJumpCond;
-        }
-        if (level > static_cast<std::int32_t>(OptimizeLevel::Basic)) {
-            mRules[mCount++] = &setToAny;
-            mRules[mCount++] = &combineGetProp;
-            mConstantsAt = mCount;
-            mRules[mCount++] = nullptr; // the constant folding
-            mRules[mCount++] = &reduceParam0Stack;
-            mRules[mCount++] = &reduceParam1Stack;
-        }
-    }
-
-    bool empty() const noexcept { return mCount == 0; }
+    explicit Sweeper(Context& ctx) : mCtx(ctx) {}
 
     // Sweeps until a whole sweep changes nothing. Every rewrite removes an instruction or
     // turns one into a PUSH that no rule rewrites again, so this ends. The result depends on
@@ -49,73 +32,110 @@ public:
     }
 
 private:
-    // One pass from the front, the list compacted in place: the kept instructions before the
-    // current one are [0, cur), the current one is at `cur`, its successor at `next`.
-    bool sweep(inst_list_t& insts) {
-        const std::size_t size = insts.size();
-        if (size == 0)
-            return false;
-        bool changed = false;
-        std::size_t cur = 0, next = 1;
-        bool atEnd = false;
-        while (!atEnd) {
-            for (std::size_t i = 0; i < mCount && !atEnd; ++i) {
-                if (i == mConstantsAt && mConstantsAt != kNone) {
-                    changed |= foldConstant(mCtx, insts[cur]);
-                    continue;
-                }
-                if (next >= size)
-                    continue;
-                switch (mRules[i](insts[cur], insts[next])) {
-                case Rewrite::None:
-                    break;
-                case Rewrite::EraseFirst:
-                    // The successor becomes the current instruction.
-                    insts[cur] = std::move(insts[next++]);
-                    changed = true;
-                    break;
-                case Rewrite::EraseSecond:
-                    ++next;
-                    changed = true;
-                    break;
-                case Rewrite::EraseBoth:
-                    changed = true;
-                    if (next + 1 < size) {
-                        insts[cur] = std::move(insts[next + 1]);
-                        next += 2;
-                    } else {
-                        atEnd = true; // nothing follows: the kept list ends before `cur`
-                    }
-                    break;
-                }
+    // The kept instructions before the current one are [0, mCur), the current one is at
+    // `mCur`, its successor at `mNext`.
+    template <class Rule>
+    void offer(inst_list_t& insts, Rule rule) {
+        if (mAtEnd || mNext >= mSize)
+            return;
+        switch (rule(insts[mCur], insts[mNext])) {
+        case Rewrite::None:
+            break;
+        case Rewrite::EraseFirst:
+            // The successor becomes the current instruction.
+            insts[mCur] = std::move(insts[mNext++]);
+            mTouched = true;
+            break;
+        case Rewrite::EraseSecond:
+            ++mNext;
+            mTouched = true;
+            break;
+        case Rewrite::EraseBoth:
+            mTouched = true;
+            if (mNext + 1 < mSize) {
+                insts[mCur] = std::move(insts[mNext + 1]);
+                mNext += 2;
+            } else {
+                mAtEnd = true; // nothing follows: the kept list ends before the current one
             }
-            if (atEnd)
-                break;
-            ++cur;
-            if (next >= size)
-                break;
-            if (cur != next)
-                insts[cur] = std::move(insts[next]);
-            ++next;
+            break;
         }
-        insts.erase(insts.begin() + static_cast<std::ptrdiff_t>(cur), insts.end());
-        return changed;
     }
 
-    static constexpr std::size_t kNone = ~std::size_t(0);
+    // One pass from the front, the list compacted in place. A position whose instruction and
+    // successor are the very pair the last sweep offered every rule in vain is passed over:
+    // the rules read nothing but the two instructions, so they would fail again.
+    bool sweep(inst_list_t& insts) {
+        mSize = insts.size();
+        if (mSize == 0)
+            return false;
+        if (mChecked.size() != mSize)
+            mChecked.assign(mSize, 0); // the first sweep: nothing was checked
+        mChanged = false;
+        mCur = 0;
+        mNext = 1;
+        mAtEnd = false;
+        for (;;) {
+            // At a position's start the current instruction stood right before its successor
+            // when the sweep began.
+            const bool known = mChecked[mNext - 1];
+            mTouched = false;
+            if (!known) {
+                offer(insts, &reducePop2);
+                offer(insts, &reduceResult);
+                offer(insts, &invertJumpCond);
+                if constexpr (Full) {
+                    offer(insts, &setToAny);
+                    offer(insts, &combineGetProp);
+                    if (!mAtEnd && foldConstant(mCtx, insts[mCur]))
+                        mTouched = true;
+                    offer(insts, &reduceParam0Stack);
+                    offer(insts, &reduceParam1Stack);
+                }
+            }
+            // The kept list's checks, written over the old ones at or before the current
+            // instruction's old place: a change here also gives the kept instruction before
+            // it a new successor.
+            mChecked[mCur] = !mTouched;
+            if (mTouched) {
+                mChanged = true;
+                if (mCur > 0)
+                    mChecked[mCur - 1] = 0;
+            }
+            if (mAtEnd)
+                break;
+            ++mCur;
+            if (mNext >= mSize)
+                break;
+            if (mCur != mNext)
+                insts[mCur] = std::move(insts[mNext]);
+            ++mNext;
+        }
+        insts.erase(insts.begin() + static_cast<std::ptrdiff_t>(mCur), insts.end());
+        mChecked.resize(mCur);
+        return mChanged;
+    }
 
     Context& mCtx;
-    std::array<PairRule, 8> mRules{};
-    std::size_t mCount = 0;
-    std::size_t mConstantsAt = kNone;
+    std::size_t mSize = 0;
+    std::size_t mCur = 0;
+    std::size_t mNext = 0;
+    bool mAtEnd = false;
+    bool mTouched = false; // the current position changed
+    bool mChanged = false;
+    // Per instruction of the list the last sweep left: every rule was offered it and its
+    // successor, and the constant folding it, and none applied.
+    std::vector<unsigned char> mChecked;
 };
 
 } // namespace
 
 void optimize(Context& ctx, inst_list_t& insts) {
-    RuleList rules(ctx);
-    if (!rules.empty())
-        rules.run(insts);
+    const auto level = static_cast<std::int32_t>(ctx.optimizeLevel());
+    if (level > static_cast<std::int32_t>(OptimizeLevel::Basic))
+        Sweeper<true>(ctx).run(insts);
+    else if (level > static_cast<std::int32_t>(OptimizeLevel::None))
+        Sweeper<false>(ctx).run(insts);
 }
 
 void optimize(Context& ctx) {

@@ -66,12 +66,12 @@ void CodeSection::fold() {
                 .set(sym(u"type"), std::get<2>(p));
         }
     }
-    for (const std::shared_ptr<Stmt>& stmt : mBody)
+    for (Stmt* stmt : mBody)
         stmt->fold(*this);
     mFolded = true;
 }
 
-void CodeSection::push_front_and_fold(std::shared_ptr<Stmt> stmt) {
+void CodeSection::push_front_and_fold(Stmt* stmt) {
     const bool folded = mFolded;
     JEX_ASSERT(folded);
     mBody.insert(mBody.begin(), stmt);
@@ -107,7 +107,7 @@ void CodeSection::dump(QTextStream& s, int level, const string_t& title) const {
         }
     }
     indent(s, level + 1) << "body" << ends;
-    for (const std::shared_ptr<Stmt>& stmt : mBody)
+    for (Stmt* stmt : mBody)
         stmt->dump(s, level + 2);
 }
 

@@ -11,7 +11,14 @@ namespace jex::compiler::jex5::ast {
 Context::Context(Lexer& lexer, bool generateMetaInfo, bool compatMode)
     : mLexer(lexer), mSource(lexer.sourceHolder()), mGenerateMetaInfo(generateMetaInfo), mCompatMode(compatMode) {}
 
-Context::~Context() = default;
+Context::~Context() {
+    // Newest first, the reverse of their making; no node destructor reaches another node.
+    for (ASTNode* node = mLastMade; node;) {
+        ASTNode* before = node->mMadeBefore;
+        node->~ASTNode();
+        node = before;
+    }
+}
 
 namespace_t Context::to_ns(const qname_id_t& name) const {
     return namespace_t::fromSymbols(std::vector<symbol_t>(name.syms()));

@@ -21,7 +21,7 @@ using SectionType = Bytecode::SectionType;
 namespace {
 
 // A constant's section computes its value and returns it.
-std::shared_ptr<CodeSection> makeConstantSection(Decl& owner, ExprPtr value) {
+CodeSection* makeConstantSection(Decl& owner, ExprPtr value) {
     Context& context = owner.context();
     stmt_list_t body{context.make<ReturnStmt>(owner.range(), std::move(value))};
     return context.make<CodeSection>(owner.range(), SectionType::Constant, owner, std::move(body));
@@ -30,9 +30,7 @@ std::shared_ptr<CodeSection> makeConstantSection(Decl& owner, ExprPtr value) {
 } // namespace
 
 TranslationUnit::TranslationUnit(Context& context, stmt_list_t stmts) : Decl(context, context.src().range()) {
-    // The main section lives outside the arena, with its own shared count.
-    section = std::make_shared<CodeSection>(context, context.src().range(), SectionType::Main, *this,
-                                            std::move(stmts));
+    section = context.make<CodeSection>(context.src().range(), SectionType::Main, *this, std::move(stmts));
 }
 
 NamespaceDecl::NamespaceDecl(Context& context, const SourceRange& range, annotation_ids_t annotations,
@@ -41,10 +39,8 @@ NamespaceDecl::NamespaceDecl(Context& context, const SourceRange& range, annotat
       namespaces(std::move(parts.namespaces)), constants(std::move(parts.constants)),
       classes(std::move(parts.classes)) {
     if (isPackage) {
-        // A package brings its own names into use for the code after it; the statement is
-        // made here, outside the arena.
-        parts.stmts.push_back(
-            std::make_shared<UsingNamespaceStmt>(context, SourceRange(position(), position()), qname_id_t()));
+        // A package brings its own names into use for the code after it.
+        parts.stmts.push_back(context.make<UsingNamespaceStmt>(SourceRange(position(), position()), qname_id_t()));
     }
     for (const auto& constant : constants)
         constant->ownerNamespace = this;
@@ -73,7 +69,7 @@ ClassDecl::ClassDecl(Context& context, const SourceRange& range, annotation_ids_
     stmt_list_t body;
     body.reserve(parts.stmts.size());
     for (auto& stmt : parts.stmts) {
-        const auto* init = node_cast<PropertyInitStmt>(stmt.get());
+        const auto* init = node_cast<PropertyInitStmt>(stmt);
         if (!init || !init->decl->modifiers.isStatic() || init->decl->variables.empty()) {
             body.push_back(std::move(stmt));
             continue;
@@ -117,7 +113,7 @@ PropertyDecl::PropertyDecl(Context& context, const SourceRange& range, annotatio
 
 MethodDecl::MethodDecl(Context& context, const SourceRange& range, annotation_ids_t annotations, symbol_t name,
                        Bytecode::NodeType nodeType, Modifiers modifiers, TypeInfo returnType, const params_t& params,
-                       const std::shared_ptr<BlockStmt>& body)
+                       BlockStmt* body)
     : Decl(context, range), annotations(std::move(annotations)), name(std::move(name)), nodeType(nodeType),
       modifiers(modifiers) {
     section = context.make<CodeSection>(body->range(), SectionType::Method, *this, std::move(returnType), params_t(),
@@ -126,7 +122,7 @@ MethodDecl::MethodDecl(Context& context, const SourceRange& range, annotation_id
 
 FunctionDecl::FunctionDecl(Context& context, const SourceRange& range, annotation_ids_t annotations, symbol_t name,
                            bool isConst, TypeInfo returnType, std::vector<Capture> captures, const params_t& params,
-                           const std::shared_ptr<BlockStmt>& body)
+                           BlockStmt* body)
     : Decl(context, range), annotations(std::move(annotations)), name(std::move(name)), isConst(isConst) {
     params_t captured;
     captured.reserve(captures.size());

@@ -63,18 +63,6 @@ BinaryOperator::BinaryOperator(Context& context, const SourceRange& range, Binar
     JEX_ASSERT(this->rhs != nullptr);
 }
 
-BinaryOperator::~BinaryOperator() {
-    // Each link taken out before it goes leaves nothing below it to release recursively.
-    ExprPtr next = std::move(lhs);
-    while (next && next.use_count() == 1) {
-        auto* link = node_cast<BinaryOperator>(next.get());
-        if (!link)
-            break;
-        ExprPtr inner = std::move(link->lhs);
-        next = std::move(inner);
-    }
-}
-
 bool BinaryOperator::isChainLink(BinaryOperatorType type) noexcept {
     return type >= BinaryOperatorType::Add && type <= BinaryOperatorType::Or;
 }
@@ -85,7 +73,7 @@ std::vector<const BinaryOperator*> BinaryOperator::chain() const {
         const BinaryOperator* last = links.back();
         if (!isChainLink(last->type))
             break;
-        const auto* inner = node_cast<BinaryOperator>(last->lhs.get());
+        const auto* inner = node_cast<BinaryOperator>(last->lhs);
         if (!inner || !isChainLink(inner->type))
             break;
         links.push_back(inner);
@@ -108,7 +96,7 @@ ConditionalVariableExpr::ConditionalVariableExpr(Context& context, const SourceR
 }
 
 ConditionalVariableExpr::ConditionalVariableExpr(Context& context, const SourceRange& range,
-                                                 std::shared_ptr<VariableDecl> decl)
+                                                 VariableDecl* decl)
     : Expr(context, range), decl(std::move(decl)) {
     JEX_ASSERT(this->decl != nullptr);
 }
@@ -125,13 +113,13 @@ variable_id_t ConditionalVariableExpr::getVarId() const {
 CallFunction::CallFunction(Context& context, const SourceRange& range, ExprPtr target, ArgumentList args)
     : Expr(context, range), target(std::move(target)), args(std::move(args)) {}
 
-NewObject::NewObject(Context& context, const SourceRange& range, std::shared_ptr<AbstractObjectDecl> decl)
+NewObject::NewObject(Context& context, const SourceRange& range, AbstractObjectDecl* decl)
     : Expr(context, range), decl(std::move(decl)) {}
 
-NewLambda::NewLambda(Context& context, const SourceRange& range, std::shared_ptr<FunctionDecl> decl)
+NewLambda::NewLambda(Context& context, const SourceRange& range, FunctionDecl* decl)
     : Expr(context, range), decl(std::move(decl)) {}
 
-ScopeExpr::ScopeExpr(Context& context, const SourceRange& range, ExprPtr ref, std::shared_ptr<BlockStmt> body)
+ScopeExpr::ScopeExpr(Context& context, const SourceRange& range, ExprPtr ref, BlockStmt* body)
     : Expr(context, range), ref(std::move(ref)), body(std::move(body)) {}
 
 namespace {

@@ -280,7 +280,7 @@ void BinaryOperator::assemble(Assembler& as) const {
         assembleMember(as);
         return;
     case BinaryOperatorType::InstanceOf: {
-        const auto* klass = node_cast<ClassReference>(rhs.get());
+        const auto* klass = node_cast<ClassReference>(rhs);
         if (!klass)
             throw errors::Semantics_InvalidISOFOperatorRHS(errorAt(as, opRange.begin()));
         tracked(as, lhs);
@@ -356,12 +356,12 @@ void BinaryOperator::assembleCompound(Assembler& as) const {
 }
 
 void BinaryOperator::assembleMember(Assembler& as) const {
-    if (node_cast<ParentReference>(rhs.get())) {
+    if (node_cast<ParentReference>(rhs)) {
         lhs->assemble(as);
         il(as, OpCode::GET_PARENT);
         return;
     }
-    const auto* member = node_cast<NamedReference>(rhs.get());
+    const auto* member = node_cast<NamedReference>(rhs);
     if (!member || !member->name.isSymbol())
         throw errors::Semantics_InvalidDotOperatorRHS(errorAt(as, opRange.begin()));
     lhs->assemble(as);
@@ -462,7 +462,7 @@ void ScopeExpr::assemble(Assembler& as) const {
     assembleScope(as, range(), body);
 }
 
-void ScopeExpr::assembleScope(Assembler& as, const common::SourceRange& range, const std::shared_ptr<BlockStmt>& body,
+void ScopeExpr::assembleScope(Assembler& as, const common::SourceRange& range, BlockStmt* body,
                               const ScopeHook& before, const ScopeHook& after) {
     PositionAnchor anchor(as, range.begin());
     as.emitPushThis();
@@ -476,7 +476,7 @@ void ScopeExpr::assembleScope(Assembler& as, const common::SourceRange& range, c
     as.emitPopThis();
 }
 
-void ScopeExpr::assembleScope(Assembler& as, const common::SourceRange& range, const std::shared_ptr<BlockStmt>& body) {
+void ScopeExpr::assembleScope(Assembler& as, const common::SourceRange& range, BlockStmt* body) {
     assembleScope(as, range, body, ScopeHook(), ScopeHook());
 }
 

@@ -28,7 +28,7 @@ void TryStmt::assemble(Assembler& as) const {
         [this](Assembler& inner) { finallyBlock->assemble(inner); });
 }
 
-void TryStmt::assembleCatch(Assembler& as, const std::shared_ptr<BlockStmt>& stmt, const std::vector<CatchInfo>& catches) {
+void TryStmt::assembleCatch(Assembler& as, BlockStmt* stmt, const std::vector<CatchInfo>& catches) {
     const jump_label_t complete = jump_label_t::issue(LabelType::CatchComplete);
     assemble::TryScope& tryScope = as.createTryScope();
     const assemble::ControlScope& saved = as.enterStackSaveScope(0, 0);

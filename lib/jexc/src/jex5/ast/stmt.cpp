@@ -21,28 +21,27 @@ BlockStmt::BlockStmt(Context& context, const SourceRange& range, SourceLocation 
 ExprStmt::ExprStmt(Context& context, const SourceRange& range, ExprPtr expr)
     : Stmt(context, range), expr(std::move(expr)) {}
 
-IfStmt::IfStmt(Context& context, const SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
+IfStmt::IfStmt(Context& context, const SourceRange& range, ConditionalVariableExpr* cond,
                StmtPtr thenStmt, StmtPtr elseStmt)
     : Stmt(context, range), cond(std::move(cond)), thenStmt(std::move(thenStmt)), elseStmt(std::move(elseStmt)) {}
 
-WhileStmt::WhileStmt(Context& context, const SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
-                     StmtPtr body)
+WhileStmt::WhileStmt(Context& context, const SourceRange& range, ConditionalVariableExpr* cond, StmtPtr body)
     : Stmt(context, range), cond(std::move(cond)), body(std::move(body)) {}
 
 DoStmt::DoStmt(Context& context, const SourceRange& range, StmtPtr body, ExprPtr cond)
     : Stmt(context, range), body(std::move(body)), cond(std::move(cond)) {}
 
-For3ExprStmt::For3ExprStmt(Context& context, const SourceRange& range, std::shared_ptr<ConditionalVariableExpr> init,
+For3ExprStmt::For3ExprStmt(Context& context, const SourceRange& range, ConditionalVariableExpr* init,
                            ExprPtr cond, ExprPtr step, StmtPtr body)
     : Stmt(context, range), initCond(std::move(init)), cond(std::move(cond)), step(std::move(step)),
       body(std::move(body)) {}
 
-For3ExprStmt::For3ExprStmt(Context& context, const SourceRange& range, std::shared_ptr<ObjectDeclStmt> init,
+For3ExprStmt::For3ExprStmt(Context& context, const SourceRange& range, ObjectDeclStmt* init,
                            ExprPtr cond, ExprPtr step, StmtPtr body)
     : Stmt(context, range), initDecl(std::move(init)), cond(std::move(cond)), step(std::move(step)),
       body(std::move(body)) {}
 
-ForInStmt::ForInStmt(Context& context, const SourceRange& range, std::shared_ptr<ConditionalVariableExpr> loopVar,
+ForInStmt::ForInStmt(Context& context, const SourceRange& range, ConditionalVariableExpr* loopVar,
                      ExprPtr collection, StmtPtr body)
     : Stmt(context, range), loopVar(std::move(loopVar)), collection(std::move(collection)), body(std::move(body)) {}
 
@@ -51,8 +50,7 @@ CaseLabel::CaseLabel(Context& context, const SourceRange& range, ExprPtr value)
 
 DefaultLabel::DefaultLabel(Context& context, const SourceRange& range) : SwitchLabel(context, range) {}
 
-SwitchStmt::SwitchStmt(Context& context, const SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
-                       const std::shared_ptr<BlockStmt>& body)
+SwitchStmt::SwitchStmt(Context& context, const SourceRange& range, ConditionalVariableExpr* cond, BlockStmt* body)
     : Stmt(context, range), cond(std::move(cond)) {
     if (body)
         stmts = std::move(body->stmts);
@@ -61,14 +59,14 @@ SwitchStmt::SwitchStmt(Context& context, const SourceRange& range, std::shared_p
         if (!stmt)
             continue;
         if (stmt->kind() == NodeKind::CaseLabel)
-            cases.push_back(std::static_pointer_cast<CaseLabel>(stmt));
+            cases.push_back(static_cast<CaseLabel*>(stmt));
         else if (stmt->kind() == NodeKind::DefaultLabel)
-            defaultLabel = std::static_pointer_cast<DefaultLabel>(stmt);
+            defaultLabel = static_cast<DefaultLabel*>(stmt);
     }
 }
 
-TryStmt::TryStmt(Context& context, const SourceRange& range, std::shared_ptr<BlockStmt> tryBlock,
-                 std::vector<CatchInfo> catches, std::shared_ptr<BlockStmt> finallyBlock)
+TryStmt::TryStmt(Context& context, const SourceRange& range, BlockStmt* tryBlock,
+                 std::vector<CatchInfo> catches, BlockStmt* finallyBlock)
     : Stmt(context, range), tryBlock(std::move(tryBlock)), catches(std::move(catches)),
       finallyBlock(std::move(finallyBlock)) {}
 
@@ -98,19 +96,19 @@ UsingConstantStmt::UsingConstantStmt(Context& context, const SourceRange& range,
     : Stmt(context, range), name(std::move(name)), member(std::move(member)) {}
 
 VariableDeclStmt::VariableDeclStmt(Context& context, const SourceRange& range,
-                                   std::vector<std::shared_ptr<VariableDecl>> decls)
+                                   std::vector<VariableDecl*> decls)
     : Stmt(context, range), decls(std::move(decls)) {}
 
 ObjectDeclStmt::ObjectDeclStmt(Context& context, const SourceRange& range, std::vector<Part> objs)
     : Stmt(context, range), objs(std::move(objs)) {}
 
-FunctionDeclStmt::FunctionDeclStmt(Context& context, std::shared_ptr<FunctionDecl> decl)
+FunctionDeclStmt::FunctionDeclStmt(Context& context, FunctionDecl* decl)
     : Stmt(context, decl->range()), decl(std::move(decl)) {}
 
-NamespaceDeclStmt::NamespaceDeclStmt(Context& context, std::shared_ptr<NamespaceDecl> decl)
+NamespaceDeclStmt::NamespaceDeclStmt(Context& context, NamespaceDecl* decl)
     : Stmt(context, decl->range()), decl(std::move(decl)) {}
 
-PropertyInitStmt::PropertyInitStmt(Context& context, std::shared_ptr<PropertyDecl> decl)
+PropertyInitStmt::PropertyInitStmt(Context& context, PropertyDecl* decl)
     : Stmt(context, decl->range()), decl(std::move(decl)) {}
 
 } // namespace jex::compiler::jex5::ast

@@ -34,7 +34,7 @@ private:
 
 // Only a one-part name is a property of the object whose body the statement stands in.
 const NamedReference* propertyName(const ExprPtr& expr) {
-    const auto* ref = node_cast<NamedReference>(expr.get());
+    const auto* ref = node_cast<NamedReference>(expr);
     return ref && ref->name.size() == 1 ? ref : nullptr;
 }
 
@@ -42,7 +42,7 @@ const NamedReference* propertyName(const ExprPtr& expr) {
 // declaration's body block; null for any other statement.
 SourceMetaInfo* makeObjectBodyRecord(const ExprStmt& stmt) {
     Context& context = stmt.context();
-    if (const auto* op = node_cast<BinaryOperator>(stmt.expr.get())) {
+    if (const auto* op = node_cast<BinaryOperator>(stmt.expr)) {
         const bool reflect = op->type == BinaryOperatorType::Reflect;
         if (op->type != BinaryOperatorType::Assign && !reflect)
             return nullptr;
@@ -55,7 +55,7 @@ SourceMetaInfo* makeObjectBodyRecord(const ExprStmt& stmt) {
         record->set(sym(u"refeq"), string_t(reflect ? u"1" : u"0"));
         return record;
     }
-    if (const auto* scope = node_cast<ScopeExpr>(stmt.expr.get())) {
+    if (const auto* scope = node_cast<ScopeExpr>(stmt.expr)) {
         const NamedReference* target = propertyName(scope->ref);
         if (!target)
             return nullptr;

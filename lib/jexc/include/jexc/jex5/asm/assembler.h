@@ -154,7 +154,7 @@ public:
 
     // Evaluates the arguments in order, each run of plain arguments followed by its length and
     // each expanded one by EXPAND; returns the number of groups for CALL.
-    std::uint64_t emitCallArgs(const std::vector<std::pair<std::shared_ptr<ast::Expr>, bool>>& args);
+    std::uint64_t emitCallArgs(const std::vector<std::pair<ast::Expr*, bool>>& args);
     // Assembles the expression; in a reflect initialiser a reference also records its object.
     static void emitExprForReflect(Assembler& assembler, const ast::Expr& expr);
     // What emitExprForReflect runs after the expression: recording, or nothing.

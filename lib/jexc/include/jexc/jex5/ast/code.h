@@ -197,7 +197,7 @@ public:
     // Compiles the folded body into a new section of the unit; returns its id.
     code_section_id_t assemble(assemble::Context& ctx) const;
     // After the fold: puts the statement first in the body and folds it.
-    void push_front_and_fold(std::shared_ptr<Stmt> stmt);
+    void push_front_and_fold(Stmt* stmt);
 
     void dump(QTextStream& s, int level) const override;
     void dump(QTextStream& s, int level, const string_t& title) const;

@@ -23,6 +23,8 @@
 
 #include <memory>
 #include <memory_resource>
+#include <new>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -75,12 +77,15 @@ public:
     Context(Lexer& lexer, bool generateMetaInfo, bool compatMode);
     ~Context();
 
-    // Makes a node in the arena, object and shared count in one allocation:
-    // make<T>(args...) constructs T(*this, args...).
+    // Makes a node in the arena, owned by the context until it ends: make<T>(args...)
+    // constructs T(*this, args...). A constructor that throws leaves nothing to destroy.
     template <class T, class... Args>
-    std::shared_ptr<T> make(Args&&... args) {
-        return std::allocate_shared<T>(std::pmr::polymorphic_allocator<T>(&mArena), *this,
-                                       std::forward<Args>(args)...);
+    T* make(Args&&... args) {
+        static_assert(std::is_base_of_v<ASTNode, T>);
+        T* made = new (mArena.allocate(sizeof(T), alignof(T))) T(*this, std::forward<Args>(args)...);
+        made->mMadeBefore = mLastMade;
+        mLastMade = made;
+        return made;
     }
 
     Lexer& lexer() const noexcept { return mLexer; }
@@ -94,8 +99,8 @@ public:
     std::vector<Annotation>& annotations() noexcept { return mAnnotations; }
     const std::vector<Annotation>& annotations() const noexcept { return mAnnotations; }
 
-    const std::shared_ptr<TranslationUnit>& rootNode() const noexcept { return mRootNode; }
-    void setRootNode(std::shared_ptr<TranslationUnit> root) { mRootNode = std::move(root); }
+    TranslationUnit* rootNode() const noexcept { return mRootNode; }
+    void setRootNode(TranslationUnit* root) noexcept { mRootNode = root; }
 
     FoldMetaStack& foldMetaStack() noexcept { return mFoldMetaStack; }
 
@@ -149,7 +154,9 @@ private:
     // Released in reverse order: records first, the resource path last.
     string_t mExternalResourcePath;
     std::pmr::monotonic_buffer_resource mArena;
-    std::shared_ptr<TranslationUnit> mRootNode;
+    // The newest node of the arena; the destructor destroys them from here back.
+    ASTNode* mLastMade = nullptr;
+    TranslationUnit* mRootNode = nullptr;
     std::vector<Annotation> mAnnotations;
     std::unordered_set<qname_t> mClassNames;
     FoldMetaStack mFoldMetaStack;

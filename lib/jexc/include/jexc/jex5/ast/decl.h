@@ -35,15 +35,15 @@ struct VariablePart {
     annotation_ids_t annotations;
     common::SourceRange range; // the declarator
     symbol_with_loc_t name;
-    TypeInfo type;   // empty when none is declared
-    ExprPtr initValue; // may be empty
+    TypeInfo type;               // empty when none is declared
+    ExprPtr initValue = nullptr; // may be empty
 };
 
 // The root of one source: the main code section.
 class TranslationUnit final : public Decl {
 public:
     JEX_AST_NODE_KIND(TranslationUnit)
-    std::shared_ptr<CodeSection> section;
+    CodeSection* section = nullptr;
 
     // The range is the whole source.
     TranslationUnit(Context& context, stmt_list_t stmts);
@@ -61,19 +61,19 @@ class NamespaceDecl final : public Decl {
 public:
     JEX_AST_NODE_KIND(NamespaceDecl)
     struct DeclParts {
-        std::vector<std::shared_ptr<NamespaceDecl>> namespaces;
-        std::vector<std::shared_ptr<NamespaceConstantDecl>> constants;
-        std::vector<std::shared_ptr<ClassDecl>> classes;
+        std::vector<NamespaceDecl*> namespaces;
+        std::vector<NamespaceConstantDecl*> constants;
+        std::vector<ClassDecl*> classes;
         stmt_list_t stmts;
     };
 
     annotation_ids_t annotations;
     qname_id_t name; // as written
     bool isPackage;
-    std::vector<std::shared_ptr<NamespaceDecl>> namespaces;
-    std::vector<std::shared_ptr<NamespaceConstantDecl>> constants;
-    std::vector<std::shared_ptr<ClassDecl>> classes;
-    std::shared_ptr<CodeSection> section;
+    std::vector<NamespaceDecl*> namespaces;
+    std::vector<NamespaceConstantDecl*> constants;
+    std::vector<ClassDecl*> classes;
+    CodeSection* section = nullptr;
     qname_id_t fullName; // absolute; set by fold
 
     NamespaceDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, qname_id_t name,
@@ -92,7 +92,7 @@ public:
     JEX_AST_NODE_KIND(NamespaceConstantDecl)
     annotation_ids_t annotations;
     symbol_t name; // a leading "$" included
-    std::shared_ptr<CodeSection> section; // returns the value
+    CodeSection* section = nullptr; // returns the value
     NamespaceDecl* ownerNamespace = nullptr;
 
     NamespaceConstantDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations,
@@ -112,9 +112,9 @@ class ClassDecl final : public Decl {
 public:
     JEX_AST_NODE_KIND(ClassDecl)
     struct DeclParts {
-        std::vector<std::shared_ptr<ClassConstantDecl>> constants;
-        std::vector<std::shared_ptr<PropertyDecl>> properties;
-        std::vector<std::shared_ptr<MethodDecl>> methods;
+        std::vector<ClassConstantDecl*> constants;
+        std::vector<PropertyDecl*> properties;
+        std::vector<MethodDecl*> methods;
         stmt_list_t stmts;
     };
 
@@ -124,15 +124,15 @@ public:
     qname_id_t superName;  // empty when none
     symbol_t superSubtype; // after ":" in the extends clause
     std::vector<qname_id_t> mixins;
-    std::vector<std::shared_ptr<ClassConstantDecl>> constants;
-    std::vector<std::shared_ptr<PropertyDecl>> properties;
-    std::vector<std::shared_ptr<MethodDecl>> methods;
-    std::shared_ptr<CodeSection> section; // the class body
+    std::vector<ClassConstantDecl*> constants;
+    std::vector<PropertyDecl*> properties;
+    std::vector<MethodDecl*> methods;
+    CodeSection* section = nullptr; // the class body
     // A static property's own variables start once, when the class is prepared, in a section
     // of their own; an instance property's start with each new instance, in the body.
     struct StaticInit {
         std::size_t property; // index into properties
-        std::shared_ptr<CodeSection> section;
+        CodeSection* section = nullptr;
     };
     std::vector<StaticInit> staticInits; // in property order
     qname_id_t fullName;                  // set by fold
@@ -155,7 +155,7 @@ public:
     JEX_AST_NODE_KIND(ClassConstantDecl)
     annotation_ids_t annotations;
     symbol_t name;
-    std::shared_ptr<CodeSection> section; // returns the value
+    CodeSection* section = nullptr; // returns the value
     ClassDecl* ownerClass = nullptr;
 
     ClassConstantDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations,
@@ -170,8 +170,8 @@ class PropertyDecl final : public Decl {
 public:
     JEX_AST_NODE_KIND(PropertyDecl)
     struct Part {
-        std::shared_ptr<BlockStmt> getter; // required
-        std::shared_ptr<BlockStmt> setter; // may be empty
+        BlockStmt* getter = nullptr; // required
+        BlockStmt* setter = nullptr; // may be empty
         std::pair<symbol_t, common::SourceRange> setterValue; // the setter's parameter
         std::vector<VariablePart> variables;
     };
@@ -184,8 +184,8 @@ public:
     // Captured by both accessors; their initial values belong to the class body, or for a
     // static property to a section of their own, run once when the class is prepared.
     std::vector<VariablePart> variables;
-    std::shared_ptr<CodeSection> getter;
-    std::shared_ptr<CodeSection> setter; // empty without a setter
+    CodeSection* getter = nullptr;
+    CodeSection* setter = nullptr; // empty without a setter
     ClassDecl* ownerClass = nullptr;
 
     PropertyDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, symbol_t name,
@@ -204,13 +204,13 @@ public:
     symbol_t name; // "<init>" for the constructor once folded
     Bytecode::NodeType nodeType;
     Modifiers modifiers;
-    std::shared_ptr<CodeSection> section;
+    CodeSection* section = nullptr;
     ClassDecl* ownerClass = nullptr;
     bool superInitCalled = false; // a bare super is called in the method's own section
 
     MethodDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, symbol_t name,
                Bytecode::NodeType nodeType, Modifiers modifiers, TypeInfo returnType, const params_t& params,
-               const std::shared_ptr<BlockStmt>& body);
+               BlockStmt* body);
 
     void dump(QTextStream& s, int level) const override;
     void fold();
@@ -228,12 +228,12 @@ public:
     symbol_t name;
     std::vector<ExprPtr> captureInits; // in capture order; an entry may be empty
     bool isConst;
-    std::shared_ptr<CodeSection> section;
+    CodeSection* section = nullptr;
     bool direct = false; // set by fold
 
     FunctionDecl(Context& context, const common::SourceRange& range, annotation_ids_t annotations, symbol_t name,
                  bool isConst, TypeInfo returnType, std::vector<Capture> captures, const params_t& params,
-                 const std::shared_ptr<BlockStmt>& body);
+                 BlockStmt* body);
 
     void dump(QTextStream& s, int level) const override;
     // `section` is the section the declaration stands in.
@@ -249,8 +249,8 @@ public:
     annotation_ids_t annotations;
     symbol_with_loc_t name;
     TypeInfo type;
-    ExprPtr initValue; // may be empty
-    variable_id_t varId; // set by fold
+    ExprPtr initValue = nullptr; // may be empty
+    variable_id_t varId;         // set by fold
 
     // The range is the part's.
     VariableDecl(Context& context, VariablePart part);
@@ -311,8 +311,8 @@ public:
 class ArrayObjectDecl final : public AbstractObjectDecl, public IDirectNodePart {
 public:
     JEX_AST_NODE_KIND(ArrayObjectDecl)
-    ExprPtr count; // may be empty
-    bool direct = false; // set by fold
+    ExprPtr count = nullptr; // may be empty
+    bool direct = false;     // set by fold
 
     ArrayObjectDecl(Context& context, const common::SourceRange& range, qname_id_t className, symbol_t subtype,
                     symbol_t mode, ExprPtr count, symbol_t name);

@@ -106,7 +106,7 @@ protected:
     Expr(Context& context, const common::SourceRange& range);
 };
 
-using ExprPtr = std::shared_ptr<Expr>;
+using ExprPtr = Expr*;
 // Call and constructor arguments: the expression and whether it is spread ("...").
 using ArgumentList = std::vector<std::pair<ExprPtr, bool>>;
 
@@ -195,14 +195,11 @@ public:
     JEX_AST_NODE_KIND(BinaryOperator)
     BinaryOperatorType type;
     common::SourceRange opRange; // the operator token
-    ExprPtr lhs;
-    ExprPtr rhs;
+    ExprPtr lhs = nullptr;
+    ExprPtr rhs = nullptr;
 
     BinaryOperator(Context& context, const common::SourceRange& range, BinaryOperatorType type,
                    const common::SourceRange& opRange, ExprPtr lhs, ExprPtr rhs);
-    // Lets a long chain of left operands go link by link, not by recursion.
-    ~BinaryOperator() override;
-
     // The operators whose left-associative chains (a + b + c ...) are folded, generated and
     // dumped link by link: the arithmetic, comparison and bit operators, which take both
     // operands alike.
@@ -229,7 +226,7 @@ public:
     JEX_AST_NODE_KIND(UnaryOperator)
     UnaryOperatorType type;
     common::SourceRange opRange;
-    ExprPtr operand;
+    ExprPtr operand = nullptr;
 
     UnaryOperator(Context& context, const common::SourceRange& range, UnaryOperatorType type,
                   const common::SourceRange& opRange, ExprPtr operand);
@@ -242,9 +239,9 @@ public:
 class ConditionalOperator final : public Expr {
 public:
     JEX_AST_NODE_KIND(ConditionalOperator)
-    ExprPtr condExpr;
-    ExprPtr thenExpr;
-    ExprPtr elseExpr;
+    ExprPtr condExpr = nullptr;
+    ExprPtr thenExpr = nullptr;
+    ExprPtr elseExpr = nullptr;
 
     ConditionalOperator(Context& context, const common::SourceRange& range, ExprPtr condExpr, ExprPtr thenExpr,
                         ExprPtr elseExpr);
@@ -258,11 +255,11 @@ public:
 class ConditionalVariableExpr final : public Expr {
 public:
     JEX_AST_NODE_KIND(ConditionalVariableExpr)
-    std::shared_ptr<VariableDecl> decl;
-    ExprPtr cond;
+    VariableDecl* decl = nullptr;
+    ExprPtr cond = nullptr;
 
     ConditionalVariableExpr(Context& context, const common::SourceRange& range, ExprPtr cond);
-    ConditionalVariableExpr(Context& context, const common::SourceRange& range, std::shared_ptr<VariableDecl> decl);
+    ConditionalVariableExpr(Context& context, const common::SourceRange& range, VariableDecl* decl);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -275,7 +272,7 @@ public:
 class CallFunction final : public Expr {
 public:
     JEX_AST_NODE_KIND(CallFunction)
-    ExprPtr target;
+    ExprPtr target = nullptr;
     ArgumentList args;
 
     CallFunction(Context& context, const common::SourceRange& range, ExprPtr target, ArgumentList args);
@@ -288,9 +285,9 @@ public:
 class NewObject final : public Expr {
 public:
     JEX_AST_NODE_KIND(NewObject)
-    std::shared_ptr<AbstractObjectDecl> decl;
+    AbstractObjectDecl* decl = nullptr;
 
-    NewObject(Context& context, const common::SourceRange& range, std::shared_ptr<AbstractObjectDecl> decl);
+    NewObject(Context& context, const common::SourceRange& range, AbstractObjectDecl* decl);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -300,9 +297,9 @@ public:
 class NewLambda final : public Expr {
 public:
     JEX_AST_NODE_KIND(NewLambda)
-    std::shared_ptr<FunctionDecl> decl;
+    FunctionDecl* decl = nullptr;
 
-    NewLambda(Context& context, const common::SourceRange& range, std::shared_ptr<FunctionDecl> decl);
+    NewLambda(Context& context, const common::SourceRange& range, FunctionDecl* decl);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -313,11 +310,11 @@ public:
 class ScopeExpr final : public Expr, public IDirectNodePart {
 public:
     JEX_AST_NODE_KIND(ScopeExpr)
-    ExprPtr ref;
-    std::shared_ptr<BlockStmt> body;
+    ExprPtr ref = nullptr;
+    BlockStmt* body = nullptr;
     visible_variable_set_id_t visibleVarSetId;
 
-    ScopeExpr(Context& context, const common::SourceRange& range, ExprPtr ref, std::shared_ptr<BlockStmt> body);
+    ScopeExpr(Context& context, const common::SourceRange& range, ExprPtr ref, BlockStmt* body);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -327,9 +324,9 @@ public:
     // Runs the block with the object on the stack as "this" and leaves the object on the
     // stack; `before` and `after` (either may be empty) run inside the scope.
     static void assembleScope(assemble::Assembler& as, const common::SourceRange& range,
-                              const std::shared_ptr<BlockStmt>& body, const ScopeHook& before, const ScopeHook& after);
+                              BlockStmt* body, const ScopeHook& before, const ScopeHook& after);
     static void assembleScope(assemble::Assembler& as, const common::SourceRange& range,
-                              const std::shared_ptr<BlockStmt>& body);
+                              BlockStmt* body);
 };
 
 class Reference : public Expr {

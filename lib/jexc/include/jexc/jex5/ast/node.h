@@ -12,7 +12,6 @@
 #include <jex/types/string.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class QTextStream;
@@ -170,12 +169,13 @@ enum class NodeKind : std::uint8_t {
     static constexpr NodeKind Kind = NodeKind::Name;                                            \
     NodeKind kind() const noexcept override { return Kind; }
 
-using stmt_list_t = std::vector<std::shared_ptr<Stmt>>;
+using stmt_list_t = std::vector<Stmt*>;
 using annotation_ids_t = std::vector<annotation_id_t>;
 
 // The base of every syntax-tree node: the parse context that made it and the stretch of
-// source it stands for. Nodes live in the context's arena (Context::make) and are never
-// copied or moved; a node must not outlive its context.
+// source it stands for. Nodes live in the context's arena (Context::make), which owns them:
+// a node points at its children without owning them, and all die with the context. Never
+// copied or moved.
 class ASTNode : public jex::non_copy_move {
 public:
     // The range is trimmed to its meaningful tokens (Context::adjustRange).
@@ -200,8 +200,13 @@ public:
     QTextStream& dumpAnnotation(QTextStream& s, int level, const Annotation& annotation) const;
 
 private:
+    friend class Context;
+
     Context& mContext;
     common::SourceRange mRange;
+    // The node the context made before this one: the context destroys its nodes along
+    // this chain. Null for the first node and for one made outside the arena.
+    ASTNode* mMadeBefore = nullptr;
 };
 
 // Marks the node kinds that may form a direct chain from their section (FoldStack).

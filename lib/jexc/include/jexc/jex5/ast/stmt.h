@@ -28,7 +28,7 @@ class QTextStream;
 
 namespace jex::compiler::jex5::ast {
 
-using StmtPtr = std::shared_ptr<Stmt>;
+using StmtPtr = Stmt*;
 
 class NullStmt final : public Stmt {
 public:
@@ -64,7 +64,7 @@ public:
 class ExprStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(ExprStmt)
-    ExprPtr expr;
+    ExprPtr expr = nullptr;
     visible_variable_set_id_t visibleVarSetId;
 
     ExprStmt(Context& context, const common::SourceRange& range, ExprPtr expr);
@@ -77,12 +77,12 @@ public:
 class IfStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(IfStmt)
-    std::shared_ptr<ConditionalVariableExpr> cond;
-    StmtPtr thenStmt;
-    StmtPtr elseStmt; // may be empty
+    ConditionalVariableExpr* cond = nullptr;
+    StmtPtr thenStmt = nullptr;
+    StmtPtr elseStmt = nullptr; // may be empty
     visible_variable_set_id_t visibleVarSetId;
 
-    IfStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
+    IfStmt(Context& context, const common::SourceRange& range, ConditionalVariableExpr* cond,
            StmtPtr thenStmt, StmtPtr elseStmt);
 
     void dump(QTextStream& s, int level) const override;
@@ -93,12 +93,11 @@ public:
 class WhileStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(WhileStmt)
-    std::shared_ptr<ConditionalVariableExpr> cond;
-    StmtPtr body;
+    ConditionalVariableExpr* cond = nullptr;
+    StmtPtr body = nullptr;
     visible_variable_set_id_t visibleVarSetId;
 
-    WhileStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
-              StmtPtr body);
+    WhileStmt(Context& context, const common::SourceRange& range, ConditionalVariableExpr* cond, StmtPtr body);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -108,8 +107,8 @@ public:
 class DoStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(DoStmt)
-    StmtPtr body;
-    ExprPtr cond;
+    StmtPtr body = nullptr;
+    ExprPtr cond = nullptr;
     visible_variable_set_id_t visibleVarSetId;
 
     DoStmt(Context& context, const common::SourceRange& range, StmtPtr body, ExprPtr cond);
@@ -123,16 +122,16 @@ public:
 class For3ExprStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(For3ExprStmt)
-    std::shared_ptr<ConditionalVariableExpr> initCond; // may be empty
-    std::shared_ptr<ObjectDeclStmt> initDecl;          // may be empty
-    ExprPtr cond;                                      // may be empty
-    ExprPtr step;                                      // may be empty
-    StmtPtr body;
+    ConditionalVariableExpr* initCond = nullptr; // may be empty
+    ObjectDeclStmt* initDecl = nullptr;          // may be empty
+    ExprPtr cond = nullptr;                      // may be empty
+    ExprPtr step = nullptr;                      // may be empty
+    StmtPtr body = nullptr;
     visible_variable_set_id_t visibleVarSetId;
 
-    For3ExprStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> init,
+    For3ExprStmt(Context& context, const common::SourceRange& range, ConditionalVariableExpr* init,
                  ExprPtr cond, ExprPtr step, StmtPtr body);
-    For3ExprStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ObjectDeclStmt> init,
+    For3ExprStmt(Context& context, const common::SourceRange& range, ObjectDeclStmt* init,
                  ExprPtr cond, ExprPtr step, StmtPtr body);
 
     void dump(QTextStream& s, int level) const override;
@@ -143,12 +142,12 @@ public:
 class ForInStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(ForInStmt)
-    std::shared_ptr<ConditionalVariableExpr> loopVar; // declares or names the loop variable
-    ExprPtr collection;
-    StmtPtr body;
+    ConditionalVariableExpr* loopVar = nullptr; // declares or names the loop variable
+    ExprPtr collection = nullptr;
+    StmtPtr body = nullptr;
     visible_variable_set_id_t visibleVarSetId;
 
-    ForInStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> loopVar,
+    ForInStmt(Context& context, const common::SourceRange& range, ConditionalVariableExpr* loopVar,
               ExprPtr collection, StmtPtr body);
 
     void dump(QTextStream& s, int level) const override;
@@ -174,7 +173,7 @@ protected:
 class CaseLabel final : public SwitchLabel {
 public:
     JEX_AST_NODE_KIND(CaseLabel)
-    ExprPtr value;
+    ExprPtr value = nullptr;
     visible_variable_set_id_t visibleVarSetId;
 
     CaseLabel(Context& context, const common::SourceRange& range, ExprPtr value);
@@ -203,15 +202,14 @@ public:
 class SwitchStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(SwitchStmt)
-    std::shared_ptr<ConditionalVariableExpr> cond;
+    ConditionalVariableExpr* cond = nullptr;
     stmt_list_t stmts;
-    std::vector<std::shared_ptr<CaseLabel>> cases;
-    std::shared_ptr<DefaultLabel> defaultLabel; // may be empty
+    std::vector<CaseLabel*> cases;
+    DefaultLabel* defaultLabel = nullptr; // may be empty
     visible_variable_set_id_t visibleVarSetId;
 
     // Takes the block's statements over; the block node itself is not kept.
-    SwitchStmt(Context& context, const common::SourceRange& range, std::shared_ptr<ConditionalVariableExpr> cond,
-               const std::shared_ptr<BlockStmt>& body);
+    SwitchStmt(Context& context, const common::SourceRange& range, ConditionalVariableExpr* cond, BlockStmt* body);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -222,20 +220,20 @@ class TryStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(TryStmt)
     struct CatchInfo {
-        std::shared_ptr<BlockStmt> body;
+        BlockStmt* body = nullptr;
         symbol_with_loc_t expSym;           // "<exp>" when the clause names no variable
         variable_id_t expVarId;             // set by fold
         std::vector<ExceptionInfo> filters; // empty: every exception
     };
 
-    std::shared_ptr<BlockStmt> tryBlock;
+    BlockStmt* tryBlock = nullptr;
     std::vector<CatchInfo> catches;
-    std::shared_ptr<BlockStmt> finallyBlock; // may be empty
-    variable_id_t finallyExpVarId;           // set by fold
+    BlockStmt* finallyBlock = nullptr; // may be empty
+    variable_id_t finallyExpVarId;     // set by fold
     visible_variable_set_id_t visibleVarSetId;
 
-    TryStmt(Context& context, const common::SourceRange& range, std::shared_ptr<BlockStmt> tryBlock,
-            std::vector<CatchInfo> catches, std::shared_ptr<BlockStmt> finallyBlock);
+    TryStmt(Context& context, const common::SourceRange& range, BlockStmt* tryBlock,
+            std::vector<CatchInfo> catches, BlockStmt* finallyBlock);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -243,8 +241,7 @@ public:
 
     using Part = std::function<void(assemble::Assembler&)>;
     // The protected statement with its handlers (a try without finally).
-    static void assembleCatch(assemble::Assembler& as, const std::shared_ptr<BlockStmt>& stmt,
-                              const std::vector<CatchInfo>& catches);
+    static void assembleCatch(assemble::Assembler& as, BlockStmt* stmt, const std::vector<CatchInfo>& catches);
     // The finally block as one subroutine that the normal path, the exception path and every
     // jump out of `try_` call; `expVarId` holds the exception on the exception path.
     static void assembleFinaly(assemble::Assembler& as, variable_id_t expVarId, const Part& try_,
@@ -254,8 +251,8 @@ public:
 class ThrowStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(ThrowStmt)
-    ExprPtr value;          // empty for a rethrow
-    variable_id_t expVarId; // the exception variable a rethrow throws again; set by fold
+    ExprPtr value = nullptr; // empty for a rethrow
+    variable_id_t expVarId;  // the exception variable a rethrow throws again; set by fold
     visible_variable_set_id_t visibleVarSetId;
 
     ThrowStmt(Context& context, const common::SourceRange& range, ExprPtr value);
@@ -268,7 +265,7 @@ public:
 class ReturnStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(ReturnStmt)
-    ExprPtr value; // may be empty
+    ExprPtr value = nullptr; // may be empty
     visible_variable_set_id_t visibleVarSetId;
 
     ReturnStmt(Context& context, const common::SourceRange& range, ExprPtr value);
@@ -374,11 +371,11 @@ public:
 class VariableDeclStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(VariableDeclStmt)
-    std::vector<std::shared_ptr<VariableDecl>> decls;
+    std::vector<VariableDecl*> decls;
     visible_variable_set_id_t visibleVarSetId;
 
     VariableDeclStmt(Context& context, const common::SourceRange& range,
-                     std::vector<std::shared_ptr<VariableDecl>> decls);
+                     std::vector<VariableDecl*> decls);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -392,8 +389,7 @@ public:
     JEX_AST_NODE_KIND(ObjectDeclStmt)
     // The object, the initialiser operator (None, Assign, Reflect or StreamLeft), the value
     // (may be empty) and the body block (may be empty).
-    using Part = std::tuple<std::shared_ptr<AbstractObjectDecl>, BinaryOperatorType, ExprPtr,
-                            std::shared_ptr<BlockStmt>>;
+    using Part = std::tuple<AbstractObjectDecl*, BinaryOperatorType, ExprPtr, BlockStmt*>;
 
     std::vector<Part> objs; // never empty
     visible_variable_set_id_t visibleVarSetId;
@@ -409,9 +405,9 @@ public:
 class FunctionDeclStmt final : public Stmt, public IDirectNodePart {
 public:
     JEX_AST_NODE_KIND(FunctionDeclStmt)
-    std::shared_ptr<FunctionDecl> decl;
+    FunctionDecl* decl = nullptr;
 
-    FunctionDeclStmt(Context& context, std::shared_ptr<FunctionDecl> decl);
+    FunctionDeclStmt(Context& context, FunctionDecl* decl);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -421,9 +417,9 @@ public:
 class NamespaceDeclStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(NamespaceDeclStmt)
-    std::shared_ptr<NamespaceDecl> decl;
+    NamespaceDecl* decl = nullptr;
 
-    NamespaceDeclStmt(Context& context, std::shared_ptr<NamespaceDecl> decl);
+    NamespaceDeclStmt(Context& context, NamespaceDecl* decl);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
@@ -435,9 +431,9 @@ public:
 class PropertyInitStmt final : public Stmt {
 public:
     JEX_AST_NODE_KIND(PropertyInitStmt)
-    std::shared_ptr<PropertyDecl> decl;
+    PropertyDecl* decl = nullptr;
 
-    PropertyInitStmt(Context& context, std::shared_ptr<PropertyDecl> decl);
+    PropertyInitStmt(Context& context, PropertyDecl* decl);
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;
