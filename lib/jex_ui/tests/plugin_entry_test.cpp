@@ -33,6 +33,8 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {17, u"JEX::Common::UI::Form"},
     {18, u"JEX::Common::UI::Button"},
     {19, u"JEX::Common::UI::Label"},
+    {24, u"JEX::Common::UI::EditObject"},
+    {30, u"JEX::Common::UI::TextBox"},
     {31, u"JEX::Experimental::UI::Slider"},
     {38, u"JEX::Common::UI::GroupBox"},
     {41, u"JEX::Common::UI::ProgressBar"},

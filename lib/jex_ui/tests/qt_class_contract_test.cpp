@@ -6,6 +6,7 @@
 #include "widgets/font_dialog.h"
 
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/objects/textbox_object.h>
 #include <jex_ui/widgets/calculator_dialog.h>
 #include <jex_ui/widgets/calendar_dialog.h>
 #include <jex_ui/widgets/qjex_button.h>
@@ -122,6 +123,7 @@ const ContractCase kClasses[] = {
     {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
     {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
     {&QJEXLabelObject::staticMetaObject, "jex::objects::ui::QJEXLabelObject", "QLabel", {}, {}},
+    {&QPopupEventFilter::staticMetaObject, "jex::objects::ui::QPopupEventFilter", "QObject", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

@@ -15,6 +15,7 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/display_object.h>
+#include <jex_ui/objects/edit_object.h>
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/form_object.h>
@@ -30,6 +31,7 @@
 #include <jex_ui/objects/progress_bar_object.h>
 #include <jex_ui/objects/root_object.h>
 #include <jex_ui/objects/slider_object.h>
+#include <jex_ui/objects/textbox_object.h>
 #include <jex_ui/objects/window_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -65,6 +67,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
+    JEX_UI_REGISTER_CLASS(EditObject);
+    JEX_UI_REGISTER_CLASS(TextBoxObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);

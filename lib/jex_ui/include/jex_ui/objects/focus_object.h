@@ -47,6 +47,8 @@ public:
     QWidget* previousObjectWidgetInFocusChain() const;
     // Gives a widget the focus, queued while a focus change is being handled.
     void moveFocusTo(QWidget* target, Qt::FocusReason reason) const;
+    // Whether a focus change of some focus object is being handled now.
+    static bool isHandlingFocusChange();
 
 protected:
     void onInstancing() override;
