@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <any>
+
 namespace jex::test {
 namespace {
 
@@ -255,6 +257,30 @@ TEST_F(TextBoxes, APasswordBoxDisablesTheInputMethodUntilItIsPlainAgain) {
                   "f.t.password = false; out.report(f.t.imeMode);\n"),
               (std::vector<std::string>{"16384", "0"}));
     EXPECT_FALSE(widget("f.t")->testAttribute(Qt::WA_InputMethodEnabled) && box().password());
+}
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+// The designer reads the alignment choices of both axes from the editor base's annotations.
+TEST(EditObjectDeclaration, AnnotatesBothAlignmentAxesForTheDesigner) {
+    const ClassSpec::Metadata& annotations = objects::ui::EditObject::spec().metadata();
+    EXPECT_EQ(annotations.size(), 20u);
+    const auto text = [&](const char16_t* key) {
+        return std::any_cast<string_t>(annotations.at(qname_t::fromString(string_t(key))));
+    };
+    const auto number = [&](const char16_t* key) {
+        return std::any_cast<std::int64_t>(annotations.at(qname_t::fromString(string_t(key))));
+    };
+    EXPECT_TRUE(std::any_cast<bool>(annotations.at(qname_t::fromString(string_t(u"ide.verticalAlign.allow")))));
+    EXPECT_EQ(text(u"ide.horizontalAlign.property"), string_t(u"horizontalAlign"));
+    EXPECT_EQ(text(u"ide.horizontalAlign.center.text"), string_t(u"ALIGN_CENTER"));
+    EXPECT_EQ(number(u"ide.horizontalAlign.right.value"), 3);
+    EXPECT_EQ(number(u"ide.verticalAlign.middle.value"), 2);
+    EXPECT_EQ(text(u"ide.verticalAlign.bottom.text"), string_t(u"ALIGN_BOTTOM"));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <any>
+#include <initializer_list>
 #include <functional>
 #include <utility>
 
@@ -42,8 +43,26 @@ ConstantSpec editConstant(const char16_t* name, std::int64_t value) {
     return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
-std::any editText(const char16_t* text) { return std::any(string_t(text)); }
-std::any editInteger(std::int64_t value) { return std::any(value); }
+// The designer's alignment choices of both axes: "ide.<axis>.<choice>.value" and ".text".
+ClassSpec::Metadata editAlignAnnotations() {
+    ClassSpec::Metadata annotations;
+    const auto axis = [&annotations](const QString& name, std::initializer_list<std::pair<const char*, const char*>> choices) {
+        const auto key = [&name](const QString& rest) { return qname_t::fromString(string_t(QStringLiteral("ide.") + name + rest)); };
+        annotations.emplace(key(QStringLiteral(".allow")), std::any(true));
+        annotations.emplace(key(QStringLiteral(".property")), std::any(string_t(name)));
+        std::int64_t value = 0;
+        for (const auto& [choice, text] : choices) {
+            const QString prefix = QLatin1Char('.') + QLatin1String(choice);
+            annotations.emplace(key(prefix + QStringLiteral(".value")), std::any(value++));
+            annotations.emplace(key(prefix + QStringLiteral(".text")), std::any(string_t(QLatin1String(text))));
+        }
+    };
+    axis(QStringLiteral("horizontalAlign"),
+         {{"std", "ALIGN_STD"}, {"left", "ALIGN_LEFT"}, {"center", "ALIGN_CENTER"}, {"right", "ALIGN_RIGHT"}});
+    axis(QStringLiteral("verticalAlign"),
+         {{"std", "ALIGN_STD"}, {"top", "ALIGN_TOP"}, {"middle", "ALIGN_MIDDLE"}, {"bottom", "ALIGN_BOTTOM"}});
+    return annotations;
+}
 
 } // namespace
 
@@ -99,28 +118,7 @@ const ClassSpec& EditObject::spec() {
             EventSpec(ApiInfo(1), sym(u"EditChanged"), EventModel::Send),
         },
         sym(u"value"),
-        {
-            {className(u"ide.horizontalAlign.allow"), std::any(true)},
-            {className(u"ide.horizontalAlign.property"), editText(u"horizontalAlign")},
-            {className(u"ide.horizontalAlign.std.value"), editInteger(0)},
-            {className(u"ide.horizontalAlign.std.text"), editText(u"ALIGN_STD")},
-            {className(u"ide.horizontalAlign.left.value"), editInteger(1)},
-            {className(u"ide.horizontalAlign.left.text"), editText(u"ALIGN_LEFT")},
-            {className(u"ide.horizontalAlign.center.value"), editInteger(2)},
-            {className(u"ide.horizontalAlign.center.text"), editText(u"ALIGN_CENTER")},
-            {className(u"ide.horizontalAlign.right.value"), editInteger(3)},
-            {className(u"ide.horizontalAlign.right.text"), editText(u"ALIGN_RIGHT")},
-            {className(u"ide.verticalAlign.allow"), std::any(true)},
-            {className(u"ide.verticalAlign.property"), editText(u"verticalAlign")},
-            {className(u"ide.verticalAlign.std.value"), editInteger(0)},
-            {className(u"ide.verticalAlign.std.text"), editText(u"ALIGN_STD")},
-            {className(u"ide.verticalAlign.top.value"), editInteger(1)},
-            {className(u"ide.verticalAlign.top.text"), editText(u"ALIGN_TOP")},
-            {className(u"ide.verticalAlign.middle.value"), editInteger(2)},
-            {className(u"ide.verticalAlign.middle.text"), editText(u"ALIGN_MIDDLE")},
-            {className(u"ide.verticalAlign.bottom.value"), editInteger(3)},
-            {className(u"ide.verticalAlign.bottom.text"), editText(u"ALIGN_BOTTOM")},
-        });
+        editAlignAnnotations());
     return spec;
 }
 
