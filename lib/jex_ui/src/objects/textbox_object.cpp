@@ -104,6 +104,10 @@ TextBoxObject::TextBoxObject(ActorContext& context, const Class& cls, const symb
                      guarded([](TextBoxObject& o, const QString&) { o.performOnTextChanged(); }));
     QObject::connect(box, &QJEXTextBox::focusIn, box,
                      guarded([](TextBoxObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }));
+    QObject::connect(box, &QJEXTextBox::inputMethod, box,
+                     guarded([](TextBoxObject& o, const QString& preedit, const QString& commit) {
+                         o.performOnInputMethod(preedit, commit);
+                     }));
     QObject::connect(box, &QJEXTextBox::overwriteModeChanged, box,
                      guarded([](TextBoxObject& o) { o.notifyChange(sym(u"overwrite")); }));
 }
@@ -212,7 +216,9 @@ std::unique_ptr<Class> TextBoxObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"complete"), 1,
         [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncComplete(std::move(args)); }, N);
-    registerNotImplementedMethods(*cls, kTextBoxName, {u"setImeCompObject"});
+    cls->registerMemberMethod(
+        sym(u"setImeCompObject"), 1,
+        [of](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncImeCompObject(std::move(args)); }, N);
     return cls;
 }
 
@@ -432,6 +438,9 @@ bool TextBoxObject::decideImpl() {
     if (!box)
         return true;
     const Primitive proposed = widgetValue();
+    const Reference::Local<TextBoxObject> reading = readingBox();
+    if (reading && box->text().isEmpty())
+        reading->setValue(Variant(Primitive::String(string_t())));
     if (mValue == proposed) {
         if (mEmptyValidation && box->text().isEmpty())
             return performOnValidate(mValue, Primitive::String(string_t())) == constants::VALIDATE_ACCEPT;
@@ -444,6 +453,8 @@ bool TextBoxObject::decideImpl() {
     performOnTouch();
     if (QApplication::focusWidget() != box && mInputMode != INPUT_MASK)
         updateValue(false);
+    if (reading && reading->isActive())
+        reading->performOnTouch();
     autoInsert();
     return true;
 }

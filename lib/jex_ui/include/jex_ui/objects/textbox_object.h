@@ -12,6 +12,7 @@
 
 #include <QCompleter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringListModel>
 
@@ -119,6 +120,10 @@ private:
     void performOnFocusIn(std::int64_t reason);
     void performOnTextChanged();
     void requestMaskSync();
+    // The reading of an input-method composition mirrored into the reading box.
+    void performOnInputMethod(const QString& preedit, const QString& commit);
+    Reference::Local<TextBoxObject> readingBox() const;
+    Variant fncImeCompObject(std::vector<Variant>&& args);
     Variant fncSetCandidates(std::vector<Variant>&& args);
     Variant fncComplete(std::vector<Variant>&& args);
     // The candidates: the non-empty texts of the table's first column.
@@ -133,6 +138,13 @@ private:
     QRegularExpressionValidator mRegexValidator;
     std::int64_t mAutoComplete = constants::AUTOCOMP_NONE;
     Reference::Weak<IJEXObject> mCandidates;
+    Reference::Weak<IJEXObject> mImeCompObject;
+    QString mImeBaseText;
+    std::int64_t mImeKanaMode = INPUT_DKANA;
+    bool mImeComposing = false;
+    bool mImeReadingFrozen = false;
+    QString mImeLastReading;
+    QRegularExpression mImeStripPattern;
     std::int64_t mMaxLength = 0;
     bool mMaskSyncPending = false;
     // The box's one completer and its list, children of the widget, set on it while in use.
