@@ -34,6 +34,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {18, u"JEX::Common::UI::Button"},
     {19, u"JEX::Common::UI::Label"},
     {24, u"JEX::Common::UI::EditObject"},
+    {25, u"JEX::Common::UI::EditBox"},
     {30, u"JEX::Common::UI::TextBox"},
     {31, u"JEX::Experimental::UI::Slider"},
     {38, u"JEX::Common::UI::GroupBox"},

@@ -15,6 +15,7 @@
 #include <jex_ui/widgets/qjex_label_object.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 #include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/qjex_text_edit.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
 #include <jex_ui/widgets/input_mode.h>
 
@@ -123,6 +124,11 @@ const ContractCase kClasses[] = {
     {&QJEXFocusFrame::staticMetaObject, "jex::objects::ui::QJEXFocusFrame", "QFocusFrame", {}, {}},
     {&QJEXMovie::staticMetaObject, "jex::objects::ui::QJEXMovie", "QMovie", {}, {}},
     {&QJEXLabelObject::staticMetaObject, "jex::objects::ui::QJEXLabelObject", "QLabel", {}, {}},
+    {&QJEXTextEdit::staticMetaObject,
+     "jex::objects::ui::QJEXTextEdit",
+     "QTextEdit",
+     {"signal inputMethod(QString,QString)", "signal overwriteModeChanged()", "slot paste()"},
+     {}},
     {&QPopupEventFilter::staticMetaObject, "jex::objects::ui::QPopupEventFilter", "QObject", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));

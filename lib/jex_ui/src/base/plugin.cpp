@@ -15,6 +15,7 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/display_object.h>
+#include <jex_ui/objects/edit_box_object.h>
 #include <jex_ui/objects/edit_object.h>
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/font_object.h>
@@ -68,6 +69,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
     JEX_UI_REGISTER_CLASS(EditObject);
+    JEX_UI_REGISTER_CLASS(EditBoxObject);
     JEX_UI_REGISTER_CLASS(TextBoxObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);

@@ -13,6 +13,7 @@
 #include <jexrt/runtime/class_spec.h>
 
 #include <jex/types/codepage.h>
+#include <jex/types/mbcs.h>
 
 #include <QAction>
 #include <QEvent>
@@ -278,6 +279,31 @@ std::int64_t EditObject::unicodePosToNativePos(const string_t& text, std::int64_
     if (pos < 0)
         return 0;
     return std::int64_t(toLocal8(text.q_str().left(int(std::min<std::int64_t>(pos, text.q_str().size())))).size());
+}
+
+std::string EditObject::cutNativeText(const std::string& bytes, std::size_t limit) {
+    if (bytes.size() <= limit)
+        return bytes;
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes.c_str());
+    const unsigned char* end = start;
+    while (*end) {
+        const unsigned char* next = Mbcs::mbsinc(end);
+        if (std::size_t(next - start) > limit)
+            break;
+        end = next;
+    }
+    return bytes.substr(0, std::size_t(end - start));
+}
+
+Qt::Alignment EditObject::horizontalQtAlignment(std::int64_t align, Primitive::Type subType) {
+    static const Qt::Alignment kFlags[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const bool numeric = subType == Primitive::Type::Number || subType == Primitive::Type::Fixed;
+    return align == 0 && numeric ? Qt::AlignRight : kFlags[align & 3];
+}
+
+Qt::Alignment EditObject::verticalQtAlignment(std::int64_t align) {
+    static const Qt::Alignment kFlags[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return kFlags[align & 3];
 }
 
 void EditObject::customizeMenu(QMenu* menu) {

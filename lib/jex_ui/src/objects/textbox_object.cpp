@@ -45,21 +45,6 @@ Validator inputModeValidator() {
                           Validator::Equal(std::int64_t(INPUT_MASK))});
 }
 
-// The bytes of a native text cut to at most `limit` bytes at a character boundary.
-std::string cutNativeText(const std::string& bytes, std::size_t limit) {
-    if (bytes.size() <= limit)
-        return bytes;
-    const auto* start = reinterpret_cast<const unsigned char*>(bytes.c_str());
-    const unsigned char* end = start;
-    while (*end) {
-        const unsigned char* next = Mbcs::mbsinc(end);
-        if (std::size_t(next - start) > limit)
-            break;
-        end = next;
-    }
-    return bytes.substr(0, std::size_t(end - start));
-}
-
 } // namespace
 
 bool QPopupEventFilter::eventFilter(QObject*, QEvent* event) {
@@ -595,11 +580,7 @@ void TextBoxObject::setHorizontalAlign(std::int64_t align) {
     QJEXTextBox* box = textBox();
     if (!box)
         return;
-    const Primitive::Type type = subType();
-    const bool numeric = type == Primitive::Type::Number || type == Primitive::Type::Fixed;
-    static const Qt::Alignment kFlags[] = {Qt::AlignLeft, Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    const Qt::Alignment flag = align == 0 && numeric ? Qt::AlignRight : kFlags[align & 3];
-    box->setAlignment((box->alignment() & Qt::AlignVertical_Mask) | flag);
+    box->setAlignment((box->alignment() & Qt::AlignVertical_Mask) | horizontalQtAlignment(align, subType()));
 }
 
 void TextBoxObject::setVerticalAlign(std::int64_t align) {
@@ -607,8 +588,7 @@ void TextBoxObject::setVerticalAlign(std::int64_t align) {
     QJEXTextBox* box = textBox();
     if (!box)
         return;
-    static const Qt::Alignment kFlags[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    box->setAlignment((box->alignment() & Qt::AlignHorizontal_Mask) | kFlags[align & 3]);
+    box->setAlignment((box->alignment() & Qt::AlignHorizontal_Mask) | verticalQtAlignment(align));
 }
 
 // Without copying the standard menu shows neither Cut nor Copy.

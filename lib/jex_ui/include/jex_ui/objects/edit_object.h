@@ -80,6 +80,12 @@ public:
     static std::int64_t unicodePosToNativePos(const string_t& text, std::int64_t pos);
     // Removes Cut and Copy from a standard edit context menu.
     static void customizeMenu(QMenu* menu);
+    // Native text bytes cut to at most `limit` bytes at a character boundary.
+    static std::string cutNativeText(const std::string& bytes, std::size_t limit);
+    // The Qt alignment of an editor's setting: ALIGN_STD is right for numbers, else left
+    // (horizontally) and top (vertically).
+    static Qt::Alignment horizontalQtAlignment(std::int64_t align, Primitive::Type subType);
+    static Qt::Alignment verticalQtAlignment(std::int64_t align);
 
 protected:
     void onInstancing() override;
