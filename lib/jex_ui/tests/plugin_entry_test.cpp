@@ -35,6 +35,8 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {19, u"JEX::Common::UI::Label"},
     {24, u"JEX::Common::UI::EditObject"},
     {25, u"JEX::Common::UI::EditBox"},
+    {28, u"JEX::Common::UI::ComboBox"},
+    {29, u"JEX::Common::UI::ComboItem"},
     {30, u"JEX::Common::UI::TextBox"},
     {31, u"JEX::Experimental::UI::Slider"},
     {38, u"JEX::Common::UI::GroupBox"},

@@ -10,6 +10,7 @@
 #include <jex_ui/widgets/calculator_dialog.h>
 #include <jex_ui/widgets/calendar_dialog.h>
 #include <jex_ui/widgets/qjex_button.h>
+#include <jex_ui/widgets/qjex_combo_box.h>
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_label_object.h>
@@ -128,6 +129,18 @@ const ContractCase kClasses[] = {
      "jex::objects::ui::QJEXTextEdit",
      "QTextEdit",
      {"signal inputMethod(QString,QString)", "signal overwriteModeChanged()", "slot paste()"},
+     {}},
+    {&QJEXComboBox::staticMetaObject,
+     "jex::objects::ui::QJEXComboBox",
+     "QComboBox",
+     {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "slot hidePopupSlot()"},
+     {}},
+    {&QJEXComboBoxStyle::staticMetaObject, "jex::objects::ui::QJEXComboBoxStyle", "QProxyStyle", {}, {}},
+    {&QComboBoxValidator::staticMetaObject, "jex::objects::ui::QComboBoxValidator", "QValidator", {}, {}},
+    {&QComboEventFilter::staticMetaObject,
+     "jex::objects::ui::QComboEventFilter",
+     "QObject",
+     {"signal keyPress(jex::int_t,Qt::KeyboardModifiers)"},
      {}},
     {&QPopupEventFilter::staticMetaObject, "jex::objects::ui::QPopupEventFilter", "QObject", {}, {}},
 };

@@ -12,6 +12,8 @@
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
 #include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/combo_box_object.h>
+#include <jex_ui/objects/combo_item_object.h>
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/display_object.h>
@@ -70,6 +72,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(LabelObject);
     JEX_UI_REGISTER_CLASS(EditObject);
     JEX_UI_REGISTER_CLASS(EditBoxObject);
+    JEX_UI_REGISTER_CLASS(ComboBoxObject);
+    JEX_UI_REGISTER_CLASS(ComboItemObject);
     JEX_UI_REGISTER_CLASS(TextBoxObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);

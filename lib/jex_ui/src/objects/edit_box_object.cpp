@@ -308,7 +308,7 @@ bool EditBoxObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifier
 }
 
 void EditBoxObject::performOnGetFocus(std::int64_t reason) {
-    if (reason == kRefocusReason || reason == Qt::PopupFocusReason || rootIsValidating())
+    if (reason == kRefocusReason || focusChangeIgnored(reason))
         return;
     if (QJEXTextEdit* edit = textEdit())
         edit->updateCaretWidth();
@@ -318,7 +318,7 @@ void EditBoxObject::performOnGetFocus(std::int64_t reason) {
 }
 
 void EditBoxObject::performOnLostFocus(std::int64_t reason) {
-    if (reason == kRefocusReason || reason == Qt::PopupFocusReason || rootIsValidating())
+    if (reason == kRefocusReason || focusChangeIgnored(reason))
         return;
     const Reference::Local<EditBoxObject> keep = self();
     EditObject::performOnLostFocus(reason);

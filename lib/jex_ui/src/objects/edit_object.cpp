@@ -422,27 +422,32 @@ QBrush EditObject::standardBgColor() const {
     return QBrush(QGuiApplication::palette().color(QPalette::Base));
 }
 
-bool EditObject::rootIsValidating() const {
-    const Reference::Local<IJEXObject> root = context().rootObject();
-    const auto* ui = root ? dynamic_cast<const RootObject*>(root.get()) : nullptr;
-    return ui && ui->isValidating();
+// Null once the actor's tree is torn down: a focused editor then loses the focus as its widget
+// leaves, and nothing is decided any more.
+RootObject* EditObject::editRoot() const {
+    const Reference::Local<IJEXObject> root(context().rootObjectId());
+    return root ? dynamic_cast<RootObject*>(root.get()) : nullptr;
+}
+
+bool EditObject::focusChangeIgnored(std::int64_t reason) const {
+    const RootObject* root = editRoot();
+    return reason == Qt::PopupFocusReason || !root || root->isValidating();
 }
 
 void EditObject::setRootValidating(bool validating) const {
-    const Reference::Local<IJEXObject> root = context().rootObject();
-    if (auto* ui = root ? dynamic_cast<RootObject*>(root.get()) : nullptr)
-        ui->setValidating(validating);
+    if (RootObject* root = editRoot())
+        root->setValidating(validating);
 }
 
 void EditObject::performOnGetFocus(std::int64_t reason) {
-    if (reason == kRefocusReason || reason == Qt::PopupFocusReason || rootIsValidating())
+    if (reason == kRefocusReason || focusChangeIgnored(reason))
         return;
     FocusObject::performOnGetFocus(reason);
     restoreSelection();
 }
 
 void EditObject::performOnLostFocus(std::int64_t reason) {
-    if (reason == Qt::PopupFocusReason || rootIsValidating())
+    if (focusChangeIgnored(reason))
         return;
     if (decide()) {
         FocusObject::performOnLostFocus(reason);

@@ -445,7 +445,7 @@ bool TextBoxObject::decideImpl() {
 }
 
 void TextBoxObject::performOnGetFocus(std::int64_t reason) {
-    if (reason == kRefocusReason || reason == Qt::PopupFocusReason || rootIsValidating())
+    if (reason == kRefocusReason || focusChangeIgnored(reason))
         return;
     EditObject::performOnGetFocus(reason);
     if (mInputMode != INPUT_MASK)
@@ -464,7 +464,7 @@ void TextBoxObject::performOnFocusIn(std::int64_t reason) {
 }
 
 void TextBoxObject::performOnLostFocus(std::int64_t reason) {
-    if (reason == Qt::PopupFocusReason || rootIsValidating())
+    if (focusChangeIgnored(reason))
         return;
     const Reference::Local<TextBoxObject> keep = self();
     if (decide()) {

@@ -111,8 +111,9 @@ protected:
     // Shows the committed value in the widget, discarding the editing text.
     virtual void updateValue(bool force) = 0;
 
-    // Whether the actor's root is validating an edit now.
-    bool rootIsValidating() const;
+    // A focus change no editor answers: to a pop-up, while the root validates an edit, or once
+    // the actor's tree is torn down.
+    bool focusChangeIgnored(std::int64_t reason) const;
     // Puts the focus back into the control after a refused decision.
     void delaySetFocus();
     // Applies a pending selection once the focus handling is over.
@@ -123,6 +124,7 @@ protected:
     bool mEmptyValidation = false;
 
 private:
+    RootObject* editRoot() const;
     void setRootValidating(bool validating) const;
     // Moves the focus on after the maximum length, or decides at the end of the chain.
     bool moveFocusOn(bool forward, std::int64_t key);
