@@ -11,6 +11,7 @@
 #include <jex_ui/widgets/calendar_dialog.h>
 #include <jex_ui/widgets/qjex_button.h>
 #include <jex_ui/widgets/qjex_combo_box.h>
+#include <jex_ui/widgets/qjex_double_spin_box.h>
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_label_object.h>
@@ -141,6 +142,17 @@ const ContractCase kClasses[] = {
      "jex::objects::ui::QComboEventFilter",
      "QObject",
      {"signal keyPress(jex::int_t,Qt::KeyboardModifiers)"},
+     {}},
+    {&QJEXDoubleSpinBoxObject::staticMetaObject,
+     "jex::objects::ui::QJEXDoubleSpinBoxObject",
+     "QDoubleSpinBox",
+     {"signal stepTrigger()", "signal overwriteModeChanged()", "slot cursorPositionChanged(int,int)",
+      "slot selectionChanged()", "slot paste()", "slot inputMethod(QString)"},
+     {}},
+    {&QJEXDoubleSpinBoxEdit::staticMetaObject,
+     "jex::objects::ui::QJEXDoubleSpinBoxEdit",
+     "QLineEdit",
+     {"signal onPaste()", "signal inputMethod(QString)", "slot paste()"},
      {}},
     {&QPopupEventFilter::staticMetaObject, "jex::objects::ui::QPopupEventFilter", "QObject", {}, {}},
 };

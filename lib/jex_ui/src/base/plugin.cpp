@@ -30,6 +30,7 @@
 #include <jex_ui/objects/label_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/number_edit_object.h>
 #include <jex_ui/objects/placement_object.h>
 #include <jex_ui/objects/progress_bar_object.h>
 #include <jex_ui/objects/root_object.h>
@@ -76,6 +77,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ComboItemObject);
     JEX_UI_REGISTER_CLASS(TextBoxObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
+    JEX_UI_REGISTER_CLASS(NumberEditObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
