@@ -40,6 +40,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {30, u"JEX::Common::UI::TextBox"},
     {31, u"JEX::Experimental::UI::Slider"},
     {32, u"JEX::Common::UI::NumberEdit"},
+    {33, u"JEX::Common::UI::DateEdit"},
     {38, u"JEX::Common::UI::GroupBox"},
     {41, u"JEX::Common::UI::ProgressBar"},
     {46, u"JEX::Common::UI::Animation"},

@@ -11,6 +11,7 @@
 #include <jex_ui/widgets/calendar_dialog.h>
 #include <jex_ui/widgets/qjex_button.h>
 #include <jex_ui/widgets/qjex_combo_box.h>
+#include <jex_ui/widgets/qjex_date_time_edit.h>
 #include <jex_ui/widgets/qjex_double_spin_box.h>
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
@@ -151,6 +152,17 @@ const ContractCase kClasses[] = {
      {}},
     {&QJEXDoubleSpinBoxEdit::staticMetaObject,
      "jex::objects::ui::QJEXDoubleSpinBoxEdit",
+     "QLineEdit",
+     {"signal onPaste()", "signal inputMethod(QString)", "slot paste()"},
+     {}},
+    {&QJEXDateTimeEdit::staticMetaObject,
+     "jex::objects::ui::QJEXDateTimeEdit",
+     "QDateTimeEdit",
+     {"signal focusOut(Qt::FocusReason)", "signal overwriteModeChanged()", "slot cursorPositionChanged(int,int)",
+      "slot paste()", "slot inputMethod(QString)"},
+     {}},
+    {&QJEXDateTimeEditEdit::staticMetaObject,
+     "jex::objects::ui::QJEXDateTimeEditEdit",
      "QLineEdit",
      {"signal onPaste()", "signal inputMethod(QString)", "slot paste()"},
      {}},

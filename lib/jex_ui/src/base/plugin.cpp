@@ -15,6 +15,7 @@
 #include <jex_ui/objects/combo_box_object.h>
 #include <jex_ui/objects/combo_item_object.h>
 #include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/date_edit_object.h>
 #include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/edit_box_object.h>
@@ -78,6 +79,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(TextBoxObject);
     JEX_UI_REGISTER_CLASS(SliderObject);
     JEX_UI_REGISTER_CLASS(NumberEditObject);
+    JEX_UI_REGISTER_CLASS(DateEditObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
