@@ -5,6 +5,7 @@
 #include "widgets/calculator.h"
 #include "widgets/font_dialog.h"
 
+#include <jex_ui/objects/calendar_object.h>
 #include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/textbox_object.h>
 #include <jex_ui/widgets/calculator_dialog.h>
@@ -166,6 +167,7 @@ const ContractCase kClasses[] = {
      "QLineEdit",
      {"signal onPaste()", "signal inputMethod(QString)", "slot paste()"},
      {}},
+    {&QJEXCalendarFrame::staticMetaObject, "jex::objects::ui::QJEXCalendarFrame", "QFrame", {}, {}},
     {&QPopupEventFilter::staticMetaObject, "jex::objects::ui::QPopupEventFilter", "QObject", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));

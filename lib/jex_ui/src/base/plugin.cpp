@@ -11,6 +11,7 @@
 #include <jex_ui/objects/border_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
+#include <jex_ui/objects/calendar_object.h>
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/combo_box_object.h>
 #include <jex_ui/objects/combo_item_object.h>
@@ -85,6 +86,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
+    JEX_UI_REGISTER_CLASS(CalendarObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
     JEX_UI_REGISTER_CLASS(PlacementObject);
 }

@@ -63,6 +63,10 @@ protected:
     virtual bool performTabKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performObjectKey(std::int64_t key, Qt::KeyboardModifiers mods);
 
+    // The filter that turns the widget's focus changes into the object's; classes whose widget
+    // holds focusable children install it on them too.
+    QObject* focusEventFilter() const { return mFocusEventFilter.data(); }
+
     // In compatibility mode: issues a focus operation event with the direction and the key.
     void sendFocusOperation(std::int64_t direction, std::int64_t key);
 
