@@ -6,9 +6,11 @@
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/number_edit_object.h>
+#include <jex_ui/widgets/qjex_date_time_edit.h>
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <cmath>
@@ -140,6 +142,23 @@ TEST_F(NumberEdits, ZeroSuppressionShowsZeroEmptyAndAnEmptyNumberReadsZero) {
     QString empty;
     spin().fixup(empty);
     EXPECT_EQ(empty, QStringLiteral("0"));
+}
+
+// The caret styles of the number and date widgets belong to their inner edits and go with them.
+TEST(EditorCaretStyles, AreFreedWithTheirWidgets) {
+    QPointer<QCaretStyle> numberCaret;
+    QPointer<QCaretStyle> dateCaret;
+    {
+        QJEXDoubleSpinBoxObject spin;
+        objects::ui::QJEXDateTimeEdit date;
+        numberCaret = spin.editWidget()->findChild<QCaretStyle*>();
+        dateCaret = date.editWidget()->findChild<QCaretStyle*>();
+        ASSERT_TRUE(numberCaret);
+        ASSERT_TRUE(dateCaret);
+        EXPECT_EQ(spin.editWidget()->style(), numberCaret.data());
+    }
+    EXPECT_TRUE(numberCaret.isNull());
+    EXPECT_TRUE(dateCaret.isNull());
 }
 
 } // namespace
