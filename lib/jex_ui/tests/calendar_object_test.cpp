@@ -2,7 +2,7 @@
 // (an impossible month refused), the selection as a date at midnight with "SelectionChanged",
 // per-date colours, and focus moving inside the calendar counted once.
 
-#include "ui_script_support.h"
+#include "editor_form_support.h"
 
 #include <jex_ui/objects/calendar_object.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 using objects::ui::CalendarObject;
 
-class Calendars : public UiScript {
+class Calendars : public EditorForm {
 protected:
     void SetUp() override {
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -28,13 +28,8 @@ protected:
                       "  }\n"
                       "}\n"),
                   std::vector<std::string>{});
-        base().show();
-        base().activateWindow();
-        QApplication::setActiveWindow(&base());
-        QCoreApplication::processEvents();
-        sync();
-        widget("f.b")->setFocus();
-        QCoreApplication::processEvents();
+        showWindow();
+        focusOn("f.b");
         lines.clear();
     }
     QCalendarWidget& calendar() { return *dynamic_cast<CalendarObject&>(*object("f.c")).calendar(); }
@@ -70,16 +65,14 @@ TEST_F(Calendars, ADateKeepsItsOtherColourWhenOneIsSet) {
 }
 
 TEST_F(Calendars, FocusInsideTheCalendarCountsOnce) {
-    widget("f.c")->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    focusOn("f.c");
     EXPECT_EQ(lines, std::vector<std::string>{"\"get\""});
     auto* next = calendar().findChild<QWidget*>(QStringLiteral("qt_calendar_prevmonth"));
     ASSERT_NE(next, nullptr);
     next->setFocus(Qt::TabFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(lines, std::vector<std::string>{"\"get\""}) << "moving inside raises nothing";
-    widget("f.b")->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    focusOn("f.b");
     EXPECT_EQ(lines, (std::vector<std::string>{"\"get\"", "\"lost\""}));
 }
 

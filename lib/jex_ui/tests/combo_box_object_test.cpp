@@ -2,7 +2,7 @@
 // the entries and committed after "Validate", the events of a choice in their order, the free
 // input mode, the items' titles and selection, and a drop-down key of the box's own.
 
-#include "ui_script_support.h"
+#include "editor_form_support.h"
 
 #include <jex_ui/objects/combo_box_object.h>
 
@@ -17,7 +17,7 @@ namespace {
 using objects::ui::ComboBoxObject;
 using objects::ui::QJEXComboBox;
 
-class ComboBoxes : public UiScript {
+class ComboBoxes : public EditorForm {
 protected:
     void SetUp() override {
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -30,26 +30,18 @@ protected:
                       "  }\n"
                       "}\n"),
                   std::vector<std::string>{});
-        base().show();
-        base().activateWindow();
-        QApplication::setActiveWindow(&base());
-        QCoreApplication::processEvents();
-        sync();
+        showWindow();
         leave();
         lines.clear();
     }
     ComboBoxObject& box() { return dynamic_cast<ComboBoxObject&>(*object("f.c")); }
     QJEXComboBox& combo() { return *box().comboBox(); }
-    void focus() {
-        widget("f.c")->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void focus() { focusOn("f.c"); }
     // A click elsewhere first closes the completion list that typing opened.
     void leave() {
         if (combo().completer() && combo().completer()->popup()->isVisible())
             combo().completer()->popup()->hide();
-        widget("f.u")->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        focusOn("f.u");
     }
 };
 

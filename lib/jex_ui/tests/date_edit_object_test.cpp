@@ -3,7 +3,7 @@
 // after the widget's own focus-out, sections by script, the helper modes and the calendar
 // popup that picks a day.
 
-#include "ui_script_support.h"
+#include "editor_form_support.h"
 
 #include <jex_ui/objects/date_edit_object.h>
 #include <jex_ui/widgets/calendar_dialog.h>
@@ -19,7 +19,7 @@ namespace {
 using objects::ui::DateEditObject;
 using objects::ui::QJEXDateTimeEdit;
 
-class DateEdits : public UiScript {
+class DateEdits : public EditorForm {
 protected:
     void SetUp() override {
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -31,13 +31,8 @@ protected:
                       "  }\n"
                       "}\n"),
                   std::vector<std::string>{});
-        base().show();
-        base().activateWindow();
-        QApplication::setActiveWindow(&base());
-        QCoreApplication::processEvents();
-        sync();
-        widget("f.u")->setFocus();
-        QCoreApplication::processEvents();
+        showWindow();
+        focusOn("f.u");
         lines.clear();
     }
     QJEXDateTimeEdit& edit() { return *dynamic_cast<DateEditObject&>(*object("f.d")).dateEdit(); }
@@ -79,13 +74,11 @@ TEST_F(DateEdits, ANullableEditorIsEmptyUntilADateIsGiven) {
 
 TEST_F(DateEdits, LeavingAChangedDateValidatesAndTouchesBeforeLosingTheFocus) {
     run("f.d.value = new Date(\"2024/01/05 10:30:00\");\n");
-    widget("f.d")->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    focusOn("f.d");
     edit().setCurrentSection(QDateTimeEdit::YearSection);
     QTest::keyClick(widget("f.d"), Qt::Key_Up);
     lines.clear();
-    widget("f.u")->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    focusOn("f.u");
     EXPECT_EQ(lines, (std::vector<std::string>{"\"validate\" 2024/01/05 10:30:00 2025/01/05 10:30:00", "\"touch\"",
                                                "\"lost\""}));
 }
@@ -93,8 +86,7 @@ TEST_F(DateEdits, LeavingAChangedDateValidatesAndTouchesBeforeLosingTheFocus) {
 TEST_F(DateEdits, OverwriteTypesOverADigitWhenTheDateStaysInRange) {
     run("f.d.format = \"YYYY/MM/DD\"; f.d.value = new Date(\"2024/01/05\"); f.d.maximum = new Date(\"2024/12/31\");\n");
     EXPECT_EQ(edit().editWidget()->text(), QStringLiteral("2024/01/05"));
-    widget("f.d")->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
+    focusOn("f.d");
     QTest::keyClick(widget("f.d"), Qt::Key_Insert);
     EXPECT_EQ(run("out.report(f.d.overwrite);\n"), std::vector<std::string>{"true"});
     edit().editWidget()->setCursorPosition(5);

@@ -2,7 +2,7 @@
 // value reaches the widget at the sync, the maximum length with "EditChanged" and
 // "MaxLengthReached", selections by script, overwrite mode, and the compatibility line ends.
 
-#include "ui_script_support.h"
+#include "editor_form_support.h"
 
 #include <jex_ui/objects/edit_box_object.h>
 
@@ -30,7 +30,7 @@ TEST(EditBoxLineEnds, ALineFeedAfterAnythingButACarriageReturnBecomesCrLf) {
             << c.text;
 }
 
-class EditBoxes : public UiScript {
+class EditBoxes : public EditorForm {
 protected:
     void SetUp() override {
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -43,13 +43,8 @@ protected:
                       "  }\n"
                       "}\n"),
                   std::vector<std::string>{});
-        base().show();
-        base().activateWindow();
-        QApplication::setActiveWindow(&base());
-        QCoreApplication::processEvents();
-        sync();
-        widget("f.u")->setFocus();
-        QCoreApplication::processEvents();
+        showWindow();
+        focusOn("f.u");
         lines.clear();
     }
     EditBoxObject& box() { return dynamic_cast<EditBoxObject&>(*object("f.e")); }
@@ -59,8 +54,7 @@ protected:
         QCoreApplication::processEvents();
     }
     void leave() {
-        widget("f.u")->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        focusOn("f.u");
     }
 };
 

@@ -3,7 +3,7 @@
 // clamped and rounded for showing, typed numbers decided with "Validate" and "Touch", steps
 // that decide at once, and the spin box's overwrite, decimal-point and sign rules.
 
-#include "ui_script_support.h"
+#include "editor_form_support.h"
 
 #include <jex_ui/objects/number_edit_object.h>
 #include <jex_ui/widgets/qjex_date_time_edit.h>
@@ -21,7 +21,7 @@ namespace {
 using objects::ui::NumberEditObject;
 using objects::ui::QJEXDoubleSpinBoxObject;
 
-class NumberEdits : public UiScript {
+class NumberEdits : public EditorForm {
 protected:
     void SetUp() override {
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -32,24 +32,17 @@ protected:
                       "  }\n"
                       "}\n"),
                   std::vector<std::string>{});
-        base().show();
-        base().activateWindow();
-        QApplication::setActiveWindow(&base());
-        QCoreApplication::processEvents();
-        sync();
-        widget("f.u")->setFocus();
-        QCoreApplication::processEvents();
+        showWindow();
+        focusOn("f.u");
         lines.clear();
     }
     QJEXDoubleSpinBoxObject& spin() { return *dynamic_cast<NumberEditObject&>(*object("f.n")).spinBox(); }
     QLineEdit& edit() { return *spin().editWidget(); }
     void focus() {
-        widget("f.n")->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        focusOn("f.n");
     }
     void leave() {
-        widget("f.u")->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        focusOn("f.u");
     }
 };
 

@@ -3,7 +3,7 @@
 // maximum length with "EditChanged" and "MaxLengthReached", the input modes as a person types
 // and pastes, the presentations, the selection, and completion candidates from a CSV document.
 
-#include "ui_script_support.h"
+#include "editor_form_support.h"
 
 #include <jex_ui/objects/textbox_object.h>
 
@@ -33,16 +33,11 @@ const char* const kForm =
     "  Label answer { x = 300; y = 0; width = 20; height = 20; value = 0; }\n"
     "}\n";
 
-class TextBoxes : public UiScript {
+class TextBoxes : public EditorForm {
 protected:
     void SetUp() override {
         ASSERT_EQ(run(kForm), std::vector<std::string>{});
-        base().show();
-        base().activateWindow();
-        QApplication::setActiveWindow(&base());
-        QCoreApplication::processEvents();
-        sync();
-        QCoreApplication::processEvents();
+        showWindow();
         // The first box of the chain takes the focus when the window shows: each test starts
         // with it unfocused.
         leave();
@@ -50,10 +45,7 @@ protected:
     }
     TextBoxObject& box(const char* path = "f.t") { return dynamic_cast<TextBoxObject&>(*object(path)); }
     QJEXTextBox& edit(const char* path = "f.t") { return *box(path).textBox(); }
-    void focus(const char* path = "f.t") {
-        widget(path)->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void focus(const char* path = "f.t") { focusOn(path); }
     // Types into the box as a person does, key by key; a character without a key of its own
     // comes as text alone, as an input method hands it over.
     void type(const QString& text, const char* path = "f.t") {
@@ -68,8 +60,7 @@ protected:
         }
     }
     void leave() {
-        widget("f.u")->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        focusOn("f.u");
     }
 };
 

@@ -3,7 +3,7 @@
 // in the chosen form, keeps it when the kana are converted, and gets its text back when the
 // composition is cancelled.
 
-#include "ui_script_support.h"
+#include "editor_form_support.h"
 
 #include <jex_ui/objects/textbox_object.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 using objects::ui::TextBoxObject;
 
-class ReadingMirror : public UiScript {
+class ReadingMirror : public EditorForm {
 protected:
     void SetUp() override {
         ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
@@ -24,11 +24,8 @@ protected:
                       "  Label l { x = 10; y = 90; width = 200; height = 24; }\n"
                       "}\n"),
                   std::vector<std::string>{});
-        base().show();
-        QCoreApplication::processEvents();
-        sync();
-        widget("f.name")->setFocus();
-        QCoreApplication::processEvents();
+        showWindow();
+        focusOn("f.name");
     }
     void compose(const QString& preedit, const QString& commit = QString()) {
         QInputMethodEvent event(preedit, {});

@@ -6,6 +6,7 @@
 #include <jex_ui/objects/combo_item_object.h>
 
 #include "base/ui_declaration.h"
+#include "objects/guarded_handler.h"
 
 #include <jex_core/objects/regex_pattern_object.h>
 
@@ -61,16 +62,7 @@ ComboBoxObject::ComboBoxObject(ActorContext& context, const Class& cls, const sy
     setBgColor(QBrush(QColor(0, 0, 0, 0)));
 
     const Handle::Id id = handleId();
-    const auto guarded = [id](auto action) {
-        return [id, action](auto... args) {
-            const Reference::Local<ComboBoxObject> object(id);
-            if (!object)
-                return;
-            const ActorContextScope scope = object->context().enter();
-            if (scope)
-                action(*object, args...);
-        };
-    };
+    const auto guarded = [id](auto action) { return guardedHandler<ComboBoxObject>(id, action); };
     QObject::connect(box, qOverload<int>(&QComboBox::currentIndexChanged), box,
                      guarded([](ComboBoxObject& o, int) { o.performOnSelect(); }));
     QObject::connect(box, &QComboBox::editTextChanged, box,

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QRegularExpression>
 
@@ -27,26 +26,12 @@ public:
 
 } // namespace
 
-void QJEXDateTimeEditEdit::paste() {
-    emit onPaste();
-}
-
-void QJEXDateTimeEditEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty())
-        emit inputMethod(event->commitString());
-    QLineEdit::inputMethodEvent(event);
-}
-
 QJEXDateTimeEdit::QJEXDateTimeEdit() {
-    auto* edit = new QJEXDateTimeEditEdit();
+    auto* edit = new QJEXSpinBoxEdit();
     setLineEdit(edit);
-    auto* style = new QCaretStyle(nullptr);
-    style->setParent(edit);
-    mCaretStyle = style;
-    edit->setStyle(style);
     connect(edit, &QLineEdit::cursorPositionChanged, this, &QJEXDateTimeEdit::cursorPositionChanged);
-    connect(edit, &QJEXDateTimeEditEdit::onPaste, this, &QJEXDateTimeEdit::paste);
-    connect(edit, &QJEXDateTimeEditEdit::inputMethod, this, &QJEXDateTimeEdit::inputMethod);
+    connect(edit, &QJEXSpinBoxEdit::onPaste, this, &QJEXDateTimeEdit::paste);
+    connect(edit, &QJEXSpinBoxEdit::inputMethod, this, &QJEXDateTimeEdit::inputMethod);
 }
 
 void QJEXDateTimeEdit::applyDateTime(const QDateTime& dateTime) {
@@ -174,8 +159,8 @@ void QJEXDateTimeEdit::cursorPositionChanged(int, int newPos) {
     int width = -1;
     if (mOverwrite && newPos < text.size())
         width = fontMetrics().horizontalAdvance(text.at(newPos));
-    if (mCaretStyle)
-        mCaretStyle->setCaretWidth(width);
+    if (auto* edit = qobject_cast<QJEXSpinBoxEdit*>(lineEdit()))
+        edit->caretStyle()->setCaretWidth(width);
 }
 
 } // namespace jex::objects::ui

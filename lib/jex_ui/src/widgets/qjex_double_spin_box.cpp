@@ -5,36 +5,26 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace jex::objects::ui {
 
-void QJEXDoubleSpinBoxEdit::paste() {
-    emit onPaste();
-}
-
-void QJEXDoubleSpinBoxEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (!event->commitString().isEmpty())
-        emit inputMethod(event->commitString());
-    QLineEdit::inputMethodEvent(event);
-}
-
 QJEXDoubleSpinBoxObject::QJEXDoubleSpinBoxObject() {
-    auto* edit = new QJEXDoubleSpinBoxEdit();
+    auto* edit = new QJEXSpinBoxEdit();
     setLineEdit(edit);
-    auto* style = new QCaretStyle(nullptr);
-    style->setParent(edit);
-    mCaretStyle = style;
-    edit->setStyle(style);
     connect(edit, &QLineEdit::cursorPositionChanged, this, &QJEXDoubleSpinBoxObject::cursorPositionChanged);
     connect(edit, &QLineEdit::selectionChanged, this, &QJEXDoubleSpinBoxObject::selectionChanged);
-    connect(edit, &QJEXDoubleSpinBoxEdit::onPaste, this, &QJEXDoubleSpinBoxObject::paste);
-    connect(edit, &QJEXDoubleSpinBoxEdit::inputMethod, this, &QJEXDoubleSpinBoxObject::inputMethod);
+    connect(edit, &QJEXSpinBoxEdit::onPaste, this, &QJEXDoubleSpinBoxObject::paste);
+    connect(edit, &QJEXSpinBoxEdit::inputMethod, this, &QJEXDoubleSpinBoxObject::inputMethod);
 }
 
-QJEXDoubleSpinBoxEdit* QJEXDoubleSpinBoxObject::editWidget() const {
-    return qobject_cast<QJEXDoubleSpinBoxEdit*>(lineEdit());
+QJEXSpinBoxEdit* QJEXDoubleSpinBoxObject::editWidget() const {
+    return qobject_cast<QJEXSpinBoxEdit*>(lineEdit());
+}
+
+QCaretStyle* QJEXDoubleSpinBoxObject::caretStyle() const {
+    const QJEXSpinBoxEdit* edit = editWidget();
+    return edit ? edit->caretStyle() : nullptr;
 }
 
 void QJEXDoubleSpinBoxObject::setZeroSuppress(bool on) {
@@ -171,8 +161,8 @@ void QJEXDoubleSpinBoxObject::cursorPositionChanged(int, int newPos) {
     int width = -1;
     if (!(suffix().size() > 0 && newPos >= suffixStart()) && mOverwrite && newPos < text.size())
         width = fontMetrics().horizontalAdvance(text.at(newPos));
-    if (mCaretStyle)
-        mCaretStyle->setCaretWidth(width);
+    if (QCaretStyle* caret = caretStyle())
+        caret->setCaretWidth(width);
 }
 
 bool QJEXDoubleSpinBoxObject::adjustCursorPosition(int position) {
@@ -203,8 +193,8 @@ void QJEXDoubleSpinBoxObject::selectionChanged() {
         const QSignalBlocker blocker(edit);
         edit->setCursorPosition(suffixStart());
     }
-    if (mOverwrite && mCaretStyle)
-        mCaretStyle->setCaretWidth(-1);
+    if (QCaretStyle* caret = caretStyle(); mOverwrite && caret)
+        caret->setCaretWidth(-1);
 }
 
 } // namespace jex::objects::ui

@@ -6,32 +6,12 @@
 // character replaced; and the operations that change its date-time or display format without
 // disturbing its date range, or show the calendar popup below it.
 
-#include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/qjex_spin_box_edit.h>
 
 #include <QDateTimeEdit>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 
 namespace jex::objects::ui {
-
-// The inner edit: its paste and input-method commits go to the editor first.
-class QJEXDateTimeEditEdit : public QLineEdit {
-    Q_OBJECT
-
-public:
-    QJEXDateTimeEditEdit() = default;
-
-signals:
-    void onPaste();
-    bool inputMethod(const QString& commit);
-
-protected slots:
-    void paste();
-
-protected:
-    void inputMethodEvent(QInputMethodEvent* event) override;
-};
 
 class QJEXDateTimeEdit : public QDateTimeEdit {
     Q_OBJECT
@@ -76,8 +56,6 @@ private:
     bool mNullable = false;
     bool mOverwrite = false;
     QLocale mPopupLocale;
-    // A child of the inner edit, freed with it.
-    QPointer<QCaretStyle> mCaretStyle;
 };
 
 } // namespace jex::objects::ui

@@ -5,31 +5,11 @@
 // places and skip the decimal point, whose minus key toggles the sign, which shows zero as
 // empty text when asked, reads an empty number as 0 and signals every step.
 
-#include <jex_ui/widgets/qjex_text_box.h>
+#include <jex_ui/widgets/qjex_spin_box_edit.h>
 
 #include <QDoubleSpinBox>
-#include <QLineEdit>
-#include <QPointer>
 
 namespace jex::objects::ui {
-
-// The inner edit: its paste and input-method commits go to the spin box first.
-class QJEXDoubleSpinBoxEdit : public QLineEdit {
-    Q_OBJECT
-
-public:
-    QJEXDoubleSpinBoxEdit() = default;
-
-signals:
-    void onPaste();
-    bool inputMethod(const QString& commit);
-
-protected slots:
-    void paste();
-
-protected:
-    void inputMethodEvent(QInputMethodEvent* event) override;
-};
 
 class QJEXDoubleSpinBoxObject : public QDoubleSpinBox {
     Q_OBJECT
@@ -37,7 +17,7 @@ class QJEXDoubleSpinBoxObject : public QDoubleSpinBox {
 public:
     QJEXDoubleSpinBoxObject();
 
-    QJEXDoubleSpinBoxEdit* editWidget() const;
+    QJEXSpinBoxEdit* editWidget() const;
     bool overwrite() const { return mOverwrite; }
     void setOverwrite(bool overwrite) { mOverwrite = overwrite; }
     bool showDecimals() const { return mShowDecimals; }
@@ -69,12 +49,11 @@ protected:
 private:
     bool negation();
     int suffixStart() const;
+    QCaretStyle* caretStyle() const;
 
     bool mZeroSuppress = false;
     bool mShowDecimals = false;
     bool mOverwrite = false;
-    // A child of the inner edit, freed with it.
-    QPointer<QCaretStyle> mCaretStyle;
 };
 
 } // namespace jex::objects::ui
