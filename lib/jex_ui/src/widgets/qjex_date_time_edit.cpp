@@ -137,16 +137,9 @@ void QJEXDateTimeEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 bool QJEXDateTimeEdit::inputMethod(const QString& commit) {
-    QLineEdit* edit = lineEdit();
-    if (!mOverwrite || edit->hasSelectedText())
-        return true;
-    const int at = edit->cursorPosition();
-    QString candidate = edit->text();
-    candidate.replace(at, commit.size(), commit);
-    if (!readsInRange(candidate))
-        return false;
-    edit->setSelection(at, commit.size());
-    return true;
+    auto* edit = qobject_cast<QJEXSpinBoxEdit*>(lineEdit());
+    return !mOverwrite || !edit ||
+           edit->selectForOverwrite(commit, [this](const QString& candidate) { return readsInRange(candidate); });
 }
 
 void QJEXDateTimeEdit::paste() {

@@ -134,17 +134,13 @@ bool QJEXDoubleSpinBoxObject::negation() {
 }
 
 bool QJEXDoubleSpinBoxObject::inputMethod(const QString& commit) {
-    QLineEdit* edit = lineEdit();
-    if (!mOverwrite || edit->hasSelectedText())
-        return true;
-    QString candidate = edit->text();
-    const int at = edit->cursorPosition();
-    candidate.replace(at, commit.size(), commit);
-    int pos = at;
-    if (validate(candidate, pos) == QValidator::Invalid)
-        return false;
-    edit->setSelection(at, commit.size());
-    return true;
+    QJEXSpinBoxEdit* edit = editWidget();
+    const int at = edit ? edit->cursorPosition() : 0;
+    return !mOverwrite || !edit || edit->selectForOverwrite(commit, [this, at](const QString& candidate) {
+        QString copy = candidate;
+        int pos = at;
+        return validate(copy, pos) != QValidator::Invalid;
+    });
 }
 
 void QJEXDoubleSpinBoxObject::paste() {

@@ -15,6 +15,18 @@ QJEXSpinBoxEdit::~QJEXSpinBoxEdit() {
     setStyle(nullptr);
 }
 
+bool QJEXSpinBoxEdit::selectForOverwrite(const QString& inserted, const std::function<bool(const QString&)>& accepts) {
+    if (hasSelectedText())
+        return true;
+    const int at = cursorPosition();
+    QString candidate = text();
+    candidate.replace(at, inserted.size(), inserted);
+    if (!accepts(candidate))
+        return false;
+    setSelection(at, inserted.size());
+    return true;
+}
+
 void QJEXSpinBoxEdit::paste() {
     emit onPaste();
 }

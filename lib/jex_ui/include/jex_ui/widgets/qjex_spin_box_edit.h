@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace jex::objects::ui {
 
 class QJEXSpinBoxEdit : public QLineEdit {
@@ -20,6 +22,9 @@ public:
 
     // The edit's caret style, a child of the edit freed with it.
     QCaretStyle* caretStyle() const { return mCaretStyle; }
+    // Overwriting: selects as many characters from the cursor as the text brings when the text
+    // put over them is accepted (true), else selects nothing (false). A selection is kept.
+    bool selectForOverwrite(const QString& inserted, const std::function<bool(const QString&)>& accepts);
 
 signals:
     void onPaste();
