@@ -9,6 +9,7 @@
 #include <jex_ui/widgets/qjex_date_time_edit.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -127,6 +128,22 @@ TEST_F(NumberEdits, OverwriteTypesOverDigitsAndMinusTogglesTheSign) {
     edit().setCursorPosition(1);
     QTest::keyClicks(&spin(), "9");
     EXPECT_EQ(edit().text(), QStringLiteral("193"));
+}
+
+TEST_F(NumberEdits, AnOverwritingPasteReplacesAsManyDigitsOnlyWhenTheResultIsANumber) {
+    run("f.n.maximum = 999999; f.n.value = 123456;\n");
+    focus();
+    spin().setOverwrite(true);
+    struct Case {
+        const char* clip;
+        const char* shown;
+    } const cases[] = {{"12", "112456"}, {"x9", "112456"}};
+    for (const Case& c : cases) {
+        edit().setCursorPosition(1);
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+        QTest::keyClick(&spin(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit().text(), QString::fromLatin1(c.shown)) << c.clip;
+    }
 }
 
 TEST_F(NumberEdits, ZeroSuppressionShowsZeroEmptyAndAnEmptyNumberReadsZero) {
