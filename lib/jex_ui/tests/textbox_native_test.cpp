@@ -65,6 +65,13 @@ TEST_F(NativeTextBox, ASecondKanjiDoesNotFitIntoThreeBytes) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"max\""});
 }
 
+// U+3041 is 0x82 0x9F: its second byte lies in the lead-byte range, so only a walk from the
+// start finds where a character ends.
+TEST_F(NativeTextBox, ATextLongerThanTheLimitIsCutAtACharacterBoundary) {
+    run("f.t.value = \"\u3041\u3041\";\n");
+    EXPECT_EQ(edit().text(), QString(QChar(0x3041)));
+}
+
 TEST_F(NativeTextBox, SelectionsCountBytes) {
     type(QChar(0x3042));
     edit().setSelection(0, 1);

@@ -31,6 +31,9 @@ const char* const kForm =
     "  }\n"
     "  TextBox u { x = 10; y = 50; width = 200; height = 24; }\n"
     "  Label answer { x = 300; y = 0; width = 20; height = 20; value = 0; }\n"
+    "  TextBox s { x = 10; y = 90; width = 200; height = 24; copyable = false; value = \"secret\";\n"
+    "    function OnKeyDown(e) { root.out.report(e.key); }\n"
+    "  }\n"
     "}\n";
 
 class TextBoxes : public EditorForm {
@@ -232,6 +235,19 @@ TEST_F(TextBoxes, AutoInsertAppendsACommittedValueTheCandidatesLackUnlessCaseIsI
     const std::vector<std::string> refused = run("f.t.setCandidates(1);\n");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused.front().find("MethodAccess_InvalidArgs"), std::string::npos) << refused.front();
+}
+
+// The copy keys do nothing without copying, and the script sees its key once.
+TEST_F(TextBoxes, WithoutCopyingCopyAndCutLeaveTheClipboardAndRaiseKeyDownOnce) {
+    focus("f.s");
+    ASSERT_FALSE(edit("f.s").selectedText().isEmpty());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    lines.clear();
+    QTest::keyClick(widget("f.s"), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(widget("f.s"), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(edit("f.s").text(), QStringLiteral("secret"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"CONTROL\"", "\"C\"", "\"CONTROL\"", "\"X\""}));
 }
 
 TEST_F(TextBoxes, NumbersStandRightByStandard) {
