@@ -5,10 +5,15 @@
 #include "widgets/calculator.h"
 #include "widgets/font_dialog.h"
 
+#include <jex_ui/objects/calendar_object.h>
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/objects/textbox_object.h>
 #include <jex_ui/widgets/calculator_dialog.h>
 #include <jex_ui/widgets/calendar_dialog.h>
 #include <jex_ui/widgets/qjex_button.h>
+#include <jex_ui/widgets/qjex_combo_box.h>
+#include <jex_ui/widgets/qjex_date_time_edit.h>
+#include <jex_ui/widgets/qjex_double_spin_box.h>
 #include <jex_ui/widgets/qjex_focus_frame.h>
 #include <jex_ui/widgets/qjex_label.h>
 #include <jex_ui/widgets/qjex_label_object.h>
@@ -19,6 +24,7 @@
 #include <jex_ui/widgets/qresize_event_filter.h>
 #include <jex_ui/widgets/qjex_tab_bar_object.h>
 #include <jex_ui/widgets/qjex_tab_widget_object.h>
+#include <jex_ui/widgets/qjex_text_edit.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
 #include <jex_ui/widgets/input_mode.h>
 
@@ -145,6 +151,42 @@ const ContractCase kClasses[] = {
      {"signal itemReleased(QModelIndex,Qt::MouseButton)",
       "signal viewMouseMoved(QPoint,Qt::KeyboardModifiers,Qt::MouseButtons)"},
      {}},
+    {&QJEXTextEdit::staticMetaObject,
+     "jex::objects::ui::QJEXTextEdit",
+     "QTextEdit",
+     {"signal inputMethod(QString,QString)", "signal overwriteModeChanged()", "slot paste()"},
+     {}},
+    {&QJEXComboBox::staticMetaObject,
+     "jex::objects::ui::QJEXComboBox",
+     "QComboBox",
+     {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "slot hidePopupSlot()"},
+     {}},
+    {&QJEXComboBoxStyle::staticMetaObject, "jex::objects::ui::QJEXComboBoxStyle", "QProxyStyle", {}, {}},
+    {&QComboBoxValidator::staticMetaObject, "jex::objects::ui::QComboBoxValidator", "QValidator", {}, {}},
+    {&QComboEventFilter::staticMetaObject,
+     "jex::objects::ui::QComboEventFilter",
+     "QObject",
+     {"signal keyPress(jex::int_t,Qt::KeyboardModifiers)"},
+     {}},
+    {&QJEXDoubleSpinBoxObject::staticMetaObject,
+     "jex::objects::ui::QJEXDoubleSpinBoxObject",
+     "QDoubleSpinBox",
+     {"signal stepTrigger()", "signal overwriteModeChanged()", "slot cursorPositionChanged(int,int)",
+      "slot selectionChanged()", "slot paste()", "slot inputMethod(QString)"},
+     {}},
+    {&QJEXSpinBoxEdit::staticMetaObject,
+     "jex::objects::ui::QJEXSpinBoxEdit",
+     "QLineEdit",
+     {"signal onPaste()", "signal inputMethod(QString)", "slot paste()"},
+     {}},
+    {&QJEXDateTimeEdit::staticMetaObject,
+     "jex::objects::ui::QJEXDateTimeEdit",
+     "QDateTimeEdit",
+     {"signal focusOut(Qt::FocusReason)", "signal overwriteModeChanged()", "slot cursorPositionChanged(int,int)",
+      "slot paste()", "slot inputMethod(QString)"},
+     {}},
+    {&QJEXCalendarFrame::staticMetaObject, "jex::objects::ui::QJEXCalendarFrame", "QFrame", {}, {}},
+    {&QPopupEventFilter::staticMetaObject, "jex::objects::ui::QPopupEventFilter", "QObject", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

@@ -1,6 +1,8 @@
 """Reads an X window dump (xwd, 24 or 32 bits a pixel) with Pillow and answers questions
 about its pixels, one line each:
   box R G B        the bounding box "x0 y0 x1 y1" of the pixels of that colour, or "none"
+  near R G B D     the same for the pixels within D of that colour in each channel (drawn text,
+                   whose edges are blended)
   pixel X Y        the colour "R G B" at that point
   count R G B      how many pixels have that colour
   column X Y0 Y1   the colours "R G B" from (X, Y0) down to (X, Y1), comma-separated
@@ -42,6 +44,16 @@ def main():
             for y in range(height):
                 for x in range(width):
                     if pixels[x, y] == colour:
+                        xs.append(x)
+                        ys.append(y)
+            print("none" if not xs else "%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
+        elif words[0] == "near":
+            colour = tuple(int(v) for v in words[1:4])
+            reach = int(words[4])
+            xs, ys = [], []
+            for y in range(height):
+                for x in range(width):
+                    if all(abs(a - b) <= reach for a, b in zip(pixels[x, y], colour)):
                         xs.append(x)
                         ys.append(y)
             print("none" if not xs else "%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))

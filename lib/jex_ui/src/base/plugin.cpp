@@ -11,13 +11,19 @@
 #include <jex_ui/objects/border_object.h>
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/button_object.h>
+#include <jex_ui/objects/calendar_object.h>
 #include <jex_ui/objects/check_box_object.h>
 #include <jex_ui/objects/check_item_object.h>
 #include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/combo_box_object.h>
+#include <jex_ui/objects/combo_item_object.h>
 #include <jex_ui/objects/container_object.h>
+#include <jex_ui/objects/date_edit_object.h>
 #include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/dragsource_object.h>
+#include <jex_ui/objects/edit_box_object.h>
+#include <jex_ui/objects/edit_object.h>
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/form_object.h>
@@ -31,6 +37,7 @@
 #include <jex_ui/objects/list_box_object.h>
 #include <jex_ui/objects/list_item_object.h>
 #include <jex_ui/objects/margin_object.h>
+#include <jex_ui/objects/number_edit_object.h>
 #include <jex_ui/objects/option_button_object.h>
 #include <jex_ui/objects/option_item_object.h>
 #include <jex_ui/objects/placement_object.h>
@@ -42,6 +49,7 @@
 #include <jex_ui/objects/splitter_frame_object.h>
 #include <jex_ui/objects/tab_form_object.h>
 #include <jex_ui/objects/tab_frame_object.h>
+#include <jex_ui/objects/textbox_object.h>
 #include <jex_ui/objects/tool_box_form_object.h>
 #include <jex_ui/objects/tool_box_object.h>
 #include <jex_ui/objects/window_object.h>
@@ -80,17 +88,6 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FormObject);
     JEX_UI_REGISTER_CLASS(ButtonObject);
     JEX_UI_REGISTER_CLASS(LabelObject);
-    JEX_UI_REGISTER_CLASS(OptionButtonObject);
-    JEX_UI_REGISTER_CLASS(OptionItemObject);
-    JEX_UI_REGISTER_CLASS(CheckBoxObject);
-    JEX_UI_REGISTER_CLASS(CheckItemObject);
-    JEX_UI_REGISTER_CLASS(ListBoxObject);
-    JEX_UI_REGISTER_CLASS(ListItemObject);
-    JEX_UI_REGISTER_CLASS(SliderObject);
-    JEX_UI_REGISTER_CLASS(SplitterFrameObject);
-    JEX_UI_REGISTER_CLASS(SplitterFormObject);
-    JEX_UI_REGISTER_CLASS(TabFrameObject);
-    JEX_UI_REGISTER_CLASS(TabFormObject);
     JEX_UI_REGISTER_CLASS(GroupBoxObject);
     JEX_UI_REGISTER_CLASS(ToolBoxObject);
     JEX_UI_REGISTER_CLASS(ToolBoxFormObject);
@@ -99,6 +96,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
+    JEX_UI_REGISTER_CLASS(CalendarObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
     JEX_UI_REGISTER_CLASS(PlacementObject);
 }

@@ -220,6 +220,10 @@ void FocusObject::requestFocus() {
     own->setFocus();
 }
 
+bool FocusObject::isHandlingFocusChange() {
+    return sFocusEventDepth.load() > 0;
+}
+
 void FocusObject::moveFocusTo(QWidget* target, Qt::FocusReason reason) const {
     if (!target)
         return;

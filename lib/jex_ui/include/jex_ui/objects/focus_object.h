@@ -47,6 +47,8 @@ public:
     QWidget* previousObjectWidgetInFocusChain() const;
     // Gives a widget the focus, queued while a focus change is being handled.
     void moveFocusTo(QWidget* target, Qt::FocusReason reason) const;
+    // Whether a focus change of some focus object is being handled now.
+    static bool isHandlingFocusChange();
 
 protected:
     void onInstancing() override;
@@ -60,6 +62,10 @@ protected:
     // The object's tab keys, then Tab and Shift+Tab: true when the key moved the focus.
     virtual bool performTabKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performObjectKey(std::int64_t key, Qt::KeyboardModifiers mods);
+
+    // The filter that turns the widget's focus changes into the object's; classes whose widget
+    // holds focusable children install it on them too.
+    QObject* focusEventFilter() const { return mFocusEventFilter.data(); }
 
     // In compatibility mode: issues a focus operation event with the direction and the key.
     void sendFocusOperation(std::int64_t direction, std::int64_t key);

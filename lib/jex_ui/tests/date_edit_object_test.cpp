@@ -1,0 +1,116 @@
+// The DateEdit on a shown form: the display format and range of a new editor, values clamped
+// into the range, the empty value of a nullable editor, deciding with "Validate" and "Touch"
+// after the widget's own focus-out, sections by script, the helper modes and the calendar
+// popup that picks a day.
+
+#include "editor_form_support.h"
+
+#include <jex_ui/objects/date_edit_object.h>
+#include <jex_ui/widgets/calendar_dialog.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QTest>
+
+namespace jex::test {
+namespace {
+
+using objects::ui::DateEditObject;
+using objects::ui::QJEXDateTimeEdit;
+
+class DateEdits : public EditorForm {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                      "  TextBox u { x = 10; y = 200; width = 200; height = 24; }\n"
+                      "  DateEdit d { x = 10; y = 10; width = 200; height = 24;\n"
+                      "    function OnValidate(e) { root.out.report(\"validate\", e.currentValue, e.newValue); }\n"
+                      "    function OnTouch(e) { root.out.report(\"touch\"); }\n"
+                      "    function OnLostFocus(e) { root.out.report(\"lost\"); }\n"
+                      "  }\n"
+                      "}\n"),
+                  std::vector<std::string>{});
+        showWindow();
+        focusOn("f.u");
+        lines.clear();
+    }
+    QJEXDateTimeEdit& edit() { return *dynamic_cast<DateEditObject&>(*object("f.d")).dateEdit(); }
+};
+
+TEST_F(DateEdits, ANewEditorShowsNowInItsFormatWithinItsRange) {
+    EXPECT_EQ(edit().displayFormat(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    EXPECT_EQ(edit().locale(), QLocale::c());
+    const QDateTime shown = QDateTime::fromString(edit().editWidget()->text(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    EXPECT_LE(std::abs(shown.secsTo(QDateTime::currentDateTime())), 5);
+    EXPECT_EQ(run("out.report(f.d.format, f.d.disableHelper, f.d.nullable, f.d.minimum, f.d.maximum);\n"),
+              std::vector<std::string>{"\"\" 1 false 1900/01/01 00:00:00 2099/12/31 23:59:59"});
+}
+
+TEST_F(DateEdits, ValuesAreClampedIntoTheRange) {
+    struct Case {
+        const char* given;
+        const char* stored;
+    } const cases[] = {{"2150/01/01", "2099/12/31 23:59:59"},
+                       {"1800/01/01", "1900/01/01 00:00:00"},
+                       {"2024/02/29 10:11:12", "2024/02/29 10:11:12"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(run(std::string("f.d.value = new Date(\"") + c.given + "\"); out.report(f.d.value);\n"),
+                  std::vector<std::string>{c.stored})
+            << c.given;
+    EXPECT_EQ(edit().editWidget()->text(), QStringLiteral("2024/02/29 10:11:12"));
+}
+
+TEST_F(DateEdits, ANullableEditorIsEmptyUntilADateIsGiven) {
+    run("f.d.nullable = true;\n");
+    EXPECT_FALSE(dynamic_cast<DateEditObject&>(*object("f.d")).value().toPrimitive().getDate().valid());
+    EXPECT_EQ(edit().editWidget()->text(), QString());
+    EXPECT_FALSE(edit().dateTimeFromText(QString()).isValid());
+    EXPECT_EQ(run("f.d.value = new Date(\"2024/03/01\"); out.report(f.d.value); f.d.nullable = false;\n"
+                  "out.report(f.d.nullable);\n"),
+              (std::vector<std::string>{"2024/03/01 00:00:00", "false"}));
+    EXPECT_TRUE(dynamic_cast<DateEditObject&>(*object("f.d")).value().toPrimitive().getDate().valid());
+}
+
+TEST_F(DateEdits, LeavingAChangedDateValidatesAndTouchesBeforeLosingTheFocus) {
+    run("f.d.value = new Date(\"2024/01/05 10:30:00\");\n");
+    focusOn("f.d");
+    edit().setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(widget("f.d"), Qt::Key_Up);
+    lines.clear();
+    focusOn("f.u");
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"validate\" 2024/01/05 10:30:00 2025/01/05 10:30:00", "\"touch\"",
+                                               "\"lost\""}));
+}
+
+TEST_F(DateEdits, OverwriteTypesOverADigitWhenTheDateStaysInRange) {
+    run("f.d.format = \"YYYY/MM/DD\"; f.d.value = new Date(\"2024/01/05\"); f.d.maximum = new Date(\"2024/12/31\");\n");
+    EXPECT_EQ(edit().editWidget()->text(), QStringLiteral("2024/01/05"));
+    focusOn("f.d");
+    QTest::keyClick(widget("f.d"), Qt::Key_Insert);
+    EXPECT_EQ(run("out.report(f.d.overwrite);\n"), std::vector<std::string>{"true"});
+    edit().editWidget()->setCursorPosition(5);
+    QTest::keyClicks(widget("f.d"), "1");
+    EXPECT_EQ(edit().editWidget()->text(), QStringLiteral("2024/11/05"));
+}
+
+TEST_F(DateEdits, SectionsBySelection) {
+    EXPECT_EQ(run("f.d.setSelection(2); out.report(f.d.getSelection(), f.d.getSelection(true));\n"),
+              std::vector<std::string>{"2 1"});
+    EXPECT_EQ(edit().currentSection(), QDateTimeEdit::DaySection);
+}
+
+TEST_F(DateEdits, HidingTheHelperRemovesTheButtonsAndShowHelperPicksADay) {
+    run("f.d.disableHelper = DateEdit.HELPER_HIDE; f.d.value = new Date(\"2024/01/05 10:30:00\");\n");
+    EXPECT_EQ(edit().buttonSymbols(), QAbstractSpinBox::NoButtons);
+    run("f.d.showHelper();\n");
+    auto* popup = edit().findChild<CalendarDialog*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_GE(popup->geometry().top(), edit().mapToGlobal(QPoint(0, edit().height())).y());
+    emit popup->activated(QDate(2024, 1, 20));
+    EXPECT_EQ(edit().dateTime(), QDateTime(QDate(2024, 1, 20), QTime(10, 30)));
+}
+
+} // namespace
+} // namespace jex::test
