@@ -37,6 +37,29 @@ TEST_F(DisplayObjects, FormLabelAndButtonTakeTheirFramesAndTexts) {
     EXPECT_TRUE(widget("form1")->isAncestorOf(widget("form1.button1")));
 }
 
+// A clone shows what its original shows: state, texts, geometry, colours, border, drops,
+// placement and a set font; the original stays as it was.
+TEST_F(DisplayObjects, AClonesDisplayStateIsItsOriginals) {
+    ASSERT_TRUE(run("Form f { x = 0; y = 0; width = 320; height = 200;\n"
+                    "  Label l { x = 7; y = 9; width = 120; height = 24; title = \"Hello\"; visible = false;\n"
+                    "    active = false; tabIndex = 3; fgColor = new Color(255, 0, 0); acceptDrop = 1;\n"
+                    "    font = new Font(\"DejaVu Sans\", 17); }\n"
+                    "}\n")
+                    .empty());
+    objects::ui::DisplayObject& original = *object("f.l");
+    const Reference::Local<IJEXObject> copy = original.clone();
+    auto& clone = dynamic_cast<objects::ui::DisplayObject&>(*copy);
+    EXPECT_EQ(clone.frame(), QRect(7, 9, 120, 24));
+    EXPECT_EQ(clone.title(), QStringLiteral("Hello"));
+    EXPECT_FALSE(clone.isVisible());
+    EXPECT_FALSE(clone.isActive());
+    EXPECT_EQ(clone.tabIndex(), 3);
+    EXPECT_EQ(clone.fgColor(), QColor(255, 0, 0));
+    EXPECT_EQ(clone.acceptDrop(), 1);
+    EXPECT_EQ(clone.font().pointSize(), 17);
+    EXPECT_EQ(original.frame(), QRect(7, 9, 120, 24));
+}
+
 struct SheetCase {
     const char* what;
     const char* assignments;

@@ -305,6 +305,7 @@ void DisplayObject::setMargin(const QMargins& margin) {
 
 void DisplayObject::setFont(const QFont& font) {
     mFont = font;
+    mFontSet = true;
     mFontDirty = true;
     regSync();
 }

@@ -315,6 +315,9 @@ protected:
 
     void onInstancing() override;
     void onLinked() override;
+    // The clone takes the visible state, texts, geometry, colours, border, drops and
+    // placement; not the timer, the opacity, pending scrolls or the texture files.
+    void onCloning(IJEXObject& clone) const override;
     void onUnlinking() override;
     void onDestroying() override;
     void onSyncing(bool& heavy) override;
@@ -459,6 +462,8 @@ private:
     QString mInactiveBgColorStyle;
     QString mStyleSheetId;
     QFont mFont;
+    // A font set by the script (a clone takes it over).
+    bool mFontSet = false;
     QString mOptionalStyle;
     // The sheet last given to the widget: a new sheet is applied only when its text differs
     // (equal hashes of different texts are no reason to keep the old sheet).
