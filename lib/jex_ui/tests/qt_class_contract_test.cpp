@@ -143,7 +143,8 @@ const ContractCase kClasses[] = {
      "jex::objects::ui::QListBoxWidget",
      "QListWidget",
      {"signal itemReleased(QModelIndex,Qt::MouseButton)",
-      "signal viewMouseMoved(QPoint,Qt::KeyboardModifiers,Qt::MouseButtons)"},
+      "signal viewMouseMoved(QPoint,Qt::KeyboardModifiers,Qt::MouseButtons)",
+      "signal startDragItem(QModelIndexList,Qt::DropActions)"},
      {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
