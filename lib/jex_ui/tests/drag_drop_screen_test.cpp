@@ -10,10 +10,10 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 } // namespace jex::test
 
 #define JEX_UI_TEST_OWN_APP
+#include "synthetic_drop.h"
 #include "ui_script_support.h"
 
 #include <QDrag>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -41,18 +41,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
         lines.clear();
     }
-    // The mouse as Qt's drag loop sees it: moved to a point of a widget, then released there.
-    static void moveAndRelease(QWidget* over, QPoint at, std::vector<QWidget*> path = {}) {
-        path.push_back(over);
-        for (QWidget* widget : path) {
-            QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(widget, &move);
-        }
-        QMouseEvent release(QEvent::MouseButtonRelease, at, over->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(over, &release);
-    }
 };
 
 TEST_F(DragOnScreen, ADropRaisesDroppedForTheTextAndTheObject) {
@@ -63,7 +51,7 @@ TEST_F(DragOnScreen, ADropRaisesDroppedForTheTextAndTheObject) {
             offered = drag->supportedActions();
             preferred = drag->defaultAction();
         }
-        moveAndRelease(widget("f.dst"), QPoint(30, 20), {widget("f.src")});
+        moveAndReleaseInDrag(widget("f.dst"), QPoint(30, 20), {widget("f.src")});
     });
     run("ds.setString(\"moved\"); ds.setObject(f.src); ds.doDragDrop(DragSource.DROP_MOVEMODE);\n");
     EXPECT_EQ(offered, Qt::DropActions(Qt::MoveAction));
@@ -89,7 +77,7 @@ TEST_F(DragOnScreen, TheDraggedObjectNeverTakesItsOwnDrop) {
             offered = drag->supportedActions();
             preferred = drag->defaultAction();
         }
-        moveAndRelease(widget("f.src"), QPoint(30, 20));
+        moveAndReleaseInDrag(widget("f.src"), QPoint(30, 20));
     });
     run("ds.setString(\"self\"); ds.setObject(f.src); ds.doDragDrop(0x300);\n");
     EXPECT_EQ(offered, Qt::CopyAction | Qt::MoveAction);

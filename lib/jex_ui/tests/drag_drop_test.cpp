@@ -3,6 +3,7 @@
 // record, which names an object only in the payload of a drag source of this process. The
 // drag source's own side: its payload, and what a drag leaves of it.
 
+#include "synthetic_drop.h"
 #include "ui_script_support.h"
 
 #include "support/log_capture.h"
@@ -10,8 +11,6 @@
 #include <jex_ui/objects/dragsource_object.h>
 
 #include <QCoreApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -49,20 +48,6 @@ protected:
         const Reference::Local<IJEXObject> ds = context().rootObject()->getChild(symbol_t(string_t(u"ds")));
         return *dynamic_cast<DragSourceObject*>(ds.get());
     }
-    // Enter, move and drop as Qt delivers them; the action the drop took, IgnoreAction when
-    // the target refused it.
-    static Qt::DropAction drop(QWidget* target, const QMimeData& data, Qt::DropActions offered,
-                               Qt::KeyboardModifiers mods = Qt::NoModifier, QPoint at = QPoint(6, 8)) {
-        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, mods);
-        QCoreApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted())
-            return Qt::IgnoreAction;
-        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, mods);
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent dropped(at, offered, &data, Qt::NoButton, mods);
-        QCoreApplication::sendEvent(target, &dropped);
-        return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
-    }
     static QMimeData* text(const QString& value) {
         auto* data = new QMimeData;
         data->setText(value);
@@ -83,7 +68,7 @@ TEST_P(DropActions, FlagsAndKeysChooseTheAction) {
     const AcceptCase c = GetParam();
     open(c.flags);
     const std::unique_ptr<QMimeData> data(text("hi"));
-    EXPECT_EQ(drop(widget("f.t"), *data, c.offered, c.mods), c.taken);
+    EXPECT_EQ(syntheticDrop(widget("f.t"), *data, c.offered, c.mods), c.taken);
     if (c.taken == Qt::IgnoreAction)
         EXPECT_EQ(lines, std::vector<std::string>{});
     else
@@ -122,12 +107,12 @@ TEST_F(DragDrop, OnlyAKindBitSwitchesDropsOn) {
 TEST_F(DragDrop, TextDropsAsStringWithModeAndPosition) {
     open("DisplayObject.DROP_STRING + DisplayObject.DROP_MOVEMODE");
     const std::unique_ptr<QMimeData> data(text("hello"));
-    ASSERT_EQ(drop(widget("f.t"), *data, kBoth), Qt::MoveAction);
+    ASSERT_EQ(syntheticDrop(widget("f.t"), *data, kBoth), Qt::MoveAction);
     // The buttons are those of the last move, not the drop's own.
     EXPECT_EQ(lines, std::vector<std::string>{"2 512 \"hello\" 6 8 false true"});
     lines.clear();
     run("f.t.acceptDrop = DisplayObject.DROP_STRING;\n");
-    ASSERT_EQ(drop(widget("f.t"), *data, kBoth, Qt::ControlModifier), Qt::CopyAction);
+    ASSERT_EQ(syntheticDrop(widget("f.t"), *data, kBoth, Qt::ControlModifier), Qt::CopyAction);
     EXPECT_EQ(lines, std::vector<std::string>{"2 256 \"hello\" 6 8 true true"});
 }
 
@@ -141,7 +126,7 @@ TEST_F(DragDrop, AFormsDropsCountFromItsScrolledContent) {
     auto* area = qobject_cast<QScrollArea*>(widget("f"));
     area->verticalScrollBar()->setValue(100);
     const std::unique_ptr<QMimeData> data(text("x"));
-    ASSERT_EQ(drop(area->viewport(), *data, kBoth), Qt::CopyAction);
+    ASSERT_EQ(syntheticDrop(area->viewport(), *data, kBoth), Qt::CopyAction);
     EXPECT_EQ(lines, std::vector<std::string>{"6 108"});
 }
 
@@ -165,7 +150,7 @@ TEST_F(DroppedFiles, SeveralAsOneArrayInUrlOrder) {
     open("DisplayObject.DROP_FILE", "e.data.length, e.data[0].pathName, e.data[1].pathName");
     QMimeData two;
     two.setUrls({QUrl::fromLocalFile(b), QUrl::fromLocalFile(a)});
-    ASSERT_EQ(drop(widget("f.t"), two, kBoth), Qt::CopyAction);
+    ASSERT_EQ(syntheticDrop(widget("f.t"), two, kBoth), Qt::CopyAction);
     EXPECT_EQ(lines, std::vector<std::string>{"1 256 2 \"" + b.toStdString() + "\" \"" + a.toStdString() +
                                               "\" 6 8 false true"});
 }
@@ -174,7 +159,7 @@ TEST_F(DroppedFiles, OneAsTheFileItself) {
     open("DisplayObject.DROP_FILE", "e.data.pathName");
     QMimeData one;
     one.setUrls({QUrl::fromLocalFile(a)});
-    ASSERT_EQ(drop(widget("f.t"), one, kBoth), Qt::CopyAction);
+    ASSERT_EQ(syntheticDrop(widget("f.t"), one, kBoth), Qt::CopyAction);
     EXPECT_EQ(lines, std::vector<std::string>{"1 256 \"" + a.toStdString() + "\" 6 8 false true"});
 }
 
@@ -183,7 +168,7 @@ TEST_F(DragDrop, ADragSourcesTextAndObjectDropAsTwoEvents) {
     open("DisplayObject.DROP_STRING + DisplayObject.DROP_OBJECT",
          "(e.type == 4 ? e.data.title : \"\" + e.data)");
     run("ds.setString(\"words\"); ds.setObject(f.x);\n");
-    ASSERT_EQ(drop(widget("f.t"), source().payload(), kBoth), Qt::CopyAction);
+    ASSERT_EQ(syntheticDrop(widget("f.t"), source().payload(), kBoth), Qt::CopyAction);
     EXPECT_EQ(lines, (std::vector<std::string>{"2 256 \"words\" 6 8 false true",
                                                "4 256 \"dragged\" 6 8 false true"}));
 }
@@ -211,7 +196,7 @@ TEST_F(DragDrop, ARecordFromOutsideThisProcessIsRefused) {
     for (const QByteArray& bytes : {real, real.left(23), QByteArray(24, '\x7f')}) {
         QMimeData forged;
         forged.setData(QStringLiteral("application/x-jex-object"), bytes);
-        ASSERT_EQ(drop(widget("f.t"), forged, kBoth), Qt::CopyAction);
+        ASSERT_EQ(syntheticDrop(widget("f.t"), forged, kBoth), Qt::CopyAction);
     }
     EXPECT_EQ(lines, std::vector<std::string>(3, "4 256 true 6 8 false true"));
     EXPECT_EQ(log.find(LogLevel::Warning, LogType::Ref, QStringLiteral("outside")).size(), 2u);

@@ -1,11 +1,13 @@
 // The ListBox: its declaration, its list widget, the rows of its items, the synchronisation of
-// the items' selection with the widget and the items' mouse events.
+// the items' selection with the widget, the items' mouse events, and the drag and drop of the
+// items.
 
 #include <jex_ui/objects/list_box_object.h>
 
 #include <jex_ui/objects/brush_object.h>
 #include <jex_ui/objects/choice_group_object.h>
 #include <jex_ui/objects/color_object.h>
+#include <jex_ui/objects/dragsource_object.h>
 #include <jex_ui/objects/list_item_object.h>
 
 #include "base/ui_declaration.h"
@@ -14,6 +16,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/loader_request.h>
 
@@ -25,8 +28,15 @@
 
 namespace jex::objects::ui {
 
+namespace {
+
+// A drop on a list box always counts as a drop on the row under it (DropPosition).
+constexpr std::int64_t kListBoxDropOnItem = 2;
+
+} // namespace
+
 ListBoxObject::ListBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType)
-    : FocusObject(context, cls, subType), mWidget(new QListBoxWidget()) {
+    : FocusObject(context, cls, subType), mWidget(new QListBoxWidget(nullptr, this)) {
     mWidget->setAcceptDrops(true);
     mWidget->setDropIndicatorShown(false);
     mWidget->setDragEnabled(false);
@@ -76,6 +86,7 @@ const ClassSpec& ListBoxObject::spec() {
                        u"SelectionMode"),
             declareProperty(ApiInfo(1), u"selectionFgColor", AsIs, u"Color"),
             declareProperty(ApiInfo(1), u"selectionBgColor", AsIs, u"Brush"),
+            declareProperty(ApiInfo(1), u"dragEnabled", RW, u"bool"),
             enumerated(u"textElideMode", Validator::Range(std::int64_t(0), std::int64_t(3)), ApiVersion(6),
                        u"ElideMode"),
         },
@@ -111,6 +122,14 @@ std::unique_ptr<Class> ListBoxObject::makeClass(ActorContext& context) {
         [of](IJEXObject* o) { return Variant(BrushObject::fromQBrush(o->context(), of(o).selectionBgColor())); },
         [of](IJEXObject* o, Variant&& v) { of(o).setSelectionBgColor(BrushObject::convertToQBrush(v)); },
         TypeInfo::Unspecified(), N);
+    cls->registerMemberProperty(
+        sym(u"dragEnabled"), 1,
+        [of](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).mWidget && of(o).mWidget->dragEnabled())); },
+        [of](IJEXObject* o, Variant&& v) {
+            if (QListBoxWidget* widget = of(o).mWidget)
+                widget->setDragEnabled(v.toBoolean());
+        },
+        TypeInfo::Boolean(false), N);
     cls->registerMemberProperty(
         sym(u"textElideMode"), 6,
         [of, integer](IJEXObject* o) {
@@ -158,6 +177,11 @@ void ListBoxObject::onInstancing() {
     QObject::connect(widget, &QListBoxWidget::itemReleased, widget,
                      guarded([](ListBoxObject& o, const QModelIndex& index, Qt::MouseButton button) {
                          o.performOnItemReleased(o.mWidget ? o.mWidget->itemFromIndex(index) : nullptr, button);
+                     }),
+                     Qt::DirectConnection);
+    QObject::connect(widget, &QListBoxWidget::startDragItem, widget,
+                     guarded([](ListBoxObject& o, const QModelIndexList& indexes, Qt::DropActions actions) {
+                         o.performOnStartDragItem(indexes, actions);
                      }),
                      Qt::DirectConnection);
 }
@@ -372,6 +396,53 @@ void ListBoxObject::performOnItemReleased(QListWidgetItem* row, Qt::MouseButton 
         raiseItemMouseEvent(row, u"LButtonUp");
     else if (button == Qt::RightButton)
         raiseItemMouseEvent(row, u"RButtonUp");
+}
+
+// --- drag and drop ---
+
+// Several items of one row (none is expected) all go to that row's element.
+Reference::Local<DragSourceObject> ListBoxObject::makeItemDragSource(QModelIndexList indexes) {
+    ensureRows();
+    std::stable_sort(indexes.begin(), indexes.end());
+    const LocalReference array = context().makeArrayObject();
+    const Method::Accessor store = array->method(sym(u"[]="), -1);
+    const std::vector<Reference::Local<ListItemObject>> items = liveItems();
+    for (int i = 0; i < indexes.size(); ++i) {
+        for (const Reference::Local<ListItemObject>& item : items) {
+            if (item->getItemId() != indexes[i].row())
+                continue;
+            std::vector<Variant> element;
+            element.emplace_back(Primitive::Integer(i));
+            element.emplace_back(LocalReference(item));
+            store.invoke(std::move(element), false);
+        }
+    }
+    const Class& cls = context().classManager().get(DragSourceObject::spec());
+    const Reference::Local<DragSourceObject> source(cls.instantiation({}, symbol_t(), symbol_t(), true).handleId());
+    source->setObject(array);
+    if (mWidget)
+        source->setImage(mWidget->renderToPixmap(indexes, nullptr));
+    return source;
+}
+
+// The drag runs to its end here; a drop on this list box is handled within it.
+void ListBoxObject::performOnStartDragItem(const QModelIndexList& indexes, Qt::DropActions) {
+    const Reference::Local<DragSourceObject> source = makeItemDragSource(indexes);
+    source->doDragDrop(constants::DROP_COPYMODE | constants::DROP_MOVEMODE);
+}
+
+void ListBoxObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
+                                     Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
+                                     IJEXObject::EventArguments&& extra) {
+    ensureRows();
+    const QListWidgetItem* row = mWidget ? mWidget->itemAt(pos) : nullptr;
+    const int at = row ? mWidget->row(row) : -1;
+    const std::vector<Reference::Local<ListItemObject>> items = liveItems();
+    extra[sym(u"dropitemPosition")] = Variant(Primitive::Integer(kListBoxDropOnItem));
+    extra[sym(u"dropitem")] = at >= 0 && std::size_t(at) < items.size()
+                                  ? Variant(LocalReference(items[std::size_t(at)]))
+                                  : Variant(Primitive::Null());
+    FocusObject::sendDroppedEvent(type, std::move(data), action, mods, buttons, pos, std::move(extra));
 }
 
 // --- selection colours ---

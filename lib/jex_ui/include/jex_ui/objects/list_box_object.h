@@ -4,12 +4,14 @@
 // ListItem child, with single or multiple selection. "value" is the index of the item last
 // made current; each item's selected flag follows the widget, and the items whose selection
 // changed receive "Touch". Presses, double clicks and releases on a row raise the item's
-// mouse events.
+// mouse events. With dragEnabled the selected items are dragged, as an Array in row order, by a
+// drag source; a drop names the item it fell on.
 //
 // Rows are made lazily: a linked item gets its row, and the items their numbers, at the next
 // use of the rows (or the next sync), so loading many items costs one pass, not one per item.
 
 #include <jex_ui/objects/focus_object.h>
+#include <jex_ui/widgets/ilist_box.h>
 #include <jex_ui/widgets/qlist_box_widget.h>
 
 #include <QBrush>
@@ -23,9 +25,10 @@
 
 namespace jex::objects::ui {
 
+class DragSourceObject;
 class ListItemObject;
 
-class ListBoxObject : public FocusObject {
+class ListBoxObject : public FocusObject, public IListBox {
 public:
     ListBoxObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~ListBoxObject() override;
@@ -34,6 +37,13 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     QListBoxWidget* listWidget() const { return mWidget.data(); }
+
+    // --- IListBox ---
+    std::int64_t acceptDrop() const override { return DisplayObject::acceptDrop(); }
+
+    // The drag source of a drag of the rows: the items of the rows as an Array in row order
+    // (rows without an item leave no element) and the picture of the rows.
+    Reference::Local<DragSourceObject> makeItemDragSource(QModelIndexList indexes);
 
     // --- what the items call ---
     // An item was linked: it gets its row at the next use of the rows.
@@ -82,6 +92,12 @@ protected:
     void performOnItemPressed(QListWidgetItem* row);
     void performOnItemDoubleClicked(QListWidgetItem* row);
     void performOnItemReleased(QListWidgetItem* row, Qt::MouseButton button);
+    // Runs the drag of the rows with copy and move offered, copy the default.
+    void performOnStartDragItem(const QModelIndexList& indexes, Qt::DropActions actions);
+    // Adds "dropitem", the item under the drop (null for none), and "dropitemPosition", always
+    // on the item.
+    void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                          Qt::MouseButtons buttons, const QPoint& pos, IJEXObject::EventArguments&& extra) override;
 
 private:
     // The live items in child order.

@@ -2,17 +2,24 @@
 
 // The list widget of a list box: it reports releases (with the row under them) and moves over
 // its rows, and keeps the position, buttons and modifiers of the mouse event it handles last,
-// which the list box's item events report.
+// which the list box's item events report. A drag of its rows is handed to the list box,
+// which runs it as a script drag source; Qt never drags the rows itself.
+
+#include <jex_ui/widgets/ilist_box.h>
 
 #include <QListWidget>
+#include <QModelIndexList>
+#include <QPixmap>
 #include <QPoint>
+#include <QRect>
 
 namespace jex::objects::ui {
 
 class QListBoxWidget : public QListWidget {
     Q_OBJECT
 public:
-    explicit QListBoxWidget(QWidget* parent = nullptr) : QListWidget(parent) {}
+    explicit QListBoxWidget(QWidget* parent = nullptr, IListBox* listBox = nullptr)
+        : QListWidget(parent), mListBox(listBox) {}
 
     using QListWidget::indexFromItem;
     using QListWidget::itemFromIndex;
@@ -23,18 +30,32 @@ public:
     Qt::MouseButtons heldButtons() const { return mHeldButtons; }
     Qt::KeyboardModifiers lastModifiers() const { return mLastModifiers; }
 
+    // The visible rows of the indexes painted selected, at the window's device pixel ratio;
+    // *area (unless null) receives the painted rectangle in viewport coordinates. Null when none
+    // is visible.
+    QPixmap renderToPixmap(const QModelIndexList& indexes, QRect* area) const;
+
 signals:
     void itemReleased(const QModelIndex& index, Qt::MouseButton button);
     void viewMouseMoved(const QPoint& position, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+    // A drag of the selected rows starts (with the actions Qt offers).
+    void startDragItem(const QModelIndexList& indexes, Qt::DropActions actions);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    // The base types, then those of the kinds the list box accepts.
+    QStringList mimeTypes() const override;
+    // Copy and move as the list box accepts them; copy when it names neither.
+    Qt::DropActions supportedDropActions() const override;
 
 private:
     void remember(const QMouseEvent& event);
+
+    IListBox* mListBox;
 
     QPoint mLastPosition;
     Qt::MouseButtons mHeldButtons = Qt::NoButton;
