@@ -25,10 +25,11 @@ namespace {
 
 using namespace objects::spread;
 
-TEST(SpreadViewOnScreen, PaintsCellsOnTheXvfbDisplay) { runOnXvfb(QStringLiteral("SpreadViewScreen.*"), 3); }
+TEST(SpreadViewOnScreen, PaintsCellsOnTheXvfbDisplay) { runOnXvfb(QStringLiteral("SpreadViewScreen.*"), 4); }
 
-// Three columns (the last 30 px wide) and four rows of the default sizes; B2 holds "Hi" on red
-// with a blue bottom and a green right border, C1 a number too wide for its column.
+// Three columns (the last 30 px wide) and five rows of the default sizes; B2 holds "Hi" on red
+// with a blue bottom and a green right border, C1 a number too wide for its column, A3 and A5
+// texts wider than their cells, B5 a short text.
 class SpreadViewScreen : public UiScript {
 protected:
     SpreadViewScreen() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
@@ -37,7 +38,7 @@ protected:
         if (!onXvfbDisplay())
             GTEST_SKIP() << "runs on the Xvfb display of SpreadViewOnScreen";
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        sheet.setMaxRows(4);
+        sheet.setMaxRows(5);
         sheet.setMaxColumns(3);
         sheet.column(2)->setSize(30);
         sheet.cell(1, 1)->setValue(Primitive::String(u"Hi"));
@@ -50,6 +51,9 @@ protected:
             s.setRightBorderColor(SpreadThemeColor(QColor(0, 160, 0)));
         }));
         sheet.cell(0, 2)->setValue(Primitive::Integer(123456789));
+        sheet.cell(2, 0)->setValue(Primitive::String(u"WWWWWWWWWWWW"));
+        sheet.cell(4, 0)->setValue(Primitive::String(u"WWWWWWWWWWWW"));
+        sheet.cell(4, 1)->setValue(Primitive::String(u"x"));
         model.look().sheetFont = font;
         view = new JEXSpreadViewBase(&base());
         view->setFont(font);
@@ -75,6 +79,14 @@ protected:
     QColor pixel(int x, int y) const {
         return shot.pixelColor(view->viewport()->mapToGlobal(QPoint(x, y)));
     }
+    // Pixels darker than the text threshold in the columns [x1, x2) of a rect's rows.
+    int darkIn(const QRect& r, int x1, int x2) const {
+        int dark = 0;
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = x1; x < x2; ++x)
+                dark += pixel(x, y).red() < 128;
+        return dark;
+    }
     QRect cell(int r, int c) const {
         return QRect(view->columnViewportPosition(c), view->rowViewportPosition(r), view->columnWidth(c),
                      view->rowHeight(r));
@@ -94,7 +106,7 @@ TEST_F(SpreadViewScreen, GridLinesAndTheAreaPastTheCells) {
     EXPECT_EQ(pixel(a1.right(), a1.center().y()), QColor(212, 212, 212)) << "vertical grid line";
     EXPECT_EQ(pixel(a1.center().x(), a1.bottom()), QColor(212, 212, 212)) << "horizontal grid line";
     EXPECT_EQ(pixel(a1.center().x(), a1.center().y()), QColor(255, 255, 255));
-    const QRect last = cell(3, 2);
+    const QRect last = cell(4, 2);
     EXPECT_EQ(pixel(last.center().x(), last.bottom() + 20), QColor(160, 160, 160)) << "below the last row";
     EXPECT_EQ(pixel(last.right() + 20, last.center().y()), QColor(160, 160, 160)) << "right of the last column";
 }
@@ -142,6 +154,17 @@ TEST_F(SpreadViewScreen, ANumberTooWideForItsColumnShowsHashes) {
         }
     EXPECT_GT(dark, 10);
     EXPECT_LE(differing, 4) << "the cell shows " << hashes.size() << " centred hashes";
+}
+
+TEST_F(SpreadViewScreen, TextOverflowsOnlyIntoAnEmptyRightNeighbourAcrossItsGridLine) {
+    const QRect a3 = cell(2, 0), b3 = cell(2, 1), a5 = cell(4, 0), b5 = cell(4, 1);
+    ASSERT_GT(QFontMetrics(font).horizontalAdvance(QStringLiteral("WWWWWWWWWWWW")), a3.width() + 10);
+    EXPECT_GT(darkIn(b3, b3.left(), b3.left() + 10), 10) << "the text runs on into B3";
+    EXPECT_NE(pixel(a3.right(), a3.top() + 1), QColor(212, 212, 212)) << "no grid line where the text crosses";
+    EXPECT_EQ(pixel(a3.center().x(), a3.bottom()), QColor(212, 212, 212)) << "the row's own grid line stays";
+    EXPECT_EQ(pixel(a5.right(), a5.top() + 1), QColor(212, 212, 212)) << "a filled neighbour keeps the grid line";
+    EXPECT_EQ(darkIn(b5, b5.left(), b5.left() + 2), 0) << "A5's text stops at its own cell";
+    EXPECT_GT(darkIn(b5, b5.left() + 2, b5.left() + 12), 3) << "B5 shows its own text";
 }
 
 } // namespace

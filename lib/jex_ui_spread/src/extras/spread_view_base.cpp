@@ -11,8 +11,9 @@
 namespace jex::objects::spread {
 
 JEXSpreadViewBase::JEXSpreadViewBase(QWidget* parent) : QTableView(parent) {
-    setGridStyle(Qt::SolidLine);
-    setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(212, 212, 212); background: #A0A0A0; }"));
+    // The pane draws the grid itself: Qt's grid cannot leave out a line that text crosses.
+    setShowGrid(false);
+    setStyleSheet(QStringLiteral("QTableView { background: #A0A0A0; }"));
     // Whole lines scroll, as a worksheet does.
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -58,15 +59,16 @@ void JEXSpreadViewBase::syncLineSizes() {
 }
 
 void JEXSpreadViewBase::paintEvent(QPaintEvent* event) {
+    mCoveredGridLines.clear();
     QTableView::paintEvent(event);
     if (mModel)
-        paintBorders(event->rect());
+        paintGridAndBorders(event->rect());
 }
 
-// Each cell's right and bottom borders lie on its grid lines; the combined style already took
-// the stronger of two neighbours' facing borders, so the first visible line also draws its top
-// and left ones.
-void JEXSpreadViewBase::paintBorders(const QRect& area) {
+// Each cell's grid lines are its last pixel column and row. Its right and bottom borders lie on
+// them; the combined style already took the stronger of two neighbours' facing borders, so the
+// first visible line also draws its top and left ones.
+void JEXSpreadViewBase::paintGridAndBorders(const QRect& area) {
     const SpreadSheet& sheet = mModel->sheet();
     const int firstRow = rowAt(area.top()), firstColumn = columnAt(area.left());
     int lastRow = rowAt(area.bottom()), lastColumn = columnAt(area.right());
@@ -77,6 +79,27 @@ void JEXSpreadViewBase::paintBorders(const QRect& area) {
     if (lastColumn < 0)
         lastColumn = int(sheet.maxColumns()) - 1;
     QPainter painter(viewport());
+    painter.setPen(QColor::fromRgb(cGridColour));
+    const auto covered = [this](int row, int column) {
+        for (const auto& mark : mCoveredGridLines)
+            if (mark.first == row && mark.second == column)
+                return true;
+        return false;
+    };
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (isRowHidden(r))
+            continue;
+        const int top = rowViewportPosition(r), bottom = top + rowHeight(r) - 1;
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (isColumnHidden(c))
+                continue;
+            const int left = columnViewportPosition(c), right = left + columnWidth(c) - 1;
+            if (sheet.showHorizontalGrid())
+                painter.drawLine(left, bottom, right, bottom);
+            if (sheet.showVerticalGrid() && !covered(r, c + 1))
+                painter.drawLine(right, top, right, bottom);
+        }
+    }
     for (int r = firstRow; r <= lastRow; ++r) {
         if (isRowHidden(r))
             continue;

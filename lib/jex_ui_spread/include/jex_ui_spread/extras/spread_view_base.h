@@ -1,10 +1,14 @@
 #pragma once
 
 // One pane of the sheet view: a table view over the sheet's item model that takes its line
-// sizes and hidden lines from the sheet, draws the grid in the sheet's grid colour, the area
-// outside the cells in grey, and the cells' borders over the grid once the cells are painted.
+// sizes and hidden lines from the sheet and draws, once the cells are painted, the grid lines
+// the sheet shows (but where text overflows across them) and the cells' borders; the area
+// outside the cells is grey. Cells get their whole rect, grid pixels included.
 
 #include <QTableView>
+
+#include <utility>
+#include <vector>
 
 namespace jex::objects::spread {
 
@@ -27,13 +31,18 @@ public:
     // Row heights, column widths and hidden lines as the sheet holds them.
     void syncLineSizes();
 
+    // During a paint: text overflows across the grid line at the left edge of the cell.
+    void markOverflowGridLine(int row, int column) const { mCoveredGridLines.push_back({row, column}); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintBorders(const QRect& area);
+    void paintGridAndBorders(const QRect& area);
 
     JEXSpreadModel* mModel = nullptr;
+    // Kept between paints so that marking allocates nothing once it has grown.
+    mutable std::vector<std::pair<int, int>> mCoveredGridLines;
 };
 
 } // namespace jex::objects::spread
