@@ -2,14 +2,12 @@
 // header titles from the sheet, the editable flags and the drop kinds, and the selection model
 // the panes install.
 
+#include "spread_style_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view_base.h>
-#include <jex_ui_spread/objects/spread_style_object.h>
-
-#include <jexrt/runtime/class.h>
 
 #include <QBrush>
 
@@ -26,11 +24,7 @@ protected:
     }
 
     SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {
-        const Reference::Local<SpreadStyleObject> style = Class::getClassFromSpec(context(), SpreadStyleObject::spec())
-                                                              .instantiation({}, symbol_t(), symbol_t(), false)
-                                                              .cast<SpreadStyleObject>();
-        set(style->style());
-        return SpreadStyleObject::CStrongRef(*context().rootObject(), style);
+        return heldStyle(context(), set);
     }
     void put(std::int64_t r, std::int64_t c, const Primitive& value,
              const std::function<void(SpreadStyle&)>& set = nullptr) {

@@ -2,6 +2,7 @@
 // pinned font): grid lines, cell fills, text, borders and the grey area past the cells are
 // drawn where the sheet puts them.
 
+#include "spread_style_support.h"
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
 
@@ -9,9 +10,6 @@
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view_base.h>
-#include <jex_ui_spread/objects/spread_style_object.h>
-
-#include <jexrt/runtime/class.h>
 
 #include <QApplication>
 #include <QImage>
@@ -25,11 +23,11 @@ namespace {
 
 using namespace objects::spread;
 
-TEST(SpreadViewOnScreen, PaintsCellsOnTheXvfbDisplay) { runOnXvfb(QStringLiteral("SpreadViewScreen.*"), 4); }
+TEST(SpreadViewOnScreen, PaintsCellsOnTheXvfbDisplay) { runOnXvfb(QStringLiteral("SpreadViewScreen.*"), 5); }
 
 // Three columns (the last 30 px wide) and five rows of the default sizes; B2 holds "Hi" on red
 // with a blue bottom and a green right border, C1 a number too wide for its column, A3 and A5
-// texts wider than their cells, B5 a short text.
+// texts wider than their cells, B5 a short text; C4:C5 is selected.
 class SpreadViewScreen : public UiScript {
 protected:
     SpreadViewScreen() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
@@ -60,6 +58,8 @@ protected:
         view->setModel(&model);
         view->setItemDelegate(new JEXSpreadDelegate(model, view));
         view->setGeometry(0, 0, 400, 300);
+        view->selectionModel()->select(QItemSelection(model.index(3, 2), model.index(4, 2)),
+                                       QItemSelectionModel::Select);
         base().move(0, 0);
         base().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
@@ -69,11 +69,7 @@ protected:
     }
 
     SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {
-        const Reference::Local<SpreadStyleObject> style = Class::getClassFromSpec(context(), SpreadStyleObject::spec())
-                                                              .instantiation({}, symbol_t(), symbol_t(), false)
-                                                              .cast<SpreadStyleObject>();
-        set(style->style());
-        return SpreadStyleObject::CStrongRef(*context().rootObject(), style);
+        return heldStyle(context(), set);
     }
     // The screen pixel at a point of the pane's viewport.
     QColor pixel(int x, int y) const {
@@ -165,6 +161,29 @@ TEST_F(SpreadViewScreen, TextOverflowsOnlyIntoAnEmptyRightNeighbourAcrossItsGrid
     EXPECT_EQ(pixel(a5.right(), a5.top() + 1), QColor(212, 212, 212)) << "a filled neighbour keeps the grid line";
     EXPECT_EQ(darkIn(b5, b5.left(), b5.left() + 2), 0) << "A5's text stops at its own cell";
     EXPECT_GT(darkIn(b5, b5.left() + 2, b5.left() + 12), 3) << "B5 shows its own text";
+}
+
+TEST_F(SpreadViewScreen, ASelectedRangeIsFramedWithItsFillHandle) {
+    const QColor green(33, 115, 70), white(255, 255, 255);
+    const QRect first = cell(3, 2), last = cell(4, 2);
+    const int left = first.left(), top = first.top(), right = last.right(), bottom = last.bottom();
+    const int middle = first.center().y();
+    EXPECT_EQ(pixel(first.center().x(), middle), QColor(198, 198, 198)) << "white under the overlay";
+    const struct { int x, y; QColor colour; const char* what; } cases[] = {
+        {left - 2, middle, green, "outer left"},     {left - 1, middle, green, "outer left"},
+        {left, middle, white, "inner line"},         {first.center().x(), top - 2, green, "above"},
+        {first.center().x(), top - 1, green, "above"}, {first.center().x(), top, white, "inner line"},
+        {right, middle, green, "last column"},       {right + 1, middle, green, "last column"},
+        {right - 1, middle, white, "inner line"},    {left + 3, bottom, green, "last row"},
+        {left + 3, bottom + 1, green, "last row"},   {left + 3, bottom - 1, white, "inner line"},
+        {right - 2, bottom - 2, green, "handle"},    {right + 2, bottom + 2, green, "handle"},
+        {right - 2, bottom + 2, green, "handle"},    {right + 2, bottom - 2, green, "handle"},
+        {right - 3, bottom, white, "short of the handle"}, {right, bottom - 3, white, "short of the handle"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.what << " at " << c.x << "," << c.y;
+    EXPECT_NE(pixel(right + 3, bottom + 3), green) << "the handle is 5 x 5";
+    EXPECT_NE(pixel(left - 3, middle), green) << "the frame is 2 px wide";
 }
 
 } // namespace

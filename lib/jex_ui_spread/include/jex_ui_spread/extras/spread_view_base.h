@@ -2,8 +2,9 @@
 
 // One pane of the sheet view: a table view over the sheet's item model that takes its line
 // sizes and hidden lines from the sheet and draws, once the cells are painted, the grid lines
-// the sheet shows (but where text overflows across them) and the cells' borders; the area
-// outside the cells is grey. Cells get their whole rect, grid pixels included.
+// the sheet shows (but where text overflows across them), the cells' borders and the frame of a
+// single selected range with its fill handle; the area outside the cells is grey. Cells get
+// their whole rect, grid pixels included.
 
 #include <QTableView>
 
@@ -21,6 +22,10 @@ class JEXSpreadViewBase : public QTableView {
 public:
     static constexpr QRgb cGridColour = 0xffd4d4d4; // 212, 212, 212
     static constexpr QRgb cOutsideColour = 0xffa0a0a0;
+    static constexpr QRgb cFrameColour = 0xff217346; // 33, 115, 70
+
+    // The fill handle at the selection frame's bottom-right corner may be used.
+    bool allowAutoFill = true;
 
     explicit JEXSpreadViewBase(QWidget* parent = nullptr);
 
@@ -39,6 +44,7 @@ protected:
 
 private:
     void paintGridAndBorders(const QRect& area);
+    void paintSelectionFrame();
 
     JEXSpreadModel* mModel = nullptr;
     // Kept between paints so that marking allocates nothing once it has grown.
