@@ -1,5 +1,6 @@
 #include <printwell/qsvg_page_view.h>
 
+#include "qsvg_page_item_delegate.h"
 #include "qwebengine_svg_view.h"
 #include "support/xvfb_rerun.h"
 #include "zoom_steps.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QListWidget>
+#include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -187,6 +190,42 @@ TEST_F(PageViewTest, TheWheelWithCtrlAsksForZoom)
     EXPECT_EQ(asked.count(), 1);
 }
 
+// Pages added to a hidden view wait; shown, it renders them in page order off the GUI thread,
+// each item then shows its picture. Hidden again, the pages still waiting are dropped.
+TEST_F(PageViewTest, ThumbnailsRenderInPageOrderWhileShown)
+{
+    QSignalSpy rendered(view.get(), &QSvgPageView::thumbnailRendered);
+    for (int i = 0; i < 3; ++i)
+        view->addSvg(boxPage(10 + 20 * i, 10, "red"));
+    auto* list = view->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    // The list starts with the square box; fitted sizes follow page set-up and icon size changes.
+    EXPECT_EQ(list->iconSize(), QSize(128, 128));
+    QTest::qWait(150);
+    EXPECT_EQ(rendered.count(), 0);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 3; }, 20000));
+    EXPECT_EQ((QList<int>{rendered.at(0).front().toInt(), rendered.at(1).front().toInt(), rendered.at(2).front().toInt()}),
+              (QList<int>{0, 1, 2}));
+    QCoreApplication::processEvents();
+    const QImage picture = list->item(1)->icon().pixmap(QSize(90, 128)).toImage();
+    EXPECT_EQ(picture.size(), QSize(90, 128));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(45, 64), QColor(Qt::white));
+    view->setIconSizeMax(64);
+    EXPECT_EQ(list->iconSize(), QSize(45, 64));
+    view->hide();
+    view->clearSvgs();
+    EXPECT_EQ(list->count(), 0);
+}
+
+TEST(PageItemDelegateTest, PageNumbersTakeThreePlaces)
+{
+    QSvgPageItemDelegate delegate;
+    EXPECT_EQ(delegate.displayText(7, QLocale::c()), QStringLiteral("  7"));
+    EXPECT_EQ(delegate.displayText(1234, QLocale::c()), QStringLiteral("1234"));
+}
+
 QStringList printFiles()
 {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("_norvane_kq_print_*.html")}, QDir::Files);
@@ -267,7 +306,7 @@ TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)
 {
     if (jex::test::onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 6,
+    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 7,
                          {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
                           {QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software")},
                           {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu")}});
