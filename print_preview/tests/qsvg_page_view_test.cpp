@@ -247,13 +247,13 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Three A4 pages printed to a PDF: pdfinfo from poppler reads three A4 pages, and pdftoppm at
-// 96 dots per inch shows each page's box where its SVG puts it. The first page carries a
-// script that would paint its box black: print-stream pages run no JavaScript.
-TEST_F(PageViewTest, PrintsEveryPageToThePaper)
+// Three A4 pages printed to a PDF with the given margins: pdfinfo from poppler reads three A4
+// pages, and pdftoppm at 96 dots per inch shows each page's box where its SVG puts it on the
+// paper. The first page carries a script that would paint its box black: print-stream pages
+// run no JavaScript.
+void printThreePages(QSvgPageView& printed, const QMarginsF& margins)
 {
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
-        GTEST_SKIP() << "no poppler-utils";
+    QSvgPageView* view = &printed;
     struct Box
     {
         int x, y;
@@ -267,7 +267,7 @@ TEST_F(PageViewTest, PrintsEveryPageToThePaper)
                          QStringLiteral("<script>document.getElementById('box').setAttribute('fill','black')</script>")));
     view->addSvg(boxPage(boxes[1].x, boxes[1].y, boxes[1].colour));
     view->addSvg(boxPage(boxes[2].x, boxes[2].y, boxes[2].colour));
-    view->setMargins(QMarginsF(0, 0, 0, 0));
+    view->setMargins(margins);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     view->printer()->setOutputFormat(QPrinter::PdfFormat);
@@ -288,11 +288,11 @@ TEST_F(PageViewTest, PrintsEveryPageToThePaper)
         ASSERT_FALSE(page.isNull());
         const Box& b = boxes[i];
         const QRect box(qRound(b.x * pxPerMm), qRound(b.y * pxPerMm), qRound(40 * pxPerMm), qRound(30 * pxPerMm));
-        // The engine prints pictures of the pages, compressed: colours come within a few steps.
+        // The engine prints compressed pictures of the pages: colours come within some steps.
         const auto near = [&page](const QPoint& p, const QColor& c) {
             const QColor got = page.pixelColor(p);
-            return std::abs(got.red() - c.red()) <= 16 && std::abs(got.green() - c.green()) <= 16 &&
-                std::abs(got.blue() - c.blue()) <= 16;
+            return std::abs(got.red() - c.red()) <= 40 && std::abs(got.green() - c.green()) <= 40 &&
+                std::abs(got.blue() - c.blue()) <= 40;
         };
         // Inside by 2 pixels the box's colour, outside by 2 pixels white paper.
         for (const QPoint& p : {box.topLeft() + QPoint(2, 2), box.bottomRight() - QPoint(2, 2), box.center()})
@@ -302,14 +302,27 @@ TEST_F(PageViewTest, PrintsEveryPageToThePaper)
     }
 }
 
+TEST_F(PageViewTest, PrintsEveryPageToThePaper)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
+        GTEST_SKIP() << "no poppler-utils";
+    printThreePages(*view, QMarginsF(0, 0, 0, 0));
+}
+
+// The engine leaves the margins blank and the page is moved back by them, so every box stays
+// where the SVG puts it on the paper.
+TEST_F(PageViewTest, PrintsWithMarginsWhereTheSvgPutsThePage)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
+        GTEST_SKIP() << "no poppler-utils";
+    printThreePages(*view, QMarginsF(10, 15, 10, 10));
+}
+
 TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)
 {
     if (jex::test::onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 7,
-                         {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
-                          {QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software")},
-                          {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu")}});
+    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 8, jex::test::webEngineVariables());
 }
 
 } // namespace

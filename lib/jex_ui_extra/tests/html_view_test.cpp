@@ -192,10 +192,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 10,
-              {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
-               {QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software")},
-               {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu")}});
+    runOnXvfb(QStringLiteral("HtmlView.*"), 10, webEngineVariables());
 }
 
 } // namespace

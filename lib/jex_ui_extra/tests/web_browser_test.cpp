@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -208,13 +210,34 @@ TEST_F(WebBrowser, LocalContentReachesRemoteUrlsOnlyWithItsOwnBit) {
     EXPECT_FALSE(view->testAttribute(QWebEngineSettings::JavascriptEnabled));
 }
 
+// The page's standard menu without the entry that shows the page's source.
+TEST_F(WebBrowser, TheContextMenuNeverOffersThePageSource)
+{
+    startForm();
+    QWebEngineView* web = browser("f.b").webView();
+    run("f.b.value = \"<p>menu</p>\";\n");
+    ASSERT_TRUE(loaded(web));
+    // A right click on the engine's surface, which asks the view for its menu.
+    QWidget* surface = web->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::mouseClick(surface, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMenu*>(top); shown && shown->isVisible())
+                menu = shown;
+        return menu != nullptr;
+    }));
+    EXPECT_FALSE(menu->actions().isEmpty());
+    EXPECT_FALSE(menu->actions().contains(web->page()->action(QWebEnginePage::ViewSource)));
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_DeleteOnClose));
+    menu->close();
+}
+
 TEST(WebBrowserOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the browser's tests";
-    runOnXvfb(QStringLiteral("WebBrowser.*"), 5,
-              {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
-               {QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software")},
-               {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu")}});
+    runOnXvfb(QStringLiteral("WebBrowser.*"), 6, webEngineVariables());
 }
 
 } // namespace
