@@ -16,12 +16,13 @@
 
 namespace {
 
+const auto* const dialogApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 class PrintSizeDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        testApplication();
         dialog = std::make_unique<QPrintSizeDialog>();
         dialog->setDoesFitToPaper(false);
         dialog->setZoomWidth(12.34);
@@ -71,7 +72,6 @@ TEST_F(PrintSizeDialogTest, FittingToThePaperDisablesTheMillimetreFields)
 // without an accepted print dialog->
 TEST(PrintConfigDialogTest, ClosingTheSizeDialogKeepsTheValues)
 {
-    testApplication();
     QPrinter printer(QPrinter::ScreenResolution);
     QPrintConfigDialog dialog(&printer);
     dialog.setDoesFitToPaper(false);

@@ -3,6 +3,7 @@
 #include "qsvg_page_item_delegate.h"
 #include "qwebengine_svg_view.h"
 #include "support/xvfb_rerun.h"
+#include "test_application.h"
 #include "zoom_steps.h"
 
 #include <QAction>
@@ -26,26 +27,7 @@
 
 namespace {
 
-// The web engine must go down with an application that ends before the program does, and its
-// views draw only with shared contexts, set before the application exists.
-class WebApplication : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
-        app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app.reset(); }
-
-private:
-    int argc = 1;
-    char name[16] = "printwell_test";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-};
-
-const auto* const webApplication = ::testing::AddGlobalTestEnvironment(new WebApplication);
+const auto* const webApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 TEST(ZoomStepTest, ScaleTextsOfTheStepsAndBetween)
 {
