@@ -196,6 +196,10 @@ TEST_F(PageViewTest, ThumbnailsRenderInPageOrderWhileShown)
     EXPECT_EQ(picture.pixelColor(45, 64), QColor(Qt::white));
     view->setIconSizeMax(64);
     EXPECT_EQ(list->iconSize(), QSize(45, 64));
+    // A4 turned: 1122 x 793 pixels of paper.
+    view->setOrientation(QPageLayout::Landscape);
+    EXPECT_EQ(list->iconSize(), QSize(64, 45));
+    EXPECT_EQ(view->orientation(), QPageLayout::Landscape);
     view->hide();
     view->clearSvgs();
     EXPECT_EQ(list->count(), 0);
