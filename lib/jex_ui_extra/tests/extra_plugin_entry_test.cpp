@@ -40,6 +40,7 @@ const char16_t* const kOrder[] = {
     u"JEX::Common::Charts::ChartBarItem",
     u"JEX::Experimental::UI::MediaPlayer",
     u"JEX::Common::UI::HtmlView",
+    u"JEX::Browser::WebBrowser",
 };
 
 qname_t qn(const char16_t* text) { return qname_t::fromString(string_t(text)); }

@@ -4,40 +4,25 @@
 // for a server asking Basic authentication (a server on 127.0.0.1 of the test's own), the
 // page's alert as an event, and a title written literally.
 
-#include "app_world_support.h"
-#include "core_script_support.h"
 #include "loopback_http_server.h"
-#include "registered_core_actor.h"
-#include "support/xvfb_rerun.h"
+#include "web_actor_support.h"
 
 #include <jex_ui_extra/objects/html_view_object.h>
 
-#include <jexrt/runtime/object_manager.h>
-#include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/http_auth_dialog.h>
 
 #include <jex/types/host_locator.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineSettings>
 
-#include <algorithm>
-#include <deque>
-#include <optional>
-
 namespace jex::test {
 namespace {
-
-// As the launcher prepares it before any application object exists: web views draw only with
-// shared contexts.
-const bool kSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true), true);
 
 // The runtime's own application object: the view's JavaScript waits in the actor's nested
 // event loop.
@@ -45,23 +30,13 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ApplicationWo
 
 #define VIEW "JEX::Common::UI::HtmlView"
 
-// A registered window actor with the UI and extra libraries, its root widget on a base widget
-// of the test's own, running a form that holds the view "f.h".
-class HtmlView : public ::testing::Test {
+// A form that holds the view "f.h".
+class HtmlView : public WebActorTest {
 protected:
     void SetUp() override {
-        if (!onXvfbDisplay())
-            GTEST_SKIP() << "runs on the Xvfb display of HtmlViewOnScreen";
-        mActor = std::make_shared<CoreActor>(
-            ApplicationWorld::app(), ContextMode::Window,
-            std::vector<string_t>{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_extra")});
-        ApplicationWorld::app().actorManager().startActor(mActor);
-        mScope.emplace(context().enter());
-        mActor->shell().setup(context(), &mBase);
-        context().setup();
-        appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) { lines.push_back(reportedLine(args)); });
-        mBase.resize(400, 300);
-        mBase.show();
+        WebActorTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
                         "  " VIEW " h { x = 0; y = 0; width = 400; height = 300;\n"
                         "    function OnDocumentComplete(e) { root.out.report(\"complete\"); }\n"
@@ -73,66 +48,10 @@ protected:
                         .empty());
         lines.clear();
     }
-    void TearDown() override {
-        if (!mActor)
-            return;
-        context().dispose();
-        mActor->shell().dispose();
-        mScope.reset();
-        const ActorAddress address = mActor->address();
-        mActor.reset();
-        ApplicationWorld::app().actorManager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
-    }
-
-    ActorContext& context() { return mActor->context(); }
-
-    // The lines the source reported, then the exception that ended it, if any.
-    std::vector<std::string> run(const std::string& source) {
-        lines.clear();
-        loginScript(context(), source, lines);
-        context().objectManager().syncObject(false);
-        return lines;
-    }
-
-    objects::ui::DisplayObject* object(const char* path) {
-        Reference::Local<IJEXObject> current = context().rootObject();
-        for (const QString& part : QString::fromLatin1(path).split(QLatin1Char('.')))
-            current = current ? current->getChild(symbol_t(string_t(part))) : Reference::Local<IJEXObject>();
-        return current ? dynamic_cast<objects::ui::DisplayObject*>(current.get()) : nullptr;
-    }
 
     objects::ui::HtmlViewObject& view() { return dynamic_cast<objects::ui::HtmlViewObject&>(*object("f.h")); }
     QWebEngineSettings& settings() { return *view().webView()->settings(); }
-
-    // Runs the event loop until a load of the view has finished, at most twenty seconds.
-    bool loaded(int count = 1) {
-        QSignalSpy spy(view().webView(), &QWebEngineView::loadFinished);
-        while (spy.count() < count)
-            if (!spy.wait(20000))
-                return false;
-        return true;
-    }
-
-    // Runs the event loop until the condition holds, at most twenty seconds.
-    static bool eventually(const std::function<bool()>& condition) {
-        const QDeadlineTimer deadline(20000);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-        }
-        return true;
-    }
-
-    std::size_t reported(const std::string& line) const { return std::size_t(std::count(lines.begin(), lines.end(), line)); }
-
-    std::vector<std::string> lines;
-
-private:
-    BaseWidget mBase;
-    std::shared_ptr<CoreActor> mActor;
-    std::optional<ActorContextScope> mScope;
-    std::deque<ClassSpec> mSpecs;
+    bool loaded(int count = 1) { return WebActorTest::loaded(view().webView(), count); }
 };
 
 TEST_F(HtmlView, ZoomTakesRatiosFromPointThreeToFive) {
@@ -273,10 +192,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 10,
-              {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
-               {QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software")},
-               {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu")}});
+    runOnXvfb(QStringLiteral("HtmlView.*"), 10, webEngineVariables());
 }
 
 } // namespace

@@ -37,6 +37,7 @@ struct HttpAnswer {
     QByteArray body;
     qint64 streamedBytes = 0; // extra body bytes sent in chunks as the client takes them
     bool hold = false;        // never answer
+    qint64 withheldBytes = 0; // counted in Content-Length but never sent: the body stays open
 };
 
 class LoopbackHttpServer : public QTcpServer {
@@ -127,7 +128,7 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Status\r\n";
         for (const auto& [name, value] : answer.headers)
             head += name + ": " + value + "\r\n";
-        head += "Content-Length: " + QByteArray::number(answer.body.size() + answer.streamedBytes) + "\r\n\r\n";
+        head += "Content-Length: " + QByteArray::number(answer.body.size() + answer.streamedBytes + answer.withheldBytes) + "\r\n\r\n";
         socket->write(head + answer.body);
         if (answer.streamedBytes > 0) {
             // Chunks follow as the client takes them, so the server never holds the whole body.

@@ -14,6 +14,7 @@
 #include <jex_ui_extra/objects/chart_xy_series_object.h>
 #include <jex_ui_extra/objects/html_view_object.h>
 #include <jex_ui_extra/objects/media_player_object.h>
+#include <jex_ui_extra/objects/web_browser_object.h>
 
 #include <jex_core/class_tables.h>
 
@@ -25,7 +26,7 @@ using namespace jex;
 namespace {
 
 // One statement per class, every class after the classes it derives from: the chart family
-// first, then the media player and the HTML view; the printing classes follow. The field axis and the box series
+// first, then the media player, the HTML view and the web browser; the printing classes follow. The field axis and the box series
 // have declarations but are never registered.
 #define JEX_EXTRA_REGISTER_CLASS(Cls) JEX_ENTER_CLASS(library, Cls, ContextMode::Window)
 
@@ -50,6 +51,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_EXTRA_REGISTER_CLASS(ChartBarItemObject);
     JEX_EXTRA_REGISTER_CLASS(objects::ui::MediaPlayerObject);
     JEX_EXTRA_REGISTER_CLASS(objects::ui::HtmlViewObject);
+    JEX_EXTRA_REGISTER_CLASS(objects::ui::WebBrowserObject);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);

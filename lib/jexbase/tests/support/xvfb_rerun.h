@@ -42,4 +42,12 @@ inline void runOnXvfb(const QString& filter, int expectedPassed,
         << drawn.out.toStdString();
 }
 
+// What a web engine needs on the display: no sandbox (tests may run as root), software
+// drawing.
+inline std::vector<std::pair<QString, QString>> webEngineVariables() {
+    return {{QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1")},
+            {QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software")},
+            {QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu")}};
+}
+
 } // namespace jex::test

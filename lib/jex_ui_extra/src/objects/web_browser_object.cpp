@@ -1,0 +1,328 @@
+// The WebBrowser: its declaration, the browser settings, the sub page that catches new windows
+// and tabs, text search, the context menu without the page source, and the downloads of its
+// own pages with their ids and events.
+
+#include <jex_ui_extra/objects/web_browser_object.h>
+
+#include "base/extra_declaration.h"
+#include "objects/in_context.h"
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <algorithm>
+#include <any>
+
+namespace jex::objects::ui {
+
+using charts::className;
+using core::declareMethod;
+using core::signature;
+using core::sym;
+
+namespace {
+
+constexpr const char* kDownloadIdProperty = "download_id";
+// Switches on access from local content for a web browser: bit 16 keeps only the HTML
+// view's meaning.
+constexpr std::int64_t kBrowserLocalAccess = 0x10000;
+
+qname_t browserSetting(const char16_t* name) { return qname_t::fromString(string_t(name)); }
+
+int downloadIdOf(const QWebEngineDownloadItem* item) { return item->property(kDownloadIdProperty).toInt(); }
+
+// Where the engine puts the file and under which name.
+QFileInfo downloadFileOf(const QWebEngineDownloadItem* item) {
+    return QFileInfo(QDir::cleanPath(QDir(item->downloadDirectory()).filePath(item->downloadFileName())));
+}
+
+IJEXObject::EventArguments downloadArguments(const QWebEngineDownloadItem* item, std::int64_t id) {
+    const QFileInfo file = downloadFileOf(item);
+    IJEXObject::EventArguments arguments;
+    arguments[sym(u"path")] = Variant(Primitive::String(string_t(file.filePath())));
+    arguments[sym(u"filename")] = Variant(Primitive::String(string_t(file.fileName())));
+    arguments[sym(u"id")] = Variant(Primitive::Integer(id));
+    return arguments;
+}
+
+} // namespace
+
+WebBrowserObject::WebBrowserObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : HtmlViewObject(context, cls, name) {
+    webView()->setContextMenuPolicy(Qt::CustomContextMenu);
+    // New browser windows and tabs land in a page that is never shown; the script opens them.
+    mSubPage = new QJEXWebEnginePage(webView());
+    page()->setSubPage(mSubPage);
+    page()->setAllowNewTab(true);
+}
+
+WebBrowserObject::~WebBrowserObject() {
+    downloads.clear();
+    if (downloadConnection)
+        QObject::disconnect(downloadConnection);
+}
+
+// --- declaration ---
+
+const ClassSpec& WebBrowserObject::spec() {
+    const auto constant = [](const char16_t* name, std::int64_t value) {
+        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
+    };
+    const auto event = [](const char16_t* name) { return EventSpec(ApiInfo(1), symbol_t(string_t(name)), EventModel::Send); };
+    static const ClassSpec spec(
+        ApiInfo::hidden(1), className(u"JEX::Browser::WebBrowser"), className(u"JEX::Common::UI::HtmlView"), {},
+        ClassFeature::Cloneable,
+        {EnumSpec(ApiInfo(1), sym(u"CookiePolicy"), EnumType::Flag,
+                  {constant(u"COOKIE_NOPERSISTENT", QWebEngineProfile::NoPersistentCookies),
+                   constant(u"COOKIE_ALLOW", QWebEngineProfile::AllowPersistentCookies),
+                   constant(u"COOKIE_FORCE", QWebEngineProfile::ForcePersistentCookies)}),
+         EnumSpec(ApiInfo(1), sym(u"CacheType"), EnumType::Flag,
+                  {constant(u"CACHE_OFF", QWebEngineProfile::NoCache),
+                   constant(u"CACHE_MEMORY", QWebEngineProfile::MemoryHttpCache),
+                   constant(u"CACHE_STORAGE", QWebEngineProfile::DiskHttpCache)}),
+         EnumSpec(ApiInfo(1), sym(u"DownloadState"), EnumType::Flag,
+                  {constant(u"DOWNLOAD_REQUESTED", QWebEngineDownloadItem::DownloadRequested),
+                   constant(u"DOWNLOAD_PROGRESS", QWebEngineDownloadItem::DownloadInProgress),
+                   constant(u"DOWNLOAD_FINISHED", QWebEngineDownloadItem::DownloadCompleted),
+                   constant(u"DOWNLOAD_CANCELED", QWebEngineDownloadItem::DownloadCancelled)})},
+        {}, {}, {},
+        {
+            declareMethod(ApiInfo(1), u"clearAllCache", MethodModifier::None, signature(u"void ()")),
+            declareMethod(ApiInfo(1), u"findNext", MethodModifier::None, signature(u"void (str word)")),
+            declareMethod(ApiInfo(1), u"findPrev", MethodModifier::None, signature(u"void (str word)")),
+            declareMethod(ApiInfo(1), u"cancelDownload", MethodModifier::None, signature(u"void (int id)")),
+            declareMethod(ApiInfo(1), u"isDownloading", MethodModifier::None, signature(u"bool (int id)")),
+        },
+        {event(u"TitleChanged"), event(u"DownloadStarted"), event(u"DownloadFinished"), event(u"DownloadStateChanged"),
+         event(u"NewTabRequested")},
+        symbol_t(), {{className(u"ide.placeable"), std::any(false)}});
+    return spec;
+}
+
+std::unique_ptr<Class> WebBrowserObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(
+        context, spec(),
+        [](ActorContext& c, const Class& k, const symbol_t& name) {
+            return Reference::Local<IJEXObject>(Reference::Local<WebBrowserObject>::make(c, k, name));
+        },
+        {});
+    using Fn = Variant (WebBrowserObject::*)(std::vector<Variant>&&);
+    const auto bind = [&](const char16_t* name, Fn fn) {
+        cls->registerMemberMethod(
+            symbol_t(string_t(name)), 1,
+            [fn](IJEXObject* o, std::vector<Variant>&& args) {
+                return (static_cast<WebBrowserObject*>(o)->*fn)(std::move(args));
+            },
+            charts::kNode);
+    };
+    bind(u"clearAllCache", &WebBrowserObject::fncClearAllCache);
+    bind(u"findNext", &WebBrowserObject::fncFindNext);
+    bind(u"findPrev", &WebBrowserObject::fncFindPrev);
+    bind(u"cancelDownload", &WebBrowserObject::fncCancelDownload);
+    bind(u"isDownloading", &WebBrowserObject::fncIsDownloading);
+    return cls;
+}
+
+// --- life cycle ---
+
+void WebBrowserObject::onInstancing() {
+    HtmlViewObject::onInstancing();
+    const Handle::Id id = handleId();
+    QWebEngineView* view = webView();
+    QObject::connect(view, &QWebEngineView::titleChanged, view,
+                     inContext<WebBrowserObject>(id, [](WebBrowserObject& o, const QString& title) {
+                         o.performOnTitleChanged(title);
+                     }),
+                     Qt::DirectConnection);
+    downloadConnection = QObject::connect(
+        page()->profile(), &QWebEngineProfile::downloadRequested, view,
+        [id](QWebEngineDownloadItem* item) {
+            const Reference::Local<WebBrowserObject> object(id);
+            if (!object || item->isFinished() || !object->isOwnDownload(item))
+                return;
+            const ActorContextScope scope = object->context().enter();
+            if (!scope)
+                return;
+            object->performOnDownloadStarted(item);
+            item->accept();
+        },
+        Qt::DirectConnection);
+    QObject::connect(view, &QWidget::customContextMenuRequested, view,
+                     inContext<WebBrowserObject>(id, [](WebBrowserObject& o, const QPoint& pos) {
+                         o.performContextMenu(pos);
+                     }),
+                     Qt::DirectConnection);
+    QObject::connect(mSubPage, &QWebEnginePage::urlChanged, mSubPage,
+                     inContext<WebBrowserObject>(id,
+                                                 [](WebBrowserObject& o, const QUrl& url) {
+                                                     IJEXObject::EventArguments arguments;
+                                                     arguments[sym(u"url")] =
+                                                         Variant(Primitive::String(string_t(url.toString())));
+                                                     o.raiseEvent(u"NewTabRequested", std::move(arguments));
+                                                 }),
+                     Qt::DirectConnection);
+    loadSettings();
+}
+
+// As for the HTML view: a clone shows nothing and downloads nothing until told to.
+void WebBrowserObject::onCloning(IJEXObject& clone) const { HtmlViewObject::onCloning(clone); }
+
+// --- settings ---
+
+void WebBrowserObject::loadSettings() {
+    const ContextProperty& settings = context().property();
+    const auto read = [&](const char16_t* name) { return settings.get(browserSetting(name), Primitive()); };
+    QWebEngineProfile* profile = page()->profile();
+    switch (read(u"app.settings.browser.http_cache_type").toInteger()) {
+    case 0:
+        profile->setHttpCacheType(QWebEngineProfile::NoCache);
+        break;
+    case 1:
+        profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        break;
+    case 2:
+        profile->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+        break;
+    default:
+        break;
+    }
+    std::int64_t flags = 0;
+    if (read(u"app.settings.browser.script_enabled").toBoolean())
+        flags |= constants::ALLOW_SCRIPT;
+    if (read(u"app.settings.browser.popup_enabled").toBoolean())
+        flags |= constants::ALLOW_POPUP;
+    setAllowAction(flags);
+    QWebEngineSettings* view = webView()->settings();
+    view->setAttribute(QWebEngineSettings::PluginsEnabled, read(u"app.settings.browser.plugin_enabled").toBoolean());
+    view->setAttribute(QWebEngineSettings::AutoLoadImages, read(u"app.settings.browser.image_autoload").toBoolean());
+}
+
+void WebBrowserObject::setAllowAction(std::int64_t flags) {
+    HtmlViewObject::setAllowAction(flags);
+    webView()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls,
+                                        (flags & kBrowserLocalAccess) != 0);
+}
+
+void WebBrowserObject::clearAllCache() { page()->profile()->clearHttpCache(); }
+
+// --- methods ---
+
+Variant WebBrowserObject::fncClearAllCache(std::vector<Variant>&&) {
+    clearAllCache();
+    return Variant();
+}
+
+Variant WebBrowserObject::fncFindNext(std::vector<Variant>&& args) {
+    lastSearchText = args[0].toString().q_str();
+    webView()->findText(lastSearchText);
+    return Variant();
+}
+
+Variant WebBrowserObject::fncFindPrev(std::vector<Variant>&& args) {
+    lastSearchText = args[0].toString().q_str();
+    webView()->findText(lastSearchText, QWebEnginePage::FindBackward);
+    return Variant();
+}
+
+Variant WebBrowserObject::fncCancelDownload(std::vector<Variant>&& args) {
+    if (QWebEngineDownloadItem* item = findDonwloadItem(args[0].toInteger()); item && !item->isFinished())
+        item->cancel();
+    return Variant();
+}
+
+Variant WebBrowserObject::fncIsDownloading(std::vector<Variant>&& args) {
+    const QWebEngineDownloadItem* item = findDonwloadItem(args[0].toInteger());
+    return Variant(Primitive::Boolean(item && !item->isFinished()));
+}
+
+// --- title and context menu ---
+
+void WebBrowserObject::performOnTitleChanged(const QString& title) {
+    IJEXObject::EventArguments arguments;
+    arguments[sym(u"title")] = Variant(Primitive::String(string_t(title)));
+    raiseEvent(u"TitleChanged", std::move(arguments));
+}
+
+// The page's source is not for the browser's users.
+void WebBrowserObject::customizeMenu(QMenu* menu) const { menu->removeAction(page()->action(QWebEnginePage::ViewSource)); }
+
+void WebBrowserObject::performContextMenu(const QPoint& pos) {
+    QMenu* menu = page()->createStandardContextMenu();
+    customizeMenu(menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(webView()->mapToGlobal(pos));
+}
+
+// --- downloads ---
+
+// Every browser hears every download of the shared profile; it takes only those that its own
+// pages started, so one page cannot make another browser write files.
+bool WebBrowserObject::isOwnDownload(const QWebEngineDownloadItem* item) const {
+    const QWebEnginePage* from = item->page();
+    return from && (from == page() || from == mSubPage.data());
+}
+
+QString WebBrowserObject::sanitizedFileName(const QString& name) {
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name)
+        clean.append(c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
+                         ? QLatin1Char('_')
+                         : c);
+    clean = clean.trimmed();
+    while (clean.startsWith(QLatin1Char('.')))
+        clean.remove(0, 1);
+    return clean.isEmpty() ? QStringLiteral("download") : clean;
+}
+
+QWebEngineDownloadItem* WebBrowserObject::findDonwloadItem(std::int64_t id) const {
+    for (const QPointer<QWebEngineDownloadItem>& item : downloads)
+        if (item && downloadIdOf(item) == id)
+            return item.data();
+    return nullptr;
+}
+
+void WebBrowserObject::performOnDownloadStarted(QWebEngineDownloadItem* item) {
+    int largest = 0;
+    for (const QPointer<QWebEngineDownloadItem>& known : downloads)
+        if (known)
+            largest = std::max(largest, downloadIdOf(known));
+    const std::int64_t id = largest + 1;
+    // The engine derives folder and name from the server's name, so a name with parent
+    // references moves the folder too: both are set again.
+    item->setDownloadDirectory(page()->profile()->downloadPath());
+    item->setDownloadFileName(sanitizedFileName(item->downloadFileName()));
+    raiseEvent(u"DownloadStarted", downloadArguments(item, id));
+    item->setProperty(kDownloadIdProperty, int(id));
+    const Handle::Id handle = handleId();
+    QObject::connect(item, &QWebEngineDownloadItem::finished, item,
+                     inContext<WebBrowserObject>(handle, [item](WebBrowserObject& o) { o.performOnDownloadFinished(item); }),
+                     Qt::DirectConnection);
+    QObject::connect(item, &QWebEngineDownloadItem::stateChanged, item,
+                     inContext<WebBrowserObject>(handle,
+                                                 [id](WebBrowserObject& o, QWebEngineDownloadItem::DownloadState state) {
+                                                     IJEXObject::EventArguments arguments;
+                                                     arguments[sym(u"state")] = Variant(Primitive::Integer(state));
+                                                     arguments[sym(u"id")] = Variant(Primitive::Integer(id));
+                                                     o.raiseEvent(u"DownloadStateChanged", std::move(arguments));
+                                                 }),
+                     Qt::DirectConnection);
+    if (!downloads.contains(id))
+        downloads.insert(id, item);
+}
+
+void WebBrowserObject::performOnDownloadFinished(QWebEngineDownloadItem* item) {
+    const std::int64_t id = downloadIdOf(item);
+    raiseEvent(u"DownloadFinished", downloadArguments(item, id));
+    if (findDonwloadItem(id))
+        downloads.remove(id);
+}
+
+} // namespace jex::objects::ui

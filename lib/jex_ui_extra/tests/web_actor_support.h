@@ -1,0 +1,109 @@
+#pragma once
+
+// A registered window actor for the web views' tests: the UI and extra libraries loaded, its
+// root widget on a base widget of the test's own, a form started by the test, lines reported
+// by its scripts, and waits that run the event loop for at most twenty seconds. The tests run
+// on the Xvfb display of their own program's second run.
+
+#include "app_world_support.h"
+#include "core_script_support.h"
+#include "registered_core_actor.h"
+#include "support/xvfb_rerun.h"
+
+#include <jex_ui/objects/display_object.h>
+
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/widgets/base_widget.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <optional>
+
+namespace jex::test {
+
+// As the launcher prepares it before any application object exists: web views draw only with
+// shared contexts. Each program sets it in its own static start, before its application world.
+static const bool kWebSharedContexts = (QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true), true);
+
+class WebActorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!onXvfbDisplay())
+            GTEST_SKIP() << "runs on the Xvfb display of the program's second run";
+        mActor = std::make_shared<CoreActor>(
+            ApplicationWorld::app(), ContextMode::Window,
+            std::vector<string_t>{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_extra")});
+        ApplicationWorld::app().actorManager().startActor(mActor);
+        mScope.emplace(context().enter());
+        mActor->shell().setup(context(), &mBase);
+        context().setup();
+        appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) { lines.push_back(reportedLine(args)); });
+        mBase.resize(400, 300);
+        mBase.show();
+    }
+    void TearDown() override {
+        if (!mActor)
+            return;
+        context().dispose();
+        mActor->shell().dispose();
+        mScope.reset();
+        const ActorAddress address = mActor->address();
+        mActor.reset();
+        ApplicationWorld::app().actorManager().unicast(ActorAddress(), address, Parcel(Actor::PH_Actor_Stop));
+    }
+
+    ActorContext& context() { return mActor->context(); }
+
+    // The lines the source reported, then the exception that ended it, if any.
+    std::vector<std::string> run(const std::string& source) {
+        lines.clear();
+        loginScript(context(), source, lines);
+        context().objectManager().syncObject(false);
+        return lines;
+    }
+
+    objects::ui::DisplayObject* object(const char* path) {
+        Reference::Local<IJEXObject> current = context().rootObject();
+        for (const QString& part : QString::fromLatin1(path).split(QLatin1Char('.')))
+            current = current ? current->getChild(symbol_t(string_t(part))) : Reference::Local<IJEXObject>();
+        return current ? dynamic_cast<objects::ui::DisplayObject*>(current.get()) : nullptr;
+    }
+
+    // Runs the event loop until `count` loads of the view have finished.
+    static bool loaded(QWebEngineView* view, int count = 1) {
+        QSignalSpy spy(view, &QWebEngineView::loadFinished);
+        while (spy.count() < count)
+            if (!spy.wait(20000))
+                return false;
+        return true;
+    }
+
+    // Runs the event loop until the condition holds.
+    static bool eventually(const std::function<bool()>& condition) {
+        const QDeadlineTimer deadline(20000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        }
+        return true;
+    }
+
+    std::size_t reported(const std::string& line) const { return std::size_t(std::count(lines.begin(), lines.end(), line)); }
+
+    std::vector<std::string> lines;
+
+private:
+    BaseWidget mBase;
+    std::shared_ptr<CoreActor> mActor;
+    std::optional<ActorContextScope> mScope;
+    std::deque<ClassSpec> mSpecs;
+};
+
+} // namespace jex::test

@@ -1,0 +1,314 @@
+#include <printwell/qsvg_page_view.h>
+
+#include "qsvg_page_item_delegate.h"
+#include "qwebengine_svg_view.h"
+#include "support/xvfb_rerun.h"
+#include "test_application.h"
+#include "zoom_steps.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QTest>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+const auto* const webApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+TEST(ZoomStepTest, ScaleTextsOfTheStepsAndBetween)
+{
+    QStringList texts;
+    for (double step : zoomSteps)
+        texts << scaleText(step);
+    EXPECT_EQ(texts.join(QLatin1Char(' ')),
+              QStringLiteral("25 33 50 67 75 80 90 100 110 125 150 175 200 250 300 400 500"));
+    EXPECT_EQ(scaleText(0.8333), QStringLiteral("83.33"));
+    EXPECT_EQ(scaleText(0.845), QStringLiteral("84.5"));
+    EXPECT_EQ(zoomStepIndex(0.8333), 5);
+    EXPECT_EQ(zoomStepIndex(0.1), 0);
+    EXPECT_EQ(zoomStepIndex(7), 16);
+    EXPECT_DOUBLE_EQ(zoomStepAbove(1.0), 1.1);
+    EXPECT_DOUBLE_EQ(zoomStepBelow(1.0), 0.9);
+    EXPECT_DOUBLE_EQ(zoomStepBelow(0.25), 0.25);
+    EXPECT_DOUBLE_EQ(zoomStepAbove(5.0), 5.0);
+}
+
+// A page of A4 with a box of the given colour at x, y (millimetres), 40 x 30 mm.
+QString boxPage(int x, int y, const char* colour, const QString& extra = QString())
+{
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" "
+                          "viewBox=\"0 0 210 297\"><rect x=\"%1\" y=\"%2\" width=\"40\" height=\"30\" "
+                          "id=\"box\" fill=\"%3\"/>%4</svg>")
+        .arg(x)
+        .arg(y)
+        .arg(QLatin1String(colour))
+        .arg(extra);
+}
+
+class PageViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!jex::test::onXvfbDisplay())
+            GTEST_SKIP() << "runs on the Xvfb display of PageViewOnScreen";
+        view = std::make_unique<QSvgPageView>();
+        view->resize(800, 600);
+    }
+
+    QAction* action(const char* text) const
+    {
+        for (QAction* a : view->findChildren<QAction*>())
+            if (a->text() == QLatin1String(text))
+                return a;
+        return nullptr;
+    }
+    QComboBox* scaleBox() const { return view->findChild<QComboBox*>(); }
+
+    std::unique_ptr<QSvgPageView> view;
+};
+
+TEST_F(PageViewTest, ANewViewShowsNoPageAtNormalSize)
+{
+    EXPECT_EQ(scaleBox()->currentText(), QStringLiteral("100"));
+    EXPECT_EQ(view->currentPage(), -1);
+    for (const char* paging : {"First page", "Previous page", "Next page", "Last page"})
+        EXPECT_FALSE(action(paging)->isEnabled()) << paging;
+    view->fitToWindow();
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.0);
+    EXPECT_EQ(view->getSvg(-1), QString());
+    EXPECT_EQ(view->getSvg(0), QString());
+}
+
+TEST_F(PageViewTest, ZoomStepsClampAndShowTheirText)
+{
+    view->zoomIn();
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.1);
+    view->normalSize();
+    EXPECT_FALSE(action("Normal Size(Ctrl+=)")->isEnabled());
+    view->zoomOut();
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 0.9);
+    view->setScaleFactor(0.8333);
+    EXPECT_EQ(scaleBox()->currentText(), QStringLiteral("83.33"));
+    view->setScaleFactor(10);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 5.0);
+    EXPECT_FALSE(action("Zoom In(Ctrl++)")->isEnabled());
+    view->zoomIn();
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 5.0);
+    view->setScaleFactor(0);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 0.25);
+    EXPECT_FALSE(action("Zoom Out(Ctrl+-)")->isEnabled());
+    view->zoomOut();
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 0.25);
+    // A typed text that is no number brings the previous one back.
+    scaleBox()->setEditText(QStringLiteral("abc"));
+    QMetaObject::invokeMethod(view.get(), "scaleEditingFinished");
+    EXPECT_EQ(scaleBox()->currentText(), QStringLiteral("25"));
+    scaleBox()->setEditText(QStringLiteral("150"));
+    QMetaObject::invokeMethod(view.get(), "scaleEditingFinished");
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 1.5);
+}
+
+TEST_F(PageViewTest, PagesAreShownOneAtATime)
+{
+    view->addSvg(boxPage(10, 10, "red"));
+    EXPECT_EQ(view->currentPage(), 0);
+    EXPECT_FALSE(action("Previous page")->isEnabled());
+    EXPECT_FALSE(action("Next page")->isEnabled());
+    view->addSvg(boxPage(20, 20, "green"));
+    view->addSvg(boxPage(30, 30, "blue"));
+    EXPECT_EQ(view->currentPage(), 0);
+    view->nextPage();
+    EXPECT_EQ(view->currentPage(), 1);
+    view->lastPage();
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_FALSE(action("Next page")->isEnabled());
+    view->nextPage();
+    EXPECT_EQ(view->currentPage(), 2);
+    view->setCurrentPage(3);
+    EXPECT_EQ(view->currentPage(), 2);
+    EXPECT_EQ(view->getNumSvgs(), 3);
+    EXPECT_EQ(view->getSvg(3), QString());
+    view->setScaleFactor(2.0);
+    view->clearSvgs();
+    EXPECT_EQ(scaleBox()->currentText(), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 2.0);
+    EXPECT_EQ(view->getNumSvgs(), 0);
+    view->addSvg(boxPage(10, 10, "red"));
+    EXPECT_EQ(view->currentPage(), 0);
+}
+
+// Ctrl with the wheel turned towards the user zooms out; without Ctrl no zoom is asked for.
+TEST_F(PageViewTest, TheWheelWithCtrlAsksForZoom)
+{
+    auto* web = view->findChild<QWebEngineSvgView*>();
+    ASSERT_NE(web, nullptr);
+    QSignalSpy asked(web, &QWebEngineSvgView::scaleFactorChanged);
+    const auto turn = [web](Qt::KeyboardModifiers mods) {
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(web, &event);
+        return event.isAccepted();
+    };
+    EXPECT_TRUE(turn(Qt::ControlModifier));
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_DOUBLE_EQ(asked.front().front().toDouble(), -120);
+    EXPECT_DOUBLE_EQ(view->scaleFactor(), 0.9);
+    turn(Qt::NoModifier);
+    EXPECT_EQ(asked.count(), 1);
+}
+
+// Pages added to a hidden view wait; shown, it renders them in page order off the GUI thread,
+// each item then shows its picture. Hidden again, the pages still waiting are dropped.
+TEST_F(PageViewTest, ThumbnailsRenderInPageOrderWhileShown)
+{
+    QSignalSpy rendered(view.get(), &QSvgPageView::thumbnailRendered);
+    for (int i = 0; i < 3; ++i)
+        view->addSvg(boxPage(10 + 20 * i, 10, "red"));
+    auto* list = view->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    // The list starts with the square box; fitted sizes follow page set-up and icon size changes.
+    EXPECT_EQ(list->iconSize(), QSize(128, 128));
+    QTest::qWait(150);
+    EXPECT_EQ(rendered.count(), 0);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rendered.count() == 3; }, 20000));
+    EXPECT_EQ((QList<int>{rendered.at(0).front().toInt(), rendered.at(1).front().toInt(), rendered.at(2).front().toInt()}),
+              (QList<int>{0, 1, 2}));
+    QCoreApplication::processEvents();
+    const QImage picture = list->item(1)->icon().pixmap(QSize(90, 128)).toImage();
+    EXPECT_EQ(picture.size(), QSize(90, 128));
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(45, 64), QColor(Qt::white));
+    view->setIconSizeMax(64);
+    EXPECT_EQ(list->iconSize(), QSize(45, 64));
+    // A4 turned: 1122 x 793 pixels of paper.
+    view->setOrientation(QPageLayout::Landscape);
+    EXPECT_EQ(list->iconSize(), QSize(64, 45));
+    EXPECT_EQ(view->orientation(), QPageLayout::Landscape);
+    view->hide();
+    view->clearSvgs();
+    EXPECT_EQ(list->count(), 0);
+}
+
+TEST(PageItemDelegateTest, PageNumbersTakeThreePlaces)
+{
+    QSvgPageItemDelegate delegate;
+    EXPECT_EQ(delegate.displayText(7, QLocale::c()), QStringLiteral("  7"));
+    EXPECT_EQ(delegate.displayText(1234, QLocale::c()), QStringLiteral("1234"));
+}
+
+QStringList printFiles()
+{
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("_norvane_kq_print_*.html")}, QDir::Files);
+}
+
+TEST_F(PageViewTest, PrintingNothingFailsAndLeavesNoFile)
+{
+    const QStringList before = printFiles();
+    EXPECT_FALSE(view->print());
+    EXPECT_EQ(printFiles(), before);
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Three A4 pages printed to a PDF with the given margins: pdfinfo from poppler reads three A4
+// pages, and pdftoppm at 96 dots per inch shows each page's box where its SVG puts it on the
+// paper. The first page carries a script that would paint its box black: print-stream pages
+// run no JavaScript.
+void printThreePages(QSvgPageView& printed, const QMarginsF& margins)
+{
+    QSvgPageView* view = &printed;
+    struct Box
+    {
+        int x, y;
+        const char* colour;
+        QColor rgb;
+    };
+    const Box boxes[] = {{20, 30, "#ff0000", QColor(255, 0, 0)},
+                         {100, 150, "#00ff00", QColor(0, 255, 0)},
+                         {150, 250, "#0000ff", QColor(0, 0, 255)}};
+    view->addSvg(boxPage(boxes[0].x, boxes[0].y, boxes[0].colour,
+                         QStringLiteral("<script>document.getElementById('box').setAttribute('fill','black')</script>")));
+    view->addSvg(boxPage(boxes[1].x, boxes[1].y, boxes[1].colour));
+    view->addSvg(boxPage(boxes[2].x, boxes[2].y, boxes[2].colour));
+    view->setMargins(margins);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    view->printer()->setOutputFormat(QPrinter::PdfFormat);
+    view->printer()->setOutputFileName(pdf);
+    const QStringList before = printFiles();
+    ASSERT_TRUE(view->print());
+    EXPECT_EQ(printFiles(), before);
+
+    const QString info = run(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+595 x 842 pts")))) << info.toStdString();
+    run(QStringLiteral("/usr/bin/pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), pdf,
+                                              dir.filePath(QStringLiteral("page"))});
+    const double pxPerMm = 96 / 25.4;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QImage page(dir.filePath(QStringLiteral("page-%1.png").arg(i + 1)));
+        ASSERT_FALSE(page.isNull());
+        const Box& b = boxes[i];
+        const QRect box(qRound(b.x * pxPerMm), qRound(b.y * pxPerMm), qRound(40 * pxPerMm), qRound(30 * pxPerMm));
+        // The engine prints compressed pictures of the pages: colours come within some steps.
+        const auto near = [&page](const QPoint& p, const QColor& c) {
+            const QColor got = page.pixelColor(p);
+            return std::abs(got.red() - c.red()) <= 40 && std::abs(got.green() - c.green()) <= 40 &&
+                std::abs(got.blue() - c.blue()) <= 40;
+        };
+        // Inside by 2 pixels the box's colour, outside by 2 pixels white paper.
+        for (const QPoint& p : {box.topLeft() + QPoint(2, 2), box.bottomRight() - QPoint(2, 2), box.center()})
+            EXPECT_TRUE(near(p, b.rgb)) << p.x() << "," << p.y() << " " << page.pixelColor(p).name().toStdString();
+        for (const QPoint& p : {box.topLeft() - QPoint(2, 2), box.bottomRight() + QPoint(2, 2)})
+            EXPECT_TRUE(near(p, Qt::white)) << p.x() << "," << p.y() << " " << page.pixelColor(p).name().toStdString();
+    }
+}
+
+TEST_F(PageViewTest, PrintsEveryPageToThePaper)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
+        GTEST_SKIP() << "no poppler-utils";
+    printThreePages(*view, QMarginsF(0, 0, 0, 0));
+}
+
+// The engine leaves the margins blank and the page is moved back by them, so every box stays
+// where the SVG puts it on the paper.
+TEST_F(PageViewTest, PrintsWithMarginsWhereTheSvgPutsThePage)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdftoppm")))
+        GTEST_SKIP() << "no poppler-utils";
+    printThreePages(*view, QMarginsF(10, 15, 10, 10));
+}
+
+TEST(PageViewOnScreen, RunsOnAnXvfbDisplay)
+{
+    if (jex::test::onXvfbDisplay())
+        GTEST_SKIP() << "the program on the display runs the view's tests";
+    jex::test::runOnXvfb(QStringLiteral("PageViewTest.*"), 8, jex::test::webEngineVariables());
+}
+
+} // namespace
