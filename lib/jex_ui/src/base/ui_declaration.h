@@ -1,7 +1,8 @@
 #pragma once
 
 // Declaration helpers of the UI library's classes, over the core library's: a property with
-// its type text and value check, a method with one or several signature texts.
+// its type text and value check, a method with one or several signature texts, an integer
+// constant.
 
 #include <jex_core/declaration_text.h>
 
@@ -14,6 +15,7 @@
 #include <jexrt/runtime/validator.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
@@ -22,6 +24,8 @@ namespace jex::objects::ui {
 using core::declareMethod;
 using core::signature;
 using core::sym;
+
+constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyModifier modifiers,
@@ -37,6 +41,10 @@ MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier 
     for (const MethodSignature* s : overloads)
         list.push_back(*s);
     return MethodSpec(api, sym(name), modifiers, std::move(list), MethodSpec::ParamCandidates());
+}
+
+inline ConstantSpec constant(const char16_t* name, std::int64_t value) {
+    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
 inline qname_t className(const char16_t* text) {

@@ -6,6 +6,7 @@
 #include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
+#include "base/ui_values.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -19,9 +20,6 @@
 namespace jex::objects::ui {
 
 namespace {
-
-constexpr std::int64_t kScrollHorizontal = 2;
-constexpr std::int64_t kScrollVertical = 4;
 
 // The direction argument of the scroll methods: vertical when absent, else 2 or 4.
 std::int64_t scrollDirection(const std::vector<Variant>& args, std::size_t at) {
