@@ -23,7 +23,7 @@
 
 set(JEX_BATCH_SIZE 8 CACHE STRING "Sources of one folder compiled as one unit (1: each alone)")
 set(JEX_UNBATCH "" CACHE STRING "Libraries whose sources compile each alone, besides JEX_UNBATCHED")
-set(JEX_UNBATCHED jex_core ${JEX_UNBATCH})
+set(JEX_UNBATCHED ${JEX_UNBATCH})
 
 # jex_batch_sources(TARGET): the target's own C++ sources compile in batches.
 function(jex_batch_sources target)

@@ -1,8 +1,7 @@
 #pragma once
 
 // Declaration helpers of the UI library's classes, over the core library's: a property with
-// its type text and value check, a method with one or several signature texts, an integer
-// constant.
+// its type text and value check, a method with one or several signature texts.
 
 #include <jex_core/declaration_text.h>
 
@@ -15,12 +14,12 @@
 #include <jexrt/runtime/validator.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 namespace jex::objects::ui {
 
+using core::constant;
 using core::declareMethod;
 using core::signature;
 using core::sym;
@@ -41,10 +40,6 @@ MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier 
     for (const MethodSignature* s : overloads)
         list.push_back(*s);
     return MethodSpec(api, sym(name), modifiers, std::move(list), MethodSpec::ParamCandidates());
-}
-
-inline ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
 inline qname_t className(const char16_t* text) {

@@ -22,6 +22,7 @@
 
 namespace jex::objects::charts {
 
+using core::constant;
 using core::declareMethod;
 using core::signature;
 using core::sym;
