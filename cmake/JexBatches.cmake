@@ -15,15 +15,15 @@
 #
 # A source with compile options or definitions of its own, a generated one and one marked
 # JEX_OWN_UNIT (a hot path whose inlining was tuned alone) or SKIP_UNITY_BUILD_INCLUSION stay
-# units of their own; the libraries of JEX_UNBATCHED (and of JEX_UNBATCH, given when
-# configuring) compile each source alone. When a batch fails, the compiler names the sources'
-# own lines (a batch only includes them); to find the pair that clashes, keep one suspect
-# alone, e.g. set_source_files_properties(src/objects/x.cpp PROPERTIES JEX_OWN_UNIT ON), or
-# configure with -DJEX_UNBATCH=<target> (one library) or -DJEX_BATCH_SIZE=1 (everything).
+# units of their own; the libraries named in JEX_UNBATCHED (given when configuring) compile
+# each source alone. When a batch fails, the compiler names the sources' own lines (a batch
+# only includes them); to find the pair that clashes, keep one suspect alone, e.g.
+# set_source_files_properties(src/objects/x.cpp PROPERTIES JEX_OWN_UNIT ON) in the library's
+# CMakeLists.txt before its jex_precompile_headers call, or configure with
+# -DJEX_UNBATCHED=<target> (one library) or -DJEX_BATCH_SIZE=1 (everything).
 
 set(JEX_BATCH_SIZE 8 CACHE STRING "Sources of one folder compiled as one unit (1: each alone)")
-set(JEX_UNBATCH "" CACHE STRING "Libraries whose sources compile each alone, besides JEX_UNBATCHED")
-set(JEX_UNBATCHED ${JEX_UNBATCH})
+set(JEX_UNBATCHED "" CACHE STRING "Libraries whose sources compile each alone")
 
 # jex_batch_sources(TARGET): the target's own C++ sources compile in batches.
 function(jex_batch_sources target)
