@@ -50,7 +50,7 @@ PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyMod
                         std::vector<CandidateInfo>());
 }
 
-// The same of the first version.
+// A property of the first version with the default validator and no candidates.
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
     return declareProperty(ApiInfo(1), name, modifiers, type);

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/http_session_object.h>
 
+#include "objects/script_values.h"
+
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/http_request_object.h>
@@ -40,7 +42,7 @@ namespace {
 
 HttpSessionObject& sessionOf(IJEXObject* object) { return *static_cast<HttpSessionObject*>(object); }
 
-Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
+using core::text;
 
 QUrl tolerantUrl(const Variant& value) { return QUrl(value.toQString(), QUrl::TolerantMode); }
 
