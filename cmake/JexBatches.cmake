@@ -7,15 +7,23 @@
 # Unlike CMake's own unity builds, a batch names its sources by paths relative to itself, so
 # that checkouts in other folders build the same batch text and share the compiler cache.
 #
-# Names at file scope (anonymous namespaces, static functions) must then differ between the
-# sources of one folder. A source with compile options or definitions of its own, a generated
-# one and one marked JEX_OWN_UNIT (a hot path whose inlining was tuned alone) stay units of
-# their own. The libraries of JEX_UNBATCHED still repeat file-scope helpers from source to
-# source (declareMethod, constant, kName, ...) and compile each source alone until those are
-# shared or renamed.
+# Names at file scope (anonymous namespaces, static functions, using-directives, macros) must
+# then differ between the sources of one folder: name a helper after what its file holds, or
+# share one in a header of the library when two files need the same thing. Two equal names fail
+# with a redefinition; overloads of one name would silently change which function a call picks,
+# so a helper name is never reused from file to file, with other parameters or not.
+#
+# A source with compile options or definitions of its own, a generated one and one marked
+# JEX_OWN_UNIT (a hot path whose inlining was tuned alone) or SKIP_UNITY_BUILD_INCLUSION stay
+# units of their own; the libraries named in JEX_UNBATCHED (given when configuring) compile
+# each source alone. When a batch fails, the compiler names the sources' own lines (a batch
+# only includes them); to find the pair that clashes, keep one suspect alone, e.g.
+# set_source_files_properties(src/objects/x.cpp PROPERTIES JEX_OWN_UNIT ON) in the library's
+# CMakeLists.txt before its jex_precompile_headers call, or configure with
+# -DJEX_UNBATCHED=<target> (one library) or -DJEX_BATCH_SIZE=1 (everything).
 
 set(JEX_BATCH_SIZE 8 CACHE STRING "Sources of one folder compiled as one unit (1: each alone)")
-set(JEX_UNBATCHED jex_core jex_ui jex_ui_spread jex_ui_extra)
+set(JEX_UNBATCHED "" CACHE STRING "Libraries whose sources compile each alone")
 
 # jex_batch_sources(TARGET): the target's own C++ sources compile in batches.
 function(jex_batch_sources target)
@@ -32,9 +40,10 @@ function(jex_batch_sources target)
       continue()
     endif()
     get_source_file_property(own ${path} JEX_OWN_UNIT)
+    get_source_file_property(skipped ${path} SKIP_UNITY_BUILD_INCLUSION)
     get_source_file_property(options ${path} COMPILE_OPTIONS)
     get_source_file_property(definitions ${path} COMPILE_DEFINITIONS)
-    if(own OR options OR definitions)
+    if(own OR skipped OR options OR definitions)
       continue()
     endif()
     get_filename_component(folder ${path} DIRECTORY)

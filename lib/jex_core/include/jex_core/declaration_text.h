@@ -1,8 +1,9 @@
 #pragma once
 
 // The names and signature texts of the library's class declarations, made from string literals
-// without counting their length at run time. Signature texts are kept exactly as written,
-// blanks included: the runtime parses them.
+// without counting their length at run time, and the methods, properties and constants the
+// class libraries declare most. Signature texts are kept exactly as written, blanks included:
+// the runtime parses them.
 
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/member_spec.h>
@@ -13,6 +14,7 @@
 #include <jex/types/symbol.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -46,6 +48,30 @@ PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyMod
                              const char16_t (&type)[T]) {
     return PropertySpec(api, sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
                         std::vector<CandidateInfo>());
+}
+
+// A property of the first version with the default validator and no candidates.
+template <std::size_t N, std::size_t T>
+PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
+    return declareProperty(ApiInfo(1), name, modifiers, type);
+}
+
+// A read-only property of the first version.
+template <std::size_t N, std::size_t T>
+PropertySpec readOnly(const char16_t (&name)[N], const char16_t (&type)[T]) {
+    return declareProperty(ApiInfo(1), name, PropertyModifier::Readable, type);
+}
+
+// A method of the given version with one signature text.
+template <std::size_t N, std::size_t S>
+MethodSpec declareMethodSince(ApiVersion since, const char16_t (&name)[N], MethodModifier modifiers,
+                              const char16_t (&text)[S]) {
+    return MethodSpec(ApiInfo(since), sym(name), modifiers, signature(text), MethodSpec::ParamCandidates());
+}
+
+// An integer constant of the first version.
+inline ConstantSpec constant(const char16_t* name, std::int64_t value) {
+    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
 } // namespace jex::objects::core

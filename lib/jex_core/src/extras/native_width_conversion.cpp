@@ -25,24 +25,24 @@ constexpr std::uint16_t kSemiVoicedBases[] = {
     0x82CD, 0x82D0, 0x82D3, 0x82D6, 0x82D9, 0x836E, 0x8371, 0x8374, 0x8377, 0x837A,
 };
 
-constexpr std::uint16_t kKatakanaU = 0x8345;
-constexpr std::uint16_t kKatakanaVu = 0x8394;
-constexpr std::uint32_t kFullVoicedMark = 0x814A;
-constexpr std::uint32_t kFullSemiVoicedMark = 0x814B;
-constexpr char kHalfVoicedMark = '\xDE';
-constexpr char kHalfSemiVoicedMark = '\xDF';
+constexpr std::uint16_t kMbcsKatakanaU = 0x8345;
+constexpr std::uint16_t kMbcsKatakanaVu = 0x8394;
+constexpr std::uint32_t kMbcsFullVoicedMark = 0x814A;
+constexpr std::uint32_t kMbcsFullSemiVoicedMark = 0x814B;
+constexpr char kMbcsHalfVoicedMark = '\xDE';
+constexpr char kMbcsHalfSemiVoicedMark = '\xDF';
 
 template <std::size_t N>
-bool contains(const std::uint16_t (&list)[N], std::uint32_t code) {
+bool containsCode(const std::uint16_t (&list)[N], std::uint32_t code) {
     return std::find(std::begin(list), std::end(list), code) != std::end(list);
 }
 
-std::uint32_t voicedOf(std::uint32_t base) { return base == kKatakanaU ? kKatakanaVu : base + 1; }
+std::uint32_t voicedOf(std::uint32_t base) { return base == kMbcsKatakanaU ? kMbcsKatakanaVu : base + 1; }
 
 bool isVoiced(std::uint32_t code) {
-    return code == kKatakanaVu || (code != kKatakanaU + 1 && contains(kVoicedBases, code - 1));
+    return code == kMbcsKatakanaVu || (code != kMbcsKatakanaU + 1 && containsCode(kVoicedBases, code - 1));
 }
-bool isSemiVoiced(std::uint32_t code) { return contains(kSemiVoicedBases, code - 2); }
+bool isSemiVoiced(std::uint32_t code) { return containsCode(kSemiVoicedBases, code - 2); }
 
 bool isLead(char byte) { return Mbcs::ismbblead(static_cast<unsigned char>(byte)) != 0; }
 
@@ -76,11 +76,11 @@ std::string nativeToFullWidth(const std::string& text, bool joinMarks) {
             continue;
         }
         // The mark joins whatever the last two bytes written form, when that is a kana for it.
-        if (marks && (m == kFullVoicedMark || m == kFullSemiVoicedMark) && result.size() >= 2) {
+        if (marks && (m == kMbcsFullVoicedMark || m == kMbcsFullSemiVoicedMark) && result.size() >= 2) {
             const std::uint32_t j = (std::uint32_t{static_cast<unsigned char>(result[result.size() - 2])} << 8) |
                                     static_cast<unsigned char>(result.back());
-            const bool voiced = m == kFullVoicedMark && contains(kVoicedBases, j);
-            if (voiced || (m == kFullSemiVoicedMark && contains(kSemiVoicedBases, j))) {
+            const bool voiced = m == kMbcsFullVoicedMark && containsCode(kVoicedBases, j);
+            if (voiced || (m == kMbcsFullSemiVoicedMark && containsCode(kSemiVoicedBases, j))) {
                 result.resize(result.size() - 2);
                 appendCode(result, voiced ? voicedOf(j) : j + 2);
                 continue;
@@ -110,9 +110,9 @@ std::string nativeToHalfWidth(const std::string& text, bool withMarks) {
         }
         result += static_cast<char>(d);
         if (marks && isVoiced(c))
-            result += kHalfVoicedMark;
+            result += kMbcsHalfVoicedMark;
         else if (marks && isSemiVoiced(c))
-            result += kHalfSemiVoicedMark;
+            result += kMbcsHalfSemiVoicedMark;
     }
     return beforeNul(std::move(result));
 }

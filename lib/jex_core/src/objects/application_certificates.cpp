@@ -5,6 +5,7 @@
 
 #include <jex_core/declaration_text.h>
 #include "objects/record_fields.h"
+#include "objects/script_values.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
@@ -21,8 +22,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-constexpr std::uint64_t kAtEnd = ~std::uint64_t(0);
 
 void appendRecord(const Reference::Local<IJEXArrayHolder>& array, Reference::Local<IJEXObject>&& record) {
     array->appendArrayItem(std::move(record), kAtEnd);

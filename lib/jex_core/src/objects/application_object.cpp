@@ -22,7 +22,7 @@ namespace jex::objects::core {
 
 namespace {
 
-qname_t keyOf(const Variant& value) {
+qname_t qnameOf(const Variant& value) {
     return qname_t::fromString(value.toString());
 }
 
@@ -35,12 +35,12 @@ qname_t key(const char16_t (&text)[N]) {
 
 Variant Application::fncSetProperty(ActorContext& context, Args&& args) {
     // Level 5 silently refuses what scripts may not change ("system", "security", most of "app").
-    context.property().set(ContextProperty::Level::Script, keyOf(args.at(0)), args.at(1).toPrimitive());
+    context.property().set(ContextProperty::Level::Script, qnameOf(args.at(0)), args.at(1).toPrimitive());
     return Variant();
 }
 
 Variant Application::fncGetProperty(ActorContext& context, Args&& args) {
-    Primitive value = context.property().get(keyOf(args.at(0)), Primitive());
+    Primitive value = context.property().get(qnameOf(args.at(0)), Primitive());
     return Variant(value.isVoid() ? Primitive::Null() : std::move(value));
 }
 
@@ -73,7 +73,7 @@ const Application::InvokeTable& Application::invokeList() {
 }
 
 Variant Application::fncInvoke(ActorContext& context, Args&& args) {
-    const qname_t name = keyOf(args.at(0));
+    const qname_t name = qnameOf(args.at(0));
     args.erase(args.begin());
     const InvokeTable& table = invokeList();
     const auto found = table.find(name);
@@ -88,7 +88,7 @@ Variant Application::fncInvokeImplShowCacheManager(ActorContext&, Args&&) {
 Variant Application::fncInvokeImplGetUserSetting(ActorContext& context, Args&& args) {
     if (args.empty())
         return Variant();
-    return Variant(context.property().get(keyOf(args.front()), Primitive()));
+    return Variant(context.property().get(qnameOf(args.front()), Primitive()));
 }
 
 Variant Application::fncInvokeImplSetUserSetting(ActorContext& context, Args&& args) {
@@ -97,7 +97,7 @@ Variant Application::fncInvokeImplSetUserSetting(ActorContext& context, Args&& a
     // Reports whether the user's store took the value: it refuses "system" and "security" keys
     // and keys it does not keep.
     return Variant(Primitive::Boolean(
-        context.property().set(ContextProperty::Level::PerUser, keyOf(args[0]), args[1].toPrimitive())));
+        context.property().set(ContextProperty::Level::PerUser, qnameOf(args[0]), args[1].toPrimitive())));
 }
 
 Variant Application::fncInvokeImplPopupMainMenu(ActorContext& context, Args&&) {

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/application_object.h>
 
+#include "objects/script_values.h"
+
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -25,12 +27,12 @@ namespace {
 using MM = MethodModifier;
 
 template <std::size_t N, std::size_t T>
-PropertySpec readOnly(ApiInfo api, const char16_t (&name)[N], const char16_t (&type)[T]) {
+PropertySpec versionedReadOnly(ApiInfo api, const char16_t (&name)[N], const char16_t (&type)[T]) {
     return PropertySpec(api, sym(name), PropertyModifier::Readable, TypeInfo::fromStringLiteral(type, T - 1),
                         Validator(), std::vector<CandidateInfo>());
 }
 
-ConstantSpec constant(ApiInfo api, const symbol_t& name, std::int64_t value) {
+ConstantSpec applicationConstant(ApiInfo api, const symbol_t& name, std::int64_t value) {
     return ConstantSpec(api, name, Primitive::Integer(value));
 }
 
@@ -42,10 +44,6 @@ ApiInfo desktopWindowsOnly() {
 MethodSpec::ParamCandidates targetCandidates() {
     static const char16_t kCandidates[] = u"enum:LoginTarget";
     return {{sym(u"target"), CandidateInfo::fromStringLiteral(kCandidates, std::size(kCandidates) - 1)}};
-}
-
-Variant flag(bool value) {
-    return Variant(Primitive::Boolean(value));
 }
 
 } // namespace
@@ -62,22 +60,22 @@ const ClassSpec& Application::spec() {
         v1, qname_t::fromString(string_t(u"JEX::Common::Core::Application")),
         qname_t::fromString(string_t(u"__builtin::__Object")), {}, ClassFeature::Indirect,
         {EnumSpec(v1, sym(u"CacheMode"), EnumType::Flag,
-                  {constant(v1, sym(u"CACHE_OFF"), 0), constant(v1, sym(u"CACHE_NETWORK"), 1),
-                   constant(v1, sym(u"CACHE_LOCALFILE"), 2)}),
+                  {applicationConstant(v1, sym(u"CACHE_OFF"), 0), applicationConstant(v1, sym(u"CACHE_NETWORK"), 1),
+                   applicationConstant(v1, sym(u"CACHE_LOCALFILE"), 2)}),
          EnumSpec(v1, sym(u"LoginTarget"), EnumType::Enum,
-                  {constant(v1, sym(u"TARGET_SELF"), 0), constant(v1, sym(u"TARGET_NEWTAB"), 1),
-                   constant(v1, sym(u"TARGET_NEWWINDOW"), 2),
-                   constant(desktopWindowsOnly(), sym(u"TARGET_NORVANEVTAB"), 3),
-                   constant(desktopWindowsOnly(), sym(u"TARGET_NORVANEVWINDOW"), 4),
-                   constant(v1, sym(u"TARGET_WEBTAB"), 5), constant(v1, sym(u"TARGET_WEBWINDOW"), 6),
-                   constant(v1, sym(u"TARGET_PDFTAB"), 7), constant(v1, sym(u"TARGET_PDFWINDOW"), 8),
-                   constant(ApiInfo(5), sym(u"TARGET_COMPATTAB"), 9),
-                   constant(ApiInfo(5), sym(u"TARGET_COMPATWINDOW"), 10),
-                   constant(ApiInfo(4), sym(u"TARGET_PSSTAB"), 11),
-                   constant(ApiInfo(4), sym(u"TARGET_PSSWINDOW"), 12)})},
-        {readOnly(v1, u"DESIGNTIME", u"bool"), readOnly(v1, u"DEBUGTIME", u"bool"), readOnly(v1, u"APIVERSION", u"int"),
-         readOnly(v1, u"OS_WINDOWS", u"bool"), readOnly(v1, u"OS_MAC", u"bool"), readOnly(v1, u"OS_LINUX", u"bool"),
-         readOnly(hidden, u"DEBUGBUILD", u"bool")},
+                  {applicationConstant(v1, sym(u"TARGET_SELF"), 0), applicationConstant(v1, sym(u"TARGET_NEWTAB"), 1),
+                   applicationConstant(v1, sym(u"TARGET_NEWWINDOW"), 2),
+                   applicationConstant(desktopWindowsOnly(), sym(u"TARGET_NORVANEVTAB"), 3),
+                   applicationConstant(desktopWindowsOnly(), sym(u"TARGET_NORVANEVWINDOW"), 4),
+                   applicationConstant(v1, sym(u"TARGET_WEBTAB"), 5), applicationConstant(v1, sym(u"TARGET_WEBWINDOW"), 6),
+                   applicationConstant(v1, sym(u"TARGET_PDFTAB"), 7), applicationConstant(v1, sym(u"TARGET_PDFWINDOW"), 8),
+                   applicationConstant(ApiInfo(5), sym(u"TARGET_COMPATTAB"), 9),
+                   applicationConstant(ApiInfo(5), sym(u"TARGET_COMPATWINDOW"), 10),
+                   applicationConstant(ApiInfo(4), sym(u"TARGET_PSSTAB"), 11),
+                   applicationConstant(ApiInfo(4), sym(u"TARGET_PSSWINDOW"), 12)})},
+        {versionedReadOnly(v1, u"DESIGNTIME", u"bool"), versionedReadOnly(v1, u"DEBUGTIME", u"bool"), versionedReadOnly(v1, u"APIVERSION", u"int"),
+         versionedReadOnly(v1, u"OS_WINDOWS", u"bool"), versionedReadOnly(v1, u"OS_MAC", u"bool"), versionedReadOnly(v1, u"OS_LINUX", u"bool"),
+         versionedReadOnly(hidden, u"DEBUGBUILD", u"bool")},
         {
             MethodSpec(v1, sym(u"login"), MM::None, signature(u"void ([str url[, int target[, string initProps]]])"),
                        targetCandidates()),

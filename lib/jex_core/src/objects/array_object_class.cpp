@@ -22,15 +22,9 @@ namespace jex::objects::core {
 
 namespace {
 
-template <std::size_t N, std::size_t T>
-PropertySpec declareProperty(const char16_t (&name)[N], const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), PropertyModifier::Readable, TypeInfo::fromStringLiteral(type, T - 1),
-                        Validator(), std::vector<CandidateInfo>());
-}
-
 // Binds a member to a handler of the array; the runtime calls it only on arrays.
 template <typename Handler>
-Method::Invoker handledBy(Handler handler) {
+Method::Invoker arrayHandler(Handler handler) {
     return [handler](IJEXObject* object, std::vector<Variant>&& args) {
         return (static_cast<ArrayObject*>(object)->*handler)(std::move(args));
     };
@@ -45,7 +39,7 @@ const ClassSpec& ArrayObject::spec() {
         ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::Array")),
         qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {},
         ClassFeature::Cloneable | ClassFeature::NoNeedInitIfArgsIsEmpty, {}, {}, {},
-        {declareProperty(u"value", u"str"), declareProperty(u"length", u"int")},
+        {readOnly(u"value", u"str"), readOnly(u"length", u"int")},
         {
             declareMethod(ApiInfo(1), u"<init>", MM::None, {signature(u"void (int len)"), signature(u"void (... items)")}),
             declareMethod(ApiInfo(1), u"toString", MM::Constant, signature(u"str ()")),
@@ -86,21 +80,21 @@ std::unique_ptr<Class> ArrayObject::makeClass(ActorContext& context) {
         },
         {}, TypeInfo::Integer(false), N);
 
-    cls->registerMemberMethod(sym(u"<init>"), 1, handledBy(&ArrayObject::constructor), N);
-    cls->registerMemberMethod(sym(u"toString"), 1, handledBy(&ArrayObject::fncToString), N);
-    cls->registerMemberMethod(sym(u"join"), 1, handledBy(&ArrayObject::fncJoin), N);
-    cls->registerMemberMethod(sym(u"reverse"), 1, handledBy(&ArrayObject::fncReverse), N);
-    cls->registerMemberMethod(sym(u"sort"), 1, handledBy(&ArrayObject::fncSort), N);
-    cls->registerMemberMethod(sym(u"erase"), 1, handledBy(&ArrayObject::fncErase), N);
+    cls->registerMemberMethod(sym(u"<init>"), 1, arrayHandler(&ArrayObject::constructor), N);
+    cls->registerMemberMethod(sym(u"toString"), 1, arrayHandler(&ArrayObject::fncToString), N);
+    cls->registerMemberMethod(sym(u"join"), 1, arrayHandler(&ArrayObject::fncJoin), N);
+    cls->registerMemberMethod(sym(u"reverse"), 1, arrayHandler(&ArrayObject::fncReverse), N);
+    cls->registerMemberMethod(sym(u"sort"), 1, arrayHandler(&ArrayObject::fncSort), N);
+    cls->registerMemberMethod(sym(u"erase"), 1, arrayHandler(&ArrayObject::fncErase), N);
     cls->registerMemberMethod(sym(u"push"), 4, &directMember<ArrayObject, &ArrayObject::fncPush>, N);
-    cls->registerMemberMethod(sym(u"pop"), 4, handledBy(&ArrayObject::fncPop), N);
+    cls->registerMemberMethod(sym(u"pop"), 4, arrayHandler(&ArrayObject::fncPop), N);
     cls->registerMemberMethod(sym(u"[]"), 1, &directConstMember<ArrayObject, &ArrayObject::fncSubscGet>, N);
-    cls->registerMemberMethod(sym(u"<<"), 2, handledBy(&ArrayObject::fncInputOperatorArray), N);
-    cls->registerMemberMethod(sym(u">>"), 2, handledBy(&ArrayObject::fncOutputOperatorArray), N);
+    cls->registerMemberMethod(sym(u"<<"), 2, arrayHandler(&ArrayObject::fncInputOperatorArray), N);
+    cls->registerMemberMethod(sym(u">>"), 2, arrayHandler(&ArrayObject::fncOutputOperatorArray), N);
     cls->registerMemberMethod(sym(u"[]="), 1, &directMember<ArrayObject, &ArrayObject::fncSubscSet>, N);
-    cls->registerMemberMethod(sym(u"<freeze>"), 1, handledBy(&ArrayObject::fncFreeze), N);
-    cls->registerMemberMethod(sym(u"_freeze"), 1, handledBy(&ArrayObject::fncFreeze), N);
-    cls->registerMemberMethod(sym(u"<iterator>"), 1, handledBy(&ArrayObject::fncCreateIterator), N);
+    cls->registerMemberMethod(sym(u"<freeze>"), 1, arrayHandler(&ArrayObject::fncFreeze), N);
+    cls->registerMemberMethod(sym(u"_freeze"), 1, arrayHandler(&ArrayObject::fncFreeze), N);
+    cls->registerMemberMethod(sym(u"<iterator>"), 1, arrayHandler(&ArrayObject::fncCreateIterator), N);
     return cls;
 }
 

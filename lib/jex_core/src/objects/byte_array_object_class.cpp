@@ -19,24 +19,6 @@
 
 namespace jex::objects::core {
 
-namespace {
-
-// The signature texts are kept exactly as written, blanks included; the runtime parses them.
-template <std::size_t N, std::size_t S>
-MethodSpec declareMethod(ApiVersion since, const char16_t (&name)[N], MethodModifier modifiers,
-                         const char16_t (&signature)[S]) {
-    return MethodSpec(ApiInfo(since), sym(name), modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
-                      MethodSpec::ParamCandidates());
-}
-
-template <std::size_t N, std::size_t T>
-PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
-                        std::vector<CandidateInfo>());
-}
-
-} // namespace
-
 const ClassSpec& ByteArrayObject::spec() {
     using MM = MethodModifier;
     using PM = PropertyModifier;
@@ -51,11 +33,11 @@ const ClassSpec& ByteArrayObject::spec() {
             declareProperty(u"length", PM::Readable, u"int"),
         },
         {
-            declareMethod(1, u"<init>", MM::None, u"void (... args)"),
-            declareMethod(1, u"byteAt", MM::Constant, u"int  (int idx)"),
-            declareMethod(1, u"setAt", MM::None, u"void (int idx, int value)"),
-            declareMethod(1, u"resize", MM::None, u"void (int new_size)"),
-            declareMethod(7, u"toHexString", MM::Constant, u"str ()"),
+            declareMethodSince(1, u"<init>", MM::None, u"void (... args)"),
+            declareMethodSince(1, u"byteAt", MM::Constant, u"int  (int idx)"),
+            declareMethodSince(1, u"setAt", MM::None, u"void (int idx, int value)"),
+            declareMethodSince(1, u"resize", MM::None, u"void (int new_size)"),
+            declareMethodSince(7, u"toHexString", MM::Constant, u"str ()"),
         },
         {}, sym(u"value"), {});
     return spec;

@@ -3,6 +3,9 @@
 
 #include <jex_core/objects/csv_document_object.h>
 
+#include "objects/script_values.h"
+#include "objects/member_names.h"
+
 #include <jex_core/exceptions/core_errors.h>
 
 #include <jexrt/objects/builtin_simple_object.h>
@@ -15,19 +18,10 @@ namespace jex::objects::core {
 
 namespace {
 
-const symbol_t& rowsName() { return symbol_t::fromStringLiteral(u"rows", 4); }
-const symbol_t& columnsName() { return symbol_t::fromStringLiteral(u"columns", 7); }
-const symbol_t& defaultName() { return symbol_t::fromStringLiteral(u"<default>", 9); }
-
 // The text of an object's "<default>" property; the empty text for an object without one.
-string_t defaultText(IJEXObject& object) {
+string_t defaultTextOf(IJEXObject& object) {
     const Property::Accessor value = object.property(defaultName(), -1);
     return value ? value.get().toString() : string_t();
-}
-
-// The object an operator's argument refers to, or null.
-IJEXObject* operand(const std::vector<Variant>& args) {
-    return !args.empty() && args[0].isReference() ? args[0].object() : nullptr;
 }
 
 constexpr IJEXObject::EnumChildrenMode kChildren = IJEXObject::EnumChildrenMode::SkipArrayHolders |
@@ -55,7 +49,7 @@ void CsvDocumentObject::fillFromArray(IJEXArrayHolder& array) {
             addRow(-1);
             const Reference::Local<IJEXObject> element = array.getArrayItemAt(k);
             if (element)
-                setCell(static_cast<std::int64_t>(k), 0, defaultText(*element));
+                setCell(static_cast<std::int64_t>(k), 0, defaultTextOf(*element));
         }
         return;
     }
@@ -71,7 +65,7 @@ void CsvDocumentObject::fillFromArray(IJEXArrayHolder& array) {
         for (const Reference::Local<IJEXObject>& child : object->getChildren(kChildren)) {
             if (i >= mColumns)
                 throw exceptions::Core::CSV::Access_InvalidColumnPosition();
-            setCell(static_cast<std::int64_t>(k), i++, defaultText(*child));
+            setCell(static_cast<std::int64_t>(k), i++, defaultTextOf(*child));
         }
     }
 }

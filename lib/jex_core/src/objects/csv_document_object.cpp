@@ -2,6 +2,8 @@
 
 #include <jex_core/objects/csv_document_object.h>
 
+#include "objects/member_names.h"
+
 #include <jex_core/exceptions/core_errors.h>
 
 #include <jex/types/assert.h>
@@ -14,9 +16,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-const symbol_t& rowsName() { return symbol_t::fromStringLiteral(u"rows", 4); }
-const symbol_t& columnsName() { return symbol_t::fromStringLiteral(u"columns", 7); }
 
 // The text before its first U+0000.
 string_t beforeNul(const string_t& text) {

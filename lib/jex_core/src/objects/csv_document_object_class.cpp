@@ -34,7 +34,7 @@ namespace {
 
 using MM = MethodModifier;
 
-CsvDocumentObject& of(IJEXObject* object) { return *static_cast<CsvDocumentObject*>(object); }
+CsvDocumentObject& csvDocumentOf(IJEXObject* object) { return *static_cast<CsvDocumentObject*>(object); }
 
 // An "int index" argument: the low 32 bits of the one argument given, -1 otherwise.
 std::int64_t optionalIndex(const std::vector<Variant>& args) {
@@ -102,21 +102,21 @@ std::unique_ptr<Class> CsvDocumentObject::makeClass(ActorContext& context) {
         {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"columns"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).mColumns)); }, {},
+        sym(u"columns"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(csvDocumentOf(o).mColumns)); }, {},
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"rows"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).getRows())); }, {},
+        sym(u"rows"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(csvDocumentOf(o).getRows())); }, {},
         TypeInfo::Integer(false), N);
     using Member = Variant (CsvDocumentObject::*)(std::vector<Variant>&&);
     using ConstMember = Variant (CsvDocumentObject::*)(std::vector<Variant>&&) const;
     const auto bind = [&cls](const symbol_t& name, Member member) {
         cls->registerMemberMethod(
-            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
+            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (csvDocumentOf(o).*member)(std::move(args)); },
             N);
     };
     const auto bindConst = [&cls](const symbol_t& name, ConstMember member) {
         cls->registerMemberMethod(
-            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
+            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (csvDocumentOf(o).*member)(std::move(args)); },
             N);
     };
     bind(sym(u"<init>"), &CsvDocumentObject::constructor);
@@ -156,7 +156,7 @@ Reference::Local<IJEXObject> CsvDocumentObject::customParser(ActorContext& conte
     if (lineEnd >= 0)
         body.remove(0, lineEnd + 1);
     Reference::Local<IJEXObject> document = makeDocument(context);
-    CsvDocumentObject& csv = of(document.get());
+    CsvDocumentObject& csv = csvDocumentOf(document.get());
     long long line = 0;
     long long column = 0;
     csv.parse(string_t(std::move(body)), line, column, {}, !context.isCompatMode());

@@ -41,12 +41,12 @@ std::int64_t readIndex(const QString& text, int& pos) {
 }
 
 // The cell as an operand of a key: a string primitive, or its number.
-Primitive operand(string_t&& cell, bool numeric) {
+Primitive cellOperand(string_t&& cell, bool numeric) {
     Primitive value = Primitive::String(std::move(cell));
     return numeric ? std::move(value).cast(Primitive::Type::Number) : value;
 }
 
-bool holds(std::int32_t op, const Primitive& left, const Primitive& right) {
+bool relationHolds(std::int32_t op, const Primitive& left, const Primitive& right) {
     switch (op) {
     case 1: return left != right;
     case 2: return left > right;
@@ -169,7 +169,7 @@ bool CsvDocumentObject::compareKey(const FindKeys& keys, const CsvRow& row) cons
         if (key.refColumn >= 0 && !row.getColumn(key.refColumn, right))
             return false;
         const bool numeric = key.numeric != 0;
-        if (!holds(key.op, operand(std::move(left), numeric), operand(std::move(right), numeric)))
+        if (!relationHolds(key.op, cellOperand(std::move(left), numeric), cellOperand(std::move(right), numeric)))
             return false;
     }
     return true;

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/date_object.h>
 
+#include "objects/script_values.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -46,8 +48,6 @@ QTime makeTime(std::int64_t hour, std::int64_t minute, std::int64_t second, std:
 std::int64_t intArg(const std::vector<Variant>& args, std::size_t index, std::int64_t fallback) {
     return index < args.size() ? args[index].toInteger() : fallback;
 }
-
-Variant integer(std::int64_t value) { return Variant(Primitive::Integer(value)); }
 
 // Qt counts Sunday as 7; scripts count it as 0.
 int scriptDayOfWeek(const QDate& date) { return date.dayOfWeek() % 7; }

@@ -35,7 +35,7 @@ namespace {
 
 using MM = MethodModifier;
 
-ExcelDocumentObject& of(IJEXObject* object) { return *static_cast<ExcelDocumentObject*>(object); }
+ExcelDocumentObject& excelDocumentOf(IJEXObject* object) { return *static_cast<ExcelDocumentObject*>(object); }
 
 [[noreturn]] void invalidArgs() { throw exceptions::SYS::MethodAccess_InvalidArgs(); }
 
@@ -82,7 +82,7 @@ std::unique_ptr<Class> ExcelDocumentObject::makeClass(ActorContext& context) {
     using Member = Variant (ExcelDocumentObject::*)(std::vector<Variant>&&);
     const auto bind = [&cls](const symbol_t& name, Member member) {
         cls->registerMemberMethod(
-            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
+            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (excelDocumentOf(o).*member)(std::move(args)); },
             NodeType::Normal);
     };
     bind(sym(u"<init>"), &ExcelDocumentObject::constructor);

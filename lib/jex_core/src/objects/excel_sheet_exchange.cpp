@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/excel_sheet_object.h>
 
+#include "objects/script_values.h"
+
 #include <jex_core/extras/excel_document.h>
 
 #include <jex_core/exceptions/core_errors.h>
@@ -18,10 +20,6 @@ namespace {
 int at(std::int64_t position) { return static_cast<int>(position); }
 
 ExcelFormat formatOf(const std::any& format) { return std::any_cast<ExcelFormat>(format); }
-
-IJEXObject* operand(const std::vector<Variant>& args) {
-    return !args.empty() && args[0].isReference() ? args[0].object() : nullptr;
-}
 
 // The file name of the warnings' source location.
 QString sourceFile() { return QString::fromLatin1(__FILE__).section(QLatin1Char('/'), -1); }

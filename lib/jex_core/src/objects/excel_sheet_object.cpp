@@ -29,7 +29,7 @@ namespace {
 using MM = MethodModifier;
 constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 
-ExcelSheetObject& of(IJEXObject* object) { return *static_cast<ExcelSheetObject*>(object); }
+ExcelSheetObject& excelSheetOf(IJEXObject* object) { return *static_cast<ExcelSheetObject*>(object); }
 
 template <std::size_t N, std::size_t T>
 PropertySpec checkedProperty(const char16_t (&name)[N], const char16_t (&type)[T], const Validator& validator,
@@ -46,10 +46,6 @@ PropertySpec marginProperty(const char16_t (&name)[N]) {
 template <std::size_t N>
 std::vector<CandidateInfo> candidates(const char16_t (&text)[N]) {
     return CandidateInfo::fromStringLiteral(text, N - 1);
-}
-
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
 // A 1-based row or column argument.
@@ -139,8 +135,8 @@ std::unique_ptr<Class> ExcelSheetObject::makeClass(ActorContext& context) {
     // Every accessor finds the wrapper live before it looks at the value.
     const auto property = [&cls](const symbol_t& name, Getter get, Setter set, const TypeInfo& type) {
         cls->registerMemberProperty(
-            name, 1, [get](IJEXObject* o) { return get(of(o).sheet()); },
-            set ? Property::Setter([set](IJEXObject* o, Variant&& v) { set(of(o).sheet(), std::move(v)); })
+            name, 1, [get](IJEXObject* o) { return get(excelSheetOf(o).sheet()); },
+            set ? Property::Setter([set](IJEXObject* o, Variant&& v) { set(excelSheetOf(o).sheet(), std::move(v)); })
                 : Property::Setter(),
             type, N);
     };
@@ -186,7 +182,7 @@ std::unique_ptr<Class> ExcelSheetObject::makeClass(ActorContext& context) {
     using Member = Variant (ExcelSheetObject::*)(std::vector<Variant>&&);
     const auto bind = [&cls](const symbol_t& name, Member member) {
         cls->registerMemberMethod(
-            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (of(o).*member)(std::move(args)); },
+            name, 1, [member](IJEXObject* o, std::vector<Variant>&& args) { return (excelSheetOf(o).*member)(std::move(args)); },
             N);
     };
     bind(sym(u"getRowHidden"), &ExcelSheetObject::fncGetRowHidden);

@@ -23,16 +23,10 @@ namespace jex::objects::core {
 namespace {
 
 template <std::size_t N, std::size_t S>
-MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,
+MethodSpec declareExceptionMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,
                          const char16_t (&signature)[S]) {
     return MethodSpec(api, sym(name), modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
                       MethodSpec::ParamCandidates());
-}
-
-template <std::size_t N, std::size_t T>
-PropertySpec declareProperty(const char16_t (&name)[N], const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), PropertyModifier::Readable, TypeInfo::fromStringLiteral(type, T - 1),
-                        Validator(), std::vector<CandidateInfo>());
 }
 
 } // namespace
@@ -44,19 +38,19 @@ const ClassSpec& ExceptionObject::spec() {
         qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {},
         ClassFeature::Cloneable | ClassFeature::Marshallable, {}, {}, {},
         {
-            declareProperty(u"code", u"int"),
-            declareProperty(u"category", u"str"),
-            declareProperty(u"subCode", u"int"),
-            declareProperty(u"message", u"str"),
-            declareProperty(u"sourceURL", u"str"),
-            declareProperty(u"sourceOffset", u"int"),
-            declareProperty(u"sourceLine", u"int"),
-            declareProperty(u"sourceCol", u"int"),
+            readOnly(u"code", u"int"),
+            readOnly(u"category", u"str"),
+            readOnly(u"subCode", u"int"),
+            readOnly(u"message", u"str"),
+            readOnly(u"sourceURL", u"str"),
+            readOnly(u"sourceOffset", u"int"),
+            readOnly(u"sourceLine", u"int"),
+            readOnly(u"sourceCol", u"int"),
         },
         {
-            declareMethod(ApiInfo(1), u"<init>", MM::None,
+            declareExceptionMethod(ApiInfo(1), u"<init>", MM::None,
                           u"void (str category, int code, int subCode [, str message])"),
-            declareMethod(ApiInfo::hidden(1), u"_toString", MM::Constant, u"str ([bool includeStacks])"),
+            declareExceptionMethod(ApiInfo::hidden(1), u"_toString", MM::Constant, u"str ([bool includeStacks])"),
         },
         {}, sym(u"message"), {});
     return spec;

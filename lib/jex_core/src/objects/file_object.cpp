@@ -9,6 +9,7 @@
 
 #include <jex_core/declaration_text.h>
 #include "objects/binary_limit.h"
+#include "objects/script_values.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -32,14 +33,7 @@ namespace {
 
 constexpr qint64 kChunk = 65536;
 
-FileObject& of(IJEXObject* object) { return *static_cast<FileObject*>(object); }
-
-template <std::size_t N, std::size_t T>
-PropertySpec readOnly(const char16_t (&name)[N], const char16_t (&type)[T]) {
-    return declareProperty(ApiInfo(1), name, PropertyModifier::Readable, type);
-}
-
-Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
+FileObject& fileOf(IJEXObject* object) { return *static_cast<FileObject*>(object); }
 
 } // namespace
 
@@ -91,21 +85,21 @@ std::unique_ptr<Class> FileObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"isValid"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).mFile->isOpen())); }, {},
+        sym(u"isValid"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(fileOf(o).mFile->isOpen())); }, {},
         TypeInfo::Boolean(false), N);
     cls->registerMemberProperty(
-        sym(u"isEof"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).mFile->atEnd())); }, {},
+        sym(u"isEof"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(fileOf(o).mFile->atEnd())); }, {},
         TypeInfo::Boolean(false), N);
     cls->registerMemberProperty(
-        sym(u"position"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).mFile->pos())); }, {},
+        sym(u"position"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(fileOf(o).mFile->pos())); }, {},
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"fileName"), 1, [](IJEXObject* o) { return text(of(o).mFileName); }, {}, TypeInfo::String(false), N);
+        sym(u"fileName"), 1, [](IJEXObject* o) { return text(fileOf(o).mFileName); }, {}, TypeInfo::String(false), N);
     cls->registerMemberProperty(
-        sym(u"pathName"), 1, [](IJEXObject* o) { return text(of(o).mPathName); }, {}, TypeInfo::String(false), N);
+        sym(u"pathName"), 1, [](IJEXObject* o) { return text(fileOf(o).mPathName); }, {}, TypeInfo::String(false), N);
     const auto bind = [&cls](const symbol_t& name, Variant (FileObject::*handler)(Args&&)) {
         cls->registerMemberMethod(
-            name, 1, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); },
+            name, 1, [handler](IJEXObject* o, Args&& args) { return (fileOf(o).*handler)(std::move(args)); },
             NodeType::Normal);
     };
     bind(sym(u"close"), &FileObject::fncClose);

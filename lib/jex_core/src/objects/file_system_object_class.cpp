@@ -20,7 +20,7 @@ namespace jex::objects::core {
 
 namespace {
 
-FileSystemObject& of(IJEXObject* object) { return *static_cast<FileSystemObject*>(object); }
+FileSystemObject& fileSystemOf(IJEXObject* object) { return *static_cast<FileSystemObject*>(object); }
 
 // A member whose one parameter takes the constants of an enumeration as hints.
 template <std::size_t N, std::size_t P, std::size_t E>
@@ -28,10 +28,6 @@ MethodSpec withCandidates(ApiInfo api, const char16_t (&name)[N], MethodModifier
                           const char16_t (&parameter)[P], const char16_t (&candidates)[E]) {
     return MethodSpec(api, sym(name), modifiers, sig,
                       MethodSpec::ParamCandidates{{sym(parameter), CandidateInfo::fromStringLiteral(candidates, E - 1)}});
-}
-
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
 } // namespace
@@ -111,18 +107,18 @@ std::unique_ptr<Class> FileSystemObject::makeClass(ActorContext& context) {
     cls->registerStaticMethod(sym(u"createTempFile"), 1, &FileSystemObject::fncCreateTempFile);
     cls->registerStaticMethod(sym(u"getFileIcon"), 4, &FileSystemObject::fncGetFileIcon);
     cls->registerMemberProperty(
-        sym(u"pathName"), 1, [](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).mMounter.current()))); },
+        sym(u"pathName"), 1, [](IJEXObject* o) { return Variant(Primitive::String(string_t(fileSystemOf(o).mMounter.current()))); },
         {}, TypeInfo::String(false), NodeType::Normal);
 
     const auto bind = [&cls](const symbol_t& name, ApiVersion since, Variant (FileSystemObject::*handler)(Args&&)) {
         cls->registerMemberMethod(
-            name, since, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); },
+            name, since, [handler](IJEXObject* o, Args&& args) { return (fileSystemOf(o).*handler)(std::move(args)); },
             NodeType::Normal);
     };
     const auto bindConst = [&cls](const symbol_t& name, ApiVersion since,
                                   Variant (FileSystemObject::*handler)(Args&&) const) {
         cls->registerMemberMethod(
-            name, since, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); },
+            name, since, [handler](IJEXObject* o, Args&& args) { return (fileSystemOf(o).*handler)(std::move(args)); },
             NodeType::Normal);
     };
     bind(sym(u"<init>"), 1, &FileSystemObject::constructor);

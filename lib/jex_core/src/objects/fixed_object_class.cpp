@@ -22,7 +22,7 @@ namespace {
 
 // Signature texts are kept exactly as written, blanks included; the runtime parses them.
 template <std::size_t N, std::size_t S>
-MethodSpec declareMethod(const char16_t (&name)[N], MethodModifier modifiers, const char16_t (&signature)[S]) {
+MethodSpec declareFixedMethod(const char16_t (&name)[N], MethodModifier modifiers, const char16_t (&signature)[S]) {
     return MethodSpec(ApiInfo(1), sym(name), modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
                       MethodSpec::ParamCandidates());
 }
@@ -38,15 +38,15 @@ const ClassSpec& FixedObject::spec() {
             ClassFeature::NoNeedInitIfArgsIsEmpty,
         {}, {},
         {
-            declareMethod(u"round", MM::Constant, u"fx (fx value[, int digit[, bool JISZ8401Mode]])"),
-            declareMethod(u"roundDown", MM::Constant, u"fx (fx value[, int digit])"),
-            declareMethod(u"roundUp", MM::Constant, u"fx (fx value[, int digit])"),
+            declareFixedMethod(u"round", MM::Constant, u"fx (fx value[, int digit[, bool JISZ8401Mode]])"),
+            declareFixedMethod(u"roundDown", MM::Constant, u"fx (fx value[, int digit])"),
+            declareFixedMethod(u"roundUp", MM::Constant, u"fx (fx value[, int digit])"),
         },
         {PropertySpec(ApiInfo(1), sym(u"value"), PropertyModifier::Readable | PropertyModifier::Writable,
                       TypeInfo::fromStringLiteral(u"fx", 2), Validator(), std::vector<CandidateInfo>())},
         {
-            declareMethod(u"<init>", MM::None, u"void ([fx value])"),
-            declareMethod(u"toString", MM::Constant, u"str  ([str format])"),
+            declareFixedMethod(u"<init>", MM::None, u"void ([fx value])"),
+            declareFixedMethod(u"toString", MM::Constant, u"str  ([str format])"),
         },
         {}, sym(u"value"), {});
     return spec;

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/functions_object.h>
 
+#include "objects/script_values.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
@@ -40,10 +42,6 @@ void writeEntry(LogLevel level, LogType type, const std::vector<Variant>& args, 
     const QString text = concatenated(args, first);
     Log::write(level, type, [&text](QTextStream& s) { s << text; }, nullptr, false);
     Log::flush();
-}
-
-Variant integer(std::int64_t value) {
-    return Variant(Primitive::Integer(value));
 }
 
 // Only the low six bits of a shift count count, so any count is a valid shift.

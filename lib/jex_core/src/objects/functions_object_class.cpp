@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/functions_object.h>
 
+#include "objects/member_names.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -15,10 +17,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-symbol_t symbolOf(const char16_t* text) {
-    return symbol_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text));
-}
 
 MethodSpec bySignature(ApiInfo api, const char16_t* member, MethodModifier modifiers, const char16_t* signature) {
     return MethodSpec(api, symbolOf(member), modifiers,

@@ -5,6 +5,7 @@
 #include <jex_core/objects/functions_object.h>
 
 #include "record_fields.h"
+#include "objects/script_values.h"
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/objects/map_object.h>
@@ -37,9 +38,7 @@ namespace jex::objects::core {
 
 namespace {
 
-constexpr std::uint64_t kAtEnd = ~std::uint64_t(0);
-
-Reference::Local<IJEXObject> number(ActorContext& context, std::int64_t value) {
+Reference::Local<IJEXObject> numberObject(ActorContext& context, std::int64_t value) {
     return context.makeNumberObject(static_cast<double>(value));
 }
 
@@ -72,7 +71,7 @@ Reference::Local<IJEXObject> methodRecords(ActorContext& context, const ClassSpe
         appendField(record, sym(u"methodMinArgs"), decimal(context, static_cast<std::int64_t>(method->minArgs())));
         appendField(record, sym(u"methodMaxArgs"), decimal(context, static_cast<std::int64_t>(method->maxArgs())));
         appendField(record, sym(u"methodMods"), decimal(context, static_cast<std::int64_t>(method->modifiers())));
-        appendField(record, sym(u"mock"), number(context, isMock(*method) ? 1 : 0));
+        appendField(record, sym(u"mock"), numberObject(context, isMock(*method) ? 1 : 0));
         array->appendArrayItem(std::move(record), kAtEnd);
     }
     return Reference::Local<IJEXObject>(std::move(array));
@@ -89,7 +88,7 @@ Reference::Local<IJEXObject> memberPropertyRecords(ActorContext& context, const 
         appendField(record, sym(u"propMods"), decimal(context, static_cast<std::int64_t>(property->modifiers())));
         appendField(record, sym(u"propDefault"),
                     context.makeStringObject(string_t(property->name() == spec.defaultPropertyName() ? u"true" : u"false")));
-        appendField(record, sym(u"mock"), number(context, isMock(*property) ? 1 : 0));
+        appendField(record, sym(u"mock"), numberObject(context, isMock(*property) ? 1 : 0));
         array->appendArrayItem(std::move(record), kAtEnd);
     }
     return Reference::Local<IJEXObject>(std::move(array));
@@ -119,7 +118,7 @@ Reference::Local<IJEXObject> staticPropertyRecords(ActorContext& context, const 
         appendField(record, sym(u"propName"), context.makeStringObject(entry.name.str()));
         appendField(record, sym(u"propType"), context.makeStringObject(entry.type));
         appendField(record, sym(u"propMods"), decimal(context, entry.modifiers));
-        appendField(record, sym(u"mock"), number(context, entry.mock ? 1 : 0));
+        appendField(record, sym(u"mock"), numberObject(context, entry.mock ? 1 : 0));
         array->appendArrayItem(std::move(record), kAtEnd);
     }
     return Reference::Local<IJEXObject>(std::move(array));
@@ -154,8 +153,8 @@ Reference::Local<IJEXObject> publishedPropertyRecords(ActorContext& context, con
         appendField(record, sym(u"type"), context.makeStringObject(property->type().toString()));
         appendField(record, sym(u"signature"), context.makeStringObject(property->type().toSignature()));
         appendField(record, sym(u"validator"), context.makeStringObject(property->validator().toString()));
-        appendField(record, sym(u"writable"), number(context, property->isWritable() ? 1 : 0));
-        appendField(record, sym(u"defined"), number(context, own.count(name) ? 1 : 0));
+        appendField(record, sym(u"writable"), numberObject(context, property->isWritable() ? 1 : 0));
+        appendField(record, sym(u"defined"), numberObject(context, own.count(name) ? 1 : 0));
         array->appendArrayItem(std::move(record), kAtEnd);
     }
     return Reference::Local<IJEXObject>(std::move(array));
@@ -168,7 +167,7 @@ std::int64_t minInitArgs(const Class& cls) {
     return init == methods.end() ? 0 : static_cast<std::int64_t>(init->second->minArgs());
 }
 
-MapObject& mapOf(const Reference::Local<IJEXObject>& map) { return *static_cast<MapObject*>(map.get()); }
+MapObject& dumpMapOf(const Reference::Local<IJEXObject>& map) { return *static_cast<MapObject*>(map.get()); }
 
 } // namespace
 
@@ -203,8 +202,8 @@ Variant Functions::fncAllDumpMemberProps(ActorContext& context, Args&&) {
         const bool instantable = !flagged(cls->features() & ClassFeature::KindMask);
         Reference::Local<IJEXObject> record = context.makeRecordObject();
         appendField(record, sym(u"className"), context.makeStringObject(name.str()));
-        appendField(record, sym(u"instantable"), number(context, instantable ? 1 : 0));
-        appendField(record, sym(u"minInitArgs"), number(context, minInitArgs(*cls)));
+        appendField(record, sym(u"instantable"), numberObject(context, instantable ? 1 : 0));
+        appendField(record, sym(u"minInitArgs"), numberObject(context, minInitArgs(*cls)));
         appendField(record, sym(u"props"), publishedPropertyRecords(context, *cls));
         array->appendArrayItem(std::move(record), kAtEnd);
     }
@@ -218,7 +217,7 @@ Variant Functions::fncGetClassSpec(ActorContext& context, Args&& args) {
         return Variant(Primitive::Void());
     const ClassSpec spec = cls->spec();
     Reference::Local<IJEXObject> map = context.makeMapObject();
-    MapObject& elements = mapOf(map);
+    MapObject& elements = dumpMapOf(map);
     elements.setMapElement(string_t(u"features"),
                            Variant(Primitive::Integer(static_cast<std::int64_t>(spec.features()))));
     elements.setMapElement(string_t(u"super"), Variant(classNameRecords(context, {spec.super()})));
@@ -251,10 +250,10 @@ Variant Functions::fncEnumProps(ActorContext& context, Args&& args) {
         appendField(record, sym(u"name"), context.makeStringObject(name.str()));
         appendField(record, sym(u"type"), context.makeStringObject(spec.type().toString()));
         appendField(record, sym(u"signature"), context.makeStringObject(spec.type().toSignature()));
-        appendField(record, sym(u"readable"), number(context, spec.isReadable() ? 1 : 0));
-        appendField(record, sym(u"writable"), number(context, spec.isWritable() ? 1 : 0));
-        appendField(record, sym(u"volatile"), number(context, spec.isVolatile() ? 1 : 0));
-        mapOf(map).setMapElement(name.str(), Variant(std::move(record)));
+        appendField(record, sym(u"readable"), numberObject(context, spec.isReadable() ? 1 : 0));
+        appendField(record, sym(u"writable"), numberObject(context, spec.isWritable() ? 1 : 0));
+        appendField(record, sym(u"volatile"), numberObject(context, spec.isVolatile() ? 1 : 0));
+        dumpMapOf(map).setMapElement(name.str(), Variant(std::move(record)));
     }
     return Variant(std::move(map));
 }

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/http_async_session_object.h>
 
+#include "objects/script_values.h"
+
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/http_request_object.h>
@@ -33,9 +35,7 @@ using core::sym;
 
 namespace {
 
-HttpAsyncSessionObject& of(IJEXObject* object) { return *static_cast<HttpAsyncSessionObject*>(object); }
-
-Variant text(const string_t& value) { return Variant(Primitive::String(value)); }
+HttpAsyncSessionObject& asyncSessionOf(IJEXObject* object) { return *static_cast<HttpAsyncSessionObject*>(object); }
 
 } // namespace
 
@@ -84,11 +84,11 @@ std::unique_ptr<Class> HttpAsyncSessionObject::makeClass(ActorContext& context) 
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
         sym(u"sessions"), 1,
-        [](IJEXObject* o) { return Variant(Primitive::Integer(static_cast<std::int64_t>(of(o).mFutures.size()))); },
+        [](IJEXObject* o) { return Variant(Primitive::Integer(static_cast<std::int64_t>(asyncSessionOf(o).mFutures.size()))); },
         {}, TypeInfo::Integer(false), N);
     const auto bind = [&cls](const symbol_t& name, Variant (HttpAsyncSessionObject::*handler)(Args&&)) {
         cls->registerMemberMethod(
-            name, 1, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); }, N);
+            name, 1, [handler](IJEXObject* o, Args&& args) { return (asyncSessionOf(o).*handler)(std::move(args)); }, N);
     };
     bind(sym(u"abort"), &HttpAsyncSessionObject::fncAbort);
     bind(sym(u"createRequest"), &HttpAsyncSessionObject::fncCreateRequest);
@@ -258,9 +258,9 @@ void HttpAsyncSessionObject::postSessionEndEvent(const string_t& id, loader::Fut
 void HttpAsyncSessionObject::postEnd(const string_t& id, std::int64_t status, const QString& message,
                                      Variant&& response) {
     EventArguments arguments;
-    arguments.emplace(sym(u"id"), text(id));
+    arguments.emplace(sym(u"id"), core::stringValue(id));
     arguments.emplace(sym(u"status"), Variant(Primitive::Integer(status)));
-    arguments.emplace(sym(u"message"), text(string_t(message)));
+    arguments.emplace(sym(u"message"), core::stringValue(string_t(message)));
     if (!response.isNullReference())
         arguments.emplace(sym(u"response"), std::move(response));
     IJEXObject::postEvent(self(), sym(u"SessionEnd"), std::move(arguments));

@@ -28,7 +28,7 @@ using core::sym;
 
 namespace {
 
-HttpRequestObject& of(IJEXObject* object) { return *static_cast<HttpRequestObject*>(object); }
+HttpRequestObject& requestOf(IJEXObject* object) { return *static_cast<HttpRequestObject*>(object); }
 
 } // namespace
 
@@ -68,15 +68,15 @@ std::unique_ptr<Class> HttpRequestObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"timeout"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).mRequest.timeout())); },
-        [](IJEXObject* o, Variant&& value) { of(o).mRequest.setTimeout(value.toInteger()); },
+        sym(u"timeout"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(requestOf(o).mRequest.timeout())); },
+        [](IJEXObject* o, Variant&& value) { requestOf(o).mRequest.setTimeout(value.toInteger()); },
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"url"), 1, [](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).mRequest.url().toString()))); },
+        sym(u"url"), 1, [](IJEXObject* o) { return Variant(Primitive::String(string_t(requestOf(o).mRequest.url().toString()))); },
         {}, TypeInfo::String(false), N);
     const auto bind = [&cls](const symbol_t& name, ApiVersion since, Variant (HttpRequestObject::*handler)(Args&&)) {
         cls->registerMemberMethod(
-            name, since, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); }, N);
+            name, since, [handler](IJEXObject* o, Args&& args) { return (requestOf(o).*handler)(std::move(args)); }, N);
     };
     bind(sym(u"addParam"), 1, &HttpRequestObject::fncAddParam_v1);
     bind(sym(u"addParam"), 2, &HttpRequestObject::fncAddParam_v2);

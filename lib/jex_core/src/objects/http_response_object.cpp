@@ -26,7 +26,7 @@ using core::sym;
 
 namespace {
 
-HttpResponseObject& of(IJEXObject* object) { return *static_cast<HttpResponseObject*>(object); }
+HttpResponseObject& responseOf(IJEXObject* object) { return *static_cast<HttpResponseObject*>(object); }
 
 ConstantSpec status(ApiVersion since, const symbol_t& name, std::int64_t value) {
     return ConstantSpec(ApiInfo(since), name, Primitive::Integer(value));
@@ -69,26 +69,26 @@ std::unique_ptr<Class> HttpResponseObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"body"), 1, [](IJEXObject* o) { return Variant(Primitive::Binary(of(o).mResponse.body())); }, {},
+        sym(u"body"), 1, [](IJEXObject* o) { return Variant(Primitive::Binary(responseOf(o).mResponse.body())); }, {},
         TypeInfo::Binary(false), N);
     cls->registerMemberProperty(
-        sym(u"status"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).mResponse.statusCode())); },
+        sym(u"status"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(responseOf(o).mResponse.statusCode())); },
         {}, TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"url"), 1,
-        [](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).mResponse.url().toString()))); }, {},
+        [](IJEXObject* o) { return Variant(Primitive::String(string_t(responseOf(o).mResponse.url().toString()))); }, {},
         TypeInfo::String(false), N);
     cls->registerMemberMethod(
-        sym(u"getHeader"), 1, [](IJEXObject* o, Args&& args) { return of(o).fncGetHeader(std::move(args)); }, N);
+        sym(u"getHeader"), 1, [](IJEXObject* o, Args&& args) { return responseOf(o).fncGetHeader(std::move(args)); }, N);
     cls->registerMemberMethod(
-        sym(u"getHeaderList"), 1, [](IJEXObject* o, Args&& args) { return of(o).fncGetHeaderList(std::move(args)); },
+        sym(u"getHeaderList"), 1, [](IJEXObject* o, Args&& args) { return responseOf(o).fncGetHeaderList(std::move(args)); },
         N);
     cls->registerMemberMethod(
-        sym(u"read"), 1, [](IJEXObject* o, Args&& args) { return of(o).fncRead(std::move(args)); }, N);
+        sym(u"read"), 1, [](IJEXObject* o, Args&& args) { return responseOf(o).fncRead(std::move(args)); }, N);
     cls->registerMemberMethod(
-        sym(u"readLine"), 1, [](IJEXObject* o, Args&& args) { return of(o).fncReadLine(std::move(args)); }, N);
+        sym(u"readLine"), 1, [](IJEXObject* o, Args&& args) { return responseOf(o).fncReadLine(std::move(args)); }, N);
     cls->registerMemberMethod(
-        sym(u"getError"), 1, [](IJEXObject* o, Args&& args) { return of(o).fncGetError(std::move(args)); }, N);
+        sym(u"getError"), 1, [](IJEXObject* o, Args&& args) { return responseOf(o).fncGetError(std::move(args)); }, N);
     return cls;
 }
 

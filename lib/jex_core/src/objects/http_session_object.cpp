@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/http_session_object.h>
 
+#include "objects/script_values.h"
+
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/http_request_object.h>
@@ -38,9 +40,9 @@ using core::sym;
 
 namespace {
 
-HttpSessionObject& of(IJEXObject* object) { return *static_cast<HttpSessionObject*>(object); }
+HttpSessionObject& sessionOf(IJEXObject* object) { return *static_cast<HttpSessionObject*>(object); }
 
-Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
+using core::text;
 
 QUrl tolerantUrl(const Variant& value) { return QUrl(value.toQString(), QUrl::TolerantMode); }
 
@@ -97,23 +99,23 @@ std::unique_ptr<Class> HttpSessionObject::makeClass(ActorContext& context) {
     cls->registerStaticMethod(sym(u"getSession"), 1, &HttpSessionObject::fncGetSession);
     cls->registerStaticMethod(sym(u"toAbsoluteUrl"), 1, &HttpSessionObject::fncToAbsoluteUrl);
     cls->registerMemberProperty(
-        sym(u"protocol"), 1, [](IJEXObject* o) { return Variant(Primitive::String(of(o).mLocator.scheme().str())); },
+        sym(u"protocol"), 1, [](IJEXObject* o) { return Variant(Primitive::String(sessionOf(o).mLocator.scheme().str())); },
         {}, TypeInfo::String(false), N);
     cls->registerMemberProperty(
-        sym(u"proxy"), 1, [](IJEXObject* o) { return Variant(Primitive::String(of(o).getProxyServer())); }, {},
+        sym(u"proxy"), 1, [](IJEXObject* o) { return Variant(Primitive::String(sessionOf(o).getProxyServer())); }, {},
         TypeInfo::String(false), N);
     cls->registerMemberProperty(
-        sym(u"server"), 1, [](IJEXObject* o) { return Variant(Primitive::String(of(o).mLocator.makeHostAndPort())); },
+        sym(u"server"), 1, [](IJEXObject* o) { return Variant(Primitive::String(sessionOf(o).mLocator.makeHostAndPort())); },
         {}, TypeInfo::String(false), N);
     cls->registerMemberProperty(
         sym(u"lastUrl"), 1,
         [](IJEXObject* o) {
-            return text(of(o).context().resourceLoader().getLastAccessUrl(of(o).mLocator).toString());
+            return text(sessionOf(o).context().resourceLoader().getLastAccessUrl(sessionOf(o).mLocator).toString());
         },
         {}, TypeInfo::String(false), N);
     const auto bind = [&cls](const symbol_t& name, ApiVersion since, Variant (HttpSessionObject::*handler)(Args&&)) {
         cls->registerMemberMethod(
-            name, since, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); }, N);
+            name, since, [handler](IJEXObject* o, Args&& args) { return (sessionOf(o).*handler)(std::move(args)); }, N);
     };
     bind(sym(u"createRequest"), 1, &HttpSessionObject::fncCreateRequest);
     bind(sym(u"dele"), 1, &HttpSessionObject::fncDele);

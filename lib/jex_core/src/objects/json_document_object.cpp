@@ -36,7 +36,7 @@ namespace {
 
 using MM = MethodModifier;
 
-JsonDocumentObject& of(IJEXObject* object) { return *static_cast<JsonDocumentObject*>(object); }
+JsonDocumentObject& jsonDocumentOf(IJEXObject* object) { return *static_cast<JsonDocumentObject*>(object); }
 
 // The object an operator's argument refers to when it is a JSON document, or null.
 JsonDocumentObject* jsonOperand(const std::vector<Variant>& args) {
@@ -88,7 +88,7 @@ std::unique_ptr<Class> JsonDocumentObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = makeInstanceClass<JsonDocumentObject>(context);
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"isValid"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isValid())); }, {},
+        sym(u"isValid"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(jsonDocumentOf(o).isValid())); }, {},
         TypeInfo::Boolean(false), N);
     bindMember(*cls, sym(u"parse"), 1, &JsonDocumentObject::fncParse);
     bindMember(*cls, sym(u"load"), 1, &JsonDocumentObject::fncLoad);
@@ -100,12 +100,12 @@ std::unique_ptr<Class> JsonDocumentObject::makeClass(ActorContext& context) {
     bindMember(*cls, sym(u"clear"), 1, &JsonDocumentObject::fncClear);
     // Through the virtual operators, so that a derived class's override is what they reach.
     cls->registerMemberMethod(
-        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },
+        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return jsonDocumentOf(o).fncInputOperator(std::move(args)); },
         N);
     cls->registerMemberMethod(
         sym(u">>"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const JsonDocumentObject&>(of(o)).fncOutputOperator(std::move(args));
+            return static_cast<const JsonDocumentObject&>(jsonDocumentOf(o)).fncOutputOperator(std::move(args));
         },
         N);
     return cls;

@@ -34,7 +34,7 @@ namespace {
 
 using MM = MethodModifier;
 
-LocalDBObject& of(IJEXObject* object) { return *static_cast<LocalDBObject*>(object); }
+LocalDBObject& localDbOf(IJEXObject* object) { return *static_cast<LocalDBObject*>(object); }
 
 ConstantSpec openMode(const symbol_t& name, std::int64_t value) {
     return ConstantSpec(ApiInfo(7), name, Primitive::Integer(value));
@@ -92,7 +92,7 @@ std::unique_ptr<Class> LocalDBObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = makeInstanceClass<LocalDBObject>(context);
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"fileName"), 7, [](IJEXObject* o) { return Variant(Primitive::String(of(o).mFileName)); }, {},
+        sym(u"fileName"), 7, [](IJEXObject* o) { return Variant(Primitive::String(localDbOf(o).mFileName)); }, {},
         TypeInfo::String(false), N);
     bindMember(*cls, sym(u"<init>"), 7, &LocalDBObject::constructor);
     bindMember(*cls, sym(u"begin"), 7, &LocalDBObject::fncBegin);

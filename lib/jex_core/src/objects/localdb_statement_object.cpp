@@ -31,7 +31,7 @@ namespace {
 
 using MM = MethodModifier;
 
-LocalDBStatementObject& of(IJEXObject* object) { return *static_cast<LocalDBStatementObject*>(object); }
+LocalDBStatementObject& statementOf(IJEXObject* object) { return *static_cast<LocalDBStatementObject*>(object); }
 
 } // namespace
 
@@ -70,7 +70,7 @@ std::unique_ptr<Class> LocalDBStatementObject::makeClass(ActorContext& context) 
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
         sym(u"query"), 7,
-        [](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).mQuery.executedQuery()))); }, {},
+        [](IJEXObject* o) { return Variant(Primitive::String(string_t(statementOf(o).mQuery.executedQuery()))); }, {},
         TypeInfo::String(false), N);
     bindMember(*cls, sym(u"bind"), 7, &LocalDBStatementObject::fncBind);
     bindMember(*cls, sym(u"exec"), 7, &LocalDBStatementObject::fncExec);
@@ -82,7 +82,7 @@ std::unique_ptr<Class> LocalDBStatementObject::makeClass(ActorContext& context) 
     cls->registerMemberMethod(
         sym(u">>"), 7,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const LocalDBStatementObject&>(of(o)).fncOutputOperator(std::move(args));
+            return static_cast<const LocalDBStatementObject&>(statementOf(o)).fncOutputOperator(std::move(args));
         },
         N);
     return cls;

@@ -22,7 +22,7 @@ namespace jex::objects::core {
 
 namespace {
 
-MapObject& target(IJEXObject* object) { return *static_cast<MapObject*>(object); }
+MapObject& mapObjectOf(IJEXObject* object) { return *static_cast<MapObject*>(object); }
 
 } // namespace
 
@@ -62,34 +62,34 @@ std::unique_ptr<Class> MapObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"length"), 1,
         [](IJEXObject* o) {
-            return Variant(Primitive::Integer(static_cast<long long>(target(o).mHashMapElements.size())));
+            return Variant(Primitive::Integer(static_cast<long long>(mapObjectOf(o).mHashMapElements.size())));
         },
         {}, TypeInfo::Integer(false), N);
     cls->registerMemberMethod(
-        sym(u"erase"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncErase(std::move(args)); },
+        sym(u"erase"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return mapObjectOf(o).fncErase(std::move(args)); },
         N);
     cls->registerMemberMethod(sym(u"[]"), 1, &directConstMember<MapObject, &MapObject::fncSubscGet>, N);
     cls->registerMemberMethod(
         sym(u"<<"), 2,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInputOperatorMap(std::move(args)); }, N);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return mapObjectOf(o).fncInputOperatorMap(std::move(args)); }, N);
     cls->registerMemberMethod(
         sym(u">>"), 2,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const MapObject&>(target(o)).fncOutputOperatorMap(std::move(args));
+            return static_cast<const MapObject&>(mapObjectOf(o)).fncOutputOperatorMap(std::move(args));
         },
         N);
     cls->registerMemberMethod(sym(u"[]="), 1, &directMember<MapObject, &MapObject::fncSubscSet>, N);
     const Method::Invoker freeze = [](IJEXObject* o, std::vector<Variant>&& args) {
-        return target(o).fncFreeze(std::move(args));
+        return mapObjectOf(o).fncFreeze(std::move(args));
     };
     cls->registerMemberMethod(sym(u"<freeze>"), 1, freeze, N);
     cls->registerMemberMethod(sym(u"_freeze"), 1, freeze, N);
     cls->registerMemberMethod(
         sym(u"_toString"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncToString(std::move(args)); }, N);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return mapObjectOf(o).fncToString(std::move(args)); }, N);
     cls->registerMemberMethod(
         sym(u"<iterator>"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncCreateIterator(std::move(args)); }, N);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return mapObjectOf(o).fncCreateIterator(std::move(args)); }, N);
     return cls;
 }
 

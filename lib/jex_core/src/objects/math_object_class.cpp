@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/math_object.h>
 
+#include "objects/member_names.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -15,17 +17,13 @@ namespace jex::objects::core {
 
 namespace {
 
-symbol_t symbolOf(const char16_t* text) {
-    return symbol_t::fromStringLiteral(text, std::char_traits<char16_t>::length(text));
-}
-
 MethodSpec constantMethod(const char16_t* member, const char16_t* signature) {
     return MethodSpec(ApiInfo(1), symbolOf(member), MethodModifier::Constant,
                       MethodSignature::fromStringLiteral(signature, std::char_traits<char16_t>::length(signature)),
                       MethodSpec::ParamCandidates());
 }
 
-ConstantSpec constant(const char16_t* constantName, double value) {
+ConstantSpec mathConstant(const char16_t* constantName, double value) {
     return ConstantSpec(ApiInfo(1), symbolOf(constantName), Primitive::Number(value));
 }
 
@@ -41,10 +39,10 @@ const ClassSpec& MathObject::spec() {
         ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::Math")),
         qname_t::fromString(string_t(u"__builtin::__Object")), {}, ClassFeature::Indirect,
         {EnumSpec(ApiInfo(1), symbolOf(u"MathConstants"), EnumType::Value,
-                  {constant(u"E", 2.718281828459045), constant(u"LN10", 2.302585092994046),
-                   constant(u"LN2", 0.6931471805599453), constant(u"LOG2E", 1.4426950408889634),
-                   constant(u"LOG10E", 0.4342944819032518), constant(u"PI", 3.141592653589793),
-                   constant(u"SQRT1_2", 0.7071067811865476), constant(u"SQRT2", 1.4142135623730951)})},
+                  {mathConstant(u"E", 2.718281828459045), mathConstant(u"LN10", 2.302585092994046),
+                   mathConstant(u"LN2", 0.6931471805599453), mathConstant(u"LOG2E", 1.4426950408889634),
+                   mathConstant(u"LOG10E", 0.4342944819032518), mathConstant(u"PI", 3.141592653589793),
+                   mathConstant(u"SQRT1_2", 0.7071067811865476), mathConstant(u"SQRT2", 1.4142135623730951)})},
         {},
         {
             constantMethod(u"abs", u"num  (num x)"),

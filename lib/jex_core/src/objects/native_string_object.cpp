@@ -5,6 +5,8 @@
 
 #include "extras/native_text.h"
 #include "extras/native_width_conversion.h"
+#include "objects/script_values.h"
+#include "objects/member_names.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
@@ -25,14 +27,6 @@ namespace jex::objects::core {
 
 namespace {
 
-const symbol_t& valueName() { return symbol_t::fromStringLiteral(u"value", 5); }
-const symbol_t& lengthName() { return symbol_t::fromStringLiteral(u"length", 6); }
-
-// An argument read as a 32-bit signed number: the low 32 bits of its integer.
-std::int64_t low32(const Variant& value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.toInteger()));
-}
-
 bool isLead(char byte) { return Mbcs::ismbblead(static_cast<unsigned char>(byte)) != 0; }
 
 // The bytes before the first NUL byte: what the code page's string functions see.
@@ -49,9 +43,6 @@ bool caseTwins(unsigned char a, unsigned char b) {
     const auto upper = [](unsigned char c) { return c >= 'A' && c <= 'Z'; };
     return (upper(a) && b == a + 32) || (upper(b) && a == b + 32);
 }
-
-Variant native(std::string value) { return Variant(Primitive::NativeString(std::move(value))); }
-Variant integer(std::int64_t value) { return Variant(Primitive::Integer(value)); }
 
 } // namespace
 
@@ -140,7 +131,7 @@ Variant NativeStringObject::fncConcat(std::vector<Variant>&& args) {
 
 Variant NativeStringObject::fncIndexOf(std::vector<Variant>&& args) const {
     const std::string find = args[0].toNativeString();
-    const std::int64_t pos = args.size() > 1 ? std::max<std::int64_t>(low32(args[1]), 0) : 0;
+    const std::int64_t pos = args.size() > 1 ? std::max<std::int64_t>(int32Of(args[1]), 0) : 0;
     if (mValue.empty() || find.empty() || pos >= static_cast<std::int64_t>(mValue.size()))
         return integer(-1);
     const std::size_t hit = mValue.find(find, static_cast<std::size_t>(pos));
@@ -217,7 +208,7 @@ Variant NativeStringObject::fncSubstring(std::vector<Variant>&& args) const {
 
 Variant NativeStringObject::fncLeft(std::vector<Variant>&& args) const {
     const bool wide = args.size() > 1 && args[1].toBoolean();
-    return native(mValue.substr(0, advanceUnits(mValue, 0, low32(args[0]), wide)));
+    return native(mValue.substr(0, advanceUnits(mValue, 0, int32Of(args[0]), wide)));
 }
 
 Variant NativeStringObject::fncRight(std::vector<Variant>&& args) const {
@@ -231,8 +222,8 @@ Variant NativeStringObject::fncRight(std::vector<Variant>&& args) const {
 
 Variant NativeStringObject::fncMid(std::vector<Variant>&& args) const {
     const bool wide = args.size() > 2 && args[2].toBoolean();
-    const std::size_t from = advanceUnits(mValue, 0, low32(args[0]), wide);
-    const std::size_t to = advanceUnits(mValue, from, low32(args[1]), wide);
+    const std::size_t from = advanceUnits(mValue, 0, int32Of(args[0]), wide);
+    const std::size_t to = advanceUnits(mValue, from, int32Of(args[1]), wide);
     return native(mValue.substr(from, to - from));
 }
 

@@ -21,7 +21,7 @@ namespace jex::objects::core {
 namespace {
 
 template <std::size_t N, std::size_t T>
-PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
+PropertySpec declareNativeProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
     return PropertySpec(ApiInfo(4), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
                         std::vector<CandidateInfo>());
 }
@@ -51,8 +51,8 @@ const ClassSpec& NativeStringObject::spec() {
             declareMethod(hidden, u"_trim", C, signature(u"native_str (native_str src)")),
         },
         {
-            declareProperty(u"value", PM::Readable | PM::Writable, u"native_str"),
-            declareProperty(u"length", PM::Readable, u"int"),
+            declareNativeProperty(u"value", PM::Readable | PM::Writable, u"native_str"),
+            declareNativeProperty(u"length", PM::Readable, u"int"),
         },
         {
             declareMethod(v4, u"<init>", MM::None, signature(u"void (... args)")),

@@ -5,6 +5,7 @@
 
 #include "extras/display_format.h"
 #include "extras/native_text.h"
+#include "objects/script_values.h"
 
 #include <jex/types/mbcs.h>
 
@@ -15,14 +16,7 @@ namespace jex::objects::core {
 
 namespace {
 
-std::int64_t low32(const Variant& value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.toInteger()));
-}
-
 bool wideUnits(const std::vector<Variant>& args, std::size_t at) { return args.size() > at && args[at].toBoolean(); }
-
-Variant native(std::string value) { return Variant(Primitive::NativeString(std::move(value))); }
-Variant integer(std::int64_t value) { return Variant(Primitive::Integer(value)); }
 
 } // namespace
 
@@ -46,7 +40,7 @@ Variant NativeStringObject::fnc_find(ActorContext&, std::vector<Variant>&& args)
     const std::string src = args[0].toNativeString();
     const std::string find = args[1].toNativeString();
     const bool wide = wideUnits(args, 3);
-    const std::size_t from = advanceUnits(src, 0, low32(args[2]), wide);
+    const std::size_t from = advanceUnits(src, 0, int32Of(args[2]), wide);
     if (from >= src.size())
         return integer(-1);
     const auto* start = reinterpret_cast<const unsigned char*>(src.c_str());
@@ -61,16 +55,16 @@ Variant NativeStringObject::fnc_find(ActorContext&, std::vector<Variant>&& args)
 Variant NativeStringObject::fnc_mid(ActorContext&, std::vector<Variant>&& args) {
     const std::string src = args[0].toNativeString();
     const bool wide = wideUnits(args, 3);
-    const std::size_t from = advanceUnits(src, 0, low32(args[1]), wide);
-    const std::size_t to = advanceUnits(src, from, low32(args[2]), wide);
+    const std::size_t from = advanceUnits(src, 0, int32Of(args[1]), wide);
+    const std::size_t to = advanceUnits(src, from, int32Of(args[2]), wide);
     return native(src.substr(from, to - from));
 }
 
 Variant NativeStringObject::fnc_replace(ActorContext&, std::vector<Variant>&& args) {
     const std::string src = args[0].toNativeString();
     const bool wide = wideUnits(args, 4);
-    const std::size_t from = advanceUnits(src, 0, low32(args[1]), wide);
-    const std::size_t to = advanceUnits(src, from, low32(args[2]), wide);
+    const std::size_t from = advanceUnits(src, 0, int32Of(args[1]), wide);
+    const std::size_t to = advanceUnits(src, from, int32Of(args[2]), wide);
     return native(src.substr(0, from) + args[3].toNativeString() + src.substr(to));
 }
 

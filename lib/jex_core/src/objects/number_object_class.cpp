@@ -22,12 +22,12 @@ namespace jex::objects::core {
 namespace {
 
 template <std::size_t N>
-MethodSpec declareMethod(const char16_t (&name)[N], MethodModifier modifiers,
+MethodSpec declareNumberMethod(const char16_t (&name)[N], MethodModifier modifiers,
                          std::vector<MethodSignature> signatures) {
     return MethodSpec(ApiInfo(1), sym(name), modifiers, std::move(signatures), MethodSpec::ParamCandidates());
 }
 
-ConstantSpec constant(const symbol_t& name, double value) {
+ConstantSpec numberConstant(const symbol_t& name, double value) {
     return ConstantSpec(ApiInfo(1), name, Primitive::Number(value));
 }
 
@@ -42,17 +42,17 @@ const ClassSpec& NumberObject::spec() {
             ClassFeature::NoNeedInitIfArgsIsEmpty,
         // MIN_VALUE is the smallest normal double, not the smallest subnormal one.
         {EnumSpec(ApiInfo(1), sym(u"Limits"), EnumType::Value,
-                  {constant(sym(u"MAX_VALUE"), std::numeric_limits<double>::max()),
-                   constant(sym(u"MIN_VALUE"), std::numeric_limits<double>::min())})},
+                  {numberConstant(sym(u"MAX_VALUE"), std::numeric_limits<double>::max()),
+                   numberConstant(sym(u"MIN_VALUE"), std::numeric_limits<double>::min())})},
         {}, {},
         {PropertySpec(ApiInfo(1), sym(u"value"), PropertyModifier::Readable | PropertyModifier::Writable,
                       TypeInfo::fromStringLiteral(u"num", 3), Validator(), std::vector<CandidateInfo>())},
         {
-            declareMethod(u"<init>", MM::None, {signature(u"void ([num value])")}),
-            declareMethod(u"toLocaleString", MM::Constant, {signature(u"str  ()")}),
-            declareMethod(u"toExponential", MM::Constant, {signature(u"str  ([int fractionDigits])")}),
-            declareMethod(u"toPrecision", MM::Constant, {signature(u"str  ([int fractionDigits])")}),
-            declareMethod(u"toString", MM::Constant, {signature(u"str  ([int base])"), signature(u"str  ([str format])")}),
+            declareNumberMethod(u"<init>", MM::None, {signature(u"void ([num value])")}),
+            declareNumberMethod(u"toLocaleString", MM::Constant, {signature(u"str  ()")}),
+            declareNumberMethod(u"toExponential", MM::Constant, {signature(u"str  ([int fractionDigits])")}),
+            declareNumberMethod(u"toPrecision", MM::Constant, {signature(u"str  ([int fractionDigits])")}),
+            declareNumberMethod(u"toString", MM::Constant, {signature(u"str  ([int base])"), signature(u"str  ([str format])")}),
         },
         {}, sym(u"value"), {});
     return spec;

@@ -4,6 +4,8 @@
 
 #include <jex_core/objects/object.h>
 
+#include "objects/script_values.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/objects/builtin_integer_range_iterator_object.h>
@@ -24,9 +26,6 @@ std::uint64_t insertCount(const std::vector<Variant>& args) {
         throw exceptions::SYS::ArrayAccess_IndexOutOfBounds();
     return static_cast<std::uint64_t>(count);
 }
-
-// All ones: the holder's "at the end".
-constexpr std::uint64_t kAtEnd = ~std::uint64_t(0);
 
 } // namespace
 

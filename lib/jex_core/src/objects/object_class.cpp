@@ -23,20 +23,14 @@ namespace jex::objects::core {
 
 namespace {
 
-template <std::size_t N, std::size_t T>
-PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
-                        std::vector<CandidateInfo>());
-}
-
-ConstantSpec constant(const symbol_t& name, std::int64_t value) {
+ConstantSpec objectConstant(const symbol_t& name, std::int64_t value) {
     return ConstantSpec(ApiInfo(1), name, Primitive::Integer(value));
 }
 
 using MM = MethodModifier;
 using PM = PropertyModifier;
 
-Object& target(IJEXObject* object) { return *static_cast<Object*>(object); }
+Object& objectOf(IJEXObject* object) { return *static_cast<Object*>(object); }
 
 } // namespace
 
@@ -45,8 +39,8 @@ const ClassSpec& Object::spec() {
         ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::Object")),
         qname_t::fromString(string_t(u"__builtin::__Object")), {}, ClassFeature::Cloneable | ClassFeature::Marshallable,
         {EnumSpec(ApiInfo(1), sym(u"FindAlgorithm"), EnumType::Enum,
-                  {constant(sym(u"FIND_CHILD"), 0), constant(sym(u"FIND_ANCESTOR"), 1),
-                   constant(sym(u"FIND_SCOPEPATH"), 2), constant(sym(u"FIND_EVENTPATH"), 3)})},
+                  {objectConstant(sym(u"FIND_CHILD"), 0), objectConstant(sym(u"FIND_ANCESTOR"), 1),
+                   objectConstant(sym(u"FIND_SCOPEPATH"), 2), objectConstant(sym(u"FIND_EVENTPATH"), 3)})},
         {}, {},
         {
             declareProperty(u"name", PM::Readable, u"str"),
@@ -100,11 +94,11 @@ void Object::bindStreamOperators(Class& cls) {
     constexpr NodeType N = NodeType::Normal;
     cls.registerMemberMethod(
         sym(u"<<"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInputOperator(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncInputOperator(std::move(args)); }, N, -1);
     cls.registerMemberMethod(
         sym(u">>"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncOutputOperator(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncOutputOperator(std::move(args));
         },
         N, -1);
 }
@@ -130,85 +124,85 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
         sym(u"className"), 1, [](IJEXObject* o) { return Variant(Primitive::String(o->cls().name().str())); }, {},
         TypeInfo::String(false), N, -1);
     cls->registerMemberProperty(
-        sym(u"useChange"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(target(o).useChange())); },
-        [](IJEXObject* o, Variant&& value) { target(o).setUseChange(value.toBoolean()); }, TypeInfo::Boolean(false),
+        sym(u"useChange"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(objectOf(o).useChange())); },
+        [](IJEXObject* o, Variant&& value) { objectOf(o).setUseChange(value.toBoolean()); }, TypeInfo::Boolean(false),
         N, -1);
     cls->registerMemberProperty(
         sym(u"subType"), 1, [](IJEXObject* o) { return Variant(Primitive::String(o->rawSubType().str())); }, {},
         TypeInfo::String(false), N, -1);
 
     cls->registerMemberMethod(
-        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).constructor(std::move(args)); },
+        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).constructor(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
-        sym(u"append"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncAppend(std::move(args)); },
+        sym(u"append"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncAppend(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
-        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertN(std::move(args)); },
+        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncInsertN(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
-        sym(u"delete"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncDelete(std::move(args)); },
+        sym(u"delete"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncDelete(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
         sym(u"deleteChild"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncDeleteChild(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncDeleteChild(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
         sym(u"findObject"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncFindObject(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncFindObject(std::move(args));
         },
         N, -1);
     cls->registerMemberMethod(
         sym(u"getChildObjects"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncGetChildObjects(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncGetChildObjects(std::move(args));
         },
         N, -1);
     cls->registerMemberMethod(
         sym(u"postEvent"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncPostEvent(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncPostEvent(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
-        sym(u"eval"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncEval(std::move(args)); },
+        sym(u"eval"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncEval(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
-        sym(u"get"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncGet(std::move(args)); }, N,
+        sym(u"get"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncGet(std::move(args)); }, N,
         -1);
     bindStreamOperators(*cls);
     cls->registerMemberMethod(
         sym(u"__getProperty"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncGetProperty(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncGetProperty(std::move(args));
         },
         N, -1);
     cls->registerMemberMethod(
         sym(u"__setProperty"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncSetProperty(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncSetProperty(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
         sym(u"__invokeMethod"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInvokeMethod(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncInvokeMethod(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
         sym(u"__notifyChange"), 2,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncNotifyChange(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncNotifyChange(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
         sym(u"__enumPropagateTarget"), 2,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncEnumPropagateTarget(std::move(args)); },
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncEnumPropagateTarget(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
         sym(u"__getPropertyInternalVariable"), 4,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncGetPropertyInternalVariable(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncGetPropertyInternalVariable(std::move(args));
         },
         N, -1);
     cls->registerMemberMethod(
         sym(u"__setPropertyInternalVariable"), 4,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return target(o).fncSetPropertyInternalVariable(std::move(args));
+            return objectOf(o).fncSetPropertyInternalVariable(std::move(args));
         },
         N, -1);
     cls->registerMemberMethod(
         sym(u"__makeRequestParams"), 8,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncMakeRequestParams(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncMakeRequestParams(std::move(args));
         },
         N, -1);
 
@@ -220,21 +214,21 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
         },
         {}, TypeInfo::Integer(false), AP, -1);
     cls->registerMemberMethod(
-        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertAP(std::move(args)); },
+        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncInsertAP(std::move(args)); },
         AP, -1);
     cls->registerMemberMethod(
         sym(u"truncate"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncTruncateAP(std::move(args)); }, AP, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncTruncateAP(std::move(args)); }, AP, -1);
     cls->registerMemberMethod(
         sym(u"<iterator>"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncCreateIteratorAP(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncCreateIteratorAP(std::move(args));
         },
         AP, -1);
     cls->registerMemberMethod(
         sym(u"[]"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const Object&>(target(o)).fncSubscGetAP(std::move(args));
+            return static_cast<const Object&>(objectOf(o)).fncSubscGetAP(std::move(args));
         },
         AP, -1);
 
@@ -243,7 +237,7 @@ std::unique_ptr<Class> Object::makeClass(ActorContext& context) {
         sym(u"index"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(o->getArrayElementIndex())); }, {},
         TypeInfo::Integer(false), AE, -1);
     cls->registerMemberMethod(
-        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInsertAE(std::move(args)); },
+        sym(u"insert"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return objectOf(o).fncInsertAE(std::move(args)); },
         AE, -1);
     return cls;
 }

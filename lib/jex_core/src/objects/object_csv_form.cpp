@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/object.h>
 
+#include "objects/member_names.h"
+
 #include <jex_core/objects/csv_document_object.h>
 
 #include <jexrt/interfaces/array_interface.h>
@@ -20,8 +22,6 @@
 namespace jex::objects::core {
 
 namespace {
-
-const symbol_t& defaultName() { return symbol_t::fromStringLiteral(u"<default>", 9); }
 
 using Path = std::vector<symbol_t>;
 

@@ -33,16 +33,9 @@ namespace jex::objects::core {
 
 namespace {
 
-constexpr IJEXObject::EnumChildrenMode kTreeChildren =
-    IJEXObject::EnumChildrenMode::SkipArrayHolders | IJEXObject::EnumChildrenMode::WithArrayElements;
-
 const QString& typeKey() {
     static const QString key = QStringLiteral("@type");
     return key;
-}
-
-void warn(const QString& text) {
-    Log::w(LogType::ClsLib, [&text](QTextStream& s) { s << text; });
 }
 
 void warnInvalidObject(const symbol_t& name) {

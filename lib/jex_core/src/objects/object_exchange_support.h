@@ -1,17 +1,34 @@
 #pragma once
 
-// What the JSON and XML forms of object trees share: the fresh instance that shows which
-// values are defaults, and the objects that document data may make for a property.
+// What the JSON and XML forms of object trees share: the children they walk, the log of what
+// they skip, the fresh instance that shows which values are defaults, and the objects that
+// document data may make for a property.
 
 #include <jexrt/runtime/property.h>
 #include <jexrt/runtime/variant.h>
 
-class QString;
+#include <jex/logging/log.h>
+
+#include <QString>
+#include <QTextStream>
 
 namespace jex {
 class ActorContext;
 class Class;
 } // namespace jex
+
+namespace jex::objects::core {
+
+// The children a tree form writes and reads: array elements, not their holders.
+constexpr IJEXObject::EnumChildrenMode kTreeChildren =
+    IJEXObject::EnumChildrenMode::SkipArrayHolders | IJEXObject::EnumChildrenMode::WithArrayElements;
+
+// A warning in the class library's log.
+inline void warn(const QString& text) {
+    Log::w(LogType::ClsLib, [&text](QTextStream& s) { s << text; });
+}
+
+} // namespace jex::objects::core
 
 namespace jex::objects::core::exchange {
 

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/object.h>
 
+#include "objects/member_names.h"
+
 #include <jex_core/objects/map_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -27,8 +29,6 @@ namespace jex::objects::core {
 
 namespace {
 
-const symbol_t& defaultName() { return symbol_t::fromStringLiteral(u"<default>", 9); }
-
 // A field's name and value text: "name=value" names the field (parts past a second "=" are
 // dropped); a text without "=" is the value of the default name.
 std::pair<symbol_t, QString> splitField(const QString& text, const symbol_t& fallback) {
@@ -44,7 +44,7 @@ binary_t nativeBytes(ActorContext& context, const QString& text) {
 }
 
 // The text of an object's "<default>" property, when it has one.
-bool defaultText(IJEXObject& object, QString& text) {
+bool readDefaultText(IJEXObject& object, QString& text) {
     const Property::Accessor value = object.property(defaultName(), -1);
     if (!value)
         return false;
@@ -82,7 +82,7 @@ bool Object::addRequestParameterCompatV(loader::Request& request, const symbol_t
     symbol_t field = this->name().str().q_str().isEmpty() ? name : this->name();
     QString text;
     QString value;
-    if (defaultText(*this, text)) {
+    if (readDefaultText(*this, text)) {
         auto split = splitField(text, field);
         field = split.first;
         value = split.second;
@@ -97,7 +97,7 @@ bool Object::addChildParamCompatV(loader::Request& request) {
         if (!child || !child->isSolidNode())
             continue;
         QString text;
-        defaultText(*child, text);
+        readDefaultText(*child, text);
         request.addParam(child->name(), nativeBytes(context(), text));
     }
     return true;

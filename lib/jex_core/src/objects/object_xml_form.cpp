@@ -27,17 +27,10 @@ namespace jex::objects::core {
 
 namespace {
 
-constexpr IJEXObject::EnumChildrenMode kTreeChildren =
-    IJEXObject::EnumChildrenMode::SkipArrayHolders | IJEXObject::EnumChildrenMode::WithArrayElements;
-
 const QString kObject = QStringLiteral("object");
 const QString kProperty = QStringLiteral("property");
 const QString kName = QStringLiteral("name");
 const QString kType = QStringLiteral("type");
-
-void warn(const QString& text) {
-    Log::w(LogType::ClsLib, [&text](QTextStream& s) { s << text; });
-}
 
 } // namespace
 

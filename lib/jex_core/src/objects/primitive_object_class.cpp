@@ -18,18 +18,10 @@ namespace jex::objects::core {
 
 namespace {
 
-// The signature texts are kept exactly as written, blanks included; the runtime parses them.
-template <std::size_t N, std::size_t S>
-MethodSpec declareMethod(ApiVersion since, const char16_t (&name)[N], MethodModifier modifiers,
-                         const char16_t (&signature)[S]) {
-    return MethodSpec(ApiInfo(since), sym(name), modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
-                      MethodSpec::ParamCandidates());
-}
-
 // Binds a member to a handler of the object, which the runtime only ever calls on
 // instances of subclasses.
 template <typename Handler>
-Method::Invoker handledBy(Handler handler) {
+Method::Invoker primitiveHandler(Handler handler) {
     return [handler](IJEXObject* object, std::vector<Variant>&& args) {
         return (static_cast<PrimitiveObject*>(object)->*handler)(std::move(args));
     };
@@ -46,16 +38,16 @@ const ClassSpec& PrimitiveObject::spec() {
             ClassFeature::Abstract | ClassFeature::NoNeedInitIfArgsIsEmpty,
         {}, {}, {}, {},
         {
-            declareMethod(1, u"toBoolean", MM::Constant, u"bool()"),
-            declareMethod(1, u"toInteger", MM::Constant, u"int ()"),
-            declareMethod(1, u"toNumber", MM::Constant, u"num ()"),
-            declareMethod(1, u"toFixed", MM::Constant, u"fx  ()"),
-            declareMethod(1, u"toDate", MM::Constant, u"dt  ()"),
-            declareMethod(1, u"toString", MM::Constant, u"str ()"),
-            declareMethod(4, u"toNativeString", MM::Constant, u"native_str ()"),
-            declareMethod(1, u"toByteArray", MM::Constant, u"bin ()"),
-            declareMethod(1, u"valueOf", MM::Constant, u"_prim()"),
-            declareMethod(1, u"clear", MM::None, u"void ()"),
+            declareMethodSince(1, u"toBoolean", MM::Constant, u"bool()"),
+            declareMethodSince(1, u"toInteger", MM::Constant, u"int ()"),
+            declareMethodSince(1, u"toNumber", MM::Constant, u"num ()"),
+            declareMethodSince(1, u"toFixed", MM::Constant, u"fx  ()"),
+            declareMethodSince(1, u"toDate", MM::Constant, u"dt  ()"),
+            declareMethodSince(1, u"toString", MM::Constant, u"str ()"),
+            declareMethodSince(4, u"toNativeString", MM::Constant, u"native_str ()"),
+            declareMethodSince(1, u"toByteArray", MM::Constant, u"bin ()"),
+            declareMethodSince(1, u"valueOf", MM::Constant, u"_prim()"),
+            declareMethodSince(1, u"clear", MM::None, u"void ()"),
         },
         {}, symbol_t(), {});
     return spec;
@@ -64,16 +56,16 @@ const ClassSpec& PrimitiveObject::spec() {
 std::unique_ptr<Class> PrimitiveObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
-    cls->registerMemberMethod(sym(u"toBoolean"), 1, handledBy(&PrimitiveObject::fncToBoolean), N);
-    cls->registerMemberMethod(sym(u"toInteger"), 1, handledBy(&PrimitiveObject::fncToInteger), N);
-    cls->registerMemberMethod(sym(u"toNumber"), 1, handledBy(&PrimitiveObject::fncToNumber), N);
-    cls->registerMemberMethod(sym(u"toFixed"), 1, handledBy(&PrimitiveObject::fncToFixed), N);
-    cls->registerMemberMethod(sym(u"toDate"), 1, handledBy(&PrimitiveObject::fncToDate), N);
-    cls->registerMemberMethod(sym(u"toString"), 1, handledBy(&PrimitiveObject::fncToString), N);
-    cls->registerMemberMethod(sym(u"toNativeString"), 4, handledBy(&PrimitiveObject::fncToNativeString), N);
-    cls->registerMemberMethod(sym(u"toByteArray"), 1, handledBy(&PrimitiveObject::fncToByteArray), N);
-    cls->registerMemberMethod(sym(u"valueOf"), 1, handledBy(&PrimitiveObject::fncValueOf), N);
-    cls->registerMemberMethod(sym(u"clear"), 1, handledBy(&PrimitiveObject::fncClear), N);
+    cls->registerMemberMethod(sym(u"toBoolean"), 1, primitiveHandler(&PrimitiveObject::fncToBoolean), N);
+    cls->registerMemberMethod(sym(u"toInteger"), 1, primitiveHandler(&PrimitiveObject::fncToInteger), N);
+    cls->registerMemberMethod(sym(u"toNumber"), 1, primitiveHandler(&PrimitiveObject::fncToNumber), N);
+    cls->registerMemberMethod(sym(u"toFixed"), 1, primitiveHandler(&PrimitiveObject::fncToFixed), N);
+    cls->registerMemberMethod(sym(u"toDate"), 1, primitiveHandler(&PrimitiveObject::fncToDate), N);
+    cls->registerMemberMethod(sym(u"toString"), 1, primitiveHandler(&PrimitiveObject::fncToString), N);
+    cls->registerMemberMethod(sym(u"toNativeString"), 4, primitiveHandler(&PrimitiveObject::fncToNativeString), N);
+    cls->registerMemberMethod(sym(u"toByteArray"), 1, primitiveHandler(&PrimitiveObject::fncToByteArray), N);
+    cls->registerMemberMethod(sym(u"valueOf"), 1, primitiveHandler(&PrimitiveObject::fncValueOf), N);
+    cls->registerMemberMethod(sym(u"clear"), 1, primitiveHandler(&PrimitiveObject::fncClear), N);
     return cls;
 }
 

@@ -27,7 +27,7 @@ namespace jex::objects::core {
 
 namespace {
 
-ProfileStoreObject& of(IJEXObject* object) { return *static_cast<ProfileStoreObject*>(object); }
+ProfileStoreObject& profileStoreOf(IJEXObject* object) { return *static_cast<ProfileStoreObject*>(object); }
 
 // The type under which values are stored, with the data-stream form the settings file keeps.
 int primitiveType() {
@@ -90,11 +90,11 @@ std::unique_ptr<Class> ProfileStoreObject::makeClass(ActorContext& context) {
     constexpr NodeType N = NodeType::Normal;
     const auto bind = [&cls](const symbol_t& name, Variant (ProfileStoreObject::*handler)(Args&&)) {
         cls->registerMemberMethod(
-            name, 1, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); }, N, -1);
+            name, 1, [handler](IJEXObject* o, Args&& args) { return (profileStoreOf(o).*handler)(std::move(args)); }, N, -1);
     };
     const auto bindConst = [&cls](const symbol_t& name, Variant (ProfileStoreObject::*handler)(Args&&) const) {
         cls->registerMemberMethod(
-            name, 1, [handler](IJEXObject* o, Args&& args) { return (of(o).*handler)(std::move(args)); }, N, -1);
+            name, 1, [handler](IJEXObject* o, Args&& args) { return (profileStoreOf(o).*handler)(std::move(args)); }, N, -1);
     };
     bind(sym(u"<init>"), &ProfileStoreObject::constructor);
     bindConst(sym(u"getAllKeys"), &ProfileStoreObject::fncGetAllKeys);
@@ -104,7 +104,7 @@ std::unique_ptr<Class> ProfileStoreObject::makeClass(ActorContext& context) {
     bindConst(sym(u"getValue"), &ProfileStoreObject::fncGetValue);
     bind(sym(u"setValue"), &ProfileStoreObject::fncSetValue);
     cls->registerMemberProperty(
-        sym(u"appName"), 1, [](IJEXObject* o) { return Variant(Primitive::String(string_t(of(o).mAppName))); }, {},
+        sym(u"appName"), 1, [](IJEXObject* o) { return Variant(Primitive::String(string_t(profileStoreOf(o).mAppName))); }, {},
         TypeInfo::String(false), N, -1);
     return cls;
 }

@@ -29,19 +29,19 @@ const symbol_t& kIsStaticInvoker() { return symbol_t::fromStringLiteral(u"<is_st
 const symbol_t& kIsConstInvoker() { return symbol_t::fromStringLiteral(u"<is_const_invoker>", 18); }
 
 template <std::size_t T>
-PropertySpec declareProperty(ApiInfo api, const symbol_t& name, PropertyModifier modifiers,
+PropertySpec declareReferenceProperty(ApiInfo api, const symbol_t& name, PropertyModifier modifiers,
                              const char16_t (&type)[T]) {
     return PropertySpec(api, name, modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
                         std::vector<CandidateInfo>());
 }
 
 template <std::size_t S>
-MethodSpec declareMethod(ApiInfo api, const symbol_t& name, MethodModifier modifiers, const char16_t (&signature)[S]) {
+MethodSpec declareReferenceMethod(ApiInfo api, const symbol_t& name, MethodModifier modifiers, const char16_t (&signature)[S]) {
     return MethodSpec(api, name, modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
                       MethodSpec::ParamCandidates());
 }
 
-ReferenceObject& target(IJEXObject* object) { return *static_cast<ReferenceObject*>(object); }
+ReferenceObject& referenceOf(IJEXObject* object) { return *static_cast<ReferenceObject*>(object); }
 
 } // namespace
 
@@ -56,13 +56,13 @@ const ClassSpec& ReferenceObject::spec() {
         ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::Reference")),
         qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Cloneable, {}, {}, {},
         {
-            declareProperty(ApiInfo(1), sym(u"value"), PM::Readable | PM::Writable, u"_ref ?"),
-            declareProperty(ApiInfo::hidden(1), kIsStaticInvoker(), PM::Readable, u"bool"),
-            declareProperty(ApiInfo::hidden(1), kIsConstInvoker(), PM::Readable, u"bool"),
+            declareReferenceProperty(ApiInfo(1), sym(u"value"), PM::Readable | PM::Writable, u"_ref ?"),
+            declareReferenceProperty(ApiInfo::hidden(1), kIsStaticInvoker(), PM::Readable, u"bool"),
+            declareReferenceProperty(ApiInfo::hidden(1), kIsConstInvoker(), PM::Readable, u"bool"),
         },
         {
-            declareMethod(ApiInfo(1), sym(u"<init>"), MethodModifier::None, u"void ([_ref ref])"),
-            declareMethod(ApiInfo::hidden(1), kInvoke(), MethodModifier::Constant, u"? (... args)"),
+            declareReferenceMethod(ApiInfo(1), sym(u"<init>"), MethodModifier::None, u"void ([_ref ref])"),
+            declareReferenceMethod(ApiInfo::hidden(1), kInvoke(), MethodModifier::Constant, u"? (... args)"),
         },
         {}, sym(u"value"), {});
     return spec;
@@ -77,21 +77,21 @@ std::unique_ptr<Class> ReferenceObject::makeClass(ActorContext& context) {
         {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"value"), 1, [](IJEXObject* o) { return target(o).getValue(); },
-        [](IJEXObject* o, Variant&& value) { target(o).setValue(value); }, TypeInfo::Nullable(qname_t()), N);
+        sym(u"value"), 1, [](IJEXObject* o) { return referenceOf(o).getValue(); },
+        [](IJEXObject* o, Variant&& value) { referenceOf(o).setValue(value); }, TypeInfo::Nullable(qname_t()), N);
     cls->registerMemberProperty(
         kIsStaticInvoker(), 1,
-        [](IJEXObject* o) { return Variant(Primitive::Boolean(target(o).targetFlag(kIsStaticInvoker()))); }, {},
+        [](IJEXObject* o) { return Variant(Primitive::Boolean(referenceOf(o).targetFlag(kIsStaticInvoker()))); }, {},
         TypeInfo::Boolean(false), N);
     cls->registerMemberProperty(
         kIsConstInvoker(), 1,
-        [](IJEXObject* o) { return Variant(Primitive::Boolean(target(o).targetFlag(kIsConstInvoker()))); }, {},
+        [](IJEXObject* o) { return Variant(Primitive::Boolean(referenceOf(o).targetFlag(kIsConstInvoker()))); }, {},
         TypeInfo::Boolean(false), N);
     cls->registerMemberMethod(
         sym(u"<init>"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).constructor(std::move(args)); }, N);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return referenceOf(o).constructor(std::move(args)); }, N);
     cls->registerMemberMethod(
-        kInvoke(), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncInvoke(std::move(args)); },
+        kInvoke(), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return referenceOf(o).fncInvoke(std::move(args)); },
         N);
     return cls;
 }

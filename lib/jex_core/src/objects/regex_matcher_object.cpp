@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/regex_matcher_object.h>
 
+#include "objects/script_values.h"
+
 #include <jex_core/objects/regex_pattern_object.h>
 
 #include <jex_core/declaration_text.h>
@@ -25,20 +27,12 @@ namespace jex::objects::core {
 
 namespace {
 
-template <std::size_t N, std::size_t T>
-PropertySpec readOnly(const char16_t (&name)[N], const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), PropertyModifier::Readable, TypeInfo::fromStringLiteral(type, T - 1),
-                        Validator(), std::vector<CandidateInfo>());
-}
-
 template <std::size_t N>
-MethodSpec declareMethod(const char16_t (&name)[N], const MethodSignature& sig) {
+MethodSpec declareMatcherMethod(const char16_t (&name)[N], const MethodSignature& sig) {
     return MethodSpec(ApiInfo(1), sym(name), MethodModifier::None, sig, MethodSpec::ParamCandidates());
 }
 
-RegexMatcherObject& target(IJEXObject* object) { return *static_cast<RegexMatcherObject*>(object); }
-
-Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
+RegexMatcherObject& matcherOf(IJEXObject* object) { return *static_cast<RegexMatcherObject*>(object); }
 
 // Appends the replacement text for one match: a backslash and a digit 1-9 stand for that
 // group when the expression has that many groups, two digits when the two-digit number
@@ -104,12 +98,12 @@ const ClassSpec& RegexMatcherObject::spec() {
             readOnly(u"hasMatch", u"bool"),
         },
         {
-            declareMethod(u"reset", signature(u"JEX::Common::Core::RegexMatcher ([str input])")),
-            declareMethod(u"start", signature(u"int ([int group])")),
-            declareMethod(u"end", signature(u"int ([int group])")),
-            declareMethod(u"group", signature(u"str ([int group])")),
-            declareMethod(u"replaceAll", signature(u"str (str after)")),
-            declareMethod(u"replaceFirst", signature(u"str (str after)")),
+            declareMatcherMethod(u"reset", signature(u"JEX::Common::Core::RegexMatcher ([str input])")),
+            declareMatcherMethod(u"start", signature(u"int ([int group])")),
+            declareMatcherMethod(u"end", signature(u"int ([int group])")),
+            declareMatcherMethod(u"group", signature(u"str ([int group])")),
+            declareMatcherMethod(u"replaceAll", signature(u"str (str after)")),
+            declareMatcherMethod(u"replaceFirst", signature(u"str (str after)")),
         },
         {}, sym(u"hasMatch"), {});
     return spec;
@@ -120,38 +114,38 @@ std::unique_ptr<Class> RegexMatcherObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"inputString"), 1, [](IJEXObject* o) { return text(target(o).mInput); }, {}, TypeInfo::String(false), N,
+        sym(u"inputString"), 1, [](IJEXObject* o) { return text(matcherOf(o).mInput); }, {}, TypeInfo::String(false), N,
         -1);
     cls->registerMemberProperty(
-        sym(u"pattern"), 1, [](IJEXObject* o) { return target(o).getPattern(); }, {},
+        sym(u"pattern"), 1, [](IJEXObject* o) { return matcherOf(o).getPattern(); }, {},
         TypeInfo::NonNullable(RegexPatternObject::spec().name()), N, -1);
     cls->registerMemberProperty(
         sym(u"groupCount"), 1,
         [](IJEXObject* o) {
-            return Variant(Primitive::Integer(target(o).mMatch.regularExpression().captureCount()));
+            return Variant(Primitive::Integer(matcherOf(o).mMatch.regularExpression().captureCount()));
         },
         {}, TypeInfo::Integer(false), N, -1);
     cls->registerMemberProperty(
-        sym(u"hasMatch"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(target(o).mMatch.hasMatch())); },
+        sym(u"hasMatch"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(matcherOf(o).mMatch.hasMatch())); },
         {}, TypeInfo::Boolean(false), N, -1);
     cls->registerMemberMethod(
-        sym(u"reset"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncReset(std::move(args)); },
+        sym(u"reset"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return matcherOf(o).fncReset(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
-        sym(u"start"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncStart(std::move(args)); },
+        sym(u"start"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return matcherOf(o).fncStart(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
-        sym(u"end"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncEnd(std::move(args)); }, N,
+        sym(u"end"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return matcherOf(o).fncEnd(std::move(args)); }, N,
         -1);
     cls->registerMemberMethod(
-        sym(u"group"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncGroup(std::move(args)); },
+        sym(u"group"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return matcherOf(o).fncGroup(std::move(args)); },
         N, -1);
     cls->registerMemberMethod(
         sym(u"replaceAll"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncReplaceAll(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return matcherOf(o).fncReplaceAll(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
         sym(u"replaceFirst"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncReplaceFirst(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return matcherOf(o).fncReplaceFirst(std::move(args)); }, N, -1);
     return cls;
 }
 

@@ -3,6 +3,8 @@
 
 #include <jex_core/objects/regex_pattern_object.h>
 
+#include "objects/member_names.h"
+
 #include <jex_core/objects/regex_matcher_object.h>
 
 #include <jex_core/declaration_text.h>
@@ -37,19 +39,11 @@ MethodSpec::ParamCandidates flagsCandidates() {
     return {{sym(u"flags"), CandidateInfo::fromStringLiteral(kCandidates, std::size(kCandidates) - 1)}};
 }
 
-template <std::size_t N, std::size_t T>
-PropertySpec readOnly(const char16_t (&name)[N], const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), PropertyModifier::Readable, TypeInfo::fromStringLiteral(type, T - 1),
-                        Validator(), std::vector<CandidateInfo>());
-}
-
-ConstantSpec flag(const symbol_t& name, std::int64_t value) {
+ConstantSpec flagConstant(const symbol_t& name, std::int64_t value) {
     return ConstantSpec(ApiInfo(1), name, Primitive::Integer(value));
 }
 
-RegexPatternObject& target(IJEXObject* object) { return *static_cast<RegexPatternObject*>(object); }
-
-const symbol_t& valueName() { return symbol_t::fromStringLiteral(u"value", 5); }
+RegexPatternObject& patternOf(IJEXObject* object) { return *static_cast<RegexPatternObject*>(object); }
 
 } // namespace
 
@@ -64,8 +58,8 @@ const ClassSpec& RegexPatternObject::spec() {
         ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Core::RegexPattern")),
         qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Indirect,
         {EnumSpec(ApiInfo(1), sym(u"RegexModeFlags"), EnumType::Flag,
-                  {flag(sym(u"CASELESS"), constants::CASELESS), flag(sym(u"MULTILINE"), constants::MULTILINE),
-                   flag(sym(u"DOTALL"), constants::DOTALL), flag(sym(u"UNGREEDY"), constants::UNGREEDY)})},
+                  {flagConstant(sym(u"CASELESS"), constants::CASELESS), flagConstant(sym(u"MULTILINE"), constants::MULTILINE),
+                   flagConstant(sym(u"DOTALL"), constants::DOTALL), flagConstant(sym(u"UNGREEDY"), constants::UNGREEDY)})},
         {},
         {
             MethodSpec(ApiInfo(1), sym(u"compile"), MM::None,
@@ -93,18 +87,18 @@ std::unique_ptr<Class> RegexPatternObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"flags"), 1,
         [](IJEXObject* o) {
-            return Variant(Primitive::Integer(convertFromQtOptions(target(o).mExpression.patternOptions())));
+            return Variant(Primitive::Integer(convertFromQtOptions(patternOf(o).mExpression.patternOptions())));
         },
         {}, TypeInfo::Integer(false), N, -1);
     cls->registerMemberProperty(
         sym(u"pattern"), 1,
-        [](IJEXObject* o) { return Variant(Primitive::String(string_t(target(o).mExpression.pattern()))); }, {},
+        [](IJEXObject* o) { return Variant(Primitive::String(string_t(patternOf(o).mExpression.pattern()))); }, {},
         TypeInfo::String(false), N, -1);
     cls->registerMemberMethod(
         sym(u"matcher"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncMatcher(std::move(args)); }, N, -1);
+        [](IJEXObject* o, std::vector<Variant>&& args) { return patternOf(o).fncMatcher(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
-        sym(u"split"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return target(o).fncSplit(std::move(args)); },
+        sym(u"split"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return patternOf(o).fncSplit(std::move(args)); },
         N, -1);
     return cls;
 }

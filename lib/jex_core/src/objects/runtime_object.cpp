@@ -5,6 +5,8 @@
 
 #include <jex_core/objects/runtime_object.h>
 
+#include "objects/script_values.h"
+
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/file_system_object.h>
@@ -43,8 +45,6 @@ namespace jex::objects::core {
 namespace {
 
 constexpr int kStartWaitMs = 30000;
-
-Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
 
 std::int64_t fileLevel(const ActorContext& context) {
     return context.property().get(qname_t::fromString(string_t(u"security.file.level")), Primitive()).toInteger();

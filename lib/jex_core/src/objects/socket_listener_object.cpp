@@ -26,7 +26,7 @@ using core::sym;
 
 namespace {
 
-SocketListenerObject& of(IJEXObject* object) { return *static_cast<SocketListenerObject*>(object); }
+SocketListenerObject& listenerOf(IJEXObject* object) { return *static_cast<SocketListenerObject*>(object); }
 
 } // namespace
 
@@ -54,15 +54,15 @@ std::unique_ptr<Class> SocketListenerObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"isListening"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isListening())); }, {},
+        sym(u"isListening"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(listenerOf(o).isListening())); }, {},
         TypeInfo::Boolean(false), N);
     cls->registerMemberProperty(
-        sym(u"port"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).port())); }, {},
+        sym(u"port"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(listenerOf(o).port())); }, {},
         TypeInfo::Integer(false), N);
     cls->registerMemberMethod(
-        sym(u"start"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncStart(std::move(a)); }, N);
+        sym(u"start"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return listenerOf(o).fncStart(std::move(a)); }, N);
     cls->registerMemberMethod(
-        sym(u"stop"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncStop(std::move(a)); }, N);
+        sym(u"stop"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return listenerOf(o).fncStop(std::move(a)); }, N);
     return cls;
 }
 

@@ -28,7 +28,7 @@ using core::sym;
 
 namespace {
 
-SocketObject& of(IJEXObject* object) { return *static_cast<SocketObject*>(object); }
+SocketObject& socketOf(IJEXObject* object) { return *static_cast<SocketObject*>(object); }
 
 template <std::size_t N>
 PropertySpec timeoutProperty(const char16_t (&name)[N]) {
@@ -70,36 +70,36 @@ std::unique_ptr<Class> SocketObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"bufferSize"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).bufferSize())); },
-        [](IJEXObject* o, Variant&& value) { of(o).setBufferSize(value.toInteger()); }, TypeInfo::Integer(false), N);
+        sym(u"bufferSize"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(socketOf(o).bufferSize())); },
+        [](IJEXObject* o, Variant&& value) { socketOf(o).setBufferSize(value.toInteger()); }, TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"host"), 1, [](IJEXObject* o) { return Variant(Primitive::String(of(o).host())); }, {},
+        sym(u"host"), 1, [](IJEXObject* o) { return Variant(Primitive::String(socketOf(o).host())); }, {},
         TypeInfo::String(false), N);
     cls->registerMemberProperty(
-        sym(u"isConnected"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).isConnected())); }, {},
+        sym(u"isConnected"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(socketOf(o).isConnected())); }, {},
         TypeInfo::Boolean(false), N);
     cls->registerMemberProperty(
-        sym(u"port"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(of(o).port())); }, {},
+        sym(u"port"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(socketOf(o).port())); }, {},
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
-        sym(u"readTimeout"), 1, [](IJEXObject* o) { return Variant(Primitive::Number(of(o).mReadTimeout)); },
-        [](IJEXObject* o, Variant&& value) { of(o).mReadTimeout = value.toNumber(); }, TypeInfo::Number(false), N);
+        sym(u"readTimeout"), 1, [](IJEXObject* o) { return Variant(Primitive::Number(socketOf(o).mReadTimeout)); },
+        [](IJEXObject* o, Variant&& value) { socketOf(o).mReadTimeout = value.toNumber(); }, TypeInfo::Number(false), N);
     cls->registerMemberProperty(
-        sym(u"writeTimeout"), 1, [](IJEXObject* o) { return Variant(Primitive::Number(of(o).mWriteTimeout)); },
-        [](IJEXObject* o, Variant&& value) { of(o).mWriteTimeout = value.toNumber(); }, TypeInfo::Number(false), N);
+        sym(u"writeTimeout"), 1, [](IJEXObject* o) { return Variant(Primitive::Number(socketOf(o).mWriteTimeout)); },
+        [](IJEXObject* o, Variant&& value) { socketOf(o).mWriteTimeout = value.toNumber(); }, TypeInfo::Number(false), N);
     cls->registerMemberMethod(
-        sym(u"open"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncOpen(std::move(a)); }, N);
+        sym(u"open"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return socketOf(o).fncOpen(std::move(a)); }, N);
     cls->registerMemberMethod(
-        sym(u"close"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncClose(std::move(a)); }, N);
+        sym(u"close"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return socketOf(o).fncClose(std::move(a)); }, N);
     cls->registerMemberMethod(
-        sym(u"read"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncRead(std::move(a)); }, N);
+        sym(u"read"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return socketOf(o).fncRead(std::move(a)); }, N);
     cls->registerMemberMethod(
-        sym(u"write"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncWrite(std::move(a)); }, N);
+        sym(u"write"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return socketOf(o).fncWrite(std::move(a)); }, N);
     cls->registerMemberMethod(
-        sym(u"readLine"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncReadLine(std::move(a)); },
+        sym(u"readLine"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return socketOf(o).fncReadLine(std::move(a)); },
         N);
     cls->registerMemberMethod(
-        sym(u"getError"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return of(o).fncGetError(std::move(a)); },
+        sym(u"getError"), 1, [](IJEXObject* o, std::vector<Variant>&& a) { return socketOf(o).fncGetError(std::move(a)); },
         N);
     return cls;
 }

@@ -30,7 +30,7 @@ namespace jex::objects::core {
 
 namespace {
 
-StreamObject& of(IJEXObject* object) { return *static_cast<StreamObject*>(object); }
+StreamObject& streamOf(IJEXObject* object) { return *static_cast<StreamObject*>(object); }
 
 template <typename T>
 binary_t littleEndian(T value) {
@@ -75,16 +75,16 @@ std::unique_ptr<Class> StreamObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
-        sym(u"isClosed"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(of(o).mMode == MODE_CLOSE)); }, {},
+        sym(u"isClosed"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(streamOf(o).mMode == MODE_CLOSE)); }, {},
         TypeInfo::Boolean(false), N);
     // Each calls the virtual operation, so a derived stream's override runs.
     cls->registerMemberMethod(
-        sym(u"close"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncClose(std::move(args)); },
+        sym(u"close"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return streamOf(o).fncClose(std::move(args)); },
         N);
     cls->registerMemberMethod(
-        sym(u"read"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncRead(std::move(args)); }, N);
+        sym(u"read"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return streamOf(o).fncRead(std::move(args)); }, N);
     cls->registerMemberMethod(
-        sym(u"write"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncWrite(std::move(args)); },
+        sym(u"write"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return streamOf(o).fncWrite(std::move(args)); },
         N);
     return cls;
 }

@@ -4,6 +4,8 @@
 #include <jex_core/objects/string_object.h>
 
 #include "extras/width_conversion.h"
+#include "objects/script_values.h"
+#include "objects/member_names.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
@@ -24,23 +26,12 @@ namespace {
 
 using size_type = string_t::size_type;
 
-const symbol_t& valueName() { return symbol_t::fromStringLiteral(u"value", 5); }
-const symbol_t& lengthName() { return symbol_t::fromStringLiteral(u"length", 6); }
-
-// An argument read as a 32-bit signed number: the low 32 bits of its integer.
-std::int64_t low32(const Variant& value) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value.toInteger()));
-}
-
 // At most `count` units from `from` (0 <= from); nothing for a count of 0 or less.
 string_t unitsFrom(const string_t& text, std::int64_t from, std::int64_t count) {
     if (from >= static_cast<std::int64_t>(text.size()) || count <= 0)
         return string_t();
     return text.substr(static_cast<size_type>(from), static_cast<size_type>(count));
 }
-
-Variant text(string_t value) { return Variant(Primitive::String(std::move(value))); }
-Variant integer(std::int64_t value) { return Variant(Primitive::Integer(value)); }
 
 } // namespace
 
@@ -87,7 +78,7 @@ void StringObject::markAsDirty() {
 Variant StringObject::changedTo(string_t value) {
     mValue = std::move(value);
     markAsDirty();
-    return text(mValue);
+    return stringValue(mValue);
 }
 
 Variant StringObject::constructor(std::vector<Variant>&& args) {
@@ -101,7 +92,7 @@ Variant StringObject::fncCharAt(std::vector<Variant>&& args) const {
     const std::int64_t index = args[0].toInteger();
     if (index < 0 || index >= static_cast<std::int64_t>(mValue.size()))
         throw exceptions::SYS::MethodAccess_InvalidArgs();
-    return text(string_t(1, mValue[static_cast<size_type>(index)]));
+    return stringValue(string_t(1, mValue[static_cast<size_type>(index)]));
 }
 
 Variant StringObject::fncCharCodeAt(std::vector<Variant>&& args) const {
@@ -121,7 +112,7 @@ Variant StringObject::fncConcat(std::vector<Variant>&& args) {
 Variant StringObject::fncIndexOf(std::vector<Variant>&& args) const {
     const string_t find = args[0].toString();
     const std::int64_t length = static_cast<std::int64_t>(mValue.size());
-    std::int64_t pos = args.size() > 1 ? low32(args[1]) : 0;
+    std::int64_t pos = args.size() > 1 ? int32Of(args[1]) : 0;
     if (pos < 0)
         pos += length;
     if (pos < 0 || pos + static_cast<std::int64_t>(find.size()) > length)
@@ -151,7 +142,7 @@ Variant StringObject::fncLocaleCompare(std::vector<Variant>&& args) const {
 Variant StringObject::fncReplace(std::vector<Variant>&& args) {
     const string_t search = args[0].toString();
     if (search.empty())
-        return text(mValue);
+        return stringValue(mValue);
     string_t value = mValue;
     value.replace_all(search, args[1].toString());
     return changedTo(std::move(value));
@@ -165,21 +156,21 @@ Variant StringObject::fncSlice(std::vector<Variant>&& args) const {
     const std::int64_t from = std::max<std::int64_t>(start, 0);
     const std::int64_t end = args.size() > 1 ? args[1].toInteger() : length;
     const std::int64_t to = end < 0 ? end + length : end;
-    return text(unitsFrom(mValue, from, to - from));
+    return stringValue(unitsFrom(mValue, from, to - from));
 }
 
 Variant StringObject::fncSubstring(std::vector<Variant>&& args) const {
     const std::int64_t start = args[0].toInteger();
     const std::int64_t end = args[1].toInteger();
     const std::int64_t from = std::max<std::int64_t>(std::min(start, end), 0);
-    return text(unitsFrom(mValue, from, std::max(start, end) - from));
+    return stringValue(unitsFrom(mValue, from, std::max(start, end) - from));
 }
 
 Variant StringObject::fncLeft(std::vector<Variant>&& args) const {
     const std::int64_t len = args[0].toInteger();
     if (len < 0 || len >= static_cast<std::int64_t>(mValue.size()))
-        return text(mValue);
-    return text(mValue.substr(0, static_cast<size_type>(len)));
+        return stringValue(mValue);
+    return stringValue(mValue.substr(0, static_cast<size_type>(len)));
 }
 
 Variant StringObject::fncRight(std::vector<Variant>&& args) const {
@@ -187,8 +178,8 @@ Variant StringObject::fncRight(std::vector<Variant>&& args) const {
     const std::int64_t len = args[0].toInteger();
     // 0 and every negative length give nothing.
     if (len <= 0)
-        return text(string_t());
-    return text(mValue.substr(static_cast<size_type>(std::max<std::int64_t>(length - len, 0))));
+        return stringValue(string_t());
+    return stringValue(mValue.substr(static_cast<size_type>(std::max<std::int64_t>(length - len, 0))));
 }
 
 Variant StringObject::fncSplit(std::vector<Variant>&& args) const {
@@ -220,7 +211,7 @@ Variant StringObject::fncSplit(std::vector<Variant>&& args) const {
 
     Reference::Local<IJEXArrayHolder> array = context().makeStringArrayObject(pieces.size());
     for (std::uint64_t i = 0; i < pieces.size(); ++i)
-        array->getArrayItemAt(i)->property(valueName(), -1).set(text(std::move(pieces[i])), false);
+        array->getArrayItemAt(i)->property(valueName(), -1).set(stringValue(std::move(pieces[i])), false);
     return Variant(std::move(array));
 }
 
@@ -264,7 +255,7 @@ Variant StringObject::fncHalfp(std::vector<Variant>&& args) {
 Variant StringObject::fncToString(std::vector<Variant>&& args) const {
     if (args.empty())
         return PrimitiveObject::fncToString(std::move(args));
-    return text(format(context(), args[0].toString(), mValue));
+    return stringValue(format(context(), args[0].toString(), mValue));
 }
 
 } // namespace jex::objects::core

@@ -18,16 +18,6 @@
 
 namespace jex::objects::core {
 
-namespace {
-
-template <std::size_t N, std::size_t T>
-PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T]) {
-    return PropertySpec(ApiInfo(1), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), Validator(),
-                        std::vector<CandidateInfo>());
-}
-
-} // namespace
-
 const ClassSpec& StringObject::spec() {
     using MM = MethodModifier;
     using PM = PropertyModifier;

@@ -4,6 +4,7 @@
 #include <jex_core/objects/string_object.h>
 
 #include "extras/japanese_numeral.h"
+#include "objects/script_values.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class_spec.h>
@@ -24,13 +25,11 @@ namespace jex::objects::core {
 
 namespace {
 
-Variant text(string_t value) { return Variant(Primitive::String(std::move(value))); }
-
 // The codec a charset argument names; null (UTF-8) when no codec has that name.
 QTextCodec* codecOf(const Variant& charset) { return LocaleManager::findTextCodec(symbol_t::fromString(charset.toString()), true); }
 
 // Percent-encoded bytes are ASCII; they are read back as UTF-8 text.
-Variant percentEncoded(const QByteArray& bytes) { return text(string_t(QString::fromUtf8(bytes.toPercentEncoding()))); }
+Variant percentEncoded(const QByteArray& bytes) { return stringValue(string_t(QString::fromUtf8(bytes.toPercentEncoding()))); }
 
 } // namespace
 
@@ -39,13 +38,13 @@ Variant StringObject::fncFromCharCode(ActorContext&, std::vector<Variant>&& args
     result.reserve(args.size());
     for (const Variant& code : args)
         result += static_cast<char16_t>(static_cast<std::uint64_t>(code.toInteger()) & 0xFFFF);
-    return text(std::move(result));
+    return stringValue(std::move(result));
 }
 
 Variant StringObject::fncSuuji(ActorContext&, std::vector<Variant>&& args) {
     const int displayType =
         args.size() > 1 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(args[1].toInteger())) : 1;
-    return text(japaneseNumeral(args[0].toNumber(), numeralStyle(displayType)));
+    return stringValue(japaneseNumeral(args[0].toNumber(), numeralStyle(displayType)));
 }
 
 Variant StringObject::fncFormat(ActorContext&, std::vector<Variant>&& args) {
@@ -90,11 +89,11 @@ Variant StringObject::fncFormat(ActorContext&, std::vector<Variant>&& args) {
         throw exceptions::SYS::MethodAccess_TooManyArgs(spec().name(), symbol_t::fromStringLiteral(u"format", 6));
     }
     result.replace(QStringLiteral("%%"), QStringLiteral("%"));
-    return text(string_t(std::move(result)));
+    return stringValue(string_t(std::move(result)));
 }
 
 Variant StringObject::fncEncodeUrl_v1(ActorContext&, std::vector<Variant>&& args) {
-    return text(string_t(QString::fromUtf8(QUrl::toPercentEncoding(args[0].toQString()))));
+    return stringValue(string_t(QString::fromUtf8(QUrl::toPercentEncoding(args[0].toQString()))));
 }
 
 Variant StringObject::fncEncodeUrl_v2(ActorContext&, std::vector<Variant>&& args) {
@@ -106,12 +105,12 @@ Variant StringObject::fncEncodeUrl_v2(ActorContext&, std::vector<Variant>&& args
 }
 
 Variant StringObject::fncDecodeUrl_v1(ActorContext&, std::vector<Variant>&& args) {
-    return text(string_t(QUrl::fromPercentEncoding(args[0].toQString().toUtf8())));
+    return stringValue(string_t(QUrl::fromPercentEncoding(args[0].toQString().toUtf8())));
 }
 
 Variant StringObject::fncDecodeUrl_v2(ActorContext&, std::vector<Variant>&& args) {
     const binary_t bytes(QByteArray::fromPercentEncoding(args[0].toQString().toUtf8(), '%'));
-    return text(bytes.str(args.size() > 1 ? codecOf(args[1]) : nullptr));
+    return stringValue(bytes.str(args.size() > 1 ? codecOf(args[1]) : nullptr));
 }
 
 } // namespace jex::objects::core

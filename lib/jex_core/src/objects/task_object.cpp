@@ -23,7 +23,7 @@ namespace jex::objects::core {
 
 namespace {
 
-TaskObject& target(IJEXObject* object) { return *static_cast<TaskObject*>(object); }
+TaskObject& taskOf(IJEXObject* object) { return *static_cast<TaskObject*>(object); }
 
 } // namespace
 
@@ -61,17 +61,17 @@ std::unique_ptr<Class> TaskObject::makeClass(ActorContext& context) {
     constexpr NodeType N = NodeType::Normal;
     cls->registerMemberProperty(
         sym(u"taskId"), 1,
-        [](IJEXObject* o) { return Variant(Primitive::String(string_t(target(o).mTask->id().toString()))); }, {},
+        [](IJEXObject* o) { return Variant(Primitive::String(string_t(taskOf(o).mTask->id().toString()))); }, {},
         TypeInfo::String(false), N, -1);
     cls->registerMemberProperty(
-        sym(u"isBusy"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(target(o).mTask->isBusy())); }, {},
+        sym(u"isBusy"), 1, [](IJEXObject* o) { return Variant(Primitive::Boolean(taskOf(o).mTask->isBusy())); }, {},
         TypeInfo::Boolean(false), N, -1);
     cls->registerMemberMethod(
-        sym(u"get"), 1, [](IJEXObject* o, Args&& args) { return target(o).fncGet(std::move(args)); }, N, -1);
+        sym(u"get"), 1, [](IJEXObject* o, Args&& args) { return taskOf(o).fncGet(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
-        sym(u"abort"), 1, [](IJEXObject* o, Args&& args) { return target(o).fncAbort(std::move(args)); }, N, -1);
+        sym(u"abort"), 1, [](IJEXObject* o, Args&& args) { return taskOf(o).fncAbort(std::move(args)); }, N, -1);
     cls->registerMemberMethod(
-        sym(u"getProgress"), 1, [](IJEXObject* o, Args&& args) { return target(o).fncGetProgress(std::move(args)); },
+        sym(u"getProgress"), 1, [](IJEXObject* o, Args&& args) { return taskOf(o).fncGetProgress(std::move(args)); },
         N, -1);
     cls->registerStaticMethod(sym(u"setProgress"), 1, &TaskObject::fncSetProgress, -1);
     return cls;

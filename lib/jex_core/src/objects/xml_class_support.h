@@ -5,6 +5,8 @@
 
 #include <jex_core/declaration_text.h>
 
+#include "objects/script_values.h"
+
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_feature.h>
@@ -65,9 +67,6 @@ inline QDomElement ownerElementOf(const QDomNode& attribute) {
     return attribute.parentNode().isNull() ? QDomElement() : attribute.toAttr().ownerElement();
 }
 
-inline Variant text(const QString& value) { return Variant(Primitive::String(string_t(value))); }
-inline Variant flag(bool value) { return Variant(Primitive::Boolean(value)); }
-inline Variant integer(std::int64_t value) { return Variant(Primitive::Integer(value)); }
 // An "int" offset or count as the DOM takes it: its low 32 bits.
 inline unsigned long low32(const Variant& value) {
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(value.toInteger()));

@@ -31,7 +31,7 @@ using namespace xml;
 
 namespace {
 
-XmlDocumentObject& of(IJEXObject* object) { return *static_cast<XmlDocumentObject*>(object); }
+XmlDocumentObject& xmlDocumentOf(IJEXObject* object) { return *static_cast<XmlDocumentObject*>(object); }
 
 // Reads the text or bytes into the document; Syntax_ParsingError at the reader's position.
 template <typename Text>
@@ -142,12 +142,12 @@ std::unique_ptr<Class> XmlDocumentObject::makeClass(ActorContext& context) {
     bindMethod<D>(*cls, sym(u"toString"), 1, &D::fncToString);
     // Through the virtual operators, so that a derived class's override is what they reach.
     cls->registerMemberMethod(
-        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return of(o).fncInputOperator(std::move(args)); },
+        sym(u"<<"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return xmlDocumentOf(o).fncInputOperator(std::move(args)); },
         NodeType::Normal);
     cls->registerMemberMethod(
         sym(u">>"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const XmlDocumentObject&>(of(o)).fncOutputOperator(std::move(args));
+            return static_cast<const XmlDocumentObject&>(xmlDocumentOf(o)).fncOutputOperator(std::move(args));
         },
         NodeType::Normal);
     bindMethod<D>(*cls, sym(u"<load>"), 8, &D::fncLoadV);

@@ -43,7 +43,7 @@ Entries entriesOf(const Reference::Local<IJEXObject>& container) {
 
 // One step of writing: a value under a parent by a name, or, once the content of an element
 // or the elements of a container are written, attaching that element or closing that container.
-struct Step {
+struct WriteStep {
     enum Kind { Write, Attach, Close } kind;
     QDomNode parent;
     QString name;
@@ -53,20 +53,20 @@ struct Step {
 
 // Writes the values of the steps into the document. A Map or Array that holds itself, at any
 // depth, would be written without end: it raises MethodAccess_InvalidArgs instead.
-void writeSteps(QDomDocument& document, std::vector<Step>&& pending) {
+void writeSteps(QDomDocument& document, std::vector<WriteStep>&& pending) {
     std::unordered_set<const IJEXObject*> open;
     const auto pushEntries = [&pending](const QDomNode& parent, const QString* name, Entries&& entries) {
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            pending.push_back({Step::Write, parent, name ? *name : it->first, std::move(it->second), {}});
+            pending.push_back({WriteStep::Write, parent, name ? *name : it->first, std::move(it->second), {}});
     };
     while (!pending.empty()) {
-        Step step = std::move(pending.back());
+        WriteStep step = std::move(pending.back());
         pending.pop_back();
-        if (step.kind == Step::Attach) {
+        if (step.kind == WriteStep::Attach) {
             step.parent.appendChild(step.element);
             continue;
         }
-        if (step.kind == Step::Close) {
+        if (step.kind == WriteStep::Close) {
             open.erase(step.value.object());
             continue;
         }
@@ -78,13 +78,13 @@ void writeSteps(QDomDocument& document, std::vector<Step>&& pending) {
             if (!open.insert(object).second)
                 throw exceptions::SYS::MethodAccess_InvalidArgs();
             const Reference::Local<IJEXObject> container = step.value.getReference();
-            pending.push_back({Step::Close, {}, {}, std::move(step.value), {}});
+            pending.push_back({WriteStep::Close, {}, {}, std::move(step.value), {}});
             if (isMap) {
                 // The element joins its parent once its content is written.
                 const QDomElement element = document.createElement(step.name);
                 if (element.isNull())
                     continue;
-                pending.push_back({Step::Attach, step.parent, {}, {}, element});
+                pending.push_back({WriteStep::Attach, step.parent, {}, {}, element});
                 pushEntries(element, nullptr, entriesOf(container));
             } else {
                 pushEntries(step.parent, &step.name, entriesOf(container));
@@ -110,7 +110,7 @@ void writeSteps(QDomDocument& document, std::vector<Step>&& pending) {
 QDomDocument XmlDocumentObject::arrayOrMapToXmlDocument(const Reference::Local<IJEXObject>& value) const {
     QDomDocument document;
     document.appendChild(document.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\"")));
-    std::vector<Step> pending;
+    std::vector<WriteStep> pending;
     const QDomElement root = document.createElement(QStringLiteral("root"));
     if (dynamic_cast<MapObject*>(value.get())) {
         Entries entries = entriesOf(value);
@@ -118,12 +118,12 @@ QDomDocument XmlDocumentObject::arrayOrMapToXmlDocument(const Reference::Local<I
         // One entry (but an Array) is the top element itself; anything else goes under "root".
         const QDomNode parent = single ? QDomNode(document) : QDomNode(root);
         if (!single)
-            pending.push_back({Step::Attach, document, {}, {}, root});
+            pending.push_back({WriteStep::Attach, document, {}, {}, root});
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            pending.push_back({Step::Write, parent, it->first, std::move(it->second), {}});
+            pending.push_back({WriteStep::Write, parent, it->first, std::move(it->second), {}});
     } else if (dynamic_cast<ArrayObject*>(value.get())) {
-        pending.push_back({Step::Attach, document, {}, {}, root});
-        pending.push_back({Step::Write, root, QStringLiteral("array"), Variant(value), {}});
+        pending.push_back({WriteStep::Attach, document, {}, {}, root});
+        pending.push_back({WriteStep::Write, root, QStringLiteral("array"), Variant(value), {}});
     }
     writeSteps(document, std::move(pending));
     return document;
@@ -153,7 +153,7 @@ Reference::Local<IJEXObject> makeContainer(ActorContext& context, const ClassSpe
     return context.classManager().get(spec).instantiation({}, symbol_t(), symbol_t(), false);
 }
 
-MapObject& mapOf(const Reading& reading) { return *static_cast<MapObject*>(reading.map.get()); }
+MapObject& readingMapOf(const Reading& reading) { return *static_cast<MapObject*>(reading.map.get()); }
 
 // Stores a child element's value in its parent's Map: the first under its tag, the second
 // makes an Array of both, later ones join that Array.
@@ -161,15 +161,15 @@ void store(ActorContext& context, Reading& parent, const QString& tag, Variant&&
     const string_t key(tag);
     std::int64_t& count = parent.counts[tag];
     if (count == 0) {
-        mapOf(parent).setMapElement(key, std::move(value));
+        readingMapOf(parent).setMapElement(key, std::move(value));
     } else if (count == 1) {
         const Reference::Local<IJEXObject> array = makeContainer(context, ArrayObject::spec());
         auto& elements = *static_cast<ArrayObject*>(array.get());
-        elements.setArrayElement(0, mapOf(parent).getMapElement(key));
+        elements.setArrayElement(0, readingMapOf(parent).getMapElement(key));
         elements.setArrayElement(1, std::move(value));
-        mapOf(parent).setMapElement(key, Variant(array));
+        readingMapOf(parent).setMapElement(key, Variant(array));
     } else {
-        const Variant held = mapOf(parent).getMapElement(key);
+        const Variant held = readingMapOf(parent).getMapElement(key);
         auto* elements = dynamic_cast<ArrayObject*>(held.object());
         JEX_ASSERT_X(elements, "the value of a repeated tag is its Array");
         elements->setArrayElement(count, std::move(value));
@@ -183,14 +183,14 @@ Variant finish(Reading& reading) {
     if (reading.node.isElement())
         for (int i = 0; i < attributes.length(); ++i) {
             const QDomAttr attribute = attributes.item(i).toAttr();
-            mapOf(reading).setMapElement(string_t(QLatin1Char('@') + attribute.name()),
+            readingMapOf(reading).setMapElement(string_t(QLatin1Char('@') + attribute.name()),
                                          Variant(Primitive::String(string_t(attribute.value()))));
         }
     const bool empty = reading.counts.isEmpty() && !(reading.node.isElement() && attributes.length() > 0);
     if (empty)
         return Variant(Primitive::String(string_t(reading.text)));
     if (!reading.text.isEmpty())
-        mapOf(reading).setMapElement(string_t(), Variant(Primitive::String(string_t(reading.text))));
+        readingMapOf(reading).setMapElement(string_t(), Variant(Primitive::String(string_t(reading.text))));
     return Variant(std::move(reading.map));
 }
 

@@ -18,7 +18,7 @@ void appendAttribute(QString& out, const QDomNode& attribute) {
 }
 
 // One step of the walk: a node to write at a depth, or the end tag of an element.
-struct Step {
+struct TextStep {
     QDomNode node;
     std::int64_t depth;
     bool endTag;
@@ -35,9 +35,9 @@ QString XmlNodeObject::getXML(const QDomNode& node, std::int64_t depth) const {
         return out;
     }
     // A list of pending steps instead of native recursion, so that any depth is written.
-    std::vector<Step> pending{{node, depth, false}};
+    std::vector<TextStep> pending{{node, depth, false}};
     while (!pending.empty()) {
-        const Step step = std::move(pending.back());
+        const TextStep step = std::move(pending.back());
         pending.pop_back();
         const QDomNode& n = step.node;
         if (step.endTag) {

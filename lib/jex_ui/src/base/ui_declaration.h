@@ -19,9 +19,12 @@
 
 namespace jex::objects::ui {
 
+using core::constant;
 using core::declareMethod;
 using core::signature;
 using core::sym;
+
+constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyModifier modifiers,

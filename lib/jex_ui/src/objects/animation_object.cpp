@@ -22,7 +22,6 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 constexpr PropertyModifier R = PropertyModifier::Readable;
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <jex_ui/objects/form_object.h>
 
 #include "base/ui_declaration.h"
+#include "base/ui_values.h"
 
 #include <jex_core/objects/array_object.h>
 
@@ -36,10 +37,6 @@ std::int64_t integerOf(const Reference::Local<IJEXObject>& target, const char16_
     const Property::Accessor accessor = accessorOf(target, name);
     JEX_ASSERT_X(bool(accessor), "the set-up finds the properties it reads");
     return accessor.get().toInteger();
-}
-
-Variant integer(std::int64_t value) {
-    return Variant(Primitive::Integer(value));
 }
 
 } // namespace

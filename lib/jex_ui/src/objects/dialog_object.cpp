@@ -6,6 +6,7 @@
 #include <jex_ui/objects/form_object.h>
 
 #include "base/ui_declaration.h"
+#include "base/ui_values.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -32,11 +33,9 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr const char16_t* kName = u"JEX::Common::UI::Dialog";
+constexpr const char16_t* kDialogName = u"JEX::Common::UI::Dialog";
 constexpr std::int64_t kModal = 0;
 constexpr std::int64_t kModeless = 2;
-constexpr std::int64_t kScrollHorizontal = 2;
-constexpr std::int64_t kScrollVertical = 4;
 
 // The viewport's layout: the Form is the scroll area's widget and places itself by its frame,
 // so this layout holds nothing.
@@ -108,7 +107,7 @@ const ClassSpec& DialogObject::spec() {
         return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
     };
     static const ClassSpec spec(
-        ApiInfo(1), className(kName), className(u"JEX::Common::UI::WindowObject"), {}, ClassFeature::TopLevelWidget,
+        ApiInfo(1), className(kDialogName), className(u"JEX::Common::UI::WindowObject"), {}, ClassFeature::TopLevelWidget,
         {
             EnumSpec(ApiInfo(1), sym(u"DialogType"), EnumType::Enum,
                      {constant(u"DIALOG_MODAL", kModal), constant(u"DIALOG_MODELESSCHILD", 1),

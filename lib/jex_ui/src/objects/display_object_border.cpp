@@ -4,6 +4,8 @@
 
 #include <jex_ui/objects/display_object.h>
 
+#include "base/ui_values.h"
+
 #include <jexrt/runtime/actor_context.h>
 
 #include <jex/types/assert.h>
@@ -49,10 +51,6 @@ const char* styleWord(BorderStyle style) {
     const auto index = std::int64_t(style);
     JEX_ASSERT_X(index >= 0 && index < 11, "a border style is one of the eleven styles");
     return words[index];
-}
-
-QString number(double value) {
-    return QString::number(value, 'g', 6);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <jex_ui/objects/display_object.h>
 
+#include "base/ui_values.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
@@ -17,10 +19,6 @@ Q_GUI_EXPORT QImage qt_imageForBrush(int brushStyle, bool invert);
 namespace jex::objects::ui {
 
 namespace {
-
-QString number(double value) {
-    return QString::number(value, 'g', 6);
-}
 
 QString argbName(const QColor& color) {
     return color.name(QColor::HexArgb);

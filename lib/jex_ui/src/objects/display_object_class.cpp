@@ -26,11 +26,10 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
 constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
 using MM = MethodModifier;
 
-ConstantSpec constant(const string_t& name, std::int64_t value) {
+ConstantSpec displayConstant(const string_t& name, std::int64_t value) {
     return ConstantSpec(ApiInfo(1), symbol_t(name), Primitive::Integer(value));
 }
 
@@ -42,40 +41,40 @@ EnumSpec borderTypeEnum() {
                                      u"BORDER_FLATSUNKEN", u"BORDER_FLATRISED"};
     std::vector<ConstantSpec> constants;
     for (std::int64_t i = 0; i < 14; ++i)
-        constants.push_back(constant(string_t(names[i]), i - 1));
-    constants.push_back(constant(string_t(u"BORDER_STD"), DisplayObject::kBorderStandard));
+        constants.push_back(displayConstant(string_t(names[i]), i - 1));
+    constants.push_back(displayConstant(string_t(u"BORDER_STD"), DisplayObject::kBorderStandard));
     return EnumSpec(ApiInfo(1), sym(u"BorderType"), EnumType::Enum, std::move(constants));
 }
 
 // The function keys (KEY_F01 to KEY_F12 are 3 to 14, with Shift 21 to 32) and the mouse-move
 // flags.
 std::vector<EnumSpec> enums() {
-    std::vector<ConstantSpec> keys = {constant(string_t(u"KEY_STD"), 0), constant(string_t(u"KEY_TAB"), 1),
-                                      constant(string_t(u"KEY_ENTER"), 2)};
+    std::vector<ConstantSpec> keys = {displayConstant(string_t(u"KEY_STD"), 0), displayConstant(string_t(u"KEY_TAB"), 1),
+                                      displayConstant(string_t(u"KEY_ENTER"), 2)};
     const auto numbered = [&](const char16_t* prefix, std::int64_t first) {
         for (int i = 1; i <= 12; ++i)
-            keys.push_back(constant(string_t(QString::fromUtf16(prefix) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))),
+            keys.push_back(displayConstant(string_t(QString::fromUtf16(prefix) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))),
                                     first + i - 1));
     };
     numbered(u"KEY_F", 3);
     for (const auto& [name, value] :
          {std::pair{u"KEY_ESC", 15}, std::pair{u"KEY_HOME", 16}, std::pair{u"KEY_PAGEUP", 17},
           std::pair{u"KEY_PAGEDOWN", 18}, std::pair{u"KEY_S_TAB", 19}, std::pair{u"KEY_S_ENTER", 20}})
-        keys.push_back(constant(string_t(name), value));
+        keys.push_back(displayConstant(string_t(name), value));
     numbered(u"KEY_S_F", 21);
     for (const auto& [name, value] : {std::pair{u"KEY_S_ESC", 33}, std::pair{u"KEY_S_HOME", 34},
                                       std::pair{u"KEY_S_PAGEUP", 35}, std::pair{u"KEY_S_PAGEDOWN", 36},
                                       std::pair{u"KEY_END", 37}, std::pair{u"KEY_S_END", 38}})
-        keys.push_back(constant(string_t(name), value));
+        keys.push_back(displayConstant(string_t(name), value));
     std::vector<ConstantSpec> moves;
     for (const auto& [name, value] :
          {std::pair{u"MOVE_STD", 0}, std::pair{u"MOVE_LEFTCLICK", 1}, std::pair{u"MOVE_RIGHTCLICK", 2},
           std::pair{u"MOVE_SHIFTKEY", 4}, std::pair{u"MOVE_CTRLKEY", 8}, std::pair{u"MOVE_ANYTIME", 31}})
-        moves.push_back(constant(string_t(name), value));
+        moves.push_back(displayConstant(string_t(name), value));
     const auto listed = [](const char16_t* type, std::initializer_list<std::pair<const char16_t*, std::int64_t>> values) {
         std::vector<ConstantSpec> constants;
         for (const auto& [name, value] : values)
-            constants.push_back(constant(string_t(name), value));
+            constants.push_back(displayConstant(string_t(name), value));
         return EnumSpec(ApiInfo(1), symbol_t(string_t(type)), EnumType::Enum, std::move(constants));
     };
     return {EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys)),

@@ -6,6 +6,7 @@
 #include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
+#include "base/ui_values.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -20,8 +21,6 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr std::int64_t kScrollHorizontal = 2;
-constexpr std::int64_t kScrollVertical = 4;
 
 // Moves the vertical or the horizontal scroll bar of a scrolling widget; others ignore it.
 void setScrollBarValue(QWidget* widget, std::int64_t direction, int position) {

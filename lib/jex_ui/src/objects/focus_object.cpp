@@ -19,11 +19,7 @@ FocusObject::~FocusObject() = default;
 
 namespace {
 
-constexpr const char16_t* kName = u"JEX::Common::UI::FocusObject";
-
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-}
+constexpr const char16_t* kFocusName = u"JEX::Common::UI::FocusObject";
 
 } // namespace
 
@@ -31,7 +27,7 @@ const ClassSpec& FocusObject::spec() {
     using MM = MethodModifier;
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     static const ClassSpec spec(
-        ApiInfo(1), className(kName), className(u"JEX::Common::UI::DisplayObject"), {},
+        ApiInfo(1), className(kFocusName), className(u"JEX::Common::UI::DisplayObject"), {},
         ClassFeature::Cloneable | ClassFeature::Abstract,
         {
             EnumSpec(ApiInfo(1), sym(u"FocusDirection"), EnumType::Enum,

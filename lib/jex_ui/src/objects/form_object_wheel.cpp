@@ -7,6 +7,7 @@
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
 
 #include "base/ui_declaration.h"
+#include "base/ui_values.h"
 
 #include <QPinchGesture>
 #include <QScrollBar>
@@ -20,14 +21,6 @@ namespace {
 
 constexpr std::int64_t kWheelLeft = 1, kWheelRight = 2, kWheelShift = 4, kWheelCtrl = 8, kWheelPlain = 0x10;
 constexpr std::int64_t kGestureFlick = 1, kGestureSwipe = 2, kGesturePinch = 4;
-
-Variant boolean(bool value) {
-    return Variant(Primitive::Boolean(value));
-}
-
-Variant integer(std::int64_t value) {
-    return Variant(Primitive::Integer(value));
-}
 
 } // namespace
 

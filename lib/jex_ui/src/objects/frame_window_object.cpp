@@ -4,6 +4,7 @@
 #include <jex_ui/objects/frame_window_object.h>
 
 #include "base/ui_declaration.h"
+#include "base/ui_values.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -20,15 +21,7 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr const char16_t* kName = u"JEX::Common::UI::FrameWindow";
-
-Variant integer(std::int64_t value) {
-    return Variant(Primitive::Integer(value));
-}
-
-Variant boolean(bool value) {
-    return Variant(Primitive::Boolean(value));
-}
+constexpr const char16_t* kFrameWindowName = u"JEX::Common::UI::FrameWindow";
 
 QRect availableOf(const QScreen* screen) {
     return screen ? screen->availableGeometry() : QRect();
@@ -56,7 +49,7 @@ MainWindow* FrameWindowObject::mainWindow() const {
 const ClassSpec& FrameWindowObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     static const ClassSpec spec(
-        ApiInfo(1), className(kName), className(u"JEX::Common::UI::WindowObject"), {},
+        ApiInfo(1), className(kFrameWindowName), className(u"JEX::Common::UI::WindowObject"), {},
         ClassFeature::Indirect | ClassFeature::TopLevelWidget | ClassFeature::SuppressedOnIde, {}, {},
         {
             declareMethod(ApiInfo(1), u"getDesktopWidth", MethodModifier::None, signature(u"int ()")),

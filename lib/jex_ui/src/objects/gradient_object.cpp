@@ -26,10 +26,6 @@ namespace {
 using constants::GradientType;
 using constants::SpreadType;
 
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-}
-
 // The start and stop points of the four line directions.
 bool directionPoints(std::int64_t direction, QPointF& start, QPointF& stop) {
     switch (direction) {

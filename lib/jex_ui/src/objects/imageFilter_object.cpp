@@ -34,10 +34,6 @@ void require(bool condition) {
         throw exceptions::SYS::MethodAccess_InvalidArgs();
 }
 
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-}
-
 } // namespace
 
 ImageFilterObject::ImageFilterObject(ActorContext& context, const Class& cls, const symbol_t& subType)

@@ -54,10 +54,6 @@ void QJEXMovie::setData(const QByteArray& data) {
 
 namespace {
 
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-}
-
 // A still picture of the data, refused when it cannot be read or is larger than the limit.
 QImage decodeStill(const QByteArray& data) {
     QBuffer buffer;

@@ -18,7 +18,7 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr const char16_t* kName = u"JEX::Common::UI::Label";
+constexpr const char16_t* kLabelName = u"JEX::Common::UI::Label";
 
 } // namespace
 
@@ -50,7 +50,7 @@ const ClassSpec& LabelObject::spec() {
     };
     const auto range = [](std::int64_t high) { return Validator::Range(std::int64_t(0), high); };
     static const ClassSpec spec(
-        ApiInfo(1), className(kName), className(u"JEX::Common::UI::DisplayObject"), {},
+        ApiInfo(1), className(kLabelName), className(u"JEX::Common::UI::DisplayObject"), {},
         ClassFeature::Cloneable | ClassFeature::BackgroundLayer,
         {
             EnumSpec(ApiInfo(1), sym(u"ResizeType"), EnumType::Enum,

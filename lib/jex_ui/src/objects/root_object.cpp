@@ -37,7 +37,7 @@ void RootObject::releaseWidget() {
 
 namespace {
 
-constexpr const char16_t* kName = u"JEX::Common::UI::Root";
+constexpr const char16_t* kRootName = u"JEX::Common::UI::Root";
 
 DisplayObject* findByWidget(const ContainerObject& container, const QWidget* widget) {
     DisplayObject* found = nullptr;
@@ -72,7 +72,7 @@ const ClassSpec& RootObject::spec() {
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
     constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
     static const ClassSpec spec(
-        ApiInfo(1), className(kName), className(u"JEX::Common::UI::ContainerObject"), {},
+        ApiInfo(1), className(kRootName), className(u"JEX::Common::UI::ContainerObject"), {},
         ClassFeature::Indirect | ClassFeature::TopLevelWidget,
         {
             EnumSpec(ApiInfo(1), sym(u"KeyPriority"), EnumType::Enum,
@@ -186,7 +186,7 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
         },
         NodeType::Normal, -1);
     cls->registerMemberMethod(
-        sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kName, u"hardCopy"); },
+        sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kRootName, u"hardCopy"); },
         NodeType::Normal, -1);
     return cls;
 }

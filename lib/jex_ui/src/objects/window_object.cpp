@@ -21,7 +21,7 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr const char16_t* kName = u"JEX::Common::UI::WindowObject";
+constexpr const char16_t* kWindowObjectName = u"JEX::Common::UI::WindowObject";
 constexpr std::int64_t kStateFront = 8;
 constexpr std::int64_t kStateBack = 16;
 constexpr std::int64_t kStateFullScreen = 32;
@@ -55,7 +55,7 @@ const ClassSpec& WindowObject::spec() {
         return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
     };
     const qname_t form = className(u"JEX::Common::UI::Form");
-    const qname_t window = className(kName);
+    const qname_t window = className(kWindowObjectName);
     static const ClassSpec spec(
         ApiInfo(1), window, className(u"JEX::Common::UI::ContainerObject"), {}, ClassFeature::Abstract, {},
         {

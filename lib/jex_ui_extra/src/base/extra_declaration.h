@@ -1,7 +1,8 @@
 #pragma once
 
 // Declaration helpers of the extra library's classes, over the core library's: a property with
-// a value check, the access words the chart family uses, and the shared empty text.
+// a value check, the access words and concrete class features the chart family uses, and the
+// shared empty text.
 
 #include <jex_core/declaration_text.h>
 
@@ -21,6 +22,7 @@
 
 namespace jex::objects::charts {
 
+using core::constant;
 using core::declareMethod;
 using core::signature;
 using core::sym;
@@ -30,6 +32,9 @@ constexpr PropertyModifier kReadWrite = PropertyModifier::Readable | PropertyMod
 // The runtime hands the value to the setter unconverted (colours, brushes, fonts).
 constexpr PropertyModifier kReadWriteNoCast = kReadWrite | PropertyModifier::DisableSetterTypeCast;
 constexpr NodeType kNode = NodeType::Normal;
+
+// The class features of the family's concrete classes (each axis kind, each XY series kind).
+constexpr ClassFeature kConcreteFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
 
 template <std::size_t N, std::size_t T>
 PropertySpec declareProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T],

@@ -28,8 +28,6 @@ using QtCharts::QAbstractAxis;
 using QtCharts::QBarCategoryAxis;
 using QtCharts::QValueAxis;
 
-constexpr ClassFeature kConcreteFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
-
 template <typename A = QAbstractAxis>
 A* axisOf(IJEXObject* o) {
     return static_cast<A*>(static_cast<ChartAxisObject*>(o)->axis());

@@ -35,10 +35,10 @@ QJEXBarSet::~QJEXBarSet() = default;
 
 namespace {
 
-ChartBarItemObject& itemOf(IJEXObject* o) { return *static_cast<ChartBarItemObject*>(o); }
+ChartBarItemObject& barItemOf(IJEXObject* o) { return *static_cast<ChartBarItemObject*>(o); }
 
 QBarSet* liveSet(IJEXObject* o) {
-    QBarSet* set = itemOf(o).barSet();
+    QBarSet* set = barItemOf(o).barSet();
     if (!set)
         throw exceptions::Chart::General_InvalidAccessor();
     return set;
@@ -92,16 +92,16 @@ std::unique_ptr<Class> ChartBarItemObject::makeClass(ActorContext& context) {
     };
     reg(u"length",
         [](IJEXObject* o) {
-            QBarSet* set = itemOf(o).barSet();
+            QBarSet* set = barItemOf(o).barSet();
             return Variant(Primitive::Integer(set ? set->count() : 0));
         },
         {}, TypeInfo::Integer(false));
-    const bind::Find<QBarSet> set = [](IJEXObject* o) { return itemOf(o).barSet(); };
+    const bind::Find<QBarSet> set = [](IJEXObject* o) { return barItemOf(o).barSet(); };
     bind::brush(*cls, u"barColor", set, [](QBarSet* b) { return b->brush(); },
                 [](QBarSet* b, const QBrush& v) { b->setBrush(v); });
     reg(u"title",
         [](IJEXObject* o) {
-            QBarSet* set = itemOf(o).barSet();
+            QBarSet* set = barItemOf(o).barSet();
             return Variant(Primitive::String(set ? string_t(set->label()) : kEmptyText));
         },
         [](IJEXObject* o, Variant&& v) { liveSet(o)->setLabel(v.toQString()); }, TypeInfo::String(false));
@@ -109,10 +109,10 @@ std::unique_ptr<Class> ChartBarItemObject::makeClass(ActorContext& context) {
                [](QBarSet* b, const QFont& v) { b->setLabelFont(v); });
     bind::color(*cls, u"color", set, [](QBarSet* b) { return b->labelColor(); },
                 [](QBarSet* b, const QColor& v) { b->setLabelColor(v); });
-    reg(u"border", [](IJEXObject* o) { return itemOf(o).border(); },
-        [](IJEXObject* o, Variant&& v) { itemOf(o).setBorder(v); }, TypeInfo::Unspecified());
+    reg(u"border", [](IJEXObject* o) { return barItemOf(o).border(); },
+        [](IJEXObject* o, Variant&& v) { barItemOf(o).setBorder(v); }, TypeInfo::Unspecified());
     cls->registerMemberMethod(
-        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return itemOf(o).constructor(std::move(args)); },
+        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return barItemOf(o).constructor(std::move(args)); },
         kNode);
     bind::methods<ChartBarItemObject>(*cls, set,
                                       {{u"add", &ChartBarItemObject::fncAdd},

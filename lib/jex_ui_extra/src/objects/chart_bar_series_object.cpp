@@ -26,11 +26,11 @@ namespace {
 
 constexpr ClassFeature kKindFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
 
-ChartBarSeriesObject& seriesOf(IJEXObject* o) { return *static_cast<ChartBarSeriesObject*>(o); }
+ChartBarSeriesObject& barSeriesOf(IJEXObject* o) { return *static_cast<ChartBarSeriesObject*>(o); }
 
-QAbstractBarSeries* liveSeries(IJEXObject* o) {
-    seriesOf(o).checkSeries();
-    return seriesOf(o).barSeries();
+QAbstractBarSeries* liveBarSeries(IJEXObject* o) {
+    barSeriesOf(o).checkSeries();
+    return barSeriesOf(o).barSeries();
 }
 
 const ChartBarItemObject* itemArgument(const Variant& value) {
@@ -72,37 +72,37 @@ std::unique_ptr<Class> ChartBarSeriesObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"barWidth"), 1,
         [](IJEXObject* o) {
-            QAbstractBarSeries* s = seriesOf(o).barSeries();
+            QAbstractBarSeries* s = barSeriesOf(o).barSeries();
             return Variant(Primitive::Number(s ? s->barWidth() : 0.0));
         },
         [](IJEXObject* o, Variant&& v) {
             const double width = v.toNumber();
-            liveSeries(o)->setBarWidth(width);
+            liveBarSeries(o)->setBarWidth(width);
         },
         TypeInfo::Number(false), kNode);
     cls->registerMemberProperty(
         sym(u"labelsVisible"), 1,
         [](IJEXObject* o) {
-            QAbstractBarSeries* s = seriesOf(o).barSeries();
+            QAbstractBarSeries* s = barSeriesOf(o).barSeries();
             return Variant(Primitive::Boolean(s && s->isLabelsVisible()));
         },
         [](IJEXObject* o, Variant&& v) {
             const bool visible = v.toBoolean();
-            liveSeries(o)->setLabelsVisible(visible);
+            liveBarSeries(o)->setLabelsVisible(visible);
         },
         TypeInfo::Boolean(false), kNode);
     cls->registerMemberProperty(
         sym(u"labelsPosition"), 1,
         [](IJEXObject* o) {
-            QAbstractBarSeries* s = seriesOf(o).barSeries();
+            QAbstractBarSeries* s = barSeriesOf(o).barSeries();
             return Variant(Primitive::Integer(s ? std::int64_t(s->labelsPosition()) : 0));
         },
         [](IJEXObject* o, Variant&& v) {
             const std::int64_t position = v.toPrimitive().toInteger();
-            liveSeries(o)->setLabelsPosition(QAbstractBarSeries::LabelsPosition(position));
+            liveBarSeries(o)->setLabelsPosition(QAbstractBarSeries::LabelsPosition(position));
         },
         TypeInfo::Integer(false), kNode);
-    bind::methods<ChartBarSeriesObject>(*cls, bind::Find<QAbstractBarSeries>([](IJEXObject* o) { return seriesOf(o).barSeries(); }),
+    bind::methods<ChartBarSeriesObject>(*cls, bind::Find<QAbstractBarSeries>([](IJEXObject* o) { return barSeriesOf(o).barSeries(); }),
                                         {{u"addItem", &ChartBarSeriesObject::fncAddItem},
                                          {u"getItem", &ChartBarSeriesObject::fncGetItem},
                                          {u"getItems", &ChartBarSeriesObject::fncGetItems},

@@ -34,10 +34,6 @@ namespace {
 
 constexpr const char16_t* kName = u"JEX::Common::Charts::Chart";
 
-ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-}
-
 EnumSpec enumeration(const char16_t* name, std::vector<ConstantSpec>&& constants) {
     return EnumSpec(ApiInfo(1), symbol_t(string_t(name)), EnumType::Enum, std::move(constants));
 }

@@ -62,11 +62,11 @@ void QJEXPieSlice::updateLabel() {
 
 namespace {
 
-ChartPieItemObject& itemOf(IJEXObject* o) { return *static_cast<ChartPieItemObject*>(o); }
+ChartPieItemObject& pieItemOf(IJEXObject* o) { return *static_cast<ChartPieItemObject*>(o); }
 
 QJEXPieSlice* liveSlice(IJEXObject* o) {
-    itemOf(o).checkSlice();
-    return itemOf(o).slice();
+    pieItemOf(o).checkSlice();
+    return pieItemOf(o).slice();
 }
 
 QColor borderColor(const QJEXPieSlice* slice) {
@@ -125,7 +125,7 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
         cls->registerMemberProperty(symbol_t(string_t(name)), 1, std::move(get), std::move(set), type, kNode);
     };
     using QtCharts::QPieSlice;
-    const bind::Find<QJEXPieSlice> slice = [](IJEXObject* o) { return itemOf(o).slice(); };
+    const bind::Find<QJEXPieSlice> slice = [](IJEXObject* o) { return pieItemOf(o).slice(); };
     bind::number(*cls, u"value", slice, [](QPieSlice* s) { return s->value(); },
                  [](QPieSlice* s, double v) { s->setValue(v); });
     bind::number(*cls, u"percentage", slice, [](QPieSlice* s) { return s->percentage(); }, nullptr);
@@ -146,13 +146,13 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
                [](QPieSlice* s, bool v) { s->setExploded(v); });
     reg(u"label",
         [](IJEXObject* o) {
-            QJEXPieSlice* s = itemOf(o).slice();
+            QJEXPieSlice* s = pieItemOf(o).slice();
             return Variant(Primitive::String(s ? string_t(s->property("labelFormat").toString()) : kEmptyText));
         },
         [](IJEXObject* o, Variant&& v) { liveSlice(o)->setLabelFormat(v.toQString()); }, TypeInfo::String(false));
     reg(u"labelPosition",
         [](IJEXObject* o) {
-            QJEXPieSlice* s = itemOf(o).slice();
+            QJEXPieSlice* s = pieItemOf(o).slice();
             return Variant(Primitive::Integer(s ? std::int64_t(s->labelPosition()) : 0));
         },
         [](IJEXObject* o, Variant&& v) {
@@ -173,7 +173,7 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
                 });
     reg(u"borderWidth",
         [](IJEXObject* o) {
-            QJEXPieSlice* s = itemOf(o).slice();
+            QJEXPieSlice* s = pieItemOf(o).slice();
             return Variant(Primitive::Integer(s ? std::int64_t(s->property("border_size").toDouble()) : 0));
         },
         [](IJEXObject* o, Variant&& v) {
@@ -193,7 +193,7 @@ std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {
         },
         TypeInfo::Integer(false));
     cls->registerMemberMethod(
-        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return itemOf(o).constructor(std::move(args)); },
+        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return pieItemOf(o).constructor(std::move(args)); },
         kNode);
     return cls;
 }

@@ -27,11 +27,11 @@ using QtCharts::QPieSlice;
 
 namespace {
 
-ChartPieSeriesObject& seriesOf(IJEXObject* o) { return *static_cast<ChartPieSeriesObject*>(o); }
+ChartPieSeriesObject& pieSeriesOf(IJEXObject* o) { return *static_cast<ChartPieSeriesObject*>(o); }
 
-QPieSeries* liveSeries(IJEXObject* o) {
-    seriesOf(o).checkSeries();
-    return seriesOf(o).pieSeries();
+QPieSeries* livePieSeries(IJEXObject* o) {
+    pieSeriesOf(o).checkSeries();
+    return pieSeriesOf(o).pieSeries();
 }
 
 QJEXPieSlice* sliceArgument(const Variant& value) {
@@ -115,7 +115,7 @@ const ClassSpec& ChartPieSeriesObject::spec() {
 
 std::unique_ptr<Class> ChartPieSeriesObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
-    const bind::Find<QPieSeries> pie = [](IJEXObject* o) { return seriesOf(o).pieSeries(); };
+    const bind::Find<QPieSeries> pie = [](IJEXObject* o) { return pieSeriesOf(o).pieSeries(); };
     bind::number(*cls, u"startAngle", pie, [](QPieSeries* s) { return s->pieStartAngle(); },
                  [](QPieSeries* s, double v) { s->setPieStartAngle(v); });
     bind::number(*cls, u"endAngle", pie, [](QPieSeries* s) { return s->pieEndAngle(); },
@@ -129,12 +129,12 @@ std::unique_ptr<Class> ChartPieSeriesObject::makeClass(ActorContext& context) {
         cls->registerMemberProperty(
             symbol_t(string_t(name)), 1,
             [property](IJEXObject* o) {
-                QPieSeries* s = seriesOf(o).pieSeries();
+                QPieSeries* s = pieSeriesOf(o).pieSeries();
                 return Variant(Primitive::Number(s ? s->property(property).toDouble() : 0.0));
             },
             [property](IJEXObject* o, Variant&& v) {
-                liveSeries(o)->setProperty(property, v.toNumber());
-                seriesOf(o).applySizes();
+                livePieSeries(o)->setProperty(property, v.toNumber());
+                pieSeriesOf(o).applySizes();
             },
             TypeInfo::Number(false), kNode);
     };

@@ -28,13 +28,11 @@ namespace {
 // Set while points were appended that the chart has not been told of.
 constexpr const char* kPointsPending = "jex_points_pending";
 
-constexpr ClassFeature kConcreteFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
+ChartXYSeriesObject& xySeriesOf(IJEXObject* o) { return *static_cast<ChartXYSeriesObject*>(o); }
 
-ChartXYSeriesObject& seriesOf(IJEXObject* o) { return *static_cast<ChartXYSeriesObject*>(o); }
-
-QXYSeries* liveSeries(IJEXObject* o) {
-    seriesOf(o).checkSeries();
-    return seriesOf(o).xySeries();
+QXYSeries* liveXYSeries(IJEXObject* o) {
+    xySeriesOf(o).checkSeries();
+    return xySeriesOf(o).xySeries();
 }
 
 const Validator kNotNegative = Validator::GreaterEqual(0.0);
@@ -86,26 +84,26 @@ std::unique_ptr<Class> ChartXYSeriesObject::makeClass(ActorContext& context) {
     };
     reg(u"color",
         [](IJEXObject* o) {
-            QXYSeries* s = seriesOf(o).xySeries();
+            QXYSeries* s = xySeriesOf(o).xySeries();
             const QString name = s ? s->property("line_color").toString() : QString();
             return Variant(ui::ColorObject::fromQColor(o->context(), name.isEmpty() ? QColor() : QColor(name)));
         },
         [](IJEXObject* o, Variant&& v) {
-            seriesOf(o).checkSeries();
-            seriesOf(o).setLineColor(ui::ColorObject::convertToQColor(v));
+            xySeriesOf(o).checkSeries();
+            xySeriesOf(o).setLineColor(ui::ColorObject::convertToQColor(v));
         },
         TypeInfo::Unspecified());
     reg(u"width",
         [](IJEXObject* o) {
-            QXYSeries* s = seriesOf(o).xySeries();
+            QXYSeries* s = xySeriesOf(o).xySeries();
             return Variant(Primitive::Number(s ? s->property("line_width").toDouble() : 0.0));
         },
         [](IJEXObject* o, Variant&& v) {
-            seriesOf(o).checkSeries();
-            seriesOf(o).setLineWidth(v.toNumber());
+            xySeriesOf(o).checkSeries();
+            xySeriesOf(o).setLineWidth(v.toNumber());
         },
         TypeInfo::Number(false));
-    const bind::Find<QXYSeries> xy = [](IJEXObject* o) { return seriesOf(o).xySeries(); };
+    const bind::Find<QXYSeries> xy = [](IJEXObject* o) { return xySeriesOf(o).xySeries(); };
     bind::flag(*cls, u"markerVisible", xy, [](QXYSeries* s) { return s->pointsVisible(); },
                [](QXYSeries* s, bool v) { s->setPointsVisible(v); });
     // The labels' changes restyle the legend too.
@@ -127,10 +125,10 @@ std::unique_ptr<Class> ChartXYSeriesObject::makeClass(ActorContext& context) {
                });
     reg(u"title",
         [](IJEXObject* o) {
-            QXYSeries* s = seriesOf(o).xySeries();
+            QXYSeries* s = xySeriesOf(o).xySeries();
             return Variant(Primitive::String(s ? string_t(s->name()) : kEmptyText));
         },
-        [](IJEXObject* o, Variant&& v) { liveSeries(o)->setName(v.toQString()); }, TypeInfo::String(false));
+        [](IJEXObject* o, Variant&& v) { liveXYSeries(o)->setName(v.toQString()); }, TypeInfo::String(false));
     bind::methods<ChartXYSeriesObject>(*cls, xy,
                                        {{u"addItem", &ChartXYSeriesObject::fncAddItem},
                                         {u"insertItem", &ChartXYSeriesObject::fncInsertItem},
@@ -347,14 +345,14 @@ std::unique_ptr<Class> ChartScatterSeriesObject::makeClass(ActorContext& context
     cls->registerMemberProperty(
         sym(u"width"), 1,
         [](IJEXObject* o) {
-            auto* s = static_cast<QtCharts::QScatterSeries*>(seriesOf(o).series());
+            auto* s = static_cast<QtCharts::QScatterSeries*>(xySeriesOf(o).series());
             return Variant(Primitive::Number(s ? s->markerSize() : 0.0));
         },
         [](IJEXObject* o, Variant&& v) {
-            auto* s = static_cast<QtCharts::QScatterSeries*>(liveSeries(o));
+            auto* s = static_cast<QtCharts::QScatterSeries*>(liveXYSeries(o));
             s->setPen(QPen(Qt::NoPen));
             s->setMarkerSize(v.toNumber());
-            seriesOf(o).requestChartUpdate();
+            xySeriesOf(o).requestChartUpdate();
         },
         TypeInfo::Number(false), kNode);
     return cls;

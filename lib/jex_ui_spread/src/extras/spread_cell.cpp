@@ -4,6 +4,8 @@
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include "extras/spread_xml_names.h"
+
 #include <jex/types/strings.h>
 
 #include <QRegularExpression>
@@ -23,13 +25,10 @@ const string_t sErrorNames[] = {string_t(),          string_t(u"#N/A"),  string_
                                 string_t(u"#DIV/0!"), string_t(u"#NUM!"), string_t(u"#NAME?"),    string_t(u"#NULL!"),
                                 string_t(u"#FUNCTION!"), string_t(u"#UNSPT!")};
 
-const QString kTag = QStringLiteral("tag");
 const QString kComment = QStringLiteral("comment");
 const QString kHtml = QStringLiteral("html");
 const QString kFormula = QStringLiteral("formula");
 const QString kFormulaR1C1 = QStringLiteral("formulaR1c1");
-const QString kLock = QStringLiteral("lock");
-const QString kStyle = QStringLiteral("style");
 const QString kErrorType = QStringLiteral("errorType");
 const QString kValue = QStringLiteral("value");
 

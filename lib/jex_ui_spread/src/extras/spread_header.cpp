@@ -4,13 +4,14 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include "extras/spread_xml_names.h"
+
 namespace jex::objects::spread {
 namespace {
 
 const QString kAutoText = QStringLiteral("autoText");
 const QString kBgColor = QStringLiteral("bgColor");
 const QString kFgColor = QStringLiteral("fgColor");
-const QString kVisible = QStringLiteral("visible");
 const QString kWidth = QStringLiteral("width");
 const QString kHeight = QStringLiteral("height");
 const QString kVerticalAlignment = QStringLiteral("verticalAlignment");

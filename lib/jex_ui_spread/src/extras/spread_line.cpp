@@ -4,19 +4,17 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include "extras/spread_xml_names.h"
+
 namespace jex::objects::spread {
 namespace {
 
 const QString kAutoMerge = QStringLiteral("autoMerge");
-const QString kTag = QStringLiteral("tag");
 const QString kId = QStringLiteral("id");
 const QString kSize = QStringLiteral("size");
-const QString kLock = QStringLiteral("lock");
 const QString kDefaultLock = QStringLiteral("defaultLock");
 const QString kResizable = QStringLiteral("resizable");
-const QString kStyle = QStringLiteral("style");
 const QString kSortable = QStringLiteral("sortable");
-const QString kVisible = QStringLiteral("visible");
 const QString kTitle = QStringLiteral("title");
 const QString kTitleFont = QStringLiteral("titleFont");
 const QString kTitleFontAssigned = QStringLiteral("titleFontAssigned");

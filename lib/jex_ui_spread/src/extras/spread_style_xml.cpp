@@ -9,7 +9,7 @@ namespace {
 
 using S = SpreadSheet;
 
-QDomElement child(const QDomElement& element, const char* name) {
+QDomElement childElement(const QDomElement& element, const char* name) {
     return element.firstChildElement(QLatin1String(name));
 }
 
@@ -123,27 +123,27 @@ void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     using StringSetter = void (SpreadStyle::*)(const string_t&);
     const auto integer = [&](const char* tag, IntSetter set) {
         std::int64_t value = 0;
-        if (S::readXmlInteger(child(element, tag), value))
+        if (S::readXmlInteger(childElement(element, tag), value))
             (this->*set)(value);
     };
     const auto boolean = [&](const char* tag, BoolSetter set) {
         bool value = false;
-        if (S::readXmlBoolean(child(element, tag), value))
+        if (S::readXmlBoolean(childElement(element, tag), value))
             (this->*set)(value);
     };
     const auto string = [&](const char* tag, StringSetter set) {
         string_t value;
-        if (S::readXmlString(child(element, tag), value))
+        if (S::readXmlString(childElement(element, tag), value))
             (this->*set)(value);
     };
     const auto themeColor = [&](const char* tag, void (SpreadStyle::*set)(const SpreadThemeColor&)) {
         QColor value;
-        if (S::readXmlColor(child(element, tag), value))
+        if (S::readXmlColor(childElement(element, tag), value))
             (this->*set)(SpreadThemeColor(value));
     };
     const auto color = [&](const char* tag, void (SpreadStyle::*set)(const QColor&)) {
         QColor value;
-        if (S::readXmlColor(child(element, tag), value))
+        if (S::readXmlColor(childElement(element, tag), value))
             (this->*set)(value);
     };
     const auto numbers = [&](const char* tag, void (SpreadStyle::*set)(std::vector<std::int64_t>&&)) {
@@ -167,7 +167,7 @@ void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     integer("verticalAlignment", &SpreadStyle::setVerticalAlignment);
     integer("rotation", &SpreadStyle::setRotation);
     QFont readFont;
-    if (S::readXmlFont(child(element, "font"), readFont))
+    if (S::readXmlFont(childElement(element, "font"), readFont))
         setFont(readFont);
     themeColor("fontColor", &SpreadStyle::setFontColor);
     themeColor("topBorderColor", &SpreadStyle::setTopBorderColor);
@@ -185,10 +185,10 @@ void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     color("lockedFgColor", &SpreadStyle::setLockedFgColor);
     integer("autoCase", &SpreadStyle::setAutoCase);
     std::int64_t mode = 0;
-    if (S::readXmlInteger(child(element, "inputMode"), mode))
+    if (S::readXmlInteger(childElement(element, "inputMode"), mode))
         setInputMode(InputMode(mode));
     QRegularExpression regex;
-    if (S::readXmlRegex(child(element, "inputModeRegex"), regex))
+    if (S::readXmlRegex(childElement(element, "inputModeRegex"), regex))
         setInputMode(regex);
     string("placeHolder", &SpreadStyle::setPlaceHolder);
     integer("displayStyle", &SpreadStyle::setDisplayStyle);
@@ -209,7 +209,7 @@ void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     integer("selectionMode", &SpreadStyle::setSelectionMode);
     integer("dispLines", &SpreadStyle::setDispLines);
     boolean("editable", &SpreadStyle::setEditable);
-    const QDomElement listElement = child(element, "list");
+    const QDomElement listElement = childElement(element, "list");
     if (!listElement.firstChildElement(QStringLiteral("text")).isNull()) {
         std::vector<string_t> items;
         for (QDomElement item = listElement.firstChildElement(QStringLiteral("text")); !item.isNull();
@@ -227,10 +227,10 @@ void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     integer("shadowSize", &SpreadStyle::setShadowSize);
     boolean("toggle", &SpreadStyle::setToggle);
     Primitive limit;
-    if (S::readXmlPrimitive(child(element, "maximum"), limit))
+    if (S::readXmlPrimitive(childElement(element, "maximum"), limit))
         setMaximum(std::move(limit));
     Primitive lower;
-    if (S::readXmlPrimitive(child(element, "minimum"), lower))
+    if (S::readXmlPrimitive(childElement(element, "minimum"), lower))
         setMinimum(std::move(lower));
     boolean("showSpin", &SpreadStyle::setShowSpin);
 }

@@ -11,7 +11,7 @@ namespace {
 
 const QString kType = QStringLiteral("type");
 
-QString child(const QDomElement& element, const char* name) {
+QString childText(const QDomElement& element, const char* name) {
     return element.firstChildElement(QLatin1String(name)).text();
 }
 
@@ -244,7 +244,7 @@ bool SpreadSheet::readXmlFont(const QDomElement& element, QFont& value) {
         return false;
     QFont font;
     if (hasChild(element, "family"))
-        font.setFamily(child(element, "family"));
+        font.setFamily(childText(element, "family"));
     applyInteger(element, "pixelSize", [&font](std::int64_t v) { font.setPixelSize(int(v)); });
     applyNumber(element, "pointSize", [&font](double v) { font.setPointSizeF(v); });
     applyInteger(element, "styleHint", [&font](std::int64_t v) { font.setStyleHint(QFont::StyleHint(v)); });
@@ -269,7 +269,7 @@ bool SpreadSheet::readXmlFont(const QDomElement& element, QFont& value) {
     applyInteger(element, "hintingPreference",
                  [&font](std::int64_t v) { font.setHintingPreference(QFont::HintingPreference(v)); });
     if (hasChild(element, "styleName"))
-        font.setStyleName(child(element, "styleName"));
+        font.setStyleName(childText(element, "styleName"));
     value = font;
     return true;
 }
@@ -279,7 +279,7 @@ bool SpreadSheet::readXmlRegex(const QDomElement& element, QRegularExpression& v
         return false;
     QRegularExpression regex;
     if (hasChild(element, "pattern"))
-        regex.setPattern(child(element, "pattern"));
+        regex.setPattern(childText(element, "pattern"));
     applyInteger(element, "patternOptions", [&regex](std::int64_t v) {
         regex.setPatternOptions(QRegularExpression::PatternOptions(int(v)));
     });

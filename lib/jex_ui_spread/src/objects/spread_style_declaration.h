@@ -15,11 +15,8 @@
 
 namespace jex::objects::spread {
 
+using core::constant;
 using core::sym;
-
-inline ConstantSpec constant(const char16_t* name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-}
 
 template <std::size_t N>
 inline std::vector<CandidateInfo> hint(const char16_t (&text)[N]) {
