@@ -24,6 +24,8 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <functional>
+
 namespace jex::objects::ui {
 
 namespace {
@@ -162,7 +164,12 @@ bool TreeItemObject::appendQJsonObject(QDomDocument& document, QDomElement& targ
     return true;
 }
 
-void TreeItemObject::appendItemsOfDocument(const QDomDocument& document) {
+// The converter fills the element "rootItem" of a new document, whose children are read.
+void TreeItemObject::appendItemsConverted(const std::function<void(QDomDocument&, QDomElement&)>& convert) {
+    QDomDocument document;
+    QDomElement top = document.createElement(QStringLiteral("rootItem"));
+    document.appendChild(top);
+    convert(document, top);
     Log::d(LogType::ClsLib, [&](QTextStream& s) { s << "doc=" << document.toString(1); });
     for (const Reference::Local<TreeItemObject>& item : createItemsFromDocument(document))
         appendChild(LocalReference(item), symbol_t(), Handle::Id());
@@ -170,25 +177,15 @@ void TreeItemObject::appendItemsOfDocument(const QDomDocument& document) {
 }
 
 bool TreeItemObject::createItemsFromDomElement(const QDomElement& element) {
-    if (element.isNull())
-        return true;
-    QDomDocument document;
-    QDomElement top = document.createElement(QStringLiteral("rootItem"));
-    document.appendChild(top);
-    appendDomElement(document, top, element);
-    appendItemsOfDocument(document);
+    if (!element.isNull())
+        appendItemsConverted([&element](QDomDocument& d, QDomElement& top) { appendDomElement(d, top, element); });
     return true;
 }
 
 bool TreeItemObject::createItemsFromJsonValue(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
-    if (object.isEmpty())
-        return true;
-    QDomDocument document;
-    QDomElement top = document.createElement(QStringLiteral("rootItem"));
-    document.appendChild(top);
-    appendQJsonObject(document, top, object);
-    appendItemsOfDocument(document);
+    if (!object.isEmpty())
+        appendItemsConverted([&object](QDomDocument& d, QDomElement& top) { appendQJsonObject(d, top, object); });
     return true;
 }
 

@@ -369,11 +369,13 @@ void TreeItemObject::onCheckStateChanged(const QTreeWidgetItem* item, int column
     IJEXObject::sendEvent(LocalReference(self()), sym(u"CheckChanged"), std::move(arguments), nullptr);
 }
 
+Reference::Local<TreeViewObject> TreeItemObject::flagsView() const {
+    return mIsRootItem ? Reference::Local<TreeViewObject>() : getTree();
+}
+
 // The state goes in before the flag, so an item becoming checkable reports no change.
 void TreeItemObject::updateCheckBox() {
-    if (mIsRootItem)
-        return;
-    const Reference::Local<TreeViewObject> view = getTree();
+    const Reference::Local<TreeViewObject> view = flagsView();
     if (!view)
         return;
     Qt::ItemFlags flags = mItem->flags();
@@ -388,9 +390,7 @@ void TreeItemObject::updateCheckBox() {
 }
 
 void TreeItemObject::updateEditable() {
-    if (mIsRootItem)
-        return;
-    const Reference::Local<TreeViewObject> view = getTree();
+    const Reference::Local<TreeViewObject> view = flagsView();
     if (!view)
         return;
     Qt::ItemFlags flags = mItem->flags();

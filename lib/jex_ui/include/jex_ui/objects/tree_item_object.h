@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace jex::objects::ui {
@@ -139,8 +140,11 @@ private:
     static void appendDomElement(QDomDocument& document, QDomElement& target, const QDomElement& source);
     static bool appendQJsonObject(QDomDocument& document, QDomElement& target, const QJsonObject& object);
     static bool documentOfArgument(const LocalReference& object, QDomDocument& document);
-    // Appends the document's items as children and refreshes the subtree.
-    void appendItemsOfDocument(const QDomDocument& document);
+    // Appends the items of the document that `convert` fills as children and refreshes the
+    // subtree.
+    void appendItemsConverted(const std::function<void(QDomDocument&, QDomElement&)>& convert);
+    // The view whose flags apply to this item: none for the root item.
+    Reference::Local<TreeViewObject> flagsView() const;
     void setItemProperty(const char16_t* name, Variant&& value);
     // Icons, check boxes and editability of the item and its descendants.
     void refreshSubtree();
