@@ -6,11 +6,13 @@
 #include "ui_script_support.h"
 
 #include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/xml_document_object.h>
 #include <jex_ui/objects/dragsource_object.h>
 #include <jex_ui/objects/tree_item_object.h>
 #include <jex_ui/objects/tree_view_object.h>
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QDragEnterEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -327,6 +329,23 @@ TEST_F(TreeViews, AnElementWithoutTitleLeavesTheTreeAsItWas) {
               std::vector<std::string>{"! JEX::Common::Core-1:1 General_InvalidValue"});
     EXPECT_EQ(tree().topLevelItemCount(), 2);
     EXPECT_EQ(view().rootItem()->getItemsChildren().size(), 2u);
+}
+
+TEST_F(TreeViews, ADocumentOfMoreItemsThanTheLimitIsRefusedBeforeAnyIsMade) {
+    QDomDocument document;
+    QDomElement top = document.createElement(QStringLiteral("d"));
+    document.appendChild(top);
+    for (int i = 0; i < 200'001; ++i) {
+        QDomElement item = document.createElement(QStringLiteral("i"));
+        item.setAttribute(QStringLiteral("title"), QStringLiteral("n"));
+        top.appendChild(item);
+    }
+    const LocalReference xml = objects::core::XmlNodeObject::fromQDomNode(context(), document);
+    const LocalReference root(view().rootItem());
+    std::vector<Variant> args;
+    args.emplace_back(xml);
+    EXPECT_THROW(root->method(symbol_t(string_t(u"append")), -1).invoke(std::move(args), false), jex_exception);
+    EXPECT_EQ(tree().topLevelItemCount(), 2);
 }
 
 TEST_F(TreeViews, TwentyOneLevelsOfADocumentAreRead) {

@@ -33,7 +33,28 @@ namespace {
 // Beyond these, a document is refused as a whole: nesting deeper than 20 levels below the
 // node read, or more items than one call may make.
 constexpr std::int64_t kMaxItemDocumentDepth = 20;
-constexpr std::int64_t kMaxItemDocumentItems = 1'000'000;
+constexpr std::int64_t kMaxItemDocumentItems = 200'000;
+
+// Whether more elements than the limit lie below the node; the walk stops at the first one
+// past it, before any item is made.
+bool itemDocumentTooLarge(const QDomNode& top) {
+    std::int64_t count = 0;
+    QDomNode at = top.firstChild();
+    while (!at.isNull()) {
+        if (at.isElement() && ++count > kMaxItemDocumentItems)
+            return true;
+        if (at.hasChildNodes()) {
+            at = at.firstChild();
+            continue;
+        }
+        while (!at.isNull() && at != top && at.nextSibling().isNull())
+            at = at.parentNode();
+        if (at.isNull() || at == top)
+            break;
+        at = at.nextSibling();
+    }
+    return false;
+}
 
 QHash<QString, QString> lowerCaseAttributes(const QDomElement& element) {
     QHash<QString, QString> found;
@@ -61,8 +82,7 @@ void TreeItemObject::setItemProperty(const char16_t* name, Variant&& value) {
 
 std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXmlNode_v8(const QDomNode& node,
                                                                                        QTreeWidgetItem* parent,
-                                                                                       std::int64_t depth,
-                                                                                       std::int64_t& made) {
+                                                                                       std::int64_t depth) {
     if (depth > kMaxItemDocumentDepth)
         throw exceptions::Core::General_InvalidValue();
     std::vector<Reference::Local<TreeItemObject>> items;
@@ -72,7 +92,7 @@ std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXml
         const QDomElement element = child.toElement();
         const QHash<QString, QString> attributes = lowerCaseAttributes(element);
         const auto title = attributes.constFind(QStringLiteral("title"));
-        if (title == attributes.constEnd() || ++made > kMaxItemDocumentItems)
+        if (title == attributes.constEnd())
             throw exceptions::Core::General_InvalidValue();
         const Reference::Local<TreeItemObject> item = createItem(parent, string_t(*title));
         const auto boolean = [](const QString& text) { return Variant(Primitive::Boolean(isStringTrue(text))); };
@@ -97,7 +117,7 @@ std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXml
         set("checked", u"checked", boolean);
         if (element.hasChildNodes()) {
             for (const Reference::Local<TreeItemObject>& below :
-                 createItemsFromXmlNode_v8(element, item->mItem, depth + 1, made)) {
+                 createItemsFromXmlNode_v8(element, item->mItem, depth + 1)) {
                 Log::v(LogType::ClsLib, [&](QTextStream& s) {
                     s << "TreeItemObject::fncAppend(): itemId=" << below->mId.id() << ", title=" << below->mItem->text(0);
                 });
@@ -112,10 +132,12 @@ std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXml
 // The top-level items stay out of the Qt tree until they are linked: a document that fails
 // half-way leaves no Qt item in the view, and each object keeps the Qt items it owns.
 std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromDocument(const QDomDocument& document) {
-    std::int64_t made = 0;
     const QDomElement top = document.documentElement();
-    return top.isNull() ? std::vector<Reference::Local<TreeItemObject>>()
-                        : createItemsFromXmlNode_v8(top, nullptr, 0, made);
+    if (top.isNull())
+        return {};
+    if (itemDocumentTooLarge(top))
+        throw exceptions::Core::General_InvalidValue();
+    return createItemsFromXmlNode_v8(top, nullptr, 0);
 }
 
 // --- the other forms turned into item documents ---

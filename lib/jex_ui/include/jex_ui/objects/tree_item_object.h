@@ -131,11 +131,12 @@ private:
     std::vector<Reference::Local<TreeItemObject>> createItemsFromArgument(Variant&& argument,
                                                                           QTreeWidgetItem* parent);
     // The items of an item document: one per element below `node`, nested elements their
-    // children; `made` counts the items of the whole call against its limit.
+    // children.
     std::vector<Reference::Local<TreeItemObject>> createItemsFromXmlNode_v8(const QDomNode& node,
                                                                           QTreeWidgetItem* parent,
-                                                                          std::int64_t depth, std::int64_t& made);
-    // The items of the children of a document's element, outside any Qt tree.
+                                                                          std::int64_t depth);
+    // The items of the children of a document's element, outside any Qt tree; a document of
+    // more than 200 000 elements is refused before any item is made.
     std::vector<Reference::Local<TreeItemObject>> createItemsFromDocument(const QDomDocument& document);
     static void appendDomElement(QDomDocument& document, QDomElement& target, const QDomElement& source);
     static bool appendQJsonObject(QDomDocument& document, QDomElement& target, const QJsonObject& object);
