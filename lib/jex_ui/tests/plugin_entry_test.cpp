@@ -60,6 +60,8 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {46, u"JEX::Common::UI::Animation"},
     {47, u"JEX::Common::UI::AnimationParameter"},
     {48, u"JEX::Common::UI::AnimationVisible"},
+    {49, u"JEX::Common::UI::TreeView"},
+    {50, u"JEX::Common::UI::TreeItem"},
     {51, u"JEX::Common::UI::Calendar"},
     {52, u"JEX::Common::UI::Margin"},
     {79, u"JEX::Common::UI::Placement"},

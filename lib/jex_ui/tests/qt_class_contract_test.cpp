@@ -26,6 +26,7 @@
 #include <jex_ui/widgets/qjex_tab_widget_object.h>
 #include <jex_ui/widgets/qjex_text_edit.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
+#include <jex_ui/widgets/qtree_widget_with_drag.h>
 #include <jex_ui/widgets/input_mode.h>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,15 @@ const ContractCase kClasses[] = {
      {}},
     {&QJEXCalendarFrame::staticMetaObject, "jex::objects::ui::QJEXCalendarFrame", "QFrame", {}, {}},
     {&QPopupEventFilter::staticMetaObject, "jex::objects::ui::QPopupEventFilter", "QObject", {}, {}},
+    {&QTreeWidgetWithDrag::staticMetaObject,
+     "jex::objects::ui::QTreeWidgetWithDrag",
+     "QTreeWidget",
+     {"signal startDragItem(QModelIndexList,Qt::DropActions)",
+      "signal closeItemEditor(QModelIndex,QAbstractItemDelegate::EndEditHint)",
+      "signal viewMouseMoved(QPoint,Qt::KeyboardModifiers,Qt::MouseButtons)", "signal viewPressed(QModelIndex)",
+      "signal viewDoubleClicked(QModelIndex)", "signal viewReleased(QModelIndex,Qt::MouseButton)"},
+     {}},
+    {&QTreeViewItemDelegate::staticMetaObject, "jex::objects::ui::QTreeViewItemDelegate", "QStyledItemDelegate", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

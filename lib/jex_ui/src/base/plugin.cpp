@@ -52,6 +52,8 @@
 #include <jex_ui/objects/textbox_object.h>
 #include <jex_ui/objects/tool_box_form_object.h>
 #include <jex_ui/objects/tool_box_object.h>
+#include <jex_ui/objects/tree_item_object.h>
+#include <jex_ui/objects/tree_view_object.h>
 #include <jex_ui/objects/window_object.h>
 
 #include <jexrt/runtime/class.h>
@@ -114,6 +116,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
+    JEX_UI_REGISTER_CLASS(TreeViewObject);
+    JEX_UI_REGISTER_CLASS(TreeItemObject);
     JEX_UI_REGISTER_CLASS(CalendarObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
     JEX_UI_REGISTER_CLASS(PlacementObject);

@@ -1,0 +1,258 @@
+// Items in bulk: the item document (an element per item, its attributes the item's
+// properties, nested elements its children), the JSON and object-tree XML forms turned into
+// it, and the names under which a tree is saved.
+
+#include <jex_ui/objects/tree_item_object.h>
+
+#include <jex_ui/objects/tree_view_object.h>
+
+#include "base/ui_declaration.h"
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/xml_document_object.h>
+
+#include <jexrt/runtime/actor_context.h>
+
+#include <jex/logging/log.h>
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <functional>
+
+namespace jex::objects::ui {
+
+namespace {
+
+// Beyond these, a document is refused as a whole: nesting deeper than 20 levels below the
+// node read, or more items than one call may make.
+constexpr std::int64_t kMaxItemDocumentDepth = 20;
+constexpr std::int64_t kMaxItemDocumentItems = 200'000;
+
+// Whether more elements than the limit lie below the node; the walk stops at the first one
+// past it, before any item is made.
+bool itemDocumentTooLarge(const QDomNode& top) {
+    std::int64_t count = 0;
+    QDomNode at = top.firstChild();
+    while (!at.isNull()) {
+        if (at.isElement() && ++count > kMaxItemDocumentItems)
+            return true;
+        if (at.hasChildNodes()) {
+            at = at.firstChild();
+            continue;
+        }
+        while (!at.isNull() && at != top && at.nextSibling().isNull())
+            at = at.parentNode();
+        if (at.isNull() || at == top)
+            break;
+        at = at.nextSibling();
+    }
+    return false;
+}
+
+QHash<QString, QString> lowerCaseAttributes(const QDomElement& element) {
+    QHash<QString, QString> found;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        found.insert(attribute.name().toLower(), attribute.value());
+    }
+    return found;
+}
+
+Variant itemDocumentInteger(const QString& text) {
+    return Variant(Primitive::Number(double(string_t(text).toInteger())));
+}
+
+Variant itemDocumentString(const QString& text) {
+    return Variant(Primitive::String(string_t(text)));
+}
+
+} // namespace
+
+void TreeItemObject::setItemProperty(const char16_t* name, Variant&& value) {
+    property(symbol_t(string_t(name)), -1).set(std::move(value), false);
+}
+
+std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromXmlNode_v8(const QDomNode& node,
+                                                                                       QTreeWidgetItem* parent,
+                                                                                       std::int64_t depth) {
+    if (depth > kMaxItemDocumentDepth)
+        throw exceptions::Core::General_InvalidValue();
+    std::vector<Reference::Local<TreeItemObject>> items;
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const QDomElement element = child.toElement();
+        const QHash<QString, QString> attributes = lowerCaseAttributes(element);
+        const auto title = attributes.constFind(QStringLiteral("title"));
+        if (title == attributes.constEnd())
+            throw exceptions::Core::General_InvalidValue();
+        const Reference::Local<TreeItemObject> item = createItem(parent, string_t(*title));
+        const auto boolean = [](const QString& text) { return Variant(Primitive::Boolean(isStringTrue(text))); };
+        const auto set = [&](const char* key, const char16_t* name, auto convert) {
+            const auto found = attributes.constFind(QString::fromLatin1(key));
+            if (found != attributes.constEnd())
+                item->setItemProperty(name, convert(*found));
+        };
+        set("value", u"value", itemDocumentString);
+        const bool open = attributes.contains(QStringLiteral("openicon"));
+        const bool close = attributes.contains(QStringLiteral("closeicon"));
+        // One icon attribute alone gives both icons.
+        const QString openText = attributes.value(QString::fromLatin1(open ? "openicon" : "closeicon"));
+        const QString closeText = attributes.value(QString::fromLatin1(close ? "closeicon" : "openicon"));
+        if (open || close) {
+            item->setItemProperty(u"openIcon", itemDocumentInteger(openText));
+            item->setItemProperty(u"closeIcon", itemDocumentInteger(closeText));
+        }
+        set("selected", u"selected", boolean);
+        set("expanded", u"expanded", boolean);
+        set("tooltip", u"toolTip", itemDocumentString);
+        set("checked", u"checked", boolean);
+        if (element.hasChildNodes()) {
+            for (const Reference::Local<TreeItemObject>& below :
+                 createItemsFromXmlNode_v8(element, item->mItem, depth + 1)) {
+                Log::v(LogType::ClsLib, [&](QTextStream& s) {
+                    s << "TreeItemObject::fncAppend(): itemId=" << below->mId.id() << ", title=" << below->mItem->text(0);
+                });
+                item->appendChild(LocalReference(below), symbol_t(), Handle::Id());
+            }
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The top-level items stay out of the Qt tree until they are linked: a document that fails
+// half-way leaves no Qt item in the view, and each object keeps the Qt items it owns.
+std::vector<Reference::Local<TreeItemObject>> TreeItemObject::createItemsFromDocument(const QDomDocument& document) {
+    const QDomElement top = document.documentElement();
+    if (top.isNull())
+        return {};
+    if (itemDocumentTooLarge(top))
+        throw exceptions::Core::General_InvalidValue();
+    return createItemsFromXmlNode_v8(top, nullptr, 0);
+}
+
+// --- the other forms turned into item documents ---
+
+void TreeItemObject::appendDomElement(QDomDocument& document, QDomElement& target, const QDomElement& source) {
+    for (QDomElement child = source.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (child.tagName() == QLatin1String("property")) {
+            target.setAttribute(child.attribute(QStringLiteral("name")), child.text());
+        } else if (child.tagName() == QLatin1String("object")) {
+            const QString name = child.attribute(QStringLiteral("name"));
+            QDomElement element = document.createElement(name.isEmpty() ? QStringLiteral("TreeItem") : name);
+            appendDomElement(document, element, child);
+            target.appendChild(element);
+        }
+    }
+}
+
+// Stops at an array element that is no object; what came before it stays.
+bool TreeItemObject::appendQJsonObject(QDomDocument& document, QDomElement& target, const QJsonObject& object) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue value = it.value();
+        if (value.isObject()) {
+            QDomElement element = document.createElement(it.key());
+            const bool complete = appendQJsonObject(document, element, value.toObject());
+            target.appendChild(element);
+            if (!complete)
+                return false;
+        } else if (value.isArray()) {
+            for (const QJsonValue entry : value.toArray()) {
+                if (!entry.isObject())
+                    return false;
+                QDomElement element = document.createElement(it.key());
+                const bool complete = appendQJsonObject(document, element, entry.toObject());
+                target.appendChild(element);
+                if (!complete)
+                    return false;
+            }
+        } else if (value.isBool()) {
+            target.setAttribute(it.key(), value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        } else if (value.isDouble()) {
+            target.setAttribute(it.key(), value.toDouble());
+        } else {
+            target.setAttribute(it.key(), value.toString());
+        }
+    }
+    return true;
+}
+
+// The converter fills the element "rootItem" of a new document, whose children are read.
+void TreeItemObject::appendItemsConverted(const std::function<void(QDomDocument&, QDomElement&)>& convert) {
+    QDomDocument document;
+    QDomElement top = document.createElement(QStringLiteral("rootItem"));
+    document.appendChild(top);
+    convert(document, top);
+    Log::d(LogType::ClsLib, [&](QTextStream& s) { s << "doc=" << document.toString(1); });
+    for (const Reference::Local<TreeItemObject>& item : createItemsFromDocument(document))
+        appendChild(LocalReference(item), symbol_t(), Handle::Id());
+    refreshSubtree();
+}
+
+bool TreeItemObject::createItemsFromDomElement(const QDomElement& element) {
+    if (!element.isNull())
+        appendItemsConverted([&element](QDomDocument& d, QDomElement& top) { appendDomElement(d, top, element); });
+    return true;
+}
+
+bool TreeItemObject::createItemsFromJsonValue(const QJsonValue& value) {
+    const QJsonObject object = value.toObject();
+    if (!object.isEmpty())
+        appendItemsConverted([&object](QDomDocument& d, QDomElement& top) { appendQJsonObject(d, top, object); });
+    return true;
+}
+
+// A document argument of append or insert: an XML document, or a JSON document read through
+// its XML form; false for anything else.
+bool TreeItemObject::documentOfArgument(const LocalReference& object, QDomDocument& document) {
+    if (const auto* xml = dynamic_cast<const core::XmlNodeObject*>(object.get()); xml && xml->node().isDocument()) {
+        document = xml->node().toDocument();
+        return true;
+    }
+    if (const auto* json = dynamic_cast<const core::JsonDocumentObject*>(object.get())) {
+        document = json->outputXml();
+        return true;
+    }
+    return false;
+}
+
+symbol_t TreeItemObject::saveJsonName(const Reference::Local<IJEXObject>& child) const {
+    if (dynamic_cast<const TreeItemObject*>(child.get()))
+        return sym(u"TreeItem");
+    return core::Object::saveJsonName(child);
+}
+
+// --- the tree view's whole tree ---
+
+symbol_t TreeViewObject::saveJsonName(const Reference::Local<IJEXObject>& child) const {
+    if (dynamic_cast<const TreeItemObject*>(child.get()))
+        return sym(u"rootItem");
+    return FocusObject::saveJsonName(child);
+}
+
+bool TreeViewObject::loadXmlCreateChild(const QDomElement& element) {
+    if (!element.attribute(QStringLiteral("name")).isEmpty())
+        return false;
+    const Reference::Local<TreeItemObject> root = rootItem();
+    root->unlinkAllDescendant();
+    return root->createItemsFromDomElement(element);
+}
+
+bool TreeViewObject::loadJsonCreateChild(const symbol_t& name, const QJsonValue& value) {
+    if (name != sym(u"rootItem"))
+        return false;
+    const Reference::Local<TreeItemObject> root = rootItem();
+    root->unlinkAllDescendant();
+    return root->createItemsFromJsonValue(value);
+}
+
+} // namespace jex::objects::ui
