@@ -4,6 +4,8 @@
 
 #include <jex_ui_extra/objects/html_view_object.h>
 
+#include <jex_core/qvariant_value.h>
+
 #include "base/extra_declaration.h"
 #include "objects/in_context.h"
 
@@ -400,30 +402,7 @@ Primitive HtmlViewObject::execJavaScript(const QString& script) {
     return qvariantToPrimitive(result.value());
 }
 
-Primitive HtmlViewObject::qvariantToPrimitive(const QVariant& value) {
-    switch (value.type()) {
-    case QVariant::Invalid:
-        return Primitive();
-    case QVariant::Bool:
-        return Primitive::Boolean(value.toBool());
-    case QVariant::Int:
-    case QVariant::UInt:
-    case QVariant::LongLong:
-    case QVariant::ULongLong:
-    case QVariant::Char:
-        return Primitive::Integer(value.toLongLong());
-    case QVariant::Double:
-        return Primitive::Number(value.toDouble());
-    case QVariant::ByteArray:
-        return Primitive::Binary(binary_t(value.toByteArray()));
-    case QVariant::Date:
-    case QVariant::Time:
-    case QVariant::DateTime:
-        return Primitive::Date(date_t(value.toDateTime()));
-    default:
-        return Primitive::String(string_t(value.toString()));
-    }
-}
+Primitive HtmlViewObject::qvariantToPrimitive(const QVariant& value) { return core::qvariantToPrimitive(value); }
 
 Variant HtmlViewObject::fncExecJavaScript(std::vector<Variant>&& args) {
     return Variant(execJavaScript(args[0].toString().q_str()));

@@ -48,7 +48,6 @@ protected:
 
 private:
     static QVariant primitiveToQVariant(const Primitive& value);
-    static Primitive qvariantToPrimitive(const QVariant& value);
 
     // Executes the query, raising General_DatabaseError with the driver's error on failure.
     void execute();
