@@ -1,6 +1,7 @@
 // The ComboBox on a shown form: a new box's settings, list mode with typed text matched against
 // the entries and committed after "Validate", the events of a choice in their order, the free
-// input mode, the items' titles and selection, and a drop-down key of the box's own.
+// input mode, the items' titles and selection, a drop-down key of the box's own, Shift+F10
+// kept from the window's shortcuts, the automatic tab of list mode, and truncating the items.
 
 #include "editor_form_support.h"
 
@@ -9,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QShortcut>
 #include <QTest>
 
 namespace jex::test {
@@ -123,6 +125,76 @@ TEST_F(ComboBoxes, DeletingAnItemRemovesItsRowAndRenumbersTheRest) {
                                         "\"select banana\"", "0"}));
     ASSERT_EQ(combo().count(), 1);
     EXPECT_EQ(combo().itemText(0), QStringLiteral("Banana"));
+}
+
+TEST_F(ComboBoxes, ShiftF10ReachesTheBoxInsteadOfTheWindowsShortcut) {
+    int fired = 0;
+    QObject::connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &base()), &QShortcut::activated,
+                     [&fired] { ++fired; });
+    focus();
+    QTest::keyClick(combo().lineEdit(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(fired, 0);
+    // A new edit line (list mode set again) is kept from the shortcut too; a list-only box as well.
+    run("f.c.inputMode = -1;\n");
+    focus();
+    QTest::keyClick(combo().lineEdit(), Qt::Key_F10, Qt::ShiftModifier);
+    run("f.c.editable = false;\n");
+    focus();
+    QTest::keyClick(&combo(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(fired, 0);
+    QTest::keyClick(widget("f.u"), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(fired, 1) << "other widgets keep the shortcut";
+}
+
+struct AutoTabCase {
+    const char* name;
+    const char* setup;
+    const char* typed;
+    bool movesOn;
+};
+
+class ComboBoxAutoTab : public ComboBoxes, public ::testing::WithParamInterface<AutoTabCase> {};
+
+// Typed text that only one entry begins moves the focus on, once the key is handled.
+TEST_P(ComboBoxAutoTab, MovesTheFocusOnWhenOneEntryIsLeft) {
+    run(std::string("f.c.autoTab = true; ") + GetParam().setup + "\n");
+    focus();
+    QTest::keyClicks(widget("f.c"), GetParam().typed);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget() == widget("f.u"), GetParam().movesOn);
+    if (GetParam().movesOn) {
+        EXPECT_EQ(run("out.report(f.c.value);\n"), std::vector<std::string>{"\"Banana\""});
+        EXPECT_FALSE(combo().completer()->popup()->isVisible());
+    }
+}
+
+const AutoTabCase kAutoTabCases[] = {
+    {"TheOnlyEntryBeginningTheText", "", "B", true},
+    {"TwoEntriesBeginTheText", "f.c.apple.title = \"Bark\";", "B", false},
+    {"UntilTheTextNarrowsThemToOne", "f.c.apple.title = \"Bark\";", "Ban", true},
+    {"WithoutAutoTab", "f.c.autoTab = false;", "B", false},
+    {"NotUnderAnInputMode", "f.c.inputMode = 0;", "B", false},
+    {"CaseIgnoredWhenAsked", "f.c.selectionMode = 1;", "b", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, ComboBoxAutoTab, ::testing::ValuesIn(kAutoTabCases),
+                         [](const ::testing::TestParamInfo<AutoTabCase>& info) { return std::string(info.param.name); });
+
+// The removed rows raise no choice events; the box is left without entries.
+TEST_F(ComboBoxes, TruncatingTheItemArrayRemovesTheRowsWithoutChoiceEvents) {
+    run("ComboBox d { ComboItem items[3] { function OnSelect(e) { root.out.report(\"select\", title); } }\n"
+        "  function OnTouch(e) { root.out.report(\"touch\", value); } }\n"
+        "d.items[0].title = \"A\"; d.items[1].title = \"B\"; d.items[2].title = \"C\"; d.listIndex = 1;\n");
+    const auto* other = dynamic_cast<ComboBoxObject*>(object("d"));
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->comboBox()->count(), 3);
+    EXPECT_EQ(run("d.items.truncate(); out.report(d.items.length, d.listIndex);\n"),
+              std::vector<std::string>{"0 -1"});
+    EXPECT_EQ(other->comboBox()->count(), 0);
+    EXPECT_EQ(run("d.items.insert(); d.items[0].title = \"Z\"; out.report(d.items[0].selected);\n"),
+              std::vector<std::string>{"false"});
+    EXPECT_EQ(other->comboBox()->itemText(0), QStringLiteral("Z"));
 }
 
 } // namespace

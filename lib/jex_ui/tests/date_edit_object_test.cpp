@@ -1,7 +1,7 @@
 // The DateEdit on a shown form: the display format and range of a new editor, values clamped
 // into the range, the empty value of a nullable editor, deciding with "Validate" and "Touch"
-// after the widget's own focus-out, sections by script, the helper modes and the calendar
-// popup that picks a day.
+// after the widget's own focus-out, sections by script, the helper modes, the calendar popup
+// that picks a day, and the caret that covers the character under the cursor in overwrite mode.
 
 #include "editor_form_support.h"
 
@@ -110,6 +110,55 @@ TEST_F(DateEdits, HidingTheHelperRemovesTheButtonsAndShowHelperPicksADay) {
     EXPECT_GE(popup->geometry().top(), edit().mapToGlobal(QPoint(0, edit().height())).y());
     emit popup->activated(QDate(2024, 1, 20));
     EXPECT_EQ(edit().dateTime(), QDateTime(QDate(2024, 1, 20), QTime(10, 30)));
+}
+
+// In overwrite mode the caret covers the character it stands before; at the end, and when
+// inserting, it is the normal caret.
+struct DateCaretCase {
+    const char* name;
+    bool overwrite;
+    int position;
+    const char* covered;
+};
+
+class DateEditCaret : public ::testing::TestWithParam<DateCaretCase> {};
+
+TEST_P(DateEditCaret, FollowsTheCursor) {
+    const DateCaretCase& c = GetParam();
+    QJEXDateTimeEdit date;
+    date.setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    date.setDateTime(QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
+    date.setOverwrite(c.overwrite);
+    auto* caret = date.editWidget()->findChild<QCaretStyle*>();
+    ASSERT_NE(caret, nullptr);
+    date.editWidget()->setCursorPosition(c.position == 0 ? 1 : 0);
+    date.editWidget()->setCursorPosition(c.position);
+    ASSERT_EQ(date.editWidget()->cursorPosition(), c.position);
+    const int expected = *c.covered ? date.fontMetrics().horizontalAdvance(QString::fromLatin1(c.covered)) : -1;
+    EXPECT_EQ(caret->caretWidth(), expected);
+}
+
+const DateCaretCase kDateCaretCases[] = {
+    {"OverwritingCoversTheYearsDigit", true, 0, "2"},
+    {"OverwritingCoversTheMonthsDigit", true, 6, "1"},
+    {"AtTheEndTheNormalCaret", true, 10, ""},
+    {"InsertingTheNormalCaret", false, 3, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Positions, DateEditCaret, ::testing::ValuesIn(kDateCaretCases),
+                         [](const ::testing::TestParamInfo<DateCaretCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DateEdits, TheInsertKeyGivesTheCaretUnderTheCursorItsWidthAtOnce) {
+    run("f.d.format = \"YYYY/MM/DD\"; f.d.value = new Date(\"2024/01/05\");\n");
+    focusOn("f.d");
+    edit().editWidget()->setCursorPosition(5);
+    auto* caret = edit().editWidget()->findChild<QCaretStyle*>();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_EQ(caret->caretWidth(), -1);
+    QTest::keyClick(widget("f.d"), Qt::Key_Insert);
+    EXPECT_EQ(caret->caretWidth(), edit().fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    QTest::keyClick(widget("f.d"), Qt::Key_Insert);
+    EXPECT_EQ(caret->caretWidth(), -1);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The NumberEdit on a shown form: its defaults, the 15-digit range kept as requested across
 // decimals, maxLength as a range (too short for the decimals, or below 1, is refused), values
 // clamped and rounded for showing, typed numbers decided with "Validate" and "Touch", steps
-// that decide at once, and the spin box's overwrite, decimal-point and sign rules.
+// that decide at once, the spin box's overwrite, decimal-point and sign rules, and where its
+// cursor may stand while group separators are shown.
 
 #include "editor_form_support.h"
 
@@ -169,6 +170,66 @@ TEST(EditorCaretStyles, AreFreedWithTheirWidgets) {
     }
     EXPECT_TRUE(numberCaret.isNull());
     EXPECT_TRUE(dateCaret.isNull());
+}
+
+// With group separators "1,234.50" the cursor stays between the decimal point (or, without
+// decimals, the number's end) and the suffix.
+struct CursorClampCase {
+    const char* name;
+    int decimals;
+    const char* suffix;
+    bool grouped;
+    int requested;
+    int expected;
+};
+
+class SpinBoxCursorClamp : public ::testing::TestWithParam<CursorClampCase> {};
+
+TEST_P(SpinBoxCursorClamp, KeepsTheCursorWhereDigitsAreTyped) {
+    const CursorClampCase& c = GetParam();
+    QJEXDoubleSpinBoxObject spin;
+    spin.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    spin.setRange(0, 1e7);
+    spin.setDecimals(c.decimals);
+    spin.setSuffix(QString::fromLatin1(c.suffix));
+    spin.setGroupSeparatorShown(c.grouped);
+    spin.setValue(1234.5);
+    QLineEdit& line = *spin.editWidget();
+    line.setCursorPosition(c.requested);
+    EXPECT_EQ(line.cursorPosition(), c.expected) << line.text().toStdString();
+    if (c.grouped)
+        EXPECT_FALSE(spin.adjustCursorPosition(line.cursorPosition())) << "the position it chose stands";
+}
+
+const CursorClampCase kCursorClampCases[] = {
+    {"IntoTheIntegerPartGoesToThePoint", 2, "", true, 1, 5},
+    {"TheDecimalPlacesStay", 2, "", true, 7, 7},
+    {"IntoTheSuffixGoesToItsStart", 2, " kg", true, 10, 8},
+    {"WithoutDecimalsToTheNumbersEnd", 0, " kg", true, 2, 5},
+    {"WithoutSeparatorsAnywhere", 2, " kg", false, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Positions, SpinBoxCursorClamp, ::testing::ValuesIn(kCursorClampCases),
+                         [](const ::testing::TestParamInfo<CursorClampCase>& info) { return std::string(info.param.name); });
+
+TEST(SpinBoxCursor, EndingASelectionPutsTheCursorAtTheNumbersEndWithTheNormalCaret) {
+    QJEXDoubleSpinBoxObject spin;
+    spin.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    spin.setRange(0, 1e7);
+    spin.setDecimals(2);
+    spin.setSuffix(QStringLiteral(" kg"));
+    spin.setGroupSeparatorShown(true);
+    spin.setOverwrite(true);
+    spin.setValue(1234.5);
+    QLineEdit& line = *spin.editWidget();
+    auto* caret = spin.editWidget()->findChild<QCaretStyle*>();
+    ASSERT_NE(caret, nullptr);
+    line.setCursorPosition(6);
+    EXPECT_EQ(caret->caretWidth(), spin.fontMetrics().horizontalAdvance(QLatin1Char('5'))) << "covers the digit";
+    line.setSelection(0, 3);
+    line.deselect();
+    EXPECT_EQ(line.cursorPosition(), 8);
+    EXPECT_EQ(caret->caretWidth(), -1);
 }
 
 } // namespace

@@ -164,6 +164,8 @@ const ContractCase kClasses[] = {
      {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "slot hidePopupSlot()"},
      {}},
     {&QJEXComboBoxStyle::staticMetaObject, "jex::objects::ui::QJEXComboBoxStyle", "QProxyStyle", {}, {}},
+    {&QJEXComboItemDelegate::staticMetaObject, "jex::objects::ui::QJEXComboItemDelegate", "QStyledItemDelegate", {},
+     {}},
     {&QComboBoxValidator::staticMetaObject, "jex::objects::ui::QComboBoxValidator", "QValidator", {}, {}},
     {&QComboEventFilter::staticMetaObject,
      "jex::objects::ui::QComboEventFilter",

@@ -47,6 +47,17 @@ def main():
                         xs.append(x)
                         ys.append(y)
             print("none" if not xs else "%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
+        elif words[0] == "below":
+            # The box of the pixels near a colour at or below a row: "below R G B Y REACH".
+            colour = tuple(int(v) for v in words[1:4])
+            top, reach = int(words[4]), int(words[5])
+            xs, ys = [], []
+            for y in range(top, height):
+                for x in range(width):
+                    if all(abs(a - b) <= reach for a, b in zip(pixels[x, y], colour)):
+                        xs.append(x)
+                        ys.append(y)
+            print("none" if not xs else "%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
         elif words[0] == "near":
             colour = tuple(int(v) for v in words[1:4])
             reach = int(words[4])

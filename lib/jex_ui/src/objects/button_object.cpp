@@ -6,6 +6,7 @@
 #include <jex_ui/objects/image_object.h>
 
 #include "base/ui_declaration.h"
+#include "objects/fusion_face.h"
 #include "objects/text_widget_style.h"
 #include <jex_ui/widgets/qjex_button.h>
 
@@ -339,7 +340,7 @@ void ButtonObject::applyTitle() {
 }
 
 bool ButtonObject::isFusion() const {
-    return context().appContext().styleManager().styleKey() == sym(u"fusion");
+    return isFusionLook(context());
 }
 
 QColor ButtonObject::standardFgColor() const {
@@ -353,13 +354,7 @@ QColor ButtonObject::standardInactiveFgColor() const {
 QBrush ButtonObject::standardBgColor() const {
     if (!isFusion())
         return QBrush(QColor::fromRgb(QRgb(bgStdColor)));
-    static const QBrush kFusionFace = [] {
-        QLinearGradient gradient(0, 0, 0, 1);
-        gradient.setColorAt(0, QColor(254, 254, 254, 255));
-        gradient.setColorAt(1, QColor(239, 237, 235, 255));
-        return QBrush(gradient);
-    }();
-    return kFusionFace;
+    return fusionFaceBrush();
 }
 
 QString ButtonObject::additionalStyle() const {

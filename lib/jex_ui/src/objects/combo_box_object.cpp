@@ -6,6 +6,7 @@
 #include <jex_ui/objects/combo_item_object.h>
 
 #include "base/ui_declaration.h"
+#include "objects/fusion_face.h"
 #include "objects/guarded_handler.h"
 
 #include <jex_core/objects/regex_pattern_object.h>
@@ -23,7 +24,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -59,6 +63,10 @@ ComboBoxObject::ComboBoxObject(ActorContext& context, const Class& cls, const sy
     makeEditLine();
     setMaxVisibleItems(10);
     installListValidator();
+    if (isFusionLook(context)) {
+        box->setFusionLook(true);
+        box->setItemDelegate(new QJEXComboItemDelegate(box));
+    }
     setBgColor(QBrush(QColor(0, 0, 0, 0)));
 
     const Handle::Id id = handleId();
@@ -71,7 +79,9 @@ ComboBoxObject::ComboBoxObject(ActorContext& context, const Class& cls, const sy
                      guarded([](ComboBoxObject& o, jex::int_t reason) { o.performOnFocusIn(reason); }));
 }
 
-ComboBoxObject::~ComboBoxObject() = default;
+ComboBoxObject::~ComboBoxObject() {
+    delete mShiftF10Overrider.data();
+}
 
 const ClassSpec& ComboBoxObject::spec() {
     using Rule = ConnectionRule::Rule;
@@ -226,11 +236,28 @@ void ComboBoxObject::onInstancing() {
             return scope && object->performOnChildKeyDown(key, mods);
         },
         Qt::DirectConnection);
+    // Shift+F10 reaches the box as its context-menu key, not as a shortcut of the window.
+    auto* overrider = new ShiftF10ShortcutOverrider(box);
+    mShiftF10Overrider = overrider;
+    box->installEventFilter(overrider);
+    if (QLineEdit* line = box->lineEdit())
+        line->installEventFilter(overrider);
+    mShortcutId = box->view()->grabShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), Qt::WindowShortcut);
 }
 
 void ComboBoxObject::onDestroying() {
-    if (QJEXComboBox* box = comboBox(); box && mEventFilter)
-        box->view()->removeEventFilter(mEventFilter);
+    if (QJEXComboBox* box = comboBox()) {
+        if (mShortcutId != 0)
+            box->view()->releaseShortcut(mShortcutId);
+        if (mShiftF10Overrider) {
+            box->removeEventFilter(mShiftF10Overrider);
+            if (QLineEdit* line = box->lineEdit())
+                line->removeEventFilter(mShiftF10Overrider);
+        }
+        if (mEventFilter)
+            box->view()->removeEventFilter(mEventFilter);
+    }
+    mShortcutId = 0;
     EditObject::onDestroying();
 }
 
@@ -277,6 +304,8 @@ void ComboBoxObject::makeEditLine() {
                        (verticalAlign() == 0 ? Qt::AlignVCenter : verticalQtAlignment(verticalAlign())));
     if (QCompleter* completer = box->completer())
         completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    if (mShiftF10Overrider)
+        line->installEventFilter(mShiftF10Overrider);
     const Handle::Id id = handleId();
     QObject::connect(line, &QJEXTextBox::overwriteModeChanged, line, [id] {
         const Reference::Local<ComboBoxObject> object(id);
@@ -324,8 +353,35 @@ void ComboBoxObject::setEditable(bool editable) {
                 });
             }
         }
+        // Standard backgrounds follow the new kind of box.
+        if (mUseStandardBg)
+            setBgColor(QBrush(QColor(0, 0, 0, 0)));
+        if (mUseStandardInactiveBg)
+            setInactiveBgColor(QBrush(QColor(0, 0, 0, 0)));
     }
     EditObject::setEditable(editable);
+}
+
+void ComboBoxObject::setBgColor(const QBrush& brush) {
+    mUseStandardBg = brush.color().rgba() == 0;
+    EditObject::setBgColor(brush);
+}
+
+void ComboBoxObject::setInactiveBgColor(const QBrush& brush) {
+    mUseStandardInactiveBg = brush.color().rgba() == 0;
+    EditObject::setInactiveBgColor(brush);
+}
+
+QBrush ComboBoxObject::standardBgColor() const {
+    if (isEditable())
+        return EditObject::standardBgColor();
+    return isFusionLook(context()) ? fusionFaceBrush() : QBrush(QColor(0xE1, 0xE1, 0xE1));
+}
+
+QBrush ComboBoxObject::standardInactiveBgColor() const {
+    if (isEditable())
+        return EditObject::standardInactiveBgColor();
+    return isFusionLook(context()) ? fusionFaceBrush() : QBrush(QColor(0xCC, 0xCC, 0xCC));
 }
 
 void ComboBoxObject::setTitle(const QString& title) {
@@ -585,10 +641,10 @@ void ComboBoxObject::announceChoice(int row) {
 
 void ComboBoxObject::performOnEdited(const QString& text) {
     QJEXTextBox* line = editLine();
-    if (!line || mMaxLength <= 0)
+    if (!line)
         return;
     const bool allowAutoTab = mInputMode != kListMode;
-    if (subType() == Primitive::Type::NativeString) {
+    if (mMaxLength > 0 && subType() == Primitive::Type::NativeString) {
         std::int64_t bytes = std::int64_t(toLocal8(text).size());
         if (bytes > mMaxLength) {
             line->backspace();
@@ -596,9 +652,45 @@ void ComboBoxObject::performOnEdited(const QString& text) {
         }
         if (bytes >= mMaxLength)
             performOnMaxlengthReached(allowAutoTab);
-    } else if (text.size() >= mMaxLength) {
+    } else if (mMaxLength > 0 && text.size() >= mMaxLength) {
         performOnMaxlengthReached(allowAutoTab);
     }
+    if (autoTab() && mInputMode == kListMode && !text.isEmpty())
+        autoTabToUniqueEntry(text);
+}
+
+// The completion list shows the one entry and closes; the focus moves once this key is handled.
+void ComboBoxObject::autoTabToUniqueEntry(const QString& text) {
+    QJEXComboBox* box = comboBox();
+    QCompleter* completer = box->completer();
+    JEX_ASSERT_X(completer, "completer");
+    QAbstractItemModel* model = completer->completionModel();
+    const Qt::MatchFlags flags = caseSensitive() ? Qt::MatchStartsWith | Qt::MatchCaseSensitive : Qt::MatchStartsWith;
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, text, 2, flags);
+    if (found.size() != 1)
+        return;
+    const QPointer<QAbstractItemView> popup = completer->popup();
+    const QPersistentModelIndex row = found.front();
+    QTimer::singleShot(0, popup, [popup, row] {
+        if (!popup)
+            return;
+        popup->setCurrentIndex(row);
+        popup->hide();
+    });
+    if (context().isIdeDesignMode() || !box->hasFocus())
+        return;
+    QWidget* next = nextWidgetInFocusChain();
+    if (!next)
+        return;
+    if (!autoTabFocus()) {
+        sendFocusOperation(1, Qt::Key_Tab);
+        return;
+    }
+    const QPointer<QWidget> target = next;
+    QTimer::singleShot(0, next, [target] {
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void ComboBoxObject::performOnFocusIn(std::int64_t reason) {

@@ -13,6 +13,8 @@
 
 #include <jex/types/assert.h>
 
+#include <QSignalBlocker>
+
 #include <any>
 
 namespace jex::objects::ui {
@@ -125,6 +127,13 @@ void ComboItemObject::onUnlinking() {
     if (ComboBoxObject* owner = box())
         owner->deleteItem(int(mItemId));
     core::Object::onUnlinking();
+}
+
+Variant ComboItemObject::fncTruncateAP(std::vector<Variant>&& args) {
+    ComboBoxObject* owner = box();
+    JEX_ASSERT_X(owner, "parent");
+    const QSignalBlocker blocker(owner->comboBox());
+    return core::Object::fncTruncateAP(std::move(args));
 }
 
 void ComboItemObject::onCloning(IJEXObject& clone) const {

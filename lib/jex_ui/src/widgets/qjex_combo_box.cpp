@@ -1,11 +1,16 @@
-// The combo box widget, its style, its list-mode validator and its list's key filter.
+// The combo box widget, its style, its rows' delegate, its list-mode validator and its list's
+// key filter.
 
 #include <jex_ui/widgets/qjex_combo_box.h>
+
+#include <jex/types/assert.h>
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace jex::objects::ui {
 
@@ -13,6 +18,23 @@ QJEXComboBox::QJEXComboBox() = default;
 
 QSize QJEXComboBox::sizeHint() const {
     return QComboBox::sizeHint() + QSize(8, 0);
+}
+
+void QJEXComboBox::showPopup() {
+    QWidget* top = window();
+    top->setProperty("jex_ignore_focus", true);
+    QComboBox::showPopup();
+    top->setProperty("jex_ignore_focus", QVariant());
+    if (isEditable() || !mFusionLook)
+        return;
+    // The list hangs from the box's lower edge, as wide as the box, one row per visible entry.
+    QAbstractItemView* list = view();
+    QWidget* container = list->parentWidget();
+    JEX_ASSERT_X(container, "container");
+    container->move(container->x(), mapToGlobal(QPoint(0, height())).y());
+    const int visible = maxVisibleItems() > 0 ? maxVisibleItems() : 1;
+    container->resize(width(), list->sizeHintForRow(0) * std::min(visible, count()) + 3);
+    list->scrollTo(list->currentIndex(), QAbstractItemView::EnsureVisible);
 }
 
 int QJEXComboBox::exactMatch(const QString& text) const {
@@ -51,6 +73,13 @@ void QJEXComboBox::wheelEvent(QWheelEvent* event) {
         return;
     }
     QComboBox::wheelEvent(event);
+}
+
+void QJEXComboItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    QStyleOptionViewItem plain(option);
+    plain.decorationSize = QSize();
+    QStyledItemDelegate::paint(painter, plain, index);
 }
 
 int QJEXComboBoxStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

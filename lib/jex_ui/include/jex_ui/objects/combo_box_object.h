@@ -10,6 +10,8 @@
 #include <jex_ui/widgets/qjex_combo_box.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 
+#include <jexrt/widgets/shift_f10_shortcut_overrider.h>
+
 #include <QPointer>
 
 #include <cstdint>
@@ -53,6 +55,11 @@ public:
     void setHorizontalAlign(std::int64_t align) override;
     void setVerticalAlign(std::int64_t align) override;
     void setTitle(const QString& title) override;
+    void setBgColor(const QBrush& brush) override;
+    void setInactiveBgColor(const QBrush& brush) override;
+    // An editable box has an editor's backgrounds, a list-only one a button's face.
+    QBrush standardBgColor() const override;
+    QBrush standardInactiveBgColor() const override;
 
     Variant inputMode() const;
     void setInputMode(std::int64_t mode);
@@ -89,6 +96,8 @@ private:
     // "Select" to the item of the row, then the change of listIndex.
     void announceChoice(int row);
     void performOnEdited(const QString& text);
+    // In list mode, text that only one entry begins moves the focus on.
+    void autoTabToUniqueEntry(const QString& text);
     void performOnFocusIn(std::int64_t reason);
     // The open list's keys: the drop-down key closes it, F4 does nothing.
     bool performOnChildKeyDown(std::int64_t key, Qt::KeyboardModifiers mods);
@@ -103,6 +112,10 @@ private:
     QString mTitle;
     std::int64_t mMaxLength = 0;
     QPointer<QComboEventFilter> mEventFilter;
+    QPointer<ShiftF10ShortcutOverrider> mShiftF10Overrider;
+    int mShortcutId = 0;
+    bool mUseStandardBg = true;
+    bool mUseStandardInactiveBg = true;
     std::int64_t mInputMode = kListMode;
     bool mOverwrite = false;
 

@@ -37,6 +37,8 @@ protected:
     void onLinked() override;
     void onUnlinking() override;
     void onCloning(IJEXObject& clone) const override;
+    // Truncating the item array removes the rows without a choice event for each row.
+    Variant fncTruncateAP(std::vector<Variant>&& args) override;
 
 private:
     ComboBoxObject* box() const;

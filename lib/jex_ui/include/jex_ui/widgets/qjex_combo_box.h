@@ -1,7 +1,8 @@
 #pragma once
 
 // The widgets of combo boxes: the box, whose wheel may be kept from changing the entry while it
-// has no focus and whose list always opens below it; the validator of the list mode, which
+// has no focus and whose list always opens below it, under the fusion look exactly as wide as
+// the box and as high as its visible rows; the rows' delegate of the fusion look; the validator of the list mode, which
 // admits the texts that begin an entry's title; and the filter that hands the open list's
 // keys to the box before the list handles them.
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QObject>
 #include <QProxyStyle>
+#include <QStyledItemDelegate>
 #include <QValidator>
 
 namespace jex::objects::ui {
@@ -22,7 +24,11 @@ public:
 
     bool selectOnWheel() const { return mSelectOnWheel; }
     void setSelectOnWheel(bool on) { mSelectOnWheel = on; }
+    // Under the fusion look a list-only box sizes its open list itself.
+    void setFusionLook(bool fusion) { mFusionLook = fusion; }
     QSize sizeHint() const override;
+    // Opening the list raises no focus events in the script.
+    void showPopup() override;
 
     // The first row whose title is the text (case-sensitive), or -1.
     int exactMatch(const QString& text) const;
@@ -45,6 +51,16 @@ protected:
 
 private:
     bool mSelectOnWheel = true;
+    bool mFusionLook = false;
+};
+
+// Rows drawn by the style, without room kept for an icon.
+class QJEXComboItemDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // The list opens below the box, never as a menu over the current entry.
