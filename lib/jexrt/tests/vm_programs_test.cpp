@@ -938,6 +938,27 @@ TEST_F(VmPrograms, AResultOfADeclaredTypeReturnsToTheCallerRunInTheSameLoop) {
     EXPECT_EQ(seen, std::vector<std::string>{"40"});
 }
 
+// A function calling itself is held for the inner call by the outer call's record: calls that
+// an exception cut short, caught part way down, and calls alternating between two functions
+// leave every later call its own callee.
+TEST_F(VmPrograms, AFunctionCallingItselfRunsOnAfterCutAndAlternatingCalls) {
+    const std::vector<std::string> seen =
+        run("function risky(code) { throw new JEX::Common::Core::Exception(\"App::Err\", code, \"deep\"); }\n"
+            "function down(n, stop) {\n"
+            "  if (n == stop) risky(n);\n"
+            "  if (n == 0) return 0;\n"
+            "  var r = 0;\n"
+            "  try { r = down(n - 1, stop); } catch (e) { r = 100; }\n"
+            "  return r + 1;\n"
+            "}\n"
+            "function ping(n) { if (n == 0) return 0; return pong(n - 1) + 1; }\n"
+            "function pong(n) { if (n == 0) return 10; return ping(n - 1) + 1; }\n"
+            "down(1, -1);\n" // the sites remember their callees from here on
+            "ping(2);\n"
+            "report(down(6, -1), down(6, 3), ping(7), down(3, -1), ping(8));\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"6 103 17 3 8"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) {
                              std::string name;

@@ -40,6 +40,9 @@ struct CallRecord : non_copy_move {
     // The callee held for the call: a function's frame refers to its unit, namespace and
     // caption, which the function keeps.
     Reference::Local<IJEXObject> held;
+    // The reference that holds the callee for the call: `held`, or that of a caller's record
+    // (a function calling itself), which outlives this call; null for a method's call.
+    const Reference::Local<IJEXObject>* callee = nullptr;
     // What a method frame's caption is made from.
     std::optional<script_member::Caption> caption;
     // The callee's frame while the record is in use; null otherwise. The caller's interpreter

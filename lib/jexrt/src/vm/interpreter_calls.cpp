@@ -277,8 +277,8 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
 template <class Enter, class Body>
 [[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor,
                                                            bool constant, const ObjectRef* warnObject, ObjectRef* keep,
-                                                           NameSite& site, bool& sideEffect, Enter&& enter,
-                                                           Body&& body) {
+                                                           const ObjectRef* kept, NameSite& site, bool& sideEffect,
+                                                           Enter&& enter, Body&& body) {
     EvaluationStack& stack = mFrame->calcStack;
     StackArguments arguments;
     if (!plainArguments(stack, d.var0, arguments))
@@ -297,8 +297,11 @@ template <class Enter, class Body>
         record->accessor = accessor;
         record->admitted = admitted;
         record->sideEffect = !constant;
-        if (keep)
+        if (keep) {
             record->held = std::move(*keep);
+            kept = &record->held;
+        }
+        record->callee = kept;
         enterCall(*record);
         sideEffect = false;
         return true;
@@ -312,14 +315,15 @@ template <class Enter, class Body>
 }
 
 // A script function called as itself, which `object` holds for the call.
-bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, ObjectRef& object,
+bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object, ObjectRef* keep,
                                      objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect) {
     const Method* const invoke = function.knownInvokeMethod();
     if (!invoke)
         return false;
     const ObjectRef* const parent = &mFrame->targetStack.back();
     return callAtSite(
-        d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, &object, site, sideEffect,
+        d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, keep, keep ? nullptr : &object,
+        site, sideEffect,
         [&](CallArguments arguments) { return function.enterHeld(arguments, parent); },
         [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
@@ -333,7 +337,7 @@ bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const Obje
         return false;
     const Method::Accessor accessor = Method::Accessor::fromMember(object.get(), &method);
     return callAtSite(
-        d, accessor, accessor.spec().isConstant(), nullptr, nullptr, site, sideEffect,
+        d, accessor, accessor.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
         [&](CallArguments arguments) { return script.enter(object, arguments); },
         [&](CallArguments arguments) { return script.call(object, arguments); });
 }
@@ -378,13 +382,23 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             callMethod(call, target, Method::Accessor::fromMember(on, site->method), false, sideEffect, site);
             return true;
         }
+        // A function calling itself: the record of the running call holds it until after this
+        // call has returned, so no reference of it is made for the call.
+        if (const ObjectRef* caller = mTop ? mTop->callee : nullptr; caller && caller->handleId() == site->object) {
+            if (objects::builtin::FunctionObject* function = asScriptFunction(caller->get())) {
+                mFrame->pc = pc = pc + 1;
+                if (!callFunctionAtSite(call, *caller, nullptr, *function, *site, sideEffect))
+                    callObject(call, *caller, sideEffect, site);
+                return true;
+            }
+        }
         ObjectRef answer = rememberedObject(*site);
         if (!answer)
             return false; // died since: looked up afresh
         mFrame->pc = pc = pc + 1;
         // An entered call takes `answer` into its record.
         if (objects::builtin::FunctionObject* function = asScriptFunction(answer.get());
-            !function || !callFunctionAtSite(call, answer, *function, *site, sideEffect))
+            !function || !callFunctionAtSite(call, answer, &answer, *function, *site, sideEffect))
             callObject(call, answer, sideEffect, site);
         return true;
     }

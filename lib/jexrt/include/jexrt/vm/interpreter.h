@@ -140,13 +140,15 @@ private:
     // script class's method on an object that a variable holds.
     // `enter(arguments)` makes the callee's record (null when the call must nest instead,
     // `body(arguments)` then running it); `keep`, when given, is moved into the record to hold
-    // the callee for the call.
+    // the callee for the call, or else `kept`, when given, holds it beyond the call.
     template <class Enter, class Body>
     bool callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor, bool constant,
-                    const ObjectRef* warnObject, ObjectRef* keep, NameSite& site, bool& sideEffect, Enter&& enter,
-                    Body&& body);
-    bool callFunctionAtSite(const DecodedInstruction& d, ObjectRef& object, objects::builtin::FunctionObject& function,
-                            NameSite& site, bool& sideEffect);
+                    const ObjectRef* warnObject, ObjectRef* keep, const ObjectRef* kept, NameSite& site,
+                    bool& sideEffect, Enter&& enter, Body&& body);
+    // `object` holds the function for the call: `keep` when that is to be moved into the
+    // record, else it outlives the call.
+    bool callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object, ObjectRef* keep,
+                            objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect);
     bool callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                 const ScriptMethod& script, NameSite& site, bool& sideEffect);
     // A call's result, pushed, dropped or stored into the variable `d` names.
