@@ -1,0 +1,52 @@
+#include <jex_ui/objects/flexctl.h>
+#include <jex_ui/objects/flex_template.h>
+
+#include <jex/types/assert.h>
+
+namespace jex::objects::ui {
+
+std::int32_t flexKeyHash(const QString& key) noexcept {
+    std::int32_t sum = 0;
+    const int n = key.size() < 32 ? key.size() : 32;
+    for (int i = 0; i < n; ++i)
+        sum += key.at(i).unicode();
+    return sum;
+}
+
+std::unique_ptr<FlexCell> makeFlexCell(FlexCellKind kind) {
+    switch (kind) {
+    case FlexCellKind::Button: return std::make_unique<FlexButtonCell>();
+    case FlexCellKind::CheckBox: return std::make_unique<FlexCheckBoxCell>();
+    case FlexCellKind::Header: return std::make_unique<FlexHeaderCell>();
+    case FlexCellKind::GroupHeader: return std::make_unique<FlexGHeaderCell>();
+    case FlexCellKind::TreeHeader: return std::make_unique<FlexTHeaderCell>();
+    case FlexCellKind::Label: return std::make_unique<FlexLabelCell>();
+    case FlexCellKind::IndentLabel: return std::make_unique<FlexILabelCell>();
+    case FlexCellKind::ListBox: return std::make_unique<FlexListCell>();
+    case FlexCellKind::TextBox: return std::make_unique<FlexTextCell>();
+    }
+    return nullptr;
+}
+
+FlexCell* FlexRow::cellOf(const FlexTemplateItem& item) const noexcept {
+    for (const auto& c : cells)
+        if (c->itemId == item.itemId && c->name == item.name)
+            return c.get();
+    return nullptr;
+}
+
+void FlexRow::release() {
+    JEX_ASSERT_X(refCount >= 1, "a flex row released more often than it was referenced");
+    if (--refCount == 0)
+        delete this;
+}
+
+void scaleRect(const FlexScaler& scaler, QRect& rect) noexcept {
+    const double ex = scaler.effX(), ey = scaler.effY();
+    rect.setLeft(int(rect.left() * ex));
+    rect.setTop(int(rect.top() * ey));
+    rect.setRight(int(rect.right() * ex));
+    rect.setBottom(int(rect.bottom() * ey));
+}
+
+} // namespace jex::objects::ui
