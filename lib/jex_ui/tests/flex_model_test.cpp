@@ -227,7 +227,7 @@ TEST(FlexModel, RowsInBothIndexSpaces) {
     EXPECT_EQ(g.findMappedRow(2), nullptr);
     EXPECT_EQ(g.findMappedRow(1), r1);
     ASSERT_EQ(r0->cells.size(), 2u);
-    EXPECT_EQ(r0->cells[0]->kind(), FlexCellKind::Header);
+    EXPECT_EQ(r0->cells[0]->kind(), FlexItemKind::Header);
     EXPECT_EQ(r0->cellOf(*a), r0->cells[1].get());
     FlexRow* first = g.newRow(r0);
     EXPECT_EQ(g.rowTop, first);

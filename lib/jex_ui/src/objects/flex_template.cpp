@@ -224,21 +224,11 @@ FlexLinkRefusal FlexTemplateItem::validateLinkeableChild(const FlexTemplateItem&
 }
 
 std::unique_ptr<FlexCell> FlexTemplateItem::createCell() const {
-    std::unique_ptr<FlexCell> cell;
-    switch (mKind) {
-    case FlexItemKind::Button: cell = makeFlexCell(FlexCellKind::Button); break;
-    case FlexItemKind::CheckBox: cell = makeFlexCell(FlexCellKind::CheckBox); break;
-    case FlexItemKind::Header: cell = makeFlexCell(FlexCellKind::Header); break;
-    case FlexItemKind::GroupHeader: cell = makeFlexCell(FlexCellKind::GroupHeader); break;
-    case FlexItemKind::TreeHeader: cell = makeFlexCell(FlexCellKind::TreeHeader); break;
-    case FlexItemKind::Label: cell = makeFlexCell(FlexCellKind::Label); break;
-    case FlexItemKind::IndentLabel: cell = makeFlexCell(FlexCellKind::IndentLabel); break;
-    case FlexItemKind::ListBox: cell = makeFlexCell(FlexCellKind::ListBox); break;
-    case FlexItemKind::TextBox: cell = makeFlexCell(FlexCellKind::TextBox); break;
-    default: return nullptr;
+    std::unique_ptr<FlexCell> cell = makeFlexCell(mKind);
+    if (cell) {
+        cell->name = name;
+        cell->itemId = itemId;
     }
-    cell->name = name;
-    cell->itemId = itemId;
     return cell;
 }
 

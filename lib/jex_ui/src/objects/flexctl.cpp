@@ -13,17 +13,18 @@ std::int32_t flexKeyHash(const QString& key) noexcept {
     return sum;
 }
 
-std::unique_ptr<FlexCell> makeFlexCell(FlexCellKind kind) {
+std::unique_ptr<FlexCell> makeFlexCell(FlexItemKind kind) {
     switch (kind) {
-    case FlexCellKind::Button: return std::make_unique<FlexButtonCell>();
-    case FlexCellKind::CheckBox: return std::make_unique<FlexCheckBoxCell>();
-    case FlexCellKind::Header: return std::make_unique<FlexHeaderCell>();
-    case FlexCellKind::GroupHeader: return std::make_unique<FlexGHeaderCell>();
-    case FlexCellKind::TreeHeader: return std::make_unique<FlexTHeaderCell>();
-    case FlexCellKind::Label: return std::make_unique<FlexLabelCell>();
-    case FlexCellKind::IndentLabel: return std::make_unique<FlexILabelCell>();
-    case FlexCellKind::ListBox: return std::make_unique<FlexListCell>();
-    case FlexCellKind::TextBox: return std::make_unique<FlexTextCell>();
+    case FlexItemKind::Button: return std::make_unique<FlexButtonCell>();
+    case FlexItemKind::CheckBox: return std::make_unique<FlexCheckBoxCell>();
+    case FlexItemKind::Header: return std::make_unique<FlexHeaderCell>();
+    case FlexItemKind::GroupHeader: return std::make_unique<FlexGHeaderCell>();
+    case FlexItemKind::TreeHeader: return std::make_unique<FlexTHeaderCell>();
+    case FlexItemKind::Label: return std::make_unique<FlexLabelCell>();
+    case FlexItemKind::IndentLabel: return std::make_unique<FlexILabelCell>();
+    case FlexItemKind::ListBox: return std::make_unique<FlexListCell>();
+    case FlexItemKind::TextBox: return std::make_unique<FlexTextCell>();
+    default: return nullptr;
     }
     return nullptr;
 }

@@ -17,21 +17,6 @@
 
 namespace jex::objects::ui {
 
-enum class FlexItemKind : std::uint8_t {
-    Record,
-    RowSet,
-    ColumnSet,
-    Button,
-    CheckBox,
-    Header,
-    GroupHeader,
-    TreeHeader,
-    Label,
-    IndentLabel,
-    ListBox,
-    TextBox,
-};
-
 // Why a container refuses a child.
 enum class FlexLinkRefusal : std::uint8_t {
     None,

@@ -37,8 +37,12 @@ enum FlexGroupFlag : std::uint8_t {
     TreeLine = 1 << 2,
 };
 
-// The nine cell kinds, one per data-kind item class.
-enum class FlexCellKind : std::uint8_t {
+// The kinds of template item: the record, the two sets, and the nine that have a cell in
+// each row (a cell has its item's kind).
+enum class FlexItemKind : std::uint8_t {
+    Record,
+    RowSet,
+    ColumnSet,
     Button,
     CheckBox,
     Header,
@@ -55,12 +59,12 @@ std::int32_t flexKeyHash(const QString& key) noexcept;
 
 class FlexCell {
 public:
-    explicit FlexCell(FlexCellKind kind) noexcept : mKind(kind) {}
+    explicit FlexCell(FlexItemKind kind) noexcept : mKind(kind) {}
     virtual ~FlexCell() = default;
     FlexCell(const FlexCell&) = delete;
     FlexCell& operator=(const FlexCell&) = delete;
 
-    FlexCellKind kind() const noexcept { return mKind; }
+    FlexItemKind kind() const noexcept { return mKind; }
 
     QString name;       // the item's object name
     Handle::Id itemId;  // the item's handle; the item is found again through it
@@ -71,12 +75,12 @@ public:
     QString toolTip;
 
 private:
-    FlexCellKind mKind;
+    FlexItemKind mKind;
 };
 
 class FlexButtonCell : public FlexCell {
 public:
-    FlexButtonCell() noexcept : FlexCell(FlexCellKind::Button) {}
+    FlexButtonCell() noexcept : FlexCell(FlexItemKind::Button) {}
     bool pressed = false;
     bool active = false;
     std::int32_t icon = 0;
@@ -84,45 +88,45 @@ public:
 
 class FlexCheckBoxCell : public FlexCell {
 public:
-    FlexCheckBoxCell() noexcept : FlexCell(FlexCellKind::CheckBox) {}
+    FlexCheckBoxCell() noexcept : FlexCell(FlexItemKind::CheckBox) {}
     bool active = false;
     bool selected = false;
 };
 
 class FlexHeaderCell : public FlexCell {
 public:
-    FlexHeaderCell() noexcept : FlexCell(FlexCellKind::Header) {}
+    FlexHeaderCell() noexcept : FlexCell(FlexItemKind::Header) {}
     std::int32_t icon = 0;
 
 protected:
-    explicit FlexHeaderCell(FlexCellKind kind) noexcept : FlexCell(kind) {}
+    explicit FlexHeaderCell(FlexItemKind kind) noexcept : FlexCell(kind) {}
 };
 
 class FlexGHeaderCell : public FlexHeaderCell {
 public:
-    FlexGHeaderCell() noexcept : FlexHeaderCell(FlexCellKind::GroupHeader) {}
+    FlexGHeaderCell() noexcept : FlexHeaderCell(FlexItemKind::GroupHeader) {}
 
 protected:
-    explicit FlexGHeaderCell(FlexCellKind kind) noexcept : FlexHeaderCell(kind) {}
+    explicit FlexGHeaderCell(FlexItemKind kind) noexcept : FlexHeaderCell(kind) {}
 };
 
 class FlexTHeaderCell : public FlexGHeaderCell {
 public:
-    FlexTHeaderCell() noexcept : FlexGHeaderCell(FlexCellKind::TreeHeader) {}
+    FlexTHeaderCell() noexcept : FlexGHeaderCell(FlexItemKind::TreeHeader) {}
 };
 
 class FlexLabelCell : public FlexCell {
 public:
-    FlexLabelCell() noexcept : FlexCell(FlexCellKind::Label) {}
+    FlexLabelCell() noexcept : FlexCell(FlexItemKind::Label) {}
     std::int32_t icon = 0;
 
 protected:
-    explicit FlexLabelCell(FlexCellKind kind) noexcept : FlexCell(kind) {}
+    explicit FlexLabelCell(FlexItemKind kind) noexcept : FlexCell(kind) {}
 };
 
 class FlexILabelCell : public FlexLabelCell {
 public:
-    FlexILabelCell() noexcept : FlexLabelCell(FlexCellKind::IndentLabel) {}
+    FlexILabelCell() noexcept : FlexLabelCell(FlexItemKind::IndentLabel) {}
 
     // The key setters keep the hashes in step with the keys.
     void setKey(const QString& k) { key = k; keyHash = flexKeyHash(k); }
@@ -139,18 +143,18 @@ public:
 
 class FlexListCell : public FlexCell {
 public:
-    FlexListCell() noexcept : FlexCell(FlexCellKind::ListBox) {}
+    FlexListCell() noexcept : FlexCell(FlexItemKind::ListBox) {}
     bool active = false;
 };
 
 class FlexTextCell : public FlexCell {
 public:
-    FlexTextCell() noexcept : FlexCell(FlexCellKind::TextBox) {}
+    FlexTextCell() noexcept : FlexCell(FlexItemKind::TextBox) {}
     bool editable = false;
 };
 
-// A new empty cell of a kind.
-std::unique_ptr<FlexCell> makeFlexCell(FlexCellKind kind);
+// A new empty cell of a kind; null for the record and the sets.
+std::unique_ptr<FlexCell> makeFlexCell(FlexItemKind kind);
 
 // One data row. Made with one reference (the grid's); each script row object on it adds one.
 struct FlexRow {
