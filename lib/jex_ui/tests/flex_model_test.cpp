@@ -459,3 +459,19 @@ TEST(FlexModel, CursorCellNeedsACursor) {
     EXPECT_EQ(g.findCell(7, 0, 0).kind, 0u);
     EXPECT_EQ(g.findColumn(gg.rows[0]->cells[1].get()).item, gg.label);
 }
+
+TEST(FlexModel, CellColoursFallBackToTheItems) {
+    const QColor base(10, 20, 30, 100);
+    FlexLabelCell cell;
+    EXPECT_EQ(flexCellBgColor(base, &cell), QColor(10, 20, 30));
+    EXPECT_EQ(flexCellFgColor(base, &cell), base); // an unset colour never reaches the painter
+    EXPECT_EQ(flexCellFgColor(base, nullptr), base);
+    cell.bgColor = QColor(0, 0, 0, 0);
+    cell.fgColor = QColor(0, 0, 0, 0);
+    EXPECT_EQ(flexCellBgColor(base, &cell), QColor(10, 20, 30));
+    EXPECT_EQ(flexCellFgColor(base, &cell), base);
+    cell.bgColor = QColor(255, 0, 0, 128);
+    cell.fgColor = QColor(0, 255, 0, 128);
+    EXPECT_EQ(flexCellBgColor(base, &cell), QColor(255, 0, 0));
+    EXPECT_EQ(flexCellFgColor(base, &cell), QColor(0, 255, 0, 128));
+}

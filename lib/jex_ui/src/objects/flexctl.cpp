@@ -29,6 +29,21 @@ std::unique_ptr<FlexCell> makeFlexCell(FlexItemKind kind) {
     return nullptr;
 }
 
+QColor flexCellBgColor(QColor base, const FlexCell* cell) {
+    if (cell && cell->bgColor.isValid() && cell->bgColor.rgba() != 0)
+        base = cell->bgColor;
+    base.setAlphaF(1.0);
+    return base;
+}
+
+QColor flexCellFgColor(QColor base, const FlexCell* cell) {
+    // An invalid colour means the cell has none of its own: painting never gets one. The cell's
+    // alpha is kept.
+    if (cell && cell->fgColor.isValid() && cell->fgColor.rgba() != 0)
+        return cell->fgColor;
+    return base;
+}
+
 FlexCell* FlexRow::cellOf(const FlexTemplateItem& item) const noexcept {
     for (const auto& c : cells)
         if (c->itemId == item.itemId && c->name == item.name)

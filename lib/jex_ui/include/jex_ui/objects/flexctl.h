@@ -153,6 +153,11 @@ public:
     bool editable = false;
 };
 
+// The colours a data cell is painted in: its own where it has one set (not transparent black),
+// else the item's `base`. The background is always opaque.
+QColor flexCellBgColor(QColor base, const FlexCell* cell);
+QColor flexCellFgColor(QColor base, const FlexCell* cell);
+
 // A new empty cell of a kind; null for the record and the sets.
 std::unique_ptr<FlexCell> makeFlexCell(FlexItemKind kind);
 
