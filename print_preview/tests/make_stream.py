@@ -5,6 +5,7 @@ Chunks are 24-byte little-endian headers (reserved1, originalSize, storedSize, r
 chunkType, compression) followed by the stored payload; the end chunk is 24 zero bytes.
 Usage: make_stream.py CASE
 """
+import random
 import struct
 import sys
 import zlib
@@ -45,7 +46,35 @@ def images_across_pages():
             + chunk(2, b"EMF bytes") + END + b"trailing bytes are never read")
 
 
+def real_png(side, seed):
+    """An RGB picture of noise, side x side pixels, stored uncompressed: about 3 * side^2 bytes."""
+    noise = random.Random(seed).randbytes(side * side * 3)
+    rows = b"".join(b"\0" + noise[y * side * 3:(y + 1) * side * 3] for y in range(side))
+
+    def part(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + part(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0))
+            + part(b"IDAT", zlib.compress(rows, 0)) + part(b"IEND", b""))
+
+
+def print_run(pages=200):
+    """The benchmark's run: A4 pages of 3,000 characters (50 lines of 60, two spans each) and a
+    100 KB PNG each."""
+    out = info()
+    for n in range(1, pages + 1):
+        lines = []
+        for i in range(50):
+            text = ("page %d line %d " % (n, i)).ljust(60, "x")
+            lines.append('<text x="20" y="%d" font-family="DejaVu Sans" font-size="8pt"><tspan>%s</tspan>'
+                         '<tspan font-weight="bold">%s</tspan></text>' % (300 + 16 * i, text[:30], text[30:]))
+        body = ('<image x="400" y="40" width="180" height="180" xlink:href="%08d.png"/>' % n) + "".join(lines)
+        out += chunk(7, real_png(184, n)) + chunk(4, svg(body))
+    return out + END
+
+
 CASES = {
+    "print_run": print_run,
     "pages": images_across_pages,
     "shift_jis": lambda: info(version="2.0", title="\u8acb\u6c42\u66f8", encoding="shift_jis")
     + chunk(4, svg("")) + END,
