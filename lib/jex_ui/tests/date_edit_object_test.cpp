@@ -1,7 +1,8 @@
 // The DateEdit on a shown form: the display format and range of a new editor, values clamped
 // into the range, the empty value of a nullable editor, deciding with "Validate" and "Touch"
 // after the widget's own focus-out, sections by script, the helper modes, the calendar popup
-// that picks a day, and the caret that covers the character under the cursor in overwrite mode.
+// that picks a day, the caret that covers the character under the cursor in overwrite mode, and
+// the first section again after emptying the editor or typing a digit over its whole text.
 
 #include "editor_form_support.h"
 
