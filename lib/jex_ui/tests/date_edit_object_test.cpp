@@ -1,7 +1,8 @@
 // The DateEdit on a shown form: the display format and range of a new editor, values clamped
 // into the range, the empty value of a nullable editor, deciding with "Validate" and "Touch"
 // after the widget's own focus-out, sections by script, the helper modes, the calendar popup
-// that picks a day, and the caret that covers the character under the cursor in overwrite mode.
+// that picks a day, the caret that covers the character under the cursor in overwrite mode, and
+// the first section again after emptying the editor or typing a digit over its whole text.
 
 #include "editor_form_support.h"
 
@@ -160,6 +161,63 @@ TEST_F(DateEdits, TheInsertKeyGivesTheCaretUnderTheCursorItsWidthAtOnce) {
     QTest::keyClick(widget("f.d"), Qt::Key_Insert);
     EXPECT_EQ(caret->caretWidth(), -1);
 }
+
+TEST_F(DateEdits, AnEmptiedNullableEditorStartsAgainAtTheFirstSection) {
+    run("f.d.nullable = true; f.d.format = \"YYYY/MM/DD\"; f.d.value = new Date(\"2024/01/05\");\n");
+    focusOn("f.d");
+    edit().setCurrentSection(QDateTimeEdit::DaySection);
+    ASSERT_EQ(edit().currentSectionIndex(), 2);
+    edit().editWidget()->selectAll();
+    QTest::keyClick(widget("f.d"), Qt::Key_Delete);
+    ASSERT_EQ(edit().editWidget()->text(), QString());
+    EXPECT_EQ(edit().currentSectionIndex(), 0);
+    EXPECT_EQ(edit().displayFormat(), QStringLiteral("yyyy/MM/dd"));
+    EXPECT_EQ(edit().minimumDate(), QDate(1900, 1, 1));
+    EXPECT_EQ(edit().maximumDate(), QDate(2099, 12, 31));
+    // The toolkit's cursor handling works again afterwards: a cursor moved into the day picks it.
+    QTest::keyClicks(widget("f.d"), "2");
+    ASSERT_TRUE(edit().editWidget()->text().startsWith(QLatin1String("2/"))) << edit().editWidget()->text().toStdString();
+    EXPECT_EQ(edit().currentSection(), QDateTimeEdit::YearSection);
+    edit().editWidget()->setCursorPosition(edit().editWidget()->text().size() - 1);
+    EXPECT_EQ(edit().currentSection(), QDateTimeEdit::DaySection);
+}
+
+// A digit typed over the whole text starts the first section; other keys and partial selections
+// leave the current section alone.
+struct DateWholeTextCase {
+    const char* name;
+    bool nullable;
+    int selectionLength;
+    const char* typed;
+    QDateTimeEdit::Section section;
+};
+
+class DateEditWholeText : public ::testing::TestWithParam<DateWholeTextCase> {};
+
+TEST_P(DateEditWholeText, TypingOverIt) {
+    const DateWholeTextCase& c = GetParam();
+    QJEXDateTimeEdit date;
+    date.setNullable(c.nullable);
+    date.setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    date.setDateTime(QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
+    date.setCurrentSection(QDateTimeEdit::DaySection);
+    ASSERT_EQ(date.currentSectionIndex(), 2);
+    date.editWidget()->setSelection(0, c.selectionLength);
+    QTest::keyClicks(&date, c.typed);
+    EXPECT_EQ(date.currentSection(), c.section) << date.editWidget()->text().toStdString();
+}
+
+const DateWholeTextCase kDateWholeTextCases[] = {
+    {"ADigitStartsTheYear", false, 10, "2", QDateTimeEdit::YearSection},
+    {"ADigitStartsTheYearOfANullableEditor", true, 10, "2", QDateTimeEdit::YearSection},
+    {"ALetterLeavesTheDay", false, 10, "x", QDateTimeEdit::DaySection},
+    {"ADigitOverPartOfTheTextLeavesTheDay", false, 9, "2", QDateTimeEdit::DaySection},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, DateEditWholeText, ::testing::ValuesIn(kDateWholeTextCases),
+                         [](const ::testing::TestParamInfo<DateWholeTextCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace jex::test

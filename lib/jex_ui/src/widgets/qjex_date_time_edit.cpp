@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QtWidgets/private/qdatetimeedit_p.h>
 
 namespace jex::objects::ui {
 
@@ -23,6 +24,12 @@ public:
     using QDateTimeEdit::dateTimeFromText;
     using QDateTimeEdit::validate;
 };
+
+// The toolkit's own state of a date editor: its flag that suspends cursor-move handling, and the
+// cursor-move handling that chooses the current section.
+QDateTimeEditPrivate* dateTimeEditPrivate(QDateTimeEdit* edit) {
+    return static_cast<QDateTimeEditPrivate*>(QObjectPrivate::get(edit));
+}
 
 } // namespace
 
@@ -48,10 +55,16 @@ void QJEXDateTimeEdit::applyDateTime(const QDateTime& dateTime) {
     setMaximumDate(maximum);
 }
 
-void QJEXDateTimeEdit::applyDisplayFormat(const QString& format) {
+void QJEXDateTimeEdit::applyDisplayFormat(const QString& format, bool suspend) {
     const QDate minimum = minimumDate();
     const QDate maximum = maximumDate();
+    QDateTimeEditPrivate* d = dateTimeEditPrivate(this);
+    const bool raise = suspend && !d->ignoreCursorPositionChanged;
+    if (raise)
+        d->ignoreCursorPositionChanged = true;
     setDisplayFormat(format);
+    if (raise)
+        d->ignoreCursorPositionChanged = false;
     setMinimumDate(minimum);
     setMaximumDate(maximum);
 }
@@ -122,6 +135,10 @@ void QJEXDateTimeEdit::keyPressEvent(QKeyEvent* event) {
         if (readsInRange(candidate))
             edit->setSelection(at, 1);
     }
+    // A digit typed over the whole text starts the first section, as a cursor moved to the start
+    // would choose it; the selection stays for the digit to replace.
+    if (digit && edit->hasSelectedText() && edit->selectedText() == edit->text() && currentSectionIndex() > 0)
+        dateTimeEditPrivate(this)->_q_editorCursorPositionChanged(-1, 0);
     QDateTimeEdit::keyPressEvent(event);
     event->accept();
 }
@@ -148,6 +165,15 @@ void QJEXDateTimeEdit::paste() {
 }
 
 void QJEXDateTimeEdit::cursorPositionChanged(int, int newPos) {
+    // An emptied editor parses its format again, which starts it at the first section. Setting
+    // the format shows the value again; the editor stays empty, without a new cursor move.
+    if (lineEdit()->text().isEmpty()) {
+        const QString format = displayFormat();
+        applyDisplayFormat(QStringLiteral("yyyy"));
+        applyDisplayFormat(format, true);
+        const QSignalBlocker blocker(lineEdit());
+        QAbstractSpinBox::clear();
+    }
     const QString text = lineEdit()->text();
     int width = -1;
     if (mOverwrite && newPos < text.size())

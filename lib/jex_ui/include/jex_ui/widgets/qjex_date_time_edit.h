@@ -29,8 +29,9 @@ public:
 
     // Shows the date-time (an invalid one empties a nullable editor), keeping the date range.
     void applyDateTime(const QDateTime& dateTime);
-    // Replaces the display format, keeping the date range.
-    void applyDisplayFormat(const QString& format);
+    // Replaces the display format, keeping the date range; suspend keeps the toolkit's cursor-move
+    // handling from choosing a section meanwhile.
+    void applyDisplayFormat(const QString& format, bool suspend = false);
     // Whether the text, read with the editor's format, is a date-time within its range.
     bool readsInRange(const QString& text) const;
 
