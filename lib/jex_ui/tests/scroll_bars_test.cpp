@@ -1,6 +1,8 @@
 // The scroll-bar mode of display objects: the bar policies each mode gives a scrolling widget,
-// the refused values, clones, a Form whose gestures hide the bars and a Dialog's own bars.
+// the refused values, clones, a Form whose gestures hide the bars, a Dialog's own bars and a
+// ListBox of the compatibility mode, which never shows a horizontal bar.
 
+#include "compat_script_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui/objects/display_object.h>
@@ -105,6 +107,21 @@ TEST_F(ScrollBars, ADialogSetsTheBarsOfItsOwnScrollArea) {
     EXPECT_EQ(policiesOf(area), Policies(Needed, Needed));
     run("d.scroll = 2;\n");
     EXPECT_EQ(policiesOf(area), Policies(On, Off));
+}
+
+using CompatScrollBars = CompatScript;
+
+TEST_F(CompatScrollBars, AListBoxKeepsItsHorizontalBarHidden) {
+    ASSERT_EQ(run("JEX::Common::UI::Form f { JEX::Common::UI::ListBox b { width = 100; height = 80; } }\n"),
+              std::vector<std::string>{});
+    const Reference::Local<IJEXObject> box = context().rootObject()->getChild(sym(u"f"))->getChild(sym(u"b"));
+    const auto* area = qobject_cast<QAbstractScrollArea*>(dynamic_cast<objects::ui::DisplayObject&>(*box).widget());
+    ASSERT_NE(area, nullptr);
+    const std::pair<int, Policies> cases[] = {{6, {Off, On}}, {2, {Off, Off}}, {0, {Off, Needed}}};
+    for (const auto& [mode, expected] : cases) {
+        ASSERT_EQ(run("f.b.scroll = " + std::to_string(mode) + ";\n"), std::vector<std::string>{});
+        EXPECT_EQ(policiesOf(area), expected) << "scroll = " << mode;
+    }
 }
 
 } // namespace
