@@ -255,7 +255,7 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"scroll"), 1, [of, integer](IJEXObject* o) { return integer(of(o).scroll()); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setScroll(constants::ScrollBarType(v.toInteger())); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setScroll(constants::ScrollBarType(v.toPrimitive().toInteger())); },
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).title()); },
