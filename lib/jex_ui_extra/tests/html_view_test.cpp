@@ -2,7 +2,7 @@
 // limits, the allowed actions and the engine settings behind them, JavaScript results as
 // script values, the value shown as HTML, navigation stopped by BeforeNavigate, credentials
 // for a server asking Basic authentication (a server on 127.0.0.1 of the test's own), the
-// page's alert as an event, and a title written literally.
+// page's alert as an event, a title written literally, and the scroll mode it keeps but ignores.
 
 #include "loopback_http_server.h"
 #include "web_actor_support.h"
@@ -58,6 +58,13 @@ TEST_F(HtmlView, ZoomTakesRatiosFromPointThreeToFive) {
     EXPECT_EQ(run("f.h.zoom(0.3); f.h.zoom(5); f.h.zoom(); f.h.zoom(0.29);\n"),
               std::vector<std::string>{"! SYS-23:5 MethodAccess_InvalidArgs"});
     EXPECT_DOUBLE_EQ(view().webView()->zoomFactor(), 1.0);
+}
+
+// The page scrolls itself; the display object's mode is only stored.
+TEST_F(HtmlView, ScrollKeepsTheDisplayObjectsAccessor) {
+    EXPECT_EQ(run("out.report(f.h.scroll); f.h.scroll = f.h.SCROLL_STATIC; out.report(f.h.scroll);\n"),
+              (std::vector<std::string>{"0", "6"}));
+    EXPECT_EQ(view().scroll(), objects::ui::constants::SCROLL_STATIC);
 }
 
 // Local pages start without access to remote URLs; the property never reports that bit.
@@ -192,7 +199,7 @@ TEST_F(HtmlView, ThePageIsDrawnInTheView) {
 TEST(HtmlViewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the view's tests";
-    runOnXvfb(QStringLiteral("HtmlView.*"), 10, webEngineVariables());
+    runOnXvfb(QStringLiteral("HtmlView.*"), 11, webEngineVariables());
 }
 
 } // namespace

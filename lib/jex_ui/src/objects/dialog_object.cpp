@@ -325,6 +325,12 @@ void DialogObject::performOnMove() {
         WindowObject::performOnMove();
 }
 
+void DialogObject::setScroll(constants::ScrollBarType type) {
+    WindowObject::setScroll(type);
+    if (mScrollArea)
+        applyScrollBarType(mScrollArea, scroll());
+}
+
 QScrollBar* DialogObject::scrollBarOf(const Variant* direction) const {
     const std::int64_t which = direction ? direction->toPrimitive().toInteger() : kScrollVertical;
     if (which != kScrollHorizontal && which != kScrollVertical)

@@ -80,6 +80,11 @@ std::vector<EnumSpec> enums() {
     return {EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys)),
             EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves)),
             borderTypeEnum(),
+            listed(u"ScrollBarType", {{u"SCROLL_AUTO", constants::SCROLL_AUTO},
+                                      {u"SCROLL_NONE", constants::SCROLL_NONE},
+                                      {u"SCROLL_HORIZONTAL", constants::SCROLL_HORIZONTAL},
+                                      {u"SCROLL_VERTICAL", constants::SCROLL_VERTICAL},
+                                      {u"SCROLL_STATIC", constants::SCROLL_STATIC}}),
             EnumSpec(ApiInfo(1), sym(u"DragDropFlags"), EnumType::Flag,
                      {displayConstant(string_t(u"DROP_NONE"), 0), displayConstant(string_t(u"DROP_FILE"), 0x1),
                       displayConstant(string_t(u"DROP_STRING"), 0x2), displayConstant(string_t(u"DROP_OBJECT"), 0x4),
@@ -135,6 +140,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
             declareProperty(ApiInfo(1), u"useMouseMove", RW, u"int", Validator::BitRange(0x1F)),
             declareProperty(ApiInfo(1), u"acceptDrop", RW, u"int", Validator::BitRange(0x3FF)),
+            declareProperty(ApiInfo(1), u"scroll", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(6))),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
             declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
@@ -246,6 +252,10 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"acceptDrop"), 1, [of, integer](IJEXObject* o) { return integer(of(o).acceptDrop()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setAcceptDrop(v.toPrimitive().toInteger()); },
+        TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
+        sym(u"scroll"), 1, [of, integer](IJEXObject* o) { return integer(of(o).scroll()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setScroll(constants::ScrollBarType(v.toPrimitive().toInteger())); },
         TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"title"), 1, [of, text](IJEXObject* o) { return text(of(o).title()); },

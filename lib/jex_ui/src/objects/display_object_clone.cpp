@@ -15,6 +15,7 @@ void DisplayObject::onCloning(IJEXObject& clone) const {
     target.mUseMouseMove = mUseMouseMove;
     target.mBorder = mBorder;
     target.setAcceptDrop(mAcceptDrop);
+    target.setScroll(mScroll);
     target.mFrame = mFrame;
     target.mLayoutType = mLayoutType;
     target.mLayoutMargin = mLayoutMargin;

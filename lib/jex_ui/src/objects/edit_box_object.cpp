@@ -447,8 +447,8 @@ void EditBoxObject::setAcceptRichText(bool on) {
     updateValue(false);
 }
 
-// Display objects have no scroll setting yet: the box scrolls as SCROLL_NONE does, vertically
-// as needed, so the word wrap alone decides how lines break.
+// The box has no scroll setting of its own yet: it scrolls as SCROLL_NONE does, vertically as
+// needed, so the word wrap alone decides how lines break.
 void EditBoxObject::setWordWrapMode(bool on) {
     mWordWrap = on;
     if (QJEXTextEdit* edit = textEdit())

@@ -34,6 +34,7 @@ FormObject::FormObject(ActorContext& context, const Class& cls, const symbol_t& 
     new QJEXScalableLayout(mContent);
     area->setWidget(mContent);
     setWidget(area);
+    setScroll(scroll());
 }
 
 FormObject::~FormObject() = default;
@@ -156,6 +157,17 @@ void FormObject::setWidth(std::int64_t width) {
 void FormObject::setHeight(std::int64_t height) {
     mHeightAssigned = true;
     LayoutContainerObject::setHeight(height);
+}
+
+void FormObject::setUseGesture(std::int64_t flags) {
+    mUseGesture = flags;
+    setScroll(scroll());
+}
+
+void FormObject::setScroll(constants::ScrollBarType type) {
+    constexpr std::int64_t kScrollingGestures = 1 | 2; // flick and swipe
+    LayoutContainerObject::setScroll((mUseGesture & kScrollingGestures) ? constants::SCROLL_NONE : type);
+    DisplayObject::storeScroll(type);
 }
 
 void FormObject::setUnitGeometryScale(const ScaleFactor& scale) {

@@ -63,6 +63,7 @@ GroupBoxObject::GroupBoxObject(ActorContext& context, const Class& cls, const sy
     setWidget(mFrame);
     setBgColor(QBrush(QColor(255, 255, 255, 0)));
     DisplayObject::setBorder(std::int64_t(2));
+    LayoutContainerObject::setScroll(SCROLL_NONE);
     updateStyleSheet();
 }
 
@@ -104,7 +105,8 @@ const ClassSpec& GroupBoxObject::spec() {
             enumProperty(u"titlePosition", 4, u"TitlePosition"),
             enumProperty(u"titlePlacement", 2, u"TitlePlacement"),
             // Kept for scripts that set it: a group box never scrolls.
-            declareProperty(ApiInfo(1), u"scroll", RW | PropertyModifier::NoLongerEffective, u"int"),
+            declareProperty(ApiInfo(1), u"scroll",
+                            RW | PropertyModifier::OverrideNoImpl | PropertyModifier::NoLongerEffective, u"int"),
         },
         {}, {}, symbol_t(),
         {
@@ -151,12 +153,11 @@ std::unique_ptr<Class> GroupBoxObject::makeClass(ActorContext& context) {
     bind(u"titleAlign", &GroupBoxObject::mTitleAlign);
     bind(u"titlePosition", &GroupBoxObject::mTitlePosition);
     bind(u"titlePlacement", &GroupBoxObject::mTitlePlacement);
-    // SCROLL_NONE, whatever a script writes.
-    cls->registerMemberProperty(
-        sym(u"scroll"), 1, [](IJEXObject*) { return Variant(Primitive::Integer(1)); }, [](IJEXObject*, Variant&&) {},
-        TypeInfo::Integer(false), N);
     return cls;
 }
+
+// SCROLL_NONE, set at construction, whatever a script writes.
+void GroupBoxObject::setScroll(ScrollBarType) {}
 
 void GroupBoxObject::setTitle(const QString& title) {
     LayoutContainerObject::setTitle(title);

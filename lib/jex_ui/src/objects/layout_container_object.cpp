@@ -135,6 +135,11 @@ void LayoutContainerObject::setFrame(const QRect& frame) {
         regSyncUpdateLayout(true, false);
 }
 
+void LayoutContainerObject::setScroll(constants::ScrollBarType type) {
+    ContainerObject::setScroll(type);
+    recalcSize(false);
+}
+
 void LayoutContainerObject::childAdded() {
     regSyncUpdateLayout(true, true);
 }

@@ -445,6 +445,12 @@ void ListBoxObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Q
     FocusObject::sendDroppedEvent(type, std::move(data), action, mods, buttons, pos, std::move(extra));
 }
 
+void ListBoxObject::setScroll(constants::ScrollBarType type) {
+    FocusObject::setScroll(type);
+    if (mWidget && context().isCompatMode())
+        mWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 // --- selection colours ---
 
 void ListBoxObject::setSelectionFgColor(const QColor& color) {

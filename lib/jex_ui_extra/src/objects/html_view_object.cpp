@@ -113,6 +113,9 @@ const ClassSpec& HtmlViewObject::spec() {
             declareProperty(u"silent", kReadWrite, u"bool"),
             declareProperty(u"isBusy", kRead, u"bool"),
             declareProperty(u"font", kRedeclared | PropertyModifier::DisableSetterTypeCast, u"Font"),
+            // The page scrolls itself: the display object's scroll bars do not apply.
+            PropertySpec(ApiInfo(8), sym(u"scroll"), kRedeclared, TypeInfo::Integer(false), Validator(),
+                         std::vector<CandidateInfo>()),
         },
         {
             declareMethod(ApiInfo(1), u"goUrl", MethodModifier::None, signature(u"void (str Url)")),

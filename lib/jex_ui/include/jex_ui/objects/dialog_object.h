@@ -35,6 +35,8 @@ public:
     std::int64_t dialogType() const { return mDialogType; }
     void addWidget(DisplayObject& child) override;
     void removeWidget(DisplayObject& child) override;
+    // The bars are those of the dialog's scroll area around its Form.
+    void setScroll(constants::ScrollBarType type) override;
 
 protected:
     // The first child Form, or null.

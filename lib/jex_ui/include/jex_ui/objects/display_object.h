@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+class QAbstractScrollArea;
 class QDomNode;
 class QMimeData;
 class QMenu;
@@ -69,6 +70,15 @@ enum DragDropFlags : std::int64_t {
     DROP_OBJECT = 0x004,
     DROP_COPYMODE = 0x100,
     DROP_MOVEMODE = 0x200,
+};
+
+// The scroll bars a scrolling widget shows; other values (3, 5) act as SCROLL_AUTO.
+enum ScrollBarType : std::int64_t {
+    SCROLL_AUTO = 0,
+    SCROLL_NONE = 1,
+    SCROLL_HORIZONTAL = 2,
+    SCROLL_VERTICAL = 4,
+    SCROLL_STATIC = 6,
 };
 
 enum FormatValueOption : std::int64_t {
@@ -219,6 +229,14 @@ public:
     // Stores the flags; the widget (a scroll area's viewport) takes drops while a kind is set.
     virtual void setAcceptDrop(std::int64_t flags);
 
+    // --- scroll bars ---
+    constants::ScrollBarType scroll() const { return mScroll; }
+    // Stores the mode; a scroll area's bar policies follow it at once.
+    virtual void setScroll(constants::ScrollBarType type);
+    // Sets the area's bar policies for a mode, horizontal before vertical. The automatic
+    // mode turns both off before making them as-needed, so bars a static mode showed go.
+    static void applyScrollBarType(QAbstractScrollArea* area, constants::ScrollBarType type);
+
     // --- kinetic scrolling, asked by the touch scroller and by containers for their children ---
     // Whether the object scrolls a touch drag starting at the point (widget coordinates). With
     // the outputs given, the first child under the point that scrolls itself takes the drag;
@@ -315,8 +333,8 @@ protected:
 
     void onInstancing() override;
     void onLinked() override;
-    // The clone takes the visible state, texts, geometry, colours, border, drops and
-    // placement; not the timer, the opacity, pending scrolls or the texture files.
+    // The clone takes the visible state, texts, geometry, colours, border, drops, scroll-bar
+    // mode and placement; not the timer, the opacity, pending scrolls or the texture files.
     void onCloning(IJEXObject& clone) const override;
     void onUnlinking() override;
     void onDestroying() override;
@@ -339,6 +357,8 @@ protected:
     bool isFrameDirty() const { return mFrameDirty; }
     // Keeps the border without drawing it (a window's border is its window frame).
     void storeBorder(const BorderInfo& border) { mBorder = border; }
+    // Keeps the mode `scroll` reads without touching the bars.
+    void storeScroll(constants::ScrollBarType type) { mScroll = type; }
     // Declarations a class adds to the object's main rule, and rules it adds after the
     // object's rules (by default the script's optional style).
     virtual QString additionalStyle() const { return QString(); }
@@ -433,6 +453,7 @@ private:
     // A scroll area's drags arrive at its viewport, watched by this filter.
     QPointer<QDnDEventFilter> mDnDFilter;
     std::int64_t mAcceptDrop = 0;
+    constants::ScrollBarType mScroll = constants::SCROLL_AUTO;
     QPointF mScrollPosition;
     QPointF mScrollStart;
     QRect mFrame;

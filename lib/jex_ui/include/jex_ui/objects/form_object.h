@@ -37,7 +37,10 @@ public:
     std::int64_t useMouseWheel() const { return mUseMouseWheel; }
     void setUseMouseWheel(std::int64_t flags) { mUseMouseWheel = flags; }
     std::int64_t useGesture() const { return mUseGesture; }
-    void setUseGesture(std::int64_t flags) { mUseGesture = flags; }
+    // Flick and swipe scroll the Form themselves: while either is on, no bars show.
+    void setUseGesture(std::int64_t flags);
+    // `scroll` keeps the mode given, also while a gesture flag hides the bars.
+    void setScroll(constants::ScrollBarType type) override;
     // A Form in a Dialog passes its size on: before the dialog's first sync to the dialog's
     // frame at once, after it through the dialog's next sync.
     void setFrame(const QRect& frame) override;

@@ -46,6 +46,7 @@ public:
 
     // The title shows on one line: line feeds are dropped.
     void setTitle(const QString& title) override;
+    void setScroll(constants::ScrollBarType type) override;
     std::int64_t boxStyle() const { return mBoxStyle; }
     std::int64_t titleAlign() const { return mTitleAlign; }
     std::int64_t titlePosition() const { return mTitlePosition; }

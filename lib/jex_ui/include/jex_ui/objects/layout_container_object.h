@@ -43,6 +43,8 @@ public:
     void setPadding(const QMargins& padding);
 
     void setFrame(const QRect& frame) override;
+    // The bars change the room the content has: its size is recalculated at the next sync.
+    void setScroll(constants::ScrollBarType type) override;
 
     // The child layout values.
     enum ChildLayoutType : std::int64_t {

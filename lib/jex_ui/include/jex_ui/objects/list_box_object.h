@@ -69,6 +69,8 @@ public:
     const QBrush& selectionBgColor() const { return mSelectionBgColor; }
     void setSelectionFgColor(const QColor& color);
     void setSelectionBgColor(const QBrush& brush);
+    // In compatibility mode the horizontal bar never shows, whatever the mode.
+    void setScroll(constants::ScrollBarType type) override;
     // How often the items were numbered.
     std::uint64_t numberings() const { return mNumberings; }
 
