@@ -23,8 +23,4 @@ inline QString number(double value) {
     return QString::number(value, 'g', 6);
 }
 
-// The direction argument of the scroll methods.
-constexpr std::int64_t kScrollHorizontal = 2;
-constexpr std::int64_t kScrollVertical = 4;
-
 } // namespace jex::objects::ui

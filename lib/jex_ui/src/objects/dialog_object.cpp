@@ -332,12 +332,12 @@ void DialogObject::setScroll(constants::ScrollBarType type) {
 }
 
 QScrollBar* DialogObject::scrollBarOf(const Variant* direction) const {
-    const std::int64_t which = direction ? direction->toPrimitive().toInteger() : kScrollVertical;
-    if (which != kScrollHorizontal && which != kScrollVertical)
+    const std::int64_t which = direction ? direction->toPrimitive().toInteger() : constants::SCROLL_VERTICAL;
+    if (which != constants::SCROLL_HORIZONTAL && which != constants::SCROLL_VERTICAL)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     if (!mScrollArea)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
-    return which == kScrollHorizontal ? mScrollArea->horizontalScrollBar() : mScrollArea->verticalScrollBar();
+    return which == constants::SCROLL_HORIZONTAL ? mScrollArea->horizontalScrollBar() : mScrollArea->verticalScrollBar();
 }
 
 Variant DialogObject::fncGetScrollPos(std::vector<Variant>&& args) const {

@@ -26,7 +26,7 @@ namespace {
 void setScrollBarValue(QWidget* widget, std::int64_t direction, int position) {
     auto* area = qobject_cast<QAbstractScrollArea*>(widget);
     if (area)
-        (direction == kScrollVertical ? area->verticalScrollBar() : area->horizontalScrollBar())->setValue(position);
+        (direction == constants::SCROLL_VERTICAL ? area->verticalScrollBar() : area->horizontalScrollBar())->setValue(position);
 }
 
 // The widget whose cursor shows: a scroll area's viewport, else the widget itself.
@@ -101,8 +101,8 @@ Variant DisplayObject::fncResetCursor(std::vector<Variant>&&) {
 }
 
 std::int64_t DisplayObject::scrollDirection(const std::vector<Variant>& args, std::size_t at) {
-    const std::int64_t direction = args.size() > at ? args[at].toInteger() : kScrollVertical;
-    if (direction != kScrollHorizontal && direction != kScrollVertical)
+    const std::int64_t direction = args.size() > at ? args[at].toInteger() : constants::SCROLL_VERTICAL;
+    if (direction != constants::SCROLL_HORIZONTAL && direction != constants::SCROLL_VERTICAL)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     return direction;
 }
@@ -124,7 +124,7 @@ Variant DisplayObject::fncGetScrollPos(std::vector<Variant>&& args) const {
     const auto* area = qobject_cast<const QAbstractScrollArea*>(mWidget.data());
     if (!area)
         return Variant(Primitive::Integer(0));
-    const QScrollBar* bar = direction == kScrollVertical ? area->verticalScrollBar() : area->horizontalScrollBar();
+    const QScrollBar* bar = direction == constants::SCROLL_VERTICAL ? area->verticalScrollBar() : area->horizontalScrollBar();
     return Variant(Primitive::Integer(bar->value()));
 }
 

@@ -51,8 +51,6 @@ namespace {
 // A page that never answers must not hold the script for ever.
 constexpr int kJavaScriptTimeoutMs = 30000;
 
-constexpr std::int64_t kScrollHorizontal = 2;
-
 } // namespace
 
 HtmlViewObject::HtmlViewObject(ActorContext& context, const Class& cls, const symbol_t& name)
@@ -427,13 +425,13 @@ Variant HtmlViewObject::fncScrollBy(std::vector<Variant>&& args) {
 }
 
 Variant HtmlViewObject::fncGetScrollPos(std::vector<Variant>&& args) const {
-    const bool horizontal = scrollDirection(args, 0) == kScrollHorizontal;
+    const bool horizontal = scrollDirection(args, 0) == constants::SCROLL_HORIZONTAL;
     return Variant(const_cast<HtmlViewObject*>(this)->execJavaScript(
         horizontal ? QStringLiteral("document.body.scrollLeft") : QStringLiteral("document.body.scrollTop")));
 }
 
 Variant HtmlViewObject::fncSetScrollPos(std::vector<Variant>&& args) {
-    const bool horizontal = scrollDirection(args, 1) == kScrollHorizontal;
+    const bool horizontal = scrollDirection(args, 1) == constants::SCROLL_HORIZONTAL;
     execJavaScript((horizontal ? QStringLiteral("document.body.scrollLeft=") : QStringLiteral("document.body.scrollTop=")) +
                    QString::number(args[0].toInteger()));
     return Variant();
