@@ -48,8 +48,8 @@ using core::sym;
 
 namespace {
 
-// A page that never answers must not hold the script for ever.
-constexpr int kJavaScriptTimeoutMs = 30000;
+// A page that never answers (a script's result, a print) must not hold the script for ever.
+constexpr int kEngineAnswerTimeoutMs = 30000;
 
 } // namespace
 
@@ -256,6 +256,8 @@ void HtmlViewObject::onInstancing() {
         render->setObjectName(QStringLiteral("jex-htmlview-render"));
         if (QEventFilter* filter = eventFilter())
             filter->addFilteringChild(render);
+        if (QObject* focus = focusEventFilter())
+            render->installEventFilter(focus);
         mComponentSetUp = true;
     }
 }
@@ -264,6 +266,8 @@ void HtmlViewObject::onDestroying() {
     if (QWidget* render = renderWidget()) {
         if (QEventFilter* filter = eventFilter())
             filter->removeFilteringChild(render);
+        if (QObject* focus = focusEventFilter())
+            render->removeEventFilter(focus);
     }
     FocusObject::onDestroying();
 }
@@ -290,6 +294,8 @@ void HtmlViewObject::setupComponent(bool force) {
     if (force || !mComponentSetUp) {
         if (QEventFilter* filter = eventFilter())
             filter->addFilteringChild(render);
+        if (QObject* focus = focusEventFilter())
+            render->installEventFilter(focus);
         mFrame->setFocusProxy(render);
         auto* effect = new QGraphicsOpacityEffect(render);
         effect->setOpacity(1.0);
@@ -396,7 +402,7 @@ Primitive HtmlViewObject::execJavaScript(const QString& script) {
         if (holder)
             QMetaObject::invokeMethod(holder.data(), "setValue", Qt::QueuedConnection, Q_ARG(QVariant, value));
     });
-    timeout.start(kJavaScriptTimeoutMs);
+    timeout.start(kEngineAnswerTimeoutMs);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!timeout.isActive())
         Log::w(LogType::Other, u"HtmlViewObject : execJavaScript got no result in time");
@@ -486,7 +492,7 @@ void HtmlViewObject::performOnPaintRequested(QPrinter* printer) {
         printed = ok;
         wait.quit();
     });
-    timeout.start(kJavaScriptTimeoutMs);
+    timeout.start(kEngineAnswerTimeoutMs);
     wait.exec();
     if (printed)
         return;
