@@ -389,9 +389,10 @@ void SpreadCell::loadFromXmlNode(const QDomElement& element, std::int64_t kind) 
         return;
     SpreadSheet::readXmlString(element.firstChildElement(kTag), mTag);
     SpreadSheet::readXmlString(element.firstChildElement(kComment), mComment);
+    // No rich text keeps the value that was read.
     string_t html;
     if (SpreadSheet::readXmlString(element.firstChildElement(kHtml), html))
-        setHtml(html);
+        html.empty() ? clearHtml() : setHtml(html);
     string_t formula;
     SpreadSheet::readXmlString(element.firstChildElement(kFormula), formula);
     bool r1c1 = false;

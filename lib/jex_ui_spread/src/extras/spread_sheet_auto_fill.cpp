@@ -1,6 +1,6 @@
 // Auto fill: a source block extended over a fill range that holds it, by repeating its cells
 // or, for a column (row) of plain numbers or dates, by continuing their linear series; the
-// source's merges repeat with it, and whole lines repeat their line settings.
+// source's merges repeat with it, and whole lines repeat their line settings and header spans.
 
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
@@ -81,9 +81,11 @@ void SpreadSheet::autoFill(ActorContext& context, const IJEXObject& owner, const
         for (std::int64_t r = s.row1() - 1; r < s.row2(); ++r)
             autoFillSegment(context, owner, FillLine{false, r}, forceRepeat, copyStyles, s.column1() - 1,
                             s.column2() - 1, f.column1() - 1, f.column2() - 1, locked.cells);
-        if (s.row1() == 1 && f.row1() == 1 && s.row2() == mMaxRows && f.row2() == mMaxRows)
+        if (s.row1() == 1 && f.row1() == 1 && s.row2() == mMaxRows && f.row2() == mMaxRows) {
             autoFillLinesByRepeat(owner, mColumns, s.column1() - 1, s.column2() - 1, f.column1() - 1, f.column2() - 1,
                                   locked.columns);
+            autoFillHeaderMerge(s.column1(), s.column2(), s.column2() + 1, f.column2(), mColumnHeader.merges());
+        }
     }
     if (f.rowsCount() != s.rowsCount()) {
         const std::int64_t left = s.column1() == f.column1() ? s.column1() : f.column1();
@@ -91,8 +93,10 @@ void SpreadSheet::autoFill(ActorContext& context, const IJEXObject& owner, const
         for (std::int64_t c = left - 1; c < right; ++c)
             autoFillSegment(context, owner, FillLine{true, c}, forceRepeat, copyStyles, s.row1() - 1, s.row2() - 1,
                             f.row1() - 1, f.row2() - 1, locked.cells);
-        if (s.column1() == 1 && f.column1() == 1 && s.column2() == mMaxColumns && f.column2() == mMaxColumns)
+        if (s.column1() == 1 && f.column1() == 1 && s.column2() == mMaxColumns && f.column2() == mMaxColumns) {
             autoFillLinesByRepeat(owner, mRows, s.row1() - 1, s.row2() - 1, f.row1() - 1, f.row2() - 1, locked.rows);
+            autoFillHeaderMerge(s.row1(), s.row2(), s.row2() + 1, f.row2(), mRowHeader.merges());
+        }
     }
     autoFillMerge(s, f);
 }
@@ -231,6 +235,23 @@ void SpreadSheet::autoFillLinesByRepeat(const IJEXObject& owner, std::vector<Spr
             target.setStyle(SpreadStyleObject::CStrongRef(owner, origin.style()));
     }
     emptyCaches();
+}
+
+// Only a forward fill gets there (`from` lies past its end otherwise).
+void SpreadSheet::autoFillHeaderMerge(std::int64_t first, std::int64_t last, std::int64_t from, std::int64_t to,
+                                      SpreadHeaderMerge& spans) {
+    const SpreadHeaderMerge::List inside = spans.contained(first - 1, last - 1);
+    std::vector<SpreadHeaderMerge::MergeInfo> added;
+    for (; from < to; from += last - first + 1) {
+        const std::int64_t shift = from - first;
+        for (const SpreadHeaderMerge::MergeInfo& span : inside) {
+            // A repetition that the fill's end cuts gets no span, as with merges of cells.
+            if (span.last + shift <= to - 1)
+                added.push_back({span.first + shift, span.last + shift});
+        }
+    }
+    for (const SpreadHeaderMerge::MergeInfo& span : added)
+        spans.insert(span);
 }
 
 void SpreadSheet::autoFillMerge(const SpreadRange& source, const SpreadRange& fill) {

@@ -1,9 +1,7 @@
-// Copying a block inside the sheet, and where a copy buffer would land: the paste range, the
-// repetition of a small source over a larger target, and the checks that refuse a paste.
+// Copying a block inside the sheet, and where a paste lands: the paste range, the repetition of a
+// small source over a larger target, and the checks that refuse a paste.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
-
-#include <QDomDocument>
 
 #include <algorithm>
 
@@ -68,22 +66,6 @@ SpreadRange SpreadSheet::getPasteRange(const SpreadRange& source, bool wholeRows
             right = left + source.columnsCount() - 1;
     }
     return SpreadRange(top, left, std::min(bottom, mMaxRows), std::min(right, mMaxColumns));
-}
-
-SpreadSheet::PasteRangeInfo SpreadSheet::getPasteRangeInfo(const SpreadRange& target, const QString& text,
-                                                           bool extend) const {
-    PasteRangeInfo info;
-    QDomDocument document;
-    if (!document.setContent(text, true))
-        return info;
-    const QDomElement root = document.firstChildElement(QStringLiteral("copybuffer"));
-    const QDomElement copied = root.firstChildElement(QStringLiteral("copyrange"));
-    if (!copied.isNull())
-        info.sourceRange.set(string_t(copied.text()));
-    info.wholeRows = !root.firstChildElement(QStringLiteral("rows")).isNull();
-    info.wholeColumns = !root.firstChildElement(QStringLiteral("columns")).isNull();
-    info.pasteRange = getPasteRange(info.sourceRange, info.wholeRows, info.wholeColumns, target, extend);
-    return info;
 }
 
 SpreadSheet::TileInfo SpreadSheet::getPasteTileInfo(const SpreadRange& source, const SpreadRange& target,

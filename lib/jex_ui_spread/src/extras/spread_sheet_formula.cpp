@@ -98,7 +98,8 @@ void SpreadSheet::refreshFormula(SpreadCell& target) {
     links->parsed.root->collectReferences(links->referRanges);
 }
 
-void SpreadSheet::installFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1) {
+void SpreadSheet::placeFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1,
+                               std::int64_t originRow, std::int64_t originColumn, bool sheetStyle) {
     SpreadCell* target = cell(row, column);
     if (!target)
         return;
@@ -112,12 +113,20 @@ void SpreadSheet::installFormula(std::int64_t row, std::int64_t column, const st
     SpreadCellLinks& made = target->makeLinks();
     made.clearFormula();
     auto tokens = std::make_shared<SpreadFormulaTokenizer>();
-    if (!tokens->tokenize(text.q_str(), !r1c1) || !made.parsed.parse(tokens, row + 1, column + 1, !r1c1)) {
+    if (!tokens->tokenize(text.q_str(), !r1c1) ||
+        !made.parsed.parse(tokens, originRow + 1, originColumn + 1, !r1c1)) {
         made.parsed = SpreadFormula();
         return;
     }
-    made.scriptStale = true;
-    made.parsed.root->collectReferences(made.referRanges);
+    const bool a1 = referenceStyle() == constants::REFERENCESTYLE_A1;
+    if (sheetStyle && (originRow != row || originColumn != column || a1 == r1c1)) {
+        made.parsed.a1Style = a1;
+        made.parsed.moveTo(row + 1, column + 1);
+        refreshFormula(*target);
+    } else {
+        made.scriptStale = true;
+        made.parsed.root->collectReferences(made.referRanges);
+    }
     linkCell(row, column);
 }
 

@@ -22,8 +22,7 @@ bool SpreadSheet::relocateBlock(std::int64_t top, std::int64_t left, std::int64_
     if (mMerges.cross(source) || mMerges.cross(destination))
         return false;
     mUndoBuffer.pushRangeAll(push, *this, source);
-    mUndoBuffer.pushRangeAll(push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push, *this,
-                             destination);
+    mUndoBuffer.pushRangeAll(SpreadUndoBuffer::continuing(push), *this, destination);
     const SpreadMerge::List moving = mMerges.contained(source);
     const SpreadMerge::List met = swap ? mMerges.contained(destination) : SpreadMerge::List();
     mMerges.eraseContained(source);

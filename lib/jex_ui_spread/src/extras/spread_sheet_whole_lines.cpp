@@ -35,7 +35,7 @@ bool SpreadSheet::relocateLines(bool rows, std::int64_t first, std::int64_t last
     if (!done)
         return false;
     // The cells are recorded; the lines have not changed yet.
-    const std::int64_t continuing = push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push;
+    const std::int64_t continuing = SpreadUndoBuffer::continuing(push);
     if (how != CopyLines)
         rows ? mUndoBuffer.pushRowsAll(continuing, *this, first, count)
              : mUndoBuffer.pushColumnsAll(continuing, *this, first, count);
@@ -125,7 +125,7 @@ bool SpreadSheet::clearLines(bool rows, std::int64_t first, std::int64_t last, s
     const SpreadRange area = loopRange(rows ? SpreadRange(first + 1, 1, last + 1, mMaxColumns)
                                             : SpreadRange(1, first + 1, mMaxRows, last + 1));
     mUndoBuffer.pushRangeAll(push, *this, area);
-    const std::int64_t continuing = push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push;
+    const std::int64_t continuing = SpreadUndoBuffer::continuing(push);
     rows ? mUndoBuffer.pushRowsAll(continuing, *this, first, last - first + 1)
          : mUndoBuffer.pushColumnsAll(continuing, *this, first, last - first + 1);
     const bool valuesOnly = (element & 0xffff) == constants::MODIFY_VALUE;

@@ -25,6 +25,7 @@
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 
+#include <QByteArray>
 #include <QColor>
 #include <QDomElement>
 #include <QFont>
@@ -44,6 +45,8 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+class QBuffer;
 
 namespace jex::objects::spread {
 
@@ -388,7 +391,16 @@ public:
     // A formula text (without "=") parsed at the cell (in its own style) and linked, after the
     // cell's old links were removed; empty text removes the formula. Undo records and whole-cell
     // input come through here; no change test, no callback.
-    void installFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1);
+    void installFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1) {
+        placeFormula(row, column, text, r1c1, row, column, false);
+    }
+    // The same for a text written at another cell (0-based origin), as a copy buffer holds it:
+    // re-based by the distance it moved and, when it moved or is in the other reference style,
+    // written again in the sheet's style. Text that does not parse stays as it is.
+    void installMovedFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1,
+                             std::int64_t originRow, std::int64_t originColumn) {
+        placeFormula(row, column, text, r1c1, originRow, originColumn, true);
+    }
     // A whole cell exchanged with the one at the position; the position keeps the cells that refer
     // to it, and both formulas are linked where they now are.
     bool exchangeCell(std::int64_t row, std::int64_t column, SpreadCell& other);
@@ -453,13 +465,51 @@ public:
     // the sheet, onto itself or across a merge. Formulas are re-based like copies.
     bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
-    // What a copy-buffer document would paste where; unset ranges when the text is no document.
-    PasteRangeInfo getPasteRangeInfo(const SpreadRange& target, const QString& text, bool extend) const;
     // A small source repeated over a larger target when tiling.
     TileInfo getPasteTileInfo(const SpreadRange& source, const SpreadRange& target, bool tiling) const;
     // 0, or the OperationError refusing the paste: 11 across a merge or a header span, 1 locked.
     std::int64_t checkPasteRange(bool wholeRows, bool wholeColumns, const SpreadRange& range,
                                  std::int64_t modify) const;
+
+    // --- the copy buffer (spread_sheet_copy_buffer.cpp)
+    // What a paste from a copy buffer did: the range the buffer names and the range written (the
+    // target when nothing was), or the OperationError that refused it.
+    struct LoadResult {
+        SpreadRange sourceRange;
+        SpreadRange range;
+        bool loaded = false;
+        std::int64_t error = 0;
+    };
+    // What a copy-buffer document would paste where; unset ranges when the text is no document.
+    PasteRangeInfo getPasteRangeInfo(const SpreadRange& target, const QString& text, bool extend) const;
+    // The copy-buffer document of a range: its address with four bounds, then its range body.
+    void saveToCopyBufferXml(const SpreadRange& range, QByteArray& bytes) const;
+    // The same bytes handed to the writer object's "write"; Exchange_InvalidWriterObject when it
+    // has none.
+    void saveToCopyBufferXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const;
+    // A copy-buffer document pasted onto the target (grown to the source's size when extending),
+    // recorded for undo: refused, changing nothing, with 11 across a merge or a header span and
+    // with 1 onto locked cells unless `modify` has MODIFY_ADVANCE. A text that is no copy buffer
+    // pastes nothing. New style objects are held by the owner (the sheet's script object).
+    LoadResult loadFromCopyBufferXml(const IJEXObject& owner, const SpreadRange& target, const QString& text,
+                                     bool extend, std::int64_t modify, const RowColumnCellIndices& locked,
+                                     std::int64_t push);
+
+    // --- the range XML body (spread_sheet_range_xml_save.cpp, spread_sheet_range_xml_load.cpp)
+    // The rows, columns and cells of a range, each group only where the range covers whole rows,
+    // whole columns, or any cell: every record as far as it differs from a fresh one, records
+    // holding nothing left out. Written into `container`, or straight into the open element when
+    // that is empty; the writer must write into a QBuffer, from which empty records are cut again.
+    void saveRangeToXmlNode(QXmlStreamWriter& writer, const QString& container, const SpreadRange& range) const;
+    // A body read into the sheet where the source range lands on the target (growing to the
+    // source's size when unclipped); `modify` MODIFY_VALUE takes values only. What `skip` names is
+    // left alone. Formulas are re-based by the distance they moved. The range written.
+    SpreadRange loadRangeFromXmlNode(const IJEXObject& owner, const QDomElement& container, const SpreadRange& source,
+                                     const SpreadRange& target, bool unclipped, std::int64_t modify,
+                                     const RowColumnCellIndices& skip);
+    // A new style object of the element's cell type and sub-type, held by the owner; its
+    // properties are left to the record that loads the element.
+    static SpreadStyleObject::CStrongRef createStyleFromXml(const IJEXObject& owner, const QDomElement& element);
 
     // --- moving and swapping blocks (spread_sheet_move.cpp)
     // A block (0-based, inclusive) moved so its corner lands on (dTop, dLeft): what lay there is
@@ -554,6 +604,8 @@ private:
     // where it now refers when `link` is set.
     void rebaseFormula(std::int64_t row, std::int64_t column, const std::function<void(SpreadFormula&)>& change,
                        bool link);
+    void placeFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1, std::int64_t originRow,
+                      std::int64_t originColumn, bool sheetStyle);
     // Inserting (count > 0) or deleting (count < 0) lines at a 1-based position, for one dimension.
     bool changeLines(bool rows, std::int64_t first, std::int64_t count, std::set<SpreadIndex>& dependents,
                      std::int64_t push);
@@ -579,6 +631,16 @@ private:
     };
     SpreadRange getPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns, const SpreadRange& target,
                               bool extend) const;
+    // What the root of a copy-buffer document would paste where.
+    PasteRangeInfo pasteRangeInfo(const QDomElement& root, const SpreadRange& target, bool extend) const;
+    // The range body's groups of line records and of cells.
+    void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range) const;
+    void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range) const;
+    void loadLinesFromXml(const IJEXObject& owner, const QDomElement& group, bool rows, std::int64_t sourceFirst,
+                          const SpreadRange& destination, bool unclipped, const std::unordered_set<std::int64_t>& skip);
+    void loadCellsFromXml(const IJEXObject& owner, const QDomElement& group, const SpreadRange& source,
+                          const SpreadRange& destination, bool unclipped, std::int64_t modify,
+                          const std::set<SpreadIndex>& skip);
     // Moving or swapping a block; false when refused.
     bool relocateBlock(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                        std::int64_t dTop, std::int64_t dLeft, bool swap, std::int64_t push,
@@ -603,6 +665,9 @@ private:
                                std::int64_t sourceLast, std::int64_t fillFirst, std::int64_t fillLast,
                                const std::unordered_set<std::int64_t>& skip);
     void autoFillMerge(const SpreadRange& source, const SpreadRange& fill);
+    // The header spans inside lines first..last (1-based) repeated from line `from` up to `to`.
+    static void autoFillHeaderMerge(std::int64_t first, std::int64_t last, std::int64_t from, std::int64_t to,
+                                    SpreadHeaderMerge& spans);
 
     std::vector<SpreadLine> mRows;
     std::vector<SpreadLine> mColumns;

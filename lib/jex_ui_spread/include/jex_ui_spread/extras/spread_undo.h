@@ -66,6 +66,10 @@ public:
     SpreadUndoBuffer& operator=(const SpreadUndoBuffer&) = delete;
     ~SpreadUndoBuffer();
 
+    // The flags of a further record of the step that `push` opens.
+    static std::int64_t continuing(std::int64_t push) {
+        return push & UNDOPUSH_RECORD ? push | UNDOPUSH_NOMARKER | UNDOPUSH_NOSELECTION : push;
+    }
     // Each push answers whether it recorded. Positions are 0-based, ranges 1-based.
     bool pushStep(std::int64_t flags, const SpreadSheet& sheet);
     bool continueStep(std::int64_t flags, const SpreadSheet& sheet) {

@@ -1,0 +1,104 @@
+// The copy buffer, the document in which a copied block travels between sheets
+// and programs (the clipboard, drag and drop): the block's address, then its
+// range body; and its paste.
+
+#include "spread_range_xml_names.h"
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <jex_core/declaration_text.h>
+#include <jex_core/exceptions/core_errors.h>
+
+#include <jexrt/runtime/method.h>
+
+#include <QBuffer>
+#include <QDomDocument>
+
+namespace jex::objects::spread {
+
+void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, QByteArray& bytes) const {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    writer.writeStartDocument(QStringLiteral("1.0"));
+    writer.writeStartElement(kCopyBuffer);
+    writer.writeStartElement(kCopyRange);
+    writer.writeTextElement(kCopyRangeAddress, loopRange(range).text().q_str());
+    writer.writeEndElement();
+    saveRangeToXmlNode(writer, QString(), range);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+}
+
+void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {
+    const Method::Accessor write = writer ? writer->method(core::sym(u"write"), -1) : Method::Accessor();
+    if (!write)
+        throw exceptions::Core::Exchange_InvalidWriterObject();
+    QByteArray bytes;
+    saveToCopyBufferXml(range, bytes);
+    std::vector<Variant> arguments;
+    arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
+    write.invoke(std::move(arguments), false);
+}
+
+SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const QDomElement& root, const SpreadRange& target,
+                                                        bool extend) const {
+    PasteRangeInfo info;
+    const QDomElement copied = root.firstChildElement(kCopyRange);
+    if (!copied.isNull())
+        info.sourceRange.set(string_t(copied.text()));
+    info.wholeRows = !root.firstChildElement(kRangeRows).isNull();
+    info.wholeColumns = !root.firstChildElement(kRangeColumns).isNull();
+    info.pasteRange = getPasteRange(info.sourceRange, info.wholeRows, info.wholeColumns, target, extend);
+    return info;
+}
+
+SpreadSheet::PasteRangeInfo SpreadSheet::getPasteRangeInfo(const SpreadRange& target, const QString& text,
+                                                           bool extend) const {
+    QDomDocument document;
+    if (!document.setContent(text, true))
+        return PasteRangeInfo();
+    return pasteRangeInfo(document.firstChildElement(kCopyBuffer), target, extend);
+}
+
+SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& owner, const SpreadRange& target,
+                                                           const QString& text, bool extend, std::int64_t modify,
+                                                           const RowColumnCellIndices& locked, std::int64_t push) {
+    LoadResult result;
+    result.loaded = true;
+    result.range = target;
+    QDomDocument document;
+    if (!document.setContent(text, true))
+        return result;
+    const QDomElement root = document.firstChildElement(kCopyBuffer);
+    const PasteRangeInfo info = pasteRangeInfo(root, target, extend);
+    // Cells are placed by their distance from the buffer's first corner: without
+    // one (inside the worksheet) nothing can be placed.
+    const SpreadRange& source = info.sourceRange;
+    if (source.row1() < 1 || source.column1() < 1 || source.row2() > MAX_ROWS || source.column2() > MAX_COLUMNS)
+        return result;
+    result.sourceRange = source;
+    const SpreadRange& paste = info.pasteRange;
+    result.error = checkPasteRange(info.wholeRows, info.wholeColumns, paste, modify);
+    if (result.error != constants::OPERATIONERROR_NONE) {
+        result.loaded = false;
+        return result;
+    }
+    mUndoBuffer.pushRangeAll(push, *this, paste);
+    if (info.wholeRows)
+        mUndoBuffer.pushRowsAll(SpreadUndoBuffer::continuing(push), *this, paste.row1() - 1, paste.rowsCount());
+    if (info.wholeColumns)
+        mUndoBuffer.pushColumnsAll(SpreadUndoBuffer::continuing(push), *this, paste.column1() - 1,
+                                   paste.columnsCount());
+    clearRange(paste.row1() - 1, paste.column1() - 1, paste.row2() - 1, paste.column2() - 1, modify, locked.cells,
+               UNDOPUSH_NONE);
+    if (info.wholeRows)
+        clearRows(paste.row1() - 1, paste.row2() - 1, modify, locked, UNDOPUSH_NONE);
+    if (info.wholeColumns)
+        clearColumns(paste.column1() - 1, paste.column2() - 1, modify, locked, UNDOPUSH_NONE);
+    result.range = loadRangeFromXmlNode(owner, root, source, target, extend, modify, locked);
+    return result;
+}
+
+} // namespace jex::objects::spread
