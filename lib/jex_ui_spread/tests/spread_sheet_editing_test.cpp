@@ -470,6 +470,41 @@ TEST_F(SpreadSheetInActor, ALockedCellIsSkippedAndMergesRepeatWholeOnly) {
     EXPECT_EQ(std::distance(sheet.getMerges().begin(), sheet.getMerges().end()), 2);
 }
 
+struct HeaderSpanCase {
+    bool rows; // the spans of the row header, else of the column header
+    std::pair<std::int64_t, std::int64_t> span;
+    SpreadRange source;
+    SpreadRange fill;
+    std::vector<std::pair<std::int64_t, std::int64_t>> expected;
+};
+
+// Filling whole lines forwards repeats the source's header spans as far as whole repetitions
+// reach; a backward fill repeats none.
+TEST_F(SpreadSheetInActor, WholeLinesRepeatTheirHeaderSpansForwards) {
+    const HeaderSpanCase cases[] = {
+        {true, {0, 1}, SpreadRange(1, 1, 2, 4), SpreadRange(1, 1, 6, 4), {{0, 1}, {2, 3}, {4, 5}}},
+        {true, {0, 1}, SpreadRange(1, 1, 2, 4), SpreadRange(1, 1, 5, 4), {{0, 1}, {2, 3}}},
+        {true, {1, 2}, SpreadRange(1, 1, 3, 4), SpreadRange(1, 1, 5, 4), {{1, 2}}},
+        {true, {4, 5}, SpreadRange(5, 1, 6, 4), SpreadRange(1, 1, 6, 4), {{4, 5}}},
+        {false, {0, 1}, SpreadRange(1, 1, 12, 2), SpreadRange(1, 1, 12, 4), {{0, 1}, {2, 3}}},
+        {false, {0, 1}, SpreadRange(1, 1, 11, 2), SpreadRange(1, 1, 11, 4), {{0, 1}}},
+    };
+    for (const HeaderSpanCase& c : cases) {
+        SCOPED_TRACE(c.fill.text().toStdString());
+        sheet.clear();
+        sheet.setMaxRows(12);
+        sheet.setMaxColumns(4);
+        SpreadHeaderMerge& spans = (c.rows ? sheet.rowHeader() : sheet.columnHeader()).merges();
+        ASSERT_TRUE(spans.insert(c.span.first, c.span.second));
+        fill(c.source, c.fill);
+        std::vector<std::pair<std::int64_t, std::int64_t>> found;
+        for (const SpreadHeaderMerge::MergeInfo& span : spans)
+            found.emplace_back(span.first, span.last);
+        EXPECT_EQ(found, c.expected);
+        EXPECT_EQ(spans.getMergeCount(c.expected.back().first), 2);
+    }
+}
+
 TEST_F(SpreadSheetInActor, TextIsTheValueThroughTheNumberFormat) {
     sheet.cell(1, 1)->setValue(Primitive::Number(1234.5));
     string_t text;
