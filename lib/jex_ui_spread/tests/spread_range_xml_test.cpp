@@ -4,6 +4,7 @@
 // bodies read defensively.
 
 #include "spread_test_support.h"
+#include "support/process.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_sheet.h>
@@ -128,7 +129,7 @@ TEST(SpreadRangeXml, PythonReadsTheCopyBufferAsWritten) {
     ASSERT_TRUE(dir.isValid());
     QFile file(dir.filePath(QStringLiteral("buffer.xml")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(copyBuffer(sheet, SpreadRange(2, 2, 4, 3)));
+    file.write(copyBuffer(sheet, SpreadRange(2, 2, 4, 4)));
     file.close();
     const char* script = R"(import sys, xml.etree.ElementTree as ET
 data = open(sys.argv[1], 'rb').read()
@@ -143,14 +144,13 @@ for line in root.find('cells').findall('cellLine'):
               value.text if value is not None else None)
 )";
     QProcess process;
-    process.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), file.fileName()});
-    ASSERT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QStringList printed =
-        QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const ProgramRun run =
+        runProgram(process, python, {QStringLiteral("-c"), QString::fromUtf8(script), file.fileName()});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList printed = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QStringList expected = {
         QStringLiteral("True"),
-        QStringLiteral("copybuffer ['copyrange', 'cells'] B2:C4"),
+        QStringLiteral("copybuffer ['copyrange', 'cells'] B2:D4"),
         QStringLiteral("2 B2 None None None string a<&>\"\u00e9"),
         QStringLiteral("2 C2 None None None number 2.5"),
         QStringLiteral("3 B3 None None None boolean true"),
@@ -233,7 +233,8 @@ TEST_F(SpreadRangeXmlInActor, APasteElsewhereReBasesItsFormulas) {
 
     sheet.row(2)->setSize(33);
     ASSERT_TRUE(sheet.rowHeader().merges().insert(2, 3));
-    const SpreadSheet::LoadResult rows = paste(sheet, copyBuffer(sheet, SpreadRange::fromRows(3, 4)), SpreadRange(7, 2));
+    const SpreadSheet::LoadResult rows =
+        paste(sheet, copyBuffer(sheet, SpreadRange::fromRows(3, 4)), SpreadRange(7, 2));
     EXPECT_EQ(rows.range, SpreadRange(7, 1, 8, 4));
     EXPECT_EQ(sheet.cellRef(6, 2)->formula(), string_t(u"A5 + $B$1"));
     EXPECT_EQ(sheet.cellRef(7, 2)->formula(), string_t(u"A6 + $B$1"));
@@ -293,6 +294,12 @@ TEST_F(SpreadRangeXmlInActor, WhatIsNoCopyBufferPastesNothing) {
         EXPECT_EQ(result.range, SpreadRange(1, 1));
         EXPECT_EQ(sheet.cellRef(0, 0)->value(), Primitive::Integer(1)) << text;
     }
+    // Nesting far deeper than any buffer's is refused before it can exhaust the stack.
+    const QByteArray deep = "<copybuffer><copyrange><range>A1:A1</range></copyrange>" +
+                            QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) +
+                            "</copybuffer>";
+    EXPECT_TRUE(paste(sheet, deep, SpreadRange(1, 1)).loaded);
+    EXPECT_EQ(sheet.getPasteRangeInfo(SpreadRange(1, 1), QString::fromUtf8(deep), true).sourceRange, SpreadRange());
     EXPECT_FALSE(sheet.undoBuffer().canUndo());
 }
 

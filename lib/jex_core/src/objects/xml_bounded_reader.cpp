@@ -1,4 +1,4 @@
-#include "xml_bounded_reader.h"
+#include <jex_core/xml_bounded_reader.h>
 
 // Qt 5.15 marks its SAX classes deprecated; they are the reader its DOM is built on.
 QT_WARNING_PUSH

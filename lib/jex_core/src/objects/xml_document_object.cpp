@@ -5,8 +5,8 @@
 #include <jex_core/objects/xml_document_object.h>
 
 #include <jex_core/objects/json_document_object.h>
+#include <jex_core/xml_bounded_reader.h>
 
-#include "xml_bounded_reader.h"
 #include "xml_class_support.h"
 #include "xml_wrap.h"
 

@@ -8,6 +8,7 @@
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
+#include <jex_core/xml_bounded_reader.h>
 
 #include <jexrt/runtime/method.h>
 
@@ -15,6 +16,17 @@
 #include <QDomDocument>
 
 namespace jex::objects::spread {
+
+namespace {
+
+// A buffer comes from other programs: it is read within the bounds of nesting and entity
+// expansion that such text cannot break.
+bool readCopyBufferXml(const QString& text, QDomDocument& document) {
+    core::xml::ParseFailure failure;
+    return core::xml::parseBounded(document, text, false, failure);
+}
+
+} // namespace
 
 void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, QByteArray& bytes) const {
     bytes.clear();
@@ -57,7 +69,7 @@ SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const QDomElement& root,
 SpreadSheet::PasteRangeInfo SpreadSheet::getPasteRangeInfo(const SpreadRange& target, const QString& text,
                                                            bool extend) const {
     QDomDocument document;
-    if (!document.setContent(text, true))
+    if (!readCopyBufferXml(text, document))
         return PasteRangeInfo();
     return pasteRangeInfo(document.firstChildElement(kCopyBuffer), target, extend);
 }
@@ -69,7 +81,7 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
     result.loaded = true;
     result.range = target;
     QDomDocument document;
-    if (!document.setContent(text, true))
+    if (!readCopyBufferXml(text, document))
         return result;
     const QDomElement root = document.firstChildElement(kCopyBuffer);
     const PasteRangeInfo info = pasteRangeInfo(root, target, extend);
