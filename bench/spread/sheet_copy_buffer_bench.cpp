@@ -7,44 +7,41 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace {
 
 using namespace jex;
 using namespace jex::objects::spread;
 
-void BM_SpreadCopyBufferOfValues(benchmark::State& state) {
-    constexpr std::int64_t rows = 10000, columns = 10;
+// The buffer of the whole sheet but its first column, written again and again.
+void writeCopyBuffers(benchmark::State& state, std::int64_t rows, std::int64_t columns,
+                      const std::function<void(SpreadSheet&, std::int64_t, std::int64_t)>& fill) {
     SpreadSheet sheet;
     sheet.setMaxRows(rows);
     sheet.setMaxColumns(columns);
     for (std::int64_t r = 0; r < rows; ++r) {
         for (std::int64_t c = 0; c < columns; ++c)
-            sheet.cell(r, c)->setValue(c % 2 ? Primitive::Number(double(r) / 7) : Primitive::String(u"text"));
+            fill(sheet, r, c);
     }
-    QByteArray bytes;
-    for (auto _ : state) {
-        sheet.saveToCopyBufferXml(SpreadRange(1, 1, rows, columns), bytes);
-        benchmark::DoNotOptimize(bytes.data());
-    }
-    state.SetItemsProcessed(state.iterations() * rows * columns);
-    state.counters["bytes"] = double(bytes.size());
-}
-BENCHMARK(BM_SpreadCopyBufferOfValues)->Unit(benchmark::kMillisecond);
-
-void BM_SpreadCopyBufferOfEmptyCells(benchmark::State& state) {
-    constexpr std::int64_t rows = 1000, columns = 100;
-    SpreadSheet sheet;
-    sheet.setMaxRows(rows);
-    sheet.setMaxColumns(columns);
-    for (std::int64_t r = 0; r < rows; ++r)
-        sheet.cell(r, columns - 1);
     QByteArray bytes;
     for (auto _ : state) {
         sheet.saveToCopyBufferXml(SpreadRange(1, 2, rows, columns), bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetItemsProcessed(state.iterations() * rows * columns);
+    state.SetItemsProcessed(state.iterations() * rows * (columns - 1));
     state.counters["bytes"] = double(bytes.size());
+}
+
+void BM_SpreadCopyBufferOfValues(benchmark::State& state) {
+    writeCopyBuffers(state, 10000, 11, [](SpreadSheet& sheet, std::int64_t r, std::int64_t c) {
+        sheet.cell(r, c)->setValue(c % 2 ? Primitive::Number(double(r) / 7) : Primitive::String(u"text"));
+    });
+}
+BENCHMARK(BM_SpreadCopyBufferOfValues)->Unit(benchmark::kMillisecond);
+
+void BM_SpreadCopyBufferOfEmptyCells(benchmark::State& state) {
+    writeCopyBuffers(state, 1000, 101, [](SpreadSheet& sheet, std::int64_t r, std::int64_t c) { sheet.cell(r, c); });
 }
 BENCHMARK(BM_SpreadCopyBufferOfEmptyCells)->Unit(benchmark::kMillisecond);
 

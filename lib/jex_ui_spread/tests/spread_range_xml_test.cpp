@@ -3,6 +3,7 @@
 // byte, pastes that land elsewhere, are refused, take values only, tile or are undone, and
 // bodies read defensively.
 
+#include "spread_sheet_support.h"
 #include "spread_test_support.h"
 #include "support/process.h"
 #include "ui_script_support.h"
@@ -28,13 +29,6 @@ namespace jex::test {
 namespace {
 
 using namespace objects::spread;
-
-SpreadSheet sized(std::int64_t rows, std::int64_t columns) {
-    SpreadSheet sheet;
-    sheet.setMaxRows(rows);
-    sheet.setMaxColumns(columns);
-    return sheet;
-}
 
 // The body of the range inside an element "body", as text.
 QString body(const SpreadSheet& sheet, const SpreadRange& range) {

@@ -2,6 +2,7 @@
 // and where a paste lands, the undo history, the stable sort of rows with its order of kinds,
 // and auto fill by series and by repetition with its refusals.
 
+#include "spread_sheet_support.h"
 #include "spread_test_support.h"
 #include "ui_script_support.h"
 
@@ -18,13 +19,6 @@ namespace jex::test {
 namespace {
 
 using namespace objects::spread;
-
-SpreadSheet sized(std::int64_t rows, std::int64_t columns) {
-    SpreadSheet sheet;
-    sheet.setMaxRows(rows);
-    sheet.setMaxColumns(columns);
-    return sheet;
-}
 
 // --- cell input
 

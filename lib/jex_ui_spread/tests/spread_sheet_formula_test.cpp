@@ -4,6 +4,7 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include "spread_sheet_support.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>
@@ -22,13 +23,7 @@ namespace jex::objects::spread {
 namespace {
 
 namespace test = jex::test;
-
-SpreadSheet sized(std::int64_t rows, std::int64_t columns) {
-    SpreadSheet sheet;
-    sheet.setMaxRows(rows);
-    sheet.setMaxColumns(columns);
-    return sheet;
-}
+using test::sized;
 
 // A1 text of an address.
 SpreadIndex at(const char16_t* address) { return SpreadIndex(string_t(address)); }

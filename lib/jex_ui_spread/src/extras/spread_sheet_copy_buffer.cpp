@@ -1,10 +1,9 @@
-// The copy buffer, the document in which a copied block travels between sheets
-// and programs (the clipboard, drag and drop): the block's address, then its
-// range body; and its paste.
-
-#include "spread_range_xml_names.h"
+// The copy buffer, the document in which a copied block travels between sheets and programs (the
+// clipboard, drag and drop): the block's address, then its range body; and its paste.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
+
+#include "extras/spread_xml_names.h"
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
@@ -19,8 +18,8 @@ namespace jex::objects::spread {
 
 namespace {
 
-// A buffer comes from other programs: it is read within the bounds of nesting and entity
-// expansion that such text cannot break.
+// A buffer comes from other programs: it is read within the bounds of nesting and entity expansion
+// that such text cannot break.
 bool readCopyBufferXml(const QString& text, QDomDocument& document) {
     core::xml::ParseFailure failure;
     return core::xml::parseBounded(document, text, false, failure);
@@ -85,8 +84,8 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
         return result;
     const QDomElement root = document.firstChildElement(kCopyBuffer);
     const PasteRangeInfo info = pasteRangeInfo(root, target, extend);
-    // Cells are placed by their distance from the buffer's first corner: without
-    // one (inside the worksheet) nothing can be placed.
+    // Cells are placed by their distance from the buffer's first corner: without one (inside the
+    // worksheet) nothing can be placed.
     const SpreadRange& source = info.sourceRange;
     if (source.row1() < 1 || source.column1() < 1 || source.row2() > MAX_ROWS || source.column2() > MAX_COLUMNS)
         return result;

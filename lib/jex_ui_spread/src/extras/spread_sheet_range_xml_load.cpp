@@ -1,12 +1,10 @@
-// Reading a range's XML body into the sheet where its source range lands on a
-// target: the line records and the cells are rebuilt from each group's default
-// record and then take what their own elements hold; formulas are re-based by
-// the distance they moved.
-
-#include "spread_range_xml_names.h"
-#include "spread_xml_names.h"
+// Reading a range's XML body into the sheet where its source range lands on a target: the line
+// records and the cells are rebuilt from each group's default record and then take what their own
+// elements hold; formulas are re-based by the distance they moved.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
+
+#include "extras/spread_xml_names.h"
 
 #include <algorithm>
 
@@ -14,9 +12,8 @@ namespace jex::objects::spread {
 
 namespace {
 
-// An element's "pos" as a one-based position; parts that are missing, or lie
-// past the worksheet limits, read as -1, so that the element is skipped rather
-// than placed by a wrapped offset.
+// An element's "pos" as a one-based position; parts that are missing, or lie past the worksheet
+// limits, read as -1, so that the element is skipped rather than placed by a wrapped offset.
 SpreadIndex rangeXmlPosition(const QDomElement& element) {
     const SpreadIndex pos(string_t(element.attribute(kRangePos)));
     return SpreadIndex(pos.row() <= SpreadSheet::MAX_ROWS ? pos.row() : -1,
@@ -92,8 +89,7 @@ void SpreadSheet::loadLinesFromXml(const IJEXObject& owner, const QDomElement& g
         if (!style.isNull())
             line.setStyle(createStyleFromXml(owner, style));
         line.loadFromXmlNode(element);
-        // A span reaching past the last line is dropped, as a merge leaving the
-        // sheet is.
+        // A span reaching past the last line is dropped, as a merge leaving the sheet is.
         const std::int64_t span = rangeXmlSpan(element, kRangeSpan);
         if (span > 1 && span <= count - (k - 1))
             spans.insert(k - 1, k - 2 + span);
@@ -105,8 +101,8 @@ void SpreadSheet::loadCellsFromXml(const IJEXObject& owner, const QDomElement& g
                                    const SpreadRange& destination, bool unclipped, std::int64_t modify,
                                    const std::set<SpreadIndex>& skip) {
     const bool valuesOnly = modify == constants::MODIFY_VALUE;
-    // What the body lands on loses its formulas and, unless values only are read,
-    // all else; positions where no cell was made hold nothing already.
+    // What the body lands on loses its formulas and, unless values only are read, all else;
+    // positions where no cell was made hold nothing already.
     for (auto it = mCells.lower_bound(destination.row1() - 1); it != mCells.end() && it->first < destination.row2();
          ++it) {
         const std::int64_t r = it->first;

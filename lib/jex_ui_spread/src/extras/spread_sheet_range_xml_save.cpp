@@ -1,11 +1,10 @@
-// Writing a range's XML body: the rows, the columns and the cells of the range,
-// each record as far as it differs from a fresh one. A record goes straight
-// into the buffer and is cut off again when it turns out to hold nothing, so
-// that nothing is kept in memory to decide.
-
-#include "spread_range_xml_names.h"
+// Writing a range's XML body: the rows, the columns and the cells of the range, each record as far
+// as it differs from a fresh one. A record goes straight into the buffer and is cut off again when
+// it turns out to hold nothing, so that nothing is kept in memory to decide.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
+
+#include "extras/spread_xml_names.h"
 
 #include <jex/types/assert.h>
 
@@ -20,8 +19,7 @@ namespace {
 
 const QString kRangeXmlSpace = QStringLiteral(" ");
 
-// Every record cut is closed, so the writer's state is the one it had at the
-// position.
+// Every record cut is closed, so the writer's state is the one it had at the position.
 void cutRangeXmlBack(QBuffer& buffer, qint64 position) {
     buffer.buffer().truncate(int(position));
     buffer.seek(position);
@@ -77,9 +75,8 @@ void SpreadSheet::saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, cons
     SpreadCell().saveToXmlNode(writer, kRangeDefault, QXmlStreamAttributes(), false);
     const std::int64_t top = std::max<std::int64_t>(r.row1(), 1), bottom = std::min(r.row2(), mMaxRows);
     const std::int64_t left = std::max<std::int64_t>(r.column1(), 1), right = std::min(r.column2(), mMaxColumns);
-    // A position where no cell was made holds nothing but its lock, and heads no
-    // merge unless one starts in its row: such records would only be cut again,
-    // leaving the space before them.
+    // A position where no cell was made holds nothing but its lock, and heads no merge unless one
+    // starts in its row: such records would only be cut again, leaving the space before them.
     std::unordered_set<std::int64_t> mergeRows;
     for (const SpreadRange& merge : mMerges) {
         if (merge.column1() >= left && merge.column1() <= right)
