@@ -290,11 +290,28 @@ TEST_F(SpreadRangeXmlInActor, WhatIsNoCopyBufferPastesNothing) {
     }
     // Nesting far deeper than any buffer's is refused before it can exhaust the stack.
     const QByteArray deep = "<copybuffer><copyrange><range>A1:A1</range></copyrange>" +
-                            QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) +
-                            "</copybuffer>";
+                            QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</copybuffer>";
     EXPECT_TRUE(paste(sheet, deep, SpreadRange(1, 1)).loaded);
     EXPECT_EQ(sheet.getPasteRangeInfo(SpreadRange(1, 1), QString::fromUtf8(deep), true).sourceRange, SpreadRange());
     EXPECT_FALSE(sheet.undoBuffer().canUndo());
+}
+
+// A buffer that places cells outside its own range writes only inside the paste range, which
+// was checked for locks and recorded.
+TEST_F(SpreadRangeXmlInActor, CellsOutsideTheBuffersRangeAreNotPasted) {
+    SpreadSheet sheet = sized(8, 8);
+    sheet.cell(5, 3)->setLock(true);
+    sheet.cell(5, 3)->setValue(Primitive::String(u"kept"));
+    sheet.setProtect(true);
+    const QByteArray buffer =
+        "<copybuffer><copyrange><range>A1:A1</range></copyrange><cells><cellLine>"
+        "<cell pos=\"A1\"><value type=\"integer\">1</value></cell>"
+        "<cell pos=\"C5\"><value type=\"integer\">2</value></cell></cellLine></cells></copybuffer>";
+    const SpreadSheet::LoadResult pasted = paste(sheet, buffer, SpreadRange(2, 2));
+    EXPECT_TRUE(pasted.loaded);
+    EXPECT_EQ(pasted.range, SpreadRange(2, 2, 2, 2));
+    EXPECT_EQ(sheet.cellRef(1, 1)->value(), Primitive::Integer(1));
+    EXPECT_EQ(sheet.cellRef(5, 3)->value(), Primitive::String(u"kept"));
 }
 
 TEST_F(SpreadRangeXmlInActor, UndoingAPasteRestoresTheMergeItRemoved) {

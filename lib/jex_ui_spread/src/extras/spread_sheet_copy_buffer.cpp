@@ -108,7 +108,9 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
         clearRows(paste.row1() - 1, paste.row2() - 1, modify, locked, UNDOPUSH_NONE);
     if (info.wholeColumns)
         clearColumns(paste.column1() - 1, paste.column2() - 1, modify, locked, UNDOPUSH_NONE);
-    result.range = loadRangeFromXmlNode(owner, root, source, target, extend, modify, locked);
+    // Read onto the paste range, which has grown already, and cut to it: a cell that a buffer
+    // places outside its own range lands nowhere that was not checked and recorded.
+    result.range = loadRangeFromXmlNode(owner, root, source, paste, false, modify, locked);
     return result;
 }
 
