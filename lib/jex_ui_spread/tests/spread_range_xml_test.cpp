@@ -437,6 +437,15 @@ TEST_F(SpreadRangeXmlInActor, ABodyFromOutsideIsReadDefensively) {
     EXPECT_EQ(made, 2);
 }
 
+TEST_F(SpreadRangeXmlInActor, ThePasteModeIsEitherModeWithOrWithoutAdvance) {
+    const Validator modes = SpreadSheet::makePasteModeValidator();
+    for (const std::int64_t mode : {0x1, 0x2, 0x10001, 0x10002})
+        EXPECT_TRUE(modes.isValidValue(context(), Variant(Primitive::Integer(mode)))) << mode;
+    for (const std::int64_t mode : {0x0, 0x3, 0x10000, 0x10003, -1})
+        EXPECT_FALSE(modes.isValidValue(context(), Variant(Primitive::Integer(mode)))) << mode;
+    EXPECT_FALSE(modes.isValidValue(context(), Variant(Primitive::Null())));
+}
+
 // The writer object gets the document through its script method "write".
 TEST_F(SpreadRangeXmlInActor, AWriterObjectGetsTheBytesThroughItsWrite) {
     run("namespace T { class Sink { function write(b) { root.out.report(b.length); } } }\n"

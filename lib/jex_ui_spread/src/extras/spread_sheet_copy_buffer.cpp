@@ -114,4 +114,10 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
     return result;
 }
 
+Validator SpreadSheet::makePasteModeValidator() {
+    using namespace constants;
+    return Validator::Select(std::vector<std::int64_t>{PASTE_ALL, PASTE_VALUE, PASTE_ALL | PASTE_ADVANCE,
+                                                       PASTE_VALUE | PASTE_ADVANCE});
+}
+
 } // namespace jex::objects::spread

@@ -7,6 +7,18 @@
 
 namespace jex::objects::spread {
 
+std::vector<std::int64_t> SpreadSheet::getRangeIndices(const SpreadRange& range, constants::SortByType lines) const {
+    const SpreadRange area = loopRange(range);
+    const bool rows = lines == constants::SORTBY_ROW;
+    std::vector<std::int64_t> visible;
+    for (std::int64_t line = (rows ? area.row1() : area.column1()) - 1; line < (rows ? area.row2() : area.column2());
+         ++line) {
+        if (rows ? isVisibleRow(line) : isVisibleColumn(line))
+            visible.push_back(line);
+    }
+    return visible;
+}
+
 void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, const SortKeys& keys,
                        std::int64_t push) {
     const SpreadRange area = loopRange(range);
@@ -14,8 +26,6 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
         return;
     mUndoBuffer.pushRange(push, *this, area);
     const bool byRow = sortBy == constants::SORTBY_ROW;
-    const std::int64_t first = (byRow ? area.row1() : area.column1()) - 1;
-    const std::int64_t last = (byRow ? area.row2() : area.column2()) - 1;
     const std::int64_t across1 = (byRow ? area.column1() : area.row1()) - 1;
     const std::int64_t across2 = (byRow ? area.column2() : area.row2()) - 1;
     const SpreadSheet& reading = *this;
@@ -24,11 +34,7 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
     };
 
     // The key cells of every visible line, looked up once: the comparison then touches no map.
-    std::vector<std::int64_t> unsorted;
-    for (std::int64_t line = first; line <= last; ++line) {
-        if (byRow ? isVisibleRow(line) : isVisibleColumn(line))
-            unsorted.push_back(line);
-    }
+    const std::vector<std::int64_t> unsorted = getRangeIndices(area, sortBy);
     const std::size_t keyCount = keys.size();
     std::vector<const SpreadCell*> keyCells(unsorted.size() * keyCount);
     for (std::size_t i = 0; i < unsorted.size(); ++i) {

@@ -38,6 +38,13 @@ enum NumberType : std::int64_t {
     NUMBERTYPE_DATE = 4,
 };
 
+// What a paste writes: everything or values only, and whether it may write into locked cells.
+enum PasteMode : std::int64_t {
+    PASTE_ALL = 1,
+    PASTE_VALUE = 2,
+    PASTE_ADVANCE = 65536,
+};
+
 // What a cell's XML element carries when it is read.
 enum CellModifyElement : std::int64_t {
     MODIFY_DEFAULT = 0,

@@ -494,6 +494,8 @@ public:
     LoadResult loadFromCopyBufferXml(const IJEXObject& owner, const SpreadRange& target, const QString& text,
                                      bool extend, std::int64_t modify, const RowColumnCellIndices& locked,
                                      std::int64_t push);
+    // The paste modes the sheet's setting takes: either mode, with or without PASTE_ADVANCE.
+    static Validator makePasteModeValidator();
 
     // --- the range XML body (spread_sheet_range_xml_save.cpp, spread_sheet_range_xml_load.cpp)
     // The rows, columns and cells of a range, each group only where the range covers whole rows,
@@ -631,6 +633,8 @@ private:
     };
     SpreadRange getPasteRange(const SpreadRange& source, bool wholeRows, bool wholeColumns, const SpreadRange& target,
                               bool extend) const;
+    // The visible rows (SORTBY_ROW) or columns of the range, 0-based and ascending.
+    std::vector<std::int64_t> getRangeIndices(const SpreadRange& range, constants::SortByType lines) const;
     // What the root of a copy-buffer document would paste where.
     PasteRangeInfo pasteRangeInfo(const QDomElement& root, const SpreadRange& target, bool extend) const;
     // The range body's groups of line records and of cells.
