@@ -300,6 +300,12 @@ const Program kPrograms[] = {
      "profile(false);\n"
      "report(call(k), timed(k, \"step\"));\n",
      {"2 2 0", "2 2 2", "2 2"}},
+    {"a script function calling itself at one site while the profiler starts part way down and stops",
+     "function down(n, at) { if (n == at) profile(true); if (n == 0) return 0; return down(n - 1, at) + 1; }\n"
+     "report(down(4, 2), timed(down, \"<invoke>\"));\n"
+     "profile(false);\n"
+     "report(down(4, -1), timed(down, \"<invoke>\"));\n",
+     {"4 2", "4 2"}},
     {"a class's static method used as a global function, called at one site, read as a value and hidden",
      "namespace S { class K { static function who(x) { return x * 10; } } }\n"
      "using function S::K.who;\n"

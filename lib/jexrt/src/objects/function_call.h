@@ -44,8 +44,6 @@ FunctionObject::callTarget(const LocalReference* parentHint) const {
 [[gnu::always_inline]] inline vm::CallRecord* FunctionObject::enterHeld(vm::CallArguments arguments,
                                                                          const LocalReference* parentHint) {
     Engine& engine = context().engine();
-    if (!engine.callsNested())
-        return nullptr;
     const bool captures = mSection->captured_num != 0;
     return engine.enterSectionCall(engine.nextCallRecord(), mExecutable, mSectionId, callTarget(parentHint),
                                    mDefinedNamespace, arguments, &callCaption, this,

@@ -16,13 +16,17 @@ namespace jex {
 
 Engine::Engine(ActorContext& context)
     : ActorService(context), mMaxStackDepth(context.appContext().maxStackDepth()),
-      mDepthLimit(depthLimitOf(mMaxStackDepth)), mFramePool(std::make_unique<vm::FramePool>()),
+      mDepthLimit(depthLimitOf(mMaxStackDepth)), mRecordDepthEnd(recordDepthEndOf(mDepthLimit)), mFramePool(std::make_unique<vm::FramePool>()),
       mCallRecords(std::make_unique<vm::CallRecords>()),
       mFinishFlag(context.finishFlag()), mFinishing(mFinishFlag.get()) {
     JEX_ASSERT(mFinishFlag != nullptr);
 }
 
 Engine::~Engine() = default;
+
+std::uint64_t Engine::recordDepthEndOf(std::uint64_t depthLimit) noexcept {
+    return depthLimit < vm::CallRecords::kDepthBound ? depthLimit + 1 : vm::CallRecords::kDepthBound;
+}
 
 void Engine::dispose() {
     mPreparedSections.clear();

@@ -3,6 +3,7 @@
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/object_manager.h>
 
 #include <jex/types/assert.h>
@@ -64,14 +65,18 @@ void PerformanceProfiler::dispose() {
     mCallTimes.clear();
 }
 
+// The engine's call road tests one byte for all its slow reasons, this one among them. Only
+// these two tell it: the engine lives while scripts run, and is gone when the profiler ends.
 void PerformanceProfiler::startCallTimeProfiling(bool clear) {
     if (clear)
         mCallTimes.clear();
     setEnabled(true);
+    context().engine().noteCallTimeProfiling(true);
 }
 
 void PerformanceProfiler::stopCallTimeProfiling() {
     setEnabled(false);
+    context().engine().noteCallTimeProfiling(false);
 }
 
 // Method calls ask the context, not the profiler, whether to time themselves: one pointer

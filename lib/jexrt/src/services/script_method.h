@@ -74,8 +74,8 @@ public:
     // (script_method_call.h).
     inline Variant call(Reference::Local<IJEXObject> object, vm::CallArguments arguments) const;
     // The same call run in place by the caller's dispatch loop: its frame made and pushed in the
-    // record of its depth (Engine::enterSectionCall). Null, with nothing done, when the call must
-    // take the road of `call`.
+    // record of its depth (Engine::enterSectionCall), for a call that Engine::callsInPlace lets
+    // through. Null, with nothing done, when the call must take the road of `call` all the same.
     inline vm::CallRecord* enter(const Reference::Local<IJEXObject>& object, vm::CallArguments arguments) const;
 
 private:

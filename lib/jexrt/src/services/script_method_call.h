@@ -31,8 +31,6 @@ namespace jex {
 [[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enter(const Reference::Local<IJEXObject>& object,
                                                                    vm::CallArguments arguments) const {
     Engine& engine = object->context().engine();
-    if (!engine.callsNested())
-        return nullptr;
     // The caption lives in the record, as long as the frame.
     vm::CallRecord& record = engine.nextCallRecord();
     record.caption.emplace(script_member::Caption{*mBinding, object.get(), u"()"});

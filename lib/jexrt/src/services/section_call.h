@@ -9,6 +9,7 @@
 #include "vm/call_record.h"
 #include "vm/frame_making.h"
 
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/variant.h>
 #include <jexrt/vm/stack_frame.h>
 
@@ -48,12 +49,13 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
                          const void* bindData) {
     // Declared parameter types may convert arguments by running script code, which would
     // start its frames at this very depth: such calls nest on the native stack.
-    if (!callsNested() || !executable->section(section).untypedParams)
+    if (!executable->section(section).untypedParams)
         return nullptr;
+    // The depth limit and the records' bound in one compare. The native stack stays where the
+    // dispatch loop's execution checked it: a call in place takes none of it.
     const std::uint64_t depth = mContextStack.size();
-    if (depth >= vm::CallRecords::kDepthBound)
+    if (depth >= mRecordDepthEnd)
         stackOverflow(depth);
-    checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
     vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
                                              vm::StackFrame::Lasting{executable, ns});
     if (caption)
@@ -75,11 +77,15 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     if (caller.executable() == frame.executable())
         frame.mNameSites = caller.mNameSites;
     mContextStack.push_back(&frame);
-    try {
-        context().pvo().reflect();
-    } catch (...) {
-        dropSectionCall(record);
-        throw;
+    // Whatever gives the observer work raises the actor's safe-point flag: pending reflections
+    // wait behind it.
+    if (context().referenceManager().safePointWorkWaits()) {
+        try {
+            context().pvo().reflect();
+        } catch (...) {
+            dropSectionCall(record);
+            throw;
+        }
     }
     return &record;
 }

@@ -151,11 +151,17 @@ bool Interpreter::takeException(const jex_exception& e) {
 }
 
 // The flag comes down before the work runs, so that a change made meanwhile (by a reflection
-// rule, by a destructor) raises it again; what either still has to do keeps it up.
+// rule, by a destructor) raises it again; what either still has to do keeps it up, also when
+// the work fails part way: calls in place look for pending reflections only behind the flag.
 [[gnu::noinline]] void Interpreter::runSafePointWork() {
     mReferences.lowerSafePointWork();
-    mObserver.reflect();
-    mReferences.fastRecentGC();
+    try {
+        mObserver.reflect();
+        mReferences.fastRecentGC();
+    } catch (...) {
+        mReferences.raiseSafePointWork();
+        throw;
+    }
     if (mObserver.hasWork() || mReferences.recentWorkLeft())
         mReferences.raiseSafePointWork();
 }

@@ -283,28 +283,37 @@ template <class Enter, class Body>
     StackArguments arguments;
     if (!plainArguments(stack, d.var0, arguments))
         return false;
+    // One test for every reason that keeps a call from running in place (abort, finishing, the
+    // full road of execute, the call-time profiler): past it, the call asks none of them again.
+    const bool inPlace = engine->callsInPlace();
     // As Method::Accessor::invokeDirect, split around the body.
-    const Method::Accessor::DirectAdmission admitted = SiteAdmission{context, &site}(accessor, arguments.count);
+    const SiteAdmission admission{context, &site};
+    const Method::Accessor::DirectAdmission admitted =
+        inPlace ? admission.inPlace(accessor, arguments.count) : admission(accessor, arguments.count);
     if (admitted == Method::Accessor::DirectAdmission::Refused)
         return false;
     if (warnObject && !constant && (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
         (*warnObject)->isTemporaryObject())
         warnTemporaryCall(*mFrame, **warnObject, accessor.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
-    if (CallRecord* record = enter(cells)) {
-        record->call = &d;
-        record->taken = arguments.taken;
-        record->accessor = accessor;
-        record->admitted = admitted;
-        record->sideEffect = !constant;
-        if (keep) {
-            record->held = std::move(*keep);
-            kept = &record->held;
+    if (inPlace) {
+        if (CallRecord* record = enter(cells)) {
+            record->call = &d;
+            record->taken = arguments.taken;
+            record->accessor = accessor;
+            record->admitted = admitted;
+            record->sideEffect = !constant;
+            if (keep) {
+                record->held = std::move(*keep);
+                kept = &record->held;
+            }
+            record->callee = kept;
+            enterCall(*record);
+            sideEffect = false;
+            return true;
         }
-        record->callee = kept;
-        enterCall(*record);
-        sideEffect = false;
-        return true;
+        // Nested after all: the native stack check that the admission in place left out.
+        context.throwCppStackOverflowIfNeeded();
     }
     Variant result = body(cells);
     accessor.fitAdmittedResult(admitted, result);

@@ -30,12 +30,24 @@ struct SiteAdmission {
     NameSite* site;
 
     [[gnu::always_inline]] DirectAdmission operator()(const Method::Accessor& accessor, std::size_t count) const {
-        if (site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
-            site->admittedTree == objects::builtin::SimpleObject::treeGeneration() && !context.callTimeProfiler()) {
+        if (remembered(accessor, count) && !context.callTimeProfiler()) {
             context.throwCppStackOverflowIfNeeded();
             return site->admittedFitting;
         }
         return admitAndRemember(accessor, count);
+    }
+
+    // The same for a call that runs in place (Engine::callsInPlace answered yes): the profiler is
+    // off, and the call takes no native stack.
+    [[gnu::always_inline]] DirectAdmission inPlace(const Method::Accessor& accessor, std::size_t count) const {
+        if (remembered(accessor, count))
+            return site->admittedFitting;
+        return admitAndRemember(accessor, count);
+    }
+
+    [[gnu::always_inline]] bool remembered(const Method::Accessor& accessor, std::size_t count) const {
+        return site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
+               site->admittedTree == objects::builtin::SimpleObject::treeGeneration();
     }
 
     [[gnu::noinline]] DirectAdmission admitAndRemember(const Method::Accessor& accessor, std::size_t count) const {

@@ -112,8 +112,8 @@ public:
     // gives it as `parentHint`. Inline for the interpreter's call road (src/objects/function_call.h).
     inline Variant runHeld(vm::CallArguments arguments, const LocalReference* parentHint = nullptr);
     // The same call run in place by the caller's dispatch loop, which holds this function until
-    // the record is left (Engine::enterSectionCall). Null, with nothing done, when the call
-    // must take runHeld's road.
+    // the record is left (Engine::enterSectionCall), for a call that Engine::callsInPlace lets
+    // through. Null, with nothing done, when the call must take runHeld's road all the same.
     inline vm::CallRecord* enterHeld(vm::CallArguments arguments, const LocalReference* parentHint);
 
 protected:

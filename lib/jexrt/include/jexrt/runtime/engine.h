@@ -108,6 +108,7 @@ public:
     void setMaxStackDepth(std::uint64_t depth) noexcept {
         mMaxStackDepth = depth;
         mDepthLimit = depthLimitOf(depth);
+        mRecordDepthEnd = recordDepthEndOf(mDepthLimit);
     }
     // Executing frames, traced or not.
     std::uint64_t getStackDepth() const noexcept { return mContextStack.size(); }
@@ -244,10 +245,10 @@ public:
                                   void (*bind)(vm::StackFrame& frame, const void* data), const void* bindData);
     // The same call for the dispatch loop of the running frame to run in place, without
     // nesting on the native stack (src/services/section_call.h): the frame is made in
-    // `record`, the record of the next depth (nextCallRecord), bound and pushed. Null, with
-    // nothing done, when the call must take runSectionCall's road: on the full road of
-    // execute, and for parameters with declared types. The caller keeps `executable`, `ns`
-    // and the caption data alive until the record is left or dropped.
+    // `record`, the record of the next depth (nextCallRecord), bound and pushed. Only for a
+    // call that callsInPlace lets through; null, with nothing done, when it must take
+    // runSectionCall's road all the same: for parameters with declared types. The caller keeps
+    // `executable`, `ns` and the caption data alive until the record is left or dropped.
     inline vm::CallRecord& nextCallRecord();
     inline vm::CallRecord* enterSectionCall(vm::CallRecord& record,
                                             const std::shared_ptr<const vm::Executable>& executable,
@@ -265,6 +266,13 @@ public:
     // Whether a call made by running script code takes the nested road: nothing of the
     // full road applies (src/services/engine_nested.h).
     inline bool callsNested() const;
+    // Whether a call made by running script code may run in place in the dispatch loop: the
+    // nested road applies and no call is timed. The one test of the call road; what it
+    // covers (abort, finishing, the full road's reasons, the call-time profiler) is not
+    // asked again on the way in.
+    inline bool callsInPlace() const;
+    // The call-time profiler started or stopped: calls are timed only off the in-place road.
+    void noteCallTimeProfiling(bool on) noexcept { setSlowRoad(kSlowProfiled, on); }
     // --- end script calls ---
 
     // --- events (engine_event.cpp, engine_event_hooks.cpp) ---
@@ -362,6 +370,7 @@ private:
         kSlowUntracedTop = 2, // no frame runs, or the innermost one is untraced
         kSlowNoFloor = 4,     // the native stack floor is not known yet
         kSlowLogged = 8,      // the runtime log takes Verbose lines: "Engine exec" lines are written
+        kSlowProfiled = 16,   // calls are timed: none runs in place (the nested road stays open)
     };
     void setSlowRoad(SlowRoad reason, bool raised) noexcept {
         mSlowRoad = raised ? std::uint8_t(mSlowRoad | reason) : std::uint8_t(mSlowRoad & ~reason);
@@ -372,10 +381,14 @@ private:
     static std::uint64_t depthLimitOf(std::uint64_t maxDepth) noexcept {
         return maxDepth == 0 ? ~std::uint64_t(0) : maxDepth;
     }
+    // The first depth at which a call in place raises Script_StackOverFlow: past the depth
+    // limit, or at the records' own bound (engine.cpp).
+    static std::uint64_t recordDepthEndOf(std::uint64_t depthLimit) noexcept;
 
     std::uint8_t mSlowRoad = kSlowUntracedTop | kSlowNoFloor;
     std::uint64_t mMaxStackDepth = 0;
     std::uint64_t mDepthLimit = ~std::uint64_t(0);
+    std::uint64_t mRecordDepthEnd;
     std::vector<vm::StackFrame*> mContextStack; // outermost first; frames owned by the callers
     // The native stack floor of the actor's thread, read by every outermost execution (and
     // by the first one, which may run under a marker frame), so that nested executions
