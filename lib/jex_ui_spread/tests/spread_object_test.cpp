@@ -201,5 +201,108 @@ TEST_F(SpreadObjects, AClonedSheetKeepsItsStylesAfterTheSourceIsGone) {
     EXPECT_TRUE(copy.defaultStyle());
 }
 
+class SpreadRowHeader : public SpreadObjects {
+protected:
+    // Six rows of three columns, column 1 holding the row numbers.
+    SpreadObject* sheetOfSix(const char* handlers) {
+        run(std::string("Spread s { maxRows = 6; maxColumns = 3; ") + handlers + " }\n");
+        SpreadObject* s = spread("s");
+        for (std::int64_t r = 0; r < 6; ++r)
+            s->sheet().cell(r, 0)->setValue(Primitive::Integer(r + 1));
+        return s;
+    }
+    static std::string firstColumn(const SpreadObject& s) {
+        std::string text;
+        for (std::int64_t r = 0; r < s.maxRows(); ++r)
+            text += std::to_string(s.sheet().cellRef(r, 0)->value().toInteger());
+        return text;
+    }
+    static SpreadRangeArray wholeRows(std::int64_t first, std::int64_t last) {
+        SpreadRangeArray ranges;
+        ranges.push_back(SpreadRange(first, -1, last, -1));
+        return ranges;
+    }
+};
+
+// Row 2 dragged below row 5: rows 3-5 move up, the active cell on row 4 goes to row 3 and the
+// selected rows 2-3 become rows 2 and 5.
+TEST_F(SpreadRowHeader, AMovedRowTakesTheActiveCellAndTheSelectionAlong) {
+    SpreadObject* s = sheetOfSix(
+        "function onBeforeRowMove(e) { root.out.report(\"before\", e.row, e.newRow); return false; }\n"
+        "function onAfterRowMove(e) { root.out.report(\"after\", e.row, e.newRow); }");
+    s->sheet().setActiveCellIndex(SpreadIndex(4, 2));
+    s->sheet().setSelectedRanges(wholeRows(2, 3));
+    lines.clear();
+    s->rowHeaderSectionMoved(1, 1, 4);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"before\" 2 5", "\"after\" 2 5"}));
+    EXPECT_EQ(firstColumn(*s), "134526");
+    EXPECT_EQ(s->sheet().activeCellIndex().row(), 3);
+    ASSERT_EQ(s->sheet().selectedRanges().size(), 2u);
+    EXPECT_EQ(s->sheet().selectedRanges()[0].row1(), 2);
+    EXPECT_EQ(s->sheet().selectedRanges()[0].row2(), 2);
+    EXPECT_EQ(s->sheet().selectedRanges()[1].row1(), 5);
+    EXPECT_EQ(s->sheet().selectedRanges()[1].row2(), 5);
+    EXPECT_TRUE(s->sheet().undoBuffer().canUndo());
+}
+
+TEST_F(SpreadRowHeader, ABeforeRowMoveHandlerAnsweringTrueKeepsTheSheet) {
+    SpreadObject* s = sheetOfSix("function onBeforeRowMove(e) { return true; }");
+    s->rowHeaderSectionMoved(4, 4, 1);
+    EXPECT_EQ(firstColumn(*s), "123456");
+    s->sheet().setSelectedRanges(wholeRows(1, 1));
+    run("s.onBeforeRowMove = null;\n");
+    s->rowHeaderSectionMoved(4, 4, 1);
+    EXPECT_EQ(firstColumn(*s), "152346");
+}
+
+// Resizing row 3 of the selected rows 2-4 sizes all three in one undo step and one event; in
+// column mode only row 3 changes.
+TEST_F(SpreadRowHeader, AResizedRowOfSelectedWholeRowsResizesThemAll) {
+    SpreadObject* s = sheetOfSix(
+        "function onRowHeightChange(e) { root.out.report(e.startIndex, e.endIndex); }");
+    s->view()->resize(400, 400);
+    s->sheet().setSelectedRanges(wholeRows(2, 4));
+    lines.clear();
+    s->rowResizeCompleted(2, 40);
+    EXPECT_EQ(lines, std::vector<std::string>{"2 4"});
+    for (std::int64_t r = 1; r <= 3; ++r)
+        EXPECT_EQ(s->sheet().row(r)->size(), 40) << r;
+    EXPECT_EQ(s->view()->rowHeight(1), 40);
+    EXPECT_NE(s->sheet().row(4)->size(), 40);
+    EXPECT_TRUE(s->sheet().undoBuffer().canUndo());
+    run("s.operationMode = 7;\n");
+    s->sheet().setSelectedRanges(wholeRows(2, 4));
+    lines.clear();
+    s->rowResizeCompleted(2, 50);
+    EXPECT_EQ(lines, std::vector<std::string>{"3 3"});
+    EXPECT_EQ(s->sheet().row(1)->size(), 40);
+}
+
+// A click on a row header section names the 1-based row; none outside the rows.
+TEST_F(SpreadRowHeader, ARowHeaderClickNamesTheRow) {
+    SpreadObject* s = sheetOfSix("function onRowHeaderClicked(e) { root.out.report(e.row); }");
+    lines.clear();
+    emit s->view()->verticalHeader()->sectionClicked(2);
+    emit s->view()->verticalHeader()->sectionClicked(6);
+    EXPECT_EQ(lines, std::vector<std::string>{"3"});
+}
+
+// Scroll values above 5 are the sheet's own: 12 shows the horizontal bar as needed and the
+// vertical one always, 18 the opposite, 8 hides the vertical bar.
+TEST_F(SpreadObjects, TheSheetsOwnScrollValuesSetTheBarPolicies) {
+    run("Spread s { maxRows = 3; maxColumns = 3; }\n");
+    QTableView* view = spread("s")->view();
+    using P = std::pair<Qt::ScrollBarPolicy, Qt::ScrollBarPolicy>;
+    const auto policies = [view] { return P(view->horizontalScrollBarPolicy(), view->verticalScrollBarPolicy()); };
+    run("s.scroll = 12;\n");
+    EXPECT_EQ(policies(), P(Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOn));
+    run("s.scroll = 18;\n");
+    EXPECT_EQ(policies(), P(Qt::ScrollBarAlwaysOn, Qt::ScrollBarAsNeeded));
+    run("s.scroll = 8;\n");
+    EXPECT_EQ(policies(), P(Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff));
+    EXPECT_EQ(run("s.scroll = 19;\n"),
+              std::vector<std::string>{"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::Spread, scroll)"});
+}
+
 } // namespace
 } // namespace jex::test

@@ -385,6 +385,12 @@ void applySpreadLineSizes(QHeaderView* header, std::int64_t first, std::int64_t 
     }
 }
 
+// Qt gives every shown section the new default size, so an unchanged default stays untouched.
+void setSpreadDefaultSectionSize(QHeaderView* header, int size) {
+    if (header->defaultSectionSize() != size)
+        header->setDefaultSectionSize(size);
+}
+
 } // namespace
 
 void SpreadObject::updateRowHeight(std::int64_t first, std::int64_t last) {
@@ -396,7 +402,7 @@ void SpreadObject::updateRowHeight(std::int64_t first, std::int64_t last) {
     mView->setUpdatesEnabled(false);
     QHeaderView* header = mView->verticalHeader();
     header->setMinimumSectionSize(0);
-    header->setDefaultSectionSize(int(double(defaultRowHeight()) * mVerticalScale));
+    setSpreadDefaultSectionSize(header, int(double(defaultRowHeight()) * mVerticalScale));
     applySpreadLineSizes(header, first, last, mVerticalScale,
                          [this](std::int64_t i) { return std::as_const(mSheet).row(i); });
     if (first <= last) {
@@ -417,7 +423,7 @@ void SpreadObject::updateColumnWidth(std::int64_t first, std::int64_t last) {
     mView->setUpdatesEnabled(false);
     QHeaderView* header = mView->horizontalHeader();
     header->setMinimumSectionSize(0);
-    header->setDefaultSectionSize(int(double(defaultColumnWidth()) * mHorizontalScale));
+    setSpreadDefaultSectionSize(header, int(double(defaultColumnWidth()) * mHorizontalScale));
     applySpreadLineSizes(header, first, last, mHorizontalScale,
                          [this](std::int64_t i) { return std::as_const(mSheet).column(i); });
     if (first <= last) {

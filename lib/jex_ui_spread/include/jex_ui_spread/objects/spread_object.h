@@ -104,6 +104,21 @@ public:
     // Empties the undo history and drops every cell's cached merges, styles and sizes.
     void undoClear();
 
+    // --- the row header's user operations (0-based sections)
+    // A finished resize of a row by the user: the row, or every selected whole row when the
+    // resized one is among them, within the rows the view can show; "RowHeightChange" once per
+    // block of adjacent rows.
+    void rowResizeCompleted(std::int64_t section, std::int64_t height);
+    // A row dragged from one visual position to another: "BeforeRowMove" (a true answer keeps
+    // the sheet), the move with the active cell and the selection, "AfterRowMove".
+    void rowHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
+    // "OperationError" at the 0-based cell with the reason.
+    void jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason);
+    // "RowHeightChange" for the 0-based rows.
+    void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
+    // Forgets a recorded sort (recording the indicator first when the push records).
+    void clearLastSort(std::int64_t push);
+
     // --- operation-mode tests of the current mode
     bool operationModeAllowEdit() const;
     bool operationModeAllowNoSelection() const;
