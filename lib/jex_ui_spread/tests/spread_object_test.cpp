@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {"! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Spread::Spread, spread_if)"}},
         SpreadCase{8, "var s = new Spread(); s.spread_if(1, 2, 3, 4);\n",
                    {"! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Spread::Spread, spread_if)"}},
+        // Only the row modes select a row by its number, and only rows of the sheet.
+        SpreadCase{8, "var s = new Spread(); s.maxRows = 6; s.maxColumns = 2; s.selectedRowIndex = 3;\n"
+                      "out.report(s.selectedRowIndex); s.operationMode = 2; s.selectedRowIndex = 7;\n"
+                      "out.report(s.selectedRowIndex); s.selectedRowIndex = 3;\n"
+                      "var rows = s.selectedRows; out.report(s.selectedRowIndex, rows.length, rows[0]);\n",
+                   {"-1", "-1", "3 1 3"}},
         // A style assigned is copied: changing the script's object later leaves the sheet alone.
         SpreadCase{8, "var s = new Spread(); var st = new SpreadStyle(); st.horizontalAlign = 2;\n"
                       "s.defaultStyle = st; st.horizontalAlign = 3;\n"

@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 
 #include <cmath>
+#include <functional>
 
 namespace jex::objects::spread {
 
@@ -394,42 +395,32 @@ void setSpreadDefaultSectionSize(QHeaderView* header, int size) {
 } // namespace
 
 void SpreadObject::updateRowHeight(std::int64_t first, std::int64_t last) {
-    if (last < 0 || last > maxRows() - 1)
-        last = maxRows() - 1;
-    if (first < 0)
-        first = 0;
-    const bool updates = mView->updatesEnabled();
-    mView->setUpdatesEnabled(false);
-    QHeaderView* header = mView->verticalHeader();
-    header->setMinimumSectionSize(0);
-    setSpreadDefaultSectionSize(header, int(double(defaultRowHeight()) * mVerticalScale));
-    applySpreadLineSizes(header, first, last, mVerticalScale,
-                         [this](std::int64_t i) { return std::as_const(mSheet).row(i); });
-    if (first <= last) {
-        const SpreadRange rows(first + 1, -1, last + 1, -1);
-        mSheet.invalidateCellStyleCache(rows);
-        mSheet.invalidateCellContentSize(rows);
-    }
-    mView->setUpdatesEnabled(updates);
-    regSyncUpdateGeometry();
+    updateLineSizes(true, first, last);
 }
 
 void SpreadObject::updateColumnWidth(std::int64_t first, std::int64_t last) {
-    if (last < 0 || last > maxColumns() - 1)
-        last = maxColumns() - 1;
+    updateLineSizes(false, first, last);
+}
+
+void SpreadObject::updateLineSizes(bool rows, std::int64_t first, std::int64_t last) {
+    const std::int64_t count = rows ? maxRows() : maxColumns();
+    if (last < 0 || last > count - 1)
+        last = count - 1;
     if (first < 0)
         first = 0;
     const bool updates = mView->updatesEnabled();
     mView->setUpdatesEnabled(false);
-    QHeaderView* header = mView->horizontalHeader();
+    QHeaderView* header = rows ? mView->verticalHeader() : mView->horizontalHeader();
+    const double scale = rows ? mVerticalScale : mHorizontalScale;
     header->setMinimumSectionSize(0);
-    setSpreadDefaultSectionSize(header, int(double(defaultColumnWidth()) * mHorizontalScale));
-    applySpreadLineSizes(header, first, last, mHorizontalScale,
-                         [this](std::int64_t i) { return std::as_const(mSheet).column(i); });
+    setSpreadDefaultSectionSize(header, int(double(rows ? defaultRowHeight() : defaultColumnWidth()) * scale));
+    applySpreadLineSizes(header, first, last, scale, [this, rows](std::int64_t i) {
+        return rows ? std::as_const(mSheet).row(i) : std::as_const(mSheet).column(i);
+    });
     if (first <= last) {
-        const SpreadRange columns(-1, first + 1, -1, last + 1);
-        mSheet.invalidateCellStyleCache(columns);
-        mSheet.invalidateCellContentSize(columns);
+        const SpreadRange lines = rows ? SpreadRange(first + 1, -1, last + 1, -1) : SpreadRange(-1, first + 1, -1, last + 1);
+        mSheet.invalidateCellStyleCache(lines);
+        mSheet.invalidateCellContentSize(lines);
     }
     mView->setUpdatesEnabled(updates);
     regSyncUpdateGeometry();

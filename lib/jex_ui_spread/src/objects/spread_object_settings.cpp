@@ -317,37 +317,36 @@ SpreadClip clipSpreadSelection(const SpreadSheet& sheet, std::int64_t n, bool ro
 } // namespace
 
 void SpreadObject::setMaxRows(std::int64_t value) {
-    if (value == maxRows())
-        return;
-    if (editMode())
-        closeCellEditor();
-    SpreadClip clip;
-    if (value < maxRows())
-        clip = clipSpreadSelection(mSheet, value, true);
-    mSheet.setMaxRows(value);
-    const QSignalBlocker blocker(mView);
-    regSyncUpdateMaxRows();
-    regSyncMerge();
-    regSyncUpdateRowHeight();
-    if (clip.selectionChanged)
-        mSheet.setSelectedRanges(clip.kept);
-    if (clip.moved)
-        setActiveCellIndex(clip.active);
+    setLineCount(true, value);
 }
 
 void SpreadObject::setMaxColumns(std::int64_t value) {
-    if (value == maxColumns())
+    setLineCount(false, value);
+}
+
+void SpreadObject::setLineCount(bool rows, std::int64_t value) {
+    const std::int64_t count = rows ? maxRows() : maxColumns();
+    if (value == count)
         return;
     if (editMode())
         closeCellEditor();
     SpreadClip clip;
-    if (value < maxColumns())
-        clip = clipSpreadSelection(mSheet, value, false);
-    mSheet.setMaxColumns(value);
+    if (value < count)
+        clip = clipSpreadSelection(mSheet, value, rows);
+    if (rows)
+        mSheet.setMaxRows(value);
+    else
+        mSheet.setMaxColumns(value);
     const QSignalBlocker blocker(mView);
-    regSyncUpdateMaxColumns();
-    regSyncMerge();
-    regSyncUpdateColumnWidth();
+    if (rows) {
+        regSyncUpdateMaxRows();
+        regSyncMerge();
+        regSyncUpdateRowHeight();
+    } else {
+        regSyncUpdateMaxColumns();
+        regSyncMerge();
+        regSyncUpdateColumnWidth();
+    }
     if (clip.selectionChanged)
         mSheet.setSelectedRanges(clip.kept);
     if (clip.moved)

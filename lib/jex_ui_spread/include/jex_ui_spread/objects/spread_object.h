@@ -293,6 +293,9 @@ private:
     void rowHeightChanged(int section);
     void columnWidthChanged(int section);
     void clearSyncFlags();
+    // The shared work of the row and column forms.
+    void updateLineSizes(bool rows, std::int64_t first, std::int64_t last);
+    void setLineCount(bool rows, std::int64_t value);
 
     View* mView = nullptr;
     JEXSpreadModel* mModel = nullptr;
