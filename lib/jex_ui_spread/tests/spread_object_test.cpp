@@ -141,6 +141,10 @@ TEST_F(SpreadObjects, TheSyncPassBuildsTheViewFromTheSheet) {
     EXPECT_TRUE(view->verticalHeader()->styleSheet().contains(QStringLiteral("background-color: #e6e6e6;")));
     EXPECT_TRUE(view->verticalHeader()->styleSheet().contains(QStringLiteral("padding-bottom: 4px;")));
     EXPECT_FALSE(view->horizontalHeader()->styleSheet().contains(QStringLiteral("padding-bottom")));
+    // The area past the cells stays grey under the object's own sheet, and the corner keeps its frame.
+    EXPECT_TRUE(view->styleSheet().contains(QStringLiteral("background: #A0A0A0;"))) << view->styleSheet().toStdString();
+    EXPECT_TRUE(view->styleSheet().contains(QStringLiteral("QTableCornerButton::section { border: 1px solid #D0D0D0; }")))
+        << view->styleSheet().toStdString();
     EXPECT_EQ(view->verticalHeader()->minimumWidth(), 29);
     EXPECT_EQ(view->verticalHeader()->maximumWidth(), 9999);
     run("s.maxRows = 2; s.defaultRowHeight = 30;\n");

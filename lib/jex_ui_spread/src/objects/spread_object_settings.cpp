@@ -613,8 +613,11 @@ QString SpreadObject::additionalStyle() const {
     return bgColorStyle().isEmpty() ? emptyAreaStyle() : QString();
 }
 
+// The corner button's frame, under the object's selector once it has one.
 QString SpreadObject::optionalStyle() const {
-    QString id = computedStyleSheetIdentifier();
+    const QString& id = computedStyleSheetIdentifier();
+    if (id.isEmpty())
+        return FocusObject::optionalStyle();
     return FocusObject::optionalStyle() + QStringLiteral(" #") + id +
            QStringLiteral(" QTableCornerButton::section { border: 1px solid #D0D0D0; } ");
 }
