@@ -3,6 +3,7 @@
 // later requests and every class request only read them. Every class is of window mode, so
 // the runtime loads them into window contexts only.
 
+#include <jex_ui_spread/objects/spread_object.h>
 #include <jex_ui_spread/objects/spread_style_button_object.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
 #include <jex_ui_spread/objects/spread_style_combo_box_object.h>
@@ -28,6 +29,7 @@ namespace {
 
 void registerAllClasses(core::ClassLibrary& library) {
     using namespace objects::spread;
+    JEX_SPREAD_REGISTER_CLASS(SpreadObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleLabelObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleComboBoxObject);

@@ -308,10 +308,21 @@ void SpreadSheet::moveCellOut(std::int64_t row, std::int64_t column, bool reset)
         *cellRef(row, column) = SpreadCell(mDefaultLock);
 }
 
+// Every stored cell and line too, in place: a style left held through the old holder dies
+// with it.
 void SpreadSheet::changeStrongHolder(const IJEXObject& holder) {
     mDefaultStyle.changeStrongHolder(holder);
     mOddRowStyle.changeStrongHolder(holder);
     mEvenRowStyle.changeStrongHolder(holder);
+    for (SpreadLine& line : mRows)
+        line.changeStrongHolder(holder);
+    for (SpreadLine& line : mColumns)
+        line.changeStrongHolder(holder);
+    for (auto& [row, cells] : mCells) {
+        for (SpreadCell& cell : cells)
+            cell.changeStrongHolder(holder);
+    }
+    emptyCaches();
 }
 
 // --- conversions

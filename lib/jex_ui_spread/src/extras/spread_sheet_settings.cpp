@@ -1,4 +1,4 @@
-// The sheet's settings that do more than store: the default lock, pictures, visible lines,
+// The sheet's settings that do more than store: the default lock, the paste modes, pictures, visible lines,
 // where buttons and combo boxes are drawn and the reference style's two forms.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
@@ -18,6 +18,10 @@ void SpreadSheet::setDefaultLock(bool value) {
         for (SpreadCell& cell : cells)
             cell.setLock(value);
     }
+}
+
+Validator SpreadSheet::makePasteModeValidator() {
+    return Validator::Select(std::vector<std::int64_t>{1, 2, 65537, 65538});
 }
 
 const QPixmap& SpreadSheet::getImage(std::int64_t id) const {

@@ -22,6 +22,8 @@
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
+#include <jexrt/runtime/validator.h>
+
 #include <jex/types/primitive.h>
 #include <jex/types/string.h>
 
@@ -196,7 +198,8 @@ public:
     void moveCell(std::int64_t srcRow, std::int64_t srcColumn, std::int64_t dstRow, std::int64_t dstColumn,
                   bool resetSource);
     void moveCellOut(std::int64_t row, std::int64_t column, bool reset);
-    // The sheet's own three styles are cloned and held by `holder` (a cloned sheet object).
+    // Every style the sheet holds (its own three, its lines' and its cells') is cloned and held
+    // by `holder` (a cloned sheet object).
     void changeStrongHolder(const IJEXObject& holder);
 
     static QVariant primitiveToQVariant(const Primitive& value);
@@ -208,6 +211,8 @@ public:
     void setter(const type& value) { m_##name = value; }
     JEX_SPREAD_SHEET_SETTINGS(JEX_SPREAD_SETTING_ACCESS)
 #undef JEX_SPREAD_SETTING_ACCESS
+    // The paste modes a sheet takes: all or values, each alone or with the advance flag.
+    static Validator makePasteModeValidator();
     bool defaultLock() const { return mDefaultLock; }
     // Also every line's lock default and every made cell's lock.
     void setDefaultLock(bool value);

@@ -1,0 +1,340 @@
+#pragma once
+
+// The script class "JEX::Common::Spread::Spread": the sheet control scripts place on forms. It
+// owns its sheet by value and the view that shows it (with the view's model and cell painter).
+// Members never change the view directly: they raise refresh flags, and the object's next sync
+// pass applies each raised kind of refresh once, in a fixed order.
+
+#include <jex_ui_spread/extras/spread_index.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/extras/spread_worksheet_function.h>
+
+#include <jex_ui/objects/focus_object.h>
+
+#include <jexrt/interfaces/excel_interface.h>
+#include <jexrt/interfaces/table_interface.h>
+
+#include <QColor>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+class QHeaderView;
+
+namespace jex::objects::spread {
+
+class JEXSpreadDelegate;
+class JEXSpreadModel;
+class JEXSpreadViewBase;
+
+class SpreadObject : public ui::FocusObject,
+                     public SpreadWorksheetFunction,
+                     public IJEXTableObject,
+                     public IJEXExcelImportable,
+                     public IJEXExcelExportable {
+public:
+    // The view shown for the object: the single pane until the frozen-pane view takes its place.
+    using View = JEXSpreadViewBase;
+
+    static constexpr std::int64_t kColumnHeaderMinimumHeight = 25;
+    static constexpr std::int64_t kRowHeaderMinimumWidth = 29;
+    // The empty area's style text when the object has no background of its own.
+    static const QString& emptyAreaStyle();
+
+    SpreadObject(ActorContext& context, const Class& cls, const symbol_t& name);
+    ~SpreadObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    // --- the parts ---
+    QWidget* widget() const override;
+    View* view() const { return mView; }
+    JEXSpreadModel* model() const { return mModel; }
+    JEXSpreadDelegate* delegate() const { return mDelegate; }
+    SpreadSheet& sheet() { return mSheet; }
+    const SpreadSheet& sheet() const { return mSheet; }
+    SpreadObject& spread() override { return *this; }
+    const SpreadObject& spread() const override { return *this; }
+    ScaleFactor totalGeometryScale() const override;
+    double totalFontScale() const override;
+
+    double horizontalScale() const { return mHorizontalScale; }
+    double verticalScale() const { return mVerticalScale; }
+    double fontScale() const { return mFontScale; }
+    std::int64_t cursorColor() const { return mCursorColor; }
+    void setCursorColor(std::int64_t color);
+    const SpreadIndex& updatingCellIndex() const { return mUpdatingCellIndex; }
+    const SpreadIndex& topLeftCellIndex() const { return mTopLeftCellIndex; }
+    bool isResizing() const { return mResizing; }
+
+    // --- refresh requests: each raises its flag and queues the object for the next sync pass
+    // when the flag was clear; the two header requests queue it every time.
+    void regSyncUpdate();
+    void regSyncUpdateMaxRows();
+    void regSyncUpdateMaxColumns();
+    void regSyncUpdateRowHeight();
+    void regSyncUpdateColumnWidth();
+    void regSyncUpdateRowHeader();
+    void regSyncUpdateColumnHeader();
+    void regSyncUpdateGeometry();
+    // Also the full refresh.
+    void regSyncMerge();
+    void regSyncTopLeftChangeEvent();
+    bool isSyncingRegistered() const;
+    // The pass itself, also run directly by operations that need the view current now.
+    void onSyncingMain();
+
+    // --- headers and line sizes
+    // Minimum and maximum width of every row header: w, or the minimum and 9999 for 0, scaled.
+    void setRowHeaderWidth(std::int64_t width);
+    void setColumnHeaderHeight(std::int64_t height);
+    void setRowHeaderFont(const QFont& font);
+    void setColumnHeaderFont(const QFont& font);
+    // The fixed width of the main row header: its minimum when minimum and maximum agree, else 0.
+    std::int64_t rowHeaderWidth() const;
+    // Line sizes from the sheet into the view, 0-based and inclusive; -1 for all.
+    void updateRowHeight(std::int64_t first, std::int64_t last);
+    void updateColumnWidth(std::int64_t first, std::int64_t last);
+    void updateColumnHeaderSortIndicator();
+    // The fill handle is offered in the normal mode with a framed selection only.
+    void updateAllowAutoFill();
+    // Empties the undo history and drops every cell's cached merges, styles and sizes.
+    void undoClear();
+
+    // --- the row header's user operations (0-based sections)
+    // A finished resize of a row by the user: the row, or every selected whole row when the
+    // resized one is among them, within the rows the view can show; "RowHeightChange" once per
+    // block of adjacent rows.
+    void rowResizeCompleted(std::int64_t section, std::int64_t height);
+    // A row dragged from one visual position to another: "BeforeRowMove" (a true answer keeps
+    // the sheet), the move with the active cell and the selection, "AfterRowMove".
+    void rowHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
+    // "OperationError" at the 0-based cell with the reason.
+    void jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason);
+    // "RowHeightChange" for the 0-based rows.
+    void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
+    // Forgets a recorded sort (recording the indicator first when the push records).
+    void clearLastSort(std::int64_t push);
+
+    // --- operation-mode tests of the current mode
+    bool operationModeAllowEdit() const;
+    bool operationModeAllowNoSelection() const;
+    bool operationModeAllowSelection() const;
+    bool operationModeAllowSelectionMultiple() const;
+    bool operationModeRowSelection() const;
+    bool operationModeRowSelectionSingle() const;
+    bool operationModeRowSelectionMultiple() const;
+    bool operationModeRowSelectionExtended() const;
+    bool operationModeColumnSelection() const;
+
+    // --- the table interface: the whole sheet
+    void initialize(std::int64_t rows, std::int64_t columns) override;
+    void setColumnName(std::int64_t column, const string_t& name) override;
+    void setCell(std::int64_t row, std::int64_t column, const string_t& value) override;
+    std::int64_t appendRow() override;
+    std::int64_t getRows() const override;
+    std::int64_t getColumns() const override;
+    string_t getColumnName(std::int64_t column) override;
+    bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+    // --- the Excel interfaces
+    void importFromExcel(const IJEXExcelSheetObject& sheet) override;
+    void exportToExcel(IJEXExcelSheetObject& sheet) const override;
+
+    // --- accessors of the script properties (the bindings call these) ---
+    virtual void onScaleChanged();
+    virtual void performOnShow() {}
+    virtual void performOnHide() {}
+    // Shows, hides and styles one header view from the sheet's header settings.
+    virtual void updateRowColumnHeader(QHeaderView* header, const SpreadHeader& settings, bool rowHeader);
+    virtual void setActiveCellIndex(const SpreadIndex& index);
+
+    virtual Variant activeCell() const;
+    virtual void setActiveCell(const Variant& value);
+    virtual std::int64_t activeCellHighlightStyle() const { return mSheet.activeCellHighlightStyle(); }
+    virtual void setActiveCellHighlightStyle(std::int64_t value);
+    virtual bool allowColumnMove() const { return mSheet.allowColumnMove(); }
+    virtual void setAllowColumnMove(bool value);
+    virtual bool allowRowMove() const { return mSheet.allowRowMove(); }
+    virtual void setAllowRowMove(bool value);
+    virtual bool arrowsExitEditMode() const { return mSheet.arrowsExitEditMode(); }
+    virtual void setArrowsExitEditMode(bool value);
+    virtual std::int64_t backColorStyle() const { return mSheet.backColorStyle(); }
+    virtual void setBackColorStyle(std::int64_t value);
+    virtual std::int64_t comboBoxArrowsExitEditMode() const { return mSheet.comboBoxArrowsExitEditMode(); }
+    virtual void setComboBoxArrowsExitEditMode(std::int64_t value);
+    virtual bool copyable() const;
+    virtual void setCopyable(bool value);
+    virtual bool changeMade() const { return mSheet.changeMade(); }
+    virtual void setChangeMade(bool value, bool notify);
+    virtual Variant columnHeader() const;
+    virtual void setColumnHeader(const Variant& value);
+    virtual std::int64_t columnHeaderClickAction() const { return mSheet.columnHeaderClickAction(); }
+    virtual void setColumnHeaderClickAction(std::int64_t value);
+    virtual std::int64_t cornerClickAction() const { return mSheet.cornerClickAction(); }
+    virtual void setCornerClickAction(std::int64_t value);
+    virtual bool defaultLock() const { return mSheet.defaultLock(); }
+    virtual void setDefaultLock(bool value);
+    virtual Reference::Local<SpreadStyleObject> defaultStyle() const { return mSheet.defaultStyle(); }
+    virtual void setDefaultStyle(const Reference::Local<SpreadStyleObject>& style);
+    virtual std::int64_t dragEnabled() const { return mSheet.dragEnabled(); }
+    virtual void setDragEnabled(std::int64_t value);
+    virtual std::int64_t editEnterAction() const { return mSheet.editEnterAction(); }
+    virtual void setEditEnterAction(std::int64_t value);
+    virtual std::int64_t selectedStartPosition() const;
+    virtual string_t selectedText() const;
+    virtual void setSelectedText(const string_t& text);
+    // Whether the view's cell editor is open.
+    virtual bool editMode() const;
+    virtual void setEditMode(bool value);
+    virtual bool editModePermanent() const { return mSheet.editModePermanent(); }
+    virtual void setEditModePermanent(bool value);
+    virtual bool editModeReplace() const { return mSheet.editModeReplace(); }
+    virtual void setEditModeReplace(bool value);
+    virtual Reference::Local<SpreadStyleObject> evenRowStyle() const { return mSheet.evenRowStyle(); }
+    virtual void setEvenRowStyle(const Reference::Local<SpreadStyleObject>& style);
+    virtual bool showHorizontalGrid() const { return mSheet.showHorizontalGrid(); }
+    virtual void setShowHorizontalGrid(bool value);
+    virtual bool showVerticalGrid() const { return mSheet.showVerticalGrid(); }
+    virtual void setShowVerticalGrid(bool value);
+    virtual std::int64_t lockColumns() const { return mSheet.lockColumns(); }
+    virtual void setLockColumns(std::int64_t value);
+    virtual std::int64_t lockRows() const { return mSheet.lockRows(); }
+    virtual void setLockRows(std::int64_t value);
+    virtual std::int64_t maxColumns() const { return mSheet.maxColumns(); }
+    virtual void setMaxColumns(std::int64_t value);
+    virtual std::int64_t maxRows() const { return mSheet.maxRows(); }
+    virtual void setMaxRows(std::int64_t value);
+    virtual std::int64_t maxTwoDigitYear() const { return mSheet.maxTwoDigitYear(); }
+    virtual void setMaxTwoDigitYear(std::int64_t value);
+    virtual bool moveActiveOnFocus() const { return mSheet.moveActiveOnFocus(); }
+    virtual void setMoveActiveOnFocus(bool value);
+    virtual Reference::Local<SpreadStyleObject> oddRowStyle() const { return mSheet.oddRowStyle(); }
+    virtual void setOddRowStyle(const Reference::Local<SpreadStyleObject>& style);
+    virtual std::int64_t operationMode() const { return mSheet.operationMode(); }
+    virtual void setOperationMode(std::int64_t value);
+    virtual std::int64_t pasteMode() const { return mSheet.pasteMode(); }
+    virtual void setPasteMode(std::int64_t value);
+    virtual std::int64_t processTab() const { return mSheet.processTab(); }
+    virtual void setProcessTab(std::int64_t value);
+    virtual bool protect() const { return mSheet.protect(); }
+    virtual void setProtect(bool value);
+    virtual std::int64_t referenceStyle() const { return mSheet.referenceStyle(); }
+    virtual void setReferenceStyle(std::int64_t value);
+    virtual Variant rowHeader() const;
+    virtual void setRowHeader(const Variant& value);
+    virtual std::int64_t rowHeaderClickAction() const { return mSheet.rowHeaderClickAction(); }
+    virtual void setRowHeaderClickAction(std::int64_t value);
+    virtual QColor selectedBgColor() const { return mSheet.selectedBgColor(); }
+    virtual void setSelectedBgColor(const QColor& value);
+    virtual QColor selectedFgColor() const { return mSheet.selectedFgColor(); }
+    virtual void setSelectedFgColor(const QColor& value);
+    virtual Variant selection() const;
+    virtual std::int64_t showSelection() const { return mSheet.showSelection(); }
+    virtual void setShowSelection(std::int64_t value);
+    virtual std::int64_t selfDropEventPolicy() const { return mSheet.selfDropEventPolicy(); }
+    virtual void setSelfDropEventPolicy(std::int64_t value);
+    // The sorted column, 0-based, -1 for none.
+    virtual std::int64_t lastSortIndex() const { return mSheet.lastSortIndex(); }
+    virtual void setLastSortIndex(std::int64_t value);
+    virtual std::int64_t lastSortOrder() const { return mSheet.lastSortOrder(); }
+    virtual void setLastSortOrder(std::int64_t value);
+    virtual std::int64_t processDelete() const { return mSheet.processDelete(); }
+    virtual void setProcessDelete(std::int64_t value);
+    virtual bool allowUserFormulas() const { return mSheet.allowUserFormulas(); }
+    virtual void setAllowUserFormulas(bool value);
+    virtual bool autoCalc() const { return mSheet.autoCalc(); }
+    virtual void setAutoCalc(bool value);
+    virtual std::int64_t buttonDrawMode() const { return mSheet.buttonDrawMode(); }
+    virtual void setButtonDrawMode(std::int64_t value);
+    virtual double scale() const { return mSheet.scale(); }
+    virtual void setScale(double value);
+    virtual std::int64_t defaultRowHeight() const { return mSheet.defaultRowHeight(); }
+    virtual void setDefaultRowHeight(std::int64_t value);
+    virtual std::int64_t defaultColumnWidth() const { return mSheet.defaultColumnWidth(); }
+    virtual void setDefaultColumnWidth(std::int64_t value);
+    virtual QColor editBgColor() const { return mSheet.editBgColor(); }
+    virtual void setEditBgColor(const QColor& value);
+    virtual QColor editFgColor() const { return mSheet.editFgColor(); }
+    virtual void setEditFgColor(const QColor& value);
+    virtual Variant selectedRows() const;
+    virtual std::int64_t selectedRowIndex() const;
+    virtual void setSelectedRowIndex(std::int64_t row);
+    virtual bool redrawOnScroll() const { return mSheet.redrawOnScroll(); }
+    virtual void setRedrawOnScroll(bool value);
+
+    // --- overrides of the display object's setters
+    void setBgColor(const QBrush& brush) override;
+    void setInactiveBgColor(const QBrush& brush) override;
+    // Up to 5 the display object's modes; above, bits 2/8 (horizontal always / as needed) and
+    // 4/16 (vertical) of the sheet's own.
+    void setScroll(ui::constants::ScrollBarType type) override;
+
+protected:
+    void onInstancing() override;
+    void onCloning(IJEXObject& clone) const override;
+    void onSyncing(bool& heavy) override;
+    QString additionalStyle() const override;
+    QString optionalStyle() const override;
+
+private:
+    // A style setter's common part: a clone of the style held by this object, or none.
+    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
+    void afterAlternateStyleChange();
+    // Opens the cell editor of the active cell (the first cell when there is none) as code does.
+    void openActiveCellEditor();
+    void closeCellEditor();
+    // Every row (column) header of the view, and every pane.
+    std::vector<QHeaderView*> rowHeaders() const;
+    std::vector<QHeaderView*> columnHeaders() const;
+    void connectView();
+    void rowHeightChanged(int section);
+    void columnWidthChanged(int section);
+    void clearSyncFlags();
+    // The shared work of the row and column forms.
+    void updateLineSizes(bool rows, std::int64_t first, std::int64_t last);
+    void setLineCount(bool rows, std::int64_t value);
+
+    View* mView = nullptr;
+    JEXSpreadModel* mModel = nullptr;
+    JEXSpreadDelegate* mDelegate = nullptr;
+    SpreadSheet mSheet;
+    SpreadIndex mUpdatingCellIndex;
+    SpreadIndex mTargetCellIndex;
+    SpreadIndex mTopLeftCellIndex{1, 1};
+    bool mEditChangeMade = false;
+    bool mActiveCellEventsBlocked = false;
+    bool mEditChangedEventsBlocked = false;
+    std::int64_t mAfterLeaveCellRow = -1;
+    std::int64_t mAfterLeaveCellColumn = -1;
+    bool mSyncUpdate = false;
+    bool mSyncMaxRows = false;
+    bool mSyncMaxColumns = false;
+    bool mSyncRowHeight = false;
+    bool mSyncColumnWidth = false;
+    bool mSyncRowHeader = false;
+    bool mSyncColumnHeader = false;
+    bool mSyncGeometry = false;
+    bool mSyncMerge = false;
+    bool mSyncTopLeftChange = false;
+    bool mSyncRecalc = false;
+    std::set<SpreadIndex> mRecalcQueue;
+    double mHorizontalScale = 1.0;
+    double mVerticalScale = 1.0;
+    double mFontScale = 1.0;
+    bool mResizing = false;
+    std::int64_t mColumnHeaderMinimumHeight = kColumnHeaderMinimumHeight;
+    std::int64_t mRowHeaderMinimumWidth = kRowHeaderMinimumWidth;
+    std::int64_t mCursorColor = 0;
+    QPointer<QWidget> mCustomEditor;
+    // The view's header base style and the background style texts it paints cells with.
+    QString mHeaderBaseStyle;
+    QString mViewBgColorStyle;
+    QString mViewInactiveBgColorStyle;
+
+    JEX_CORE_CLASS_GLUE(SpreadObject)
+};
+
+} // namespace jex::objects::spread

@@ -1,0 +1,477 @@
+// The sheet object's construction, its life cycle and cloning, and the sync pass that brings
+// the view in step with the sheet: counts, line sizes, headers, geometry, merges, repaint and
+// the top-left-change event.
+
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <jex_ui_spread/extras/spread_delegate.h>
+#include <jex_ui_spread/extras/spread_model.h>
+#include <jex_ui_spread/extras/spread_view_base.h>
+#include <jex_ui_spread/objects/spread_view_factory.h>
+
+#include <jex/logging/log.h>
+
+#include <jexrt/runtime/actor_context.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <cmath>
+#include <functional>
+
+namespace jex::objects::spread {
+
+const QString& SpreadObject::emptyAreaStyle() {
+    static const QString style = QStringLiteral("background: #A0A0A0;");
+    return style;
+}
+
+SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : FocusObject(context, cls, name), mHeaderBaseStyle(emptyAreaStyle()) {
+    mView = createSpreadView();
+    setWidget(mView);
+    mModel = new JEXSpreadModel(mSheet, context, mView);
+    mView->setModel(mModel);
+    mDelegate = new JEXSpreadDelegate(*mModel, mView);
+    mView->setItemDelegate(mDelegate);
+    mView->setDragDropOverwriteMode(false);
+    mView->setDropIndicatorShown(true);
+    connectView();
+
+    mSheet.setDefaultStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
+    mSheet.setEvenRowStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
+    mSheet.setOddRowStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
+
+    setRowHeaderWidth(mSheet.rowHeader().width());
+    setColumnHeaderHeight(mSheet.columnHeader().height());
+    const bool merge = mSyncMerge, recalc = mSyncRecalc;
+    clearSyncFlags();
+    mSyncMerge = merge;
+    mSyncRecalc = recalc;
+    mTopLeftCellIndex = SpreadIndex(1, 1);
+    updateStyleSheet();
+    regSyncUpdate();
+    regSyncUpdateMaxRows();
+    regSyncUpdateMaxColumns();
+    regSyncUpdateRowHeader();
+    regSyncUpdateColumnHeader();
+    regSyncMerge();
+    regSyncUpdateGeometry();
+}
+
+// The view goes first, its model and painter with it, while the sheet they read still exists.
+SpreadObject::~SpreadObject() {
+    delete mView;
+}
+
+QWidget* SpreadObject::widget() const {
+    return mView;
+}
+
+void SpreadObject::connectView() {
+    // The line sizes a header takes drop the measured contents of that line.
+    QObject::connect(mView->horizontalHeader(), &QHeaderView::sectionResized, mView,
+                     [this](int section, int, int) { columnWidthChanged(section); }, Qt::DirectConnection);
+    QObject::connect(mView->verticalHeader(), &QHeaderView::sectionResized, mView,
+                     [this](int section, int, int) { rowHeightChanged(section); }, Qt::DirectConnection);
+    const auto rowHeaderEvent = [this](const char16_t* name, int section) {
+        const ActorContextScope scope = context().enter();
+        if (!scope || section < 0 || section >= maxRows())
+            return;
+        raiseEvent(name, {{symbol_t(string_t(u"row")), Variant(Primitive::Integer(section + 1))}});
+    };
+    QObject::connect(mView->verticalHeader(), &QHeaderView::sectionClicked, mView,
+                     [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderClicked", section); },
+                     Qt::DirectConnection);
+    QObject::connect(mView->verticalHeader(), &QHeaderView::sectionDoubleClicked, mView,
+                     [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderDoubleClicked", section); },
+                     Qt::DirectConnection);
+    // Scrolling moves the top-left cell; the next sync pass reports it.
+    const auto topLeft = [this](int) {
+        const ActorContextScope scope = context().enter();
+        if (scope)
+            regSyncTopLeftChangeEvent();
+    };
+    QObject::connect(mView->verticalScrollBar(), &QScrollBar::valueChanged, mView, topLeft, Qt::DirectConnection);
+    QObject::connect(mView->horizontalScrollBar(), &QScrollBar::valueChanged, mView, topLeft, Qt::DirectConnection);
+}
+
+void SpreadObject::columnWidthChanged(int section) {
+    const ActorContextScope scope = context().enter();
+    if (scope)
+        mSheet.invalidateCellContentSize(-1, section);
+}
+
+void SpreadObject::rowHeightChanged(int section) {
+    const ActorContextScope scope = context().enter();
+    if (scope)
+        mSheet.invalidateCellContentSize(section, -1);
+}
+
+std::vector<QHeaderView*> SpreadObject::rowHeaders() const {
+    return {mView->verticalHeader()};
+}
+
+std::vector<QHeaderView*> SpreadObject::columnHeaders() const {
+    return {mView->horizontalHeader()};
+}
+
+void SpreadObject::onInstancing() {
+    FocusObject::onInstancing();
+    // The single pane has no frozen panes whose viewports would need the focus filter too.
+}
+
+// The clone copies the sheet; the copied cells, lines and sheet styles then hold clones of
+// their styles through the clone, so that neither sheet depends on the other's references.
+void SpreadObject::onCloning(IJEXObject& clone) const {
+    FocusObject::onCloning(clone);
+    auto& target = dynamic_cast<SpreadObject&>(clone);
+    target.mSheet = mSheet;
+    target.mSheet.changeStrongHolder(target);
+    target.mCursorColor = mCursorColor;
+    target.mRowHeaderMinimumWidth = mRowHeaderMinimumWidth;
+    target.mColumnHeaderMinimumHeight = mColumnHeaderMinimumHeight;
+    target.regSyncUpdate();
+    target.regSyncUpdateMaxRows();
+    target.regSyncUpdateMaxColumns();
+    target.regSyncUpdateRowHeader();
+    target.regSyncUpdateColumnHeader();
+    target.regSyncMerge();
+    target.regSyncUpdateGeometry();
+}
+
+// --- refresh requests
+
+namespace {
+
+void raiseSpreadFlag(SpreadObject& object, bool& flag) {
+    if (flag)
+        return;
+    flag = true;
+    object.regSync();
+}
+
+} // namespace
+
+void SpreadObject::regSyncUpdate() { raiseSpreadFlag(*this, mSyncUpdate); }
+void SpreadObject::regSyncUpdateMaxRows() { raiseSpreadFlag(*this, mSyncMaxRows); }
+void SpreadObject::regSyncUpdateMaxColumns() { raiseSpreadFlag(*this, mSyncMaxColumns); }
+void SpreadObject::regSyncUpdateRowHeight() { raiseSpreadFlag(*this, mSyncRowHeight); }
+void SpreadObject::regSyncUpdateColumnWidth() { raiseSpreadFlag(*this, mSyncColumnWidth); }
+void SpreadObject::regSyncUpdateGeometry() { raiseSpreadFlag(*this, mSyncGeometry); }
+void SpreadObject::regSyncTopLeftChangeEvent() { raiseSpreadFlag(*this, mSyncTopLeftChange); }
+
+void SpreadObject::regSyncUpdateRowHeader() {
+    mSyncRowHeader = true;
+    regSync();
+}
+
+void SpreadObject::regSyncUpdateColumnHeader() {
+    mSyncColumnHeader = true;
+    regSync();
+}
+
+void SpreadObject::regSyncMerge() {
+    regSyncUpdate();
+    raiseSpreadFlag(*this, mSyncMerge);
+}
+
+bool SpreadObject::isSyncingRegistered() const {
+    return mSyncUpdate || mSyncMaxRows || mSyncMaxColumns || mSyncRowHeight || mSyncColumnWidth || mSyncRowHeader ||
+           mSyncColumnHeader || mSyncGeometry || mSyncMerge || mSyncTopLeftChange || mSyncRecalc;
+}
+
+void SpreadObject::clearSyncFlags() {
+    mSyncUpdate = mSyncMaxRows = mSyncMaxColumns = mSyncRowHeight = mSyncColumnWidth = false;
+    mSyncRowHeader = mSyncColumnHeader = mSyncGeometry = mSyncMerge = mSyncTopLeftChange = mSyncRecalc = false;
+}
+
+// --- the sync pass
+
+void SpreadObject::onSyncing(bool& heavy) {
+    if (isFrameDirty())
+        regSyncUpdateGeometry();
+    FocusObject::onSyncing(heavy);
+    onSyncingMain();
+}
+
+namespace {
+
+// Each step runs only when its flag is raised, and lowers it first: a request made while the
+// step runs is served in a later step or pass.
+bool takeSpreadFlag(bool& flag) {
+    const bool raised = flag;
+    flag = false;
+    return raised;
+}
+
+Qt::Alignment rowHeaderAlignment(std::uint8_t verticalAlignment) {
+    switch (verticalAlignment) {
+    case 0:
+    case 3:
+        return Qt::AlignBottom | Qt::AlignHCenter;
+    case 1:
+        return Qt::AlignTop | Qt::AlignHCenter;
+    case 2:
+        return Qt::AlignCenter;
+    default:
+        return Qt::AlignHCenter;
+    }
+}
+
+} // namespace
+
+void SpreadObject::onSyncingMain() {
+    if (!mView)
+        return;
+    if (takeSpreadFlag(mSyncRecalc))
+        mSyncUpdate = true;
+    if (takeSpreadFlag(mSyncMaxRows)) {
+        // The headers take the model's new counts; the panes follow their headers.
+        for (QHeaderView* header : rowHeaders())
+            header->reset();
+        mSyncRowHeight = mSyncGeometry = true;
+    }
+    if (takeSpreadFlag(mSyncMaxColumns)) {
+        for (QHeaderView* header : columnHeaders())
+            header->reset();
+        mSyncColumnWidth = mSyncColumnHeader = mSyncGeometry = true;
+    }
+    if (takeSpreadFlag(mSyncRowHeight))
+        updateRowHeight(-1, -1);
+    if (takeSpreadFlag(mSyncColumnWidth))
+        updateColumnWidth(-1, -1);
+    const auto resizeModes = [](QHeaderView* header, std::int64_t count, const auto& line) {
+        for (std::int64_t i = 0; i < count && i < header->count(); ++i) {
+            if (header->visualIndex(int(i)) < 0)
+                continue;
+            const SpreadLine* l = line(i);
+            header->setSectionResizeMode(int(i), l && !l->resizable() ? QHeaderView::Fixed : QHeaderView::Interactive);
+        }
+    };
+    if (takeSpreadFlag(mSyncRowHeader)) {
+        updateRowColumnHeader(mView->verticalHeader(), mSheet.rowHeader(), true);
+        resizeModes(mView->verticalHeader(), maxRows(), [this](std::int64_t i) { return std::as_const(mSheet).row(i); });
+        for (QHeaderView* header : rowHeaders())
+            header->setDefaultAlignment(rowHeaderAlignment(mSheet.rowHeader().verticalAlignment()));
+        mSyncGeometry = true;
+    }
+    if (takeSpreadFlag(mSyncColumnHeader)) {
+        updateRowColumnHeader(mView->horizontalHeader(), mSheet.columnHeader(), false);
+        resizeModes(mView->horizontalHeader(), maxColumns(),
+                    [this](std::int64_t i) { return std::as_const(mSheet).column(i); });
+        mSyncGeometry = true;
+    }
+    if (takeSpreadFlag(mSyncGeometry))
+        mView->doItemsLayout();
+    if (takeSpreadFlag(mSyncMerge))
+        mSheet.getMerges().assign(*mView);
+    if (takeSpreadFlag(mSyncUpdate))
+        mView->viewport()->update();
+    if (takeSpreadFlag(mSyncTopLeftChange)) {
+        const int row = mView->rowAt(0), column = mView->columnAt(0);
+        const SpreadIndex now(row < 0 ? mTopLeftCellIndex.row() : row + 1,
+                              column < 0 ? mTopLeftCellIndex.column() : column + 1);
+        if (now.row() != mTopLeftCellIndex.row() || now.column() != mTopLeftCellIndex.column()) {
+            const SpreadIndex old = mTopLeftCellIndex;
+            mTopLeftCellIndex = now;
+            const auto integer = [](std::int64_t v) { return Variant(Primitive::Integer(v)); };
+            raiseEvent(u"TopLeftChange", {{symbol_t(string_t(u"oldLeft")), integer(old.column())},
+                                          {symbol_t(string_t(u"oldTop")), integer(old.row())},
+                                          {symbol_t(string_t(u"newLeft")), integer(now.column())},
+                                          {symbol_t(string_t(u"newTop")), integer(now.row())}});
+        }
+    }
+}
+
+// --- headers
+
+void SpreadObject::updateRowColumnHeader(QHeaderView* header, const SpreadHeader& settings, bool rowHeader) {
+    header->setVisible(settings.visible());
+    if (settings.visible()) {
+        const QColor& bg = settings.bgColor();
+        const QString section =
+            bg.isValid() && bg.rgba() != 0 ? bg.name(QColor::HexArgb) : QStringLiteral("#e6e6e6");
+        QString style = QStringLiteral("QHeaderView::section {background-color: ") + section +
+                        QStringLiteral("; border: none; border-right: 1px solid #B7B7B7; border-bottom: 1px solid "
+                                       "#B7B7B7; ");
+        if (rowHeader && settings.verticalAlignment() == 0)
+            style += QStringLiteral("padding-bottom: 4px; ");
+        style += QStringLiteral("} QHeaderView::section:checked {");
+        // The selection shows in colour unless the sheet hides it or shows it without colour.
+        const std::int64_t show = showSelection();
+        if ((show & 3) != 0 && (show & 8) == 0)
+            style += QStringLiteral("border: 1px solid #B2B2B2; background-color: #D2D2D2; ");
+        else
+            style += QStringLiteral("background-color: ") + section + QStringLiteral(";");
+        style += QStringLiteral("} QHeaderView::section:hover {background-color: #9FD5B7; }");
+        style += QStringLiteral(" QHeaderView { ") + mHeaderBaseStyle + QStringLiteral(" }");
+        if (!mViewInactiveBgColorStyle.isEmpty())
+            style += QStringLiteral(" QHeaderView:disabled { ") + mViewInactiveBgColorStyle + QStringLiteral(" }");
+        header->setStyleSheet(style);
+        Log::v(LogType::ClsLib, [&](QTextStream& s) {
+            s << "SpreadObject::updateRowColumnHeader: " << (rowHeader ? "row" : "column") << ".setStyleSheet("
+              << style << ")";
+        });
+    }
+    regSyncUpdate();
+}
+
+void SpreadObject::setRowHeaderWidth(std::int64_t width) {
+    for (QHeaderView* header : rowHeaders()) {
+        header->setMinimumWidth(int(double(width == 0 ? mRowHeaderMinimumWidth : width) * mHorizontalScale));
+        header->setMaximumWidth(int(double(width == 0 ? 9999 : width) * mHorizontalScale));
+    }
+    regSyncUpdateGeometry();
+}
+
+void SpreadObject::setColumnHeaderHeight(std::int64_t height) {
+    for (QHeaderView* header : columnHeaders()) {
+        header->setMinimumHeight(int(double(height == 0 ? mColumnHeaderMinimumHeight : height) * mVerticalScale));
+        header->setMaximumHeight(int(double(height == 0 ? 9999 : height) * mVerticalScale));
+    }
+    regSyncUpdateGeometry();
+}
+
+std::int64_t SpreadObject::rowHeaderWidth() const {
+    const QHeaderView* header = mView->verticalHeader();
+    return header->minimumWidth() == header->maximumWidth() ? header->minimumWidth() : 0;
+}
+
+void SpreadObject::setRowHeaderFont(const QFont& font) {
+    for (QHeaderView* header : rowHeaders())
+        header->setFont(font);
+    regSyncUpdateRowHeader();
+}
+
+void SpreadObject::setColumnHeaderFont(const QFont& font) {
+    for (QHeaderView* header : columnHeaders())
+        header->setFont(font);
+    regSyncUpdateColumnHeader();
+}
+
+void SpreadObject::updateColumnHeaderSortIndicator() {
+    const bool shown = (columnHeaderClickAction() & 2) != 0 && lastSortIndex() >= 0;
+    for (QHeaderView* header : columnHeaders()) {
+        header->setSortIndicatorShown(shown);
+        if (shown)
+            header->setSortIndicator(int(lastSortIndex()),
+                                     lastSortOrder() == constants::SORTORDER_ASCENDING ? Qt::AscendingOrder
+                                                                                      : Qt::DescendingOrder);
+    }
+}
+
+// --- line sizes
+
+namespace {
+
+// The lines first..last of one direction into the header: hidden without a line, at size 0 or
+// when not visible; otherwise the line's size (the default section size for a default line)
+// times the scale, truncated.
+void applySpreadLineSizes(QHeaderView* header, std::int64_t first, std::int64_t last, double scale,
+                          const std::function<const SpreadLine*(std::int64_t)>& line) {
+    const int standard = header->defaultSectionSize();
+    for (std::int64_t i = first; i <= last && i < header->count(); ++i) {
+        const SpreadLine* l = line(i);
+        const bool hidden = !l || l->size() == 0 || !l->visible();
+        if (header->isSectionHidden(int(i)) != hidden)
+            header->setSectionHidden(int(i), hidden);
+        if (hidden)
+            continue;
+        const double size = l->size() >= 0 ? double(l->size()) : double(standard);
+        const int pixels = int(size * scale);
+        if (header->sectionSize(int(i)) != pixels)
+            header->resizeSection(int(i), pixels);
+    }
+}
+
+// Qt gives every shown section the new default size, so an unchanged default stays untouched.
+void setSpreadDefaultSectionSize(QHeaderView* header, int size) {
+    if (header->defaultSectionSize() != size)
+        header->setDefaultSectionSize(size);
+}
+
+} // namespace
+
+void SpreadObject::updateRowHeight(std::int64_t first, std::int64_t last) {
+    updateLineSizes(true, first, last);
+}
+
+void SpreadObject::updateColumnWidth(std::int64_t first, std::int64_t last) {
+    updateLineSizes(false, first, last);
+}
+
+void SpreadObject::updateLineSizes(bool rows, std::int64_t first, std::int64_t last) {
+    const std::int64_t count = rows ? maxRows() : maxColumns();
+    if (last < 0 || last > count - 1)
+        last = count - 1;
+    if (first < 0)
+        first = 0;
+    const bool updates = mView->updatesEnabled();
+    mView->setUpdatesEnabled(false);
+    QHeaderView* header = rows ? mView->verticalHeader() : mView->horizontalHeader();
+    const double scale = rows ? mVerticalScale : mHorizontalScale;
+    header->setMinimumSectionSize(0);
+    setSpreadDefaultSectionSize(header, int(double(rows ? defaultRowHeight() : defaultColumnWidth()) * scale));
+    applySpreadLineSizes(header, first, last, scale, [this, rows](std::int64_t i) {
+        return rows ? std::as_const(mSheet).row(i) : std::as_const(mSheet).column(i);
+    });
+    if (first <= last) {
+        const SpreadRange lines = rows ? SpreadRange(first + 1, -1, last + 1, -1) : SpreadRange(-1, first + 1, -1, last + 1);
+        mSheet.invalidateCellStyleCache(lines);
+        mSheet.invalidateCellContentSize(lines);
+    }
+    mView->setUpdatesEnabled(updates);
+    regSyncUpdateGeometry();
+}
+
+// --- scales and scroll bars
+
+ScaleFactor SpreadObject::totalGeometryScale() const {
+    const double s = scale();
+    if (s > 0)
+        return ScaleFactor(s, s);
+    return FocusObject::totalGeometryScale();
+}
+
+double SpreadObject::totalFontScale() const {
+    const double s = scale();
+    return s > 0 ? s : FocusObject::totalFontScale();
+}
+
+void SpreadObject::onScaleChanged() {
+    const bool updates = mView->updatesEnabled();
+    mView->setUpdatesEnabled(false);
+    const ScaleFactor geometry = totalGeometryScale();
+    mHorizontalScale = geometry.horizontal;
+    mVerticalScale = geometry.vertical;
+    mFontScale = totalFontScale();
+    setRowHeaderWidth(mSheet.rowHeader().width());
+    setColumnHeaderHeight(mSheet.columnHeader().height());
+    regSyncUpdateColumnWidth();
+    regSyncUpdateRowHeight();
+    regSyncUpdateGeometry();
+    mView->setUpdatesEnabled(updates);
+}
+
+void SpreadObject::setScroll(ui::constants::ScrollBarType type) {
+    const bool updates = mView->updatesEnabled();
+    mView->setUpdatesEnabled(false);
+    if (type <= 5) {
+        FocusObject::setScroll(type);
+    } else {
+        storeScroll(type);
+        const auto policy = [type](std::int64_t always, std::int64_t asNeeded) {
+            if (type & always)
+                return Qt::ScrollBarAlwaysOn;
+            return (type & asNeeded) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        };
+        mView->setHorizontalScrollBarPolicy(policy(2, 8));
+        mView->setVerticalScrollBarPolicy(policy(4, 16));
+    }
+    regSyncUpdateGeometry();
+    mView->setUpdatesEnabled(updates);
+}
+
+} // namespace jex::objects::spread
