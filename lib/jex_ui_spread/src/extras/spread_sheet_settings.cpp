@@ -20,10 +20,6 @@ void SpreadSheet::setDefaultLock(bool value) {
     }
 }
 
-Validator SpreadSheet::makePasteModeValidator() {
-    return Validator::Select(std::vector<std::int64_t>{1, 2, 65537, 65538});
-}
-
 const QPixmap& SpreadSheet::getImage(std::int64_t id) const {
     static const QPixmap none;
     const auto found = mImages.constFind(id);

@@ -211,8 +211,6 @@ public:
     void setter(const type& value) { m_##name = value; }
     JEX_SPREAD_SHEET_SETTINGS(JEX_SPREAD_SETTING_ACCESS)
 #undef JEX_SPREAD_SETTING_ACCESS
-    // The paste modes a sheet takes: all or values, each alone or with the advance flag.
-    static Validator makePasteModeValidator();
     bool defaultLock() const { return mDefaultLock; }
     // Also every line's lock default and every made cell's lock.
     void setDefaultLock(bool value);
