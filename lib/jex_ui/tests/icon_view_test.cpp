@@ -17,9 +17,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
 namespace jex::test {
 namespace {
@@ -293,6 +295,33 @@ TEST_F(IconViews, EscapeEndsTheCaptionEditWithCancelAndEnterWithout) {
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(lines, std::vector<std::string>{"\"EndLabelEdit\" \"Z\" false"});
+}
+
+TEST_F(IconViews, ClosingAnEditorTheViewDidNotOpenNamesNoItem) {
+    std::vector<QModelIndex> closed;
+    QObject::connect(&list(), &QIconListView::closeItemEditor, &list(),
+                     [&closed](const QModelIndex& index, QAbstractItemDelegate::EndEditHint) { closed.push_back(index); });
+    QLineEdit stranger;
+    lines.clear();
+    emit list().itemDelegate()->closeEditor(&stranger, QAbstractItemDelegate::NoHint);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_FALSE(closed[0].isValid());
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+// An item's tool tip shows for the view; an item without one gets Qt's own handling.
+TEST_F(IconViews, TheDelegateShowsAnItemsToolTip) {
+    show();
+    run("f.v.b.toolTip = \"tip of B\";\n");
+    const QPoint at = itemRect(1).center();
+    QHelpEvent help(QEvent::ToolTip, at, list().viewport()->mapToGlobal(at));
+    QStyleOptionViewItem option;
+    EXPECT_TRUE(list().itemDelegate()->helpEvent(&help, &list(), option, model().index(1, 0)));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("tip of B"));
+    EXPECT_FALSE(list().itemDelegate()->helpEvent(nullptr, &list(), option, model().index(1, 0)));
+    EXPECT_FALSE(list().itemDelegate()->helpEvent(&help, nullptr, option, model().index(1, 0)));
+    // Qt's own handling, which hides a shown tip, takes no event without a text.
+    EXPECT_FALSE(list().itemDelegate()->helpEvent(&help, &list(), option, model().index(0, 0)));
 }
 
 TEST_F(IconViews, ADropNamesTheItemUnderItAlwaysOnTheItem) {
