@@ -440,17 +440,20 @@ TEST_F(IconViews, TheModelAndItsItemsGoInAnyOrder) {
     EXPECT_EQ(run("var a = f.v.a; a.delete(); out.report(a.title, a.owner, a.selected);\n"),
               std::vector<std::string>{"\"A\" null false"});
     EXPECT_EQ(model().rowCount(), 2);
-    EXPECT_EQ(run("f.v.delete();\n"), std::vector<std::string>{});
+    // An item that outlives its view keeps its model item.
+    const Reference::Local<IconViewItemObject> outliving(item("b").handleId());
+    EXPECT_EQ(run("f.v.b.delete(); f.v.delete();\n"), std::vector<std::string>{});
+    ASSERT_TRUE(outliving);
+    EXPECT_EQ(outliving->itemQt()->model(), nullptr);
+    EXPECT_EQ(outliving->itemQt()->text(), QStringLiteral("B"));
+    // A model that goes hands its items back instead of deleting them.
     QStandardItem kept(QStringLiteral("kept"));
     {
         QIconListModel alone(nullptr, nullptr);
         alone.appendRow(&kept);
-        auto gone = std::make_unique<QStandardItem>(QStringLiteral("gone"));
-        alone.appendRow(gone.get());
-        alone.takeRow(1);
-        EXPECT_EQ(alone.rowCount(), 1);
     }
     EXPECT_EQ(kept.model(), nullptr);
+    EXPECT_EQ(kept.text(), QStringLiteral("kept"));
 }
 
 } // namespace
