@@ -58,7 +58,12 @@ IconViewObject::IconViewObject(ActorContext& context, const Class& cls, const sy
     setPreventKeyEventPropagation(true);
 }
 
-IconViewObject::~IconViewObject() = default;
+// The list goes first, and with it the connections to this object's handlers, so that the
+// model handing its items back to their objects raises nothing here.
+IconViewObject::~IconViewObject() {
+    delete mListView.data();
+    mItemModel.reset();
+}
 
 const ClassSpec& IconViewObject::spec() {
     const auto enumerated = [](const char16_t* name, Validator validator, const char16_t* enumName) {
