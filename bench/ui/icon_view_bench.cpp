@@ -7,8 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QListWidget>
 #include <QStyle>
 
@@ -20,22 +18,13 @@ using bench::UiWorld;
 constexpr int kIconItems = 10000;
 
 void BM_IconViewLoad(benchmark::State& state) {
-    UiWorld& ui = UiWorld::get();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString name = QStringLiteral("iv%1").arg(round++);
-        state.ResumeTiming();
-        ui.run(QStringLiteral("Form %1 { IconView v { x = 0; y = 0; width = 600; height = 400; } }\n"
+    UiWorld::get().timeScript(state, QStringLiteral("iv"), [](const QString& name) {
+        return QStringLiteral("Form %1 { IconView v { x = 0; y = 0; width = 600; height = 400; } }\n"
                               "for (var i = 0; i < %2; i++) {\n"
                               "  var item = new IconViewItem(); %1.v.append(item); item.title = i; }\n")
-                   .arg(name)
-                   .arg(kIconItems));
-        state.PauseTiming();
-        ui.run(name + QStringLiteral(".delete();\n"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+            .arg(name)
+            .arg(kIconItems);
+    });
 }
 BENCHMARK(BM_IconViewLoad)->Unit(benchmark::kMillisecond);
 

@@ -49,13 +49,7 @@ IconViewObject::IconViewObject(ActorContext& context, const Class& cls, const sy
     mItemDelegate = new QIconItemDelegate(view);
     view->setItemDelegate(mItemDelegate);
     setWidget(view);
-    DisplayObject::setFgColor(QColor::fromRgba(0));
-    DisplayObject::setBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setInactiveFgColor(QColor::fromRgba(0));
-    DisplayObject::setInactiveBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setBorder(std::int64_t(4));
-    setPreventMouseEventPropagation(true);
-    setPreventKeyEventPropagation(true);
+    setUpItemView();
 }
 
 // The list goes first, and with it the connections to this object's handlers, so that the

@@ -53,13 +53,7 @@ TreeViewObject::TreeViewObject(ActorContext& context, const Class& cls, const sy
         s << "TreeViewObject::TreeViewObject(): itemId=[" << root->getId().id() << "]";
     });
     setWidget(tree);
-    DisplayObject::setFgColor(QColor::fromRgba(0));
-    DisplayObject::setBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setInactiveFgColor(QColor::fromRgba(0));
-    DisplayObject::setInactiveBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setBorder(std::int64_t(4));
-    setPreventMouseEventPropagation(true);
-    setPreventKeyEventPropagation(true);
+    setUpItemView();
 }
 
 TreeViewObject::~TreeViewObject() {
