@@ -410,7 +410,8 @@ TEST_F(IconViews, EveryKeyStopsAtTheList) {
 }
 
 TEST_F(IconViews, AClonedViewAndItemKeepTheirSettings) {
-    run("f.v.checkBoxes = true; f.v.horzIconSpacing = 3; f.v.selectionMode = 4; f.v.dragStyle = 1;"
+    run("f.v.acceptDrop = DisplayObject.DROP_STRING;\n"
+        "f.v.checkBoxes = true; f.v.horzIconSpacing = 3; f.v.selectionMode = 4; f.v.dragStyle = 1;"
         " f.v.a.selected = true; f.v.c.selected = true;\n"
         "f.v.a.value = 9; f.v.a.toolTip = \"tip\"; f.v.a.checked = true;\n");
     const Reference::Local<IJEXObject> copy = object("f.v")->clone();
@@ -419,6 +420,11 @@ TEST_F(IconViews, AClonedViewAndItemKeepTheirSettings) {
     EXPECT_EQ(clone.spacing(true), 3);
     EXPECT_EQ(clone.listView()->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(clone.listView()->movement(), QListView::Free);
+    // Qt's movement switches the viewport's drops; a view's come from its drop flags.
+    run("f.v.dragStyle = 0;\n");
+    EXPECT_TRUE(list().viewport()->acceptDrops());
+    const Reference::Local<IJEXObject> still = object("f.v")->clone();
+    EXPECT_TRUE(dynamic_cast<IconViewObject&>(*still).listView()->viewport()->acceptDrops());
     EXPECT_EQ(clone.listView()->gridSize(), list().gridSize());
     clone.ensureRows();
     ASSERT_EQ(clone.itemModel()->rowCount(), 3);

@@ -6,6 +6,7 @@
 
 #include <jex_ui/objects/choice_group_object.h>
 #include <jex_ui/objects/icon_view_item_object.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include "base/ui_declaration.h"
 #include "objects/guarded_handler.h"
@@ -433,16 +434,10 @@ void IconViewObject::onCloning(IJEXObject& clone) const {
     if (mListView && target.mListView) {
         QIconListView* to = target.mListView;
         to->setViewMode(mListView->viewMode());
-        to->setIconSize(mListView->iconSize());
-        to->setGridSize(mListView->gridSize());
-        to->setDragDropMode(mListView->dragDropMode());
         to->setMovement(mListView->movement());
-        to->setSelectionMode(mListView->selectionMode());
-        to->setAcceptDrops(mListView->acceptDrops());
-        to->setDropIndicatorShown(mListView->showDropIndicator());
-        to->setDragDropOverwriteMode(mListView->dragDropOverwriteMode());
-        to->setDefaultDropAction(mListView->defaultDropAction());
-        to->setEditTriggers(mListView->editTriggers());
+        copyItemViewSettings(*mListView, *to);
+        to->setGridSize(mListView->gridSize());
+        target.setAcceptDrop(target.acceptDrop());
     }
     target.mCheckBoxes = mCheckBoxes;
     target.mHorzIconSpacing = mHorzIconSpacing;

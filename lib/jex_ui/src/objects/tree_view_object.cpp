@@ -7,6 +7,7 @@
 #include <jex_ui/objects/choice_group_object.h>
 #include <jex_ui/objects/dragsource_object.h>
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include "base/ui_declaration.h"
 
@@ -496,15 +497,8 @@ void TreeViewObject::onCloning(IJEXObject& clone) const {
     auto& target = dynamic_cast<TreeViewObject&>(clone);
     if (mTreeWidget && target.mTreeWidget) {
         QTreeWidgetWithDrag* to = target.mTreeWidget;
-        to->setIconSize(mTreeWidget->iconSize());
+        copyItemViewSettings(*mTreeWidget, *to);
         to->setDragEnabled(mTreeWidget->dragEnabled());
-        to->setDragDropMode(mTreeWidget->dragDropMode());
-        to->setSelectionMode(mTreeWidget->selectionMode());
-        to->setAcceptDrops(mTreeWidget->acceptDrops());
-        to->setDropIndicatorShown(mTreeWidget->showDropIndicator());
-        to->setDragDropOverwriteMode(mTreeWidget->dragDropOverwriteMode());
-        to->setDefaultDropAction(mTreeWidget->defaultDropAction());
-        to->setEditTriggers(mTreeWidget->editTriggers());
         to->setIndentation(mTreeWidget->indentation());
     }
     if (&target != this) {

@@ -1,6 +1,6 @@
 #include <jex_ui/widgets/qicon_list_view.h>
 
-#include <jex_ui/widgets/item_view_drops.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include <QApplication>
 #include <QHelpEvent>

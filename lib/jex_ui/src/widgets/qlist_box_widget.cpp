@@ -1,7 +1,7 @@
 #include <jex_ui/widgets/qlist_box_widget.h>
 
 #include <jex_ui/objects/display_object.h>
-#include <jex_ui/widgets/item_view_drops.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include <QMouseEvent>
 

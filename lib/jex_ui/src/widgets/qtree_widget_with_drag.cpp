@@ -1,6 +1,6 @@
 #include <jex_ui/widgets/qtree_widget_with_drag.h>
 
-#include <jex_ui/widgets/item_view_drops.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include <jex/types/assert.h>
 

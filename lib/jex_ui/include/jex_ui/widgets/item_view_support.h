@@ -1,7 +1,8 @@
 #pragma once
 
-// What the item views (list box, tree view, icon view) share about drags and drops: the payload
-// types and drop actions their owner's drop flags accept, and the picture of dragged items.
+// What the item views (list box, tree view, icon view) share: the payload types and drop
+// actions their owner's drop flags accept, the picture of dragged items, and the settings a
+// cloned view takes over.
 
 #include <QAbstractItemView>
 #include <QModelIndexList>
@@ -25,5 +26,9 @@ Qt::DropActions acceptedDropActions(std::int64_t flags);
 // coordinates. Null when none shows.
 QPixmap renderItemsToPixmap(const QAbstractItemView& view, QStyleOptionViewItem options,
                             const QModelIndexList& indexes, QRect* area);
+
+// The icon size, drag-and-drop mode, selection mode, drops, drop indicator, overwrite mode,
+// default drop action and edit triggers.
+void copyItemViewSettings(const QAbstractItemView& from, QAbstractItemView& to);
 
 } // namespace jex::objects::ui

@@ -1,4 +1,4 @@
-#include <jex_ui/widgets/item_view_drops.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/key_tables.h>
@@ -65,6 +65,17 @@ QPixmap renderItemsToPixmap(const QAbstractItemView& view, QStyleOptionViewItem 
         view.itemDelegate(index)->paint(&painter, options, index);
     }
     return pixmap;
+}
+
+void copyItemViewSettings(const QAbstractItemView& from, QAbstractItemView& to) {
+    to.setIconSize(from.iconSize());
+    to.setDragDropMode(from.dragDropMode());
+    to.setSelectionMode(from.selectionMode());
+    to.setAcceptDrops(from.acceptDrops());
+    to.setDropIndicatorShown(from.showDropIndicator());
+    to.setDragDropOverwriteMode(from.dragDropOverwriteMode());
+    to.setDefaultDropAction(from.defaultDropAction());
+    to.setEditTriggers(from.editTriggers());
 }
 
 } // namespace jex::objects::ui
