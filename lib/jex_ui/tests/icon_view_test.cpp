@@ -268,6 +268,24 @@ TEST_F(IconViews, InMultipleSelectionDeselectingOneOfThreeTouchesAllThree) {
             << name;
 }
 
+// The selection moves with the rows when an item before it goes: the item that then loses
+// the selection is still told.
+TEST_F(IconViews, AfterARemovalTheItemLosingTheSelectionIsNotified) {
+    ASSERT_EQ(run("Form g { IconView w { IconViewItem x; IconViewItem y; IconViewItem z; } }\n"
+                  "g.w.z.selected = true; g.w.x.delete();\n"),
+              std::vector<std::string>{});
+    IJEXObject& w = *object("g.w");
+    for (const char* name : {"y", "z"})
+        w.getChild(symbol_t(string_t(QString::fromLatin1(name))))->setMonitorable();
+    context().pvo().reflect();
+    dynamic_cast<IconViewItemObject&>(*w.getChild(sym(u"y"))).setSelected(true);
+    for (const char* name : {"y", "z"})
+        EXPECT_EQ(context().pvo().pendingKeys().count(
+                      reflect::Key(w.getChild(symbol_t(string_t(QString::fromLatin1(name)))).get(), sym(u"selected"))),
+                  1u)
+            << name;
+}
+
 TEST_F(IconViews, CheckStateChangesRaiseCheckChangedOnce) {
     run("f.v.checkBoxes = true;\n");
     lines.clear();

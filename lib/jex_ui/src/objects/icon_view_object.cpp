@@ -241,6 +241,7 @@ void IconViewObject::insertItem(int indexItem, QStandardItem* item) {
     Log::v(LogType::ClsLib, [&](QTextStream& s) { s << "insert item: indexItem=" << indexItem; });
     const int numItems = mItemModel->rowCount();
     JEX_ASSERT(0 <= indexItem && indexItem <= numItems);
+    shiftRememberedRows(indexItem, 1);
     if (indexItem < numItems)
         mItemModel->insertRow(indexItem, item);
     else
@@ -262,6 +263,8 @@ void IconViewObject::detatchItem(QStandardItem* item) {
         return;
     mItemModel->takeRow(row);
     JEX_ASSERT(getIndexItem(item) < 0);
+    mSelectedRows.erase(row);
+    shiftRememberedRows(row + 1, -1);
     // Only the largest icon leaving can shrink the size.
     const QSize gone = IconViewItemObject::getSizeLargest(item->icon().availableSizes());
     const QSize now = mListView ? mListView->iconSize() : QSize();
@@ -269,6 +272,15 @@ void IconViewObject::detatchItem(QStandardItem* item) {
         recomputeIconSize(item);
     else
         updateGridSize();
+}
+
+// Qt moves the selection with the rows silently: the remembered rows move the same way, so
+// that the next comparison names the items that really lost or gained the selection.
+void IconViewObject::shiftRememberedRows(int from, int by) {
+    std::set<int> moved;
+    for (const int row : mSelectedRows)
+        moved.insert(row >= from ? row + by : row);
+    mSelectedRows = std::move(moved);
 }
 
 int IconViewObject::getIndexItem(QStandardItem* item) const {
@@ -297,9 +309,9 @@ void IconViewObject::deselectItem(QStandardItem* item) {
         mListView->selectionModel()->select(item->index(), QItemSelectionModel::Deselect);
 }
 
-bool IconViewObject::getSelected(QStandardItem* item) const {
+bool IconViewObject::getSelected(QStandardItem* item) {
     JEX_ASSERT(mItemModel && item);
-    const_cast<IconViewObject*>(this)->ensureRows();
+    ensureRows();
     return mListView && getIndexItem(item) >= 0 && mListView->selectionModel()->isRowSelected(item->row(), QModelIndex());
 }
 

@@ -62,7 +62,7 @@ public:
     int getIndexItem(QStandardItem* item) const;
     void selectItem(QStandardItem* item);
     void deselectItem(QStandardItem* item);
-    bool getSelected(QStandardItem* item) const;
+    bool getSelected(QStandardItem* item);
     // The selected rows, ascending.
     std::vector<int> getSelectionPos() const;
     void clearSelectionPos();
@@ -113,6 +113,8 @@ private:
     std::vector<Reference::Local<IconViewItemObject>> itemChildren() const;
     // The item object of a row; null for an invalid index or a row without one.
     Reference::Local<IconViewItemObject> itemOfIndex(const QModelIndex& index) const;
+    // Moves the remembered selected rows from `from` on by `by`, as rows come and go.
+    void shiftRememberedRows(int from, int by);
     // The largest icon of the items but the one leaving (an item is a child until it has left).
     void recomputeIconSize(const QStandardItem* leaving);
     // Sends a mouse event to the item of the index, else to the view, at the list's last
