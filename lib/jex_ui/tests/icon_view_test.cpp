@@ -172,6 +172,11 @@ TEST_F(IconViews, TheGridFollowsIconFontSpacingAndCheckBoxes) {
     EXPECT_EQ(list().gridSize(), QSize(icon.width(), fontHeight + icon.height()));
     run("f.v.horzIconSpacing = 10; f.v.vertIconSpacing = 6;\n");
     EXPECT_EQ(list().gridSize(), QSize(icon.width() + 10, fontHeight + icon.height() + 6));
+    // A larger font makes the cells taller by its height.
+    run("f.v.font = new Font(\"DejaVu Sans\", 30);\n");
+    const int largerFont = QFontMetrics(view().font()).height();
+    EXPECT_GT(largerFont, fontHeight);
+    EXPECT_EQ(list().gridSize(), QSize(icon.width() + 10, largerFont + icon.height() + 6));
     run("f.v.checkBoxes = true;\n");
     const QStyle* style = list().style();
     const int wider = style->pixelMetric(QStyle::PM_IndicatorWidth) + 4 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
