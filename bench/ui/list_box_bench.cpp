@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QListWidget>
 
 namespace {
@@ -18,25 +16,16 @@ constexpr int kItems = 10000;
 constexpr int kRemoved = 1000;
 
 void BM_ListBoxLoadAndRemove(benchmark::State& state) {
-    UiWorld& ui = UiWorld::get();
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString name = QStringLiteral("lb%1").arg(round++);
-        state.ResumeTiming();
-        ui.run(QStringLiteral("Form %1 { ListBox b { x = 0; y = 0; width = 300; height = 400; } }\n"
+    UiWorld::get().timeScript(state, QStringLiteral("lb"), [](const QString& name) {
+        return QStringLiteral("Form %1 { ListBox b { x = 0; y = 0; width = 300; height = 400; } }\n"
                               "var items = [];\n"
                               "for (var i = 0; i < %2; i++) {\n"
                               "  var item = new ListItem(); %1.b.append(item); item.title = i; items.push(item); }\n"
                               "for (var j = 0; j < %3; j++) items[j].delete();\n")
-                   .arg(name)
-                   .arg(kItems)
-                   .arg(kRemoved));
-        state.PauseTiming();
-        ui.run(name + QStringLiteral(".delete();\n"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+            .arg(name)
+            .arg(kItems)
+            .arg(kRemoved);
+    });
 }
 BENCHMARK(BM_ListBoxLoadAndRemove)->Unit(benchmark::kMillisecond);
 

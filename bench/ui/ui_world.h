@@ -44,6 +44,24 @@ struct UiWorld {
         return *instance;
     }
 
+    // Times running the source of a new Form (named from the prefix and the round) and
+    // synchronising it; deleting the Form is not timed.
+    template <typename State, typename Source>
+    void timeScript(State& state, const QString& prefix, const Source& sourceNamed) {
+        int round = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const QString name = prefix + QString::number(round++);
+            const QString source = sourceNamed(name);
+            state.ResumeTiming();
+            run(source);
+            state.PauseTiming();
+            run(name + QStringLiteral(".delete();\n"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            state.ResumeTiming();
+        }
+    }
+
     // Times declaring a new Form of the source (named for the round), synchronising and
     // drawing it; deleting it is not timed.
     template <typename State, typename Source>

@@ -73,6 +73,17 @@ protected:
                                 {program, source, out.path(), QString::fromLatin1(dx), QString::fromLatin1(dy)});
     }
 
+    // The launcher on SCREEN_FOLDER/script under form_boxes.sh: the boxes of the colours
+    // ("R G B,R G B,...") counted over the WIDTH x HEIGHT form from its green mark.
+    ScreenRun formBoxes(const char* script, const char* width, const char* height, const char* colours) {
+        return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/form_boxes.sh"),
+                                QStringList{QStringLiteral(NORVANE_EXECUTABLE),
+                                            QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
+                                            out.path(), QString::fromLatin1(width), QString::fromLatin1(height),
+                                            QString::fromLatin1(colours)});
+    }
+    static QRect boxOf(const ScreenRun& run, const char* key) { return run.box(QString::fromLatin1(key)); }
+
     LauncherWorld world;
     QTemporaryDir out;
 };

@@ -11,18 +11,11 @@
 
 namespace {
 
+// The boxes count the 400 x 300 form's pixels only: the launcher's own bars share colours
+// with the view.
 class TreeViewScreen : public ScreenTest {
 protected:
-    // The boxes count the 400 x 300 form's pixels only: the launcher's own bars share colours
-    // with the view.
-    ScreenRun show(const char* script, const char* colours) {
-        return ScreenRun::start(world, out, QStringLiteral(SCREEN_FOLDER "/form_boxes.sh"),
-                                QStringList{QStringLiteral(NORVANE_EXECUTABLE),
-                                            QStringLiteral(SCREEN_FOLDER "/") + QString::fromLatin1(script),
-                                            out.path(), QStringLiteral("400"), QStringLiteral("300"),
-                                            QString::fromLatin1(colours)});
-    }
-    static QRect boxOf(const ScreenRun& run, const char* key) { return run.box(QString::fromLatin1(key)); }
+    ScreenRun show(const char* script, const char* colours) { return formBoxes(script, "400", "300", colours); }
 };
 
 TEST_F(TreeViewScreen, TheExpandedItemsRowsStandAboveTheSelectedRow) {

@@ -57,6 +57,8 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {40, u"JEX::Common::UI::ToolBoxForm"},
     {41, u"JEX::Common::UI::ProgressBar"},
     {42, u"JEX::Common::UI::ProgressPopup"},
+    {43, u"JEX::Common::UI::IconView"},
+    {44, u"JEX::Common::UI::IconViewItem"},
     {46, u"JEX::Common::UI::Animation"},
     {47, u"JEX::Common::UI::AnimationParameter"},
     {48, u"JEX::Common::UI::AnimationVisible"},

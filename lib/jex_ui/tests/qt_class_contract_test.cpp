@@ -26,6 +26,7 @@
 #include <jex_ui/widgets/qjex_tab_widget_object.h>
 #include <jex_ui/widgets/qjex_text_edit.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
+#include <jex_ui/widgets/qicon_list_view.h>
 #include <jex_ui/widgets/qtree_widget_with_drag.h>
 #include <jex_ui/widgets/input_mode.h>
 
@@ -200,6 +201,16 @@ const ContractCase kClasses[] = {
       "signal viewDoubleClicked(QModelIndex)", "signal viewReleased(QModelIndex,Qt::MouseButton)"},
      {}},
     {&QTreeViewItemDelegate::staticMetaObject, "jex::objects::ui::QTreeViewItemDelegate", "QStyledItemDelegate", {}, {}},
+    {&QIconListView::staticMetaObject,
+     "jex::objects::ui::QIconListView",
+     "QListView",
+     {"signal startDragItem(QModelIndexList,Qt::DropActions)",
+      "signal viewMouseMoved(QPoint,Qt::KeyboardModifiers,Qt::MouseButtons)", "signal viewPressed(QModelIndex)",
+      "signal viewDoubleClicked(QModelIndex)", "signal viewReleased(QModelIndex,Qt::MouseButton)",
+      "signal closeItemEditor(QModelIndex,QAbstractItemDelegate::EndEditHint)"},
+     {}},
+    {&QIconListModel::staticMetaObject, "jex::objects::ui::QIconListModel", "QStandardItemModel", {}, {}},
+    {&QIconItemDelegate::staticMetaObject, "jex::objects::ui::QIconItemDelegate", "QStyledItemDelegate", {}, {}},
 };
 INSTANTIATE_TEST_SUITE_P(Classes, QtClassContract, ::testing::ValuesIn(kClasses));
 

@@ -271,8 +271,8 @@ TEST_F(TreeViews, AClonedViewHasOneRootItemAndTheSettingsButNotEditable) {
     view().setImage(4, picture);
     const Reference::Local<IJEXObject> copy = object("f.t")->clone();
     auto& clone = dynamic_cast<TreeViewObject&>(*copy);
-    EXPECT_TRUE(clone.checkBoxes());
-    EXPECT_FALSE(clone.editable());
+    EXPECT_TRUE(clone.getDoesUseCheckBoxes());
+    EXPECT_FALSE(clone.getIsEditables());
     EXPECT_EQ(clone.treeWidget()->indentation(), 7);
     EXPECT_EQ(clone.treeWidget()->editTriggers(), tree().editTriggers());
     EXPECT_FALSE(clone.getIcon(4).isNull());

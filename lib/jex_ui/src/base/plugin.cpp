@@ -30,6 +30,8 @@
 #include <jex_ui/objects/frame_window_object.h>
 #include <jex_ui/objects/gradient_object.h>
 #include <jex_ui/objects/group_box_object.h>
+#include <jex_ui/objects/icon_view_item_object.h>
+#include <jex_ui/objects/icon_view_object.h>
 #include <jex_ui/objects/imageFilter_object.h>
 #include <jex_ui/objects/image_object.h>
 #include <jex_ui/objects/label_object.h>
@@ -113,6 +115,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ToolBoxFormObject);
     JEX_UI_REGISTER_CLASS(ProgressBarObject);
     JEX_UI_REGISTER_CLASS(ProgressPopupObject);
+    JEX_UI_REGISTER_CLASS(IconViewObject);
+    JEX_UI_REGISTER_CLASS(IconViewItemObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);

@@ -126,6 +126,16 @@ std::unique_ptr<Class> FocusObject::makeClass(ActorContext& context) {
 
 // A frame shown now keeps its look until the next focus-in; turning the highlight off
 // removes it at once.
+void FocusObject::setUpItemView() {
+    DisplayObject::setFgColor(QColor::fromRgba(0));
+    DisplayObject::setBgColor(QBrush(QColor::fromRgba(0)));
+    DisplayObject::setInactiveFgColor(QColor::fromRgba(0));
+    DisplayObject::setInactiveBgColor(QBrush(QColor::fromRgba(0)));
+    DisplayObject::setBorder(std::int64_t(4));
+    setPreventMouseEventPropagation(true);
+    setPreventKeyEventPropagation(true);
+}
+
 void FocusObject::setHighlightOnFocus(const BorderInfo& border) {
     mHighlightBorder = border;
     mHighlightOnFocus = border.style != BorderStyle::NONE;

@@ -44,13 +44,7 @@ ListBoxObject::ListBoxObject(ActorContext& context, const Class& cls, const symb
     mSelectionFgColor = mWidget->palette().color(QPalette::HighlightedText);
     mSelectionBgColor = mWidget->palette().brush(QPalette::Highlight);
     setWidget(mWidget);
-    DisplayObject::setFgColor(QColor::fromRgba(0));
-    DisplayObject::setInactiveFgColor(QColor::fromRgba(0));
-    DisplayObject::setBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setInactiveBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setBorder(std::int64_t(4));
-    setPreventMouseEventPropagation(true);
-    setPreventKeyEventPropagation(true);
+    setUpItemView();
 }
 
 ListBoxObject::~ListBoxObject() = default;

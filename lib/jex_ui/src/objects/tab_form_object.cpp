@@ -110,7 +110,7 @@ void TabFormObject::setSelectedByScript(bool selected) {
 
 void TabFormObject::updateTab() {
     if (auto* frame = dynamic_cast<TabFrameObject*>(parentDisplayObject()))
-        frame->regSyncUpdateTab(*this);
+        frame->updateTab(*this);
 }
 
 void TabFormObject::refuseSizeChange(const char16_t* property) const {

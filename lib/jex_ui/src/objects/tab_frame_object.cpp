@@ -195,9 +195,9 @@ void TabFrameObject::addWidget(DisplayObject& child) {
     QWidget* childWidget = page->widget();
     JEX_ASSERT_X(childWidget, "childWidget");
     if (page->insertIndex() == -1) {
-        mTabWidget->addTab(childWidget, page->title());
+        mTabWidget->addTab(childWidget, page->getTitle());
     } else {
-        mTabWidget->insertTab(int(page->insertIndex()), childWidget, page->title());
+        mTabWidget->insertTab(int(page->insertIndex()), childWidget, page->getTitle());
         page->setInsertIndex(-1);
     }
     if (context().isCompatMode() && mStackedWidget)
@@ -324,7 +324,7 @@ void TabFrameObject::updateTabMain(TabFormObject& page) {
         notifyChange(sym(u"value"));
     }
     if (index >= 0) {
-        mTabWidget->setTabText(int(index), visible ? page.title() : QString());
+        mTabWidget->setTabText(int(index), visible ? page.getTitle() : QString());
         mTabBar->setTabTextColor(int(index), page.getTabFgColor());
         mTabWidget->setTabIcon(int(index), visible ? page.getIcon() : QIcon());
     }

@@ -138,10 +138,10 @@ void ToolBoxObject::addWidget(DisplayObject& child) {
     QWidget* childWidget = page->widget();
     JEX_ASSERT_X(childWidget, "childWidget");
     if (page->insertIndex() != -1) {
-        mToolBox->insertItem(int(page->insertIndex()), childWidget, QIcon(), page->title());
+        mToolBox->insertItem(int(page->insertIndex()), childWidget, QIcon(), page->getTitle());
         page->setInsertIndex(-1);
     } else {
-        mToolBox->addItem(childWidget, QIcon(), page->title());
+        mToolBox->addItem(childWidget, QIcon(), page->getTitle());
     }
 }
 
@@ -178,7 +178,7 @@ void ToolBoxObject::updateTab(ToolBoxFormObject& page) {
         mToolBox->setCurrentIndex(-1);
     page.setSelected(index == mToolBox->currentIndex());
     if (index >= 0) {
-        mToolBox->setItemText(int(index), page.title());
+        mToolBox->setItemText(int(index), page.getTitle());
         mToolBox->setItemIcon(int(index), page.getIcon());
         mToolBox->setItemToolTip(int(index), page.toolTip());
     }

@@ -379,7 +379,7 @@ void TreeItemObject::updateCheckBox() {
     if (!view)
         return;
     Qt::ItemFlags flags = mItem->flags();
-    if (view->checkBoxes()) {
+    if (view->getDoesUseCheckBoxes()) {
         flags |= Qt::ItemIsUserCheckable;
         mItem->setCheckState(0, mChecked ? Qt::Checked : Qt::Unchecked);
     } else {
@@ -394,7 +394,7 @@ void TreeItemObject::updateEditable() {
     if (!view)
         return;
     Qt::ItemFlags flags = mItem->flags();
-    flags.setFlag(Qt::ItemIsEditable, view->editable());
+    flags.setFlag(Qt::ItemIsEditable, view->getIsEditables());
     mItem->setFlags(flags);
 }
 

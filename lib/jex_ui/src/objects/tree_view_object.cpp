@@ -7,6 +7,7 @@
 #include <jex_ui/objects/choice_group_object.h>
 #include <jex_ui/objects/dragsource_object.h>
 #include <jex_ui/objects/image_object.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include "base/ui_declaration.h"
 
@@ -53,13 +54,7 @@ TreeViewObject::TreeViewObject(ActorContext& context, const Class& cls, const sy
         s << "TreeViewObject::TreeViewObject(): itemId=[" << root->getId().id() << "]";
     });
     setWidget(tree);
-    DisplayObject::setFgColor(QColor::fromRgba(0));
-    DisplayObject::setBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setInactiveFgColor(QColor::fromRgba(0));
-    DisplayObject::setInactiveBgColor(QBrush(QColor::fromRgba(0)));
-    DisplayObject::setBorder(std::int64_t(4));
-    setPreventMouseEventPropagation(true);
-    setPreventKeyEventPropagation(true);
+    setUpItemView();
 }
 
 TreeViewObject::~TreeViewObject() {
@@ -502,15 +497,8 @@ void TreeViewObject::onCloning(IJEXObject& clone) const {
     auto& target = dynamic_cast<TreeViewObject&>(clone);
     if (mTreeWidget && target.mTreeWidget) {
         QTreeWidgetWithDrag* to = target.mTreeWidget;
-        to->setIconSize(mTreeWidget->iconSize());
+        copyItemViewSettings(*mTreeWidget, *to);
         to->setDragEnabled(mTreeWidget->dragEnabled());
-        to->setDragDropMode(mTreeWidget->dragDropMode());
-        to->setSelectionMode(mTreeWidget->selectionMode());
-        to->setAcceptDrops(mTreeWidget->acceptDrops());
-        to->setDropIndicatorShown(mTreeWidget->showDropIndicator());
-        to->setDragDropOverwriteMode(mTreeWidget->dragDropOverwriteMode());
-        to->setDefaultDropAction(mTreeWidget->defaultDropAction());
-        to->setEditTriggers(mTreeWidget->editTriggers());
         to->setIndentation(mTreeWidget->indentation());
     }
     if (&target != this) {

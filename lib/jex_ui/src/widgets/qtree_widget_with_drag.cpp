@@ -1,18 +1,13 @@
 #include <jex_ui/widgets/qtree_widget_with_drag.h>
 
-#include <jex_ui/objects/display_object.h>
-#include <jex_ui/objects/key_tables.h>
+#include <jex_ui/widgets/item_view_support.h>
 
 #include <jex/types/assert.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QWindow>
 
-#include <cmath>
 #include <utility>
-#include <vector>
 
 namespace jex::objects::ui {
 
@@ -90,56 +85,15 @@ void QTreeWidgetWithDrag::startDrag(Qt::DropActions supportedActions) {
 }
 
 QStringList QTreeWidgetWithDrag::mimeTypes() const {
-    QStringList types = QTreeWidget::mimeTypes();
-    const std::int64_t flags = mTreeView ? mTreeView->acceptDrop() : 0;
-    if (flags & constants::DROP_STRING)
-        types << QStringLiteral("text/plain");
-    if (flags & constants::DROP_FILE)
-        types << QStringLiteral("text/uri-list");
-    if (flags & constants::DROP_OBJECT)
-        types << cObjectMimeType;
-    return types;
+    return acceptedDropMimeTypes(QTreeWidget::mimeTypes(), mTreeView ? mTreeView->acceptDrop() : 0);
 }
 
 Qt::DropActions QTreeWidgetWithDrag::supportedDropActions() const {
-    const std::int64_t flags = mTreeView ? mTreeView->acceptDrop() : 0;
-    Qt::DropActions actions;
-    if (flags & constants::DROP_COPYMODE)
-        actions |= Qt::CopyAction;
-    if (flags & constants::DROP_MOVEMODE)
-        actions |= Qt::MoveAction;
-    return actions ? actions : Qt::DropActions(Qt::CopyAction);
+    return acceptedDropActions(mTreeView ? mTreeView->acceptDrop() : 0);
 }
 
 QPixmap QTreeWidgetWithDrag::renderToPixmap(const QModelIndexList& indexes, QRect* rect) const {
-    const QRect viewportRect = viewport()->rect();
-    std::vector<std::pair<QRect, QModelIndex>> pairs;
-    QRect united;
-    for (const QModelIndex& index : indexes) {
-        const QRect r = visualRect(index);
-        if (!r.intersects(viewportRect))
-            continue;
-        pairs.emplace_back(r, index);
-        united |= r;
-    }
-    united &= viewportRect;
-    if (rect)
-        *rect = united;
-    if (pairs.empty())
-        return QPixmap();
-    const QWindow* handle = window()->windowHandle();
-    const qreal ratio = handle ? handle->devicePixelRatio() : 1.0;
-    QPixmap pixmap(int(std::lround(united.width() * ratio)), int(std::lround(united.height() * ratio)));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QStyleOptionViewItem option = viewOptions();
-    option.state |= QStyle::State_Selected;
-    for (const auto& [r, index] : pairs) {
-        option.rect = r.translated(-united.topLeft());
-        itemDelegate(index)->paint(&painter, option, index);
-    }
-    return pixmap;
+    return renderItemsToPixmap(*this, viewOptions(), indexes, rect);
 }
 
 void QTreeViewItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -51,6 +51,11 @@ public:
     static bool isHandlingFocusChange();
 
 protected:
+    // What the item views (list box, tree view, icon view) start with once they have their
+    // widget: the class's standard colours, the grey frame, and mouse and key events kept to
+    // the view.
+    void setUpItemView();
+
     void onInstancing() override;
     void onDestroying() override;
     void onAfterFirstSync() override;

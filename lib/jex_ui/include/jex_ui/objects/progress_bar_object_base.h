@@ -47,6 +47,8 @@ public:
     static const QString cDefaultBarColorStr;
 
     explicit ProgressBarObjectBase(ActorContext& context);
+    // Every member by value; both objects then guard the same bar and timer.
+    ProgressBarObjectBase(const ProgressBarObjectBase& other) = default;
     virtual ~ProgressBarObjectBase();
 
     QProgressBar* bar() const { return mProgressBar.data(); }

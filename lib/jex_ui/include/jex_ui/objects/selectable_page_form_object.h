@@ -17,6 +17,8 @@ public:
 
     bool getSelected() const { return mSelected; }
     const QIcon& getIcon() const { return mIcon; }
+    // The title the page's tab or section shows.
+    const QString& getTitle() const { return title(); }
     // The frame's choice: stores the flag and notifies "selected" when it changed.
     void setSelected(bool selected);
 

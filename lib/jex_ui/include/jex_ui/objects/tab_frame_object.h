@@ -45,6 +45,8 @@ public:
     void setValueAndChildSelected(std::int64_t index);
     // The page's tab is refreshed at the next sync (after the first).
     void regSyncUpdateTab(const TabFormObject& page);
+    // What a page asks when its title, icon, colours or visibility changed.
+    void updateTab(const TabFormObject& page) { regSyncUpdateTab(page); }
     QJEXTabBarObject* tabBar() const { return mTabBar.data(); }
 
 protected:

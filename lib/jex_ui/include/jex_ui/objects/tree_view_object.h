@@ -46,8 +46,10 @@ public:
     void deselectItem(QTreeWidgetItem* item);
     bool getSelected(QTreeWidgetItem* item) const;
     void clearSelectionPos();
-    bool checkBoxes() const { return mCheckBoxes; }
-    bool editable() const { return mEditable; }
+    bool getDoesUseCheckBoxes() const { return mCheckBoxes; }
+    bool getIsEditables() const { return mEditable; }
+    // The number of images set by index.
+    std::uint64_t getIconCount() const { return std::uint64_t(mIcons.size()); }
     Reference::Local<TreeItemObject> rootItem() const;
 
     // --- what scripts reach through the properties ---

@@ -34,7 +34,7 @@ public:
     QModelIndex getIndexFromItem(QTreeWidgetItem* item) const;
     QTreeWidgetItem* getItemFromIndex(const QModelIndex& index) const { return itemFromIndex(index); }
     // The drag picture of the indexes that show in the viewport, as selected rows; `rect`
-    // receives their united rectangle. Null when none shows.
+    // receives their bounding box, no wider than the viewport. Null when none shows.
     QPixmap renderToPixmap(const QModelIndexList& indexes, QRect* rect) const;
 
     // Of the mouse event handled last: its position in this widget's viewport, the buttons
