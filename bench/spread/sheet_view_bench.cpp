@@ -5,6 +5,7 @@
 // QAbstractTableModel giving the same strings, a frame and 1,000 rows scrolled.
 
 #include "../bench_actor.h"
+#include "spread_bench_style.h"
 
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_model.h>
@@ -12,7 +13,6 @@
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
-#include <jexrt/runtime/class.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <benchmark/benchmark.h>
@@ -67,12 +67,7 @@ struct NumberSheet {
     }
 
     SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {
-        const Reference::Local<SpreadStyleObject> style =
-            Class::getClassFromSpec(world.context(), SpreadStyleObject::spec())
-                .instantiation({}, symbol_t(), symbol_t(), false)
-                .cast<SpreadStyleObject>();
-        set(style->style());
-        return SpreadStyleObject::CStrongRef(*world.context().rootObject(), style);
+        return bench::heldBenchStyle(world.context(), set);
     }
 
     static NumberSheet& get() {

@@ -3,6 +3,7 @@
 // fills that cover the grid, text overflowing to the left, password cells and the cell types
 // (check boxes, buttons, combo boxes, labels, turned text).
 
+#include "spread_screen_support.h"
 #include "spread_style_support.h"
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -13,12 +14,8 @@
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QScreen>
-#include <QStyleFactory>
-#include <QTest>
 
 namespace jex::test {
 namespace {
@@ -41,7 +38,7 @@ protected:
     void SetUp() override {
         if (!onXvfbDisplay())
             GTEST_SKIP() << "runs on the Xvfb display of SpreadSheetViewOnScreen";
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        useSpreadScreenStyle();
         sheet.setMaxRows(12);
         sheet.setMaxColumns(6);
         sheet.column(5)->setSize(30);
@@ -80,12 +77,8 @@ protected:
         view->pane(JEXSpreadView::TopPane)->verticalHeader()->setStyleSheet(headerStyle);
         view->verticalHeader()->setStyleSheet(headerStyle);
         view->setGeometry(0, 0, 560, 520);
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-        for (int i = 0; i < 5; ++i)
-            QTest::qWait(10);
-        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        shot = shownSpreadScreen(base());
+        ASSERT_FALSE(shot.isNull());
     }
 
     void put(std::int64_t r, std::int64_t c, const Primitive& value, const std::function<void(SpreadStyle&)>& set) {

@@ -197,6 +197,8 @@ void JEXSpreadDelegate::paintText(QPainter* painter, const QStyleOptionViewItem&
     if ((type == 1 || type == 3 || type == 4) && metrics.horizontalAdvance(text.q_str()) > layout.width()) {
         alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter;
         painter->drawText(layout, alignment, numberPlaceholder(metrics, layout.width()));
+    } else if (style.displayStyle == 2 && (alignment & Qt::AlignLeft)) {
+        painter->drawText(layout, alignment, metrics.elidedText(text.q_str(), Qt::ElideRight, layout.width()));
     } else {
         painter->drawText(layout, alignment | Qt::TextDontClip, text.q_str());
     }

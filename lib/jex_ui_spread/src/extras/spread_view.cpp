@@ -15,7 +15,6 @@
 namespace jex::objects::spread {
 
 JEXSpreadView::JEXSpreadView(JEXSpreadModel& model, QWidget* parent) : JEXSpreadViewBase(parent) {
-    ellipsisImage.load(QStringLiteral(":/internal/rt/images/ellipsis-outline.png"));
     redrawTimer.setSingleShot(true);
     redrawTimer.setInterval(1);
     for (ViewPos pos : {CornerPane, TopPane, LeftPane})
@@ -269,11 +268,6 @@ bool JEXSpreadView::selectionVisible() const {
     return (show & 3) == 2 && (hasFocus() || isEditing());
 }
 
-bool JEXSpreadView::autoFillHandleActive(const JEXSpreadViewBase*) const {
-    // The press on the fill handle comes with the mouse handling; until then none is active.
-    return false;
-}
-
 bool JEXSpreadView::isCellRedrawDeferred(const QModelIndex& index) const {
     return (index.column() >= mLockColumns && horizontalScrollPending) ||
            (index.row() >= mLockRows && verticalScrollPending);
@@ -353,15 +347,23 @@ void JEXSpreadView::cornerPressed() {
     }
 }
 
-void JEXSpreadView::focusInEvent(QFocusEvent* event) {
+void JEXSpreadView::forgetItemBarPress() {
     horizontalItemBarPressed = verticalItemBarPressed = false;
     itemBarPressedButtons = Qt::NoButton;
     itemBarPressModifiers = Qt::NoModifier;
-    QAbstractItemView::focusInEvent(event);
+}
+
+// A selection shown only while the sheet has the focus is drawn again.
+void JEXSpreadView::focusMoved() {
     JEX_ASSERT(spreadModel());
-    // A selection shown only while focused is drawn again.
     if ((spreadModel()->sheet().showSelection() & 3) == 2)
         eachView([](JEXSpreadViewBase* pane) { pane->viewport()->update(); });
+}
+
+void JEXSpreadView::focusInEvent(QFocusEvent* event) {
+    forgetItemBarPress();
+    QAbstractItemView::focusInEvent(event);
+    focusMoved();
 }
 
 // A scroll bar that loses the mouse to a dialog does not stay in a drag: each held button is
@@ -381,13 +383,9 @@ void JEXSpreadView::focusOutEvent(QFocusEvent* event) {
                                                               still, itemBarPressModifiers));
         }
     }
-    horizontalItemBarPressed = verticalItemBarPressed = false;
-    itemBarPressedButtons = Qt::NoButton;
-    itemBarPressModifiers = Qt::NoModifier;
+    forgetItemBarPress();
     QAbstractItemView::focusOutEvent(event);
-    JEX_ASSERT(spreadModel());
-    if ((spreadModel()->sheet().showSelection() & 3) == 2)
-        eachView([](JEXSpreadViewBase* pane) { pane->viewport()->update(); });
+    focusMoved();
 }
 
 void JEXSpreadView::resizeEvent(QResizeEvent* event) {

@@ -15,7 +15,6 @@
 #include <jex/types/symbol.h>
 
 #include <QElapsedTimer>
-#include <QImage>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -103,7 +102,6 @@ public:
 
     // What the cell painter and the model ask of the whole view.
     bool selectionVisible() const;
-    bool autoFillHandleActive(const JEXSpreadViewBase* pane) const;
     bool isCellRedrawDeferred(const QModelIndex& index) const;
     bool isAutoMergeCovered(const QModelIndex& index) const;
     bool isPressedIndex(const QModelIndex& index) const override;
@@ -138,7 +136,6 @@ public:
     bool horizontalScrollPending = false;
     bool verticalScrollPending = false;
     bool paintingCells = false;
-    QImage ellipsisImage;
 
 public slots:
     void updateSectionWidth(int logicalIndex, int oldSize, int newSize);
@@ -195,6 +192,8 @@ private:
     void updateSectionSize(bool horizontal, int logicalIndex, int newSize);
     void startRedrawTimer(int interval);
     bool resizingByMouse(bool horizontal) const;
+    void forgetItemBarPress();
+    void focusMoved();
 
     std::array<QPointer<JEXSpreadViewBase>, 4> views;
     QPointer<QScrollBar> horizontalItemBar;
