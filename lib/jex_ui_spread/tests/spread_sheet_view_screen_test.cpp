@@ -23,14 +23,15 @@ namespace {
 using namespace objects::spread;
 
 TEST(SpreadSheetViewOnScreen, PaintsTheSheetOnTheXvfbDisplay) {
-    runOnXvfb(QStringLiteral("SpreadSheetViewScreen.*"), 7);
+    runOnXvfb(QStringLiteral("SpreadSheetViewScreen.*"), 8);
 }
 
 const QColor kGrid(212, 212, 212);
 
 // Twelve rows, six columns (F 30 px wide), rows 1-2 frozen; B4:C5 filled red; D6 a long
 // right-aligned text beside the empty C6; A7 a password; row 8 a checked and an unchecked box,
-// a button and a combo box; A9 a label "&Hi"; F10 (100 px high) a text turned upright.
+// a button and a combo box; A9 a label "&Hi"; F10 (100 px high) a text turned upright; E3 is
+// selected.
 class SpreadSheetViewScreen : public UiScript {
 protected:
     SpreadSheetViewScreen() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
@@ -77,6 +78,7 @@ protected:
         view->pane(JEXSpreadView::TopPane)->verticalHeader()->setStyleSheet(headerStyle);
         view->verticalHeader()->setStyleSheet(headerStyle);
         view->setGeometry(0, 0, 560, 520);
+        view->selectionModel()->select(model.index(2, 4), QItemSelectionModel::Select);
         shot = shownSpreadScreen(base());
         ASSERT_FALSE(shot.isNull());
     }
@@ -136,6 +138,16 @@ TEST_F(SpreadSheetViewScreen, AHeaderWithoutAColourIsDrawnInTheDefaultGrey) {
     EXPECT_EQ(pixel(columns->viewport(), 10, 3), QColor(0xe6, 0xe6, 0xe6));
     EXPECT_EQ(pixel(columns->viewport(), 71, columns->height() / 2), QColor(0xb7, 0xb7, 0xb7));
     EXPECT_EQ(pixel(cell(3, 0).center().x(), cell(3, 0).bottom()), kGrid) << "grid lines of the main pane";
+}
+
+TEST_F(SpreadSheetViewScreen, TheSelectedCellIsFramedWithItsHandleUnderTheOverlay) {
+    const QRect e3 = cell(2, 4);
+    const QColor green(33, 115, 70);
+    EXPECT_EQ(pixel(e3.left() - 2, e3.center().y()), green);
+    EXPECT_EQ(pixel(e3.left(), e3.center().y()), QColor(255, 255, 255)) << "the inner line";
+    EXPECT_EQ(pixel(e3.center().x(), e3.center().y()), QColor(198, 198, 198)) << "black at alpha 57 over white";
+    EXPECT_EQ(pixel(e3.right() + 2, e3.bottom() + 2), green) << "the fill handle";
+    EXPECT_NE(pixel(e3.right() + 3, e3.bottom() + 3), green);
 }
 
 TEST_F(SpreadSheetViewScreen, FillsThatCoverTheGridHideTheLinesBetweenThem) {

@@ -150,6 +150,30 @@ TEST_F(SpreadViewTest, CellsWaitForTheDelayedRedrawWhileTheItemBarIsDragged) {
     EXPECT_FALSE(v.verticalScrollPending);
 }
 
+TEST_F(SpreadViewTest, WhileScrollingThePanesShowWhiteCellsWithGridLinesOnly) {
+    JEXSpreadView& v = show(100, 5, 300, 200);
+    sheet.cell(3, 0)->setValue(Primitive::String(u"WWWWWW"));
+    v.deferRedrawOnScroll = true;
+    const auto darkIn = [&](const QImage& image, const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x)
+                n += image.pixelColor(x, y).red() < 128;
+        return n;
+    };
+    QTest::mousePress(&bar(Qt::Vertical), Qt::LeftButton, {}, QPoint(5, 100));
+    bar(Qt::Vertical).setValue(2);
+    const QRect a4(v.columnViewportPosition(0), v.rowViewportPosition(3), 72, 25);
+    QImage image = v.viewport()->grab().toImage();
+    EXPECT_EQ(darkIn(image, a4), 0) << "no text while the bar is held";
+    EXPECT_EQ(image.pixelColor(a4.center().x(), a4.bottom()), QColor(212, 212, 212));
+    EXPECT_EQ(image.pixelColor(a4.center()), QColor(255, 255, 255));
+    QTest::mouseRelease(&bar(Qt::Vertical), Qt::LeftButton, {}, QPoint(5, 100));
+    QTRY_VERIFY_WITH_TIMEOUT(!v.verticalScrollPending, 1000);
+    image = v.viewport()->grab().toImage();
+    EXPECT_GT(darkIn(image, a4), 10) << "the full redraw after the release";
+}
+
 // Counts the mouse releases an object receives.
 class ReleaseCounter : public QObject {
 public:
