@@ -9,7 +9,9 @@
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 namespace jex::test {
 namespace {
@@ -70,6 +72,16 @@ TEST_F(SpreadDelegateTest, ALabelPictureIsPlacedAndCroppedByTheCellsAlignment) {
     EXPECT_EQ(image.pixelColor(5, view->rowViewportPosition(1) + 1), QColor(255, 255, 255))
         << "a lower picture is centred vertically";
     EXPECT_EQ(image.pixelColor(5, view->rowViewportPosition(1) + 2).green(), 100);
+}
+
+TEST_F(SpreadDelegateTest, ACommentShowsAsTheCellsToolTip) {
+    sheet.cell(4, 1)->setComment(string_t(u"checked by Ann"));
+    shown();
+    const QRect b5 = view->visualRect(model.index(4, 1));
+    QHelpEvent help(QEvent::ToolTip, b5.center(), view->viewport()->mapToGlobal(b5.center()));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("checked by Ann"));
+    QToolTip::hideText();
 }
 
 TEST_F(SpreadDelegateTest, AMnemonicUnderlinesTheMarkedCharacterAndADoubledAmpersandShowsOne) {

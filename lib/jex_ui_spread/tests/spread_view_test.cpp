@@ -174,6 +174,22 @@ TEST_F(SpreadViewTest, WhileScrollingThePanesShowWhiteCellsWithGridLinesOnly) {
     EXPECT_GT(darkIn(image, a4), 10) << "the full redraw after the release";
 }
 
+TEST_F(SpreadViewTest, AReceiverThatMovesTheCurrentCellWhileItChangesHasTheLastWord) {
+    JEXSpreadView& v = show(10, 5, 300, 200);
+    std::vector<QModelIndex> changed;
+    QObject::connect(&v, &JEXSpreadViewBase::activeCellChanged,
+                     [&](const QModelIndex& current, const QModelIndex&) { changed.push_back(current); });
+    QObject::connect(&v, &JEXSpreadViewBase::activeCellChanging, [&](const QModelIndex& current, const QModelIndex&) {
+        if (current == model.index(2, 2))
+            v.setCurrentIndex(model.index(4, 4));
+    });
+    v.setCurrentIndex(model.index(1, 1));
+    v.setCurrentIndex(model.index(2, 2));
+    EXPECT_EQ(v.currentIndex(), model.index(4, 4));
+    EXPECT_EQ(changed, (std::vector<QModelIndex>{model.index(1, 1), model.index(4, 4)}))
+        << "the change the receiver overrode is not announced";
+}
+
 // Counts the mouse releases an object receives.
 class ReleaseCounter : public QObject {
 public:
