@@ -106,8 +106,8 @@ JEXSpreadView::JEXSpreadView(JEXSpreadModel& model, QWidget* parent) : JEXSpread
 JEXSpreadView::~JEXSpreadView() {
     for (ViewPos pos : {CornerPane, TopPane, LeftPane})
         delete views[pos].data();
-    if (spreadModel())
-        spreadModel()->setView(nullptr);
+    if (JEXSpreadModel* shown = spreadModel())
+        shown->setView(nullptr);
 }
 
 JEXSpreadView* JEXSpreadView::of(const QWidget* pane) {

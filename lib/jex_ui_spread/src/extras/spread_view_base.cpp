@@ -166,8 +166,8 @@ bool JEXSpreadViewBase::gridLineCovered(int row, int column) const {
 }
 
 void JEXSpreadViewBase::paintEvent(QPaintEvent* event) {
-    if (JEXSpreadView* whole = JEXSpreadView::of(this);
-        whole && mModel &&
+    JEXSpreadView* whole = JEXSpreadView::of(this);
+    if (whole && mModel &&
         ((!frozenColumnsPane && whole->horizontalScrollPending) || (!frozenRowsPane && whole->verticalScrollPending))) {
         // Scrolling: the cells come later, all at once.
         if (whole->deferRedrawOnScroll)
@@ -176,10 +176,10 @@ void JEXSpreadViewBase::paintEvent(QPaintEvent* event) {
         return;
     }
     mCoveredGridLines.clear();
-    if (JEXSpreadView* whole = JEXSpreadView::of(this))
+    if (whole)
         whole->paintingCells = true;
     QTableView::paintEvent(event);
-    if (JEXSpreadView* whole = JEXSpreadView::of(this))
+    if (whole)
         whole->paintingCells = false;
     if (mModel) {
         paintGridAndBorders(event->rect());

@@ -9,9 +9,12 @@
 // columns, and while the sheet scrolls without redrawing it paints only white cells and grid
 // lines.
 
+#include <jex_ui_spread/extras/spread_model.h>
+
 #include <jex/base.h>
 #include <jex/types/symbol.h>
 
+#include <QPointer>
 #include <QTableView>
 
 #include <utility>
@@ -20,7 +23,6 @@
 namespace jex::objects::spread {
 
 class JEXSpreadHeaderView;
-class JEXSpreadModel;
 class JEXSpreadSelectionModel;
 class SpreadSheet;
 
@@ -80,7 +82,7 @@ private:
     void paintSelectionFrame();
     bool gridLineCovered(int row, int column) const;
 
-    JEXSpreadModel* mModel = nullptr;
+    QPointer<JEXSpreadModel> mModel;
     QPersistentModelIndex mPressedIndex;
     // Kept between paints so that marking allocates nothing once it has grown.
     mutable std::vector<std::pair<int, int>> mCoveredGridLines;
