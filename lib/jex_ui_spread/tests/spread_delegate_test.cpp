@@ -41,7 +41,8 @@ protected:
         }));
     }
     QImage shown() {
-        view = std::make_unique<JEXSpreadView>(model);
+        if (!view)
+            view = std::make_unique<JEXSpreadView>(model);
         view->resize(300, 300);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -72,6 +73,62 @@ TEST_F(SpreadDelegateTest, ALabelPictureIsPlacedAndCroppedByTheCellsAlignment) {
     EXPECT_EQ(image.pixelColor(5, view->rowViewportPosition(1) + 1), QColor(255, 255, 255))
         << "a lower picture is centred vertically";
     EXPECT_EQ(image.pixelColor(5, view->rowViewportPosition(1) + 2).green(), 100);
+}
+
+TEST_F(SpreadDelegateTest, AnAutomaticallyMergedAreaShowsItsTextOnceAcrossItsCells) {
+    sheet.column(1)->setAutoMerge(constants::AUTOMERGE_ALWAYS);
+    for (int r = 1; r <= 3; ++r)
+        sheet.cell(r, 1)->setValue(Primitive::String(u"same"));
+    sheet.invalidateAutoMergeCache();
+    view = std::make_unique<JEXSpreadView>(model);
+    // Two ranges: no frame over the cells.
+    view->selectionModel()->select(model.index(2, 1), QItemSelectionModel::Select);
+    view->selectionModel()->select(model.index(0, 0), QItemSelectionModel::Select);
+    const QImage image = shown();
+    const auto cellRect = [this](int r) {
+        return QRect(view->columnViewportPosition(1), view->rowViewportPosition(r), view->columnWidth(1),
+                     view->rowHeight(r));
+    };
+    const auto dark = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y < r.bottom(); ++y)
+            for (int x = r.left(); x < r.right(); ++x)
+                n += image.pixelColor(x, y).red() < 100;
+        return n;
+    };
+    ASSERT_TRUE(sheet.isAutoMerged(2, 1));
+    EXPECT_EQ(dark(cellRect(1)), 0);
+    EXPECT_GT(dark(cellRect(2)), 10) << "the text once, in the middle of the area";
+    EXPECT_EQ(dark(cellRect(3)), 0);
+    const QRect b2 = cellRect(1), b3 = cellRect(2);
+    EXPECT_EQ(image.pixelColor(b2.left() + 3, b2.bottom()), QColor(255, 255, 255)) << "no grid line inside the area";
+    EXPECT_EQ(image.pixelColor(b3.left() + 3, b3.top() + 3), QColor(198, 198, 198)) << "B3 keeps its selection";
+    EXPECT_EQ(image.pixelColor(b2.left() + 3, b2.top() + 3), QColor(255, 255, 255));
+}
+
+TEST_F(SpreadDelegateTest, ADropTargetIsFramedAndADropMarkerLinesTheRowEdge) {
+    shown();
+    JEXSpreadViewBase& pane = *view;
+    pane.dropTargetTop = 1;
+    pane.dropTargetLeft = 1;
+    pane.dropTargetBottom = 2;
+    pane.dropTargetRight = 1;
+    pane.setDropMarkerRow(4);
+    QImage image = view->viewport()->grab().toImage();
+    const QColor green(33, 115, 70);
+    const int left = view->columnViewportPosition(1), top = view->rowViewportPosition(1);
+    EXPECT_EQ(image.pixelColor(left - 2, top + 10), green);
+    EXPECT_EQ(image.pixelColor(left, top + 10), QColor(0, 0, 0)) << "the drop target's inner line is black";
+    const int y = view->rowViewportPosition(4);
+    for (int dy : {-2, -1, 0})
+        EXPECT_EQ(image.pixelColor(10, y + dy), green) << "a line three pixels wide at the top of row 5";
+    EXPECT_NE(image.pixelColor(10, y + 1), green);
+    EXPECT_NE(image.pixelColor(10, y - 3), green);
+    pane.clearDropTarget();
+    pane.clearDropMarkerRow();
+    image = view->viewport()->grab().toImage();
+    EXPECT_NE(image.pixelColor(left - 2, top + 10), green);
+    EXPECT_NE(image.pixelColor(10, y), green);
 }
 
 TEST_F(SpreadDelegateTest, ACommentShowsAsTheCellsToolTip) {

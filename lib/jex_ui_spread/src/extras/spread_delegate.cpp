@@ -193,7 +193,12 @@ void JEXSpreadDelegate::paintText(QPainter* painter, const QStyleOptionViewItem&
     // The text keeps a margin of 2 pixels at the sides and the top.
     const QRect layout = target.adjusted(2, 2, -2, 0);
     const QFontMetrics metrics = painter->fontMetrics();
-    painter->setClipRect(clip);
+    // Within a clip already set (a slice of an automatically merged area) the text stays in
+    // both; a plain cell needs no saved painter state.
+    const bool clipped = painter->hasClipping();
+    if (clipped)
+        painter->save();
+    painter->setClipRect(clip, clipped ? Qt::IntersectClip : Qt::ReplaceClip);
     if ((type == 1 || type == 3 || type == 4) && metrics.horizontalAdvance(text.q_str()) > layout.width()) {
         alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter;
         painter->drawText(layout, alignment, numberPlaceholder(metrics, layout.width()));
@@ -202,7 +207,10 @@ void JEXSpreadDelegate::paintText(QPainter* painter, const QStyleOptionViewItem&
     } else {
         painter->drawText(layout, alignment | Qt::TextDontClip, text.q_str());
     }
-    painter->setClipping(false);
+    if (clipped)
+        painter->restore();
+    else
+        painter->setClipping(false);
 }
 
 // The nearest cell beside this empty one whose text runs on into it: past empty cells only, an

@@ -108,7 +108,7 @@ void JEXSpreadDelegate::paintComboBox(QPainter* painter, const QStyleOptionViewI
                                       std::int64_t row, std::int64_t column, bool selected) const {
     const QRect& rect = option.rect;
     painter->save();
-    painter->setClipRect(rect);
+    painter->setClipRect(rect, Qt::IntersectClip);
     if (rect.width() > 16) {
         const SpreadCellLook& look = mModel.look();
         const string_t text = look.displayText(row, column);
@@ -155,7 +155,7 @@ void JEXSpreadDelegate::paintPictureAndText(QPainter* painter, const QStyleOptio
     const QRect both = picture.united(words);
     const QRect placed = spreadDelegateAligned(rect, both.size(), alignment);
     const QPoint shift = placed.topLeft() - both.topLeft();
-    painter->setClipRect(rect);
+    painter->setClipRect(rect, Qt::IntersectClip);
     painter->setPen(option.palette.color(QPalette::Text));
     if (!pixmap.isNull())
         painter->drawPixmap(picture.translated(shift), pixmap);

@@ -182,9 +182,15 @@ void JEXSpreadViewBase::paintEvent(QPaintEvent* event) {
     if (whole)
         whole->paintingCells = false;
     if (mModel) {
+        paintAutoMergedAreas(event->rect());
         paintGridAndBorders(event->rect());
         paintSelectionFrame();
     }
+}
+
+void JEXSpreadViewBase::clearDropTarget() {
+    if (dropTargetTop >= 0 || dropTargetLeft >= 0)
+        dropTargetTop = dropTargetLeft = dropTargetBottom = dropTargetRight = -1;
 }
 
 namespace {
@@ -212,6 +218,36 @@ void spreadViewBaseEachCell(const JEXSpreadViewBase& pane, const QRect& area, co
     }
 }
 } // namespace
+
+// Each cell of an area of equal values that the sheet merges by itself shows its slice of the
+// area's top-left cell stretched over the whole area, in its own selected state.
+void JEXSpreadViewBase::paintAutoMergedAreas(const QRect& area) {
+    const SpreadSheet& sheet = mModel->sheet();
+    JEXSpreadSelectionModel* selection = spreadSelectionModel();
+    QPainter painter(viewport());
+    spreadViewBaseEachCell(*this, area, [&](int r, int c, const QRect& cell) {
+        std::int64_t top = r, left = c, bottom = r, right = c;
+        sheet.getAutoMergeSize(r, c, &top, &left, &bottom, &right);
+        const QModelIndex anchor = model()->index(int(top), int(left));
+        if ((top == r && bottom == r && left == c && right == c) || !anchor.isValid() || !selection)
+            return;
+        painter.save();
+        painter.setClipRect(QRect(cell.topLeft(), cell.size() + QSize(1, 1)));
+        const bool overridden = selection->selectedOverride;
+        const bool value = overridden ? selection->selectedOverrideValue : selection->isSelected(model()->index(r, c));
+        selection->selectedOverride = true;
+        selection->selectedOverrideValue = value;
+        QStyleOptionViewItem option = viewOptions();
+        option.rect = QRect(QPoint(columnViewportPosition(int(left)), rowViewportPosition(int(top))),
+                            QPoint(columnViewportPosition(int(right)) + columnWidth(int(right)) - 1,
+                                   rowViewportPosition(int(bottom)) + rowHeight(int(bottom)) - 1));
+        if (value)
+            option.state |= QStyle::State_Selected;
+        itemDelegate(anchor)->paint(&painter, option, anchor);
+        selection->selectedOverride = overridden;
+        painter.restore();
+    });
+}
 
 void JEXSpreadViewBase::paintSkeleton(const QRect& area) {
     const SpreadSheet& sheet = mModel->sheet();
@@ -284,25 +320,38 @@ void JEXSpreadViewBase::paintGridAndBorders(const QRect& area) {
 
 // One selected range gets a frame two pixels wide just outside its first row and column and on
 // its last ones, a white line just inside it, and with auto fill a 5 x 5 handle centred on its
-// bottom-right grid corner, which the frame and the white line stop short of.
+// bottom-right grid corner, which the frame and the white line stop short of. The block a
+// dragged range would land on gets the frame with a black inner line.
 void JEXSpreadViewBase::paintSelectionFrame() {
     const SpreadSheet& sheet = mModel->sheet();
     const std::int64_t show = sheet.showSelection();
-    if ((show & 4) || !selectionModel())
+    if (!selectionModel())
         return;
     const JEXSpreadView* whole = JEXSpreadView::of(this);
-    if ((show & 3) != 1 && !((show & 3) == 2 && whole && (whole->hasFocus() || whole->isEditing())))
-        return;
+    const bool shown = !(show & 4) && ((show & 3) == 1 ||
+                                       ((show & 3) == 2 && whole && (whole->hasFocus() || whole->isEditing())));
     const QItemSelection selection = selectionModel()->selection();
-    if (selection.size() != 1)
+    const bool dropTarget = dropTargetTop >= 0 || dropTargetLeft >= 0;
+    if (selection.size() != 1 && !dropTarget)
         return;
-    const QItemSelectionRange& range = selection.first();
+    QPainter painter(viewport());
+    if (shown && selection.size() == 1)
+        paintFrame(painter, selection.first(), QColor(255, 255, 255), allowAutoFill);
+    if (dropTarget && model()->hasIndex(std::max(dropTargetTop, 0), std::max(dropTargetLeft, 0)) &&
+        model()->hasIndex(dropTargetBottom, dropTargetRight))
+        paintFrame(painter,
+                   QItemSelectionRange(model()->index(std::max(dropTargetTop, 0), std::max(dropTargetLeft, 0)),
+                                       model()->index(dropTargetBottom, dropTargetRight)),
+                   QColor(0, 0, 0), false);
+    paintDropMarkers(painter);
+}
+
+void JEXSpreadViewBase::paintFrame(QPainter& painter, const QItemSelectionRange& range, const QColor& inner,
+                                   bool handle) {
     const int left = columnViewportPosition(range.left()), top = rowViewportPosition(range.top());
     const int right = columnViewportPosition(range.right()) + columnWidth(range.right()) - 1;
     const int bottom = rowViewportPosition(range.bottom()) + rowHeight(range.bottom()) - 1;
-    const bool handle = allowAutoFill;
     const int cut = handle ? 3 : 0;
-    QPainter painter(viewport());
     const QColor frame = QColor::fromRgb(cFrameColour);
     painter.fillRect(QRect(QPoint(left - 2, top - 2), QPoint(right + 1, top - 1)), frame);
     painter.fillRect(QRect(QPoint(left - 2, top - 2), QPoint(left - 1, bottom + 1)), frame);
@@ -310,7 +359,7 @@ void JEXSpreadViewBase::paintSelectionFrame() {
                      frame);
     painter.fillRect(QRect(QPoint(right, top - 2), QPoint(right + 1, bottom + 1 - 2 * cut + (handle ? 1 : 0))),
                      frame);
-    painter.setPen(QColor(255, 255, 255));
+    painter.setPen(inner);
     painter.drawLine(left, top, right - 1, top);
     painter.drawLine(left, top, left, bottom - 1);
     painter.drawLine(left, bottom - 1, right - 1 - (handle ? 2 : 0), bottom - 1);
@@ -319,6 +368,49 @@ void JEXSpreadViewBase::paintSelectionFrame() {
         painter.drawLine(right - 3, bottom - 1, right - 3, bottom);
         painter.drawLine(right - 1, bottom - 3, right, bottom - 3);
         painter.fillRect(right - 2, bottom - 2, 5, 5, frame);
+    }
+}
+
+// The line a dragged row or column would go before, three pixels wide: one at the top (left) of
+// the first shown line at or after the marker and two at the bottom (right) of the shown line
+// before it.
+void JEXSpreadViewBase::paintDropMarkers(QPainter& painter) {
+    const SpreadSheet& sheet = mModel->sheet();
+    painter.setPen(QColor::fromRgb(cFrameColour));
+    // Across the cells only, not the area past them.
+    const QRect shown = viewport()->rect() &
+                        QRect(0, 0, horizontalHeader()->length() - horizontalHeader()->offset(),
+                              verticalHeader()->length() - verticalHeader()->offset());
+    if (dropMarkerRow >= 0) {
+        for (int r = std::max(rowAt(0), 0); r < model()->rowCount() && rowViewportPosition(r) <= shown.bottom(); ++r) {
+            if (isRowHidden(r))
+                continue;
+            const int y = rowViewportPosition(r), h = rowHeight(r) - 1;
+            if (sheet.visibleUpperRow(r) < dropMarkerRow && dropMarkerRow <= r) {
+                painter.drawLine(0, y, shown.right(), y);
+                break;
+            }
+            if (r < dropMarkerRow && dropMarkerRow <= sheet.visibleLowerRow(r)) {
+                painter.drawLine(0, y + h, shown.right(), y + h);
+                painter.drawLine(0, y + h - 1, shown.right(), y + h - 1);
+            }
+        }
+    }
+    if (dropMarkerColumn >= 0) {
+        for (int c = std::max(columnAt(0), 0); c < model()->columnCount() && columnViewportPosition(c) <= shown.right();
+             ++c) {
+            if (isColumnHidden(c))
+                continue;
+            const int x = columnViewportPosition(c), w = columnWidth(c) - 1;
+            if (sheet.visibleLeftColumn(c) < dropMarkerColumn && dropMarkerColumn <= c) {
+                painter.drawLine(x, 0, x, shown.bottom());
+                break;
+            }
+            if (c < dropMarkerColumn && dropMarkerColumn <= sheet.visibleRightColumn(c)) {
+                painter.drawLine(x + w, 0, x + w, shown.bottom());
+                painter.drawLine(x + w - 1, 0, x + w - 1, shown.bottom());
+            }
+        }
     }
 }
 

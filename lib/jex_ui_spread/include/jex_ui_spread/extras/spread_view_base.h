@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,18 @@ public:
 
     // The fill handle at the selection frame's bottom-right corner may be used.
     bool allowAutoFill = true;
+    // While the sheet object follows a drag over the sheet: the block where a dragged range
+    // would land (zero-based rows and columns, shown while its first row or column is 0 or
+    // more), and the row and column before which a dragged line would go (-1 for none). The
+    // sheet object repaints the viewports after changing them.
+    int dropTargetTop = -1, dropTargetLeft = -1, dropTargetBottom = -1, dropTargetRight = -1;
+    std::int64_t dropMarkerRow = -1;
+    std::int64_t dropMarkerColumn = -1;
+    void setDropMarkerRow(std::int64_t row) { dropMarkerRow = row; }
+    void setDropMarkerColumn(std::int64_t column) { dropMarkerColumn = column; }
+    void clearDropMarkerRow() { dropMarkerRow = -1; }
+    void clearDropMarkerColumn() { dropMarkerColumn = -1; }
+    void clearDropTarget();
     // The pane shows frozen columns (rows) and does not follow horizontal (vertical) scrolling.
     bool frozenColumnsPane = false;
     bool frozenRowsPane = false;
@@ -79,7 +92,12 @@ protected:
 private:
     void paintSkeleton(const QRect& area);
     void paintGridAndBorders(const QRect& area);
+    void paintAutoMergedAreas(const QRect& area);
     void paintSelectionFrame();
+    // A frame two pixels wide around the block of cells, with an inner line of `inner` and,
+    // with `handle`, a 5 x 5 square at its bottom-right corner.
+    void paintFrame(QPainter& painter, const QItemSelectionRange& range, const QColor& inner, bool handle);
+    void paintDropMarkers(QPainter& painter);
     bool gridLineCovered(int row, int column) const;
 
     QPointer<JEXSpreadModel> mModel;
