@@ -182,9 +182,10 @@ void JEXSpreadViewBase::paintEvent(QPaintEvent* event) {
     if (whole)
         whole->paintingCells = false;
     if (mModel) {
-        paintAutoMergedAreas(event->rect());
-        paintGridAndBorders(event->rect());
-        paintSelectionFrame();
+        QPainter painter(viewport());
+        paintAutoMergedAreas(painter, event->rect());
+        paintGridAndBorders(painter, event->rect());
+        paintSelectionFrame(painter);
     }
 }
 
@@ -221,10 +222,9 @@ void spreadViewBaseEachCell(const JEXSpreadViewBase& pane, const QRect& area, co
 
 // Each cell of an area of equal values that the sheet merges by itself shows its slice of the
 // area's top-left cell stretched over the whole area, in its own selected state.
-void JEXSpreadViewBase::paintAutoMergedAreas(const QRect& area) {
+void JEXSpreadViewBase::paintAutoMergedAreas(QPainter& painter, const QRect& area) {
     const SpreadSheet& sheet = mModel->sheet();
     JEXSpreadSelectionModel* selection = spreadSelectionModel();
-    QPainter painter(viewport());
     spreadViewBaseEachCell(*this, area, [&](int r, int c, const QRect& cell) {
         std::int64_t top = r, left = c, bottom = r, right = c;
         sheet.getAutoMergeSize(r, c, &top, &left, &bottom, &right);
@@ -268,10 +268,9 @@ void JEXSpreadViewBase::paintSkeleton(const QRect& area) {
 // areas, under a border and where text overflows across it. Borders lie on the grid lines; the
 // combined style already took the stronger of two neighbours' facing borders, so the first
 // visible line also draws its top and left ones.
-void JEXSpreadViewBase::paintGridAndBorders(const QRect& area) {
+void JEXSpreadViewBase::paintGridAndBorders(QPainter& painter, const QRect& area) {
     const SpreadSheet& sheet = mModel->sheet();
     const int firstRow = rowAt(area.top()), firstColumn = columnAt(area.left());
-    QPainter painter(viewport());
     painter.setPen(QColor::fromRgb(cGridColour));
     const std::int64_t backColorStyle = sheet.backColorStyle();
     const bool fillOverVertical = backColorStyle == 0 || backColorStyle == 2;
@@ -322,7 +321,7 @@ void JEXSpreadViewBase::paintGridAndBorders(const QRect& area) {
 // its last ones, a white line just inside it, and with auto fill a 5 x 5 handle centred on its
 // bottom-right grid corner, which the frame and the white line stop short of. The block a
 // dragged range would land on gets the frame with a black inner line.
-void JEXSpreadViewBase::paintSelectionFrame() {
+void JEXSpreadViewBase::paintSelectionFrame(QPainter& painter) {
     const SpreadSheet& sheet = mModel->sheet();
     const std::int64_t show = sheet.showSelection();
     if (!selectionModel())
@@ -334,7 +333,6 @@ void JEXSpreadViewBase::paintSelectionFrame() {
     const bool dropTarget = dropTargetTop >= 0 || dropTargetLeft >= 0;
     if (selection.size() != 1 && !dropTarget)
         return;
-    QPainter painter(viewport());
     if (shown && selection.size() == 1)
         paintFrame(painter, selection.first(), QColor(255, 255, 255), allowAutoFill);
     if (dropTarget && model()->hasIndex(std::max(dropTargetTop, 0), std::max(dropTargetLeft, 0)) &&

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+class QPainter;
+
 namespace jex::objects::spread {
 
 class JEXSpreadHeaderView;
@@ -91,9 +93,9 @@ protected:
 
 private:
     void paintSkeleton(const QRect& area);
-    void paintGridAndBorders(const QRect& area);
-    void paintAutoMergedAreas(const QRect& area);
-    void paintSelectionFrame();
+    void paintGridAndBorders(QPainter& painter, const QRect& area);
+    void paintAutoMergedAreas(QPainter& painter, const QRect& area);
+    void paintSelectionFrame(QPainter& painter);
     // A frame two pixels wide around the block of cells, with an inner line of `inner` and,
     // with `handle`, a 5 x 5 square at its bottom-right corner.
     void paintFrame(QPainter& painter, const QItemSelectionRange& range, const QColor& inner, bool handle);
