@@ -4,7 +4,7 @@
 // million cells still combines most of them), and warm over a block the cache holds.
 
 #include "../bench_actor.h"
-#include "spread_bench_style.h"
+#include "spread_style_support.h"
 #include "../widgets_bench_main.h"
 
 #include <jex_ui_spread/extras/spread_sheet.h>
@@ -45,7 +45,7 @@ struct StyledSheet {
     }
 
     SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {
-        return bench::heldBenchStyle(world.context(), set);
+        return test::heldStyle(world.context(), set);
     }
 
     std::int64_t walk(std::int64_t rows) const {

@@ -5,7 +5,7 @@
 // QAbstractTableModel giving the same strings, a frame and 1,000 rows scrolled.
 
 #include "../bench_actor.h"
-#include "spread_bench_style.h"
+#include "spread_style_support.h"
 
 #include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_model.h>
@@ -67,7 +67,7 @@ struct NumberSheet {
     }
 
     SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {
-        return bench::heldBenchStyle(world.context(), set);
+        return test::heldStyle(world.context(), set);
     }
 
     static NumberSheet& get() {
