@@ -131,6 +131,25 @@ TEST_F(SpreadDelegateTest, ADropTargetIsFramedAndADropMarkerLinesTheRowEdge) {
     EXPECT_NE(image.pixelColor(10, y), green);
 }
 
+TEST_F(SpreadDelegateTest, RichTextShowsItsTextNotItsTags) {
+    sheet.column(1)->setSize(200);
+    sheet.cell(5, 1)->setValue(Primitive::String(u"x"));
+    sheet.cell(5, 1)->setHtml(string_t(u"<b>WW</b>"));
+    const QImage image = shown();
+    const QRect b6 = view->visualRect(model.index(5, 1));
+    int first = b6.right(), last = b6.left();
+    for (int y = b6.top(); y < b6.bottom(); ++y)
+        for (int x = b6.left(); x < b6.right(); ++x)
+            if (image.pixelColor(x, y).red() < 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    QFont bold = view->font();
+    bold.setBold(true);
+    const int shownWidth = last - first + 1;
+    EXPECT_NEAR(shownWidth, QFontMetrics(bold).horizontalAdvance(QStringLiteral("WW")), 3) << "two bold letters";
+}
+
 TEST_F(SpreadDelegateTest, ACommentShowsAsTheCellsToolTip) {
     sheet.cell(4, 1)->setComment(string_t(u"checked by Ann"));
     shown();

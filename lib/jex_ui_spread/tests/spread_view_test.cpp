@@ -2,6 +2,7 @@
 // whole-line scrolling, sizes shared by every pane, the delayed full redraw, the corner button
 // and the operation-mode selection of the frozen panes.
 
+#include "spread_style_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_delegate.h>
@@ -188,6 +189,27 @@ TEST_F(SpreadViewTest, AReceiverThatMovesTheCurrentCellWhileItChangesHasTheLastW
     EXPECT_EQ(v.currentIndex(), model.index(4, 4));
     EXPECT_EQ(changed, (std::vector<QModelIndex>{model.index(1, 1), model.index(4, 4)}))
         << "the change the receiver overrode is not announced";
+}
+
+TEST_F(SpreadViewTest, FilledNeighboursShowTheGridAsTheBackColourStyleSays) {
+    JEXSpreadView& v = show(6, 4, 300, 200);
+    for (auto [r, c] : {std::pair{1, 1}, {1, 2}, {2, 1}}) {
+        sheet.cell(r, c)->setStyle(heldStyle(context(), [](SpreadStyle& s) {
+            s.setPatternType(1);
+            s.setPatternBgColor(SpreadThemeColor(QColor(0, 0, 255)));
+        }));
+        sheet.invalidateCellStyleCache(r, c);
+    }
+    const QRect b2(v.columnViewportPosition(1), v.rowViewportPosition(1), 72, 25);
+    const struct { std::int64_t style; bool between, below; } cases[] = {
+        {0, false, false}, {1, true, true}, {2, false, true}, {3, true, false}};
+    for (const auto& c : cases) {
+        sheet.setBackColorStyle(c.style);
+        const QImage image = v.viewport()->grab().toImage();
+        const QColor grid(212, 212, 212);
+        EXPECT_EQ(image.pixelColor(b2.right(), b2.center().y()) == grid, c.between) << "B2|C2, style " << c.style;
+        EXPECT_EQ(image.pixelColor(b2.center().x(), b2.bottom()) == grid, c.below) << "B2/B3, style " << c.style;
+    }
 }
 
 // Counts the mouse releases an object receives.
