@@ -4,12 +4,12 @@
 // million cells still combines most of them), and warm over a block the cache holds.
 
 #include "../bench_actor.h"
+#include "spread_style_support.h"
 #include "../widgets_bench_main.h"
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
-#include <jexrt/runtime/class.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <benchmark/benchmark.h>
@@ -45,12 +45,7 @@ struct StyledSheet {
     }
 
     SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {
-        const Reference::Local<SpreadStyleObject> style =
-            Class::getClassFromSpec(world.context(), SpreadStyleObject::spec())
-                .instantiation({}, symbol_t(), symbol_t(), false)
-                .cast<SpreadStyleObject>();
-        set(style->style());
-        return SpreadStyleObject::CStrongRef(*world.context().rootObject(), style);
+        return test::heldStyle(world.context(), set);
     }
 
     std::int64_t walk(std::int64_t rows) const {

@@ -11,6 +11,9 @@
 
 #include <QBrush>
 
+#include <tuple>
+#include <vector>
+
 namespace jex::test {
 namespace {
 
@@ -169,6 +172,88 @@ TEST_F(SpreadModelTest, DropKindsGiveTheFormatsAndActions) {
     EXPECT_EQ(model.supportedDropActions(), Qt::MoveAction);
     model.look().acceptDrop = 0x300;
     EXPECT_EQ(model.supportedDropActions(), Qt::CopyAction | Qt::MoveAction);
+}
+
+TEST_F(SpreadModelTest, AnEditTakesTheTypeTheSubTypeAsksForAndGoesToTheSheetObject) {
+    std::vector<std::tuple<std::int64_t, std::int64_t, Primitive, bool>> stored;
+    const QModelIndex b1 = model.index(0, 1);
+    EXPECT_FALSE(model.setData(b1, QStringLiteral("7"))) << "nothing stores an edit yet";
+    model.storeEdit = [&](std::int64_t r, std::int64_t c, const Primitive& v, bool parse) {
+        stored.emplace_back(r, c, v, parse);
+    };
+    EXPECT_FALSE(model.setData(model.index(10, 0), QStringLiteral("x"))) << "outside the sheet";
+    EXPECT_FALSE(model.setData(model.index(0, 5), QStringLiteral("x")));
+    EXPECT_TRUE(model.setData(b1, QStringLiteral("x"), Qt::DisplayRole));
+    EXPECT_TRUE(stored.empty()) << "only edits are stored";
+    const struct {
+        const char16_t* subType;
+        QVariant input;
+        Primitive expected;
+        bool parse;
+    } cases[] = {
+        {nullptr, QStringLiteral("12"), Primitive::String(u"12"), true},
+        {u"String", QStringLiteral("12"), Primitive::String(u"12"), false},
+        {u"Integer", QStringLiteral("12.7"), Primitive::Integer(12), true},
+        {u"Integer", 3.9, Primitive::Integer(3), true},
+        {u"Number", QStringLiteral("12"), Primitive::Number(12.0), true},
+        {u"Fixed", 2, Primitive::Fixed(fixed_t::fromInteger(2)), true},
+    };
+    for (const auto& c : cases) {
+        stored.clear();
+        put(2, 2, Primitive::Null(), [&](SpreadStyle& s) {
+            if (c.subType)
+                s.setSubType(symbol_t(string_t(c.subType)));
+        });
+        EXPECT_TRUE(model.setData(model.index(2, 2), c.input));
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(std::get<0>(stored[0]), 2);
+        EXPECT_EQ(std::get<2>(stored[0]).type(), c.expected.type()) << c.input.toString().toStdString();
+        EXPECT_EQ(std::get<2>(stored[0]).toString(), c.expected.toString());
+        EXPECT_EQ(std::get<3>(stored[0]), c.parse);
+    }
+    // A combo box that may not be emptied keeps its value unless its list holds an empty entry.
+    stored.clear();
+    put(3, 0, Primitive::String(u"a"), [](SpreadStyle& s) {
+        s.setCellType(2);
+        s.setList({string_t(u"a"), string_t(u"b")});
+    });
+    EXPECT_TRUE(model.setData(model.index(3, 0), QString()));
+    EXPECT_TRUE(stored.empty());
+    put(3, 1, Primitive::String(u"a"), [](SpreadStyle& s) {
+        s.setCellType(2);
+        s.setList({string_t(u"a"), string_t()});
+    });
+    EXPECT_TRUE(model.setData(model.index(3, 1), QString()));
+    EXPECT_EQ(stored.size(), 1u);
+}
+
+TEST_F(SpreadModelTest, TheEditTextIsTheFormulaTheRichTextOrTheValue) {
+    put(0, 0, Primitive::Integer(5));
+    EXPECT_EQ(at(0, 0, Qt::EditRole).toString(), QStringLiteral("5"));
+    sheet.cell(0, 1);
+    ASSERT_TRUE(sheet.setFormula(0, 1, string_t(u"A1+1")));
+    EXPECT_EQ(at(0, 1, Qt::EditRole).toString(), QStringLiteral("=A1+1"));
+    sheet.setAllowUserFormulas(false);
+    EXPECT_NE(at(0, 1, Qt::EditRole).toString(), QStringLiteral("=A1+1")) << "the value's text instead";
+    EXPECT_FALSE(at(4, 4, Qt::EditRole).isValid()) << "no record, no edit text";
+    // A fixed list keeps only texts it holds, ignoring case with MODE_NOCASE.
+    const auto combo = [](std::int64_t mode) {
+        return [mode](SpreadStyle& s) {
+            s.setCellType(2);
+            s.setList({string_t(u"Red"), string_t(u"Blue")});
+            s.setSelectionMode(mode);
+        };
+    };
+    put(1, 0, Primitive::String(u"red"), combo(0));
+    EXPECT_EQ(at(1, 0, Qt::EditRole).toString(), QString());
+    put(1, 1, Primitive::String(u"red"), combo(1));
+    EXPECT_EQ(at(1, 1, Qt::EditRole).toString(), QStringLiteral("red"));
+    // Number and date editors get numbers and date-times.
+    put(2, 0, Primitive::Integer(42), [](SpreadStyle& s) { s.setSubType(symbol_t(string_t(u"Integer"))); });
+    EXPECT_EQ(at(2, 0, Qt::EditRole).type(), QVariant::Double);
+    EXPECT_EQ(at(2, 0, Qt::EditRole).toDouble(), 42.0);
+    put(2, 1, Primitive::String(u"no date"), [](SpreadStyle& s) { s.setSubType(symbol_t(string_t(u"Date"))); });
+    EXPECT_EQ(at(2, 1, Qt::EditRole).toString(), QStringLiteral("no date")) << "a text is edited as text";
 }
 
 } // namespace

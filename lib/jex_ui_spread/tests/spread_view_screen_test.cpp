@@ -2,6 +2,7 @@
 // pinned font): grid lines, cell fills, text, borders and the grey area past the cells are
 // drawn where the sheet puts them.
 
+#include "spread_screen_support.h"
 #include "spread_style_support.h"
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -11,12 +12,8 @@
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view_base.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QScreen>
-#include <QStyleFactory>
-#include <QTest>
 
 namespace jex::test {
 namespace {
@@ -35,7 +32,7 @@ protected:
     void SetUp() override {
         if (!onXvfbDisplay())
             GTEST_SKIP() << "runs on the Xvfb display of SpreadViewOnScreen";
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        useSpreadScreenStyle();
         sheet.setMaxRows(5);
         sheet.setMaxColumns(3);
         sheet.column(2)->setSize(30);
@@ -60,12 +57,8 @@ protected:
         view->setGeometry(0, 0, 400, 300);
         view->selectionModel()->select(QItemSelection(model.index(3, 2), model.index(4, 2)),
                                        QItemSelectionModel::Select);
-        base().move(0, 0);
-        base().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
-        for (int i = 0; i < 5; ++i)
-            QTest::qWait(10);
-        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        shot = shownSpreadScreen(base());
+        ASSERT_FALSE(shot.isNull());
     }
 
     SpreadStyleObject::CStrongRef held(const std::function<void(SpreadStyle&)>& set) {

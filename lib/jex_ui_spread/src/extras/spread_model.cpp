@@ -1,11 +1,15 @@
 #include <jex_ui_spread/extras/spread_model.h>
 
+#include <jex_ui_spread/extras/spread_formatter.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/key_tables.h>
 
 #include <QBrush>
+
+#include <algorithm>
 
 namespace jex::objects::spread {
 
@@ -19,14 +23,70 @@ int JEXSpreadModel::rowCount(const QModelIndex&) const { return int(mSheet.maxRo
 int JEXSpreadModel::columnCount(const QModelIndex&) const { return int(mSheet.maxColumns()); }
 
 bool JEXSpreadModel::cellSelected(const QModelIndex& index) const {
-    return mSelection && mSelection->cellSelected(index);
+    return mSelection && mSelection->cellSelected(index) && (!mView || mView->selectionVisible());
 }
+
+namespace {
+const symbol_t& spreadModelSubType(int which) {
+    static const symbol_t names[] = {symbol_t::fromStringLiteral(u"Date", 4),
+                                     symbol_t::fromStringLiteral(u"Integer", 7),
+                                     symbol_t::fromStringLiteral(u"Number", 6),
+                                     symbol_t::fromStringLiteral(u"Fixed", 5),
+                                     symbol_t::fromStringLiteral(u"String", 6),
+                                     symbol_t::fromStringLiteral(u"NativeString", 12)};
+    return names[which];
+}
+enum { kModelDate, kModelInteger, kModelNumber, kModelFixed, kModelString, kModelNativeString };
+
+// The text an editor starts from: the formula, the rich text or the value; a fixed list keeps
+// only texts it holds.
+QString spreadModelEditText(const SpreadSheet& sheet, const SpreadCell& cell, const SpreadStyle& style,
+                            std::int64_t kind) {
+    QString text;
+    if (!cell.formula().empty() && sheet.allowUserFormulas())
+        text = QLatin1Char('=') + cell.formula().q_str();
+    else if (cell.hasHtml())
+        text = cell.html().q_str();
+    else
+        text = cell.value().toQString();
+    if (kind == 3 && !style.editable) {
+        const Qt::CaseSensitivity cs = (style.selectionMode & 1) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        for (const string_t& entry : style.list)
+            if (entry.q_str().compare(text, cs) == 0)
+                return text;
+        return QString();
+    }
+    return text;
+}
+} // namespace
 
 QVariant JEXSpreadModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return QVariant();
+    if (mView && (mView->isCellRedrawDeferred(index) || mView->isAutoMergeCovered(index)))
+        return QVariant();
     const std::int64_t row = index.row(), column = index.column();
     switch (role) {
+    case Qt::EditRole: {
+        const SpreadCell* cell = mLook.record(row, column);
+        if (!cell)
+            return QVariant();
+        const SpreadStyle& style = mSheet.cellStyle(row, column);
+        const std::int64_t kind = cell->editType(style.defaultEditType());
+        if (kind == 4 && style.subType == spreadModelSubType(kModelDate)) {
+            bool ok = false;
+            const date_t date = SpreadFormatter::fromExcelSerial(cell->value(), &ok);
+            return QVariant(ok ? *date : *SpreadFormatter::fromExcelSerial(0.0));
+        }
+        if (kind == 4 && (style.subType == spreadModelSubType(kModelInteger) ||
+                          style.subType == spreadModelSubType(kModelNumber) ||
+                          style.subType == spreadModelSubType(kModelFixed))) {
+            bool ok = false;
+            const double serial = SpreadFormatter::toExcelSerial(cell->value(), &ok);
+            return ok ? serial : 0.0;
+        }
+        return spreadModelEditText(mSheet, *cell, style, kind);
+    }
     case Qt::DisplayRole:
         if (!mLook.record(row, column))
             return QVariant();
@@ -45,6 +105,49 @@ QVariant JEXSpreadModel::data(const QModelIndex& index, int role) const {
     default:
         return QVariant();
     }
+}
+
+bool JEXSpreadModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const std::int64_t row = index.row(), column = index.column();
+    if (row < 0 || row >= mSheet.maxRows() || column < 0 || column >= mSheet.maxColumns())
+        return false;
+    if (role != Qt::EditRole)
+        return true;
+    const SpreadStyle& style = mSheet.cellStyle(row, column);
+    if (style.cellType == 2 && value.toString().isEmpty() && !(style.selectionMode & 2) &&
+        std::find_if(style.list.begin(), style.list.end(), [](const string_t& e) { return e.empty(); }) ==
+            style.list.end())
+        return true;
+    if (!storeEdit)
+        return false;
+    Primitive stored = SpreadSheet::qvariantToPrimitive(value);
+    bool parseText = true;
+    if (style.cellType == 0 || style.cellType == 2) {
+        const symbol_t& sub = style.subType;
+        const bool isText = stored.type() == Primitive::Type::String || stored.type() == Primitive::Type::NativeString;
+        if (sub == spreadModelSubType(kModelString)) {
+            stored = Primitive::String(stored.toString());
+            parseText = false;
+        } else if (sub == spreadModelSubType(kModelNativeString)) {
+            stored = Primitive::NativeString(stored.toNativeString());
+            parseText = false;
+        } else if (sub == spreadModelSubType(kModelInteger) || sub == spreadModelSubType(kModelNumber) ||
+                   sub == spreadModelSubType(kModelFixed)) {
+            if (isText)
+                stored = SpreadCell::primitive(stored.toString(), mSheet.maxTwoDigitYear(), false);
+            const Primitive::Type type = stored.type();
+            const bool numeric = type == Primitive::Type::Integer || type == Primitive::Type::Number ||
+                                 type == Primitive::Type::Fixed;
+            if (numeric && sub == spreadModelSubType(kModelInteger))
+                stored = Primitive::Integer(stored.toInteger());
+            else if (numeric && sub == spreadModelSubType(kModelNumber))
+                stored = Primitive::Number(stored.toNumber());
+            else if (numeric && sub == spreadModelSubType(kModelFixed))
+                stored = Primitive::Fixed(stored.toFixed());
+        }
+    }
+    storeEdit(row, column, stored, parseText);
+    return true;
 }
 
 QVariant JEXSpreadModel::headerData(int section, Qt::Orientation orientation, int role) const {

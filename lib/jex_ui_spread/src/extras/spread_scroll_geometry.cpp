@@ -6,6 +6,13 @@
 
 namespace jex::objects::spread {
 
+int sectionsExtent(const QHeaderView& header, int start, int end) {
+    int sum = 0;
+    for (int section = std::max(start, 0); section < std::min(end, header.count()); ++section)
+        sum += header.isSectionHidden(section) ? 0 : header.sectionSize(section);
+    return sum;
+}
+
 int itemsExtent(const QHeaderView& header, int lock, int n) {
     int sum = 0;
     for (int section = std::max(lock, 0), added = 0; section < header.count() && added < n; ++section) {

@@ -30,10 +30,12 @@ public:
     SpreadCellLook(SpreadSheet& sheet, const ActorContext& context) : mSheet(sheet), mContext(context) {}
 
     // What the sheet object hands down: its own font (cells and headers without one), the
-    // scale applied to fonts, the percentage a selected cell is darkened by, its drop kinds,
-    // and whether its view has the focus of the active application.
+    // scale applied to fonts and to pictures, the percentage a selected cell is darkened by,
+    // its drop kinds, and whether its view has the focus of the active application.
     QFont sheetFont;
     double fontScale = 1.0;
+    double horizontalScale = 1.0;
+    double verticalScale = 1.0;
     std::int64_t cursorColor = 0;
     std::int64_t acceptDrop = 0;
     bool viewFocused = false;

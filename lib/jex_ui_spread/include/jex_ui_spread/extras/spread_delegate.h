@@ -1,32 +1,52 @@
 #pragma once
 
-// The cell painter of the sheet view's panes: background, text in the cell's font, colour and
-// alignment, numbers that do not fit shown as "#", text running on into empty cells to its
-// right, the selection overlay, the active-cell frame and the comment marker. It reads the
-// sheet through the model's SpreadCellLook, never through QVariant roles, and leaves the grid
-// pixels of a cell to the pane, telling it where overflowing text crosses a grid line.
+// The cell painter of the sheet view's panes: background, then the content of the cell's type
+// (text in the cell's font, colour, alignment and rotation, rich text, labels with pictures or
+// mnemonic text, combo boxes, check boxes and buttons), numbers that do not fit shown as "#",
+// text running on into empty cells beside it, the selection overlay, the active-cell frame and
+// the comment marker. It reads the sheet through the model's SpreadCellLook, never through
+// QVariant roles, and leaves the grid pixels of a cell to the pane, telling it where
+// overflowing text crosses a grid line. It also keeps track of the editor it opened.
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <cstdint>
+
+class QTextDocument;
 
 namespace jex::objects::spread {
 
 class JEXSpreadModel;
 class JEXSpreadViewBase;
+class SpreadCell;
+class SpreadStyle;
 
 class JEXSpreadDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     static constexpr QRgb cSelectionOverlay = 0x39000000; // black at alpha 57
+    static constexpr QRgb cButtonFace = 0xffe1e1e1;       // 225, 225, 225
 
     explicit JEXSpreadDelegate(JEXSpreadModel& model, QObject* parent = nullptr)
         : QStyledItemDelegate(parent), mModel(model) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // The editor open on a cell, null when none.
+    QWidget* openEditor() const { return mEditor; }
+    QModelIndex editingIndex() const { return mEditingIndex; }
 
     // The text drawn for a number that is wider than `width`: as many "#" as fit.
     static QString numberPlaceholder(const QFontMetrics& metrics, int width);
+    // A label's text with "&" before a character underlining it and "&&" showing one "&", as
+    // HTML.
+    static QString mnemonicHtml(const QString& text);
 
 private:
     // The cell less the grid pixels the sheet shows.
@@ -34,10 +54,36 @@ private:
     // The text of (row, column) laid out in `target`, drawn within `clip`.
     void paintText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& clip, const QRect& target,
                    std::int64_t row, std::int64_t column, bool selected) const;
-    // The column whose text overflows into the empty cell from the left; negative for none.
-    std::int64_t overflowSource(const JEXSpreadViewBase& view, std::int64_t row, std::int64_t column) const;
+    // The column whose text overflows into the empty cell from the left (or the right);
+    // negative for none.
+    std::int64_t overflowSource(const JEXSpreadViewBase& view, std::int64_t row, std::int64_t column,
+                                bool fromLeft) const;
+    void paintOverflow(QPainter* painter, const QStyleOptionViewItem& option, const JEXSpreadViewBase& view,
+                       std::int64_t row, std::int64_t column, bool fromLeft, bool selected) const;
+    void paintLabel(QPainter* painter, const QStyleOptionViewItem& option, const QRect& content, std::int64_t row,
+                    std::int64_t column, bool selected) const;
+    void paintComboBox(QPainter* painter, const QStyleOptionViewItem& option, const QRect& content,
+                       std::int64_t row, std::int64_t column, bool selected) const;
+    void paintCheckBox(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                       const QRect& content) const;
+    void paintButton(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+                     const QRect& content, bool selected) const;
+    // A picture of the sheet's image table drawn in the rect by the style's alignment,
+    // cropping, stretching and scale; false when the id names no usable image.
+    bool paintPicture(QPainter* painter, const QRect& rect, const SpreadStyle& style, std::int64_t id) const;
+    // A picture and the style's text side by side, the pair aligned in `rect`.
+    void paintPictureAndText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
+                             const QPixmap& pixmap, const SpreadStyle& style, int alignment, int gap) const;
+    // A document of the cell's rich text (or multi-line text) laid out `width` wide.
+    void prepareTextDocument(QTextDocument& document, const QFont& font, int width, const QString& text, bool html,
+                             const SpreadStyle& style, int alignment, bool multiLine) const;
+    // The document drawn rotated by the style into the rect, aligned there.
+    void drawTextDocument(QPainter* painter, const QRect& clip, const QRect& rect, const SpreadStyle& style,
+                          int alignment, const QColor& colour, QTextDocument& document) const;
 
     JEXSpreadModel& mModel;
+    mutable QPointer<QWidget> mEditor;
+    mutable QPersistentModelIndex mEditingIndex;
 };
 
 } // namespace jex::objects::spread

@@ -15,6 +15,8 @@ struct SpreadItemScrollRange {
     int pageStep = 1;
 };
 
+// The sizes of the sections from `start` up to, not including, `end`; hidden ones add nothing.
+int sectionsExtent(const QHeaderView& header, int start, int end);
 // The pixel offset of item position n: the sizes of the first n non-empty sections from `lock`.
 int itemsExtent(const QHeaderView& header, int lock, int n);
 // The item position nearest the pixel offset: a section counts once half of it is passed.

@@ -2,18 +2,30 @@
 
 // One pane of the sheet view: a table view over the sheet's item model that takes its line
 // sizes and hidden lines from the sheet and draws, once the cells are painted, the grid lines
-// the sheet shows (but where text overflows across them), the cells' borders and the frame of a
-// single selected range with its fill handle; the area outside the cells is grey. Cells get
-// their whole rect, grid pixels included.
+// the sheet shows (but where text overflows across them, where two filled cells meet when the
+// fill covers the grid, and inside merged areas), the cells' borders and the frame of a single
+// selected range with its fill handle; the area outside the cells is grey. Cells get their
+// whole rect, grid pixels included. A pane of a whole sheet view may show only frozen rows or
+// columns, and while the sheet scrolls without redrawing it paints only white cells and grid
+// lines.
 
+#include <jex_ui_spread/extras/spread_model.h>
+
+#include <jex/base.h>
+#include <jex/types/symbol.h>
+
+#include <QPointer>
 #include <QTableView>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+class QPainter;
+
 namespace jex::objects::spread {
 
-class JEXSpreadModel;
+class JEXSpreadHeaderView;
 class JEXSpreadSelectionModel;
 class SpreadSheet;
 
@@ -26,27 +38,72 @@ public:
 
     // The fill handle at the selection frame's bottom-right corner may be used.
     bool allowAutoFill = true;
+    // While the sheet object follows a drag over the sheet: the block where a dragged range
+    // would land (zero-based rows and columns, shown while its first row or column is 0 or
+    // more), and the row and column before which a dragged line would go (-1 for none). The
+    // sheet object repaints the viewports after changing them.
+    int dropTargetTop = -1, dropTargetLeft = -1, dropTargetBottom = -1, dropTargetRight = -1;
+    std::int64_t dropMarkerRow = -1;
+    std::int64_t dropMarkerColumn = -1;
+    void setDropMarkerRow(std::int64_t row) { dropMarkerRow = row; }
+    void setDropMarkerColumn(std::int64_t column) { dropMarkerColumn = column; }
+    void clearDropMarkerRow() { dropMarkerRow = -1; }
+    void clearDropMarkerColumn() { dropMarkerColumn = -1; }
+    void clearDropTarget();
+    // The pane shows frozen columns (rows) and does not follow horizontal (vertical) scrolling.
+    bool frozenColumnsPane = false;
+    bool frozenRowsPane = false;
 
     explicit JEXSpreadViewBase(QWidget* parent = nullptr);
 
     // Installs the model with a selection model of the sheet's own kind.
     void setModel(QAbstractItemModel* model) override;
+    // Shares another pane's model and selection model.
+    void shareModel(JEXSpreadModel* model, QItemSelectionModel* selection);
     JEXSpreadModel* spreadModel() const { return mModel; }
     JEXSpreadSelectionModel* spreadSelectionModel() const;
+    JEXSpreadHeaderView* rowHeader() const;
+    JEXSpreadHeaderView* columnHeader() const;
     // Row heights, column widths and hidden lines as the sheet holds them.
     void syncLineSizes();
 
     // During a paint: text overflows across the grid line at the left edge of the cell.
     void markOverflowGridLine(int row, int column) const { mCoveredGridLines.push_back({row, column}); }
 
+    // The cell under the last left press, while the button is held.
+    virtual bool isPressedIndex(const QModelIndex& index) const;
+    virtual void setCellDragEnabled(bool enable) { setDragEnabled(enable); }
+    // Scrolls the whole view by whole lines so that the cell shows; frozen lines never scroll.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // The open editor's value goes to the model and the editor closes.
+    void commitAndCloseEditor(QWidget* editor);
+
+signals:
+    // Around a change of the current cell (emitted by the whole view).
+    void activeCellChanging(const QModelIndex& current, const QModelIndex& previous);
+    void activeCellChanged(const QModelIndex& current, const QModelIndex& previous);
+    // A press, release or double click on a header or the corner, for the script.
+    void jexMouseEvent(jex::symbol_t eventName, jex::int_t row, jex::int_t col, jex::int_t x, jex::int_t y,
+                       bool shiftKey, bool ctrlKey, bool altKey);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void paintGridAndBorders(const QRect& area);
-    void paintSelectionFrame();
+    void paintSkeleton(const QRect& area);
+    void paintGridAndBorders(QPainter& painter, const QRect& area);
+    void paintAutoMergedAreas(QPainter& painter, const QRect& area);
+    void paintSelectionFrame(QPainter& painter);
+    // A frame two pixels wide around the block of cells, with an inner line of `inner` and,
+    // with `handle`, a 5 x 5 square at its bottom-right corner.
+    void paintFrame(QPainter& painter, const QItemSelectionRange& range, const QColor& inner, bool handle);
+    void paintDropMarkers(QPainter& painter);
+    bool gridLineCovered(int row, int column) const;
 
-    JEXSpreadModel* mModel = nullptr;
+    QPointer<JEXSpreadModel> mModel;
+    QPersistentModelIndex mPressedIndex;
     // Kept between paints so that marking allocates nothing once it has grown.
     mutable std::vector<std::pair<int, int>> mCoveredGridLines;
 };
