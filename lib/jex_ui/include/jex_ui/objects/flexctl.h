@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/handle.h>
 #include <jex/types/primitive.h>
+#include <jex/types/symbol.h>
 
 #include <QColor>
 #include <QRect>
@@ -15,6 +16,14 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace jex {
+class ActorContext;
+class Variant;
+namespace objects::builtin {
+class SimpleObject;
+}
+} // namespace jex
 
 namespace jex::objects::ui {
 
@@ -66,6 +75,15 @@ public:
 
     FlexItemKind kind() const noexcept { return mKind; }
 
+    // Applies one property by name; true when the name belongs to the kind and was applied.
+    // A value is converted to the item's sub-type, a colour that names none becomes
+    // transparent black, the bracketed colours take ARGB integers.
+    virtual bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value);
+    // Copies the item's current settings into the cell: the base names, then the kind's own.
+    void loadProperties(ActorContext& context, objects::builtin::SimpleObject& source);
+    // "value" and "data" as primitives, an empty primitive for any other name.
+    Primitive propertyValue(const symbol_t& name) const;
+
     QString name;       // the item's object name
     Handle::Id itemId;  // the item's handle; the item is found again through it
     bool dirty = false; // changed through its column or cell object; the next relayout applies it
@@ -74,6 +92,10 @@ public:
     QColor fgColor, bgColor; // invalid: the item's colour applies
     QString toolTip;
 
+protected:
+    // The names loadProperties reads after the base's, in order.
+    virtual std::vector<const char16_t*> ownPropertyNames() const { return {}; }
+
 private:
     FlexItemKind mKind;
 };
@@ -81,25 +103,35 @@ private:
 class FlexButtonCell : public FlexCell {
 public:
     FlexButtonCell() noexcept : FlexCell(FlexItemKind::Button) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     bool pressed = false;
-    bool active = false;
+    bool active = true;
     std::int32_t icon = 0;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"active", u"icon"}; }
 };
 
 class FlexCheckBoxCell : public FlexCell {
 public:
     FlexCheckBoxCell() noexcept : FlexCell(FlexItemKind::CheckBox) {}
-    bool active = false;
-    bool selected = false;
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
+    bool active = true;
+    bool selected = true;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"active", u"selected"}; }
 };
 
 class FlexHeaderCell : public FlexCell {
 public:
     FlexHeaderCell() noexcept : FlexCell(FlexItemKind::Header) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     std::int32_t icon = 0;
 
 protected:
     explicit FlexHeaderCell(FlexItemKind kind) noexcept : FlexCell(kind) {}
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"icon"}; }
 };
 
 class FlexGHeaderCell : public FlexHeaderCell {
@@ -118,15 +150,18 @@ public:
 class FlexLabelCell : public FlexCell {
 public:
     FlexLabelCell() noexcept : FlexCell(FlexItemKind::Label) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     std::int32_t icon = 0;
 
 protected:
     explicit FlexLabelCell(FlexItemKind kind) noexcept : FlexCell(kind) {}
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"icon"}; }
 };
 
 class FlexILabelCell : public FlexLabelCell {
 public:
     FlexILabelCell() noexcept : FlexLabelCell(FlexItemKind::IndentLabel) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
 
     // The key setters keep the hashes in step with the keys.
     void setKey(const QString& k) { key = k; keyHash = flexKeyHash(k); }
@@ -139,18 +174,32 @@ public:
     QString parentKey;
     std::int64_t parentKeyHash = 0;
     bool folding = false;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override {
+        return {u"icon", u"folding", u"key", u"parentKey"};
+    }
 };
 
 class FlexListCell : public FlexCell {
 public:
     FlexListCell() noexcept : FlexCell(FlexItemKind::ListBox) {}
-    bool active = false;
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
+    bool active = true;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"active"}; }
 };
 
 class FlexTextCell : public FlexCell {
 public:
     FlexTextCell() noexcept : FlexCell(FlexItemKind::TextBox) {}
-    bool editable = false;
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
+    bool editable = true;
+    bool copyable = true; // written through the cell object only
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"editable"}; }
 };
 
 // The colours a data cell is painted in: its own where it has one set (not transparent black),
