@@ -27,12 +27,28 @@ FlexRow* FlexGrid::findMappedRow(int index) const noexcept {
     return nullptr;
 }
 
-FlexRow* FlexGrid::newRow(FlexRow* before, const std::vector<FlexTemplateItem*>& items) {
+namespace {
+
+std::vector<std::unique_ptr<FlexCell>> flexCellPrototypes(const std::vector<FlexTemplateItem*>& items) {
+    std::vector<std::unique_ptr<FlexCell>> cells;
+    cells.reserve(items.size());
+    for (const FlexTemplateItem* item : items)
+        cells.push_back(item->createCell());
+    return cells;
+}
+
+} // namespace
+
+FlexRow* FlexGrid::newRow(FlexRow* before) {
+    return newRow(before, flexCellPrototypes(cellItems));
+}
+
+FlexRow* FlexGrid::newRow(FlexRow* before, const std::vector<std::unique_ptr<FlexCell>>& prototypes) {
     invalidateTopRowCache();
     auto* row = new FlexRow;
-    row->cells.reserve(items.size());
-    for (const FlexTemplateItem* item : items)
-        row->cells.push_back(item->createCell());
+    row->cells.reserve(prototypes.size());
+    for (const auto& prototype : prototypes)
+        row->cells.push_back(prototype->copy());
     row->groupState.assign(std::size_t(2 * groupLevelCount), 0);
     row->next = before;
     row->prev = before ? before->prev : rowBottom;
@@ -47,8 +63,10 @@ FlexRow* FlexGrid::insertRows(int position, int count) {
     FlexRow* first = nullptr;
     std::vector<FlexTemplateItem*> items;
     cellTemplate(items);
+    // The items' settings cannot change during one insertion: one cell each is copied.
+    const std::vector<std::unique_ptr<FlexCell>> prototypes = flexCellPrototypes(items);
     for (int i = 0; i < count; ++i) {
-        FlexRow* row = newRow(before, items);
+        FlexRow* row = newRow(before, prototypes);
         if (!first)
             first = row;
     }

@@ -146,6 +146,18 @@ FlexCellPtr FlexGrid::findColumn(const FlexCell* cell) const noexcept {
     return {};
 }
 
+FlexCellPtr FlexGrid::findColumn(const FlexCell* cell, std::size_t hint) const noexcept {
+    if (hint < cellItems.size()) {
+        const FlexTemplateItem* item = cellItems[hint];
+        if (item->itemId == cell->itemId && item->name == cell->name) {
+            FlexCellPtr h = handle(1, item);
+            h.column = -1;
+            return h;
+        }
+    }
+    return findColumn(cell);
+}
+
 FlexCellPtr FlexGrid::findColumn(int column, int line) const noexcept {
     if (line <= 0) {
         if (column < 0 || column >= int(dataColumns.size()))

@@ -137,7 +137,7 @@ void FlexViewObject::relayout() {
         int e = 0, h = 0;
         for (std::size_t ci = 0; ci < r->cells.size();) {
             FlexCell* c = r->cells[ci].get();
-            const FlexCellPtr column = g.findColumn(c);
+            const FlexCellPtr column = g.findColumn(c, ci);
             if (column.kind == 0)
                 break;
             auto& item = flexObjectOf<FlexItemObject>(column.item);
@@ -146,8 +146,8 @@ void FlexViewObject::relayout() {
             if (e < levels && h == 0) {
                 if (g.rowCount == 0) {
                     h = 1;
-                } else if (auto* header = dynamic_cast<const FlexGHeaderObject*>(&item)) {
-                    const std::int64_t n = header->groupCount();
+                } else if (column.item->isGroupHeaderKind()) {
+                    const std::int64_t n = static_cast<const FlexGHeaderObject&>(item).groupCount();
                     const bool starts = n > 0 ? g.rowCount % n == 0
                                               : (prev && std::size_t(e) < prev->cells.size() &&
                                                  prev->cells[std::size_t(e)]->value != c->value);
@@ -155,7 +155,8 @@ void FlexViewObject::relayout() {
                         h = e + 1;
                 }
             }
-            if (auto* label = dynamic_cast<const FlexILabelObject*>(&item)) {
+            if (column.item->kind() == FlexItemKind::IndentLabel) {
+                const auto* label = static_cast<const FlexILabelObject*>(&item);
                 auto* cell = static_cast<FlexILabelCell*>(c);
                 int w = -1;
                 if (label->indent() && h == 0 && !cell->parentKey.isEmpty()) {

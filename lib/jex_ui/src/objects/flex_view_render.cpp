@@ -214,7 +214,7 @@ void FlexViewObject::drawCell(FlexViewRenderer& renderer) const {
         // The header backgrounds, then the header cells, stopping at a folded group line.
         for (int i = 0, stop = 0; i < headers && stop == 0; ++i) {
             FlexCell* cell = row->cells[std::size_t(i)].get();
-            const FlexCellPtr column = g.findColumn(cell);
+            const FlexCellPtr column = g.findColumn(cell, std::size_t(i));
             if (column.kind == 0)
                 continue;
             const auto& item = flexObjectOf<FlexDataObject>(column.item);
@@ -237,7 +237,7 @@ void FlexViewObject::drawCell(FlexViewRenderer& renderer) const {
         info.rowRect = rowRect;
         for (int k = 1; k <= headers && fold == 0; ++k) {
             FlexCell* cell = row->cells[std::size_t(k - 1)].get();
-            const FlexCellPtr column = g.findColumn(cell);
+            const FlexCellPtr column = g.findColumn(cell, std::size_t(k - 1));
             if (column.kind == 0)
                 continue;
             const auto& item = flexObjectOf<FlexDataObject>(column.item);
@@ -269,7 +269,7 @@ void FlexViewObject::drawCell(FlexViewRenderer& renderer) const {
             for (std::size_t i = std::size_t(headers); i < row->cells.size(); ++i) {
                 ++info.column;
                 FlexCell* cell = row->cells[i].get();
-                const FlexCellPtr column = g.findColumn(cell);
+                const FlexCellPtr column = g.findColumn(cell, i);
                 if (column.kind == 0)
                     continue;
                 info.cell = cell;

@@ -52,8 +52,9 @@ public:
     FlexRow* findMappedRow(int index) const noexcept;
     // A new row (RowNew, one cell per cell-carrying template item) linked before `before`, or
     // at the end when `before` is null; counted in rowCount.
-    FlexRow* newRow(FlexRow* before) { return newRow(before, cellItems); }
-    FlexRow* newRow(FlexRow* before, const std::vector<FlexTemplateItem*>& items);
+    FlexRow* newRow(FlexRow* before);
+    // The same with copies of one cell per item.
+    FlexRow* newRow(FlexRow* before, const std::vector<std::unique_ptr<FlexCell>>& prototypes);
     // `count` new rows before the row at active index `position` (at the end when negative or
     // past the rows), in creation order; the first of them, or null for none.
     FlexRow* insertRows(int position, int count);
@@ -86,6 +87,9 @@ public:
     bool calcCellRect(FlexCellPtr& cell, QRect& rect) const noexcept;
     void calcColRect(int index, QRect& rect) const noexcept;
     FlexCellPtr findColumn(const FlexCell* cell) const noexcept;
+    // The same, trying first the item at `hint` in the cell list (a row's cells normally stand
+    // in that order).
+    FlexCellPtr findColumn(const FlexCell* cell, std::size_t hint) const noexcept;
     FlexCellPtr findColumn(int column, int line) const noexcept;
     FlexCellPtr findCell(int row, int column, int line) const noexcept;
     // `clientRect` is the widget's client rectangle in widget pixels.

@@ -70,8 +70,9 @@ class FlexCell {
 public:
     explicit FlexCell(FlexItemKind kind) noexcept : mKind(kind) {}
     virtual ~FlexCell() = default;
-    FlexCell(const FlexCell&) = delete;
     FlexCell& operator=(const FlexCell&) = delete;
+    // A new cell equal to this one: the rows made in one insertion copy one cell per item.
+    virtual std::unique_ptr<FlexCell> copy() const { return std::unique_ptr<FlexCell>(new FlexCell(*this)); }
 
     FlexItemKind kind() const noexcept { return mKind; }
 
@@ -93,6 +94,7 @@ public:
     QString toolTip;
 
 protected:
+    FlexCell(const FlexCell&) = default;
     // The names loadProperties reads after the base's, in order.
     virtual std::vector<const char16_t*> ownPropertyNames() const { return {}; }
 
@@ -102,6 +104,7 @@ private:
 
 class FlexButtonCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexButtonCell(*this)); }
     FlexButtonCell() noexcept : FlexCell(FlexItemKind::Button) {}
     bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     bool pressed = false;
@@ -114,6 +117,7 @@ protected:
 
 class FlexCheckBoxCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexCheckBoxCell(*this)); }
     FlexCheckBoxCell() noexcept : FlexCell(FlexItemKind::CheckBox) {}
     bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     bool active = true;
@@ -125,6 +129,7 @@ protected:
 
 class FlexHeaderCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexHeaderCell(*this)); }
     FlexHeaderCell() noexcept : FlexCell(FlexItemKind::Header) {}
     bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     std::int32_t icon = 0;
@@ -136,6 +141,7 @@ protected:
 
 class FlexGHeaderCell : public FlexHeaderCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexGHeaderCell(*this)); }
     FlexGHeaderCell() noexcept : FlexHeaderCell(FlexItemKind::GroupHeader) {}
 
 protected:
@@ -144,11 +150,13 @@ protected:
 
 class FlexTHeaderCell : public FlexGHeaderCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexTHeaderCell(*this)); }
     FlexTHeaderCell() noexcept : FlexGHeaderCell(FlexItemKind::TreeHeader) {}
 };
 
 class FlexLabelCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexLabelCell(*this)); }
     FlexLabelCell() noexcept : FlexCell(FlexItemKind::Label) {}
     bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     std::int32_t icon = 0;
@@ -160,6 +168,7 @@ protected:
 
 class FlexILabelCell : public FlexLabelCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexILabelCell(*this)); }
     FlexILabelCell() noexcept : FlexLabelCell(FlexItemKind::IndentLabel) {}
     bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
 
@@ -183,6 +192,7 @@ protected:
 
 class FlexListCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexListCell(*this)); }
     FlexListCell() noexcept : FlexCell(FlexItemKind::ListBox) {}
     bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     bool active = true;
@@ -193,6 +203,7 @@ protected:
 
 class FlexTextCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexTextCell(*this)); }
     FlexTextCell() noexcept : FlexCell(FlexItemKind::TextBox) {}
     bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     bool editable = true;
