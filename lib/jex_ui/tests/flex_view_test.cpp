@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"f.v.insertRow(2); var r = f.v.getRow(0); f.v.clearRows(); out.report(r.isValid, r.moveNext());"
              " out.report(r.position);\n",
              {"false false", "-901"}},
+        Case{"f.v.insertRow(2); var r = f.v.getRow(0); f.v.clearRows(); out.report(r.position);\n",
+             {"! JEX::Common::UI::FlexView-1:1 General_InvalidAccessor"}},
         Case{"f.v.insertRow(2); var r = f.v.getRow(0); f.v.deleteRow(0); out.report(r.isValid); out.report(r.position);\n",
              {"false", "! JEX::Common::UI::FlexView-1:1 General_InvalidAccessor"}},
         // A new column makes older row objects stale.
@@ -190,6 +192,15 @@ TEST(FlexListData, EntriesSplitAtCommasOutsideQuotes) {
     };
     for (const auto& [text, entries] : cases)
         EXPECT_EQ(FlexListBoxObject::parseListItem(text), entries) << text.toStdString();
+}
+
+TEST_F(FlexViews, TheFirstCursorColumnCountsNestedItemsAsTheCellsDo) {
+    // The first input item stands after a row set of two labels: it is the third cell column.
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                  "  FlexView v { width = 300; height = 200; cursorMove = 1;\n"
+                  "    FlexRecord rec { FlexRowSet s { FlexLabel p; FlexLabel q; } FlexTextBox u; } } }\n"
+                  "f.v.insertRow(1); out.report(f.v.columnPosition, f.v.getRow(0).getColumn(f.v.columnPosition).className);\n"),
+              std::vector<std::string>{"2 \"JEX::Common::UI::FlexTextBoxCell\""});
 }
 
 TEST_F(FlexViews, TheNoPrefixFlagIsHiddenAndTrue) {

@@ -34,6 +34,21 @@ QColor flexCellColour(const Variant& value) {
     return colour.isValid() ? colour : QColor(0, 0, 0, 0);
 }
 
+// A kind's own flag or number: applied when the name is the field's.
+bool flexCellTake(const symbol_t& name, const char16_t* fieldName, bool& field, const Variant& value) {
+    if (!flexCellIsName(name, fieldName))
+        return false;
+    field = value.toInteger() != 0;
+    return true;
+}
+
+bool flexCellTake(const symbol_t& name, const char16_t* fieldName, std::int32_t& field, const Variant& value) {
+    if (!flexCellIsName(name, fieldName))
+        return false;
+    field = std::int32_t(value.toInteger());
+    return true;
+}
+
 } // namespace
 
 bool FlexCell::setProperty(ActorContext&, const symbol_t& name, const Variant& value) {
@@ -91,60 +106,32 @@ Primitive FlexCell::propertyValue(const symbol_t& name) const {
 }
 
 bool FlexButtonCell::setProperty(ActorContext& context, const symbol_t& name, const Variant& value) {
-    if (FlexCell::setProperty(context, name, value))
-        return true;
-    if (flexCellIsName(name, u"active")) {
-        active = value.toInteger() != 0;
-        return true;
-    }
-    if (flexCellIsName(name, u"icon")) {
-        icon = std::int32_t(value.toInteger());
-        return true;
-    }
-    return false;
+    return FlexCell::setProperty(context, name, value) ||
+           flexCellTake(name, u"active", active, value) ||
+           flexCellTake(name, u"icon", icon, value);
 }
 
 bool FlexCheckBoxCell::setProperty(ActorContext& context, const symbol_t& name, const Variant& value) {
-    if (FlexCell::setProperty(context, name, value))
-        return true;
-    if (flexCellIsName(name, u"active")) {
-        active = value.toInteger() != 0;
-        return true;
-    }
-    if (flexCellIsName(name, u"selected")) {
-        selected = value.toInteger() != 0;
-        return true;
-    }
-    return false;
+    return FlexCell::setProperty(context, name, value) ||
+           flexCellTake(name, u"active", active, value) ||
+           flexCellTake(name, u"selected", selected, value);
 }
 
 bool FlexHeaderCell::setProperty(ActorContext& context, const symbol_t& name, const Variant& value) {
-    if (FlexCell::setProperty(context, name, value))
-        return true;
-    if (flexCellIsName(name, u"icon")) {
-        icon = std::int32_t(value.toInteger());
-        return true;
-    }
-    return false;
+    return FlexCell::setProperty(context, name, value) ||
+           flexCellTake(name, u"icon", icon, value);
 }
 
 bool FlexLabelCell::setProperty(ActorContext& context, const symbol_t& name, const Variant& value) {
-    if (FlexCell::setProperty(context, name, value))
-        return true;
-    if (flexCellIsName(name, u"icon")) {
-        icon = std::int32_t(value.toInteger());
-        return true;
-    }
-    return false;
+    return FlexCell::setProperty(context, name, value) ||
+           flexCellTake(name, u"icon", icon, value);
 }
 
 bool FlexILabelCell::setProperty(ActorContext& context, const symbol_t& name, const Variant& value) {
     if (FlexLabelCell::setProperty(context, name, value))
         return true;
-    if (flexCellIsName(name, u"folding")) {
-        folding = value.toInteger() != 0;
+    if (flexCellTake(name, u"folding", folding, value))
         return true;
-    }
     if (flexCellIsName(name, u"key")) {
         setKey(value.toQString());
         return true;
@@ -157,23 +144,13 @@ bool FlexILabelCell::setProperty(ActorContext& context, const symbol_t& name, co
 }
 
 bool FlexListCell::setProperty(ActorContext& context, const symbol_t& name, const Variant& value) {
-    if (FlexCell::setProperty(context, name, value))
-        return true;
-    if (flexCellIsName(name, u"active")) {
-        active = value.toInteger() != 0;
-        return true;
-    }
-    return false;
+    return FlexCell::setProperty(context, name, value) ||
+           flexCellTake(name, u"active", active, value);
 }
 
 bool FlexTextCell::setProperty(ActorContext& context, const symbol_t& name, const Variant& value) {
-    if (FlexCell::setProperty(context, name, value))
-        return true;
-    if (flexCellIsName(name, u"editable")) {
-        editable = value.toInteger() != 0;
-        return true;
-    }
-    return false;
+    return FlexCell::setProperty(context, name, value) ||
+           flexCellTake(name, u"editable", editable, value);
 }
 
 } // namespace jex::objects::ui

@@ -63,6 +63,36 @@ void flexBindImages(Class& cls, FlexIconTable T::*table) {
         NodeType::Normal);
 }
 
+// The script value of a field and the field's value of a script value.
+inline Primitive flexPrimitive(bool v) { return flexBool(v); }
+inline Primitive flexPrimitive(std::int64_t v) { return flexInt(v); }
+inline Primitive flexPrimitive(const string_t& v) { return flexStr(v); }
+inline void flexAssign(bool& field, const Variant& v) { field = v.toBoolean(); }
+inline void flexAssign(std::int64_t& field, const Variant& v) { field = v.toInteger(); }
+inline void flexAssign(string_t& field, const Variant& v) { field = v.toString(); }
+inline TypeInfo flexTypeOf(bool) { return TypeInfo::Boolean(false); }
+inline TypeInfo flexTypeOf(std::int64_t) { return TypeInfo::Integer(false); }
+inline TypeInfo flexTypeOf(const string_t&) { return TypeInfo::String(false); }
+
+// A setting that every cell of the column takes.
+template <class T, class V>
+void flexBindPushed(Class& cls, const char16_t* name, V T::*field) {
+    flexBind<T>(
+        cls, name, flexTypeOf(V()), [field](T& o) { return flexPrimitive(o.*field); },
+        [field, name](T& o, Variant&& v) {
+            flexAssign(o.*field, v);
+            o.pushToCells(name, Variant(flexPrimitive(o.*field)));
+        });
+}
+
+// A setting that is only stored (the editing code reads it).
+template <class T, class V>
+void flexBindStored(Class& cls, const char16_t* name, V T::*field, int api = 1) {
+    flexBind<T>(
+        cls, name, flexTypeOf(V()), [field](T& o) { return flexPrimitive(o.*field); },
+        [field](T& o, Variant&& v) { flexAssign(o.*field, v); }, api);
+}
+
 } // namespace
 
 void FlexIconTable::setImage(std::int64_t index, const Variant& image) {
@@ -94,18 +124,8 @@ const ClassSpec& FlexButtonObject::spec() {
 std::unique_ptr<Class> FlexButtonObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), flexFactory<FlexButtonObject>(), {});
     using T = FlexButtonObject;
-    flexBind<T>(
-        *cls, u"active", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mActive); },
-        [](T& o, Variant&& v) {
-            o.mActive = v.toBoolean();
-            o.pushToCells(u"active", Variant(flexBool(o.mActive)));
-        });
-    flexBind<T>(
-        *cls, u"icon", TypeInfo::Integer(false), [](T& o) { return flexInt(o.mIcon); },
-        [](T& o, Variant&& v) {
-            o.mIcon = v.toInteger();
-            o.pushToCells(u"icon", Variant(flexInt(o.mIcon)));
-        });
+    flexBindPushed(*cls, u"active", &T::mActive);
+    flexBindPushed(*cls, u"icon", &T::mIcon);
     flexBindImages<T>(*cls, &T::mIcons);
     return cls;
 }
@@ -133,18 +153,8 @@ const ClassSpec& FlexCheckBoxObject::spec() {
 std::unique_ptr<Class> FlexCheckBoxObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), flexFactory<FlexCheckBoxObject>(), {});
     using T = FlexCheckBoxObject;
-    flexBind<T>(
-        *cls, u"active", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mActive); },
-        [](T& o, Variant&& v) {
-            o.mActive = v.toBoolean();
-            o.pushToCells(u"active", Variant(flexBool(o.mActive)));
-        });
-    flexBind<T>(
-        *cls, u"selected", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mSelected); },
-        [](T& o, Variant&& v) {
-            o.mSelected = v.toBoolean();
-            o.pushToCells(u"selected", Variant(flexBool(o.mSelected)));
-        });
+    flexBindPushed(*cls, u"active", &T::mActive);
+    flexBindPushed(*cls, u"selected", &T::mSelected);
     return cls;
 }
 
@@ -178,12 +188,7 @@ std::unique_ptr<Class> FlexHeaderObject::makeClass(ActorContext& context) {
         },
         {});
     using T = FlexHeaderObject;
-    flexBind<T>(
-        *cls, u"icon", TypeInfo::Integer(false), [](T& o) { return flexInt(o.mIcon); },
-        [](T& o, Variant&& v) {
-            o.mIcon = v.toInteger();
-            o.pushToCells(u"icon", Variant(flexInt(o.mIcon)));
-        });
+    flexBindPushed(*cls, u"icon", &T::mIcon);
     flexBind<T>(
         *cls, u"numbered", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mNumbered); },
         [](T& o, Variant&& v) {
@@ -298,12 +303,7 @@ std::unique_ptr<Class> FlexLabelObject::makeClass(ActorContext& context) {
         },
         {});
     using T = FlexLabelObject;
-    flexBind<T>(
-        *cls, u"icon", TypeInfo::Integer(false), [](T& o) { return flexInt(o.mIcon); },
-        [](T& o, Variant&& v) {
-            o.mIcon = v.toInteger();
-            o.pushToCells(u"icon", Variant(flexInt(o.mIcon)));
-        });
+    flexBindPushed(*cls, u"icon", &T::mIcon);
     flexBind<T>(
         *cls, u"wrapMode", TypeInfo::Integer(false), [](T& o) { return flexInt(o.mWrapMode); },
         [](T& o, Variant&& v) {
@@ -359,12 +359,7 @@ std::unique_ptr<Class> FlexILabelObject::makeClass(ActorContext& context) {
             o.mIndent = v.toBoolean();
             o.relayoutView();
         });
-    flexBind<T>(
-        *cls, u"key", TypeInfo::String(false), [](T& o) { return flexStr(o.mKey); },
-        [](T& o, Variant&& v) {
-            o.mKey = v.toString();
-            o.pushToCells(u"key", Variant(flexStr(o.mKey)));
-        });
+    flexBindPushed(*cls, u"key", &T::mKey);
     flexBind<T>(
         *cls, u"parentKey", TypeInfo::String(false), [](T& o) { return flexStr(o.mParentKey); },
         [](T& o, Variant&& v) {
@@ -441,21 +436,10 @@ const ClassSpec& FlexTextBoxObject::spec() {
 std::unique_ptr<Class> FlexTextBoxObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), flexFactory<FlexTextBoxObject>(), {});
     using T = FlexTextBoxObject;
-    flexBind<T>(
-        *cls, u"autoCursorMove", TypeInfo::Integer(false), [](T& o) { return flexInt(o.mAutoCursorMove); },
-        [](T& o, Variant&& v) { o.mAutoCursorMove = v.toInteger(); });
-    flexBind<T>(
-        *cls, u"copyable", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mCopyable); },
-        [](T& o, Variant&& v) { o.mCopyable = v.toBoolean(); });
-    flexBind<T>(
-        *cls, u"editable", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mEditable); },
-        [](T& o, Variant&& v) {
-            o.mEditable = v.toBoolean();
-            o.pushToCells(u"editable", Variant(flexBool(o.mEditable)));
-        });
-    flexBind<T>(
-        *cls, u"imeMode", TypeInfo::Integer(false), [](T& o) { return flexInt(o.mImeMode); },
-        [](T& o, Variant&& v) { o.mImeMode = v.toInteger(); });
+    flexBindStored(*cls, u"autoCursorMove", &T::mAutoCursorMove);
+    flexBindStored(*cls, u"copyable", &T::mCopyable);
+    flexBindPushed(*cls, u"editable", &T::mEditable);
+    flexBindStored(*cls, u"imeMode", &T::mImeMode);
     flexBind<T>(
         *cls, u"inputMode", TypeInfo::Unspecified(), [](T& o) { return flexInt(o.mInputMode); },
         [](T& o, Variant&& v) {
@@ -472,9 +456,7 @@ std::unique_ptr<Class> FlexTextBoxObject::makeClass(ActorContext& context) {
             o.mMaxLength = v.toInteger();
             o.performSetMaxLength(o.mMaxLength);
         });
-    flexBind<T>(
-        *cls, u"useEditChanged", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mUseEditChanged); },
-        [](T& o, Variant&& v) { o.mUseEditChanged = v.toBoolean(); });
+    flexBindStored(*cls, u"useEditChanged", &T::mUseEditChanged);
     flexBind<T>(
         *cls, u"overwrite", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mOverwrite); },
         [](T& o, Variant&& v) { o.mOverwrite = v.toBoolean(); }, 8);
@@ -568,21 +550,12 @@ std::unique_ptr<Class> FlexListBoxObject::makeClass(ActorContext& context) {
             o.mListData = v.toString();
             o.mListItems = parseListItem(o.mListData.q_str());
         });
-    flexBind<T>(
-        *cls, u"active", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mActive); },
-        [](T& o, Variant&& v) {
-            o.mActive = v.toBoolean();
-            o.pushToCells(u"active", Variant(flexBool(o.mActive)));
-        });
-    flexBind<T>(
-        *cls, u"autoCursorMove", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mAutoCursorMove); },
-        [](T& o, Variant&& v) { o.mAutoCursorMove = v.toBoolean(); });
+    flexBindPushed(*cls, u"active", &T::mActive);
+    flexBindStored(*cls, u"autoCursorMove", &T::mAutoCursorMove);
     flexBind<T>(
         *cls, u"dropdownKey", TypeInfo::Integer(false), [](T& o) { return flexInt(o.mDropdownKey); },
         [](T& o, Variant&& v) { o.mDropdownKey = std::int32_t(v.toInteger()); });
-    flexBind<T>(
-        *cls, u"keySelect", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mKeySelect); },
-        [](T& o, Variant&& v) { o.mKeySelect = v.toBoolean(); });
+    flexBindStored(*cls, u"keySelect", &T::mKeySelect);
     flexBind<T>(
         *cls, u"inactiveFgColor", TypeInfo::Unspecified(),
         [](T& o) { return Variant(ColorObject::fromQColor(o.context(), o.mInactiveFgColor)); },

@@ -315,7 +315,7 @@ FlexRow* FlexViewObject::insertRow(const Reference::Local<FlexRecordObject>& rec
     return first;
 }
 
-bool FlexViewObject::truncateRow() {
+bool FlexViewObject::markRowsRemoved() {
     mGrid.invalidateTopRowCache();
     bool marked = false;
     for (FlexRow* r = mGrid.rowTop; r; r = r->next) {
@@ -324,7 +324,11 @@ bool FlexViewObject::truncateRow() {
             marked = true;
         }
     }
-    if (marked && findRecord())
+    return marked;
+}
+
+bool FlexViewObject::truncateRow() {
+    if (markRowsRemoved() && findRecord())
         regRelayout();
     return true;
 }

@@ -416,15 +416,7 @@ Variant FlexViewObject::fncDeleteRow(Args&& args) {
 }
 
 Variant FlexViewObject::fncClearRows(Args&&) {
-    mGrid.invalidateTopRowCache();
-    bool marked = false;
-    for (FlexRow* r = mGrid.rowTop; r; r = r->next) {
-        if (!r->has(RowRemoved)) {
-            r->set(RowRemoved, true);
-            marked = true;
-        }
-    }
-    if (marked) {
+    if (markRowsRemoved()) {
         mGrid.rowCount = 0;
         notifyChange(sym(u"rowCount"));
         mRowPosition = -1;

@@ -137,12 +137,13 @@ public:
     const QColor& bgColor() const noexcept { return mBgColor; }
     const QColor& fgColor() const noexcept { return mFgColor; }
 
-protected:
-    void onCloning(IJEXObject& clone) const override;
-    void onSyncing(bool& heavy) override;
     // Stores nothing: hands a changed setting to every cell of the item's column, then asks
     // for the item's own sync (which repaints the view).
     void pushToCells(const char16_t* name, const Variant& value);
+
+protected:
+    void onCloning(IJEXObject& clone) const override;
+    void onSyncing(bool& heavy) override;
 
     // The cell properties a setter pushes, as script values.
     Variant colourValue(const QColor& colour) const;

@@ -143,6 +143,8 @@ private:
     Variant fncClearRows(Args&& args);
     Variant fncGetRow(Args&& args);
 
+    // Marks every row not yet removed; whether there was one.
+    bool markRowsRemoved();
     // The property setters with checks.
     void setRowPosition(std::int64_t value);
     void setColumnPosition(std::int64_t value);
