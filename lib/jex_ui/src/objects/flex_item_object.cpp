@@ -97,6 +97,7 @@ FlexItemObject::FlexItemObject(ActorContext& context, const Class& cls, const sy
 }
 
 FlexItemObject::~FlexItemObject() {
+    mNode.setChildren({});
     if (FlexTemplateItem* parent = mNode.parent())
         parent->remove(&mNode);
 }
