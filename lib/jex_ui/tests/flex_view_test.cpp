@@ -203,6 +203,58 @@ TEST_F(FlexViews, TheFirstCursorColumnCountsNestedItemsAsTheCellsDo) {
               std::vector<std::string>{"2 \"JEX::Common::UI::FlexTextBoxCell\""});
 }
 
+// The first byte of each row's group state at level 0.
+std::vector<int> groupBits(const FlexGrid& grid) {
+    std::vector<int> bits;
+    for (const objects::ui::FlexRow* r = grid.rowTop; r; r = r->next)
+        bits.push_back(r->groupState.at(0) & (objects::ui::GroupStart | objects::ui::GroupEnd));
+    return bits;
+}
+
+TEST_F(FlexViews, GroupsStartWhereTheHeaderValueChangesOrEveryGroupCountRows) {
+    using objects::ui::GroupEnd;
+    using objects::ui::GroupStart;
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                  "  FlexView v { width = 300; height = 200;\n"
+                  "    FlexRecord rec { FlexGroupHeader g { width = 40; } FlexLabel a { width = 80; } } } }\n"
+                  "f.v.insertRow(3); f.v.getRow(0).g.value = \"A\"; f.v.getRow(1).g.value = \"A\";"
+                  " f.v.getRow(2).g.value = \"B\";\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(groupBits(grid()), (std::vector<int>{GroupStart, GroupEnd, GroupStart | GroupEnd}));
+    run("f.v.rec.g.groupCount = 2; f.v.insertRow(2);\n");
+    EXPECT_EQ(groupBits(grid()), (std::vector<int>{GroupStart, GroupEnd, GroupStart, GroupEnd, GroupStart | GroupEnd}));
+}
+
+TEST_F(FlexViews, IndentLabelsTreeTheRowsByKeyAndDrawTheLinesOfLaterSiblings) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                  "  FlexView v { width = 300; height = 200; FlexRecord rec { FlexIndentLabel k { width = 80; } } } }\n"
+                  "f.v.insertRow(4); f.v.getRow(0).k.key = \"R\"; f.v.getRow(1).k.parentKey = \"R\";"
+                  " f.v.getRow(2).k.parentKey = \"R\"; f.v.getRow(3).k.key = \"S\";\n"),
+              std::vector<std::string>{});
+    std::vector<std::pair<int, QString>> tree;
+    for (objects::ui::FlexRow* r = grid().rowTop; r; r = r->next) {
+        auto* cell = dynamic_cast<objects::ui::FlexILabelCell*>(r->cells.at(0).get());
+        ASSERT_NE(cell, nullptr);
+        tree.emplace_back(cell->indentLevel, cell->treeLines);
+    }
+    EXPECT_EQ(tree, (std::vector<std::pair<int, QString>>{
+                        {0, QString()}, {1, QStringLiteral("1")}, {1, QStringLiteral("0")}, {0, QString()}}));
+}
+
+TEST_F(FlexViews, AnItemLeavingTheTemplateTakesItsCellOutOfEveryRow) {
+    ASSERT_EQ(run(kGrid), std::vector<std::string>{});
+    run("f.v.insertRow(2); f.v.getRow(1).b.value = \"kept\"; f.v.rec.a.delete();\n");
+    for (const objects::ui::FlexRow* r = grid().rowTop; r; r = r->next)
+        EXPECT_EQ(r->cells.size(), 2u);
+    EXPECT_EQ(run("out.report(f.v.getRow(1).getColumn(0).value, f.v.getRow(1).b.value);\n"),
+              std::vector<std::string>{"\"kept\" \"kept\""});
+    // A column linked into the live template adds a cell to every row, at the end.
+    run("f.v.rec.append(new FlexCheckBox(), \"c\");\n");
+    for (const objects::ui::FlexRow* r = grid().rowTop; r; r = r->next)
+        EXPECT_EQ(r->cells.size(), 3u);
+    EXPECT_EQ(run("out.report(f.v.getRow(0).c.selected);\n"), std::vector<std::string>{"true"});
+}
+
 TEST_F(FlexViews, TheNoPrefixFlagIsHiddenAndTrue) {
     ASSERT_EQ(run(kGrid), std::vector<std::string>{});
     const Property::Accessor noPrefix = view().property(symbol_t(string_t(u"<noPrefix>")), -1);
