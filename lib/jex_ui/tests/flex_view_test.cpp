@@ -255,6 +255,14 @@ TEST_F(FlexViews, AnItemLeavingTheTemplateTakesItsCellOutOfEveryRow) {
     EXPECT_EQ(run("out.report(f.v.getRow(0).c.selected);\n"), std::vector<std::string>{"true"});
 }
 
+TEST_F(FlexViews, GroupTitleLinesFollowTheFontSize) {
+    ASSERT_EQ(run(kGrid), std::vector<std::string>{});
+    QFont font = view().font();
+    font.setPointSize(20);
+    view().setFont(font);
+    EXPECT_EQ(grid().groupLineHeight, 36);
+}
+
 TEST_F(FlexViews, TheNoPrefixFlagIsHiddenAndTrue) {
     ASSERT_EQ(run(kGrid), std::vector<std::string>{});
     const Property::Accessor noPrefix = view().property(symbol_t(string_t(u"<noPrefix>")), -1);

@@ -290,6 +290,17 @@ void FlexViewObject::onCloning(IJEXObject& clone) const {
     c.regSyncRecord();
 }
 
+void FlexViewObject::setFont(const QFont& font) {
+    FocusObject::setFont(font);
+    double points = font.pointSizeF();
+    if (points <= 0) {
+        // A font given in pixels counts by the widget screen's logical resolution.
+        const double dpi = mView ? mView->logicalDpiY() : 96.0;
+        points = font.pixelSize() / dpi * 72.0;
+    }
+    mGrid.groupLineHeight = std::int32_t(points * 1.8);
+}
+
 void FlexViewObject::setRowPosition(std::int64_t value) {
     const bool hasCells = getColCount() != 0 && mGrid.rowCount != 0;
     if (hasCells ? (value < 0 || value >= mGrid.rowCount) : value != -1)

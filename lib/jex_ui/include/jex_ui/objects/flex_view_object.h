@@ -119,6 +119,9 @@ public:
     // The table face's columns: the data items not skipped, in template order.
     const std::vector<Reference::Weak<FlexDataObject>>& tableColumns() const noexcept { return mTableColumns; }
 
+    // The display base's font, and group title lines 1.8 times its point size high.
+    void setFont(const QFont& font) override;
+
     // t percent of a, the rest of b; opaque.
     static QColor calcOpacityColor(const QColor& a, const QColor& b, int t);
 
