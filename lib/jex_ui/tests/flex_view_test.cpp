@@ -263,6 +263,19 @@ TEST_F(FlexViews, GroupTitleLinesFollowTheFontSize) {
     EXPECT_EQ(grid().groupLineHeight, 36);
 }
 
+TEST_F(FlexViews, RowsWithoutACursorRowShowFromTheFirst) {
+    // Without data columns the cursor row may be -1 while rows exist; the grid then shows its
+    // first row rather than none.
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                  "  FlexView v { width = 300; height = 200; FlexRecord rec { FlexHeader h { width = 40; } } } }\n"
+                  "f.v.insertRow(2); f.v.rowPosition = -1;\n"),
+              std::vector<std::string>{});
+    EXPECT_EQ(grid().focusRow, -1);
+    EXPECT_EQ(grid().topRow, 0);
+    ASSERT_NE(grid().topRowRecord(), nullptr);
+    EXPECT_EQ(grid().topRowRecord(), grid().rowTop);
+}
+
 TEST_F(FlexViews, TheNoPrefixFlagIsHiddenAndTrue) {
     ASSERT_EQ(run(kGrid), std::vector<std::string>{});
     const Property::Accessor noPrefix = view().property(symbol_t(string_t(u"<noPrefix>")), -1);
