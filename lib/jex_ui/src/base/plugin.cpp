@@ -24,6 +24,10 @@
 #include <jex_ui/objects/dragsource_object.h>
 #include <jex_ui/objects/edit_box_object.h>
 #include <jex_ui/objects/edit_object.h>
+#include <jex_ui/objects/flex_cell_object.h>
+#include <jex_ui/objects/flex_data_items.h>
+#include <jex_ui/objects/flex_row_object.h>
+#include <jex_ui/objects/flex_view_object.h>
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/form_object.h>
@@ -124,6 +128,32 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(TreeItemObject);
     JEX_UI_REGISTER_CLASS(CalendarObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
+    JEX_UI_REGISTER_CLASS(FlexViewObject);
+    JEX_UI_REGISTER_CLASS(FlexRecordObject);
+    JEX_UI_REGISTER_CLASS(FlexItemObject);
+    JEX_UI_REGISTER_CLASS(FlexDataObject);
+    JEX_UI_REGISTER_CLASS(FlexLabelObject);
+    JEX_UI_REGISTER_CLASS(FlexCellObject);
+    JEX_UI_REGISTER_CLASS(FlexRowObject);
+    JEX_UI_REGISTER_CLASS(FlexHeaderObject);
+    JEX_UI_REGISTER_CLASS(FlexGHeaderObject);
+    JEX_UI_REGISTER_CLASS(FlexTHeaderObject);
+    JEX_UI_REGISTER_CLASS(FlexILabelObject);
+    JEX_UI_REGISTER_CLASS(FlexButtonObject);
+    JEX_UI_REGISTER_CLASS(FlexCheckBoxObject);
+    JEX_UI_REGISTER_CLASS(FlexTextBoxObject);
+    JEX_UI_REGISTER_CLASS(FlexListBoxObject);
+    JEX_UI_REGISTER_CLASS(FlexHeaderCellObject);
+    JEX_UI_REGISTER_CLASS(FlexGroupHeaderCellObject);
+    JEX_UI_REGISTER_CLASS(FlexTreeHeaderCellObject);
+    JEX_UI_REGISTER_CLASS(FlexLabelCellObject);
+    JEX_UI_REGISTER_CLASS(FlexIndentLabelCellObject);
+    JEX_UI_REGISTER_CLASS(FlexButtonCellObject);
+    JEX_UI_REGISTER_CLASS(FlexCheckBoxCellObject);
+    JEX_UI_REGISTER_CLASS(FlexTextBoxCellObject);
+    JEX_UI_REGISTER_CLASS(FlexListBoxCellObject);
+    JEX_UI_REGISTER_CLASS(FlexRowSetObject);
+    JEX_UI_REGISTER_CLASS(FlexColSetObject);
     JEX_UI_REGISTER_CLASS(PlacementObject);
 }
 

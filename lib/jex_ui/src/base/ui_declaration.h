@@ -46,6 +46,10 @@ inline qname_t className(const char16_t* text) {
     return qname_t::fromString(string_t(text));
 }
 
+// What the text editors' "inputMode" admits: a pattern object, a pattern text, class bits
+// with the space flag, or the mask mode alone.
+Validator makeInputModeValidator();
+
 // The members whose classes or services the library does not have yet: declared, and every
 // call or read raises "not implemented" with the class's and the member's names.
 [[noreturn]] inline void notImplemented(const char16_t* className, const char16_t* member) {

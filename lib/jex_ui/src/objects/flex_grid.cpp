@@ -1,5 +1,7 @@
 #include <jex_ui/objects/flex_grid.h>
 
+#include <algorithm>
+
 namespace jex::objects::ui {
 
 FlexGrid::~FlexGrid() {
@@ -25,11 +27,28 @@ FlexRow* FlexGrid::findMappedRow(int index) const noexcept {
     return nullptr;
 }
 
+namespace {
+
+std::vector<std::unique_ptr<FlexCell>> flexCellPrototypes(const std::vector<FlexTemplateItem*>& items) {
+    std::vector<std::unique_ptr<FlexCell>> cells;
+    cells.reserve(items.size());
+    for (const FlexTemplateItem* item : items)
+        cells.push_back(item->createCell());
+    return cells;
+}
+
+} // namespace
+
 FlexRow* FlexGrid::newRow(FlexRow* before) {
+    return newRow(before, flexCellPrototypes(cellItems));
+}
+
+FlexRow* FlexGrid::newRow(FlexRow* before, const std::vector<std::unique_ptr<FlexCell>>& prototypes) {
+    invalidateTopRowCache();
     auto* row = new FlexRow;
-    row->cells.reserve(cellItems.size());
-    for (const FlexTemplateItem* item : cellItems)
-        row->cells.push_back(item->createCell());
+    row->cells.reserve(prototypes.size());
+    for (const auto& prototype : prototypes)
+        row->cells.push_back(prototype->copy());
     row->groupState.assign(std::size_t(2 * groupLevelCount), 0);
     row->next = before;
     row->prev = before ? before->prev : rowBottom;
@@ -42,8 +61,12 @@ FlexRow* FlexGrid::newRow(FlexRow* before) {
 FlexRow* FlexGrid::insertRows(int position, int count) {
     FlexRow* before = position >= 0 ? findActiveRow(position) : nullptr;
     FlexRow* first = nullptr;
+    std::vector<FlexTemplateItem*> items;
+    cellTemplate(items);
+    // The items' settings cannot change during one insertion: one cell each is copied.
+    const std::vector<std::unique_ptr<FlexCell>> prototypes = flexCellPrototypes(items);
     for (int i = 0; i < count; ++i) {
-        FlexRow* row = newRow(before);
+        FlexRow* row = newRow(before, prototypes);
         if (!first)
             first = row;
     }
@@ -51,6 +74,7 @@ FlexRow* FlexGrid::insertRows(int position, int count) {
 }
 
 void FlexGrid::unlinkRow(FlexRow* row) noexcept {
+    invalidateTopRowCache();
     (row->prev ? row->prev->next : rowTop) = row->next;
     (row->next ? row->next->prev : rowBottom) = row->prev;
     row->next = row->prev = nullptr;
@@ -124,7 +148,37 @@ int FlexGrid::getColCount() const noexcept {
     return count;
 }
 
+namespace {
+
+bool flexUnderDeleted(const FlexTemplateItem* item, const FlexTemplateItem* record) {
+    for (const FlexTemplateItem* p = item->parent(); p && p != record; p = p->parent())
+        if (p->deleted)
+            return true;
+    return false;
+}
+
+int flexCellCount(const FlexTemplateItem* item) {
+    if (!item->isSet())
+        return 1;
+    std::vector<FlexTemplateItem*> below;
+    item->getAllItemObjects(below);
+    return int(std::count_if(below.begin(), below.end(), [](const FlexTemplateItem* i) { return i->hasCells(); }));
+}
+
+} // namespace
+
+void FlexGrid::cellTemplate(std::vector<FlexTemplateItem*>& out) const {
+    if (!record)
+        return;
+    std::vector<FlexTemplateItem*> all;
+    record->getAllItemObjects(all);
+    for (FlexTemplateItem* item : all)
+        if (item->hasCells() && !item->deleted && !flexUnderDeleted(item, record))
+            out.push_back(item);
+}
+
 void FlexGrid::collectColumns() {
+    const int oldLevels = groupLevelCount;
     titleItems.clear();
     headerItems.clear();
     dataColumns.clear();
@@ -134,10 +188,30 @@ void FlexGrid::collectColumns() {
         std::vector<FlexTemplateItem*> all;
         record->getAllItemObjects(all);
         for (FlexTemplateItem* item : all) {
-            if (item->deleted)
+            if (item->deleted) {
+                // The item's cells stand where its first cell would be listed.
+                const std::size_t k = headerItems.size() + dataColumns.size();
+                const std::size_t n = std::size_t(flexCellCount(item));
+                for (FlexRow* r = rowTop; r; r = r->next) {
+                    if (k < r->cells.size())
+                        r->cells.erase(r->cells.begin() + std::ptrdiff_t(k),
+                                       r->cells.begin() + std::ptrdiff_t(std::min(k + n, r->cells.size())));
+                    if (int(k) < oldLevels && 2 * k + 2 <= r->groupState.size())
+                        r->groupState.erase(r->groupState.begin() + std::ptrdiff_t(2 * k),
+                                            r->groupState.begin() + std::ptrdiff_t(2 * k + 2));
+                }
+                continue;
+            }
+            if (flexUnderDeleted(item, record))
                 continue;
             if (item->hasTitle())
                 titleItems.push_back(item);
+            if (item->isSet()) {
+                const auto& kids = item->children();
+                if (std::any_of(kids.begin(), kids.end(),
+                                [](const FlexTemplateItem* c) { return c->isHeaderKind() && !c->deleted; }))
+                    item->lockFlags |= LockColumn;
+            }
             if (item->hasCells())
                 cellItems.push_back(item);
             if (item->isHeaderKind()) {

@@ -80,6 +80,21 @@ bool FlexRowAc::removeCurrent() noexcept {
     return true;
 }
 
+bool FlexGrid::seekTopRow(FlexRowAc& ac) const noexcept {
+    if (mTopCache && mTopCacheIndex == topRow) {
+        // Right after a relayout every row is mapped and none removed: both indices agree.
+        ac.current = mTopCache;
+        ac.mappedIndex = ac.activeIndex = topRow;
+        return true;
+    }
+    return ac.seekMapped(topRow);
+}
+
+FlexRow* FlexGrid::topRowRecord() const noexcept {
+    FlexRowAc ac(*this);
+    return seekTopRow(ac) ? ac.current : nullptr;
+}
+
 int FlexGrid::topRowHidden(const FlexRow* top) const noexcept {
     return calcSlideOffset(top, std::min(topRowLine, groupLevelCount));
 }
@@ -93,7 +108,7 @@ FlexCellPtr FlexGrid::handle(std::uint32_t kind, const FlexTemplateItem* item) c
 }
 
 bool FlexGrid::calcCellRect(FlexCellPtr& cell, QRect& rect) const noexcept {
-    const FlexRow* top = findMappedRow(topRow);
+    const FlexRow* top = topRowRecord();
     if (!top)
         return false;
     if (!cell.row)
@@ -129,6 +144,18 @@ FlexCellPtr FlexGrid::findColumn(const FlexCell* cell) const noexcept {
         }
     }
     return {};
+}
+
+FlexCellPtr FlexGrid::findColumn(const FlexCell* cell, std::size_t hint) const noexcept {
+    if (hint < cellItems.size()) {
+        const FlexTemplateItem* item = cellItems[hint];
+        if (item->itemId == cell->itemId && item->name == cell->name) {
+            FlexCellPtr h = handle(1, item);
+            h.column = -1;
+            return h;
+        }
+    }
+    return findColumn(cell);
 }
 
 FlexCellPtr FlexGrid::findColumn(int column, int line) const noexcept {
@@ -185,7 +212,7 @@ FlexCellPtr FlexGrid::findPointCell(const QPoint& p, const QRect& clientRect) co
     }
 
     FlexRowAc ac(*this);
-    if (!ac.seekMapped(topRow))
+    if (!seekTopRow(ac))
         return {};
     const int area = titleArea();
     int y = area - topRowHidden(ac.current);

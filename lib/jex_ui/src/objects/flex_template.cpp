@@ -49,6 +49,15 @@ void FlexTemplateItem::remove(FlexTemplateItem* child) {
     child->mParent = nullptr;
 }
 
+void FlexTemplateItem::setChildren(std::vector<FlexTemplateItem*> children) {
+    for (FlexTemplateItem* old : mChildren)
+        if (old->mParent == this)
+            old->mParent = nullptr;
+    mChildren = std::move(children);
+    for (FlexTemplateItem* c : mChildren)
+        c->mParent = this;
+}
+
 int FlexTemplateItem::getTitleRows() const noexcept {
     if (!isSet())
         return ownTitleRows();

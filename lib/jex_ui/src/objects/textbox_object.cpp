@@ -38,15 +38,15 @@ ConstantSpec textBoxConstant(const char16_t* name, std::int64_t value) {
     return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
 }
 
+} // namespace
+
 // What inputMode admits: a pattern object, a pattern text, class bits with the space flag, or
 // the mask mode alone.
-Validator inputModeValidator() {
+Validator makeInputModeValidator() {
     return Validator::Or({Validator::InstanceOf(className(u"JEX::Common::Core::RegexPattern")),
                           Validator::TypeOf(Primitive::Type::String), Validator::BitRange(0x4000FFFF),
                           Validator::Equal(std::int64_t(INPUT_MASK))});
 }
-
-} // namespace
 
 bool QPopupEventFilter::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::Hide && mFocusBeforePopup) {
@@ -120,7 +120,7 @@ const ClassSpec& TextBoxObject::spec() {
             declareProperty(ApiInfo(1), u"selectAllOnFocus", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(1))),
             declareProperty(ApiInfo(1), u"clearButton", RW, u"bool"),
             declareProperty(ApiInfo(1), u"autoComplete", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(63))),
-            declareProperty(ApiInfo(1), u"inputMode", RW, u"_any", inputModeValidator()),
+            declareProperty(ApiInfo(1), u"inputMode", RW, u"_any", makeInputModeValidator()),
         },
         {
             declareMethod(ApiInfo(1), u"setImeCompObject", MM::None,

@@ -53,6 +53,8 @@ public:
     // A new row (RowNew, one cell per cell-carrying template item) linked before `before`, or
     // at the end when `before` is null; counted in rowCount.
     FlexRow* newRow(FlexRow* before);
+    // The same with copies of one cell per item.
+    FlexRow* newRow(FlexRow* before, const std::vector<std::unique_ptr<FlexCell>>& prototypes);
     // `count` new rows before the row at active index `position` (at the end when negative or
     // past the rows), in creation order; the first of them, or null for none.
     FlexRow* insertRows(int position, int count);
@@ -70,8 +72,12 @@ public:
     FlexTemplateItem* findRecord() const noexcept { return record; }
     // The number of data columns the template defines.
     int getColCount() const noexcept;
+    // The items with a cell in each row, in template order: neither deleted nor below a
+    // deleted item.
+    void cellTemplate(std::vector<FlexTemplateItem*>& out) const;
     // Rebuilds the title, header and data column lists and the grouping level counts in
-    // template order.
+    // template order. The cells of items being deleted leave every row (with their group
+    // state), and a set holding a header directly becomes a locked column.
     void collectColumns();
     // Lays the record out: locked (header) columns first at the left, then the others.
     void layoutItems() noexcept;
@@ -81,12 +87,24 @@ public:
     bool calcCellRect(FlexCellPtr& cell, QRect& rect) const noexcept;
     void calcColRect(int index, QRect& rect) const noexcept;
     FlexCellPtr findColumn(const FlexCell* cell) const noexcept;
+    // The same, trying first the item at `hint` in the cell list (a row's cells normally stand
+    // in that order).
+    FlexCellPtr findColumn(const FlexCell* cell, std::size_t hint) const noexcept;
     FlexCellPtr findColumn(int column, int line) const noexcept;
     FlexCellPtr findCell(int row, int column, int line) const noexcept;
     // `clientRect` is the widget's client rectangle in widget pixels.
     FlexCellPtr findPointCell(const QPoint& p, const QRect& clientRect) const noexcept;
     FlexTemplateItem* findPointTitle(const QPoint& p) const noexcept;
     FlexTemplateItem* findDragTitle(const QPoint& p) const noexcept;
+
+    // The top row as relayout left it, so that hits and paints start there instead of walking
+    // the rows above: valid until a row is added, removed or moved (the indices before it
+    // change) or the top row moves; then the walk from the first row serves.
+    void setTopRowCache(FlexRow* row) noexcept { mTopCache = row; mTopCacheIndex = topRow; }
+    void invalidateTopRowCache() noexcept { mTopCache = nullptr; }
+    // Stands the accessor on the top row; false when there is none.
+    bool seekTopRow(FlexRowAc& ac) const noexcept;
+    FlexRow* topRowRecord() const noexcept;
 
     std::int32_t getMagic() const noexcept { return magic; }
     // Wraps to 0 where the counter would turn negative.
@@ -121,6 +139,8 @@ public:
     FlexScaler scaler;
 
 private:
+    FlexRow* mTopCache = nullptr;
+    std::int32_t mTopCacheIndex = 0;
     // The group title lines of the top row scrolled out of view, in pixels.
     int topRowHidden(const FlexRow* top) const noexcept;
     FlexCellPtr handle(std::uint32_t kind, const FlexTemplateItem* item) const noexcept;

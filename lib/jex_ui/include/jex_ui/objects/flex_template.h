@@ -33,6 +33,9 @@ enum FlexLockFlag : std::uint8_t {
 class FlexTemplateItem {
 public:
     explicit FlexTemplateItem(FlexItemKind kind, QString name = QString());
+    virtual ~FlexTemplateItem() = default;
+    FlexTemplateItem(const FlexTemplateItem&) = delete;
+    FlexTemplateItem& operator=(const FlexTemplateItem&) = delete;
 
     FlexItemKind kind() const noexcept { return mKind; }
     bool isHeaderKind() const noexcept;
@@ -52,6 +55,8 @@ public:
     // Links a child at the end; the caller checks validateLinkeableChild first.
     void append(FlexTemplateItem* child);
     void remove(FlexTemplateItem* child);
+    // Replaces the children, in order; children left out lose their parent.
+    void setChildren(std::vector<FlexTemplateItem*> children);
     FlexTemplateItem* parent() const noexcept { return mParent; }
     const std::vector<FlexTemplateItem*>& children() const noexcept { return mChildren; }
 
@@ -69,7 +74,7 @@ public:
     void getAllItemObjects(std::vector<FlexTemplateItem*>& out) const;
 
     // A new cell of this item's kind carrying its name and handle.
-    std::unique_ptr<FlexCell> createCell() const;
+    virtual std::unique_ptr<FlexCell> createCell() const;
 
     QString name;
     Handle::Id itemId;

@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/handle.h>
 #include <jex/types/primitive.h>
+#include <jex/types/symbol.h>
 
 #include <QColor>
 #include <QRect>
@@ -15,6 +16,14 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace jex {
+class ActorContext;
+class Variant;
+namespace objects::builtin {
+class SimpleObject;
+}
+} // namespace jex
 
 namespace jex::objects::ui {
 
@@ -61,10 +70,20 @@ class FlexCell {
 public:
     explicit FlexCell(FlexItemKind kind) noexcept : mKind(kind) {}
     virtual ~FlexCell() = default;
-    FlexCell(const FlexCell&) = delete;
     FlexCell& operator=(const FlexCell&) = delete;
+    // A new cell equal to this one: the rows made in one insertion copy one cell per item.
+    virtual std::unique_ptr<FlexCell> copy() const { return std::unique_ptr<FlexCell>(new FlexCell(*this)); }
 
     FlexItemKind kind() const noexcept { return mKind; }
+
+    // Applies one property by name; true when the name belongs to the kind and was applied.
+    // A value is converted to the item's sub-type, a colour that names none becomes
+    // transparent black, the bracketed colours take ARGB integers.
+    virtual bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value);
+    // Copies the item's current settings into the cell: the base names, then the kind's own.
+    void loadProperties(ActorContext& context, objects::builtin::SimpleObject& source);
+    // "value" and "data" as primitives, an empty primitive for any other name.
+    Primitive propertyValue(const symbol_t& name) const;
 
     QString name;       // the item's object name
     Handle::Id itemId;  // the item's handle; the item is found again through it
@@ -74,36 +93,55 @@ public:
     QColor fgColor, bgColor; // invalid: the item's colour applies
     QString toolTip;
 
+protected:
+    FlexCell(const FlexCell&) = default;
+    // The names loadProperties reads after the base's, in order.
+    virtual std::vector<const char16_t*> ownPropertyNames() const { return {}; }
+
 private:
     FlexItemKind mKind;
 };
 
 class FlexButtonCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexButtonCell(*this)); }
     FlexButtonCell() noexcept : FlexCell(FlexItemKind::Button) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     bool pressed = false;
-    bool active = false;
+    bool active = true;
     std::int32_t icon = 0;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"active", u"icon"}; }
 };
 
 class FlexCheckBoxCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexCheckBoxCell(*this)); }
     FlexCheckBoxCell() noexcept : FlexCell(FlexItemKind::CheckBox) {}
-    bool active = false;
-    bool selected = false;
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
+    bool active = true;
+    bool selected = true;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"active", u"selected"}; }
 };
 
 class FlexHeaderCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexHeaderCell(*this)); }
     FlexHeaderCell() noexcept : FlexCell(FlexItemKind::Header) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     std::int32_t icon = 0;
 
 protected:
     explicit FlexHeaderCell(FlexItemKind kind) noexcept : FlexCell(kind) {}
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"icon"}; }
 };
 
 class FlexGHeaderCell : public FlexHeaderCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexGHeaderCell(*this)); }
     FlexGHeaderCell() noexcept : FlexHeaderCell(FlexItemKind::GroupHeader) {}
 
 protected:
@@ -112,21 +150,27 @@ protected:
 
 class FlexTHeaderCell : public FlexGHeaderCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexTHeaderCell(*this)); }
     FlexTHeaderCell() noexcept : FlexGHeaderCell(FlexItemKind::TreeHeader) {}
 };
 
 class FlexLabelCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexLabelCell(*this)); }
     FlexLabelCell() noexcept : FlexCell(FlexItemKind::Label) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
     std::int32_t icon = 0;
 
 protected:
     explicit FlexLabelCell(FlexItemKind kind) noexcept : FlexCell(kind) {}
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"icon"}; }
 };
 
 class FlexILabelCell : public FlexLabelCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexILabelCell(*this)); }
     FlexILabelCell() noexcept : FlexLabelCell(FlexItemKind::IndentLabel) {}
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
 
     // The key setters keep the hashes in step with the keys.
     void setKey(const QString& k) { key = k; keyHash = flexKeyHash(k); }
@@ -139,18 +183,34 @@ public:
     QString parentKey;
     std::int64_t parentKeyHash = 0;
     bool folding = false;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override {
+        return {u"icon", u"folding", u"key", u"parentKey"};
+    }
 };
 
 class FlexListCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexListCell(*this)); }
     FlexListCell() noexcept : FlexCell(FlexItemKind::ListBox) {}
-    bool active = false;
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
+    bool active = true;
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"active"}; }
 };
 
 class FlexTextCell : public FlexCell {
 public:
+    std::unique_ptr<FlexCell> copy() const override { return std::unique_ptr<FlexCell>(new FlexTextCell(*this)); }
     FlexTextCell() noexcept : FlexCell(FlexItemKind::TextBox) {}
-    bool editable = false;
+    bool setProperty(ActorContext& context, const symbol_t& name, const Variant& value) override;
+    bool editable = true;
+    bool copyable = true; // written through the cell object only
+
+protected:
+    std::vector<const char16_t*> ownPropertyNames() const override { return {u"editable"}; }
 };
 
 // The colours a data cell is painted in: its own where it has one set (not transparent black),

@@ -1,0 +1,187 @@
+#pragma once
+
+// The script class "JEX::Common::UI::FlexView": the flexible grid. Its rows repeat the
+// record template (the FlexRecord child); property writes and row operations only record
+// what is due (record synchronisation, relayout, scroll bars) and the actor's sync pass does
+// it once: the record's column lists first, then the rows' mapping, groups, heights and the
+// cursor, then a repaint. The widget paints from the draw signal; painting never lays out.
+
+#include <jex_ui/objects/flex_grid.h>
+#include <jex_ui/objects/flex_item_object.h>
+#include <jex_ui/objects/focus_object.h>
+#include <jex_ui/widgets/qflex_view_widget.h>
+
+#include <QColor>
+#include <QCursor>
+#include <QFont>
+#include <QPointer>
+
+#include <cstdint>
+#include <vector>
+
+class QStyleOption;
+class QStylePainter;
+
+namespace jex::objects::ui {
+
+class FlexRecordObject;
+class FlexRowObject;
+
+// Bits of FlexDrawInfo::drawState.
+enum FlexDrawState : std::uint32_t { DrawCursor = 1, DrawCursorLine = 2, DrawFocus = 4 };
+
+// The frame kinds beyond the border types 0 to 12, and the parts of a rectangle drawn.
+enum FlexFrameKind : int { FrameGrid = 256, FrameFocus = 257, FrameButton = 258, FrameButtonDisabled = 259 };
+enum FlexFramePart : int { FrameWhole = 0, FrameNone = 1, FrameHorzGroove = 2, FrameVertGroove = 3 };
+
+// The painter of one paint event and the drawing primitives every cell kind uses.
+class FlexViewRenderer {
+public:
+    explicit FlexViewRenderer(QStylePainter* p) noexcept : painter(p) {}
+    virtual ~FlexViewRenderer() = default;
+
+    void fillRect(const QRect& rect, const QColor& colour);
+    // A colour of (0,0,0,0) draws the grid's light gray; style 1 dashes, 2 dots.
+    void drawLine(int x1, int y1, int x2, int y2, const QColor& colour, int lineStyle);
+    void drawHorzLine(int x, int y, int width, const QColor& colour);
+    void drawFrame(const QRect& rect, int framePart, int frameKind);
+    void drawButtonFace(const QStyleOption& option);
+
+    QStylePainter* painter;
+};
+
+// What the view tells a cell it paints.
+struct FlexDrawInfo {
+    std::int32_t row = 0;
+    std::int32_t column = -1;
+    bool cursorHeader = false;
+    QRect rowRect;
+    QRect cellRect;
+    std::int32_t groupLineHeight = 0;
+    std::uint32_t drawState = 0;
+    QColor rowBgColor;
+    QColor mixColor;
+    QColor cursorTextColor;
+    std::int32_t transparency = 0;
+    const FlexViewObject* view = nullptr;
+    const FlexRecordObject* record = nullptr;
+    FlexRow* flexRow = nullptr;
+    FlexCell* cell = nullptr;
+};
+
+class FlexViewObject : public FocusObject {
+public:
+    FlexViewObject(ActorContext& context, const Class& cls, const symbol_t& name);
+    ~FlexViewObject() override;
+
+    static const ClassSpec& spec();
+    static std::unique_ptr<Class> makeClass(ActorContext& context);
+
+    FlexGrid& grid() noexcept { return mGrid; }
+    const FlexGrid& grid() const noexcept { return mGrid; }
+    QFlexViewWidget* view() const { return mView.data(); }
+    std::int64_t rowPosition() const noexcept { return mRowPosition; }
+    std::int64_t columnPosition() const noexcept { return mColumnPosition; }
+    bool isNoPrefix() const noexcept { return mNoPrefix; }
+
+    // The record child, empty when there is none.
+    Reference::Local<FlexRecordObject> findRecord() const;
+    // The number of data columns the template defines.
+    int getColCount() const;
+
+    // Deferred work, served by the next sync pass.
+    void regRelayout();
+    void regSyncRecord();
+    void regScrollInfo() noexcept { mScrollInfoPending = true; }
+    void invalidate() const;
+
+    // Rebuilds the column lists from the template (and asks for a relayout).
+    void syncRecord();
+    // Maps the rows, computes their groups, indents and heights, keeps the cursor row in view
+    // and reports a moved cursor.
+    void relayout();
+    void layoutItems();
+    void updateDataColumnList();
+
+    // Rows. `record` is the view's record.
+    FlexRow* insertRow(const Reference::Local<FlexRecordObject>& record, int position, int count);
+    bool truncateRow();
+    bool deleteRecord(const Reference::Local<FlexRecordObject>& record);
+    Reference::Local<FlexRowObject> createRowObject(FlexRow* row);
+    Reference::Local<FlexRowObject> createMappedRowObject(FlexRow* row);
+
+    // Columns: an item linked into or unlinked from the template, and a setting pushed to
+    // every cell of an item's column.
+    bool insertCol(const Reference::Local<FlexItemObject>& item);
+    bool deleteCol(const Reference::Local<FlexItemObject>& item);
+    bool setColumnProp(const Reference::Local<FlexItemObject>& item, const symbol_t& name, const Variant& value);
+
+    // The table face's columns: the data items not skipped, in template order.
+    const std::vector<Reference::Weak<FlexDataObject>>& tableColumns() const noexcept { return mTableColumns; }
+
+    // The display base's font, and group title lines 1.8 times its point size high.
+    void setFont(const QFont& font) override;
+
+    // t percent of a, the rest of b; opaque.
+    static QColor calcOpacityColor(const QColor& a, const QColor& b, int t);
+
+protected:
+    void onInstancing() override;
+    void onSyncing(bool& heavy) override;
+    void onCloning(IJEXObject& clone) const override;
+    Variant fncSetScrollPos(std::vector<Variant>&& args) override;
+    Variant fncGetScrollPos(std::vector<Variant>&& args) const override;
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+
+    void performDraw(QStylePainter* painter);
+    void drawCell(FlexViewRenderer& renderer) const;
+    void drawTitle(FlexViewRenderer& renderer) const;
+
+private:
+    using Args = std::vector<Variant>;
+
+    Variant fncInsertRow(Args&& args);
+    Variant fncDeleteRow(Args&& args);
+    Variant fncClearRows(Args&& args);
+    Variant fncGetRow(Args&& args);
+
+    // Marks every row not yet removed; whether there was one.
+    bool markRowsRemoved();
+    // The property setters with checks.
+    void setRowPosition(std::int64_t value);
+    void setColumnPosition(std::int64_t value);
+    void setCursorColour(const Variant& value, bool line);
+    // The grid's scale follows the object's total scales.
+    void takeScales();
+    // The template's client bottom in unscaled units.
+    int clientBottom() const;
+    // Sends "CursorMoved" on the cursor row.
+    void sendCursorMoved();
+
+    FlexGrid mGrid;
+    QPointer<QFlexViewWidget> mView;
+    std::int64_t mRowPosition = -1;
+    std::int64_t mColumnPosition = -1;
+    QColor mTitleFgColor, mTitleBgColor, mCursorTextColor;
+    QColor mCursorColor, mCursorLineColor;             // opaque copies
+    QColor mCursorColorValue, mCursorLineColorValue;   // as the script set them
+    std::int64_t mCursorTransparency = 0;
+    std::int64_t mCursorLineTransparency = 100;
+    std::int64_t mCursorMode = 0;
+    std::int64_t mHScroll = 0, mVScroll = 0;
+    bool mPositionChanged = false;
+    QFont mTitleFont;
+    bool mNoPrefix = true;
+    bool mSyncRecordPending = false, mRelayoutPending = false, mScrollInfoPending = false;
+    bool mSynced = false;
+    std::int64_t mPresetTopRow = -1, mPresetScrollX = -1;
+    QCursor mDefaultCursor;
+    // The items the column lists name, held while they are listed.
+    std::vector<Reference::Strong<IJEXObject>> mListed;
+    std::vector<Reference::Weak<FlexDataObject>> mTableColumns;
+
+    JEX_CORE_CLASS_GLUE(FlexViewObject)
+};
+
+} // namespace jex::objects::ui

@@ -1,0 +1,76 @@
+// A real grid on an X server of the test's own: the title band over the template's titles,
+// three rows of label cells with their grid lines, the cursor row's cell in the cursor colour,
+// and the dark gray below the rows, where and as large as the screen shows them.
+
+#include "xvfb_app_support.h"
+
+namespace jex::test {
+inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
+} // namespace jex::test
+
+#define JEX_UI_TEST_OWN_APP
+#include "ui_script_support.h"
+
+#include <jex_ui/objects/flex_view_object.h>
+
+#include <QAbstractScrollArea>
+#include <QTest>
+
+namespace jex::test {
+namespace {
+
+class FlexViewOnScreen : public UiScript {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                      "  FlexView v { x = 0; y = 0; width = 300; height = 200;\n"
+                      "    FlexRecord rec { bgColor = new Color(200, 220, 240);\n"
+                      "      FlexHeader h { width = 40; title = \"#\"; }\n"
+                      "      FlexLabel a { width = 80; title = \"A\"; }\n"
+                      "      FlexLabel b { width = 60; title = \"B\"; } } } }\n"
+                      "f.v.insertRow(3); f.v.rowPosition = 1;\n"),
+                  std::vector<std::string>{});
+        base().move(0, 0);
+        base().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+        QTest::qWait(50);
+    }
+    QWidget* viewport() {
+        auto& view = dynamic_cast<objects::ui::FlexViewObject&>(*object("f.v"));
+        return view.view()->viewport();
+    }
+};
+
+TEST_F(FlexViewOnScreen, ShowsTitlesRowsGridLinesAndTheCursorRow) {
+    QWidget* port = viewport();
+    const QImage shot = screenArea(QRect(port->mapToGlobal(QPoint(0, 0)), port->size()));
+    ASSERT_EQ(shot.size(), port->size());
+    const auto at = [&](int x, int y) { return QColor(shot.pixel(x, y)); };
+    EXPECT_EQ(at(250, 5), QColor(240, 240, 240));
+    EXPECT_EQ(at(250, 150), QColor(128, 128, 128));
+    // Row 1 holds the cursor: its cell of column a is the cursor cell, from the grid line
+    // below the row above to the one above the next row, between the column's grid lines.
+    int top = -1, bottom = -1, left = -1, right = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        if (at(80, y) == QColor(64, 64, 128)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    for (int x = 0; x < shot.width(); ++x)
+        if (at(x, 50) == QColor(64, 64, 128)) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    EXPECT_EQ(QRect(QPoint(left, top), QPoint(right, bottom)), QRect(QPoint(41, 41), QPoint(119, 59)));
+    // The rows: even white, odd the record's colour; grid lines light gray.
+    EXPECT_EQ(at(80, 30), QColor(Qt::white));
+    EXPECT_EQ(at(150, 50), QColor(200, 220, 240));
+    EXPECT_EQ(at(80, 70), QColor(Qt::white));
+    EXPECT_EQ(at(120, 30), QColor(192, 192, 192));
+    EXPECT_EQ(at(150, 60), QColor(192, 192, 192));
+}
+
+} // namespace
+} // namespace jex::test
