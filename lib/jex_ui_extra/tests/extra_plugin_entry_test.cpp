@@ -2,6 +2,7 @@
 // family's classes in their fixed order for window contexts only, and the two declared
 // classes that are never offered.
 
+#include "method_texts_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_extra/objects/chart_axis_object.h>
@@ -44,6 +45,16 @@ const char16_t* const kOrder[] = {
 };
 
 qname_t qn(const char16_t* text) { return qname_t::fromString(string_t(text)); }
+
+// Each method text is parsed at its method's first use; every one the library declares parses.
+TEST(ExtraPluginEntry, EveryMethodTextParses) {
+    plugin::RecordList records;
+    jexClassLibraryEntryPoint(records);
+    ASSERT_EQ(records.size(), 1u);
+    plugin::SpecList specs;
+    records.front().second.specsProvider(specs);
+    expectEveryMethodTextParses(specs);
+}
 
 TEST(ExtraPluginEntry, OffersTheChartFamilyInOrderForWindowsOnly) {
     plugin::RecordList records;
