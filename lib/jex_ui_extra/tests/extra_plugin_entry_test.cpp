@@ -15,6 +15,7 @@
 #include <QtCharts/QBoxPlotSeries>
 
 #include <functional>
+#include <memory>
 
 extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);
 
@@ -48,12 +49,9 @@ qname_t qn(const char16_t* text) { return qname_t::fromString(string_t(text)); }
 
 // Each method text is parsed at its method's first use; every one the library declares parses.
 TEST(ExtraPluginEntry, EveryMethodTextParses) {
-    plugin::RecordList records;
-    jexClassLibraryEntryPoint(records);
-    ASSERT_EQ(records.size(), 1u);
-    plugin::SpecList specs;
-    records.front().second.specsProvider(specs);
-    expectEveryMethodTextParses(specs);
+    const std::unique_ptr<plugin::Loader> loader = plugin::Loader::load(string_t(u"jex_ui_extra"), nullptr);
+    ASSERT_TRUE(loader);
+    expectEveryMethodTextParses(loader->getSpecs(symbol_t()));
 }
 
 TEST(ExtraPluginEntry, OffersTheChartFamilyInOrderForWindowsOnly) {
