@@ -3,6 +3,7 @@
 // offers, in the library's fixed base-first order.
 
 #include "class_support.h"
+#include "method_texts_support.h"
 
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/engine.h>
@@ -138,6 +139,11 @@ TEST(CorePluginEntry, OfferedClassesFollowTheFixedOrderBaseFirst) {
                                                [&spec](const plugin::SpecEntry& e) { return e.first->name() == spec.super(); });
         EXPECT_TRUE(spec.super() == qn(u"__builtin::__Object") || baseIsEarlier) << str(spec.super().str());
     }
+}
+
+// Each method text is parsed at its method's first use; every one the library declares parses.
+TEST(CorePluginEntry, EveryMethodTextParses) {
+    expectEveryMethodTextParses(coreLoader().getSpecs(symbol_t()));
 }
 
 // Every request appends the whole set again, the same declarations in the same order.

@@ -1,6 +1,7 @@
 // The UI library as the runtime meets it: the file opened by the runtime's loader, the classes
 // it offers in the library's fixed order, all for window contexts only.
 
+#include "method_texts_support.h"
 #include "ui_script_support.h"
 
 #include <jexrt/runtime/class_spec.h>
@@ -115,6 +116,11 @@ TEST(UiPluginEntry, OffersItsClassesInTheFixedOrderForWindowsOnly) {
     // Only imports under the empty library name reach it; every request appends the set again.
     EXPECT_EQ(uiLoader().getSpecs(symbol_t()), specs);
     EXPECT_TRUE(uiLoader().getSpecs(sym(u"ui")).empty());
+}
+
+// Each method text is parsed at its method's first use; every one the library declares parses.
+TEST(UiPluginEntry, EveryMethodTextParses) {
+    expectEveryMethodTextParses(uiLoader().getSpecs(symbol_t()));
 }
 
 class WindowContext : public UiScript {};

@@ -2,6 +2,7 @@
 // family's classes in their fixed order for window contexts only, and the two declared
 // classes that are never offered.
 
+#include "method_texts_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_extra/objects/chart_axis_object.h>
@@ -14,6 +15,7 @@
 #include <QtCharts/QBoxPlotSeries>
 
 #include <functional>
+#include <memory>
 
 extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);
 
@@ -44,6 +46,13 @@ const char16_t* const kOrder[] = {
 };
 
 qname_t qn(const char16_t* text) { return qname_t::fromString(string_t(text)); }
+
+// Each method text is parsed at its method's first use; every one the library declares parses.
+TEST(ExtraPluginEntry, EveryMethodTextParses) {
+    const std::unique_ptr<plugin::Loader> loader = plugin::Loader::load(string_t(u"jex_ui_extra"), nullptr);
+    ASSERT_TRUE(loader);
+    expectEveryMethodTextParses(loader->getSpecs(symbol_t()));
+}
 
 TEST(ExtraPluginEntry, OffersTheChartFamilyInOrderForWindowsOnly) {
     plugin::RecordList records;

@@ -200,6 +200,12 @@ TEST_F(AccessorTest, KeptResultsAreThoseThatFittingLeavesAsTheyAre) {
         .method(u"primitive", MethodModifier::None, 0, -1, TypeInfo::Primitive());
     draft.memberMethods.emplace_back(ApiInfo(1), sym(u"overloaded"), MethodModifier::None, std::move(overloads),
                                      MethodSpec::ParamCandidates());
+    // The same overloads as texts, parsed at the first call: kept alike.
+    draft.memberMethods.emplace_back(ApiInfo(1), sym(u"overloadedText"), MethodModifier::None,
+                                     std::vector<SignatureText>{{u"int ()", 6}, {u"string (int a)", 14}},
+                                     MethodSpec::ParamCandidates());
+    draft.memberMethods.emplace_back(ApiInfo(1), sym(u"integerText"), MethodModifier::None,
+                                     SignatureText{u"int ()", 6}, MethodSpec::ParamCandidates());
     const Class& cls = define(draft);
     Reference::Local<IJEXObject> o = object(cls);
 
@@ -228,6 +234,10 @@ TEST_F(AccessorTest, KeptResultsAreThoseThatFittingLeavesAsTheyAre) {
         {u"primitive", integer(1), false},
         {u"overloaded", integer(1), false},
         {u"overloaded", text(u"a"), false},
+        {u"overloadedText", integer(1), false},
+        {u"overloadedText", text(u"a"), false},
+        {u"integerText", integer(1), true},
+        {u"integerText", text(u"2"), false},
     };
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
@@ -247,6 +257,30 @@ TEST_F(AccessorTest, KeptResultsAreThoseThatFittingLeavesAsTheyAre) {
             EXPECT_EQ(fitted.getReference().get(), result.getReference().get()) << what;
         }
     }
+}
+
+// A class library's method texts are parsed when the method is first used, not when its class
+// is made: a class with a broken text is made, bound, registered and looked into, and only a
+// call of that method ends the process with the report of the broken literal.
+TEST_F(AccessorTest, MethodTextsAreParsedAtTheFirstCall) {
+    SpecDraft draft(u"T::C");
+    draft.memberMethods.emplace_back(ApiInfo(1), sym(u"broken"), MethodModifier::None,
+                                     SignatureText{u"int (int a])", 12}, MethodSpec::ParamCandidates());
+    std::unique_ptr<Class> made = make(draft);
+    made->registerMemberMethod(
+        sym(u"broken"), ApiVersion::undefined, [](IJEXObject*, std::vector<Variant>&&) { return integer(1); },
+        NodeType::Normal);
+    const Class& cls = manager().registerClass(std::move(made), false);
+    Reference::Local<IJEXObject> o = object(cls);
+    const Method::Accessor broken = o->method(sym(u"broken"), -1);
+    ASSERT_TRUE(broken.member());
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            Log::setLogLevel(LogType::Runtime, LogLevel::Fatal);
+            broken.invoke({integer(1)}, false);
+        },
+        "invalid signature \n'int \\(int a\\]\\)' @10");
 }
 
 TEST_F(AccessorTest, NoLongerEffectiveMembersAreLoggedAndReported) {

@@ -2,9 +2,12 @@
 
 #include "support/fatal_log.h"
 
+#include <jex/logging/log.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace jex;
@@ -21,6 +24,11 @@ MethodSignature sig(const char16_t* text) {
 
 MethodSpec method(std::vector<MethodSignature> sigs, MethodModifier mod = MethodModifier::None) {
     return MethodSpec(ApiInfo(1), sym(u"m"), mod, sigs, {});
+}
+
+template <std::size_t N>
+SignatureText text(const char16_t (&literal)[N]) {
+    return SignatureText{literal, N - 1};
 }
 
 PropertySpec property(PropertyModifier mod) {
@@ -49,6 +57,50 @@ TEST(MethodSpec, BoundsOverAllSignatures) {
         EXPECT_EQ(m.returnType(), sigs.front().returnType());
         EXPECT_EQ(m.signatures().size(), sigs.size());
     }
+}
+
+// A declaration by texts answers as one by parsed signatures, and copies made before and
+// after its first use answer alike.
+TEST(MethodSpec, TextsParsedAtFirstUseAnswerAsParsedSignatures) {
+    const MethodSpec parsed = method({sig(u"str (int a)"), sig(u"str (int a, str b[, bool c]) hidden")});
+    const MethodSpec lazy(ApiInfo(1), sym(u"m"), MethodModifier::None,
+                          std::vector<SignatureText>{text(u"str (int a)"), text(u"str (int a, str b[, bool c]) hidden")},
+                          {});
+    const MethodSpec copiedBefore = lazy;
+    const auto same = [&parsed](const MethodSpec& m) {
+        EXPECT_EQ(m.minArgs(), parsed.minArgs());
+        EXPECT_EQ(m.maxArgs(), parsed.maxArgs());
+        EXPECT_EQ(m.returnType(), parsed.returnType());
+        ASSERT_EQ(m.signatures().size(), parsed.signatures().size());
+        for (std::size_t i = 0; i < m.signatures().size(); ++i) {
+            EXPECT_EQ(m.signatures()[i].toSignature(), parsed.signatures()[i].toSignature());
+            EXPECT_EQ(m.signatures()[i].hidden(), parsed.signatures()[i].hidden());
+        }
+        EXPECT_EQ(m.enumParams().size(), parsed.enumParams().size());
+    };
+    same(lazy);
+    const MethodSpec copiedAfter = lazy;
+    same(copiedBefore);
+    same(copiedAfter);
+    MethodSpec moved = MethodSpec(lazy);
+    same(moved);
+    moved = copiedBefore;
+    same(moved);
+}
+
+// Threads that read a shared declaration first at the same time all get the one kept result.
+TEST(MethodSpec, ThreadsRacingTheFirstUseShareOneResult) {
+    static const MethodSpec shared(ApiInfo(1), sym(u"m"), MethodModifier::None, text(u"int (int a[, num b])"), {});
+    std::vector<const std::vector<MethodSignature>*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &shared.signatures(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto* signatures : seen)
+        EXPECT_EQ(signatures, &shared.signatures());
+    EXPECT_EQ(shared.minArgs(), 1u);
+    EXPECT_EQ(shared.maxArgs(), 2u);
 }
 
 TEST(MethodSpec, UnspecifiedForm) {
@@ -176,6 +228,28 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+// A broken text is found where its method is first used, with the report of a broken
+// literal; declaring it costs nothing and ends nothing.
+TEST_F(MemberSpecDeathTest, BrokenTextsAreFatalAtFirstUse) {
+    const MethodSpec malformed(ApiInfo(1), sym(u"m"), MethodModifier::None, text(u"void (int a])"), {});
+    const MethodSpec mixed(ApiInfo(1), sym(u"m"), MethodModifier::None,
+                           std::vector<SignatureText>{text(u"void ()"), text(u"int (int a)")}, {});
+    EXPECT_EQ(malformed.name(), sym(u"m"));
+    EXPECT_DEATH(
+        {
+            jex::test::routeFatalLogToStderr();
+            jex::Log::setLogLevel(jex::LogType::Runtime, jex::LogLevel::Fatal);
+            (void)malformed.minArgs();
+        },
+        "invalid signature \n'void \\(int a\\]\\)' @11\n            \\^\n");
+    EXPECT_DEATH(
+        {
+            jex::test::routeFatalLogToStderr();
+            (void)mixed.signatures();
+        },
+        "assert\\(\\*isVoidFunction == sig\\.returnType\\(\\)\\.isVoid\\(\\)\\) failed\\.");
+}
+
 TEST_F(MemberSpecDeathTest, BrokenDeclarationsAreFatal) {
     EXPECT_DEATH(
         {
@@ -195,7 +269,7 @@ TEST_F(MemberSpecDeathTest, BrokenDeclarationsAreFatal) {
             jex::test::routeFatalLogToStderr();
             method({});
         },
-        "assert\\(!mSignatures\\.empty\\(\\)\\) failed\\.");
+        "assert\\(!signatures\\.empty\\(\\)\\) failed\\.");
     EXPECT_DEATH(
         {
             jex::test::routeFatalLogToStderr();

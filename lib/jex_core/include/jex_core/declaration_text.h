@@ -3,7 +3,7 @@
 // The names and signature texts of the library's class declarations, made from string literals
 // without counting their length at run time, and the methods, properties and constants the
 // class libraries declare most. Signature texts are kept exactly as written, blanks included:
-// the runtime parses them.
+// the runtime parses them on a method's first use.
 
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/member_spec.h>
@@ -25,20 +25,21 @@ symbol_t sym(const char16_t (&text)[N]) {
     return symbol_t::fromStringLiteral(text, N - 1);
 }
 
+// A signature text, parsed by the method's declaration when the method is first used.
 template <std::size_t N>
-const MethodSignature& signature(const char16_t (&text)[N]) {
-    return MethodSignature::fromStringLiteral(text, N - 1);
+SignatureText signature(const char16_t (&text)[N]) {
+    return SignatureText{text, N - 1};
 }
 
 // A method of a declaration with one signature, or with its overloads; no parameter candidates.
 template <std::size_t N>
-MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {
+MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, SignatureText sig) {
     return MethodSpec(api, sym(name), modifiers, sig, MethodSpec::ParamCandidates());
 }
 
 template <std::size_t N>
 MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,
-                         std::vector<MethodSignature> overloads) {
+                         std::vector<SignatureText> overloads) {
     return MethodSpec(api, sym(name), modifiers, std::move(overloads), MethodSpec::ParamCandidates());
 }
 

@@ -25,9 +25,9 @@ const ClassSpec& ByteStreamObject::spec() {
         qname_t::fromString(string_t(u"JEX::Common::Convert::Stream")), {}, ClassFeature::None, {}, {}, {}, {},
         {
             declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
-                          std::vector<MethodSignature>{signature(u"void (ByteArray b_arr)"),
-                                                       signature(u"void (readable r_obj)"),
-                                                       signature(u"void (writable w_obj)")}),
+                          std::vector<SignatureText>{signature(u"void (ByteArray b_arr)"),
+                                                     signature(u"void (readable r_obj)"),
+                                                     signature(u"void (writable w_obj)")}),
         },
         {}, symbol_t(), {});
     return spec;

@@ -21,8 +21,8 @@ namespace jex::objects::core {
 // A converter stream's declaration: base "JEX::Common::Convert::Stream", its "<init>" with the
 // given signatures, its static convert, and any enumerations and properties of its own. The
 // candidates apply to both "<init>" and convert.
-inline ClassSpec converterSpec(const char16_t* name, std::vector<MethodSignature> inits,
-                               const MethodSignature& convert, const MethodSpec::ParamCandidates& candidates = {},
+inline ClassSpec converterSpec(const char16_t* name, std::vector<SignatureText> inits,
+                               SignatureText convert, const MethodSpec::ParamCandidates& candidates = {},
                                std::vector<EnumSpec> enums = {}, std::vector<PropertySpec> properties = {}) {
     return ClassSpec(ApiInfo(1), qname_t::fromString(string_t(name)),
                      qname_t::fromString(string_t(u"JEX::Common::Convert::Stream")), {}, ClassFeature::None,

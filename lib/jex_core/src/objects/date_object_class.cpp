@@ -30,7 +30,7 @@ MethodSpec declareDateMethod(const char16_t (&name)[N], MethodModifier modifiers
 }
 
 template <std::size_t N>
-MethodSpec declareDateMethod(const char16_t (&name)[N], MethodModifier modifiers, std::vector<MethodSignature> overloads) {
+MethodSpec declareDateMethod(const char16_t (&name)[N], MethodModifier modifiers, std::vector<SignatureText> overloads) {
     return MethodSpec(ApiInfo(1), sym(name), modifiers, std::move(overloads), MethodSpec::ParamCandidates());
 }
 

@@ -25,7 +25,7 @@ namespace {
 template <std::size_t N, std::size_t S>
 MethodSpec declareExceptionMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,
                          const char16_t (&signature)[S]) {
-    return MethodSpec(api, sym(name), modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
+    return MethodSpec(api, sym(name), modifiers, SignatureText{signature, S - 1},
                       MethodSpec::ParamCandidates());
 }
 

@@ -24,7 +24,7 @@ FileSystemObject& fileSystemOf(IJEXObject* object) { return *static_cast<FileSys
 
 // A member whose one parameter takes the constants of an enumeration as hints.
 template <std::size_t N, std::size_t P, std::size_t E>
-MethodSpec withCandidates(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig,
+MethodSpec withCandidates(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers, SignatureText sig,
                           const char16_t (&parameter)[P], const char16_t (&candidates)[E]) {
     return MethodSpec(api, sym(name), modifiers, sig,
                       MethodSpec::ParamCandidates{{sym(parameter), CandidateInfo::fromStringLiteral(candidates, E - 1)}});

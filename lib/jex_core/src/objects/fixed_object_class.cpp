@@ -23,7 +23,7 @@ namespace {
 // Signature texts are kept exactly as written, blanks included; the runtime parses them.
 template <std::size_t N, std::size_t S>
 MethodSpec declareFixedMethod(const char16_t (&name)[N], MethodModifier modifiers, const char16_t (&signature)[S]) {
-    return MethodSpec(ApiInfo(1), sym(name), modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
+    return MethodSpec(ApiInfo(1), sym(name), modifiers, SignatureText{signature, S - 1},
                       MethodSpec::ParamCandidates());
 }
 

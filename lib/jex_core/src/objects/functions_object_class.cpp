@@ -20,7 +20,7 @@ namespace {
 
 MethodSpec bySignature(ApiInfo api, const char16_t* member, MethodModifier modifiers, const char16_t* signature) {
     return MethodSpec(api, symbolOf(member), modifiers,
-                      MethodSignature::fromStringLiteral(signature, std::char_traits<char16_t>::length(signature)),
+                      SignatureText{signature, std::char_traits<char16_t>::length(signature)},
                       MethodSpec::ParamCandidates());
 }
 

@@ -55,7 +55,7 @@ const ClassSpec& LocalDBStatementObject::spec() {
                           signature(u"JEX::Experimental::Core::LocalDBStatement (int index, _prim value)")),
             declareMethod(v7, u"exec", MM::None, signature(u"int ()")),
             declareMethod(v7, u"getColumn", MM::Constant,
-                          std::vector<MethodSignature>{signature(u"_prim (int index)"), signature(u"_prim (str name)")}),
+                          std::vector<SignatureText>{signature(u"_prim (int index)"), signature(u"_prim (str name)")}),
             declareMethod(v7, u"getColumns", MM::Constant, signature(u"int ()")),
             declareMethod(v7, u"getRow", MM::Constant, signature(u"Map ()")),
             declareMethod(v7, u"getRows", MM::Constant, signature(u"int ()")),

@@ -36,7 +36,7 @@ const ClassSpec& MapObject::spec() {
                       Validator(), std::vector<CandidateInfo>())},
         {
             MethodSpec(ApiInfo(1), sym(u"erase"), MM::None,
-                       std::vector<MethodSignature>{signature(u"void ()"), signature(u"void (str key)")},
+                       std::vector<SignatureText>{signature(u"void ()"), signature(u"void (str key)")},
                        MethodSpec::ParamCandidates()),
             declareMethod(ApiInfo(1), u"[]", MM::Constant | kOperator, signature(u"?     (str key)")),
             declareMethod(ApiInfo(2), u"<<", kOperator, signature(u"_any (_any rhs)")),

@@ -19,7 +19,7 @@ namespace {
 
 MethodSpec constantMethod(const char16_t* member, const char16_t* signature) {
     return MethodSpec(ApiInfo(1), symbolOf(member), MethodModifier::Constant,
-                      MethodSignature::fromStringLiteral(signature, std::char_traits<char16_t>::length(signature)),
+                      SignatureText{signature, std::char_traits<char16_t>::length(signature)},
                       MethodSpec::ParamCandidates());
 }
 

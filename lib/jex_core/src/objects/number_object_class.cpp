@@ -23,7 +23,7 @@ namespace {
 
 template <std::size_t N>
 MethodSpec declareNumberMethod(const char16_t (&name)[N], MethodModifier modifiers,
-                         std::vector<MethodSignature> signatures) {
+                         std::vector<SignatureText> signatures) {
     return MethodSpec(ApiInfo(1), sym(name), modifiers, std::move(signatures), MethodSpec::ParamCandidates());
 }
 

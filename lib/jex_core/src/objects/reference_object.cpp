@@ -37,7 +37,7 @@ PropertySpec declareReferenceProperty(ApiInfo api, const symbol_t& name, Propert
 
 template <std::size_t S>
 MethodSpec declareReferenceMethod(ApiInfo api, const symbol_t& name, MethodModifier modifiers, const char16_t (&signature)[S]) {
-    return MethodSpec(api, name, modifiers, MethodSignature::fromStringLiteral(signature, S - 1),
+    return MethodSpec(api, name, modifiers, SignatureText{signature, S - 1},
                       MethodSpec::ParamCandidates());
 }
 

@@ -28,7 +28,7 @@ namespace jex::objects::core {
 namespace {
 
 template <std::size_t N>
-MethodSpec declareMatcherMethod(const char16_t (&name)[N], const MethodSignature& sig) {
+MethodSpec declareMatcherMethod(const char16_t (&name)[N], SignatureText sig) {
     return MethodSpec(ApiInfo(1), sym(name), MethodModifier::None, sig, MethodSpec::ParamCandidates());
 }
 

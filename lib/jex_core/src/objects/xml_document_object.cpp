@@ -90,7 +90,7 @@ const ClassSpec& XmlDocumentObject::spec() {
             declareMethod(v1, u"save", MM::None, signature(u"void (writable writer)")),
             declareMethod(v1, u"get", MM::None, signature(u"void (str url[, _any param_1, ... param_N])")),
             declareMethod(v1, u"setObject", MM::None,
-                          std::vector<MethodSignature>{signature(u"void (Map mapData)"), signature(u"void (Array arrayData)")}),
+                          std::vector<SignatureText>{signature(u"void (Map mapData)"), signature(u"void (Array arrayData)")}),
             declareMethod(v1, u"getObject", MM::Constant, signature(u"? ()")),
             declareMethod(v1, u"toString", MM::Constant, signature(u"str ()")),
             declareMethod(v1, u"<<", kOperator, signature(u"? (? ref)")),

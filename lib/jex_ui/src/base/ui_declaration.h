@@ -33,15 +33,6 @@ PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyMod
                         std::vector<CandidateInfo>());
 }
 
-template <std::size_t N>
-MethodSpec declareMethod(ApiInfo api, const char16_t (&name)[N], MethodModifier modifiers,
-                         std::initializer_list<const MethodSignature*> overloads) {
-    std::vector<MethodSignature> list;
-    for (const MethodSignature* s : overloads)
-        list.push_back(*s);
-    return MethodSpec(api, sym(name), modifiers, std::move(list), MethodSpec::ParamCandidates());
-}
-
 inline qname_t className(const char16_t* text) {
     return qname_t::fromString(string_t(text));
 }

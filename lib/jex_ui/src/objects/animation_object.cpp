@@ -60,9 +60,9 @@ const ClassSpec& AnimationObject::spec() {
         },
         {}, {}, propertySpecs(),
         {
-            declareMethod(ApiInfo(1), u"reset", MethodModifier::None, {&signature(u"void ()")}),
-            declareMethod(ApiInfo(1), u"start", MethodModifier::NoEffectInDesignMode, {&signature(u"void ()")}),
-            declareMethod(ApiInfo(1), u"abort", MethodModifier::None, {&signature(u"void ([bool finishFlag])")}),
+            declareMethod(ApiInfo(1), u"reset", MethodModifier::None, {signature(u"void ()")}),
+            declareMethod(ApiInfo(1), u"start", MethodModifier::NoEffectInDesignMode, {signature(u"void ()")}),
+            declareMethod(ApiInfo(1), u"abort", MethodModifier::None, {signature(u"void ([bool finishFlag])")}),
         },
         {
             EventSpec(ApiInfo(1), sym(u"Proceed"), EventModel::Send),

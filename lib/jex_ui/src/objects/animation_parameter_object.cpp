@@ -121,7 +121,7 @@ const ClassSpec& AnimationParameterObject::spec() {
             declareProperty(ApiInfo(1), u"time", R, u"num"),
             declareProperty(ApiInfo(1), u"position", R, u"num"),
         },
-        {declareMethod(ApiInfo(1), u"setOffset", MethodModifier::None, {&signature(u"void ([_any offset])")})}, {},
+        {declareMethod(ApiInfo(1), u"setOffset", MethodModifier::None, {signature(u"void ([_any offset])")})}, {},
         symbol_t(), {});
     return spec;
 }

@@ -59,10 +59,10 @@ const ClassSpec& AnimationVisibleObject::spec() {
         const auto showOrHide = [](const char16_t (&name)[5]) {
             return declareMethod(
                 ApiInfo(1), name, MethodModifier::NoEffectInDesignMode,
-                {&signature(u"void (_ref target[, int type[, _ref option[, num duration[, int easing[, num interval[, "
-                            u"bool frameSkip]]]]]])"),
-                 &signature(u"void (_ref target[, int type[, num duration[, int easing[, num interval[, bool "
-                            u"frameSkip]]]]])")});
+                {signature(u"void (_ref target[, int type[, _ref option[, num duration[, int easing[, num interval[, "
+                           u"bool frameSkip]]]]]])"),
+                 signature(u"void (_ref target[, int type[, num duration[, int easing[, num interval[, bool "
+                           u"frameSkip]]]]])")});
         };
         return ClassSpec(
             ApiInfo(1), className(u"JEX::Common::UI::AnimationVisible"), className(u"JEX::Common::UI::Animation"), {},
@@ -75,7 +75,7 @@ const ClassSpec& AnimationVisibleObject::spec() {
                 declareProperty(ApiInfo(1), u"option", RW, u"_any"),
                 declareProperty(ApiInfo(1), u"direction", PropertyModifier::Readable, u"int"),
             },
-            {declareMethod(ApiInfo(1), u"toggle", MethodModifier::NoEffectInDesignMode, {&signature(u"void ()")})}, {},
+            {declareMethod(ApiInfo(1), u"toggle", MethodModifier::NoEffectInDesignMode, {signature(u"void ()")})}, {},
             symbol_t(), {});
     }();
     return spec;

@@ -39,7 +39,7 @@ const ClassSpec& BorderObject::spec() {
                 declareProperty(ApiInfo(1), u"radius", RW, u"int"),
             },
             {declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
-                           {&signature(u"void ([int style[, int width[, Color color[, int radius]]]])")})},
+                           {signature(u"void ([int style[, int width[, Color color[, int radius]]]])")})},
             {}, sym(u"style"), {});
     }();
     return spec;

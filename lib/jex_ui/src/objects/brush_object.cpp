@@ -80,9 +80,9 @@ const ClassSpec& BrushObject::spec() {
         },
         {
             declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
-                          {&signature(u"void  ()"), &signature(u"void  (Brush brush[, int style])"),
-                           &signature(u"void  (Color color[, int style])"), &signature(u"void  (Image texture)"),
-                           &signature(u"void  (Gradient gradient)")}),
+                          {signature(u"void  ()"), signature(u"void  (Brush brush[, int style])"),
+                           signature(u"void  (Color color[, int style])"), signature(u"void  (Image texture)"),
+                           signature(u"void  (Gradient gradient)")}),
         },
         {}, sym(u"color"), {});
     return spec;

@@ -102,9 +102,9 @@ const ClassSpec& CalendarObject::spec() {
             declareProperty(ApiInfo(1), u"grid", RW, u"bool"),
         },
         {
-            declareMethod(ApiInfo(1), u"setCurrentPage", MethodModifier::None, {&signature(u"void (int year, int month)")}),
-            declareMethod(ApiInfo(1), u"setBgColor", MethodModifier::None, {&signature(u"void (dt date, Color col)")}),
-            declareMethod(ApiInfo(1), u"setFgColor", MethodModifier::None, {&signature(u"void (dt date, Color col)")}),
+            declareMethod(ApiInfo(1), u"setCurrentPage", MethodModifier::None, {signature(u"void (int year, int month)")}),
+            declareMethod(ApiInfo(1), u"setBgColor", MethodModifier::None, {signature(u"void (dt date, Color col)")}),
+            declareMethod(ApiInfo(1), u"setFgColor", MethodModifier::None, {signature(u"void (dt date, Color col)")}),
         },
         {
             EventSpec(ApiInfo(1), sym(u"CurrentPageChanged"), EventModel::Send),

@@ -81,14 +81,14 @@ const ClassSpec& ColorObject::spec() {
         },
         {
             declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
-                          {&signature(u"void  ()"), &signature(u"void  (Color color)"),
-                           &signature(u"void  (str colorName)"), &signature(u"void  (int argb)"),
-                           &signature(u"void  (int r, int g, int b[, int a])")}),
+                          {signature(u"void  ()"), signature(u"void  (Color color)"),
+                           signature(u"void  (str colorName)"), signature(u"void  (int argb)"),
+                           signature(u"void  (int r, int g, int b[, int a])")}),
             declareMethod(ApiInfo(1), u"setHsv", MethodModifier::None,
-                          {&signature(u"void  (int h, int s, int v[, int a])")}),
-            declareMethod(ApiInfo(1), u"getHsv", MethodModifier::Constant, {&signature(u"Record()")}),
-            declareMethod(ApiInfo(1), u"setName", MethodModifier::None, {&signature(u"void  (str name)")}),
-            declareMethod(ApiInfo(1), u"getName", MethodModifier::Constant, {&signature(u"str   ()")}),
+                          {signature(u"void  (int h, int s, int v[, int a])")}),
+            declareMethod(ApiInfo(1), u"getHsv", MethodModifier::Constant, {signature(u"Record()")}),
+            declareMethod(ApiInfo(1), u"setName", MethodModifier::None, {signature(u"void  (str name)")}),
+            declareMethod(ApiInfo(1), u"getName", MethodModifier::Constant, {signature(u"str   ()")}),
         },
         {}, sym(u"rgba"), {});
     return spec;

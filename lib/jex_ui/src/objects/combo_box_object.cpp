@@ -115,7 +115,7 @@ const ClassSpec& ComboBoxObject::spec() {
             declareProperty(ApiInfo(6), u"textElideMode", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(3))),
         },
-        {declareMethod(ApiInfo(1), u"show", MethodModifier::None, {&signature(u"void ([bool show])")})}, {},
+        {declareMethod(ApiInfo(1), u"show", MethodModifier::None, {signature(u"void ([bool show])")})}, {},
         symbol_t(),
         {
             {className(u"ide.placeable"), std::any(true)},

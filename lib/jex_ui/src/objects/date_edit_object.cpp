@@ -101,7 +101,7 @@ const ClassSpec& DateEditObject::spec() {
             declareProperty(ApiInfo(4), u"nativeLanguage", RW, u"bool"),
             declareProperty(ApiInfo(5), u"nullable", RW, u"bool"),
         },
-        {declareMethod(ApiInfo(5), u"showHelper", MethodModifier::None, {&signature(u"void ()")})}, {}, symbol_t(),
+        {declareMethod(ApiInfo(5), u"showHelper", MethodModifier::None, {signature(u"void ()")})}, {}, symbol_t(),
         {{className(u"ide.placeable"), std::any(true)}});
     return spec;
 }

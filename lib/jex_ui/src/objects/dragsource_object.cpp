@@ -71,9 +71,9 @@ const ClassSpec& DragSourceObject::spec() {
             declareMethod(ApiInfo(1), u"setString", MM::None, signature(u"void (str text)")),
             declareMethod(ApiInfo(1), u"setObject", MM::None, signature(u"void (_any obj)")),
             declareMethod(ApiInfo(1), u"setImage", MM::None,
-                          {&signature(u"void (Image image[, int x[, int y]])"),
-                           &signature(u"void (readable data[, int x[, int y]])"),
-                           &signature(u"void (str url[, int x[, int y]])")}),
+                          {signature(u"void (Image image[, int x[, int y]])"),
+                           signature(u"void (readable data[, int x[, int y]])"),
+                           signature(u"void (str url[, int x[, int y]])")}),
         },
         {}, symbol_t(), {});
     return spec;

@@ -86,9 +86,9 @@ const ClassSpec& EditObject::spec() {
         {},
         {
             declareMethod(ApiInfo::hidden(5), u"<nativePosToUnicodePos>", MM::Constant,
-                          {&signature(u"int  (native_str nativeStr[, int pos])")}),
+                          {signature(u"int  (native_str nativeStr[, int pos])")}),
             declareMethod(ApiInfo::hidden(5), u"<unicodePosToNativePos>", MM::Constant,
-                          {&signature(u"int  (str unicodeStr[, int pos])")}),
+                          {signature(u"int  (str unicodeStr[, int pos])")}),
         },
         {
             declareProperty(ApiInfo(1), u"autoTab", RW, u"bool"),
@@ -106,11 +106,11 @@ const ClassSpec& EditObject::spec() {
             declareProperty(ApiInfo::hidden(8), u"<showCaret>", RW, u"bool"),
         },
         {
-            declareMethod(ApiInfo(1), u"setSelection", MM::None, {&signature(u"void (int pos[, int len])")}),
-            declareMethod(ApiInfo(1), u"getSelection", MM::Constant, {&signature(u"int  ([bool lengthMode])")}),
-            declareMethod(ApiInfo(1), u"setEditingText", MM::None, {&signature(u"void (str text)")}),
-            declareMethod(ApiInfo(1), u"getEditingText", MM::Constant, {&signature(u"str  ()")}),
-            declareMethod(ApiInfo(1), u"clear", MM::None, {&signature(u"void ()")}),
+            declareMethod(ApiInfo(1), u"setSelection", MM::None, {signature(u"void (int pos[, int len])")}),
+            declareMethod(ApiInfo(1), u"getSelection", MM::Constant, {signature(u"int  ([bool lengthMode])")}),
+            declareMethod(ApiInfo(1), u"setEditingText", MM::None, {signature(u"void (str text)")}),
+            declareMethod(ApiInfo(1), u"getEditingText", MM::Constant, {signature(u"str  ()")}),
+            declareMethod(ApiInfo(1), u"clear", MM::None, {signature(u"void ()")}),
         },
         {
             EventSpec(ApiInfo(1), sym(u"Touch"), EventModel::Send),

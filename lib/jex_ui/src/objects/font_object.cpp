@@ -55,12 +55,12 @@ const ClassSpec& FontObject::spec() {
         },
         {
             declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
-                          {&signature(u"void ([str kind[, num size[, bool bold[, bool italic[, bool underline[, bool "
-                                      u"strikeout]]]]]])")}),
-            declareMethod(ApiInfo(1, 6), u"getWidth", MethodModifier::Constant, {&signature(u"int (str text)")}),
+                          {signature(u"void ([str kind[, num size[, bool bold[, bool italic[, bool underline[, bool "
+                                     u"strikeout]]]]]])")}),
+            declareMethod(ApiInfo(1, 6), u"getWidth", MethodModifier::Constant, {signature(u"int (str text)")}),
             declareMethod(ApiInfo(6), u"getWidth", MethodModifier::Constant,
-                          {&signature(u"int (str text[, bool mode])")}),
-            declareMethod(ApiInfo(1), u"getHeight", MethodModifier::Constant, {&signature(u"int ()")}),
+                          {signature(u"int (str text[, bool mode])")}),
+            declareMethod(ApiInfo(1), u"getHeight", MethodModifier::Constant, {signature(u"int ()")}),
         },
         {}, sym(u"kind"), {});
     return spec;

@@ -82,13 +82,13 @@ const ClassSpec& GradientObject::spec() {
             declareProperty(ApiInfo(1), u"conicalAngle", RW, u"num", Validator::Range(0.0, 360.0)),
         },
         {
-            declareMethod(ApiInfo(1), u"<init>", N, {&signature(u"void ([int type])")}),
-            declareMethod(ApiInfo(1), u"setColorPoint", N, {&signature(u"void (num pos, Color col)")}),
-            declareMethod(ApiInfo(1), u"setLineStartPoint", N, {&signature(u"void (num x, num y)")}),
-            declareMethod(ApiInfo(1), u"setLineStopPoint", N, {&signature(u"void (num x, num y)")}),
-            declareMethod(ApiInfo(1), u"setRadialStartPoint", N, {&signature(u"void (num x, num y)")}),
-            declareMethod(ApiInfo(1), u"setRadialFocalPoint", N, {&signature(u"void (num x, num y)")}),
-            declareMethod(ApiInfo(1), u"setConicalStartPoint", N, {&signature(u"void (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"<init>", N, {signature(u"void ([int type])")}),
+            declareMethod(ApiInfo(1), u"setColorPoint", N, {signature(u"void (num pos, Color col)")}),
+            declareMethod(ApiInfo(1), u"setLineStartPoint", N, {signature(u"void (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"setLineStopPoint", N, {signature(u"void (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"setRadialStartPoint", N, {signature(u"void (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"setRadialFocalPoint", N, {signature(u"void (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"setConicalStartPoint", N, {signature(u"void (num x, num y)")}),
         },
         {}, sym(u"type"), {});
     return spec;

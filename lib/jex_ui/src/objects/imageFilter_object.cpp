@@ -50,13 +50,13 @@ const ClassSpec& ImageFilterObject::spec() {
                   {constant(u"IGNORE", 0), constant(u"KEEP", 1), constant(u"EXPAND", 2)})},
         {},
         {
-            declareMethod(ApiInfo(1), u"alphaBlend", N, {&signature(u"Image (Image img, num opacity)")}),
-            declareMethod(ApiInfo(1), u"rotate", N, {&signature(u"Image (Image img, num angle)")}),
+            declareMethod(ApiInfo(1), u"alphaBlend", N, {signature(u"Image (Image img, num opacity)")}),
+            declareMethod(ApiInfo(1), u"rotate", N, {signature(u"Image (Image img, num angle)")}),
             declareMethod(ApiInfo(1), u"resize", N,
-                          {&signature(u"Image (Image img, num new_width, int new_height[, int aspectRatioMode])")}),
+                          {signature(u"Image (Image img, num new_width, int new_height[, int aspectRatioMode])")}),
             declareMethod(ApiInfo(1), u"trimming", N,
-                          {&signature(u"Image (Image img, int x, int y, int width, int height)")}),
-            declareMethod(ApiInfo(1), u"divide", N, {&signature(u"Image (Image img, int cx, int cy, int index)")}),
+                          {signature(u"Image (Image img, int x, int y, int width, int height)")}),
+            declareMethod(ApiInfo(1), u"divide", N, {signature(u"Image (Image img, int cx, int cy, int index)")}),
         },
         {}, {}, {}, symbol_t(), {});
     return spec;

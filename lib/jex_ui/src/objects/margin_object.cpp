@@ -41,7 +41,7 @@ const ClassSpec& MarginObject::spec() {
         },
         {
             declareMethod(ApiInfo(1), u"<init>", MethodModifier::None,
-                          {&signature(u"void ([int left[, int right[, int top[, int bottom]]]])")}),
+                          {signature(u"void ([int left[, int right[, int top[, int bottom]]]])")}),
         },
         {}, sym(u"left"), {});
     return spec;

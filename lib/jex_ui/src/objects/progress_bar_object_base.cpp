@@ -258,10 +258,10 @@ EnumSpec ProgressBarObjectBase::barStyleEnum() {
 
 std::vector<MethodSpec> ProgressBarObjectBase::barMethods() {
     return {
-        declareMethod(ApiInfo(1), u"stepIt", MethodModifier::None, {&signature(u"int ([int step])")}),
+        declareMethod(ApiInfo(1), u"stepIt", MethodModifier::None, {signature(u"int ([int step])")}),
         declareMethod(ApiInfo(1), u"autoStep", MethodModifier::NoEffectInDesignMode,
-                      {&signature(u"void (num sec)"), &signature(u"void (num sec[, bool flag]) hidden")}),
-        declareMethod(ApiInfo(1), u"autoStepOff", MethodModifier::None, {&signature(u"void ()")}),
+                      {signature(u"void (num sec)"), signature(u"void (num sec[, bool flag]) hidden")}),
+        declareMethod(ApiInfo(1), u"autoStepOff", MethodModifier::None, {signature(u"void ()")}),
     };
 }
 

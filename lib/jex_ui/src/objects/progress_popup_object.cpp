@@ -67,10 +67,10 @@ const ClassSpec& ProgressPopupObject::spec() {
     const auto methods = [] {
         std::vector<MethodSpec> all = barMethods();
         all.push_back(declareMethod(ApiInfo(1, 7), u"popup", MethodModifier::None,
-                                    {&signature(u"void ([bool useCancel[, bool useMessage]])")}));
+                                    {signature(u"void ([bool useCancel[, bool useMessage]])")}));
         all.push_back(declareMethod(ApiInfo(7), u"popup", MethodModifier::None,
-                                    {&signature(u"void ([bool useCancel[, bool useMessage[, bool modal]]])")}));
-        all.push_back(declareMethod(ApiInfo(1), u"popupClose", MethodModifier::None, {&signature(u"void ()")}));
+                                    {signature(u"void ([bool useCancel[, bool useMessage[, bool modal]]])")}));
+        all.push_back(declareMethod(ApiInfo(1), u"popupClose", MethodModifier::None, {signature(u"void ()")}));
         return all;
     };
     static const ClassSpec spec(

@@ -124,10 +124,10 @@ const ClassSpec& TextBoxObject::spec() {
         },
         {
             declareMethod(ApiInfo(1), u"setImeCompObject", MM::None,
-                          {&signature(u"void (_any obj[, int mode[, RegexPattern pattern]])"),
-                           &signature(u"void (_any obj[, int mode[, str regex]])")}),
-            declareMethod(ApiInfo(1), u"setCandidates", MM::None, {&signature(u"void (table? doc)")}),
-            declareMethod(ApiInfo(1), u"complete", MM::None, {&signature(u"void ()")}),
+                          {signature(u"void (_any obj[, int mode[, RegexPattern pattern]])"),
+                           signature(u"void (_any obj[, int mode[, str regex]])")}),
+            declareMethod(ApiInfo(1), u"setCandidates", MM::None, {signature(u"void (table? doc)")}),
+            declareMethod(ApiInfo(1), u"complete", MM::None, {signature(u"void ()")}),
         },
         {}, symbol_t(),
         {

@@ -28,7 +28,7 @@ const ClassSpec& FunctionObject::spec() {
         {invocable::declareFlag(invocable::isStaticInvoker()),
          invocable::declareFlag(invocable::isConstInvoker())},
         {MethodSpec(ApiInfo(1), invocable::invoke(), MethodModifier::Constant,
-                    MethodSignature::fromStringLiteral(u"_any (... args)", 15), MethodSpec::ParamCandidates())},
+                    SignatureText{u"_any (... args)", 15}, MethodSpec::ParamCandidates())},
         {}, symbol_t(), {});
     return spec;
 }

@@ -52,7 +52,7 @@ ClassSpec IteratorObject::declareIteratorClass(const char16_t* name, const char1
                      {PropertySpec(ApiInfo(1), kHasNext(), PropertyModifier::Readable,
                                    TypeInfo::fromStringLiteral(u"bool", 4), Validator(), {})},
                      {MethodSpec(ApiInfo(1), kNext(), MethodModifier::None,
-                                 MethodSignature::fromStringLiteral(u"?()", 3), MethodSpec::ParamCandidates())},
+                                 SignatureText{u"?()", 3}, MethodSpec::ParamCandidates())},
                      {}, symbol_t(), {});
 }
 

@@ -41,7 +41,7 @@ PropertySpec declareProperty(ApiVersion since, const symbol_t& name, const char1
 
 MethodSpec declareMethod(ApiVersion since, const symbol_t& name, const char16_t* signature, std::size_t length) {
     return MethodSpec(ApiInfo::hidden(since), name, MethodModifier::None,
-                      MethodSignature::fromStringLiteral(signature, length), MethodSpec::ParamCandidates());
+                      SignatureText{signature, length}, MethodSpec::ParamCandidates());
 }
 
 SimpleObject& simpleObjectOf(IJEXObject* object) {

@@ -13,6 +13,7 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <atomic>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -60,6 +61,11 @@ enum class EnumType : std::int32_t { Value = 0, Enum = 1, Flag = 2, Mixed = 3 };
 
 // A method with its overloads in declaration order. All overloads return void or none
 // does, and a parameter name means the same parameter in every overload.
+//
+// A class library declares its methods by their signature texts (SignatureText); those are
+// parsed when the method is first asked about them, not when the declaration is built: a
+// library declares hundreds of methods and a run calls a few. The parsed overloads are then
+// shared by every thread that reads the declaration.
 class MethodSpec : public SpecBase {
 public:
     using ParamCandidates = std::unordered_map<symbol_t, std::vector<CandidateInfo>>;
@@ -71,14 +77,24 @@ public:
     // A method known only by its result and argument counts (maxArg -1: no maximum).
     MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod, const TypeInfo& returnType,
                int minArg, int maxArg, ParamCandidates candidates);
+    // Overloads written as texts, parsed on first use; a malformed text then ends the process.
+    MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod, std::vector<SignatureText> texts,
+               ParamCandidates candidates);
+    MethodSpec(const ApiInfo& apiInfo, const symbol_t& name, MethodModifier mtdMod, SignatureText text,
+               ParamCandidates candidates);
+    MethodSpec(const MethodSpec& other);
+    MethodSpec(MethodSpec&& other) noexcept;
+    MethodSpec& operator=(const MethodSpec& other);
+    MethodSpec& operator=(MethodSpec&& other) noexcept;
+    ~MethodSpec();
 
     const symbol_t& name() const noexcept { return mName; }
-    const TypeInfo& returnType() const noexcept { return mReturnType; }
-    const std::vector<MethodSignature>& signatures() const noexcept { return mSignatures; }
+    const TypeInfo& returnType() const { return overloads().returnType; }
+    const std::vector<MethodSignature>& signatures() const { return overloads().signatures; }
     MethodModifier modifiers() const noexcept { return mModifiers; }
-    std::uint64_t minArgs() const noexcept { return mMinArg; }
+    std::uint64_t minArgs() const { return overloads().minArgs; }
     // MethodSignature::kUnbounded when some overload takes any number of arguments.
-    std::uint64_t maxArgs() const noexcept { return mMaxArg; }
+    std::uint64_t maxArgs() const { return overloads().maxArgs; }
     const ParamCandidates& paramCandidates() const noexcept { return mParamCandidates; }
 
     bool isConstant() const noexcept { return flagged(mModifiers & MethodModifier::Constant); }
@@ -98,13 +114,29 @@ public:
     Variant estimate(ActorContext& context, Variant&& value) const;
 
 private:
+    // The overloads with what follows from them, checked once when made.
+    struct Overloads {
+        TypeInfo returnType;
+        std::vector<MethodSignature> signatures;
+        std::uint64_t minArgs;
+        std::uint64_t maxArgs;
+    };
+    static const Overloads* makeOverloads(const symbol_t& name, std::vector<MethodSignature>&& signatures);
+
+    const Overloads& overloads() const {
+        if (const Overloads* made = mOverloads.load(std::memory_order_acquire))
+            return *made;
+        return parseOverloads();
+    }
+    // Parses the texts; of two threads that race here one's result is kept.
+    const Overloads& parseOverloads() const;
+
     symbol_t mName;
-    TypeInfo mReturnType;
-    std::vector<MethodSignature> mSignatures;
     MethodModifier mModifiers;
-    std::uint64_t mMinArg;
-    std::uint64_t mMaxArg;
     ParamCandidates mParamCandidates;
+    // The texts of a declaration by texts; empty for one given parsed signatures.
+    std::vector<SignatureText> mTexts;
+    mutable std::atomic<const Overloads*> mOverloads{nullptr};
 };
 
 class PropertySpec : public SpecBase {

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/class_member.h>
 #include <jexrt/runtime/member_accessor.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -131,28 +132,38 @@ public:
     // Whether a call's result already has the form the declaration asks for, so that fitting
     // leaves it as it is without MethodSpec::estimate: an unspecified first return type takes
     // anything (the common undeclared result), and native handlers mostly return exactly the
-    // one declared non-nullable primitive (a void for "void"). Found once from the declaration,
-    // as every call asks. A template only so that this header needs no Variant.
-    bool keepsAnyResult() const noexcept { return mKeptResult == kKeepsAnyResult; }
+    // one declared non-nullable primitive (a void for "void"). Found once from the declaration
+    // at the first call (the declaration's texts are parsed then), as every call asks. A
+    // template only so that this header needs no Variant.
+    bool keepsAnyResult() const { return keptResult() == kKeepsAnyResult; }
     template <class Value>
-    bool keepsResult(const Value& result) const noexcept {
-        return mKeptResult == kKeepsAnyResult ||
-               (result.isPrimitive() && static_cast<std::uint8_t>(result.getPrimitive().type()) == mKeptResult);
+    bool keepsResult(const Value& result) const {
+        const std::uint8_t kept = keptResult();
+        return kept == kKeepsAnyResult ||
+               (result.isPrimitive() && static_cast<std::uint8_t>(result.getPrimitive().type()) == kept);
     }
 
 private:
     Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker);
 
     // mKeptResult: the primitive type (as its number) of results kept as they are, or one of
-    // these; no primitive type has either number.
+    // these; no primitive type has any of their numbers.
     static constexpr std::uint8_t kKeepsAnyResult = 0xFF;
     static constexpr std::uint8_t kKeepsNoResult = 0xFE;
+    // Not found yet.
+    static constexpr std::uint8_t kKeepsUnknown = 0xFD;
     static std::uint8_t keptResultOf(const MethodSpec& spec);
+    std::uint8_t keptResult() const {
+        const std::uint8_t kept = mKeptResult.load(std::memory_order_relaxed);
+        return kept != kKeepsUnknown ? kept : findKeptResult();
+    }
+    std::uint8_t findKeptResult() const;
 
     Invoker mInvoker;
     const ScriptMethod* mScriptBody;
     const Direct* mDirect;
-    std::uint8_t mKeptResult;
+    // Relaxed: every thread that finds it finds the same value.
+    mutable std::atomic<std::uint8_t> mKeptResult{kKeepsUnknown};
     bool mInvokes;
 };
 

@@ -39,6 +39,13 @@ private:
     std::uint64_t mOptionalLevel = 0;
 };
 
+// A signature as a class library writes it in its declaration, such as
+// "void (int year, int month[, int day]) hidden": a literal that lives as long as the library.
+struct SignatureText {
+    const char16_t* text;
+    std::size_t length;
+};
+
 // One overload of a script method: result type, parameters and argument bounds.
 // Immutable once made.
 class MethodSignature {
@@ -51,6 +58,9 @@ public:
     // the reference stays valid until the calling thread ends. A malformed text is a
     // defect of the class library and ends the process.
     static const MethodSignature& fromStringLiteral(const char16_t* text, std::size_t length);
+    // The literal parsed afresh, outside the per-thread cache, for a holder that keeps the
+    // value itself; a malformed text ends the process as above.
+    static MethodSignature fromText(SignatureText text);
     // The same grammar for texts of any origin: a malformed text gives no value and, when
     // asked, where it went wrong. Nothing is cached.
     static std::optional<MethodSignature> parse(const string_t& text, DeclarationTextError* error = nullptr);

@@ -41,8 +41,7 @@ template class ClassMember<ConstantSpec>;
 
 Method::Method(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker&& invoker)
     : ClassMember(cls, spec, depth), mInvoker(std::move(invoker)), mScriptBody(mInvoker.target<ScriptMethod>()),
-      mDirect(mInvoker.target<Direct>()), mKeptResult(keptResultOf(spec)),
-      mInvokes(spec.name() == objects::builtin::invocable::invoke()) {}
+      mDirect(mInvoker.target<Direct>()), mInvokes(spec.name() == objects::builtin::invocable::invoke()) {}
 
 Variant Method::Direct::operator()(IJEXObject* target, std::vector<Variant>&& arguments) const {
     return function(*context, target, vm::CallArguments(arguments));
@@ -58,6 +57,12 @@ std::uint8_t Method::keptResultOf(const MethodSpec& spec) {
     if (signatures.size() == 1 && type.isPrimitive() && !type.isNullable())
         return static_cast<std::uint8_t>(type.primitiveType());
     return kKeepsNoResult;
+}
+
+std::uint8_t Method::findKeptResult() const {
+    const std::uint8_t kept = keptResultOf(spec());
+    mKeptResult.store(kept, std::memory_order_relaxed);
+    return kept;
 }
 
 std::unique_ptr<Method> Method::Make(const Class& cls, const MethodSpec& spec, std::int64_t depth, Invoker invoker) {

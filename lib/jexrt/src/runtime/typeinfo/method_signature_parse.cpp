@@ -98,6 +98,16 @@ const MethodSignature& MethodSignature::fromStringLiteral(const char16_t* text, 
     return cache.get(text, length, [](compiler::spec_signature::Lexer& lexer) { return stageMethodSignature(lexer); });
 }
 
+MethodSignature MethodSignature::fromText(SignatureText text) {
+    JEX_ASSERT(text.text != nullptr || text.length == 0);
+    const string_t copy(text.text, text.length);
+    DeclarationTextError error;
+    std::optional<MethodSignature> parsed = parse(copy, &error);
+    if (!parsed)
+        detail::reportInvalidDeclaration(copy, error);
+    return std::move(*parsed);
+}
+
 std::optional<MethodSignature> MethodSignature::parse(const string_t& text, DeclarationTextError* error) {
     return detail::parseDeclaration<MethodSignature>(
         text, [](compiler::spec_signature::Lexer& lexer) { return stageMethodSignature(lexer); }, error);
