@@ -403,6 +403,9 @@ protected:
     virtual void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
                                   Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
                                   IJEXObject::EventArguments&& extra);
+    // How far the widget's content is scrolled, in pixels: a scroll area's bar values, none for
+    // another widget. A view whose bars count rows rather than pixels answers for itself.
+    virtual QPoint scrolledContentOffset() const;
     // The kinetic scroll position and where the current scroll started.
     const QPointF& lastScrollPosition() const { return mScrollPosition; }
     void setLastScrollPosition(const QPointF& position) { mScrollPosition = position; }
