@@ -4,6 +4,8 @@
 #include <jex_ui/objects/display_object.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollBar>
 #include <QString>
 
@@ -50,10 +52,14 @@ void DisplayObject::applyScrollBarSize(QAbstractScrollArea* area, std::int64_t s
     if (size == 0) {
         area->verticalScrollBar()->setStyleSheet(QString());
         area->horizontalScrollBar()->setStyleSheet(QString());
-        return;
+    } else {
+        area->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(size));
+        area->horizontalScrollBar()->setStyleSheet(
+            QStringLiteral("QScrollBar:horizontal { height: %1px; }").arg(size));
     }
-    area->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(size));
-    area->horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: %1px; }").arg(size));
+    // The area places its bars and viewport again only when asked (or resized).
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(area, &relayout);
 }
 
 } // namespace jex::objects::ui
