@@ -87,6 +87,10 @@ const ScriptCase kArrays[] = {
      "a.items.insert(0); out.report(a.items.length);\n"
      "a.items.insert(3); out.report(a.items.length, a.items[3].index);",
      {"1 0", "1", "4 3"}},
+    {"insert on the prototype of an array inside an array's prototype reaches every element's array",
+     "Object a { Object outer[2] { Object items[0]; } }\n"
+     "a.outer.items.insert(); out.report(a.outer.items.length, a.outer[0].items.length, a.outer[1].items.length);",
+     {"1 1 1"}},
     {"a negative count on the prototype is refused and changes nothing",
      "Object a { Object items[2]; }\n"
      "try { a.items.insert(-1); } catch SYS-24 (e) { out.report(e.subCode, e.message, a.items.length); }",

@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <set>
+#include <string>
 
 namespace jex::test {
 namespace {
@@ -162,6 +164,32 @@ TEST_F(ListBoxDrag, ADropNamesTheItemUnderItOrNull) {
     ASSERT_EQ(syntheticDrop(viewport(), text, kCopyOrMove, Qt::NoModifier, QPoint(5, rowRect(3).bottom() + 20)),
               Qt::CopyAction);
     EXPECT_EQ(lines, (std::vector<std::string>{"2 2 \"b\" \"hi\"", "2 2 \"none\" \"hi\""}));
+}
+
+// The bars of a list scroll a row at a time; the drop's position is still in content pixels.
+TEST_F(ListBoxDrag, AScrolledListGivesTheDropInContentPixels) {
+    std::string items;
+    for (int i = 0; i < 12; ++i)
+        items += "ListItem i" + std::to_string(i) + " { title = \"r" + std::to_string(i) + "\"; }\n";
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 300;\n"
+                  "  ListBox b { x = 10; y = 10; width = 200; height = 80; acceptDrop = DisplayObject.DROP_STRING;\n"
+                  "    function OnDropped(e) { root.out.report(e.xPos, e.yPos, e.dropitem.title); }\n" +
+                  items + "} }\n"),
+              std::vector<std::string>{});
+    base().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
+    lines.clear();
+    ASSERT_EQ(list().verticalScrollMode(), QAbstractItemView::ScrollPerItem);
+    list().verticalScrollBar()->setValue(5);
+    ASSERT_LT(rowRect(0).top(), -rowRect(0).height()) << "the list has scrolled";
+    QMimeData text;
+    text.setText(QStringLiteral("hi"));
+    const QPoint at = rowRect(6).center();
+    ASSERT_EQ(syntheticDrop(viewport(), text, kCopyOrMove, Qt::NoModifier, at), Qt::CopyAction);
+    // Row 0 starts the content at its top.
+    const QPoint content = at - rowRect(0).topLeft();
+    EXPECT_EQ(lines, (std::vector<std::string>{std::to_string(content.x()) + " " + std::to_string(content.y()) +
+                                               " \"r6\""}));
 }
 
 struct AcceptedCase {

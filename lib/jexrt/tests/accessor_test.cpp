@@ -333,6 +333,25 @@ TEST_F(AccessorTest, PropagationOverArrayElements) {
     EXPECT_EQ(as(e1).stored.getInteger(), 9);
 }
 
+// A member of array prototypes alone is never found on an element: a call of it on the prototype
+// of an array that lies in no other array is not carried over, and so may take the direct road.
+TEST_F(AccessorTest, APrototypesOwnMemberIsNotCarriedOverToTheElements) {
+    const Class& cls =
+        define(SpecDraft(u"T::C").method(u"grow", MethodModifier::EnableIfArrayPrototype).method(u"m"));
+    Reference::Local<IJEXObject> e1 = object(cls);
+    Reference::Local<IJEXObject> e2 = object(cls);
+    Reference::Local<IJEXObject> prototype = prototypeWith(cls, {e1, e2});
+
+    const Method::Accessor grow = prototype->method(sym(u"grow"), -1);
+    ASSERT_TRUE(grow);
+    EXPECT_TRUE(grow.admitsDirect(0));
+    grow.invoke({}, false);
+    EXPECT_EQ(as(prototype).calls.size(), 1u);
+    EXPECT_TRUE(as(e1).calls.empty());
+    EXPECT_TRUE(as(e2).calls.empty());
+    EXPECT_FALSE(prototype->method(sym(u"m"), -1).admitsDirect(0)) << "an ordinary member is carried over";
+}
+
 TEST_F(AccessorTest, PropagationFindsNoDeeperImplementation) {
     define(SpecDraft(u"T::Base").method(u"m"));
     const Class& derived = define(SpecDraft(u"T::Derived").base(u"T::Base").method(u"m"));

@@ -107,7 +107,7 @@ TEST(FileSystemManagerTest, TheLastDialogFolderFollowsThePathGiven) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     test::writeTree(temp.path(), {{QStringLiteral("docs/a.txt"), "a"}});
-    FileSystemManager manager(ContextWorld::app());
+    FileSystemManager manager;
     const QDir docs(temp.filePath(QStringLiteral("docs")));
 
     manager.setLastDialogPath(docs.path());
@@ -128,7 +128,7 @@ TEST(FileSystemManagerTest, TheLastDialogFolderSurvivesARestart) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     {
-        FileSystemManager manager(ContextWorld::app());
+        FileSystemManager manager;
         manager.setup();
         EXPECT_EQ(manager.lastDialogPath(), QDir(manager.queryPublicRootPath().q_str()))
             << "without a stored folder the public root";
@@ -136,7 +136,7 @@ TEST(FileSystemManagerTest, TheLastDialogFolderSurvivesARestart) {
         manager.dispose();
     }
     EXPECT_EQ(AppSettings().value(QStringLiteral("filesystem/last_dialog_path")).toString(), temp.path());
-    FileSystemManager next(ContextWorld::app());
+    FileSystemManager next;
     next.setup();
     EXPECT_EQ(next.lastDialogPath(), QDir(temp.path()));
     AppSettings().remove(QStringLiteral("filesystem/last_dialog_path"));

@@ -33,7 +33,7 @@ public:
 
 class LooperManagerTest : public ::testing::Test {
 protected:
-    SweepableLooperManager manager{ContextWorld::app()};
+    SweepableLooperManager manager;
 };
 
 TEST_F(LooperManagerTest, HandsOutAThreadLooperPerUserAndReusesReleasedOnes) {
@@ -143,7 +143,7 @@ TEST_F(LooperManagerTest, DisposeEndsEveryLooperThread) {
 
 TEST(LooperManagerSweepTest, ALooperThreadThatDoesNotStopIsLeftRunningInsteadOfBlockingTheSweep) {
     test::LogRecorder log;
-    SweepableLooperManager manager(ContextWorld::app(), 50ms);
+    SweepableLooperManager manager(50ms);
     Looper& stuck = manager.queryThreadLooper(QThread::InheritPriority);
     const Looper::id_t stuckId = stuck.id();
     QThread* const stuckThread = stuck.thread();

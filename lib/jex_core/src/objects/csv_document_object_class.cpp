@@ -15,11 +15,12 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/member_spec.h>
-#include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/method.h>
+#include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/types/strings.h>
@@ -243,10 +244,10 @@ Variant CsvDocumentObject::fncLoad(std::vector<Variant>&& args) {
         args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
     if (!reader)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    const Method::Accessor read = reader->method(sym(u"read"), -1);
-    if (!read)
+    const Engine::Invocable read = context().engine().findInvocable(reader, sym(u"read"), -1);
+    if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    Variant result = read.invoke({}, false);
+    Variant result = read.first.invoke({}, false);
     string_t text = result.isNull() ? string_t() : strings::from_utf8(*std::move(result).toBinary());
     const FindKeys filter = filterOf(*this, args);
     clearAll();
@@ -259,14 +260,15 @@ Variant CsvDocumentObject::fncLoad(std::vector<Variant>&& args) {
 Variant CsvDocumentObject::fncSave(std::vector<Variant>&& args) const {
     const Reference::Local<IJEXObject> writer =
         args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Method::Accessor write = writer ? writer->method(sym(u"write"), -1) : Method::Accessor();
-    if (!write)
+    const Engine::Invocable write = writer ? context().engine().findInvocable(writer, sym(u"write"), -1)
+                                           : Engine::Invocable();
+    if (!write.first)
         throw exceptions::Core::Exchange_InvalidWriterObject();
     toString(filterOf(*this, args), [&write](string_t&& chunk) {
         const std::string bytes = chunk.toUtf8();
         std::vector<Variant> chunkArgs;
         chunkArgs.emplace_back(Primitive::Binary(binary_t(QByteArray(bytes.data(), static_cast<int>(bytes.size())))));
-        write.invoke(std::move(chunkArgs), false);
+        write.first.invoke(std::move(chunkArgs), false);
     });
     return Variant();
 }

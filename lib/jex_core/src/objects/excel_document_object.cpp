@@ -14,6 +14,7 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/member_spec.h>
@@ -164,10 +165,11 @@ Variant ExcelDocumentObject::fncLoad(std::vector<Variant>&& args) {
     document();
     const Reference::Local<IJEXObject> reader =
         args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Method::Accessor read = reader ? reader->method(sym(u"read"), -1) : Method::Accessor();
-    if (!read)
+    const Engine::Invocable read =
+        reader ? context().engine().findInvocable(reader, sym(u"read"), -1) : Engine::Invocable();
+    if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    Variant result = read.invoke({}, false);
+    Variant result = read.first.invoke({}, false);
     if (result.isNull() || result.isNullReference())
         throw exceptions::Core::Stream::General_IOError();
     loadBytes(*std::move(result).toBinary());
@@ -178,8 +180,9 @@ Variant ExcelDocumentObject::fncSave(std::vector<Variant>&& args) {
     ExcelDocument& workbook = document();
     const Reference::Local<IJEXObject> writer =
         args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Method::Accessor write = writer ? writer->method(sym(u"write"), -1) : Method::Accessor();
-    if (!write)
+    const Engine::Invocable write =
+        writer ? context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable();
+    if (!write.first)
         throw exceptions::Core::Exchange_InvalidWriterObject();
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
@@ -187,7 +190,7 @@ Variant ExcelDocumentObject::fncSave(std::vector<Variant>&& args) {
         throw exceptions::Core::Stream::General_IOError();
     std::vector<Variant> bytes;
     bytes.emplace_back(Primitive::Binary(binary_t(buffer.data())));
-    write.invoke(std::move(bytes), false);
+    write.first.invoke(std::move(bytes), false);
     return Variant();
 }
 

@@ -16,6 +16,7 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
@@ -185,7 +186,10 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
             context(), Variant(args[1]), TypeInfo::Readable(false),
             [&](Variant&& readable) {
                 isReadable = true;
-                Variant contents = readable.object()->method(sym(u"read"), -1).invoke({}, false);
+                Variant contents = context()
+                                       .engine()
+                                       .findInvocable(readable.toReference(context(), TypeInfo()), sym(u"read"), -1)
+                                       .first.invoke({}, false);
                 if (!contents.isNullReference())
                     request.addBody(std::move(contents).toBinary());
             },

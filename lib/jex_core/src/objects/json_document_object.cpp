@@ -16,6 +16,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/member_spec.h>
@@ -152,10 +153,11 @@ Variant JsonDocumentObject::fncParse(std::vector<Variant>&& args) {
 
 Variant JsonDocumentObject::fncLoad(std::vector<Variant>&& args) {
     const Reference::Local<IJEXObject> reader = liveObject(context(), args[0]);
-    const Method::Accessor read = reader ? reader->method(sym(u"read"), -1) : Method::Accessor();
-    if (!read)
+    const Engine::Invocable read =
+        reader ? context().engine().findInvocable(reader, sym(u"read"), -1) : Engine::Invocable();
+    if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    Variant result = read.invoke({}, false);
+    Variant result = read.first.invoke({}, false);
     // A reader's bytes are UTF-8, as save writes them.
     mDocument = readJson(result.isBinary() ? strings::from_utf8(*std::move(result).toBinary())
                                            : std::move(result).toString());
@@ -164,12 +166,13 @@ Variant JsonDocumentObject::fncLoad(std::vector<Variant>&& args) {
 
 Variant JsonDocumentObject::fncSave(std::vector<Variant>&& args) const {
     const Reference::Local<IJEXObject> writer = liveObject(const_cast<JsonDocumentObject*>(this)->context(), args[0]);
-    const Method::Accessor write = writer ? writer->method(sym(u"write"), -1) : Method::Accessor();
-    if (!write)
+    const Engine::Invocable write =
+        writer ? context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable();
+    if (!write.first)
         throw exceptions::Core::Exchange_InvalidWriterObject();
     std::vector<Variant> writeArgs;
     writeArgs.emplace_back(Primitive::Binary(binary_t(mDocument.toJson())));
-    write.invoke(std::move(writeArgs), false);
+    write.first.invoke(std::move(writeArgs), false);
     return Variant();
 }
 

@@ -14,6 +14,7 @@
 #include <jexrt/runtime/candidate_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/property.h>
@@ -145,8 +146,8 @@ void StreamObject::addBuffer(const binary_t& bytes) {
 
 bool StreamObject::readBuffer() {
     const Reference::Local<IJEXObject> from = target();
-    if (const Method::Accessor read = from->method(sym(u"read"), -1)) {
-        Variant result = read.invoke({}, false);
+    if (const Engine::Invocable read = context().engine().findInvocable(from, sym(u"read"), -1); read.first) {
+        Variant result = read.first.invoke({}, false);
         if (!result.isNull()) {
             mBuffer = std::move(result).toBinary();
             mDataLength = static_cast<std::int64_t>(mBuffer.size());
@@ -163,10 +164,10 @@ bool StreamObject::flushBuffer() {
     if (mBuffer.size() == 0)
         mReadPos = mDataLength = 0;
     const Reference::Local<IJEXObject> to = target();
-    if (const Method::Accessor write = to->method(sym(u"write"), -1)) {
+    if (const Engine::Invocable write = context().engine().findInvocable(to, sym(u"write"), -1); write.first) {
         std::vector<Variant> args;
         args.emplace_back(Primitive::Binary(mBuffer));
-        write.invoke(std::move(args), false);
+        write.first.invoke(std::move(args), false);
     } else {
         to->property(sym(u"value"), -1).set(Variant(Primitive::Binary(mBuffer)), false);
     }
@@ -209,11 +210,11 @@ Variant StreamObject::fncClose(std::vector<Variant>&& args) {
     mMode = MODE_CLOSE;
     if (!args.empty() && args[0].toBoolean()) {
         const Reference::Local<IJEXObject> to = target();
-        if (const Method::Accessor close = to->method(sym(u"close"), -1)) {
+        if (const Engine::Invocable close = context().engine().findInvocable(to, sym(u"close"), -1); close.first) {
             std::vector<Variant> deep;
-            if (close.spec().maxArgs() > 0)
+            if (close.first.spec().maxArgs() > 0)
                 deep.emplace_back(Primitive::Boolean(true));
-            close.invoke(std::move(deep), false);
+            close.first.invoke(std::move(deep), false);
         }
     }
     return Variant();

@@ -14,6 +14,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/method.h>
@@ -259,10 +260,11 @@ Variant XmlDocumentObject::fncParse(std::vector<Variant>&& args) {
 binary_t XmlDocumentObject::readBytes(const Variant& reader) {
     const Reference::Local<IJEXObject> object =
         reader.isReference() ? reader.toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Method::Accessor read = object ? object->method(sym(u"read"), -1) : Method::Accessor();
-    if (!read)
+    const Engine::Invocable read =
+        object ? context().engine().findInvocable(object, sym(u"read"), -1) : Engine::Invocable();
+    if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    Variant result = read.invoke({}, false);
+    Variant result = read.first.invoke({}, false);
     return result.isNull() ? binary_t() : std::move(result).toBinary();
 }
 
@@ -279,12 +281,13 @@ Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
 Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
     const Reference::Local<IJEXObject> writer =
         args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Method::Accessor write = writer ? writer->method(sym(u"write"), -1) : Method::Accessor();
-    if (!write)
+    const Engine::Invocable write =
+        writer ? context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable();
+    if (!write.first)
         throw exceptions::Core::Exchange_InvalidWriterObject();
     std::vector<Variant> bytes;
     bytes.emplace_back(Primitive::Binary(binary_t(node().toDocument().toByteArray(1))));
-    write.invoke(std::move(bytes), false);
+    write.first.invoke(std::move(bytes), false);
     return Variant();
 }
 

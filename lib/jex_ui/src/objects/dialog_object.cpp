@@ -331,6 +331,12 @@ void DialogObject::setScroll(constants::ScrollBarType type) {
         applyScrollBarType(mScrollArea, scroll());
 }
 
+void DialogObject::setScrollBarSize(std::int64_t size) {
+    WindowObject::setScrollBarSize(size);
+    if (mScrollArea)
+        applyScrollBarSize(mScrollArea, scrollBarSize());
+}
+
 QScrollBar* DialogObject::scrollBarOf(const Variant* direction) const {
     const std::int64_t which = direction ? direction->toPrimitive().toInteger() : constants::SCROLL_VERTICAL;
     if (which != constants::SCROLL_HORIZONTAL && which != constants::SCROLL_VERTICAL)

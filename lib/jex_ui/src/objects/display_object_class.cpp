@@ -143,6 +143,8 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"scroll", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(6))),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
             declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
+            declareProperty(ApiInfo(1), u"scrollBarSize", RW, u"int",
+                            Validator::Range(std::int64_t(0), std::int64_t(128))),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
             declareProperty(ApiInfo(1), u"clipTop", RW, u"int"),
             declareProperty(ApiInfo(1), u"layout", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
@@ -263,6 +265,9 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"opacity"), 1, [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).opacity())); },
         [of](IJEXObject* o, Variant&& v) { of(o).setOpacity(v.toNumber()); }, TypeInfo::Number(false), N);
+    cls->registerMemberProperty(
+        sym(u"scrollBarSize"), 1, [of, integer](IJEXObject* o) { return integer(of(o).scrollBarSize()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setScrollBarSize(v.toInteger()); }, TypeInfo::Integer(false), N);
     cls->registerMemberProperty(
         sym(u"clipLeft"), 1, [of, integer](IJEXObject* o) { return integer(of(o).clipLeft()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setClipLeft(v.toInteger()); }, TypeInfo::Integer(false), N);

@@ -109,16 +109,19 @@ void DisplayObject::performOnDropped(const QMimeData* data, Qt::DropAction actio
                          pos, {});
 }
 
+QPoint DisplayObject::scrolledContentOffset() const {
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(mWidget.data()))
+        return QPoint(area->horizontalScrollBar()->value(), area->verticalScrollBar()->value());
+    return QPoint();
+}
+
 // Positions are in the scrolled content's coordinates, in script units.
 void DisplayObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
                                      Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
                                      IJEXObject::EventArguments&& extra) {
-    double x = pos.x();
-    double y = pos.y();
-    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(mWidget.data())) {
-        x += area->horizontalScrollBar()->value();
-        y += area->verticalScrollBar()->value();
-    }
+    const QPoint offset = scrolledContentOffset();
+    const double x = pos.x() + offset.x();
+    const double y = pos.y() + offset.y();
     const ScaleFactor scale = totalGeometryScale();
     extra[sym(u"type")] = droppedInteger(type);
     extra[sym(u"mode")] = droppedInteger(action == Qt::CopyAction ? DROP_COPYMODE : DROP_MOVEMODE);

@@ -1,8 +1,13 @@
-// The display object's scroll-bar mode and the bar policies it gives a scrolling widget.
+// The display object's scroll-bar mode and size, and the bar policies and thickness they give a
+// scrolling widget.
 
 #include <jex_ui/objects/display_object.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QScrollBar>
+#include <QString>
 
 namespace jex::objects::ui {
 
@@ -35,6 +40,26 @@ void DisplayObject::applyScrollBarType(QAbstractScrollArea* area, constants::Scr
         set(Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
         break;
     }
+}
+
+void DisplayObject::setScrollBarSize(std::int64_t size) {
+    mScrollBarSize = size;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(mWidget.data()))
+        applyScrollBarSize(area, size);
+}
+
+void DisplayObject::applyScrollBarSize(QAbstractScrollArea* area, std::int64_t size) {
+    if (size == 0) {
+        area->verticalScrollBar()->setStyleSheet(QString());
+        area->horizontalScrollBar()->setStyleSheet(QString());
+    } else {
+        area->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(size));
+        area->horizontalScrollBar()->setStyleSheet(
+            QStringLiteral("QScrollBar:horizontal { height: %1px; }").arg(size));
+    }
+    // The area places its bars and viewport again only when asked (or resized).
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(area, &relayout);
 }
 
 } // namespace jex::objects::ui

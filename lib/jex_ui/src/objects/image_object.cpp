@@ -12,6 +12,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/type_estimator.h>
@@ -171,8 +172,9 @@ binary_t ImageObject::readData(ActorContext& context, Variant&& value) {
     if (TypeEstimator::Estimate(context, Variant(value), TypeInfo::Readable(false),
                                 [&readable](Variant&& fitted) { readable = std::move(fitted); },
                                 TypeEstimator::Config::None) == 0) {
-        const Method::Accessor read = readable.object()->method(sym(u"read"), -1);
-        return read ? read.invoke({}, false).toBinary() : binary_t();
+        const Engine::Invocable read =
+            context.engine().findInvocable(readable.toReference(context, TypeInfo()), sym(u"read"), -1);
+        return read.first ? read.first.invoke({}, false).toBinary() : binary_t();
     }
     static const qname_t xmlDocument = className(u"JEX::Common::Core::XmlDocument");
     if (IJEXObject* object = value.object(); object && object->cls().inheritsFrom(xmlDocument))
@@ -224,15 +226,16 @@ Variant ImageObject::fncSave(std::vector<Variant>&& args) const {
     const char* name = format == 0 ? "BMP" : format == 1 ? "JPEG" : format == 2 ? "PNG" : nullptr;
     if (!name)
         throw exceptions::UI::Image::Format_InvalidImageFormat();
-    const Method::Accessor write = target ? target->method(sym(u"write"), -1) : Method::Accessor();
-    if (!write)
+    const Engine::Invocable write =
+        target ? context().engine().findInvocable(target, sym(u"write"), -1) : Engine::Invocable();
+    if (!write.first)
         return Variant();
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     mPixmap.save(&buffer, name, format == 1 ? quality : -1);
     buffer.close();
-    write.invoke({Variant(Primitive::Binary(binary_t(bytes)))}, false);
+    write.first.invoke({Variant(Primitive::Binary(binary_t(bytes)))}, false);
     return Variant();
 }
 

@@ -439,6 +439,10 @@ void ListBoxObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Q
     FocusObject::sendDroppedEvent(type, std::move(data), action, mods, buttons, pos, std::move(extra));
 }
 
+QPoint ListBoxObject::scrolledContentOffset() const {
+    return mWidget ? mWidget->contentOffset() : QPoint();
+}
+
 void ListBoxObject::setScroll(constants::ScrollBarType type) {
     FocusObject::setScroll(type);
     if (mWidget && context().isCompatMode())

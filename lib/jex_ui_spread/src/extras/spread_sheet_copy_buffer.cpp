@@ -9,6 +9,7 @@
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/xml_bounded_reader.h>
 
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/method.h>
 
 #include <QBuffer>
@@ -43,14 +44,15 @@ void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, QByteArray& byte
 }
 
 void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {
-    const Method::Accessor write = writer ? writer->method(core::sym(u"write"), -1) : Method::Accessor();
-    if (!write)
+    const Engine::Invocable write =
+        writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
+    if (!write.first)
         throw exceptions::Core::Exchange_InvalidWriterObject();
     QByteArray bytes;
     saveToCopyBufferXml(range, bytes);
     std::vector<Variant> arguments;
     arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
-    write.invoke(std::move(arguments), false);
+    write.first.invoke(std::move(arguments), false);
 }
 
 SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const QDomElement& root, const SpreadRange& target,

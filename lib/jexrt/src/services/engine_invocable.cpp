@@ -8,8 +8,8 @@
 
 namespace jex {
 
-std::pair<Method::Accessor, Reference::Local<IJEXObject>>
-Engine::findInvocable(const Reference::Local<IJEXObject>& object, const symbol_t& name, std::int64_t depth) const {
+Engine::Invocable Engine::findInvocable(const Reference::Local<IJEXObject>& object, const symbol_t& name,
+                                         std::int64_t depth) const {
     if (!object)
         assertion_failed(__FILE__, __LINE__, "self");
     if (depth < 0) {

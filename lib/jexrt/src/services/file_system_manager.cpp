@@ -31,7 +31,7 @@ QDir directoryOfSetting(const qname_t& key, const QString& suffix) {
 
 } // namespace
 
-FileSystemManager::FileSystemManager(AppContext& context) : mContext(context) {}
+FileSystemManager::FileSystemManager() = default;
 
 FileSystemManager::~FileSystemManager() = default;
 

@@ -14,8 +14,7 @@
 
 namespace jex {
 
-LooperManager::LooperManager(AppContext& context, std::chrono::milliseconds joinTimeout)
-    : mContext(context), mJoinTimeout(joinTimeout) {
+LooperManager::LooperManager(std::chrono::milliseconds joinTimeout) : mJoinTimeout(joinTimeout) {
     JEX_ASSERT(AppContext::isMainThread());
 }
 

@@ -37,6 +37,7 @@ public:
     void removeWidget(DisplayObject& child) override;
     // The bars are those of the dialog's scroll area around its Form.
     void setScroll(constants::ScrollBarType type) override;
+    void setScrollBarSize(std::int64_t size) override;
 
 protected:
     // The first child Form, or null.

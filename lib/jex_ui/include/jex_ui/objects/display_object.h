@@ -236,6 +236,13 @@ public:
     // Sets the area's bar policies for a mode, horizontal before vertical. The automatic
     // mode turns both off before making them as-needed, so bars a static mode showed go.
     static void applyScrollBarType(QAbstractScrollArea* area, constants::ScrollBarType type);
+    // The bars' thickness in pixels; 0 leaves it to the style.
+    std::int64_t scrollBarSize() const { return mScrollBarSize; }
+    // Stores the size; a scroll area's bars take it at once.
+    virtual void setScrollBarSize(std::int64_t size);
+    // Gives the area's bars the size through their own style sheets, which 0 empties; the
+    // object's style sheet and its synchronisation are not involved.
+    static void applyScrollBarSize(QAbstractScrollArea* area, std::int64_t size);
 
     // --- kinetic scrolling, asked by the touch scroller and by containers for their children ---
     // Whether the object scrolls a touch drag starting at the point (widget coordinates). With
@@ -403,6 +410,9 @@ protected:
     virtual void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
                                   Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
                                   IJEXObject::EventArguments&& extra);
+    // How far the widget's content is scrolled, in pixels: a scroll area's bar values, none for
+    // another widget. A view whose bars count rows rather than pixels answers for itself.
+    virtual QPoint scrolledContentOffset() const;
     // The kinetic scroll position and where the current scroll started.
     const QPointF& lastScrollPosition() const { return mScrollPosition; }
     void setLastScrollPosition(const QPointF& position) { mScrollPosition = position; }
@@ -454,6 +464,7 @@ private:
     QPointer<QDnDEventFilter> mDnDFilter;
     std::int64_t mAcceptDrop = 0;
     constants::ScrollBarType mScroll = constants::SCROLL_AUTO;
+    std::int64_t mScrollBarSize = 0;
     QPointF mScrollPosition;
     QPointF mScrollStart;
     QRect mFrame;

@@ -100,6 +100,8 @@ protected:
     // on the item.
     void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action, Qt::KeyboardModifiers mods,
                           Qt::MouseButtons buttons, const QPoint& pos, IJEXObject::EventArguments&& extra) override;
+    // In pixels, though the bars move a row at a time.
+    QPoint scrolledContentOffset() const override;
 
 private:
     // The live items in child order.

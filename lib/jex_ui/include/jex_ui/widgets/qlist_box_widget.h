@@ -29,6 +29,8 @@ public:
     const QPoint& lastMousePosition() const { return mLastPosition; }
     Qt::MouseButtons heldButtons() const { return mHeldButtons; }
     Qt::KeyboardModifiers lastModifiers() const { return mLastModifiers; }
+    // How far the content is scrolled, in pixels (the bars count rows when they scroll per item).
+    QPoint contentOffset() const { return QPoint(horizontalOffset(), verticalOffset()); }
 
     // The visible rows of the indexes painted selected, at the window's device pixel ratio;
     // *area (unless null) receives the painted rectangle in viewport coordinates. Null when none

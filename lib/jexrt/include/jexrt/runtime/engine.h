@@ -148,9 +148,12 @@ public:
 
     // What an invocation by name resolves to on the object: with a negative depth a child of
     // that name that is callable ("<invoke>") and the child, else the object's method (only
-    // members of classes above a non-negative depth) and an empty reference.
-    std::pair<Method::Accessor, Reference::Local<IJEXObject>>
-    findInvocable(const Reference::Local<IJEXObject>& object, const symbol_t& name, std::int64_t depth) const;
+    // members of classes above a non-negative depth) and an empty reference. Native code that
+    // calls a script object's member by name ("read", "write") asks here, so that a function
+    // declared inside an object declaration answers it as it answers a script's call; the
+    // reference keeps that function alive while the accessor is used.
+    using Invocable = std::pair<Method::Accessor, Reference::Local<IJEXObject>>;
+    Invocable findInvocable(const Reference::Local<IJEXObject>& object, const symbol_t& name, std::int64_t depth) const;
 
     // Bytes of native stack left to the calling thread below the caller's frame; the maximum
     // when the thread's stack bounds are unknown.

@@ -11,15 +11,13 @@
 
 namespace jex {
 
-class AppContext;
-
 // Where the runtime keeps per-user data, shared by every actor of the process: the public
 // root of the scripts' file systems, one private root per web origin, the response cache and
 // the core dumps, each in its own folder under the per-user directory. It also remembers the
 // folder last used in a file dialog from one run to the next.
 class FileSystemManager : public non_copy_move {
 public:
-    explicit FileSystemManager(AppContext& context);
+    FileSystemManager();
     ~FileSystemManager();
 
     // Reads the remembered dialog folder (creating the public root when it is missing).
@@ -46,7 +44,6 @@ public:
     void setLastDialogPath(const QString& path);
 
 private:
-    AppContext& mContext;
     mutable std::mutex mDialogMutex;
     QDir mLastDialogDir{QString()};
     // What the next run reads back: the folder found at set-up, or the one stored since.

@@ -9,7 +9,6 @@ namespace jex {
 
 class ActorContext;
 class AppContext;
-class JEXApplication;
 
 // A nested Qt event loop for one actor, for script calls that wait while events keep coming
 // (modal dialogs, synchronous network calls, debugger pauses). It keeps only the actor's
@@ -32,7 +31,6 @@ public slots:
     void quit();
 
 private:
-    JEXApplication* mApplication;
     AppContext* mAppContext;
     ActorAddress mAddress;
     QEventLoop mLoop;

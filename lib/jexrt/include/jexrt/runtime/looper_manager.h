@@ -17,8 +17,6 @@
 
 namespace jex {
 
-class AppContext;
-
 // The process-wide owner of the worker loopers: console actors run on thread loopers that
 // it creates by thread priority, hands out again once their users released them, and
 // retires after they have been idle for a while. The main looper belongs to the
@@ -33,7 +31,7 @@ public:
     static constexpr std::chrono::milliseconds kJoinTimeout{2000};
 
     // On the main thread only. `joinTimeout` bounds every wait for a looper's thread.
-    explicit LooperManager(AppContext& context, std::chrono::milliseconds joinTimeout = kJoinTimeout);
+    explicit LooperManager(std::chrono::milliseconds joinTimeout = kJoinTimeout);
     ~LooperManager();
 
     // Starts the periodic sweep of idle thread loopers.
@@ -66,7 +64,6 @@ protected:
 private:
     void deleteFinishedStragglers();
 
-    AppContext& mContext;
     const std::chrono::milliseconds mJoinTimeout;
     std::recursive_mutex mMutex;
     std::unordered_map<Looper::id_t, std::unique_ptr<ThreadLooper>> mThreadLoopers;

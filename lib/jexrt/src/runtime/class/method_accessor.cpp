@@ -8,6 +8,7 @@
 #include "runtime/context/steady_ns.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method_signature.h>
@@ -37,9 +38,20 @@ bool askObject(IJEXObject& object, const symbol_t& property) {
     return answer ? answer.get().toBoolean() : false;
 }
 
+// A member of array prototypes alone is never found on an element, so the elements of the
+// prototype's own array are never its peers: only an array that lies within an enclosing
+// array's elements has any (its counterparts there). Without them the call is not carried
+// over, and spares the walk over every element that finds none.
+bool hasPrototypePeers(const MethodSpec& spec, const IJEXObject& target) {
+    if (!spec.forArrayPrototype() || target.nodeType() != NodeType::ArrayPrototype)
+        return true;
+    const Reference::Local<IJEXArrayHolder> holder = target.getArrayHolder();
+    return holder && holder->isArrayParts() && !holder->isArrayFragment();
+}
+
 bool propagates(const ActorContext& context, const MethodSpec& spec, const IJEXObject* target) {
     return !flaggedBy(spec, MethodModifier::DisablePropagation) && !context.isCompatMode() && target &&
-           target->isPropagateTargetEnumeable();
+           target->isPropagateTargetEnumeable() && hasPrototypePeers(spec, *target);
 }
 
 // The announcement of a changed default property, for classes whose value lives behind their

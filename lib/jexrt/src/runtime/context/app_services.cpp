@@ -7,8 +7,7 @@
 namespace jex {
 
 AppServices::AppServices(AppContext& context)
-    : windowManager(context), looperManager(context), fileSystemManager(context), styleManager(context),
-      actorManager(context) {}
+    : windowManager(context), styleManager(context), actorManager(context) {}
 
 AppServices::~AppServices() {
     disposeAll();

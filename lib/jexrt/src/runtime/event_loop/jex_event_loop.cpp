@@ -4,26 +4,13 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/jex_application.h>
 
 #include <jex/types/assert.h>
 
-#include <QCoreApplication>
-
 namespace jex {
 
-namespace {
-
-JEXApplication* findApplication() {
-    auto* app = dynamic_cast<JEXApplication*>(QCoreApplication::instance());
-    JEX_ASSERT(app != nullptr);
-    return app;
-}
-
-} // namespace
-
 JEXEventLoop::JEXEventLoop(const ActorContext& context)
-    : mApplication(findApplication()), mAppContext(&context.appContext()), mAddress(context.address()) {}
+    : mAppContext(&context.appContext()), mAddress(context.address()) {}
 
 JEXEventLoop::~JEXEventLoop() = default;
 

@@ -3,6 +3,8 @@
 #include "runtime/typeinfo/type_estimator_reference.h"
 
 #include <jexrt/interfaces/table_interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/method.h>
 
 #include <jex/types/sys_errors.h>
@@ -43,7 +45,8 @@ bool fitAnyPrimitive(Variant& value, Config config, Variant& out) {
 }
 
 // Readable, writable, table and class-instance targets accept only objects that answer for
-// the capability; the value is handed on unchanged.
+// the capability (a "read" or "write" found as a script's call finds it); the value is handed
+// on unchanged.
 bool fitCapability(Variant& value, const TypeInfo& to, Variant& out) {
     if (value.isNullReference()) {
         if (!to.isNullable())
@@ -55,16 +58,20 @@ bool fitCapability(Variant& value, const TypeInfo& to, Variant& out) {
         return false;
     IJEXObject* ref = value.object();
     JEX_ASSERT(ref);
+    const auto answers = [&value, ref](const symbol_t& name) {
+        return static_cast<bool>(
+            ref->context().engine().findInvocable(value.toReference(ref->context(), TypeInfo()), name, -1).first);
+    };
     bool accepted = false;
     switch (to.classification()) {
     case Classification::Readable: {
         static const symbol_t read(u"read");
-        accepted = static_cast<bool>(ref->method(read, -1));
+        accepted = answers(read);
         break;
     }
     case Classification::Writable: {
         static const symbol_t write(u"write");
-        accepted = static_cast<bool>(ref->method(write, -1));
+        accepted = answers(write);
         break;
     }
     case Classification::Table:
