@@ -343,12 +343,12 @@ TEST_F(SpreadRowHeader, AResizedRowOfSelectedWholeRowsResizesThemAll) {
     EXPECT_EQ(s->sheet().row(1)->size(), 40);
 }
 
-// Row 2 dragged below row 5 by the mouse on the row header: one "BeforeRowMove" {2, 5}, the
-// move, "AfterRowMove"; a true answer keeps the sheet.
+// Row 2 dragged below row 5 by the mouse on the row header: one "BeforeRowMove" {2, 5}, whose
+// true answer keeps the sheet; otherwise the move and "AfterRowMove".
 TEST_F(SpreadRowHeader, DraggingARowByTheMouseMovesIt) {
     SpreadObject* s = sheetOfSix(
         "width = 400; height = 400; allowRowMove = true;\n"
-        "function onBeforeRowMove(e) { root.out.report(\"before\", e.row, e.newRow); return true; }\n"
+        "function onBeforeRowMove(e) { root.out.report(\"before\", e.row, e.newRow); return this.maxColumns == 3; }\n"
         "function onAfterRowMove(e) { root.out.report(\"after\", e.row, e.newRow); }");
     base().show();
     QCoreApplication::processEvents();
@@ -371,8 +371,10 @@ TEST_F(SpreadRowHeader, DraggingARowByTheMouseMovesIt) {
     drag();
     EXPECT_EQ(lines, (std::vector<std::string>{"\"before\" 2 5"}));
     EXPECT_EQ(firstColumn(*s), "123456") << "the handler's true keeps the sheet";
-    run("s.onBeforeRowMove = null;\n");
+    EXPECT_EQ(run("s.maxColumns = 4;\n"), std::vector<std::string>{});
+    lines.clear();
     drag();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"before\" 2 5", "\"after\" 2 5"}));
     EXPECT_EQ(firstColumn(*s), "134526");
 }
 
