@@ -7,11 +7,14 @@
 #include "support/log_capture.h"
 
 #include <jex_ui_spread/extras/spread_model.h>
-#include <jex_ui_spread/extras/spread_view_base.h>
+#include <jex_ui_spread/extras/spread_delegate.h>
+#include <jex_ui_spread/extras/spread_header_view.h>
+#include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -151,7 +154,8 @@ TEST_F(SpreadObjects, TheSyncPassBuildsTheViewFromTheSheet) {
     EXPECT_EQ(view->verticalHeader()->count(), 2);
 }
 
-// Scrolling row 11 to the top reports the move once; a pass without scrolling reports nothing.
+// Scrolling row 11 to the top by the scroll bar reports the move once; a pass without
+// scrolling reports nothing. Frozen rows count before the scrolled ones.
 TEST_F(SpreadObjects, ScrollingSendsOneTopLeftChange) {
     run("Spread s { width = 300; height = 200; maxRows = 100; maxColumns = 3;\n"
         "  function onTopLeftChange(e) { root.out.report(e.oldTop, e.newTop, e.oldLeft, e.newLeft); } }\n");
@@ -159,9 +163,60 @@ TEST_F(SpreadObjects, ScrollingSendsOneTopLeftChange) {
     ASSERT_NE(s, nullptr);
     base().show();
     QCoreApplication::processEvents();
-    s->view()->verticalScrollBar()->setValue(10);
+    QScrollBar* bar = s->view()->itemBar(Qt::Vertical);
+    ASSERT_GE(bar->maximum(), 10);
+    bar->setValue(10);
+    EXPECT_EQ(s->view()->rowAt(0), 10);
     EXPECT_EQ(run(""), std::vector<std::string>{"1 11 1 1"});
     EXPECT_EQ(run(""), std::vector<std::string>{});
+    EXPECT_EQ(run("s.lockRows = 2;\n"), std::vector<std::string>{"11 13 1 1"}) << "ten rows past the frozen two";
+    bar->setValue(3);
+    EXPECT_EQ(run(""), std::vector<std::string>{"13 6 1 1"});
+}
+
+// The object's settings reach every pane: frozen counts, selection modes, the click actions,
+// the deferred redraw, the cell painter's look, line sizes and the header style.
+TEST_F(SpreadObjects, TheSettingsReachTheWholeView) {
+    run("Spread s { width = 400; height = 300; maxRows = 20; maxColumns = 5; lockRows = 2; lockColumns = 1;\n"
+        "  operationMode = 2; rowHeaderClickAction = 8; columnHeaderClickAction = 8; redrawOnScroll = false;\n"
+        "  acceptDrop = 2; processTab = 0; allowRowMove = true; }\n");
+    SpreadObject* s = spread("s");
+    ASSERT_NE(s, nullptr);
+    JEXSpreadView* view = s->view();
+    s->setCursorColor(40);
+    s->sheet().row(2)->setSize(40);
+    s->regSyncUpdateRowHeight();
+    base().show();
+    QCoreApplication::processEvents();
+    run("");
+    EXPECT_EQ(view->lockRows(), 2);
+    EXPECT_EQ(view->lockColumns(), 1);
+    EXPECT_TRUE(view->pane(JEXSpreadView::TopPane)->isVisible());
+    EXPECT_TRUE(view->pane(JEXSpreadView::CornerPane)->isVisible());
+    EXPECT_TRUE(view->operationModeRowSelection);
+    for (JEXSpreadView::ViewPos pos : {JEXSpreadView::CornerPane, JEXSpreadView::TopPane, JEXSpreadView::MainPane}) {
+        EXPECT_EQ(view->pane(pos)->selectionMode(), QAbstractItemView::SingleSelection) << pos;
+        EXPECT_EQ(view->pane(pos)->selectionBehavior(), QAbstractItemView::SelectRows) << pos;
+    }
+    EXPECT_FALSE(view->rowHeaderClickAction);
+    EXPECT_FALSE(view->columnHeaderClickAction);
+    EXPECT_TRUE(view->deferRedrawOnScroll);
+    EXPECT_FALSE(view->processTab);
+    EXPECT_EQ(s->model()->look().cursorColor, 40);
+    EXPECT_EQ(s->model()->look().acceptDrop, 2);
+    EXPECT_EQ(s->delegate(), view->delegate());
+    for (JEXSpreadView::ViewPos pos : {JEXSpreadView::CornerPane, JEXSpreadView::TopPane, JEXSpreadView::LeftPane}) {
+        EXPECT_EQ(view->pane(pos)->itemDelegate(), static_cast<QAbstractItemDelegate*>(view->delegate())) << pos;
+        EXPECT_EQ(view->pane(pos)->selectionModel(), view->selectionModel()) << pos;
+    }
+    EXPECT_EQ(view->pane(JEXSpreadView::LeftPane)->rowHeight(2), 40);
+    EXPECT_EQ(view->pane(JEXSpreadView::TopPane)->verticalHeader()->styleSheet(), view->verticalHeader()->styleSheet());
+    s->sheet().row(2)->setSize(30);
+    s->regSyncUpdateRowHeight();
+    run("s.lockRows = 0;\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->pane(JEXSpreadView::LeftPane)->rowHeight(2), 30);
+    EXPECT_FALSE(view->pane(JEXSpreadView::TopPane)->isVisible());
 }
 
 // Switching the permanent edit mode on opens the active cell's editor; switching it off opens
@@ -286,6 +341,75 @@ TEST_F(SpreadRowHeader, AResizedRowOfSelectedWholeRowsResizesThemAll) {
     s->rowResizeCompleted(2, 50);
     EXPECT_EQ(lines, std::vector<std::string>{"3 3"});
     EXPECT_EQ(s->sheet().row(1)->size(), 40);
+}
+
+// Row 2 dragged below row 5 by the mouse on the row header: one "BeforeRowMove" {2, 5}, whose
+// true answer keeps the sheet; otherwise the move and "AfterRowMove".
+TEST_F(SpreadRowHeader, DraggingARowByTheMouseMovesIt) {
+    SpreadObject* s = sheetOfSix(
+        "width = 400; height = 400; allowRowMove = true;\n"
+        "function onBeforeRowMove(e) { root.out.report(\"before\", e.row, e.newRow); return this.maxColumns == 3; }\n"
+        "function onAfterRowMove(e) { root.out.report(\"after\", e.row, e.newRow); }");
+    base().show();
+    QCoreApplication::processEvents();
+    run("");
+    auto* rows = qobject_cast<JEXSpreadHeaderView*>(s->view()->verticalHeader());
+    ASSERT_NE(rows, nullptr);
+    const auto drag = [rows] {
+        const auto inside = [rows](int section) {
+            return QPoint(rows->width() / 2, rows->sectionViewportPosition(section) + rows->sectionSize(section) / 2);
+        };
+        QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, inside(1));
+        for (int section : {3, 4}) {
+            QMouseEvent move(QEvent::MouseMove, inside(section), rows->viewport()->mapToGlobal(inside(section)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(rows->viewport(), &move);
+        }
+        QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, inside(4));
+    };
+    lines.clear();
+    drag();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"before\" 2 5"}));
+    EXPECT_EQ(firstColumn(*s), "123456") << "the handler's true keeps the sheet";
+    EXPECT_EQ(run("s.maxColumns = 4;\n"), std::vector<std::string>{});
+    lines.clear();
+    drag();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"before\" 2 5", "\"after\" 2 5"}));
+    EXPECT_EQ(firstColumn(*s), "134526");
+}
+
+// Resizing row 3 of the selected rows 2-4 by the mouse: all three take the new height, one
+// "RowHeightChange" {2, 4}, and one undo step gives all three their old height back.
+TEST_F(SpreadRowHeader, ResizingARowOfSelectedRowsByTheMouseIsOneUndoStep) {
+    SpreadObject* s = sheetOfSix(
+        "width = 400; height = 400; function onRowHeightChange(e) { root.out.report(e.startIndex, e.endIndex); }");
+    base().show();
+    QCoreApplication::processEvents();
+    run("");
+    s->sheet().setSelectedRanges(wholeRows(2, 4));
+    auto* rows = qobject_cast<JEXSpreadHeaderView*>(s->view()->verticalHeader());
+    ASSERT_NE(rows, nullptr);
+    const QPoint edge(rows->width() / 2, rows->sectionViewportPosition(2) + rows->sectionSize(2) - 1);
+    lines.clear();
+    QTest::mousePress(rows->viewport(), Qt::LeftButton, {}, edge);
+    ASSERT_TRUE(rows->isSectionResizing());
+    for (int dy : {5, 15}) {
+        QMouseEvent move(QEvent::MouseMove, edge + QPoint(0, dy), rows->viewport()->mapToGlobal(edge + QPoint(0, dy)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rows->viewport(), &move);
+    }
+    QTest::mouseRelease(rows->viewport(), Qt::LeftButton, {}, edge + QPoint(0, 15));
+    EXPECT_EQ(lines, std::vector<std::string>{"2 4"});
+    for (std::int64_t r = 1; r <= 3; ++r) {
+        EXPECT_EQ(s->sheet().row(r)->size(), 40) << r;
+        EXPECT_EQ(s->view()->rowHeight(int(r)), 40) << r;
+    }
+    EXPECT_EQ(s->view()->rowHeight(4), 25);
+    std::set<SpreadIndex> changed;
+    EXPECT_NE(s->sheet().undoBuffer().undo(s->sheet(), changed), 0);
+    for (std::int64_t r = 1; r <= 3; ++r)
+        EXPECT_NE(s->sheet().row(r)->size(), 40) << r;
+    EXPECT_FALSE(s->sheet().undoBuffer().canUndo()) << "one step";
 }
 
 // A click on a row header section names the 1-based row; none outside the rows.

@@ -13,6 +13,7 @@
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
+#include <jex_ui_spread/objects/spread_object.h>
 
 #include <QImage>
 #include <QPainter>
@@ -225,6 +226,50 @@ TEST_F(SpreadSheetViewScreen, LabelsUnderlineTheirMnemonicAndTurnedTextStandsUpr
                 bottom = std::max(bottom, y);
             }
     EXPECT_GT(bottom - top, metrics.horizontalAdvance(QStringLiteral("ABCDE"))) << "the text runs down the cell";
+}
+
+TEST(SpreadScriptViewOnScreen, PaintsAScriptsSheetOnTheXvfbDisplay) {
+    runOnXvfb(QStringLiteral("SpreadScriptScreen.*"), 1);
+}
+
+// A sheet a script declares, its first two rows frozen, shown in the actor's window.
+class SpreadScriptScreen : public UiScript {
+protected:
+    SpreadScriptScreen() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
+    void SetUp() override {
+        if (!onXvfbDisplay())
+            GTEST_SKIP() << "runs on the Xvfb display of SpreadScriptViewOnScreen";
+        useSpreadScreenStyle();
+    }
+};
+
+TEST_F(SpreadScriptScreen, TheFrozenBandHeadersAndGridOfAScriptsSheet) {
+    run("Spread s { width = 400; height = 300; maxRows = 20; maxColumns = 5; lockRows = 2; }\n");
+    auto* s = dynamic_cast<SpreadObject*>(object("s"));
+    ASSERT_NE(s, nullptr);
+    const QImage shot = shownSpreadScreen(base());
+    ASSERT_FALSE(shot.isNull());
+    run("");
+    const QImage again = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const auto pixel = [&again](const QWidget* w, int x, int y) { return again.pixelColor(w->mapToGlobal(QPoint(x, y))); };
+    JEXSpreadView* view = s->view();
+    const JEXSpreadViewBase* band = view->pane(JEXSpreadView::TopPane);
+    ASSERT_TRUE(band->isVisible());
+    EXPECT_EQ(band->geometry().height(), 50);
+    const int x = view->verticalHeader()->width() + 30, y = band->geometry().height() - 1;
+    EXPECT_EQ(pixel(band, x, y), QColor(100, 100, 100)) << "the divider";
+    EXPECT_EQ(pixel(band, x, y - 1), QColor(255, 255, 255)) << "one pixel only";
+    EXPECT_EQ(pixel(band, x, y + 1), QColor(255, 255, 255)) << "the first scrolled row below it";
+    EXPECT_EQ(pixel(band->viewport(), 30, 24), kGrid) << "the band's grid line under row 1";
+    const QRect c5(view->columnViewportPosition(2), view->rowViewportPosition(4), view->columnWidth(2),
+                   view->rowHeight(4));
+    EXPECT_EQ(pixel(view->viewport(), c5.center().x(), c5.bottom()), kGrid) << "the main pane's grid";
+    EXPECT_EQ(pixel(view->viewport(), c5.right(), c5.center().y()), kGrid);
+    const QHeaderView* columns = view->horizontalHeader();
+    EXPECT_EQ(pixel(columns->viewport(), 10, 3), QColor(0xe6, 0xe6, 0xe6)) << "the column header";
+    const QHeaderView* rows = band->verticalHeader();
+    ASSERT_TRUE(rows->isVisible());
+    EXPECT_EQ(pixel(rows->viewport(), rows->width() / 2, 5), QColor(0xe6, 0xe6, 0xe6)) << "the band's row header";
 }
 
 } // namespace

@@ -6,13 +6,14 @@
 
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_model.h>
-#include <jex_ui_spread/extras/spread_view_base.h>
-#include <jex_ui_spread/objects/spread_view_factory.h>
+#include <jex_ui_spread/extras/spread_header_view.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <jex/logging/log.h>
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -29,15 +30,18 @@ const QString& SpreadObject::emptyAreaStyle() {
 
 SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : FocusObject(context, cls, name), mHeaderBaseStyle(emptyAreaStyle()) {
-    mView = createSpreadView();
+    // One model, one selection model and one cell painter serve all four panes.
+    mModel = new JEXSpreadModel(mSheet, context);
+    mView = new JEXSpreadView(*mModel);
+    mModel->setParent(mView);
+    mDelegate = mView->delegate();
     setWidget(mView);
-    mModel = new JEXSpreadModel(mSheet, context, mView);
-    mView->setModel(mModel);
-    mDelegate = new JEXSpreadDelegate(*mModel, mView);
-    mView->setItemDelegate(mDelegate);
-    mView->setDragDropOverwriteMode(false);
-    mView->setDropIndicatorShown(true);
+    mView->eachView([](JEXSpreadViewBase* pane) {
+        pane->setDragDropOverwriteMode(false);
+        pane->setDropIndicatorShown(true);
+    });
     connectView();
+    updateCellLook();
 
     mSheet.setDefaultStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
     mSheet.setEvenRowStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
@@ -70,31 +74,72 @@ QWidget* SpreadObject::widget() const {
 }
 
 void SpreadObject::connectView() {
-    // The line sizes a header takes drop the measured contents of that line.
-    QObject::connect(mView->horizontalHeader(), &QHeaderView::sectionResized, mView,
-                     [this](int section, int, int) { columnWidthChanged(section); }, Qt::DirectConnection);
-    QObject::connect(mView->verticalHeader(), &QHeaderView::sectionResized, mView,
-                     [this](int section, int, int) { rowHeightChanged(section); }, Qt::DirectConnection);
+    // Every handler runs inside the actor's context; a failed entry drops the signal.
+    const auto entered = [this](auto handler) {
+        return [this, handler](auto&&... args) {
+            const ActorContextScope scope = context().enter();
+            if (scope)
+                handler(args...);
+        };
+    };
+    mView->layoutRequest = entered([this] {
+        if (mSyncLayout)
+            return;
+        mSyncLayout = true;
+        regSync();
+    });
+    QObject::connect(mView, &JEXSpreadView::columnWidthChanged, mView,
+                     entered([this](int section, int) { columnWidthChanged(section); }), Qt::DirectConnection);
+    QObject::connect(mView, &JEXSpreadView::rowHeightChanged, mView,
+                     entered([this](int section, int) { rowHeightChanged(section); }), Qt::DirectConnection);
+    QObject::connect(mView, &JEXSpreadView::jexShow, mView, entered([this] { performOnShow(); }), Qt::DirectConnection);
+    QObject::connect(mView, &JEXSpreadView::jexHide, mView, entered([this] { performOnHide(); }), Qt::DirectConnection);
+    // Scrolling moves the top-left cell; the next sync pass reports it.
+    QObject::connect(mView, &JEXSpreadView::jexTopLeftChange, mView, entered([this] { regSyncTopLeftChangeEvent(); }),
+                     Qt::DirectConnection);
+    // The painter darkens a selection less while the view lacks the focus.
+    QObject::connect(qApp, &QApplication::focusChanged, mView, [this](QWidget* before, QWidget* now) {
+        if (before == mView || now == mView)
+            updateCellLook();
+    }, Qt::DirectConnection);
+    connectHeaders();
+}
+
+void SpreadObject::connectHeaders() {
     const auto rowHeaderEvent = [this](const char16_t* name, int section) {
         const ActorContextScope scope = context().enter();
         if (!scope || section < 0 || section >= maxRows())
             return;
         raiseEvent(name, {{symbol_t(string_t(u"row")), Variant(Primitive::Integer(section + 1))}});
     };
-    QObject::connect(mView->verticalHeader(), &QHeaderView::sectionClicked, mView,
-                     [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderClicked", section); },
-                     Qt::DirectConnection);
-    QObject::connect(mView->verticalHeader(), &QHeaderView::sectionDoubleClicked, mView,
-                     [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderDoubleClicked", section); },
-                     Qt::DirectConnection);
-    // Scrolling moves the top-left cell; the next sync pass reports it.
-    const auto topLeft = [this](int) {
-        const ActorContextScope scope = context().enter();
-        if (scope)
-            regSyncTopLeftChangeEvent();
-    };
-    QObject::connect(mView->verticalScrollBar(), &QScrollBar::valueChanged, mView, topLeft, Qt::DirectConnection);
-    QObject::connect(mView->horizontalScrollBar(), &QScrollBar::valueChanged, mView, topLeft, Qt::DirectConnection);
+    for (QHeaderView* header : rowHeaders()) {
+        auto* rows = qobject_cast<JEXSpreadHeaderView*>(header);
+        if (!rows)
+            continue;
+        QObject::connect(rows, &QHeaderView::sectionClicked, rows,
+                         [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderClicked", section); },
+                         Qt::DirectConnection);
+        QObject::connect(rows, &QHeaderView::sectionDoubleClicked, rows,
+                         [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderDoubleClicked", section); },
+                         Qt::DirectConnection);
+        QObject::connect(rows, &QHeaderView::sectionResized, rows, [this, rows](int section, int oldSize, int) {
+            if (!rows->isSectionResizing())
+                return;
+            const ActorContextScope scope = context().enter();
+            if (scope)
+                rowResized(section, oldSize);
+        }, Qt::DirectConnection);
+        QObject::connect(rows, &JEXSpreadHeaderView::sectionResizeCompleted, rows, [this](int section, int size) {
+            const ActorContextScope scope = context().enter();
+            if (scope)
+                rowResizeCompleted(section, size);
+        }, Qt::DirectConnection);
+        QObject::connect(rows, &JEXSpreadHeaderView::sectionMoveOperation, rows, [this](int section, int from, int to) {
+            const ActorContextScope scope = context().enter();
+            if (scope)
+                rowHeaderSectionMoved(section, from, to);
+        }, Qt::DirectConnection);
+    }
 }
 
 void SpreadObject::columnWidthChanged(int section) {
@@ -110,16 +155,34 @@ void SpreadObject::rowHeightChanged(int section) {
 }
 
 std::vector<QHeaderView*> SpreadObject::rowHeaders() const {
-    return {mView->verticalHeader()};
+    std::vector<QHeaderView*> headers;
+    mView->eachRowHeader([&headers](QHeaderView* header) { headers.push_back(header); });
+    return headers;
 }
 
 std::vector<QHeaderView*> SpreadObject::columnHeaders() const {
-    return {mView->horizontalHeader()};
+    std::vector<QHeaderView*> headers;
+    mView->eachColumnHeader([&headers](QHeaderView* header) { headers.push_back(header); });
+    return headers;
 }
 
+void SpreadObject::updateCellLook() {
+    SpreadCellLook& look = mModel->look();
+    look.sheetFont = font();
+    look.fontScale = mFontScale;
+    look.horizontalScale = mHorizontalScale;
+    look.verticalScale = mVerticalScale;
+    look.cursorColor = mCursorColor;
+    look.acceptDrop = acceptDrop();
+    look.viewFocused = mView->hasFocus() && mView->isActiveWindow();
+    mView->eachView([](JEXSpreadViewBase* pane) { pane->viewport()->update(); });
+}
+
+// Mouse input over frozen lines reaches the display object's filter as over the main pane.
 void SpreadObject::onInstancing() {
     FocusObject::onInstancing();
-    // The single pane has no frozen panes whose viewports would need the focus filter too.
+    if (QObject* filter = eventFilter())
+        mView->eachSubView([filter](JEXSpreadViewBase* pane) { pane->viewport()->installEventFilter(filter); });
 }
 
 // The clone copies the sheet; the copied cells, lines and sheet styles then hold clones of
@@ -179,12 +242,13 @@ void SpreadObject::regSyncMerge() {
 
 bool SpreadObject::isSyncingRegistered() const {
     return mSyncUpdate || mSyncMaxRows || mSyncMaxColumns || mSyncRowHeight || mSyncColumnWidth || mSyncRowHeader ||
-           mSyncColumnHeader || mSyncGeometry || mSyncMerge || mSyncTopLeftChange || mSyncRecalc;
+           mSyncColumnHeader || mSyncGeometry || mSyncMerge || mSyncTopLeftChange || mSyncRecalc || mSyncLayout;
 }
 
 void SpreadObject::clearSyncFlags() {
     mSyncUpdate = mSyncMaxRows = mSyncMaxColumns = mSyncRowHeight = mSyncColumnWidth = false;
     mSyncRowHeader = mSyncColumnHeader = mSyncGeometry = mSyncMerge = mSyncTopLeftChange = mSyncRecalc = false;
+    mSyncLayout = false;
 }
 
 // --- the sync pass
@@ -229,50 +293,56 @@ void SpreadObject::onSyncingMain() {
         mSyncUpdate = true;
     if (takeSpreadFlag(mSyncMaxRows)) {
         // The headers take the model's new counts; the panes follow their headers.
-        for (QHeaderView* header : rowHeaders())
-            header->reset();
+        mView->eachView([](JEXSpreadViewBase* pane) { pane->verticalHeader()->reset(); });
+        mView->requestLayout();
         mSyncRowHeight = mSyncGeometry = true;
     }
     if (takeSpreadFlag(mSyncMaxColumns)) {
-        for (QHeaderView* header : columnHeaders())
-            header->reset();
+        mView->eachView([](JEXSpreadViewBase* pane) { pane->horizontalHeader()->reset(); });
+        mView->requestLayout();
         mSyncColumnWidth = mSyncColumnHeader = mSyncGeometry = true;
     }
     if (takeSpreadFlag(mSyncRowHeight))
         updateRowHeight(-1, -1);
     if (takeSpreadFlag(mSyncColumnWidth))
         updateColumnWidth(-1, -1);
-    const auto resizeModes = [](QHeaderView* header, std::int64_t count, const auto& line) {
-        for (std::int64_t i = 0; i < count && i < header->count(); ++i) {
-            if (header->visualIndex(int(i)) < 0)
-                continue;
-            const SpreadLine* l = line(i);
-            header->setSectionResizeMode(int(i), l && !l->resizable() ? QHeaderView::Fixed : QHeaderView::Interactive);
-        }
+    const auto resizeModes = [](const std::vector<QHeaderView*>& headers, std::int64_t count, const auto& line) {
+        for (QHeaderView* header : headers)
+            for (std::int64_t i = 0; i < count && i < header->count(); ++i) {
+                if (header->visualIndex(int(i)) < 0)
+                    continue;
+                const SpreadLine* l = line(i);
+                header->setSectionResizeMode(int(i), l && !l->resizable() ? QHeaderView::Fixed : QHeaderView::Interactive);
+            }
     };
     if (takeSpreadFlag(mSyncRowHeader)) {
         updateRowColumnHeader(mView->verticalHeader(), mSheet.rowHeader(), true);
-        resizeModes(mView->verticalHeader(), maxRows(), [this](std::int64_t i) { return std::as_const(mSheet).row(i); });
+        const QString style = mView->verticalHeader()->styleSheet();
+        mView->eachSubView([&style](JEXSpreadViewBase* pane) { pane->verticalHeader()->setStyleSheet(style); });
+        resizeModes(rowHeaders(), maxRows(), [this](std::int64_t i) { return std::as_const(mSheet).row(i); });
         for (QHeaderView* header : rowHeaders())
             header->setDefaultAlignment(rowHeaderAlignment(mSheet.rowHeader().verticalAlignment()));
         mSyncGeometry = true;
     }
     if (takeSpreadFlag(mSyncColumnHeader)) {
         updateRowColumnHeader(mView->horizontalHeader(), mSheet.columnHeader(), false);
-        resizeModes(mView->horizontalHeader(), maxColumns(),
-                    [this](std::int64_t i) { return std::as_const(mSheet).column(i); });
+        const QString style = mView->horizontalHeader()->styleSheet();
+        mView->eachSubView([&style](JEXSpreadViewBase* pane) { pane->horizontalHeader()->setStyleSheet(style); });
+        resizeModes(columnHeaders(), maxColumns(), [this](std::int64_t i) { return std::as_const(mSheet).column(i); });
         mSyncGeometry = true;
     }
     if (takeSpreadFlag(mSyncGeometry))
         mView->doItemsLayout();
+    if (takeSpreadFlag(mSyncLayout))
+        mView->layoutViews();
     if (takeSpreadFlag(mSyncMerge))
-        mSheet.getMerges().assign(*mView);
+        mView->eachView([this](JEXSpreadViewBase* pane) { mSheet.getMerges().assign(*pane); });
     if (takeSpreadFlag(mSyncUpdate))
-        mView->viewport()->update();
+        mView->eachView([](JEXSpreadViewBase* pane) { pane->viewport()->update(); });
     if (takeSpreadFlag(mSyncTopLeftChange)) {
-        const int row = mView->rowAt(0), column = mView->columnAt(0);
-        const SpreadIndex now(row < 0 ? mTopLeftCellIndex.row() : row + 1,
-                              column < 0 ? mTopLeftCellIndex.column() : column + 1);
+        // The first scrolled line counts from the frozen ones, hidden lines included.
+        const SpreadIndex now(lockRows() + mView->scrolledSectionCount(false) + 1,
+                              lockColumns() + mView->scrolledSectionCount(true) + 1);
         if (now.row() != mTopLeftCellIndex.row() || now.column() != mTopLeftCellIndex.column()) {
             const SpreadIndex old = mTopLeftCellIndex;
             mTopLeftCellIndex = now;
@@ -307,8 +377,8 @@ void SpreadObject::updateRowColumnHeader(QHeaderView* header, const SpreadHeader
             style += QStringLiteral("background-color: ") + section + QStringLiteral(";");
         style += QStringLiteral("} QHeaderView::section:hover {background-color: #9FD5B7; }");
         style += QStringLiteral(" QHeaderView { ") + mHeaderBaseStyle + QStringLiteral(" }");
-        if (!mViewInactiveBgColorStyle.isEmpty())
-            style += QStringLiteral(" QHeaderView:disabled { ") + mViewInactiveBgColorStyle + QStringLiteral(" }");
+        if (!mView->inactiveBgColorStyleText.isEmpty())
+            style += QStringLiteral(" QHeaderView:disabled { ") + mView->inactiveBgColorStyleText + QStringLiteral(" }");
         header->setStyleSheet(style);
         Log::v(LogType::ClsLib, [&](QTextStream& s) {
             s << "SpreadObject::updateRowColumnHeader: " << (rowHeader ? "row" : "column") << ".setStyleSheet("
@@ -366,28 +436,30 @@ void SpreadObject::updateColumnHeaderSortIndicator() {
 
 namespace {
 
-// The lines first..last of one direction into the header: hidden without a line, at size 0 or
+// The lines first..last of one direction into every pane: hidden without a line, at size 0 or
 // when not visible; otherwise the line's size (the default section size for a default line)
-// times the scale, truncated.
-void applySpreadLineSizes(QHeaderView* header, std::int64_t first, std::int64_t last, double scale,
+// times the scale, truncated. The main pane's header tells what already holds.
+void applySpreadLineSizes(JEXSpreadView& view, bool rows, std::int64_t first, std::int64_t last, double scale,
                           const std::function<const SpreadLine*(std::int64_t)>& line) {
+    const QHeaderView* header = rows ? view.verticalHeader() : view.horizontalHeader();
     const int standard = header->defaultSectionSize();
     for (std::int64_t i = first; i <= last && i < header->count(); ++i) {
         const SpreadLine* l = line(i);
         const bool hidden = !l || l->size() == 0 || !l->visible();
         if (header->isSectionHidden(int(i)) != hidden)
-            header->setSectionHidden(int(i), hidden);
+            rows ? view.applyRowHidden(int(i), hidden) : view.applyColumnHidden(int(i), hidden);
         if (hidden)
             continue;
         const double size = l->size() >= 0 ? double(l->size()) : double(standard);
         const int pixels = int(size * scale);
         if (header->sectionSize(int(i)) != pixels)
-            header->resizeSection(int(i), pixels);
+            rows ? view.applyRowHeight(int(i), pixels) : view.applyColumnWidth(int(i), pixels);
     }
 }
 
 // Qt gives every shown section the new default size, so an unchanged default stays untouched.
 void setSpreadDefaultSectionSize(QHeaderView* header, int size) {
+    header->setMinimumSectionSize(0);
     if (header->defaultSectionSize() != size)
         header->setDefaultSectionSize(size);
 }
@@ -410,11 +482,12 @@ void SpreadObject::updateLineSizes(bool rows, std::int64_t first, std::int64_t l
         first = 0;
     const bool updates = mView->updatesEnabled();
     mView->setUpdatesEnabled(false);
-    QHeaderView* header = rows ? mView->verticalHeader() : mView->horizontalHeader();
     const double scale = rows ? mVerticalScale : mHorizontalScale;
-    header->setMinimumSectionSize(0);
-    setSpreadDefaultSectionSize(header, int(double(rows ? defaultRowHeight() : defaultColumnWidth()) * scale));
-    applySpreadLineSizes(header, first, last, scale, [this, rows](std::int64_t i) {
+    const int standard = int(double(rows ? defaultRowHeight() : defaultColumnWidth()) * scale);
+    mView->eachView([rows, standard](JEXSpreadViewBase* pane) {
+        setSpreadDefaultSectionSize(rows ? pane->verticalHeader() : pane->horizontalHeader(), standard);
+    });
+    applySpreadLineSizes(*mView, rows, first, last, scale, [this, rows](std::int64_t i) {
         return rows ? std::as_const(mSheet).row(i) : std::as_const(mSheet).column(i);
     });
     if (first <= last) {
@@ -447,12 +520,23 @@ void SpreadObject::onScaleChanged() {
     mHorizontalScale = geometry.horizontal;
     mVerticalScale = geometry.vertical;
     mFontScale = totalFontScale();
+    updateCellLook();
     setRowHeaderWidth(mSheet.rowHeader().width());
     setColumnHeaderHeight(mSheet.columnHeader().height());
     regSyncUpdateColumnWidth();
     regSyncUpdateRowHeight();
     regSyncUpdateGeometry();
     mView->setUpdatesEnabled(updates);
+}
+
+void SpreadObject::setFont(const QFont& font) {
+    FocusObject::setFont(font);
+    updateCellLook();
+}
+
+void SpreadObject::setAcceptDrop(std::int64_t flags) {
+    FocusObject::setAcceptDrop(flags);
+    updateCellLook();
 }
 
 void SpreadObject::setScroll(ui::constants::ScrollBarType type) {

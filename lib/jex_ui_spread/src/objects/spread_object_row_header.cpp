@@ -4,7 +4,7 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex_ui_spread/extras/spread_undo.h>
-#include <jex_ui_spread/extras/spread_view_base.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <jexrt/runtime/actor_context.h>
 
@@ -53,6 +53,13 @@ void SpreadObject::clearLastSort(std::int64_t push) {
     setLastSortIndex(-1);
     setLastSortOrder(constants::SORTORDER_NONE);
     updateColumnHeaderSortIndicator();
+}
+
+void SpreadObject::rowResized(std::int64_t section, std::int64_t) {
+    if (mResizing)
+        return;
+    mResizing = true;
+    mSheet.undoBuffer().pushRowHeight(10, mSheet, section, 1);
 }
 
 void SpreadObject::rowResizeCompleted(std::int64_t section, std::int64_t height) {

@@ -3,8 +3,9 @@
 
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_model.h>
-#include <jex_ui_spread/extras/spread_view_base.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <jex/logging/log.h>
 
@@ -43,7 +44,7 @@ bool storeChangedSpreadSetting(const T& current, const T& value, Set set) {
 
 void SpreadObject::setCursorColor(std::int64_t color) {
     mCursorColor = color;
-    mView->viewport()->update();
+    updateCellLook();
 }
 
 void SpreadObject::setActiveCellIndex(const SpreadIndex& index) {
@@ -80,12 +81,12 @@ void SpreadObject::setActiveCellHighlightStyle(std::int64_t value) {
 
 void SpreadObject::setAllowColumnMove(bool value) {
     mSheet.setAllowColumnMove(value);
-    mView->horizontalHeader()->setSectionsMovable(value);
+    mView->setAllowColumnMove(value);
 }
 
 void SpreadObject::setAllowRowMove(bool value) {
     mSheet.setAllowRowMove(value);
-    mView->verticalHeader()->setSectionsMovable(value);
+    mView->setAllowRowMove(value);
 }
 
 void SpreadObject::setArrowsExitEditMode(bool value) {
@@ -117,8 +118,10 @@ void SpreadObject::setChangeMade(bool value, bool notify) {
 }
 
 void SpreadObject::setColumnHeaderClickAction(std::int64_t value) {
-    if (!JEX_SPREAD_STORE_CHANGED(columnHeaderClickAction, setColumnHeaderClickAction, value))
+    if (columnHeaderClickAction() == value)
         return;
+    mView->columnHeaderClickAction = !(value & 8);
+    mSheet.setColumnHeaderClickAction(value);
     updateColumnHeaderSortIndicator();
     regSyncUpdateColumnHeader();
     regSyncUpdate();
@@ -135,7 +138,7 @@ void SpreadObject::setDefaultLock(bool value) {
 
 void SpreadObject::setDragEnabled(std::int64_t value) {
     mSheet.setDragEnabled(value);
-    mView->setDragEnabled(value != 0);
+    mView->setCellDragEnabled(value != 0);
 }
 
 void SpreadObject::setEditEnterAction(std::int64_t value) {
@@ -157,13 +160,17 @@ void SpreadObject::setShowVerticalGrid(bool value) {
 }
 
 void SpreadObject::setLockColumns(std::int64_t value) {
-    if (JEX_SPREAD_STORE_CHANGED(lockColumns, setLockColumns, value))
-        regSyncUpdateGeometry();
+    if (!JEX_SPREAD_STORE_CHANGED(lockColumns, setLockColumns, value))
+        return;
+    mView->setLockColumns(value);
+    regSyncUpdateGeometry();
 }
 
 void SpreadObject::setLockRows(std::int64_t value) {
-    if (JEX_SPREAD_STORE_CHANGED(lockRows, setLockRows, value))
-        regSyncUpdateGeometry();
+    if (!JEX_SPREAD_STORE_CHANGED(lockRows, setLockRows, value))
+        return;
+    mView->setLockRows(value);
+    regSyncUpdateGeometry();
 }
 
 void SpreadObject::setMaxTwoDigitYear(std::int64_t value) {
@@ -180,6 +187,7 @@ void SpreadObject::setPasteMode(std::int64_t value) {
 
 void SpreadObject::setProcessTab(std::int64_t value) {
     JEX_SPREAD_STORE_CHANGED(processTab, setProcessTab, value);
+    mView->processTab = value != 0;
 }
 
 void SpreadObject::setProtect(bool value) {
@@ -192,7 +200,10 @@ void SpreadObject::setReferenceStyle(std::int64_t value) {
 }
 
 void SpreadObject::setRowHeaderClickAction(std::int64_t value) {
-    JEX_SPREAD_STORE_CHANGED(rowHeaderClickAction, setRowHeaderClickAction, value);
+    if (rowHeaderClickAction() == value)
+        return;
+    mView->rowHeaderClickAction = !(value & 8);
+    mSheet.setRowHeaderClickAction(value);
 }
 
 void SpreadObject::setSelectedBgColor(const QColor& value) {
@@ -271,7 +282,8 @@ void SpreadObject::setEditFgColor(const QColor& value) {
 }
 
 void SpreadObject::setRedrawOnScroll(bool value) {
-    JEX_SPREAD_STORE_CHANGED(redrawOnScroll, setRedrawOnScroll, value);
+    if (JEX_SPREAD_STORE_CHANGED(redrawOnScroll, setRedrawOnScroll, value))
+        mView->deferRedrawOnScroll = !value;
 }
 
 // --- the sheet's size
@@ -369,6 +381,8 @@ void SpreadObject::setOperationMode(std::int64_t value) {
     mView->setSelectionBehavior(operationModeRowSelection()      ? QAbstractItemView::SelectRows
                                 : operationModeColumnSelection() ? QAbstractItemView::SelectColumns
                                                                  : QAbstractItemView::SelectItems);
+    mView->setOperationModeFlags(value);
+    mView->applySelectionModes();
     updateAllowAutoFill();
     if (value != previous && !noSelectionBefore && operationModeAllowNoSelection()) {
         mSheet.setSelectedRanges({});
@@ -416,10 +430,7 @@ bool SpreadObject::operationModeColumnSelection() const { return spreadModeTest(
 void SpreadObject::updateAllowAutoFill() {
     const std::int64_t show = showSelection();
     const bool allow = operationMode() == 0 && (show & 3) != 0 && (show & 4) == 0;
-    if (allow == mView->allowAutoFill)
-        return;
-    mView->allowAutoFill = allow;
-    mView->viewport()->update();
+    mView->setAllowAutoFill(allow);
 }
 
 void SpreadObject::undoClear() {
@@ -461,9 +472,9 @@ void SpreadObject::setOddRowStyle(const Reference::Local<SpreadStyleObject>& sty
 
 // --- the cell editor
 
-// An editor open on the current cell; the view keeps no other kind.
+// The cell painter's editor, open in whichever pane shows the cell.
 bool SpreadObject::editMode() const {
-    return mView->indexWidget(mView->currentIndex()) != nullptr;
+    return mView->isEditing();
 }
 
 void SpreadObject::openActiveCellEditor() {
@@ -474,17 +485,12 @@ void SpreadObject::openActiveCellEditor() {
     if (!index.isValid())
         return;
     mView->setCurrentIndex(index);
-    mView->edit(index);
+    if (JEXSpreadViewBase* pane = mView->viewOf(index, true))
+        pane->edit(index);
 }
 
 void SpreadObject::closeCellEditor() {
-    QWidget* editor = mView->indexWidget(mView->currentIndex());
-    if (!editor)
-        return;
-    // The delegate's commit and close, as Enter would give them.
-    QMetaObject::invokeMethod(mView->itemDelegate(), "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
-    QMetaObject::invokeMethod(mView->itemDelegate(), "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
-                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    mView->finishEditing();
 }
 
 void SpreadObject::setEditMode(bool value) {
@@ -509,7 +515,7 @@ void SpreadObject::setEditModePermanent(bool value) {
 }
 
 std::int64_t SpreadObject::selectedStartPosition() const {
-    QWidget* editor = mView->indexWidget(mView->currentIndex());
+    QWidget* editor = mDelegate->openEditor();
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
     QTextCursor cursor;
@@ -523,7 +529,7 @@ std::int64_t SpreadObject::selectedStartPosition() const {
 }
 
 string_t SpreadObject::selectedText() const {
-    QWidget* editor = mView->indexWidget(mView->currentIndex());
+    QWidget* editor = mDelegate->openEditor();
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         return string_t(line->selectedText());
     if (auto* text = qobject_cast<QTextEdit*>(editor))
@@ -534,7 +540,7 @@ string_t SpreadObject::selectedText() const {
 }
 
 void SpreadObject::setSelectedText(const string_t& text) {
-    QWidget* editor = mView->indexWidget(mView->currentIndex());
+    QWidget* editor = mDelegate->openEditor();
     const QString inserted = text.q_str();
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
@@ -597,13 +603,16 @@ void SpreadObject::setSelectedRowIndex(std::int64_t row) {
 
 void SpreadObject::setBgColor(const QBrush& brush) {
     FocusObject::setBgColor(brush);
-    mViewBgColorStyle = bgColorStyle();
+    // The frozen panes take it at their next layout.
+    mView->bgColorStyleText = bgColorStyle().isEmpty() ? emptyAreaStyle() : bgColorStyle();
+    mView->requestLayout();
     regSyncUpdate();
 }
 
 void SpreadObject::setInactiveBgColor(const QBrush& brush) {
     FocusObject::setInactiveBgColor(brush);
-    mViewInactiveBgColorStyle = inactiveBgColorStyle();
+    mView->inactiveBgColorStyleText = inactiveBgColorStyle();
+    mView->requestLayout();
     regSyncUpdateRowHeader();
     regSyncUpdateColumnHeader();
 }

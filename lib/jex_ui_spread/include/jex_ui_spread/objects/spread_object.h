@@ -27,7 +27,7 @@ namespace jex::objects::spread {
 
 class JEXSpreadDelegate;
 class JEXSpreadModel;
-class JEXSpreadViewBase;
+class JEXSpreadView;
 
 class SpreadObject : public ui::FocusObject,
                      public SpreadWorksheetFunction,
@@ -35,8 +35,8 @@ class SpreadObject : public ui::FocusObject,
                      public IJEXExcelImportable,
                      public IJEXExcelExportable {
 public:
-    // The view shown for the object: the single pane until the frozen-pane view takes its place.
-    using View = JEXSpreadViewBase;
+    // The view shown for the object: the main pane with its frozen bands.
+    using View = JEXSpreadView;
 
     static constexpr std::int64_t kColumnHeaderMinimumHeight = 25;
     static constexpr std::int64_t kRowHeaderMinimumWidth = 29;
@@ -109,6 +109,9 @@ public:
     // resized one is among them, within the rows the view can show; "RowHeightChange" once per
     // block of adjacent rows.
     void rowResizeCompleted(std::int64_t section, std::int64_t height);
+    // A row header section changed size: the first change of a mouse drag opens the undo step
+    // with the row's height from before the drag.
+    void rowResized(std::int64_t section, std::int64_t oldSize);
     // A row dragged from one visual position to another: "BeforeRowMove" (a true answer keeps
     // the sheet), the move with the active cell and the selection, "AfterRowMove".
     void rowHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
@@ -271,6 +274,8 @@ public:
     // Up to 5 the display object's modes; above, bits 2/8 (horizontal always / as needed) and
     // 4/16 (vertical) of the sheet's own.
     void setScroll(ui::constants::ScrollBarType type) override;
+    void setFont(const QFont& font) override;
+    void setAcceptDrop(std::int64_t flags) override;
 
 protected:
     void onInstancing() override;
@@ -290,6 +295,9 @@ private:
     std::vector<QHeaderView*> rowHeaders() const;
     std::vector<QHeaderView*> columnHeaders() const;
     void connectView();
+    void connectHeaders();
+    // The cell painter's copy of the object's font, scales, cursor colour, drop kinds and focus.
+    void updateCellLook();
     void rowHeightChanged(int section);
     void columnWidthChanged(int section);
     void clearSyncFlags();
@@ -320,6 +328,8 @@ private:
     bool mSyncMerge = false;
     bool mSyncTopLeftChange = false;
     bool mSyncRecalc = false;
+    // The view asked for its panes to be laid out again.
+    bool mSyncLayout = false;
     std::set<SpreadIndex> mRecalcQueue;
     double mHorizontalScale = 1.0;
     double mVerticalScale = 1.0;
@@ -329,10 +339,8 @@ private:
     std::int64_t mRowHeaderMinimumWidth = kRowHeaderMinimumWidth;
     std::int64_t mCursorColor = 0;
     QPointer<QWidget> mCustomEditor;
-    // The view's header base style and the background style texts it paints cells with.
+    // The view's header base style.
     QString mHeaderBaseStyle;
-    QString mViewBgColorStyle;
-    QString mViewInactiveBgColorStyle;
 
     JEX_CORE_CLASS_GLUE(SpreadObject)
 };
