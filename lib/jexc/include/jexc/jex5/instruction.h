@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -89,15 +90,7 @@ public:
     Instruction& operator=(Instruction&& other) noexcept {
         if (this != &other) {
             releaseOperands();
-            mOpr = other.mOpr;
-            mCount = other.mCount;
-            mOwned = other.mOwned;
-            mPosition = other.mPosition;
-            mOpCode = other.mOpCode;
-            mFlags = other.mFlags;
-            other.mOpr = nullptr;
-            other.mCount = 0;
-            other.mOwned = false;
+            new (this) Instruction(std::move(other)); // nothing left to release, nothing to throw
         }
         return *this;
     }
