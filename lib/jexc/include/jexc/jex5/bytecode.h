@@ -217,6 +217,7 @@ struct Bytecode {
     std::vector<Annotation> annotations;      // indexed by annotation id
     std::vector<NamespaceSection> namespaces; // indexed by namespace-section id
     std::vector<ClassSection> classes;        // in declaration order; PREP_PROP indexes it
+    OperandPool operandPool;                  // operands of the compiled code; outlives `codes`
     std::vector<CodeSection> codes;           // indexed by code-section id
 };
 

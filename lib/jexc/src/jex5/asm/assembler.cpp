@@ -44,16 +44,17 @@ void Assembler::emitIL(Instruction&& inst, OpFlags flags) {
 
 void Assembler::emitIL(OpCode opc, OpFlags flags) { emitIL(Instruction::make(opc, mPosition), flags); }
 
+// The operands go to the unit's pool: no allocation of their own.
 void Assembler::emitIL(OpCode opc, Primitive&& op0, OpFlags flags) {
-    emitIL(Instruction::make(opc, mPosition, std::move(op0)), flags);
+    mSection.insts().emplace_back(mAsmCtx.operandPool(), opc, flags, mPosition, std::move(op0));
 }
 
 void Assembler::emitIL(OpCode opc, Primitive&& op0, Primitive&& op1, OpFlags flags) {
-    emitIL(Instruction::make(opc, mPosition, std::move(op0), std::move(op1)), flags);
+    mSection.insts().emplace_back(mAsmCtx.operandPool(), opc, flags, mPosition, std::move(op0), std::move(op1));
 }
 
 void Assembler::emitIL(OpCode opc, Instruction::operands_t&& operands, OpFlags flags) {
-    emitIL(Instruction::make(opc, mPosition, std::move(operands)), flags);
+    mSection.insts().emplace_back(mAsmCtx.operandPool(), opc, flags, mPosition, std::move(operands));
 }
 
 // --- labels and jumps ---

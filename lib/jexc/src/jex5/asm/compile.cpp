@@ -132,7 +132,9 @@ private:
                 const std::int64_t le = src.location(e).line();
                 const auto pc = static_cast<std::uint32_t>(c.instructions.size());
                 c.breakablePoints.emplace_back(pc, common::SourceRange(b, e), lb, std::make_pair(lb, le), level);
-                in.operands().assign(1, Primitive::Integer(static_cast<long long>(c.breakablePoints.size() - 1)));
+                in.remove(2);
+                in.remove(1);
+                in.opr(0) = Primitive::Integer(static_cast<long long>(c.breakablePoints.size() - 1));
             }
             c.instructions.push_back(std::move(in));
         }
@@ -231,6 +233,8 @@ std::shared_ptr<Bytecode> Context::toBytecode() {
         JEX_ASSERT(mSections[i] != nullptr);
         SectionBuilder(mAstCtx, *mSections[i], bc->codes[i]).build();
     }
+    // Last: until the unit is complete, a failure leaves its instructions' operands in this context.
+    bc->operandPool = std::move(mOperandPool);
     return bc;
 }
 

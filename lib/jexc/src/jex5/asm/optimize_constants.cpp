@@ -131,7 +131,7 @@ bool foldConstant(Context& ctx, Instruction& in) {
     }
     // Registering may grow the table, so no reference into it is used from here on.
     const constant_id_t id = ctx.regConst(value);
-    in = Instruction::make(OpCode::PUSH, in.position(), Primitive::Integer(id.id()));
+    in = Instruction(ctx.operandPool(), OpCode::PUSH, OpFlags::None, in.position(), Primitive::Integer(id.id()));
     return true;
 }
 

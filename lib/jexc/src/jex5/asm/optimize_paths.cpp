@@ -19,7 +19,7 @@ Rewrite invertJumpCond(Instruction& first, Instruction& second) {
     // A jump that reads its condition from an operand does not test the NOT's result.
     if (second.opf0() != OpFlags::None)
         return Rewrite::None;
-    second = Instruction(inverted, OpFlags::None, second.position(), std::move(second.operands()));
+    second.recode(inverted, OpFlags::None);
     return Rewrite::EraseFirst;
 }
 

@@ -118,6 +118,8 @@ public:
 
     SymbolTable& symbolTable() noexcept { return mSymbolTable; }
     const SymbolTable& symbolTable() const noexcept { return mSymbolTable; }
+    // Where the instructions of this unit keep their operands; the unit takes it over.
+    OperandPool& operandPool() noexcept { return mOperandPool; }
     std::vector<Primitive>& consts() noexcept { return mConsts; }
     const std::vector<Primitive>& consts() const noexcept { return mConsts; }
 
@@ -165,6 +167,7 @@ private:
     string_t mResourceId;
     bool mEncrypted = false;
     SymbolTable mSymbolTable;
+    OperandPool mOperandPool; // before the sections: it outlives their instructions
     std::vector<Primitive> mConsts;
     std::unordered_map<Primitive, constant_id_t, std::hash<Primitive>, primitive_strict_equal_to> mConstIndex;
     std::vector<std::unique_ptr<Bytecode::NamespaceSection>> mNamespaceSections;
