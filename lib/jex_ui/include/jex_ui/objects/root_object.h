@@ -40,6 +40,10 @@ public:
     std::int64_t registerFunctionKey(std::int64_t key, Qt::KeyboardModifiers mods);
 
 protected:
+    // "hardCopy": the form, window, screen or dialog as an Image (printer "@image") or printed
+    // on one page under optional header lines.
+    Variant fncHardCopy(std::vector<Variant>&& args) const;
+
     void onInstancing() override;
     // The base widget's layout places the root widget.
     void applyGeometry() override {}
