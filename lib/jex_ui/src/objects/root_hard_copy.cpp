@@ -76,6 +76,24 @@ QString hardCopyUser() {
 
 } // namespace
 
+QStringList RootObject::hardCopyHeader(const ActorContext& context, std::int64_t option) {
+    QStringList header;
+    if (option & HC_VERSION)
+        header << hardCopySetting(context, u"app.info.name") + QStringLiteral(": version ") +
+                      hardCopySetting(context, u"app.info.version");
+    if (option & HC_INFO) {
+        header << QStringLiteral("OS: ") + hardCopySetting(context, u"system.os.name") + QLatin1Char(' ') +
+                      hardCopySetting(context, u"system.os.kernel_version");
+        header << QStringLiteral("HOST: ") + QSysInfo::machineHostName();
+    }
+    if (option & HC_USER)
+        header << QStringLiteral("USER: ") + hardCopyUser();
+    if (option & HC_DATE)
+        header << QStringLiteral("DATE: ") +
+                      context.localeManager().locale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+    return header;
+}
+
 Variant RootObject::fncHardCopy(std::vector<Variant>&& args) const {
     const std::int64_t mode = args.size() > 0 ? args[0].toInteger() : 0;
     const std::int64_t option = args.size() > 1 ? args[1].toInteger() : 0;
@@ -89,7 +107,7 @@ Variant RootObject::fncHardCopy(std::vector<Variant>&& args) const {
         throw exceptions::SYS::SecurityControl_ExecuteNotPermitted();
     const QPixmap capture = grabHardCopy(root, mode);
     if (printerName.compare(QStringLiteral("@image"), Qt::CaseInsensitive) == 0)
-        return Variant(ImageObject::fromQPixmap(const_cast<ActorContext&>(context()), capture));
+        return Variant(ImageObject::fromQPixmap(context(), capture));
 
     // Never a dialog: without a printer, or with one of an unknown name, the copy fails.
     if (printerName.isEmpty())
@@ -108,20 +126,7 @@ Variant RootObject::fncHardCopy(std::vector<Variant>&& args) const {
             throw exceptions::UI::Root::General_PrinterError(44);
     }
 
-    QStringList header;
-    if (option & HC_VERSION)
-        header << hardCopySetting(context(), u"app.info.name") + QStringLiteral(": version ") +
-                      hardCopySetting(context(), u"app.info.version");
-    if (option & HC_INFO) {
-        header << QStringLiteral("OS: ") + hardCopySetting(context(), u"system.os.name") + QLatin1Char(' ') +
-                      hardCopySetting(context(), u"system.os.kernel_version");
-        header << QStringLiteral("HOST: ") + QSysInfo::machineHostName();
-    }
-    if (option & HC_USER)
-        header << QStringLiteral("USER: ") + hardCopyUser();
-    if (option & HC_DATE)
-        header << QStringLiteral("DATE: ") +
-                      context().localeManager().locale().toString(QDateTime::currentDateTime(), QLocale::LongFormat);
+    const QStringList header = hardCopyHeader(context(), option);
 
     int m = 0;
     if (option != 0) {
