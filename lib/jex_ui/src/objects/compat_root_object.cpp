@@ -238,25 +238,12 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
         },
         TypeInfo::Integer(false), N);
 
-    using Handler = Variant (RootObject::*)(std::vector<Variant>&&);
-    using ConstHandler = Variant (RootObject::*)(std::vector<Variant>&&) const;
-    const auto bind = [&](const char16_t* name, Handler handler) {
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), 8,
-            [handler](IJEXObject* o, std::vector<Variant>&& args) { return (static_cast<RootObject*>(o)->*handler)(std::move(args)); },
-            N, -1);
-    };
-    const auto bindConst = [&](const char16_t* name, ConstHandler handler) {
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), 8,
-            [handler](IJEXObject* o, std::vector<Variant>&& args) { return (static_cast<RootObject*>(o)->*handler)(std::move(args)); },
-            N, -1);
-    };
-    bindConst(u"FindChild", &RootObject::fncFindChild);
+    const auto bind = [&](const char16_t* name, auto handler) { ui::bindHandler<RootObject>(*cls, name, 8, handler); };
+    bind(u"FindChild", &RootObject::fncFindChild);
     bind(u"Clear", &RootObject::fncClear);
     bind(u"ClearChild", &RootObject::fncClearChild);
-    bindConst(u"PostEvent", &RootObject::fncPostEventV);
-    bindConst(u"FindObject", &RootObject::fncFindObjectV);
+    bind(u"PostEvent", &RootObject::fncPostEventV);
+    bind(u"FindObject", &RootObject::fncFindObjectV);
     bind(u"DeleteChild", &RootObject::fncDeleteChildV);
     bind(u"Cache", &RootObject::fncCache);
     bind(u"MessageBox", &RootObject::fncMessageBoxV);
@@ -271,12 +258,12 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
     bind(u"SetBookMark", &RootObject::fncSetBookMark);
     bind(u"RemBookMark", &RootObject::fncRemBookMark);
     bind(u"GetBookMark", &RootObject::fncGetBookMark);
-    bindConst(u"Hardcopy", &RootObject::fncHardcopyV);
+    bind(u"Hardcopy", &RootObject::fncHardcopyV);
     bind(u"GetDesktopWidth", &RootObject::fncGetDesktopWidth);
     bind(u"GetDesktopHeight", &RootObject::fncGetDesktopHeight);
     bind(u"PrintScreenMask", &RootObject::fncPrintScreenMask);
     bind(u"SetFontFamily", &RootObject::fncSetFontFamily);
-    bindConst(u"GetFontFamily", &RootObject::fncGetFontFamily);
+    bind(u"GetFontFamily", &RootObject::fncGetFontFamily);
     bind(u"ShowMenu", &RootObject::fncShowMenu);
     bind(u"SLogin", &RootObject::fncSLogin);
     bind(u"CopyString", &RootObject::fncCopyString);

@@ -147,15 +147,7 @@ std::unique_ptr<Class> TrayIconObject::makeClass(ActorContext& context) {
                 t.mVisible = v.toBoolean();
         },
         TypeInfo::Boolean(false), N);
-    using Handler = Variant (TrayIconObject::*)(std::vector<Variant>&&);
-    const auto bind = [&](const char16_t* name, Handler handler) {
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), 1,
-            [handler](IJEXObject* o, std::vector<Variant>&& args) {
-                return (static_cast<TrayIconObject*>(o)->*handler)(std::move(args));
-            },
-            N, -1);
-    };
+    const auto bind = [&](const char16_t* name, auto handler) { bindHandler<TrayIconObject>(*cls, name, 1, handler); };
     bind(u"addIcon", &TrayIconObject::fncAddIcon);
     bind(u"resetIcon", &TrayIconObject::fncResetIcon);
     bind(u"popupMessage", &TrayIconObject::fncPopupMessage);
