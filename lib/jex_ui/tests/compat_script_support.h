@@ -25,19 +25,21 @@ public:
 class CompatScript : public ::testing::Test {
 protected:
     // The compatibility library's own root is not part of this test: the actor boots without
-    // libraries, imports the core and UI libraries and takes the UI library's root.
-    CompatScript() : mActor({}), mScope(mActor.context().enter()) {
-        mActor.shell().setup(context(), &mBase);
+    // libraries, imports the core and UI libraries and takes the UI library's root (or the
+    // named one), its tab in a test widget or in a main window.
+    explicit CompatScript(const char16_t* rootClass = u"JEX::Common::UI::Root", bool inMainWindow = false)
+        : mHost(inMainWindow), mActor({}), mScope(mActor.context().enter()) {
+        mActor.shell().setup(context(), mHost.base());
         context().setup();
         context().engine().importFromPlugin(string_t(u"jex_core"), symbol_t());
         context().engine().importFromPlugin(string_t(u"jex_ui"), symbol_t());
         const Reference::Local<IJEXObject> root =
-            context().classManager().get(qn(u"JEX::Common::UI::Root")).instantiation({}, sym(u"root"), symbol_t(), true);
+            context().classManager().get(qn(rootClass)).instantiation({}, sym(u"root"), symbol_t(), true);
         root->_addRootDirectNodeFlag();
         context()._setRootObject(root);
         appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) { lines.push_back(reportedLine(args)); });
         registerExceptionStandIn();
-        mBase.resize(640, 480);
+        mHost.base()->resize(640, 480);
     }
     ~CompatScript() override {
         context().dispose();
@@ -68,7 +70,7 @@ protected:
         context().classManager().registerClass(std::move(cls), false);
     }
 
-    BaseWidget mBase;
+    UiHost mHost;
     CompatWindowActor mActor;
     ActorContextScope mScope;
     std::deque<ClassSpec> mSpecs;

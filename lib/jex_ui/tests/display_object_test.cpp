@@ -271,29 +271,6 @@ TEST_F(DisplayObjects, AFontNameIsThatFamilyAtTenPoints) {
 namespace jex::test {
 namespace {
 
-struct UnbuiltCase {
-    const char* source;
-    const char* member;
-};
-
-void PrintTo(const UnbuiltCase& c, std::ostream* os) {
-    printCaseName(os, c.member);
-}
-
-class UnbuiltMembers : public UiScript, public ::testing::WithParamInterface<UnbuiltCase> {};
-
-// Members whose classes or services are not built yet exist and raise "not implemented".
-TEST_P(UnbuiltMembers, RaiseNotImplemented) {
-    const std::vector<std::string> seen = run(std::string("Label l;\n") + GetParam().source + "\n");
-    ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.back(), std::string("! SYS-500:3 Internal_NotImplemented(") + GetParam().member + ")");
-}
-
-const UnbuiltCase kUnbuilt[] = {
-    {"root.hardCopy();", "JEX::Common::UI::Root.hardCopy"},
-};
-INSTANTIATE_TEST_SUITE_P(Members, UnbuiltMembers, ::testing::ValuesIn(kUnbuilt));
-
 TEST_F(DisplayObjects, TheInactiveBackgroundIsWrittenAsAColour) {
     EXPECT_EQ(run("Label id1 { inactiveBgColor = 0xFF00FF00; }\nout.report(id1.inactiveBgColor.color.rgba);\n"),
               (std::vector<std::string>{"4278255360"}));

@@ -60,6 +60,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {42, u"JEX::Common::UI::ProgressPopup"},
     {43, u"JEX::Common::UI::IconView"},
     {44, u"JEX::Common::UI::IconViewItem"},
+    {45, u"JEX::Common::UI::TrayIcon"},
     {46, u"JEX::Common::UI::Animation"},
     {47, u"JEX::Common::UI::AnimationParameter"},
     {48, u"JEX::Common::UI::AnimationVisible"},
@@ -94,6 +95,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {77, u"JEX::Common::UI::FlexRowSet"},
     {78, u"JEX::Common::UI::FlexColumnSet"},
     {79, u"JEX::Common::UI::Placement"},
+    {81, u"JEX::Compatible::V51::Standard::Root"},
 };
 
 const plugin::Loader& uiLoader() {

@@ -17,6 +17,7 @@
 #include <jex_ui/objects/color_object.h>
 #include <jex_ui/objects/combo_box_object.h>
 #include <jex_ui/objects/combo_item_object.h>
+#include <jex_ui/objects/compat_root_object.h>
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/date_edit_object.h>
 #include <jex_ui/objects/dialog_object.h>
@@ -57,6 +58,7 @@
 #include <jex_ui/objects/tab_frame_object.h>
 #include <jex_ui/objects/textbox_object.h>
 #include <jex_ui/objects/tool_box_form_object.h>
+#include <jex_ui/objects/tray_icon_object.h>
 #include <jex_ui/objects/tool_box_object.h>
 #include <jex_ui/objects/tree_item_object.h>
 #include <jex_ui/objects/tree_view_object.h>
@@ -121,6 +123,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(ProgressPopupObject);
     JEX_UI_REGISTER_CLASS(IconViewObject);
     JEX_UI_REGISTER_CLASS(IconViewItemObject);
+    JEX_UI_REGISTER_CLASS(TrayIconObject);
     JEX_UI_REGISTER_CLASS(AnimationObject);
     JEX_UI_REGISTER_CLASS(AnimationParameterObject);
     JEX_UI_REGISTER_CLASS(AnimationVisibleObject);
@@ -155,6 +158,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FlexRowSetObject);
     JEX_UI_REGISTER_CLASS(FlexColSetObject);
     JEX_UI_REGISTER_CLASS(PlacementObject);
+    JEX_UI_REGISTER_CLASS(jex::objects::compatible::RootObject);
 }
 
 #undef JEX_UI_REGISTER_CLASS

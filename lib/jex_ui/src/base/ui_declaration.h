@@ -47,6 +47,18 @@ Validator makeInputModeValidator();
     throw exceptions::SYS::Internal_NotImplemented(string_t(className) + string_t(u".") + string_t(member));
 }
 
+// Binds the script method to the class's handler member (const or not), which gets the
+// argument vector as the call passed it.
+template <typename Cls, typename Handler>
+void bindHandler(Class& cls, const char16_t* name, ApiVersion since, Handler Cls::*handler) {
+    cls.registerMemberMethod(
+        symbol_t(string_t(name)), since,
+        [handler](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+            return (static_cast<Cls*>(o)->*handler)(std::move(args));
+        },
+        NodeType::Normal, -1);
+}
+
 inline void registerNotImplementedMethods(Class& cls, const char16_t* className,
                                           std::initializer_list<const char16_t*> members) {
     for (const char16_t* member : members)

@@ -66,7 +66,6 @@ Reference::Local<DisplayObject> RootObject::getFocus() const {
     return Reference::Local<DisplayObject>();
 }
 
-// Menus and hard copies are not built yet.
 const ClassSpec& RootObject::spec() {
     using MM = MethodModifier;
     constexpr PropertyModifier RW = PropertyModifier::Readable | PropertyModifier::Writable;
@@ -78,6 +77,19 @@ const ClassSpec& RootObject::spec() {
             EnumSpec(ApiInfo(1), sym(u"KeyPriority"), EnumType::Enum,
                      {ConstantSpec(ApiInfo(1), sym(u"KEYPRIORITY_STD"), Primitive::Integer(0)),
                       ConstantSpec(ApiInfo(1), sym(u"KEYPRIORITY_ALT1"), Primitive::Integer(1))}),
+            EnumSpec(ApiInfo::hidden(8), sym(u"HardCopyMode"), EnumType::Enum,
+                     {ConstantSpec(ApiInfo(8), sym(u"HC_FORM"), Primitive::Integer(0)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_WINDOW"), Primitive::Integer(1)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_DESKTOP"), Primitive::Integer(2)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_DIALOG"), Primitive::Integer(3))}),
+            EnumSpec(ApiInfo::hidden(8), sym(u"HardCopyOption"), EnumType::Enum,
+                     {ConstantSpec(ApiInfo(8), sym(u"HC_VERSION"), Primitive::Integer(1)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_INFO"), Primitive::Integer(2)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_DATE"), Primitive::Integer(4)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_COMMENT"), Primitive::Integer(8)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_USER"), Primitive::Integer(16)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_VERTICAL"), Primitive::Integer(512)),
+                      ConstantSpec(ApiInfo(8), sym(u"HC_HORIZONTAL"), Primitive::Integer(256))}),
         },
         {}, {},
         {
@@ -92,8 +104,10 @@ const ClassSpec& RootObject::spec() {
             declareMethod(ApiInfo(1), u"registerFunctionKey", MM::None,
                           signature(u"int (int keyCode[, bool shiftKey[, bool ctrlKey[, bool altKey]]])")),
             declareMethod(ApiInfo(1), u"setMenu", MM::None, signature(u"void (? document)")),
-            declareMethod(ApiInfo::hidden(8), u"hardCopy", MM::None,
-                          signature(u"? ([int mode[, int option[, str comment[, str printer]]]])")),
+            MethodSpec(ApiInfo::hidden(8), sym(u"hardCopy"), MM::None,
+                       signature(u"Image? ([int mode[, int option[, str comment[, str printer]]]])"),
+                       MethodSpec::ParamCandidates{{sym(u"mode"), {CandidateInfo::Enum(sym(u"HardcopyMode"))}},
+                                                   {sym(u"option"), {CandidateInfo::Enum(sym(u"HardcopyOption"))}}}),
         },
         {}, symbol_t(), {});
     return spec;
@@ -186,7 +200,8 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
         },
         NodeType::Normal, -1);
     cls->registerMemberMethod(
-        sym(u"hardCopy"), 8, [](IJEXObject*, std::vector<Variant>&&) -> Variant { notImplemented(kRootName, u"hardCopy"); },
+        sym(u"hardCopy"), 8,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return static_cast<RootObject*>(o)->fncHardCopy(std::move(args)); },
         NodeType::Normal, -1);
     return cls;
 }

@@ -7,6 +7,8 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/frame_window_object.h>
 
+#include <QStringList>
+
 #include <map>
 #include <utility>
 
@@ -38,8 +40,14 @@ public:
     // Gives the key with these modifiers the next number from 128 on; refused
     // (MethodAccess_InvalidArgs) when the pair already is a function key.
     std::int64_t registerFunctionKey(std::int64_t key, Qt::KeyboardModifiers mods);
+    // The header lines a printed hard copy has for the option bits, top to bottom.
+    static QStringList hardCopyHeader(const ActorContext& context, std::int64_t option);
 
 protected:
+    // "hardCopy": the form, window, screen or dialog as an Image (printer "@image") or printed
+    // on one page under optional header lines.
+    Variant fncHardCopy(std::vector<Variant>&& args) const;
+
     void onInstancing() override;
     // The base widget's layout places the root widget.
     void applyGeometry() override {}

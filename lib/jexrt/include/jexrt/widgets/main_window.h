@@ -78,6 +78,12 @@ public:
     bool isTabAutoHide() const;
     void setTabAutoHide(bool autoHide);
 
+    // Whether resizing keeps the window's width-to-height ratio; applications of the previous
+    // generation ask for it. The window system's own resizing here has no hook for it, so
+    // the flag is only kept.
+    bool keepsAspectRatio() const noexcept { return mKeepAspectRatio; }
+    void setKeepAspectRatio(bool keep) noexcept { mKeepAspectRatio = keep; }
+
     QMenu* mainMenu() const noexcept { return mMainMenu; }
     QToolButton* menuButton() const noexcept { return mMenuButton; }
     void popupMainMenu();
@@ -106,6 +112,7 @@ private:
     QMenu* mMainMenu = nullptr;
     QToolButton* mMenuButton = nullptr;
     bool mTabMulti = true;
+    bool mKeepAspectRatio = false;
 };
 
 } // namespace jex

@@ -83,6 +83,7 @@ void GlobalSettings::Impl::initialize() {
     def.set(key(u"security.disk.level"), Primitive::Integer(1));
     def.set(key(u"security.file.level"), Primitive::Integer(1));
     def.set(key(u"security.external_execution"), Primitive::True());
+    def.set(key(u"security.ui.screen_capture"), Primitive::False());
     def.set(key(u"security.class.object.eval"), Primitive::True());
     def.set(key(u"security.network.self_signed_certificate"), Primitive::False());
     def.set(key(u"security.netwowk.self_signed_certificate"), Primitive::False());

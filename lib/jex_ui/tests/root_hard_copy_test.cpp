@@ -1,0 +1,178 @@
+// The root's hard copy off screen: the form as an Image, printer names that name no printer,
+// the missing default printer (never a dialog), and the grabs beyond the actor's own content,
+// which only a setting outside the scripts' reach allows.
+
+#include "ui_script_support.h"
+
+#include <jex_ui/objects/image_object.h>
+#include <jex_ui/objects/root_object.h>
+
+#include <jexrt/runtime/context_property.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFont>
+#include <QFileSystemWatcher>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTimer>
+
+namespace jex::test {
+namespace {
+
+class HardCopy : public UiScript {
+protected:
+    // What the statement raised, as the script catches it (an uncaught error ends the actor's runs).
+    std::string refused(const std::string& statement) {
+        const std::vector<std::string> seen = run("try { " + statement + " } catch (e) { out.report(e.message); }\n");
+        return seen.empty() ? std::string() : seen.front();
+    }
+    // Any window a copy opened would be closed here and fail the test.
+    void failOnDialog() {
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "a dialog opened";
+                modal->close();
+            }
+        });
+    }
+};
+
+TEST_F(HardCopy, AtImageGivesThePictureOfTheFormAndPrintsNothing) {
+    EXPECT_EQ(run("Form f { width = 120; height = 80; }\n"
+                  "var i = root.hardCopy(HC_FORM, HC_VERSION, \"\", \"@image\");\n"
+                  "out.report(i.className, i.width > 0, i.height > 0);\n"
+                  "out.report(root.hardCopy(HC_FORM, 0, \"\", \"@IMAGE\").className);\n"),
+              (std::vector<std::string>{"\"JEX::Common::UI::Image\" true true", "\"JEX::Common::UI::Image\""}));
+}
+
+TEST_F(HardCopy, APrinterThatDoesNotExistFailsWithoutADialog) {
+    failOnDialog();
+    const std::vector<std::string> seen = run("root.hardCopy(HC_FORM, HC_USER, \"\", \"no such printer 4711\");\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("General_PrinterNotFound"), std::string::npos) << seen[0];
+}
+
+TEST_F(HardCopy, NoPrinterAndNoDefaultFailsWithoutADialog) {
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        GTEST_SKIP() << "this machine has a default printer";
+    failOnDialog();
+    const std::vector<std::string> seen = run("root.hardCopy();\n");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("General_PrinterNotFound"), std::string::npos) << seen[0];
+}
+
+TEST_F(HardCopy, WindowAndScreenGrabsNeedTheCaptureSetting) {
+    for (const char* mode : {"HC_WINDOW", "HC_DESKTOP", "HC_DIALOG"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_NE(refused(std::string("root.hardCopy(") + mode + ", 0, \"\", \"@image\");")
+                      .find("SecurityControl_ExecuteNotPermitted"),
+                  std::string::npos);
+    }
+    // Scripts cannot give themselves the right.
+    EXPECT_NE(refused("Application.setProperty(\"security.ui.screen_capture\", true); root.hardCopy(HC_WINDOW, 0, \"\", \"@image\");")
+                  .find("SecurityControl_ExecuteNotPermitted"),
+              std::string::npos);
+    ASSERT_TRUE(context().property().set(ContextProperty::Level::PerActorDefault, qn(u"security.ui.screen_capture"),
+                                         Primitive::True()));
+    EXPECT_EQ(run("out.report(root.hardCopy(HC_WINDOW, 0, \"\", \"@image\").className);\n"),
+              (std::vector<std::string>{"\"JEX::Common::UI::Image\""}));
+}
+
+// A cups-pdf queue writes each job to ~/PDF under its title; the test waits for the file
+// through a watcher on that folder, with a deadline, and reads it with pdftotext.
+QString cupsPdfPrinter() {
+    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
+        if (printer.makeAndModel().contains(QStringLiteral("CUPS-PDF"), Qt::CaseInsensitive))
+            return printer.printerName();
+    }
+    return QString();
+}
+
+// The file cups-pdf writes under the job's title, once it is complete; empty when none came
+// before the deadline.
+QString waitForPrintedFile(const QDir& folder, const QString& prefix) {
+    QString found;
+    const auto look = [&] {
+        for (const QString& name : folder.entryList({prefix + QStringLiteral("*.pdf")}, QDir::Files)) {
+            QProcess pdfinfo;
+            pdfinfo.start(QStringLiteral("pdfinfo"), {folder.filePath(name)});
+            if (pdfinfo.waitForFinished(10000) && pdfinfo.exitCode() == 0) {
+                found = folder.filePath(name);
+                return true;
+            }
+        }
+        return false;
+    };
+    if (look())
+        return found;
+    QEventLoop loop;
+    QFileSystemWatcher watcher({folder.path()});
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &loop, [&] {
+        if (look())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        look();
+        loop.quit();
+    });
+    deadline.start(30000);
+    loop.exec();
+    return found;
+}
+
+// Restores the two variables the user line reads.
+class UserVariablesUnset {
+public:
+    UserVariablesUnset() : mUser(qgetenv("USER")), mUserName(qgetenv("USERNAME")) {
+        qunsetenv("USER");
+        qunsetenv("USERNAME");
+    }
+    ~UserVariablesUnset() {
+        if (!mUser.isNull())
+            qputenv("USER", mUser);
+        if (!mUserName.isNull())
+            qputenv("USERNAME", mUserName);
+    }
+
+private:
+    QByteArray mUser;
+    QByteArray mUserName;
+};
+
+TEST_F(HardCopy, TheUserLineFallsBackToUsernameThenToUnknown) {
+    using objects::ui::RootObject;
+    const UserVariablesUnset unset;
+    EXPECT_EQ(RootObject::hardCopyHeader(context(), 16), QStringList{QStringLiteral("USER: (unknown)")});
+    qputenv("USERNAME", "win");
+    EXPECT_EQ(RootObject::hardCopyHeader(context(), 16), QStringList{QStringLiteral("USER: win")});
+    qputenv("USER", "unix");
+    EXPECT_EQ(RootObject::hardCopyHeader(context(), 16 | 512), QStringList{QStringLiteral("USER: unix")});
+    const QStringList all = RootObject::hardCopyHeader(context(), 1 | 2 | 4 | 16);
+    ASSERT_EQ(all.size(), 5);
+    EXPECT_TRUE(all[0].contains(QStringLiteral(": version ")));
+    EXPECT_TRUE(all[1].startsWith(QStringLiteral("OS: ")));
+    EXPECT_TRUE(all[2].startsWith(QStringLiteral("HOST: ")));
+    EXPECT_EQ(all[3], QStringLiteral("USER: unix"));
+    EXPECT_TRUE(all[4].startsWith(QStringLiteral("DATE: ")));
+}
+
+TEST_F(HardCopy, PrintsOnTheCupsPdfQueueAsTheJobNorvaneHardCopy) {
+    const QString printer = cupsPdfPrinter();
+    if (printer.isEmpty())
+        GTEST_SKIP() << "no cups-pdf queue";
+    QDir folder(QDir::home().filePath(QStringLiteral("PDF")));
+    folder.mkpath(QStringLiteral("."));
+    for (const QString& old : folder.entryList({QStringLiteral("Norvane_HARD_COPY*.pdf")}, QDir::Files))
+        folder.remove(old);
+    EXPECT_EQ(run("Form f { width = 120; height = 80; }\nroot.hardCopy(HC_FORM, HC_USER + HC_COMMENT, \"c\", \"" +
+                  printer.toStdString() + "\");\n"),
+              std::vector<std::string>{});
+    EXPECT_FALSE(waitForPrintedFile(folder, QStringLiteral("Norvane_HARD_COPY")).isEmpty());
+}
+
+} // namespace
+} // namespace jex::test
