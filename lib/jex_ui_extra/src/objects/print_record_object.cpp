@@ -415,23 +415,29 @@ void PrintRecordObject::initializeSize(std::int64_t columns) {
     }
 }
 
-void PrintRecordObject::sendKeyBreak(std::int64_t& row, std::int64_t column) {
+void sendKeyBreakEvent(const Reference::Local<IJEXObject>& record, std::int64_t& row, std::int64_t column) {
     IJEXObject::EventArguments inOut{{sym(u"currentIndex"), integerValue(row)}};
     const IJEXObject::EventResult result = IJEXObject::sendEvent(
-        LocalReference(self()), sym(u"KeyBreak"), {{sym(u"column"), integerValue(column)}, {sym(u"row"), integerValue(row)}},
-        &inOut);
+        Reference::Local<IJEXObject>(record), sym(u"KeyBreak"),
+        {{sym(u"column"), integerValue(column)}, {sym(u"row"), integerValue(row)}}, &inOut);
     if (result.first)
         row = inOut[sym(u"currentIndex")].toInteger();
 }
 
-Variant PrintRecordObject::fncInputOperator(std::vector<Variant>&& args) {
+Variant copyTableOperand(IJEXTableObject& band, const Reference::Local<IJEXObject>& self, const std::vector<Variant>& args) {
     IJEXObject* object = !args.empty() && args[0].isReference() ? args[0].object() : nullptr;
     auto* table = dynamic_cast<IJEXTableObject*>(object);
     if (table == nullptr)
         return Variant();
-    if (table != static_cast<IJEXTableObject*>(this))
-        IJEXTableObject::copyTable(this, table);
-    return Variant(LocalReference(self()));
+    if (table != &band)
+        IJEXTableObject::copyTable(&band, table);
+    return Variant(self);
+}
+
+void PrintRecordObject::sendKeyBreak(std::int64_t& row, std::int64_t column) { sendKeyBreakEvent(LocalReference(self()), row, column); }
+
+Variant PrintRecordObject::fncInputOperator(std::vector<Variant>&& args) {
+    return copyTableOperand(*this, LocalReference(self()), args);
 }
 
 void PrintRecordObject::onCloning(IJEXObject& clone) const {

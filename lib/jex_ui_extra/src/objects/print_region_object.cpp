@@ -300,25 +300,12 @@ bool PrintRegionObject::getBreakKey(std::int64_t column, std::int64_t& priority,
 }
 
 void PrintRegionObject::sendKeyBreak(std::int64_t& currentIndex, std::int64_t column) {
-    const Reference::Local<PrintRecordObject> record = getRow(currentIndex);
-    if (!record)
-        return;
-    IJEXObject::EventArguments inOut{{sym(u"currentIndex"), integerValue(currentIndex)}};
-    const IJEXObject::EventResult result =
-        IJEXObject::sendEvent(LocalReference(record), sym(u"KeyBreak"),
-                              {{sym(u"column"), integerValue(column)}, {sym(u"row"), integerValue(currentIndex)}}, &inOut);
-    if (result.first)
-        currentIndex = inOut[sym(u"currentIndex")].toInteger();
+    if (const Reference::Local<PrintRecordObject> record = getRow(currentIndex))
+        sendKeyBreakEvent(LocalReference(record), currentIndex, column);
 }
 
 Variant PrintRegionObject::fncInputOperator(std::vector<Variant>&& args) {
-    IJEXObject* object = !args.empty() && args[0].isReference() ? args[0].object() : nullptr;
-    auto* table = dynamic_cast<IJEXTableObject*>(object);
-    if (table == nullptr)
-        return Variant();
-    if (table != static_cast<IJEXTableObject*>(this))
-        IJEXTableObject::copyTable(this, table);
-    return Variant(LocalReference(self()));
+    return copyTableOperand(*this, LocalReference(self()), args);
 }
 
 } // namespace jex::objects::printing

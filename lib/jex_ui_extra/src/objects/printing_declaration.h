@@ -6,6 +6,7 @@
 
 #include "base/extra_declaration.h"
 
+#include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/variant.h>
 
 #include <jex/types/primitive.h>
@@ -78,5 +79,12 @@ Qt::Alignment fieldVerticalFlag(std::int64_t align);
 // The designer hints of a field class: placeable, its parents, the alignment hints, and
 // direct editing of "value".
 SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> parents, bool alignment, bool directEdit);
+
+// The bands' table operator "<<": a table argument (other than the band itself) is copied into
+// the band, which is the answer; any other argument copies nothing and answers void.
+Variant copyTableOperand(IJEXTableObject& band, const Reference::Local<IJEXObject>& self, const std::vector<Variant>& args);
+// Sends "KeyBreak" to a record for a row and column; a handler may move the row on through
+// "currentIndex".
+void sendKeyBreakEvent(const Reference::Local<IJEXObject>& record, std::int64_t& row, std::int64_t column);
 
 } // namespace jex::objects::printing
