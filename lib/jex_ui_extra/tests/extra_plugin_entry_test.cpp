@@ -50,6 +50,7 @@ const char16_t* const kOrder[] = {
     u"JEX::Common::Printing::PrintHeader",
     u"JEX::Common::Printing::PrintRegion",
     u"JEX::Common::Printing::PrintForm",
+    u"JEX::Common::Printing::PrintPreview",
 };
 
 qname_t qn(const char16_t* text) { return qname_t::fromString(string_t(text)); }

@@ -19,6 +19,7 @@
 #include <jex_ui_extra/objects/print_form_document_object.h>
 #include <jex_ui_extra/objects/print_form_object.h>
 #include <jex_ui_extra/objects/print_header_object.h>
+#include <jex_ui_extra/objects/print_preview_object.h>
 #include <jex_ui_extra/objects/print_record_object.h>
 #include <jex_ui_extra/objects/print_region_object.h>
 #include <jex_ui_extra/objects/printable_document_object.h>
@@ -71,6 +72,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_EXTRA_REGISTER_CLASS(PrintHeaderObject);
     JEX_EXTRA_REGISTER_CLASS(PrintRegionObject);
     JEX_EXTRA_REGISTER_CLASS(PrintFormObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintPreviewObject);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
