@@ -43,6 +43,7 @@ const char16_t* const kOrder[] = {
     u"JEX::Browser::WebBrowser",
     u"JEX::Common::Printing::PrintableDocument",
     u"JEX::Common::Printing::PrintFormDocument",
+    u"JEX::Common::Printing::PrintStreamDocument",
     u"JEX::Common::Printing::TextField",
     u"JEX::Common::Printing::HeaderField",
     u"JEX::Common::Printing::ImageField",

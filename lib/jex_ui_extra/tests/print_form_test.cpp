@@ -105,11 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "  function OnPrintEnd(e) { root.out.report(\"PrintEnd\"); } }\n"
                    "var d = pf.printDocument();\n"
                    "out.report(d.status, d.pageCount, d.width, d.height, d.paperSize, d.title);\n",
-                   {"\"PrintStart\"", "\"PageChange\" 1", "\"PrintEnd\"", "2 1 2100 2970 9 \"T\""}},
-        ScriptCase{"LoadTakesOnlyAFolderOfPieces", "PrintableDocument.load(\"http://h/f\");\n",
-                   {"! JEX::Common::Printing::PrintableDocument-1:1 General_FormatNotSupported"}},
-        ScriptCase{"LoadOfAnEmptyTextIsRefused", "PrintableDocument.load(\"\");\n",
-                   {"! JEX::Common::Printing::PrintableDocument-1:1 General_FormatNotSupported"}}));
+                   {"\"PrintStart\"", "\"PageChange\" 1", "\"PrintEnd\"", "2 1 2100 2970 9 \"T\""}}));
 
 TEST_F(PrintScript, TheDocumentStoresEachPageBetweenItsPageChanges) {
     run("PrintForm pf { pageCount = 2;\n"

@@ -22,6 +22,7 @@
 #include <jex_ui_extra/objects/print_preview_object.h>
 #include <jex_ui_extra/objects/print_record_object.h>
 #include <jex_ui_extra/objects/print_region_object.h>
+#include <jex_ui_extra/objects/print_stream_document_object.h>
 #include <jex_ui_extra/objects/printable_document_object.h>
 #include <jex_ui_extra/objects/text_field_object.h>
 #include <jex_ui_extra/objects/web_browser_object.h>
@@ -65,6 +66,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     using namespace objects::printing;
     JEX_EXTRA_REGISTER_CLASS(PrintableDocumentObject);
     JEX_EXTRA_REGISTER_CLASS(PrintFormDocumentObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintStreamDocumentObject);
     JEX_EXTRA_REGISTER_CLASS(TextFieldObject);
     JEX_EXTRA_REGISTER_CLASS(HeaderFieldObject);
     JEX_EXTRA_REGISTER_CLASS(ImageFieldObject);

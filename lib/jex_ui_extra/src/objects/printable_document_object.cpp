@@ -1,15 +1,12 @@
 // The printable document: its declaration, the page store, the one native listener and the
-// notifications that reach it and the scripts, and the static load of a print stream.
+// notifications that reach it and the scripts.
 
 #include <jex_ui_extra/objects/printable_document_object.h>
-
-#include <jex_ui_extra/exceptions/extra_errors.h>
 
 #include "objects/printing_declaration.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/class_manager.h>
 
 #include <jex/types/assert.h>
 
@@ -80,17 +77,6 @@ std::unique_ptr<Class> PrintableDocumentObject::makeClass(ActorContext& context)
     reg(u"status", [doc](IJEXObject* o) { return integerValue(doc(o).status()); }, integer);
     reg(u"title", [doc](IJEXObject* o) { return textValue(doc(o).title()); }, TypeInfo::String(false));
     return cls;
-}
-
-// Only a folder of pieces, or the name of its first piece, names a print stream.
-Variant PrintableDocumentObject::fncLoad(ActorContext&, std::vector<Variant>&& args) {
-    QString url = args.empty() ? QString() : args[0].toQString();
-    static const QString firstPiece = QStringLiteral("/00000001.pss");
-    if (url.endsWith(firstPiece))
-        url.chop(firstPiece.size() - 1);
-    else if (!url.endsWith(QLatin1Char('/')))
-        throw exceptions::Printing::PrintableDocument::General_FormatNotSupported();
-    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Printing::PrintableDocument.load"));
 }
 
 // --- the page store ---
@@ -236,7 +222,7 @@ void PrintableDocumentObject::notifyExtractFailed(const QUrl& url, const QString
         call();
     }
     sendDocumentEvent(u"ExtractFailed",
-                      {{sym(u"url"), textValue(string_t(url.toString()))}, {sym(u"message"), textValue(string_t(message))}});
+                      {{sym(u"url"), textValue(string_t(url.toString(QUrl::RemoveUserInfo)))}, {sym(u"message"), textValue(string_t(message))}});
 }
 
 void PrintableDocumentObject::onCloning(IJEXObject& clone) const {

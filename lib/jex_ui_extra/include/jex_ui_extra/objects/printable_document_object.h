@@ -48,7 +48,7 @@ public:
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
-    // The script's static "load" of a print stream's folder (the download is not built yet).
+    // The script's static "load": a print-stream document downloading the folder's stream.
     static Variant fncLoad(ActorContext& context, std::vector<Variant>&& args);
 
     constants::DocumentType documentType() const { return mDocumentType; }
