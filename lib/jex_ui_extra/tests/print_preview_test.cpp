@@ -6,7 +6,12 @@
 
 #include <jex_ui_extra/objects/print_preview_object.h>
 
+#include <QFileInfo>
 #include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace jex::test {
 namespace {
@@ -119,10 +124,32 @@ TEST_F(PrintPreviews, ADetachedDocumentTakesANewPreview) {
               (std::vector<std::string>{"3 3"}));
 }
 
+// The custom size the viewer sets is the paper of the print, lying across as it is wider
+// than tall: pdfinfo from poppler reads a page of 200 by 100 millimetres.
+TEST_F(PrintPreviews, TheViewersPageSizeIsThePrintedPaper) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/pdfinfo")))
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    run("PrintPreview p; p._setPageSize(0, 2000, 1000);\n"
+        "p._addSvg(\"<svg xmlns='http://www.w3.org/2000/svg' width='200mm' height='100mm' viewBox='0 0 200 100'>"
+        "<rect x='10' y='10' width='50' height='20' fill='#000000'/></svg>\");\n");
+    ASSERT_NE(view(), nullptr);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    view()->printer()->setOutputFormat(QPrinter::PdfFormat);
+    view()->printer()->setOutputFileName(pdf);
+    ASSERT_TRUE(view()->print());
+    QProcess info;
+    info.start(QStringLiteral("/usr/bin/pdfinfo"), {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Page size:\\s+(566\\.9\\d*|567) x 283(\\.4\\d*)? pts"))))
+        << text.toStdString();
+}
+
 TEST(PrintPreviewOnScreen, RunsOnAnXvfbDisplay) {
     if (onXvfbDisplay())
         GTEST_SKIP() << "the program on the display runs the preview's tests";
-    runOnXvfb(QStringLiteral("*PrintPreview*:-PrintPreviewOnScreen.*"), 15, webEngineVariables());
+    runOnXvfb(QStringLiteral("*PrintPreview*:-PrintPreviewOnScreen.*"), 16, webEngineVariables());
 }
 
 } // namespace

@@ -262,10 +262,22 @@ QPageSize PrintPreviewObject::convertPageSizeFromPrintStreamToQt(PrintPaperSize 
     return QPageSize(QSizeF(width, height), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
 }
 
+// Qt holds a page size upright and turns it by the orientation: a paper given by a width
+// above its height lies across, whatever orientation comes with it, or it would print turned.
+QPageLayout::Orientation PrintPreviewObject::orientationForPaper(const QPageSize& size, QPageLayout::Orientation requested) {
+    if (size.id() == QPageSize::Custom) {
+        const QSizeF millimetres = size.size(QPageSize::Millimeter);
+        if (millimetres.width() > millimetres.height())
+            return QPageLayout::Landscape;
+    }
+    return requested;
+}
+
 void PrintPreviewObject::applyPaper(QSvgPageView& view, const PrintableDocumentObject& document) {
-    view.setOrientation(convertOrientationFromPrintStreamToQt(document.orientation()));
-    view.setPageSize(convertPageSizeFromPrintStreamToQt(document.paperSize(), double(document.width()) * 0.1,
-                                                        double(document.height()) * 0.1));
+    const QPageSize size = convertPageSizeFromPrintStreamToQt(document.paperSize(), double(document.width()) * 0.1,
+                                                              double(document.height()) * 0.1);
+    view.setOrientation(orientationForPaper(size, convertOrientationFromPrintStreamToQt(document.orientation())));
+    view.setPageSize(size);
     const double left = document.marginLeft() * 0.1;
     const double top = document.marginTop() * 0.1;
     view.setMargins(QMarginsF(left, top, left, top));
@@ -356,15 +368,19 @@ Variant PrintPreviewObject::fncSetPageSize(std::vector<Variant>&& args) {
     const auto code = PrintPaperSize(args[0].toInteger());
     const double width = double(integerOfText(args[1])) * 0.1;
     const double height = double(integerOfText(args[2])) * 0.1;
-    if (mView)
-        mView->setPageSize(convertPageSizeFromPrintStreamToQt(code, width, height));
+    if (mView) {
+        const QPageSize size = convertPageSizeFromPrintStreamToQt(code, width, height);
+        mView->setPageSize(size);
+        mView->setOrientation(orientationForPaper(size, mView->orientation()));
+    }
     return Variant();
 }
 
 Variant PrintPreviewObject::fncSetOrientation(std::vector<Variant>&& args) {
     checkPreviewArgumentCount(args, 1);
     if (mView)
-        mView->setOrientation(convertOrientationFromPrintStreamToQt(PrintOrientation(integerOfText(args[0]))));
+        mView->setOrientation(orientationForPaper(
+            mView->pageSize(), convertOrientationFromPrintStreamToQt(PrintOrientation(integerOfText(args[0])))));
     return Variant();
 }
 

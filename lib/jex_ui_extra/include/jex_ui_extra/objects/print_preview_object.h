@@ -57,6 +57,8 @@ public:
 
     static QPageSize convertPageSizeFromPrintStreamToQt(constants::PrintPaperSize paperSize, double width, double height);
     static QPageLayout::Orientation convertOrientationFromPrintStreamToQt(constants::PrintOrientation orientation);
+    // The orientation a page size prints in: a custom size wider than tall lies across.
+    static QPageLayout::Orientation orientationForPaper(const QPageSize& size, QPageLayout::Orientation requested);
     // The printable document a value refers to; empty for anything else, null included.
     static Reference::Local<PrintableDocumentObject> printableDocumentOf(const Variant& value);
     // The document's orientation, page size and margins on a page view, in that order.
