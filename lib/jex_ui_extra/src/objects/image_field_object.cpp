@@ -177,6 +177,7 @@ void ImageFieldObject::SvgRender(QPainter* painter, std::int64_t, std::int64_t x
     painter->setViewport(int(x), int(y), int(width), int(height));
     mLabel->render(painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter->setViewport(savedViewport);
+    flushLabelEvents(mLabel, nullptr);
 }
 
 } // namespace jex::objects::printing

@@ -11,6 +11,7 @@
 
 #include <jex/types/primitive.h>
 
+#include <QWidget>
 #include <QtGlobal>
 
 #include <any>
@@ -80,6 +81,8 @@ Qt::Alignment fieldVerticalFlag(std::int64_t align);
 // direct editing of "value".
 SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> parents, bool alignment, bool directEdit);
 
+// Sends the events waiting for the labels a field draws with (either may be null).
+void flushLabelEvents(QWidget* first, QWidget* second);
 // The bands' table operator "<<": a table argument (other than the band itself) is copied into
 // the band, which is the answer; any other argument copies nothing and answers void.
 Variant copyTableOperand(IJEXTableObject& band, const Reference::Local<IJEXObject>& self, const std::vector<Variant>& args);

@@ -14,6 +14,7 @@
 #include <jex/types/assert.h>
 
 #include <QPainter>
+#include <QCoreApplication>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
@@ -78,6 +79,15 @@ SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> par
         hints.insert(hint(u"ide.directedit.multiline", true));
     }
     return hints;
+}
+
+// The labels' texts, fonts and sizes change for every drawn cell and post layout requests;
+// Qt looks through all events waiting for a widget before it posts one more, so a run over
+// thousands of cells would slow down with every cell unless each cell's events go at once.
+void flushLabelEvents(QWidget* first, QWidget* second) {
+    for (QWidget* w : {first, second})
+        if (w != nullptr)
+            QCoreApplication::sendPostedEvents(w, 0);
 }
 
 TextFieldObject::TextFieldObject(ActorContext& context, const Class& cls, const symbol_t& name)
@@ -300,6 +310,7 @@ void TextFieldObject::SvgRender(QPainter* painter, std::int64_t, std::int64_t x,
     }
     mTextLabel->setText(text);
     painter->setViewport(savedViewport);
+    flushLabelEvents(mFrameLabel, mTextLabel);
 }
 
 } // namespace jex::objects::printing
