@@ -43,6 +43,17 @@ const char16_t* const kOrder[] = {
     u"JEX::Experimental::UI::MediaPlayer",
     u"JEX::Common::UI::HtmlView",
     u"JEX::Browser::WebBrowser",
+    u"JEX::Common::Printing::PrintableDocument",
+    u"JEX::Common::Printing::PrintFormDocument",
+    u"JEX::Common::Printing::PrintStreamDocument",
+    u"JEX::Common::Printing::TextField",
+    u"JEX::Common::Printing::HeaderField",
+    u"JEX::Common::Printing::ImageField",
+    u"JEX::Common::Printing::PrintRecord",
+    u"JEX::Common::Printing::PrintHeader",
+    u"JEX::Common::Printing::PrintRegion",
+    u"JEX::Common::Printing::PrintForm",
+    u"JEX::Common::Printing::PrintPreview",
 };
 
 qname_t qn(const char16_t* text) { return qname_t::fromString(string_t(text)); }

@@ -13,7 +13,18 @@
 #include <jex_ui_extra/objects/chart_series_object.h>
 #include <jex_ui_extra/objects/chart_xy_series_object.h>
 #include <jex_ui_extra/objects/html_view_object.h>
+#include <jex_ui_extra/objects/header_field_object.h>
+#include <jex_ui_extra/objects/image_field_object.h>
 #include <jex_ui_extra/objects/media_player_object.h>
+#include <jex_ui_extra/objects/print_form_document_object.h>
+#include <jex_ui_extra/objects/print_form_object.h>
+#include <jex_ui_extra/objects/print_header_object.h>
+#include <jex_ui_extra/objects/print_preview_object.h>
+#include <jex_ui_extra/objects/print_record_object.h>
+#include <jex_ui_extra/objects/print_region_object.h>
+#include <jex_ui_extra/objects/print_stream_document_object.h>
+#include <jex_ui_extra/objects/printable_document_object.h>
+#include <jex_ui_extra/objects/text_field_object.h>
 #include <jex_ui_extra/objects/web_browser_object.h>
 
 #include <jex_core/class_tables.h>
@@ -26,7 +37,7 @@ using namespace jex;
 namespace {
 
 // One statement per class, every class after the classes it derives from: the chart family
-// first, then the media player, the HTML view and the web browser; the printing classes follow. The field axis and the box series
+// first, then the media player, the HTML view and the web browser, then the printing classes. The field axis and the box series
 // have declarations but are never registered.
 #define JEX_EXTRA_REGISTER_CLASS(Cls) JEX_ENTER_CLASS(library, Cls, ContextMode::Window)
 
@@ -52,6 +63,18 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_EXTRA_REGISTER_CLASS(objects::ui::MediaPlayerObject);
     JEX_EXTRA_REGISTER_CLASS(objects::ui::HtmlViewObject);
     JEX_EXTRA_REGISTER_CLASS(objects::ui::WebBrowserObject);
+    using namespace objects::printing;
+    JEX_EXTRA_REGISTER_CLASS(PrintableDocumentObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintFormDocumentObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintStreamDocumentObject);
+    JEX_EXTRA_REGISTER_CLASS(TextFieldObject);
+    JEX_EXTRA_REGISTER_CLASS(HeaderFieldObject);
+    JEX_EXTRA_REGISTER_CLASS(ImageFieldObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintRecordObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintHeaderObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintRegionObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintFormObject);
+    JEX_EXTRA_REGISTER_CLASS(PrintPreviewObject);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);

@@ -1,0 +1,93 @@
+#pragma once
+
+// Declaration helpers of the printing classes: every class and member is there from API
+// version 4; properties with a value check and candidates, integer and text values, and the
+// enums the printing classes publish.
+
+#include "base/extra_declaration.h"
+
+#include <jexrt/interfaces/table_interface.h>
+#include <jexrt/runtime/variant.h>
+
+#include <jex/types/primitive.h>
+
+#include <QWidget>
+#include <QtGlobal>
+
+#include <any>
+#include <initializer_list>
+#include <string_view>
+#include <cstdint>
+#include <vector>
+
+namespace jex::objects::printing {
+
+using charts::className;
+using charts::kNode;
+using charts::kRead;
+using charts::kReadWrite;
+using core::declareMethod;
+using core::signature;
+using core::sym;
+
+constexpr ApiVersion kPrintApi = ApiVersion(4);
+// Re-declarations of inherited properties that have no effect on the class.
+constexpr PropertyModifier kNoLongerEffective =
+    kReadWrite | PropertyModifier::OverrideNoImpl | PropertyModifier::NoLongerEffective;
+
+template <std::size_t N, std::size_t T>
+PropertySpec printProperty(const char16_t (&name)[N], PropertyModifier modifiers, const char16_t (&type)[T],
+                           Validator validator = Validator(), const char16_t* candidates = nullptr) {
+    std::vector<CandidateInfo> list;
+    if (candidates != nullptr) {
+        const std::u16string_view text(candidates);
+        list = CandidateInfo::fromStringLiteral(text.data(), text.size());
+    }
+    return PropertySpec(ApiInfo(kPrintApi), sym(name), modifiers, TypeInfo::fromStringLiteral(type, T - 1), validator,
+                        std::move(list));
+}
+
+template <std::size_t N>
+MethodSpec printMethod(const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {
+    return declareMethod(ApiInfo(kPrintApi), name, modifiers, sig);
+}
+
+inline ConstantSpec printConstant(const char16_t* name, std::int64_t value) {
+    return ConstantSpec(ApiInfo(kPrintApi), symbol_t(string_t(name)), Primitive::Integer(value));
+}
+
+inline EventSpec printEvent(const char16_t* name) { return EventSpec(ApiInfo(kPrintApi), symbol_t(string_t(name)), EventModel::Send); }
+
+// The paper enums, declared by the printable document and again by the print form.
+std::vector<EnumSpec> paperEnums();
+
+inline Variant integerValue(std::int64_t value) { return Variant(Primitive::Integer(value)); }
+inline Variant booleanValue(bool value) { return Variant(Primitive::Boolean(value)); }
+inline Variant textValue(const string_t& value) { return Variant(Primitive::String(value)); }
+
+inline std::pair<qname_t, std::any> hint(const char16_t* key, std::any value) { return {className(key), std::move(value)}; }
+inline std::any classNames(std::initializer_list<const char16_t*> names) {
+    std::vector<qname_t> list;
+    for (const char16_t* name : names)
+        list.push_back(className(name));
+    return std::any(list);
+}
+
+// The fields' alignment flags: the standard horizontal one is right for numbers and fixed
+// values, left otherwise; the standard vertical one is the top.
+Qt::Alignment fieldHorizontalFlag(std::int64_t align, Primitive::Type subType);
+Qt::Alignment fieldVerticalFlag(std::int64_t align);
+// The designer hints of a field class: placeable, its parents, the alignment hints, and
+// direct editing of "value".
+SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> parents, bool alignment, bool directEdit);
+
+// Sends the events waiting for the labels a field draws with (either may be null).
+void flushLabelEvents(QWidget* first, QWidget* second);
+// The bands' table operator "<<": a table argument (other than the band itself) is copied into
+// the band, which is the answer; any other argument copies nothing and answers void.
+Variant copyTableOperand(IJEXTableObject& band, const Reference::Local<IJEXObject>& self, const std::vector<Variant>& args);
+// Sends "KeyBreak" to a record for a row and column; a handler may move the row on through
+// "currentIndex".
+void sendKeyBreakEvent(const Reference::Local<IJEXObject>& record, std::int64_t& row, std::int64_t column);
+
+} // namespace jex::objects::printing
