@@ -67,6 +67,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {51, u"JEX::Common::UI::Calendar"},
     {52, u"JEX::Common::UI::Margin"},
     {79, u"JEX::Common::UI::Placement"},
+    {80, u"JEX::Common::UI::StyleEdit"},
 };
 
 const plugin::Loader& uiLoader() {

@@ -20,6 +20,7 @@
 #include <jex_ui/widgets/qjex_radio_button.h>
 #include <jex_ui/widgets/qlist_box_widget.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
+#include <jex_ui/widgets/qjex_style_edit.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 #include <jex_ui/widgets/qresize_event_filter.h>
 #include <jex_ui/widgets/qjex_tab_bar_object.h>
@@ -163,6 +164,11 @@ const ContractCase kClasses[] = {
      "jex::objects::ui::QJEXComboBox",
      "QComboBox",
      {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "slot hidePopupSlot()"},
+     {}},
+    {&QJEXStyleEdit::staticMetaObject,
+     "jex::objects::ui::QJEXStyleEdit",
+     "QsciScintilla",
+     {"signal sigContextMenuEvent(QContextMenuEvent*)"},
      {}},
     {&QJEXComboBoxStyle::staticMetaObject, "jex::objects::ui::QJEXComboBoxStyle", "QProxyStyle", {}, {}},
     {&QJEXComboItemDelegate::staticMetaObject, "jex::objects::ui::QJEXComboItemDelegate", "QStyledItemDelegate", {},

@@ -49,6 +49,7 @@
 #include <jex_ui/objects/slider_object.h>
 #include <jex_ui/objects/splitter_form_object.h>
 #include <jex_ui/objects/splitter_frame_object.h>
+#include <jex_ui/objects/style_edit_object.h>
 #include <jex_ui/objects/tab_form_object.h>
 #include <jex_ui/objects/tab_frame_object.h>
 #include <jex_ui/objects/textbox_object.h>
@@ -125,6 +126,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(CalendarObject);
     JEX_UI_REGISTER_CLASS(MarginObject);
     JEX_UI_REGISTER_CLASS(PlacementObject);
+    JEX_UI_REGISTER_CLASS(StyleEditObject);
 }
 
 #undef JEX_UI_REGISTER_CLASS
