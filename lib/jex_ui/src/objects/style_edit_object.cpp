@@ -46,6 +46,9 @@ constexpr int kControlCharStyle = 36;
 
 [[noreturn]] void styleEditInvalidArgs() { throw exceptions::SYS::MethodAccess_InvalidArgs(); }
 
+// Whether argument i was given: the runtime may fill optional parameters left out.
+bool styleEditArgGiven(const std::vector<Variant>& args, std::size_t i) { return i < args.size() && !args[i].isVoid() && !args[i].isNull(); }
+
 int styleEditUtf8Length(char16_t u) {
     if (u < 0x80)
         return 1;
@@ -63,6 +66,7 @@ StyleEditObject::StyleEditObject(ActorContext& context, const Class& cls, const 
     auto* edit = new QJEXStyleEdit();
     mEdit = edit;
     setWidget(edit);
+    edit->setLexer(createLexer(int(jex::constants::LexerLanguage::StyleEdit), edit));
     setFgColor(QColor(0, 0, 0, 0));
     setInactiveFgColor(QColor(0, 0, 0, 0));
     setBgColor(QBrush(QColor(0, 0, 0, 0)));
@@ -70,7 +74,6 @@ StyleEditObject::StyleEditObject(ActorContext& context, const Class& cls, const 
     EditObject::setHorizontalAlign(0);
     EditObject::setVerticalAlign(0);
 
-    edit->setLexer(createLexer(int(jex::constants::LexerLanguage::StyleEdit), edit));
     edit->setUtf8(true);
     edit->SendScintilla(QsciScintilla::SCI_SETXCARETPOLICY, 13, 3);
     edit->SendScintilla(QsciScintilla::SCI_SETYCARETPOLICY, 13, 3);
@@ -607,15 +610,14 @@ void StyleEditObject::applyFromPropWordWrap() {
 QColor StyleEditObject::textColor(const QColor& color) const {
     if (color.rgba() != 0)
         return color;
-    const QColor palette = mEdit ? mEdit->palette().color(QPalette::Active, QPalette::WindowText) : QColor(0, 0, 0, 0);
-    return palette.rgba() != 0 ? palette : standardFgColor();
+    return fgColor().rgba() != 0 ? fgColor() : standardFgColor();
 }
 
 QColor StyleEditObject::paperColor(const QColor& color) const {
     if (color.rgba() != 0)
         return color;
-    const QColor palette = mEdit ? mEdit->palette().color(QPalette::Active, QPalette::Base) : QColor(0, 0, 0, 0);
-    return palette.rgba() != 0 ? palette : standardBgColor().color();
+    const QBrush& shown = bgBrush();
+    return shown.style() != Qt::NoBrush && shown.color().rgba() != 0 ? shown.color() : standardBgColor().color();
 }
 
 void StyleEditObject::setFgColor(const QColor& color) {
@@ -624,8 +626,10 @@ void StyleEditObject::setFgColor(const QColor& color) {
         return;
     const QColor shown = textColor(color);
     mEdit->setColor(shown);
-    for (const int style : {0, int(QsciScintilla::STYLE_DEFAULT)})
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETFORE, style, shown);
+    if (QsciLexerStyleEdit* styleLexer = lexer()) {
+        styleLexer->setDefaultColor(shown);
+        styleLexer->setColor(shown, 0);
+    }
 }
 
 void StyleEditObject::setBgColor(const QBrush& brush) {
@@ -634,8 +638,10 @@ void StyleEditObject::setBgColor(const QBrush& brush) {
         return;
     const QColor shown = paperColor(brush.color());
     mEdit->setPaper(shown);
-    for (const int style : {0, int(QsciScintilla::STYLE_DEFAULT)})
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETBACK, style, shown);
+    if (QsciLexerStyleEdit* styleLexer = lexer()) {
+        styleLexer->setDefaultPaper(shown);
+        styleLexer->setPaper(shown, 0);
+    }
 }
 
 void StyleEditObject::updateFont() {
@@ -643,13 +649,11 @@ void StyleEditObject::updateFont() {
     if (!mEdit)
         return;
     const QFont font = mEdit->font();
-    for (const int style : {0, int(QsciScintilla::STYLE_DEFAULT), kLineNumberStyle}) {
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETFONT, style, font.family().toUtf8().constData());
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETSIZEFRACTIONAL, style, long(font.pointSizeF() * 100));
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETWEIGHT, style, long(font.weight() * 10));
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETITALIC, style, long(font.italic()));
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETUNDERLINE, style, long(font.underline()));
+    if (QsciLexerStyleEdit* styleLexer = lexer()) {
+        styleLexer->setDefaultFont(font);
+        styleLexer->setFont(font, 0);
     }
+    mEdit->setMarginsFont(font);
     updateStyle(-1, true);
     updateLineNumberWidth();
 }
@@ -700,8 +704,9 @@ void StyleEditObject::updateStyle(int start, bool force) {
                 styleLexer->setProperty("styleedit.mode." + n, entry->modeText.toUtf8());
                 styleLexer->setProperty("styleedit.regexp." + n, entry->expression.toUtf8());
             }
-            mEdit->SendScintilla(QsciScintilla::SCI_STYLESETFORE, component, entry->foreground);
-            mEdit->SendScintilla(QsciScintilla::SCI_STYLESETBACK, component, entry->background);
+            // Through the lexer, which the component asks again whenever its palette or style changes.
+            styleLexer->setColor(entry->foreground, int(component));
+            styleLexer->setPaper(entry->background, int(component));
             mEdit->SendScintilla(QsciScintilla::SCI_STYLESETHOTSPOT, component, long(entry->hotspot));
         }
         QFont font = entry && entry->hasFont ? entry->font : this->font();
@@ -713,12 +718,7 @@ void StyleEditObject::updateStyle(int start, bool force) {
                 font.setPixelSize(qMax(1, int(font.pixelSize() * scale)));
             }
         }
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETFONT, component, font.family().toUtf8().constData());
-        if (font.pointSizeF() > 0)
-            mEdit->SendScintilla(QsciScintilla::SCI_STYLESETSIZEFRACTIONAL, component, long(font.pointSizeF() * 100));
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETWEIGHT, component, long(font.weight() * 10));
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETITALIC, component, long(font.italic()));
-        mEdit->SendScintilla(QsciScintilla::SCI_STYLESETUNDERLINE, component, long(font.underline()));
+        styleLexer->setFont(font, int(component));
     }
 }
 
@@ -770,7 +770,7 @@ Variant StyleEditObject::fncEmptyUndoBuffer(std::vector<Variant>&&) {
 }
 
 Variant StyleEditObject::fncEnsureVisible(std::vector<Variant>&& args) {
-    long line = args.empty() ? -1 : long(args[0].toInteger());
+    long line = styleEditArgGiven(args, 0) ? long(args[0].toInteger()) : -1;
     applyFromPropValueIfNeeded();
     if (!mEdit)
         return Variant();
@@ -785,7 +785,7 @@ Variant StyleEditObject::fncExpandFold(std::vector<Variant>&& args) {
     if (args.empty())
         styleEditInvalidArgs();
     const long line = long(args[0].toInteger());
-    const bool expand = args.size() < 2 || args[1].toBoolean();
+    const bool expand = !styleEditArgGiven(args, 1) || args[1].toBoolean();
     applyFromPropValueIfNeeded();
     if (!mEdit)
         return Variant();
@@ -823,7 +823,7 @@ Variant StyleEditObject::fncGetFoldLevel(std::vector<Variant>&& args) {
 Variant StyleEditObject::fncInsertString(std::vector<Variant>&& args) {
     if (args.size() < 2 || args[0].toInteger() < -1)
         styleEditInvalidArgs();
-    const bool styled = args.size() >= 3;
+    const bool styled = styleEditArgGiven(args, 2);
     const std::int64_t styleNo = styled ? args[2].toInteger() : 0;
     if (styled && (styleNo < 0 || styleNo > kLastStyle))
         styleEditInvalidArgs();
@@ -880,13 +880,12 @@ Variant StyleEditObject::fncResetStyle(std::vector<Variant>&&) {
             styleLexer->setProperty("styleedit.regexp." + n, QByteArray());
         }
     }
-    if (mEdit) {
-        const long fore = mEdit->SendScintilla(QsciScintilla::SCI_STYLEGETFORE, QsciScintilla::STYLE_DEFAULT);
-        const long back = mEdit->SendScintilla(QsciScintilla::SCI_STYLEGETBACK, QsciScintilla::STYLE_DEFAULT);
-        for (long style = 1; style <= 31; ++style) {
-            mEdit->SendScintilla(QsciScintilla::SCI_STYLESETFORE, style, fore);
-            mEdit->SendScintilla(QsciScintilla::SCI_STYLESETBACK, style, back);
-            mEdit->SendScintilla(QsciScintilla::SCI_STYLESETHOTSPOT, style, 0L);
+    if (QsciLexerStyleEdit* styleLexer = lexer()) {
+        for (int style = 1; style <= 31; ++style) {
+            styleLexer->setColor(styleLexer->defaultColor(), style);
+            styleLexer->setPaper(styleLexer->defaultPaper(), style);
+            styleLexer->setFont(styleLexer->defaultFont(), style);
+            mEdit->SendScintilla(QsciScintilla::SCI_STYLESETHOTSPOT, (unsigned long)style, 0L);
         }
     }
     mStyles.clear();
@@ -920,10 +919,11 @@ Variant StyleEditObject::fncSetKeywordStyle(std::vector<Variant>&& args) {
         styleEditInvalidArgs();
     if (isNative() && (mode & kStyleModeRegExp))
         mode |= kStyleModeNative;
-    if (args.size() >= 6 && !dynamic_cast<const FontObject*>(args[5].object()))
+    const bool hasFont = styleEditArgGiven(args, 5);
+    if (hasFont && !dynamic_cast<const FontObject*>(args[5].object()))
         styleEditInvalidArgs();
     const QColor fg = textColor(ColorObject::convertToQColor(args[3]));
-    const QColor bg = paperColor(args.size() >= 5 ? ColorObject::convertToQColor(args[4]) : QColor(0, 0, 0, 0));
+    const QColor bg = paperColor(styleEditArgGiven(args, 4) ? ColorObject::convertToQColor(args[4]) : QColor(0, 0, 0, 0));
     Style& entry = styleEntry(int(styleNo));
     entry.used = true;
     if (mode & kStyleModeRegExp) {
@@ -936,8 +936,8 @@ Variant StyleEditObject::fncSetKeywordStyle(std::vector<Variant>&& args) {
     entry.modeText = QString::number(mode);
     entry.foreground = fg;
     entry.background = bg;
-    entry.hasFont = args.size() >= 6;
-    entry.font = entry.hasFont ? dynamic_cast<const FontObject*>(args[5].object())->getQFont() : QFont();
+    entry.hasFont = hasFont;
+    entry.font = hasFont ? dynamic_cast<const FontObject*>(args[5].object())->getQFont() : QFont();
     entry.hotspot = (mode & kStyleModeHotspot) != 0;
     updateStyle(int(styleNo), false);
     if (mEdit)
@@ -952,17 +952,18 @@ Variant StyleEditObject::fncSetStyle(std::vector<Variant>&& args) {
     const std::int64_t styleNo = args[0].toInteger();
     if (styleNo < kKeywordStyles || styleNo > kLastStyle)
         styleEditInvalidArgs();
-    if (args.size() >= 4 && !dynamic_cast<const FontObject*>(args[3].object()))
+    const bool hasFont = styleEditArgGiven(args, 3);
+    if (hasFont && !dynamic_cast<const FontObject*>(args[3].object()))
         styleEditInvalidArgs();
     const QColor fg = textColor(ColorObject::convertToQColor(args[1]));
-    const QColor bg = paperColor(args.size() >= 3 ? ColorObject::convertToQColor(args[2]) : QColor(0, 0, 0, 0));
+    const QColor bg = paperColor(styleEditArgGiven(args, 2) ? ColorObject::convertToQColor(args[2]) : QColor(0, 0, 0, 0));
     Style& entry = styleEntry(int(styleNo));
     entry.used = true;
     entry.foreground = fg;
     entry.background = bg;
-    entry.hasFont = args.size() >= 4;
-    entry.font = entry.hasFont ? dynamic_cast<const FontObject*>(args[3].object())->getQFont() : QFont();
-    entry.hotspot = args.size() >= 5 && args[4].toBoolean();
+    entry.hasFont = hasFont;
+    entry.font = hasFont ? dynamic_cast<const FontObject*>(args[3].object())->getQFont() : QFont();
+    entry.hotspot = styleEditArgGiven(args, 4) && args[4].toBoolean();
     updateStyle(int(styleNo), false);
     redrawStyle();
     return Variant();

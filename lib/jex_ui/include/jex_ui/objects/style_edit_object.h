@@ -148,8 +148,8 @@ private:
     void initControlChar();
     void updateLineNumberWidth();
     void applyFromPropWordWrap();
-    // Colours of a style argument: a transparent one stands for the palette's, then the
-    // standard colour.
+    // Colours of a style argument: a transparent one stands for the object's own colour, then
+    // the standard colour.
     QColor textColor(const QColor& color) const;
     QColor paperColor(const QColor& color) const;
     Style& styleEntry(int number);
