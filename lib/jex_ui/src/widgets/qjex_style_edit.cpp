@@ -11,7 +11,9 @@ void QJEXStyleEdit::contextMenuEvent(QContextMenuEvent* e) { emit sigContextMenu
 void QJEXStyleEdit::setWrapValue(int value) {
     mWrapValue = value;
     SendScintilla(SCI_SETWRAPMODE, value & 0x3);
-    SendScintilla(SCI_SETLAYOUTCACHE, value ? SC_CACHE_DOCUMENT : SC_CACHE_CARET);
+    // A cache of the whole text would be laid out again for every styled run of the text
+    // (seconds for a megabyte); the page's lines are all that wrapping needs kept.
+    SendScintilla(SCI_SETLAYOUTCACHE, value ? SC_CACHE_PAGE : SC_CACHE_CARET);
 }
 
 void QJEXStyleEdit::foldAllExpand(bool children) { foldAllHeaders(*this, true, children); }

@@ -16,7 +16,7 @@ class QJEXStyleEdit : public QsciScintilla {
 public:
     explicit QJEXStyleEdit(QWidget* parent = nullptr);
 
-    // Bits 0x3: none, word, character, white space. The layout cache covers the whole text
+    // Bits 0x3: none, word, character, white space. The layout cache covers the shown page
     // while wrapping, else the caret line.
     void setWrapValue(int value);
     int wrapValue() const { return mWrapValue; }
