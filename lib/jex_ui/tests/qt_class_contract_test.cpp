@@ -11,6 +11,7 @@
 #include <jex_ui/widgets/calculator_dialog.h>
 #include <jex_ui/widgets/calendar_dialog.h>
 #include <jex_ui/widgets/qjex_button.h>
+#include <jex_ui/widgets/qjex_canvas.h>
 #include <jex_ui/widgets/qjex_combo_box.h>
 #include <jex_ui/widgets/qjex_date_time_edit.h>
 #include <jex_ui/widgets/qjex_double_spin_box.h>
@@ -165,6 +166,7 @@ const ContractCase kClasses[] = {
      "QComboBox",
      {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "slot hidePopupSlot()"},
      {}},
+    {&QJEXCanvas::staticMetaObject, "jex::objects::ui::QJEXCanvas", "QWidget", {}, {}},
     {&QJEXStyleEdit::staticMetaObject,
      "jex::objects::ui::QJEXStyleEdit",
      "QsciScintilla",
