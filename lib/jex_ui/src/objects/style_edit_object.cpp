@@ -33,12 +33,12 @@ namespace jex::objects::ui {
 
 namespace {
 
-constexpr int kStyleModeRegExp = 1;
-constexpr int kStyleModeNoCase = 2;
-constexpr int kStyleModeHotspot = 4;
-constexpr int kStyleModeBraceStart = 8;
-constexpr int kStyleModeBraceEnd = 16;
-constexpr int kStyleModeNative = 0x80;
+constexpr int kStyleModeRegExp = QsciLexerStyleEdit::kModeRegExp;
+constexpr int kStyleModeNoCase = QsciLexerStyleEdit::kModeNoCase;
+constexpr int kStyleModeHotspot = QsciLexerStyleEdit::kModeHotspot;
+constexpr int kStyleModeBraceStart = QsciLexerStyleEdit::kModeFoldOpen;
+constexpr int kStyleModeBraceEnd = QsciLexerStyleEdit::kModeFoldClose;
+constexpr int kStyleModeNative = QsciLexerStyleEdit::kModeCodePage;
 constexpr int kKeywordStyles = 9;
 constexpr int kLastStyle = 30;
 constexpr int kLineNumberStyle = 33;
