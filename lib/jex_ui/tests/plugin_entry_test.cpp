@@ -95,6 +95,7 @@ const std::pair<int, const char16_t*> kOrder[] = {
     {77, u"JEX::Common::UI::FlexRowSet"},
     {78, u"JEX::Common::UI::FlexColumnSet"},
     {79, u"JEX::Common::UI::Placement"},
+    {80, u"JEX::Common::UI::StyleEdit"},
     {81, u"JEX::Compatible::V51::Standard::Root"},
 };
 

@@ -11,6 +11,7 @@
 #include <jex_ui/widgets/calculator_dialog.h>
 #include <jex_ui/widgets/calendar_dialog.h>
 #include <jex_ui/widgets/qjex_button.h>
+#include <jex_ui/widgets/qjex_canvas.h>
 #include <jex_ui/widgets/qjex_combo_box.h>
 #include <jex_ui/widgets/qjex_date_time_edit.h>
 #include <jex_ui/widgets/qjex_double_spin_box.h>
@@ -20,6 +21,7 @@
 #include <jex_ui/widgets/qjex_radio_button.h>
 #include <jex_ui/widgets/qlist_box_widget.h>
 #include <jex_ui/widgets/qjex_scroll_area_object.h>
+#include <jex_ui/widgets/qjex_style_edit.h>
 #include <jex_ui/widgets/qjex_text_box.h>
 #include <jex_ui/widgets/qresize_event_filter.h>
 #include <jex_ui/widgets/qjex_tab_bar_object.h>
@@ -163,6 +165,12 @@ const ContractCase kClasses[] = {
      "jex::objects::ui::QJEXComboBox",
      "QComboBox",
      {"signal focusIn(jex::int_t)", "signal focusOut(jex::int_t)", "slot hidePopupSlot()"},
+     {}},
+    {&QJEXCanvas::staticMetaObject, "jex::objects::ui::QJEXCanvas", "QWidget", {}, {}},
+    {&QJEXStyleEdit::staticMetaObject,
+     "jex::objects::ui::QJEXStyleEdit",
+     "QsciScintilla",
+     {"signal sigContextMenuEvent(QContextMenuEvent*)"},
      {}},
     {&QJEXComboBoxStyle::staticMetaObject, "jex::objects::ui::QJEXComboBoxStyle", "QProxyStyle", {}, {}},
     {&QJEXComboItemDelegate::staticMetaObject, "jex::objects::ui::QJEXComboItemDelegate", "QStyledItemDelegate", {},

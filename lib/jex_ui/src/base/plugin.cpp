@@ -54,6 +54,7 @@
 #include <jex_ui/objects/slider_object.h>
 #include <jex_ui/objects/splitter_form_object.h>
 #include <jex_ui/objects/splitter_frame_object.h>
+#include <jex_ui/objects/style_edit_object.h>
 #include <jex_ui/objects/tab_form_object.h>
 #include <jex_ui/objects/tab_frame_object.h>
 #include <jex_ui/objects/textbox_object.h>
@@ -158,6 +159,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_UI_REGISTER_CLASS(FlexRowSetObject);
     JEX_UI_REGISTER_CLASS(FlexColSetObject);
     JEX_UI_REGISTER_CLASS(PlacementObject);
+    JEX_UI_REGISTER_CLASS(StyleEditObject);
     JEX_UI_REGISTER_CLASS(jex::objects::compatible::RootObject);
 }
 

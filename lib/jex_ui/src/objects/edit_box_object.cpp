@@ -272,17 +272,8 @@ void EditBoxObject::performOnTextChanged() {
         performOnMaxlengthReached(!context().isCompatMode());
 }
 
-// Tab moves the focus only when the box's tab keys are Tab or Shift+Tab: otherwise it is typed.
 bool EditBoxObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
-    if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
-        return EditObject::performOnKeyPress(key, mods);
-    const std::int64_t tab = std::int64_t(constants::FunctionKeyType::KEY_TAB);
-    const std::int64_t backtab = std::int64_t(constants::FunctionKeyType::KEY_S_TAB);
-    if (key == Qt::Key_Tab && (nextTabKey() == tab || prevTabKey() == tab))
-        return EditObject::performOnKeyPress(key, mods);
-    if (key == Qt::Key_Backtab && (nextTabKey() == backtab || prevTabKey() == backtab))
-        return EditObject::performOnKeyPress(key, mods);
-    return sendKeyDownEvent(key, mods);
+    return performOnKeyPressTypingTabs(key, mods);
 }
 
 bool EditBoxObject::performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) {

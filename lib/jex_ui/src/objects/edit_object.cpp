@@ -399,6 +399,18 @@ bool matchesEditKey(std::int64_t key, Qt::KeyboardModifiers mods, QKeySequence::
 } // namespace
 
 // A function key other than Home and End decides before the widget sees it.
+bool EditObject::performOnKeyPressTypingTabs(std::int64_t key, Qt::KeyboardModifiers mods) {
+    if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return EditObject::performOnKeyPress(key, mods);
+    const std::int64_t tab = std::int64_t(constants::FunctionKeyType::KEY_TAB);
+    const std::int64_t backtab = std::int64_t(constants::FunctionKeyType::KEY_S_TAB);
+    if (key == Qt::Key_Tab && (nextTabKey() == tab || prevTabKey() == tab))
+        return EditObject::performOnKeyPress(key, mods);
+    if (key == Qt::Key_Backtab && (nextTabKey() == backtab || prevTabKey() == backtab))
+        return EditObject::performOnKeyPress(key, mods);
+    return sendKeyDownEvent(key, mods);
+}
+
 bool EditObject::performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) {
     if (FocusObject::performOnKeyPress(key, mods))
         return true;

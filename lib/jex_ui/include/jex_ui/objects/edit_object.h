@@ -110,6 +110,10 @@ protected:
     virtual bool decideImpl() { return true; }
     // Shows the committed value in the widget, discarding the editing text.
     virtual void updateValue(bool force) = 0;
+    // For multi-line editors: Tab and Shift+Tab move the focus only when one of the editor's
+    // tab keys is that key; otherwise they are offered to the script's "KeyDown" (true when
+    // consumed) and, unconsumed, typed. Other keys take the editor base's handling.
+    bool performOnKeyPressTypingTabs(std::int64_t key, Qt::KeyboardModifiers mods);
 
     // A focus change no editor answers: to a pop-up, while the root validates an edit, or once
     // the actor's tree is torn down.

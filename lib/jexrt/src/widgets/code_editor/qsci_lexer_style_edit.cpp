@@ -37,11 +37,11 @@ int intProperty(const QByteArray& text, int fallback) {
     return int(negative ? -value : value);
 }
 
-constexpr int kRegularExpression = 1;
-constexpr int kIgnoreCase = 2;
-constexpr int kFoldOpen = 8;
-constexpr int kFoldClose = 16;
-constexpr int kCodePage = 128;
+constexpr int kRegularExpression = QsciLexerStyleEdit::kModeRegExp;
+constexpr int kIgnoreCase = QsciLexerStyleEdit::kModeNoCase;
+constexpr int kFoldOpen = QsciLexerStyleEdit::kModeFoldOpen;
+constexpr int kFoldClose = QsciLexerStyleEdit::kModeFoldClose;
+constexpr int kCodePage = QsciLexerStyleEdit::kModeCodePage;
 } // namespace
 
 QsciLexerStyleEdit::QsciLexerStyleEdit(QObject* parent) : QsciLexerCustom(parent) {}

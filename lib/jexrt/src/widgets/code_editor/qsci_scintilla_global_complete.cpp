@@ -2,6 +2,7 @@
 
 #include <jexrt/widgets/code_editor/qsci_context_apis.h>
 #include <jexrt/widgets/code_editor/qsci_lexer_jex.h>
+#include <jexrt/widgets/code_editor/scintilla_folding.h>
 
 #include "editor_events.h"
 
@@ -526,28 +527,9 @@ void QsciScintillaGlobalComplete::foldLineContract(int line) {
     SendScintilla(SCI_FOLDLINE, line, SC_FOLDACTION_CONTRACT);
 }
 
-void QsciScintillaGlobalComplete::foldAllExpand(bool) { fold(true); }
+void QsciScintillaGlobalComplete::foldAllExpand(bool children) { foldAllHeaders(*this, true, children); }
 
-void QsciScintillaGlobalComplete::foldAllContract(bool) { fold(false); }
-
-void QsciScintillaGlobalComplete::fold(bool expand) {
-    SendScintilla(SCI_COLOURISE, 0, -1);
-    const int count = int(SendScintilla(SCI_GETLINECOUNT));
-    for (int line = 0; line < count; ++line) {
-        const int level = int(SendScintilla(SCI_GETFOLDLEVEL, line));
-        if (!(level & SC_FOLDLEVELHEADERFLAG) || (level & SC_FOLDLEVELNUMBERMASK) != SC_FOLDLEVELBASE)
-            continue;
-        const int last = int(SendScintilla(SCI_GETLASTCHILD, line, -1));
-        if (expand) {
-            SendScintilla(SCI_FOLDCHILDREN, line, SC_FOLDACTION_EXPAND);
-        } else {
-            SendScintilla(SCI_SETFOLDEXPANDED, line, 0L);
-            if (last > line)
-                SendScintilla(SCI_HIDELINES, line + 1, last);
-        }
-        line = qMax(line, last);
-    }
-}
+void QsciScintillaGlobalComplete::foldAllContract(bool children) { foldAllHeaders(*this, false, children); }
 
 void QsciScintillaGlobalComplete::deleteChars(int length) {
     int line = 0;

@@ -21,6 +21,14 @@ class QsciLexerStyleEdit : public QsciLexerCustom {
 
 public:
     static constexpr int kSlots = 9;
+    // The bits of a slot's mode word.
+    static constexpr int kModeRegExp = 1;
+    static constexpr int kModeNoCase = 2;
+    static constexpr int kModeHotspot = 4;
+    static constexpr int kModeFoldOpen = 8;
+    static constexpr int kModeFoldClose = 16;
+    // The expression runs on the line's code-page text.
+    static constexpr int kModeCodePage = 0x80;
 
     explicit QsciLexerStyleEdit(QObject* parent = nullptr);
     ~QsciLexerStyleEdit() override;

@@ -90,7 +90,6 @@ private:
     int separatorBefore(int pos) const;
     int wordStartBefore(int pos) const;
     void showTips(const QStringList& tips, int shift);
-    void fold(bool expand);
 
     QSet<QKeySequence> mEventTriggerKeys;
     // The last press on the widget, for telling a margin double click.
