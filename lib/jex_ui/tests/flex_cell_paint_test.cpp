@@ -142,5 +142,39 @@ TEST_F(FlexCellPaint, TheFocusedCursorCellShowsTheFocusFrame) {
     EXPECT_EQ(at(181, 30), QColor(102, 153, 255));
 }
 
+TEST_F(FlexCellPaint, IndentLabelsDrawFoldSignsAndDottedTreeLines) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                  "  FlexView v { width = 300; height = 200; FlexRecord rec { FlexIndentLabel k { width = 80; } } } }\n"
+                  "f.v.insertRow(4); f.v.getRow(0).k.key = \"R\"; f.v.getRow(1).k.parentKey = \"R\";"
+                  " f.v.getRow(2).k.parentKey = \"R\"; f.v.getRow(3).k.key = \"S\";\n"),
+              std::vector<std::string>{});
+    QImage image = grab();
+    const auto at = [&image](int x, int y) { return QColor(image.pixel(x, y)); };
+    const auto black = [&image](int x, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y <= bottom; ++y)
+            n += QColor(image.pixel(x, y)) == Qt::black;
+        return n;
+    };
+    // Row 0's fold box (x 4 to 12, y 28 to 36): a minus, its next row being a visible child.
+    EXPECT_EQ(at(8, 32), QColor(Qt::lightGray));
+    EXPECT_EQ(at(8, 30), QColor(Qt::white));
+    // Row 3 has no child after it: an empty box.
+    EXPECT_EQ(at(8, 92), QColor(Qt::white));
+    EXPECT_EQ(at(4, 92), QColor(Qt::lightGray));
+    // Row 1 has a later sibling: the dotted line at x 20 runs the whole row; row 2's stops
+    // at the middle, where the line turns right towards the text.
+    EXPECT_GT(black(20, 41, 59), 4);
+    EXPECT_LT(black(20, 41, 59), 19);
+    EXPECT_GT(black(20, 61, 69), 1);
+    EXPECT_EQ(black(20, 72, 79), 0);
+    EXPECT_GT(black(22, 70, 70) + black(23, 70, 70), 0);
+    // With its child rows hidden, row 0 shows a plus.
+    grid().findActiveRow(1)->set(objects::ui::RowHidden, true);
+    image = grab();
+    EXPECT_EQ(at(8, 30), QColor(Qt::lightGray));
+    EXPECT_EQ(at(8, 32), QColor(Qt::lightGray));
+}
+
 } // namespace
 } // namespace jex::test
