@@ -203,6 +203,19 @@ TEST_F(FlexViewScrolling, HitsAndPaintsStartAtTheScrolledTopRow) {
     EXPECT_EQ(hit.activeRow, 11);
 }
 
+TEST_F(FlexViewScrolling, RowsWithoutHeightScrollWithoutDividingByTheirHeight) {
+    ASSERT_EQ(run(kScrollGrid), std::vector<std::string>{});
+    EXPECT_EQ(run("f.v.rec.height = 0; out.report(f.v.rec.height);\n"), std::vector<std::string>{"0"});
+    ASSERT_EQ(grid().totalHeight, 0);
+    EXPECT_EQ(run("f.v.setScrollPos(5); out.report(f.v.getScrollPos());\n"),
+              (std::vector<std::string>{"\"Scrolled\" false 5 0", "5"}));
+    EXPECT_EQ(view().view()->verticalScrollBar()->value(), 0);
+    // Rows without height have no lines to step over.
+    EXPECT_EQ(wheel(-120), std::vector<std::string>{});
+    action(view().view()->verticalScrollBar(), QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(grid().topRow, 5);
+}
+
 TEST_F(FlexViewScrolling, AViewWithoutRowsHasNoPosition) {
     ASSERT_EQ(run(kEmptyGrid), std::vector<std::string>{});
     EXPECT_EQ(run("f.v.setScrollPos(0);\n"), std::vector<std::string>{"! JEX::Common::Core-1:1 General_InvalidValue"});

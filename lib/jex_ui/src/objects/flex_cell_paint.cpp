@@ -17,6 +17,7 @@
 #include <QStylePainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace jex::objects::ui {
 
@@ -63,6 +64,13 @@ QColor flexMixed(const QColor& back, const FlexDrawInfo& info) {
 
 QColor flexCursorText(const QColor& text, const FlexDrawInfo& info) {
     return (info.drawState & DrawCursor) && info.cursorTextColor.isValid() ? info.cursorTextColor : text;
+}
+
+// The colours of the kinds painted over the row: the cell's own background over the row's,
+// mixed under the cursor; its text colour over black, the cursor's on the cursor cell.
+std::pair<QColor, QColor> flexRowColours(const FlexDrawInfo& info) {
+    return {flexMixed(flexCellBgColor(info.rowBgColor, info.cell), info),
+            flexCursorText(flexCellFgColor(QColor(Qt::black), info.cell), info)};
 }
 
 QFont flexCellFont(const FlexDrawInfo& info) {
@@ -168,8 +176,7 @@ void FlexLabelObject::drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& i
     QRect c;
     if (!flexScaledCell(info, c))
         return;
-    const QColor back = flexMixed(flexCellBgColor(info.rowBgColor, info.cell), info);
-    const QColor text = flexCursorText(flexCellFgColor(QColor(Qt::black), info.cell), info);
+    const auto [back, text] = flexRowColours(info);
     const QFont font = flexCellFont(info);
     QStylePainter* painter = renderer.painter;
     painter->save();
@@ -197,8 +204,7 @@ void FlexILabelObject::drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& 
     QRect c;
     if (!flexScaledCell(info, c))
         return;
-    const QColor back = flexMixed(flexCellBgColor(info.rowBgColor, info.cell), info);
-    const QColor text = flexCursorText(flexCellFgColor(QColor(Qt::black), info.cell), info);
+    const auto [back, text] = flexRowColours(info);
     const QFont font = flexCellFont(info);
     const auto* cell = flexCellAs<FlexILabelCell>(info, FlexItemKind::IndentLabel);
     const int level = cell ? cell->indentLevel : 0;
@@ -268,8 +274,7 @@ void FlexCheckBoxObject::drawCell(FlexViewRenderer& renderer, const FlexDrawInfo
         return;
     const auto* cell = flexCellAs<FlexCheckBoxCell>(info, FlexItemKind::CheckBox);
     const bool active = !cell || cell->active;
-    const QColor back = flexMixed(flexCellBgColor(info.rowBgColor, info.cell), info);
-    QColor text = flexCursorText(flexCellFgColor(QColor(Qt::black), info.cell), info);
+    auto [back, text] = flexRowColours(info);
     if (!active)
         text = QColor(Qt::gray);
     const QFont font = flexCellFont(info);
