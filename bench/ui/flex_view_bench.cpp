@@ -1,7 +1,8 @@
 // A FlexView of 100 000 rows and 10 columns (labels and text boxes in turn, each cell holding
 // its column's text): the script's insertRow and the first sync pass that lays the rows out,
-// then one full paint of the 1280 x 1024 grid; the peer is a QTableView over a
-// QStandardItemModel of the same size, filled and painted alike.
+// then one full paint of the 1280 x 1024 grid, and 100 scroll positions spread over the rows,
+// each painted; the peer is a QTableView over a QStandardItemModel of the same size, filled,
+// painted and scrolled alike.
 
 #include "ui_world.h"
 
@@ -76,6 +77,24 @@ void BM_FlexViewPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FlexViewPaint)->Unit(benchmark::kMillisecond);
 
+constexpr int kScrolls = 100;
+
+void BM_FlexViewScrollAndPaint(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    ui.base->resize(1300, 1100);
+    const QString name = QStringLiteral("fvs");
+    ui.run(flexGridSource(name));
+    ui.run(QStringLiteral("%1.v.insertRow(%2);\n").arg(name).arg(kRows));
+    QWidget* viewport = flexView(ui, name).view()->viewport();
+    for (auto _ : state)
+        for (int i = 0; i < kScrolls; ++i) {
+            ui.run(QStringLiteral("%1.v.setScrollPos(%2);\n").arg(name).arg(i * (kRows / kScrolls)));
+            benchmark::DoNotOptimize(viewport->grab());
+        }
+    dropForm(ui, name);
+}
+BENCHMARK(BM_FlexViewScrollAndPaint)->Unit(benchmark::kMillisecond);
+
 std::unique_ptr<QStandardItemModel> tableModel() {
     auto model = std::make_unique<QStandardItemModel>(kRows, kColumns);
     for (int r = 0; r < kRows; ++r)
@@ -117,5 +136,23 @@ void BM_QTableViewPaint(benchmark::State& state) {
     delete view;
 }
 BENCHMARK(BM_QTableViewPaint)->Unit(benchmark::kMillisecond);
+
+void BM_QTableViewScrollAndPaint(benchmark::State& state) {
+    UiWorld& ui = UiWorld::get();
+    auto* view = new QTableView(ui.base.get());
+    view->setGeometry(0, 0, 1280, 1024);
+    std::unique_ptr<QStandardItemModel> model = tableModel();
+    view->setModel(model.get());
+    view->verticalHeader()->setDefaultSectionSize(20);
+    view->show();
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        for (int i = 0; i < kScrolls; ++i) {
+            view->scrollTo(model->index(i * (kRows / kScrolls), 0), QAbstractItemView::PositionAtTop);
+            benchmark::DoNotOptimize(view->viewport()->grab());
+        }
+    delete view;
+}
+BENCHMARK(BM_QTableViewScrollAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -21,17 +21,18 @@ namespace {
 
 class FlexViewOnScreen : public UiScript {
 protected:
+    // The grid's last column, after a header and a label column.
+    virtual const char* lastColumn() const { return "FlexLabel b { width = 60; title = \"B\"; }"; }
     void SetUp() override {
         if (!XvfbApp::available())
             GTEST_SKIP() << "no Xvfb";
-        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
-                      "  FlexView v { x = 0; y = 0; width = 300; height = 200;\n"
-                      "    FlexRecord rec { bgColor = new Color(200, 220, 240);\n"
-                      "      FlexHeader h { width = 40; title = \"#\"; }\n"
-                      "      FlexLabel a { width = 80; title = \"A\"; }\n"
-                      "      FlexLabel b { width = 60; title = \"B\"; } } } }\n"
-                      "f.v.insertRow(3); f.v.rowPosition = 1;\n"),
-                  std::vector<std::string>{});
+        const std::string source = std::string("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                                               "  FlexView v { x = 0; y = 0; width = 300; height = 200;\n"
+                                               "    FlexRecord rec { bgColor = new Color(200, 220, 240);\n"
+                                               "      FlexHeader h { width = 40; title = \"#\"; }\n"
+                                               "      FlexLabel a { width = 80; title = \"A\"; }\n      ") +
+                                   lastColumn() + " } } }\nf.v.insertRow(3); f.v.rowPosition = 1;\n";
+        ASSERT_EQ(run(source.c_str()), std::vector<std::string>{});
         base().move(0, 0);
         base().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&base()));
@@ -70,6 +71,28 @@ TEST_F(FlexViewOnScreen, ShowsTitlesRowsGridLinesAndTheCursorRow) {
     EXPECT_EQ(at(80, 70), QColor(Qt::white));
     EXPECT_EQ(at(120, 30), QColor(192, 192, 192));
     EXPECT_EQ(at(150, 60), QColor(192, 192, 192));
+    // The header column's cells.
+    EXPECT_EQ(at(20, 30), QColor(240, 240, 240));
+}
+
+class FlexButtonsOnScreen : public FlexViewOnScreen {
+protected:
+    const char* lastColumn() const override { return "FlexButton b { width = 60; value = \"Go\"; }"; }
+};
+
+TEST_F(FlexButtonsOnScreen, ShowFaceOutlineAndThePressedFace) {
+    auto& view = dynamic_cast<objects::ui::FlexViewObject&>(*object("f.v"));
+    dynamic_cast<objects::ui::FlexButtonCell&>(*view.grid().findActiveRow(2)->cells.at(2)).pressed = true;
+    QWidget* port = viewport();
+    port->repaint();
+    const QImage shot = screenArea(QRect(port->mapToGlobal(QPoint(0, 0)), port->size()));
+    ASSERT_EQ(shot.size(), port->size());
+    const auto at = [&](int x, int y) { return QColor(shot.pixel(x, y)); };
+    // Column b runs from x 120 to 180: its face one pixel inside the grid lines, outlined.
+    EXPECT_EQ(at(121, 30), QColor(153, 153, 153));
+    EXPECT_EQ(at(124, 23), QColor(225, 225, 225));
+    EXPECT_EQ(at(124, 63), QColor(203, 228, 248));
+    EXPECT_EQ(at(121, 70), QColor(153, 153, 153));
 }
 
 } // namespace

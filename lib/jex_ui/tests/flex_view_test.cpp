@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"f.v.cursorColor = new Color(10, 20, 30, 128); out.report(f.v.cursorColor.a);\n", {"128"}},
         Case{"var d = new FlexData();\n", {"! SYS-21:3 ClassAccess_AbstractClassInstanciation(JEX::Common::UI::FlexData)"}},
         Case{"f.v.titleHeight = -1;\n", {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::FlexView, titleHeight)"}},
-        Case{"f.v.getScrollPos();\n", {"! SYS-500:3 Internal_NotImplemented(JEX::Common::UI::FlexView.getScrollPos)"}},
+        Case{"out.report(f.v.getScrollPos(), f.v.getScrollPos(2));\n", {"0 0"}},
         Case{"f.v.sort(0);\n", {"! SYS-500:3 Internal_NotImplemented(JEX::Common::UI::FlexView.sort)"}}));
 
 INSTANTIATE_TEST_SUITE_P(

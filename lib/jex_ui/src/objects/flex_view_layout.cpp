@@ -259,6 +259,7 @@ void FlexViewObject::relayout() {
                 // Without a cursor row the grid shows its first row.
                 g.topRow = std::int32_t(std::max<std::int64_t>(g.focusRow, 0));
                 g.topRowLine = 0;
+                scrollInfo = true;
             } else {
                 const int bottom = clientBottom();
                 int slide = g.calcSlideOffset(top, g.topRowLine);
@@ -272,11 +273,16 @@ void FlexViewObject::relayout() {
                     ++g.topRow;
                     g.topRowLine = 0;
                     slide = 0;
+                    scrollInfo = true;
                 }
             }
         }
     }
     mGrid.setTopRowCache(g.findMappedRow(g.topRow));
+    if (scrollInfo)
+        setScrollInfo();
+    if (g.rowCount > 0)
+        scrollHorzIn();
     if (mPositionChanged) {
         mPositionChanged = false;
         sendCursorMoved();

@@ -18,6 +18,7 @@
 #include <jexrt/runtime/actor_context.h>
 
 #include <QScrollBar>
+#include <QTimer>
 #include <QStylePainter>
 
 #include <any>
@@ -207,6 +208,18 @@ void FlexViewObject::onInstancing() {
     QObject::connect(widget, &QFlexViewWidget::draw, widget,
                      guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QStylePainter* p) { o.performDraw(p); }),
                      Qt::DirectConnection);
+    QObject::connect(widget, &QFlexViewWidget::scrolledBy, widget,
+                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, int dx, int dy) { o.scrolledBy(dx, dy); }),
+                     Qt::DirectConnection);
+    QObject::connect(widget, &QFlexViewWidget::wheeled, widget,
+                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QWheelEvent* e) { o.mouseWheeled(e); }),
+                     Qt::DirectConnection);
+    QObject::connect(widget->verticalScrollBar(), &QAbstractSlider::actionTriggered, widget,
+                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, int action) { o.performOnVScrollAction(action); }),
+                     Qt::DirectConnection);
+    QObject::connect(widget->horizontalScrollBar(), &QAbstractSlider::actionTriggered, widget,
+                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, int action) { o.performOnHScrollAction(action); }),
+                     Qt::DirectConnection);
     QObject::connect(widget, &QFlexViewWidget::resized, widget, guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o) {
                          o.mScrollInfoPending = true;
                          o.regRelayout();
@@ -262,8 +275,18 @@ void FlexViewObject::onSyncing(bool& heavy) {
         mRelayoutPending = false;
     }
     mSynced = true;
+    if (!context().isCompatMode() && (mPresetTopRow >= 0 || mPresetScrollX >= 0))
+        presetScroll();
     mScrollInfoPending = false;
     invalidate();
+}
+
+void FlexViewObject::onAfterFirstSync() {
+    FocusObject::onAfterFirstSync();
+    // A horizontal preset, and in compatibility mode a vertical one, waits for the event loop.
+    if (mView && (mPresetScrollX >= 0 || (mPresetTopRow >= 0 && context().isCompatMode())))
+        QTimer::singleShot(0, mView.data(),
+                           guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o) { o.presetScroll(); }));
 }
 
 void FlexViewObject::onCloning(IJEXObject& clone) const {
@@ -334,14 +357,6 @@ void FlexViewObject::setCursorColour(const Variant& value, bool line) {
 }
 
 // --- scrolling and table exchange come with the grid's input ---
-
-Variant FlexViewObject::fncSetScrollPos(std::vector<Variant>&&) {
-    notImplemented(u"JEX::Common::UI::FlexView", u"setScrollPos");
-}
-
-Variant FlexViewObject::fncGetScrollPos(std::vector<Variant>&&) const {
-    notImplemented(u"JEX::Common::UI::FlexView", u"getScrollPos");
-}
 
 Variant FlexViewObject::fncInputOperator(std::vector<Variant>&& args) {
     if (!args.empty() && dynamic_cast<IJEXTableObject*>(args[0].object()))

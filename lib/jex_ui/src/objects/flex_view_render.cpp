@@ -467,48 +467,4 @@ void FlexColSetObject::drawItemTitle(int offset, const QColor& fgColor, const QC
     flexDrawSetTitles(*this, offset, fgColor, bgColor, font, renderer);
 }
 
-// --- label cells ---
-
-void FlexLabelObject::drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const {
-    QRect c = info.cellRect;
-    if (c.left() >= c.right() || c.top() >= c.bottom())
-        return;
-    scaleRect(info.view->grid().scaler, c);
-    QColor back = flexCellBgColor(info.rowBgColor, info.cell);
-    if (info.drawState != 0)
-        back = FlexViewObject::calcOpacityColor(back, info.mixColor, info.transparency);
-    QColor text = flexCellFgColor(QColor(Qt::black), info.cell);
-    if ((info.drawState & DrawCursor) && info.cursorTextColor.isValid())
-        text = info.cursorTextColor;
-    QStylePainter* painter = renderer.painter;
-    painter->save();
-    renderer.fillRect(c, back);
-    const int m = borderSet() ? 2 : 0;
-    const QRect t(QPoint(c.left() + 2 + m, c.top() + 2 + m), QPoint(c.right() - 1 - m, c.bottom() - 1 - m));
-    const bool compat = context().isCompatMode() && verticalAlign() != 0;
-    const string_t shown = DisplayObject::formatValue(
-        context(), subType(), info.cell ? info.cell->value : Primitive(), format(),
-        compat ? constants::FORMAT_VALUE_LINE_BREAKS_TO_ZERO_WIDTH_SPACE : constants::FORMAT_VALUE_NONE);
-    const std::int64_t h = horizontalAlign(), v = verticalAlign();
-    int flags = (h == 2 ? int(Qt::AlignHCenter) : h == 3 ? int(Qt::AlignRight) : int(Qt::AlignLeft)) |
-                (v == 2 ? int(Qt::AlignVCenter) : v == 3 ? int(Qt::AlignBottom) : int(Qt::AlignTop));
-    if (v != 0)
-        flags |= Qt::TextSingleLine;
-    else if (mWrapMode == 0)
-        flags |= Qt::TextWordWrap;
-    else if (mWrapMode == 1)
-        flags |= Qt::TextWrapAnywhere;
-    if (!info.view->isNoPrefix())
-        flags |= Qt::TextShowMnemonic;
-    if (!shown.q_str().isEmpty()) {
-        painter->setPen(text);
-        painter->setFont(info.view->view() ? info.view->view()->font() : QFont());
-        painter->drawText(t, flags, shown.q_str());
-    }
-    if (borderSet())
-        renderer.drawFrame(QRect(c.left() + 1, c.top() + 1, c.width() - 2, c.height() - 2), FrameWhole,
-                           int(DisplayObject::borderInfoToBorderType(context(), border())));
-    painter->restore();
-}
-
 } // namespace jex::objects::ui

@@ -25,6 +25,12 @@ public:
     void setImage(std::int64_t index, const Variant& image);
     void resetImage(std::int64_t index);
     bool has(std::int64_t index) const { return mIcons.contains(index); }
+    // The picture under the index and its stored pixel size; an index without one: null.
+    const QIcon* icon(std::int64_t index) const {
+        const auto it = mIcons.constFind(index);
+        return it == mIcons.constEnd() ? nullptr : &*it;
+    }
+    QSize iconSize(std::int64_t index) const { return mIconSizes.value(index); }
 
 private:
     QHash<std::int64_t, QSize> mIconSizes;
@@ -40,6 +46,7 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
     FlexIconTable mIcons;
@@ -58,6 +65,7 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
     bool mActive = true;
@@ -73,9 +81,14 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     virtual bool isGrouping() const { return false; }
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    const FlexIconTable& icons() const noexcept { return mIcons; }
+    bool numbered() const noexcept { return mNumbered; }
+    // The cell's text: the row number of a numbered header, else the formatted value.
+    QString cellText(const FlexDrawInfo& info) const;
 
 private:
     FlexIconTable mIcons;
@@ -95,6 +108,8 @@ public:
     std::int64_t groupCount() const noexcept { return mGroupCount; }
     // The item's number among the view's grouping headers, from 1; set by record sync.
     void setGroupLevel(std::int64_t level) noexcept { mGroupLevel = level; }
+    std::int64_t groupLevel() const noexcept { return mGroupLevel; }
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 protected:
     void onCloning(IJEXObject& clone) const override;
@@ -113,6 +128,8 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     bool isFoldable() const override { return true; }
     bool isSlide() const override { return true; }
+    void drawBkgnd(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 protected:
     void onCloning(IJEXObject& clone) const override;
@@ -134,6 +151,7 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    const FlexIconTable& icons() const noexcept { return mIcons; }
 
 private:
     FlexIconTable mIcons;
@@ -152,6 +170,7 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
     bool mFoldable = true;
@@ -183,6 +202,7 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
     void performSetMaxLength(std::int64_t length);
@@ -214,6 +234,7 @@ public:
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
     bool mActive = true;

@@ -102,6 +102,14 @@ public:
     // change) or the top row moves; then the walk from the first row serves.
     void setTopRowCache(FlexRow* row) noexcept { mTopCache = row; mTopCacheIndex = topRow; }
     void invalidateTopRowCache() noexcept { mTopCache = nullptr; }
+    // Moves the top to a scroll line of a mapped row; a valid cache follows it (a dropped one
+    // stays dropped: the rows changed since the relayout).
+    void setTopRow(FlexRow* row, int mappedIndex, int line) noexcept {
+        topRow = mappedIndex;
+        topRowLine = line;
+        if (mTopCache)
+            setTopRowCache(row);
+    }
     // Stands the accessor on the top row; false when there is none.
     bool seekTopRow(FlexRowAc& ac) const noexcept;
     FlexRow* topRowRecord() const noexcept;

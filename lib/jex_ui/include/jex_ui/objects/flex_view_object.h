@@ -16,6 +16,8 @@
 #include <QFont>
 #include <QPointer>
 
+class QWheelEvent;
+
 #include <cstdint>
 #include <vector>
 
@@ -125,9 +127,35 @@ public:
     // t percent of a, the rest of b; opaque.
     static QColor calcOpacityColor(const QColor& a, const QColor& b, int t);
 
+    // The cause of a scroll, carried through the position setters.
+    enum ScrollEventMode { ScrollByLayout = 1, ScrollByThumb = 2, ScrollByWheel = 3, ScrollByCommand = 4 };
+    // Recomputes both scroll bars (policy, maximum, page step) and re-applies the position.
+    void setScrollInfo();
+    // The horizontal position in pixels, clamped to the bar's range.
+    bool setScrollPosH(int x, ScrollEventMode mode);
+    // The vertical position: scroll line `line` of `row`, at mapped index `mappedIndex`, on top.
+    bool setScrollPosV(FlexRow* row, int mappedIndex, int line, ScrollEventMode mode);
+    // The top line whose bar value matches `value`; `apply` also moves the bar.
+    bool onScrVThumbTrack(int value, bool apply, ScrollEventMode mode);
+    bool onScrLineDown(ScrollEventMode mode);
+    bool onScrLineUp(ScrollEventMode mode);
+    bool onScrPageDown();
+    bool onScrPageUp();
+    bool onScrLineLeft(ScrollEventMode mode);
+    bool onScrLineRight(ScrollEventMode mode);
+    bool onScrPageLeft();
+    bool onScrPageRight();
+    bool onScrLeft();
+    bool onScrRight();
+    // Brings the cursor column into view horizontally.
+    void scrollHorzIn();
+
 protected:
     void onInstancing() override;
     void onSyncing(bool& heavy) override;
+    void onAfterFirstSync() override;
+    // The grid tells its own "Scrolled", with the top row and the horizontal position.
+    void performOnScrolled(bool) override {}
     void onCloning(IJEXObject& clone) const override;
     Variant fncSetScrollPos(std::vector<Variant>&& args) override;
     Variant fncGetScrollPos(std::vector<Variant>&& args) const override;
@@ -135,6 +163,9 @@ protected:
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
 
     void performDraw(QStylePainter* painter);
+    // A wheel turn scrolls three lines, whatever its size.
+    virtual bool performOnMouseWheel(const QPoint& pos, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons,
+                                     int delta);
     void drawCell(FlexViewRenderer& renderer) const;
     void drawTitle(FlexViewRenderer& renderer) const;
 
@@ -158,6 +189,16 @@ private:
     int clientBottom() const;
     // Sends "CursorMoved" on the cursor row.
     void sendCursorMoved();
+    // Scroll-bar actions and contents scrolled by the widget.
+    void performOnVScrollAction(int action);
+    void performOnHScrollAction(int action);
+    void scrolledBy(int dx, int dy);
+    void mouseWheeled(QWheelEvent* event);
+    void postScrolledEvent(ScrollEventMode mode, bool horizontal);
+    // Applies the positions a script asked for before the first synchronisation.
+    void presetScroll();
+    // The vertical bar's value for a content y.
+    int barValueOf(int y) const;
 
     FlexGrid mGrid;
     QPointer<QFlexViewWidget> mView;
@@ -175,6 +216,8 @@ private:
     bool mNoPrefix = true;
     bool mSyncRecordPending = false, mRelayoutPending = false, mScrollInfoPending = false;
     bool mSynced = false;
+    // Set while the view itself moves a bar, so that the bar's own notification is ignored.
+    bool mHScrolling = false, mVScrolling = false;
     std::int64_t mPresetTopRow = -1, mPresetScrollX = -1;
     QCursor mDefaultCursor;
     // The items the column lists name, held while they are listed.
