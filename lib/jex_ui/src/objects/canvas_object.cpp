@@ -35,9 +35,9 @@ const ClassSpec& CanvasObject::spec() {
         ApiInfo(1), className(u"JEX::Experimental::UI::Canvas"), className(u"JEX::Common::UI::DisplayObject"), {},
         ClassFeature::Cloneable, {}, {}, {}, {declareProperty(ApiInfo(1), u"pen", RW, u"Pen")},
         {
-            declareMethod(ApiInfo(1), u"moveTo", MM::None, {&signature(u"void (num x, num y)")}),
-            declareMethod(ApiInfo(1), u"lineTo", MM::None, {&signature(u"void (num x, num y)")}),
-            declareMethod(ApiInfo(1), u"rect", MM::None, {&signature(u"void (num x, num y, num w, num h)")}),
+            declareMethod(ApiInfo(1), u"moveTo", MM::None, {signature(u"void (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"lineTo", MM::None, {signature(u"void (num x, num y)")}),
+            declareMethod(ApiInfo(1), u"rect", MM::None, {signature(u"void (num x, num y, num w, num h)")}),
         },
         {}, symbol_t(), {{className(u"ide.placeable"), std::any(true)}});
     return spec;

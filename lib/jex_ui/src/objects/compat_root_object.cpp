@@ -39,9 +39,9 @@ PropertySpec compatRootProperty(const char16_t* name, PropertyModifier modifiers
 }
 
 MethodSpec compatRootMethod(const char16_t* name, MethodModifier modifiers, std::vector<const char16_t*> signatures) {
-    std::vector<MethodSignature> list;
+    std::vector<SignatureText> list;
     for (const char16_t* text : signatures)
-        list.push_back(MethodSignature::fromStringLiteral(text, std::char_traits<char16_t>::length(text)));
+        list.push_back(SignatureText{text, std::char_traits<char16_t>::length(text)});
     return MethodSpec(ApiInfo(8), symbol_t(string_t(name)), modifiers, std::move(list), MethodSpec::ParamCandidates());
 }
 

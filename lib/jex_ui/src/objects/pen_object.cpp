@@ -32,7 +32,7 @@ const ClassSpec& PenObject::spec() {
             declareProperty(ApiInfo(1), u"color", RW | PropertyModifier(0x20000), u"Color"),
             declareProperty(ApiInfo(1), u"dashStyle", RW, u"num"),
         },
-        {declareMethod(ApiInfo(1), u"<init>", MethodModifier::None, {&signature(u"void ()")})}, {}, symbol_t(), {});
+        {declareMethod(ApiInfo(1), u"<init>", MethodModifier::None, {signature(u"void ()")})}, {}, symbol_t(), {});
     return spec;
 }
 

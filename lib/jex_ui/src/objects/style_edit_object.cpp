@@ -153,26 +153,26 @@ const ClassSpec& StyleEditObject::spec() {
             declareProperty(ApiInfo(8), u"wordWrapMode", RW, u"int", Validator::BitRange(7)),
         },
         {
-            declareMethod(ApiInfo(8), u"appendCR", MM::None, {&signature(u"_any ()")}),
-            declareMethod(ApiInfo(8), u"emptyUndoBuffer", MM::None, {&signature(u"void ()")}),
-            declareMethod(ApiInfo(8), u"ensureVisible", MM::None, {&signature(u"void ([int line])")}),
-            declareMethod(ApiInfo(8), u"expandFold", MM::None, {&signature(u"void (int line[, bool expand])")}),
-            declareMethod(ApiInfo(8), u"getFoldLevel", MM::None, {&signature(u"int (int line)")}),
+            declareMethod(ApiInfo(8), u"appendCR", MM::None, {signature(u"_any ()")}),
+            declareMethod(ApiInfo(8), u"emptyUndoBuffer", MM::None, {signature(u"void ()")}),
+            declareMethod(ApiInfo(8), u"ensureVisible", MM::None, {signature(u"void ([int line])")}),
+            declareMethod(ApiInfo(8), u"expandFold", MM::None, {signature(u"void (int line[, bool expand])")}),
+            declareMethod(ApiInfo(8), u"getFoldLevel", MM::None, {signature(u"int (int line)")}),
             declareMethod(ApiInfo(8), u"insertString", MM::None,
-                          {&signature(u"void (int pos, str str[, int styleNo])")}),
-            declareMethod(ApiInfo(8), u"lineFromPosition", MM::None, {&signature(u"int (int pos)")}),
-            declareMethod(ApiInfo(8), u"positionFromLine", MM::None, {&signature(u"int (int line)")}),
-            declareMethod(ApiInfo(8), u"resetStyle", MM::None, {&signature(u"void ()")}),
+                          {signature(u"void (int pos, str str[, int styleNo])")}),
+            declareMethod(ApiInfo(8), u"lineFromPosition", MM::None, {signature(u"int (int pos)")}),
+            declareMethod(ApiInfo(8), u"positionFromLine", MM::None, {signature(u"int (int line)")}),
+            declareMethod(ApiInfo(8), u"resetStyle", MM::None, {signature(u"void ()")}),
             declareMethod(ApiInfo(8), u"setKeywordStyle", MM::None,
-                          {&signature(u"void (int styleNo, str keywordsOrRegExp, int mode, Color fgColor[, Color "
+                          {signature(u"void (int styleNo, str keywordsOrRegExp, int mode, Color fgColor[, Color "
                                       u"bgColor[, Font font]])"),
-                           &signature(u"void (int styleNo, array keywordList, int mode, Color fgColor[, Color "
+                           signature(u"void (int styleNo, array keywordList, int mode, Color fgColor[, Color "
                                       u"bgColor[, Font font]])")}),
             declareMethod(ApiInfo(8), u"setStyle", MM::None,
-                          {&signature(u"void (int styleNo, Color fgColor[, Color bgColor[, Font font[, bool "
+                          {signature(u"void (int styleNo, Color fgColor[, Color bgColor[, Font font[, bool "
                                       u"hotSpot]]])")}),
             declareMethod(ApiInfo(8), u"styling", MM::None,
-                          {&signature(u"void (int styleNo, int startPos, int endPos)")}),
+                          {signature(u"void (int styleNo, int startPos, int endPos)")}),
         },
         {}, symbol_t(),
         {

@@ -76,9 +76,8 @@ PrintPreviewObject::~PrintPreviewObject() = default;
 
 const ClassSpec& PrintPreviewObject::spec() {
     const auto method = [](const char16_t* name, ApiInfo api, const char16_t* text) {
-        const std::u16string_view sig(text);
         return MethodSpec(api, symbol_t(string_t(name)), MethodModifier::None,
-                          MethodSignature::fromStringLiteral(sig.data(), sig.size()), MethodSpec::ParamCandidates());
+                          SignatureText{text, std::char_traits<char16_t>::length(text)}, MethodSpec::ParamCandidates());
     };
     const ApiInfo v4(kPrintApi);
     const ApiInfo hidden4 = ApiInfo::hidden(kPrintApi);

@@ -48,7 +48,7 @@ PropertySpec printProperty(const char16_t (&name)[N], PropertyModifier modifiers
 }
 
 template <std::size_t N>
-MethodSpec printMethod(const char16_t (&name)[N], MethodModifier modifiers, const MethodSignature& sig) {
+MethodSpec printMethod(const char16_t (&name)[N], MethodModifier modifiers, SignatureText sig) {
     return declareMethod(ApiInfo(kPrintApi), name, modifiers, sig);
 }
 

@@ -386,9 +386,9 @@ MethodSpec spreadMethodSpec(const SpreadMethodRow& row) {
     if (row.signatures.empty())
         return MethodSpec(row.api, symbol_t(string_t(row.name)), row.modifiers,
                           MethodSignature::Unspecified(TypeInfo::Unspecified(), 1, 1), MethodSpec::ParamCandidates());
-    std::vector<MethodSignature> overloads;
+    std::vector<SignatureText> overloads;
     for (const char16_t* text : row.signatures)
-        overloads.push_back(MethodSignature::fromStringLiteral(text, spreadTextLength(text)));
+        overloads.push_back(SignatureText{text, spreadTextLength(text)});
     return MethodSpec(row.api, symbol_t(string_t(row.name)), row.modifiers, std::move(overloads),
                       MethodSpec::ParamCandidates());
 }
@@ -540,7 +540,7 @@ const ClassSpec& SpreadObject::spec() {
         std::vector<MethodSpec> statics;
         for (const SpreadStaticRow& row : spreadStaticRows())
             statics.emplace_back(row.api, symbol_t(string_t(row.name)), MethodModifier::None,
-                                 MethodSignature::fromStringLiteral(row.signature, spreadTextLength(row.signature)),
+                                 SignatureText{row.signature, spreadTextLength(row.signature)},
                                  MethodSpec::ParamCandidates());
         std::vector<MethodSpec> methods;
         for (const SpreadMethodRow& row : spreadMethodRows())
