@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <atomic>
 #include <functional>
@@ -22,13 +21,7 @@
 namespace jex {
 namespace {
 
-using test::ContextWorld;
-using test::HttpAnswer;
-using test::HttpExchange;
-using test::LoopbackHttpServer;
-using test::ShellActor;
-
-const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new test::ContextWorld);
 
 TEST(NetworkSetup, RacingThreadsMakeItOnceAndEachReturnsWhenItIsMade) {
     std::atomic<int> runs{0};
@@ -67,13 +60,11 @@ TEST(NetworkSetup, ALaterHandOverReplacesOneNotYetMade) {
 }
 
 TEST(NetworkSetup, ALoaderMakesItAtItsFirstNetworkRequestOrCertificateQueryOnly) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("f.txt")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
     file.write("f");
     file.close();
-    LoopbackHttpServer server([](const HttpExchange&) { return HttpAnswer(); });
+    test::LoopbackHttpServer server([](const test::HttpExchange&) { return test::HttpAnswer(); });
 
     const struct {
         const char* use;
@@ -92,7 +83,7 @@ TEST(NetworkSetup, ALoaderMakesItAtItsFirstNetworkRequestOrCertificateQueryOnly)
         int runs = 0;
         network_setup::defer([&] { ++runs; });
         {
-            ShellActor actor;
+            test::ShellActor actor;
             ActorContextScope scope = actor.context().enter();
             actor.context().setup();
             EXPECT_EQ(runs, 0) << "made with the loader";
