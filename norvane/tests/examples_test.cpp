@@ -161,6 +161,31 @@ TEST_F(ConsoleRun, AFailedLoadNamesItsUrl) {
     }
 }
 
+// The proxy and the client-certificate import wait for the first network use: a run that only
+// quits makes neither, a run whose script reaches for the network makes them before its request.
+TEST_F(ConsoleRun, TheNetworkIsSetUpAtItsFirstUseOnly) {
+    const QString setUp = QStringLiteral("ResourceLoader : network set up on first use");
+    const QString proxySet = QStringLiteral("ResourceLoader : set proxy - 127.0.0.1:9");
+    const QStringList options = {QStringLiteral("-proxy"), QStringLiteral("127.0.0.1:9"), QStringLiteral("-logLevel"),
+                                 QStringLiteral("v")};
+    const QString quitting = writeScript("quitting.jex", "_quit();\n");
+    const Outcome quit = runLauncher(mWorld, consoleProgram(mWorld), options + QStringList{quitting});
+    ASSERT_TRUE(quit.finished) << quit.output.toStdString();
+    EXPECT_EQ(quit.exitCode, 0) << quit.output.toStdString();
+    EXPECT_TRUE(quit.output.contains(QStringLiteral("Load from file"))) << quit.output.toStdString();
+    EXPECT_FALSE(quit.output.contains(setUp)) << quit.output.toStdString();
+    EXPECT_FALSE(quit.output.contains(proxySet)) << quit.output.toStdString();
+
+    const QString fetching = writeScript("fetching.jex", "import \"http://127.0.0.1:9/part.jex\";\n_quit();\n");
+    const Outcome fetch = runLauncher(mWorld, consoleProgram(mWorld), options + QStringList{fetching});
+    ASSERT_TRUE(fetch.finished) << fetch.output.toStdString();
+    EXPECT_TRUE(fetch.output.contains(QStringLiteral("Load from http"))) << fetch.output.toStdString();
+    EXPECT_EQ(fetch.output.count(setUp), 1) << fetch.output.toStdString();
+    const int setUpAt = fetch.output.indexOf(setUp);
+    EXPECT_GE(setUpAt, 0) << fetch.output.toStdString();
+    EXPECT_GT(fetch.output.indexOf(proxySet), setUpAt) << fetch.output.toStdString();
+}
+
 // A console that is not a terminal (here a pipe) gets the log lines without colour codes.
 TEST_F(ConsoleRun, ARedirectedRunWritesNoColourCodes) {
     const QString script = writeScript("plain.jex", "print(\"plain\");\n_quit();\n");

@@ -10,6 +10,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
 
@@ -67,6 +68,8 @@ std::unique_ptr<Class> SocketListenerObject::makeClass(ActorContext& context) {
 }
 
 QList<QHostAddress> SocketListenerObject::listenAddresses() const {
+    // Asked by every transport just before it listens.
+    network_setup::ensure();
     static const qname_t key = qname_t::fromString(string_t(u"security.network.listen_all_addresses"));
     if (context().property().get(key, Primitive::False()).toBoolean())
         return {QHostAddress(QHostAddress::Any)};

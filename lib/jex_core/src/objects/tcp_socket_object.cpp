@@ -11,6 +11,7 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/network_setup.h>
 
 #include <QHostAddress>
 
@@ -94,6 +95,7 @@ Variant TcpSocketObject::fncOpen(std::vector<Variant>&& args) {
     const QString hostName = args[0].toQString();
     const quint16 peerPort = args.size() > 1 ? portArgument(args[1]) : 0;
     const int timeout = timeoutArgument(args, 2);
+    network_setup::ensure();
     mSocket->connectToHost(hostName, peerPort, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
     return Variant(Primitive::Boolean(mSocket->waitForConnected(timeout)));
 }

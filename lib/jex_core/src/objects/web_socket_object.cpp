@@ -14,6 +14,7 @@
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/network_setup.h>
 
 #include <jex/logging/log.h>
 
@@ -139,6 +140,7 @@ Variant WebSocketObject::fncOpen(std::vector<Variant>&& args) {
         throw exceptions::Net::Socket::General_AlreadyOpened();
     const int timeout = timeoutArgument(args, 2);
     const QUrl url(args[0].toQString(), QUrl::TolerantMode);
+    network_setup::ensure();
     const QList<QNetworkProxy> proxies =
         QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url, QNetworkProxyQuery::UrlRequest));
     if (!proxies.isEmpty())

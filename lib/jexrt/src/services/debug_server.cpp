@@ -6,6 +6,7 @@
 #include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
@@ -87,6 +88,7 @@ DebugServer::~DebugServer() {
 
 bool DebugServer::listen(int port) {
     JEX_ASSERT(!mServer);
+    network_setup::ensure();
     mServer = makeServer();
     // A port beyond the TCP range would otherwise be cut to another port.
     if (port < 0 || port > kMaxPort)

@@ -4,6 +4,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/network_cookie_jar.h>
+#include <jexrt/runtime/network_setup.h>
 
 #include <jex/logging/log.h>
 #include <jex/threading/attached_looper.h>
@@ -64,6 +65,7 @@ bool settingOn(const ActorContext& context, const char16_t* key) {
 
 NetworkAccessBroker::NetworkAccessBroker(ActorContext& context, std::shared_ptr<std::atomic<bool>> canceled)
     : mContext(context), mCanceled(std::move(canceled)), mQNAM(new QNetworkAccessManager()) {
+    network_setup::ensure();
     Log::d(LogType::Runtime, [&](QTextStream& ts) {
         ts << "NetworkAccessBroker thread for actor " << context.address().toString();
     });

@@ -19,7 +19,7 @@ ResourceLoader::ResourceLoader(ActorContext& context) : ActorService(context) {}
 ResourceLoader::~ResourceLoader() = default;
 
 void ResourceLoader::setup() {
-    takeClientCertificates();
+    // Nothing to make: the client certificates wait for the first request that needs them.
 }
 
 void ResourceLoader::dispose() {

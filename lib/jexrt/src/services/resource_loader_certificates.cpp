@@ -5,6 +5,7 @@
 
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/network_setup.h>
 
 #include <future>
 #include <mutex>
@@ -48,7 +49,11 @@ symbol_t ResourceLoader::calcSslCertificateDigest(const QSslCertificate& certifi
     return client_certificates::digest(certificate);
 }
 
-void ResourceLoader::takeClientCertificates() {
+void ResourceLoader::takeClientCertificates() const {
+    if (mClientCertificatesTaken)
+        return;
+    mClientCertificatesTaken = true;
+    network_setup::ensure();
     // A process that never started the import has no certificates to offer.
     const std::shared_future<ClientCertificateList> import = currentImport();
     if (!import.valid())
@@ -59,6 +64,7 @@ void ResourceLoader::takeClientCertificates() {
 }
 
 QList<SslClientCertificate> ResourceLoader::availableSslClientCertificates() const {
+    takeClientCertificates();
     QList<SslClientCertificate> pairs;
     for (const ClientCertificateEntry& entry : mClientCertificates)
         pairs.append(entry.pair);
@@ -66,6 +72,7 @@ QList<SslClientCertificate> ResourceLoader::availableSslClientCertificates() con
 }
 
 SslClientCertificate ResourceLoader::availableSslClientCertificate(const symbol_t& digest) const {
+    takeClientCertificates();
     for (const ClientCertificateEntry& entry : mClientCertificates) {
         if (calcSslCertificateDigest(entry.pair.first) == digest)
             return entry.pair;
@@ -74,6 +81,7 @@ SslClientCertificate ResourceLoader::availableSslClientCertificate(const symbol_
 }
 
 void ResourceLoader::setSslClientCertificate(const symbol_t& digest) {
+    takeClientCertificates();
     mClientCertificateIndex = -1;
     for (int i = 0; i < mClientCertificates.size(); ++i) {
         if (calcSslCertificateDigest(mClientCertificates.at(i).pair.first) == digest) {
@@ -85,15 +93,18 @@ void ResourceLoader::setSslClientCertificate(const symbol_t& digest) {
 }
 
 SslClientCertificate ResourceLoader::usingSslClientCertificate() const {
+    takeClientCertificates();
     return mClientCertificateIndex < 0 ? nullPair() : mClientCertificates.at(mClientCertificateIndex).pair;
 }
 
 symbol_t ResourceLoader::usingSslClientCertificateDigest() const {
+    takeClientCertificates();
     return mClientCertificateIndex < 0 ? symbol_t()
                                        : calcSslCertificateDigest(mClientCertificates.at(mClientCertificateIndex).pair.first);
 }
 
 const ClientCertificateEntry* ResourceLoader::clientCertificateFor(const loader::Request& request) {
+    takeClientCertificates();
     if (mClientCertificateIndex < 0 || !request.internalProxy()->isEmpty() ||
         request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return nullptr;

@@ -40,7 +40,7 @@ public:
 protected:
     // The addresses a listener binds: the loopback addresses, IPv4 first; every address only
     // when the setting "security.network.listen_all_addresses" allows it, which scripts cannot
-    // change.
+    // change. Makes the process's network set-up first.
     QList<QHostAddress> listenAddresses() const;
     // Names an accepted socket "<listener>_socket_<handle id>", appends it and sends "Accept".
     void acceptSocket(Reference::Local<IJEXObject>&& socket);

@@ -96,7 +96,8 @@ private:
     std::int64_t effectiveDebugPort() const;
     void openLogFile();
     void logStartBanner() const;
-    void setupProxy() const;
+    // The proxy and the client-certificate import, made at the first network use.
+    void deferNetworkSetup() const;
     void startDebugReceiver(std::int64_t port);
 
     bool mSkipStart = false;

@@ -162,13 +162,16 @@ private:
     std::unique_ptr<loader::HttpAsyncPromise> startHttp(loader::Request&& request);
     NetworkAccessBroker& broker();
     loader::JEXPassThroughCookieJar& cookieSwitch();
-    // Takes the process-wide import's certificates; the first one is in use.
-    void takeClientCertificates();
+    // At the first call, makes the network set-up (which starts the process-wide import) and
+    // takes the import's certificates; the first one is then in use. Every member that reads
+    // or selects a certificate calls it: a loader that never needs one waits on no import.
+    void takeClientCertificates() const;
 
     static string_t mInternalProxy;
     std::unique_ptr<NetworkAccessBroker> mNAB; // made on the first network request
-    ClientCertificateList mClientCertificates;
-    int mClientCertificateIndex = -1;
+    mutable bool mClientCertificatesTaken = false;
+    mutable ClientCertificateList mClientCertificates;
+    mutable int mClientCertificateIndex = -1;
     // Per server: whether it asks for the certificate in use.
     std::unordered_map<HostLocator, bool> mIssuerRequested;
 };

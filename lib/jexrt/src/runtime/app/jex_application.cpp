@@ -11,6 +11,7 @@
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/network_access_broker.h>
+#include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/style_manager.h>
 #include <jexrt/widgets/http_auth_dialog.h>
@@ -142,9 +143,7 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     Log::addLogger(mFatalLogHandler.get());
     logStartBanner();
 
-    if (GlobalSettings::get(settingKey(u"app.http.autoload_system_client_certificate"), Primitive::True()).toBoolean())
-        ResourceLoader::SetupDefaultClientCertificateAsync();
-    setupProxy();
+    deferNetworkSetup();
     NetworkAccessBroker::setCredentialsPrompt(&askHttpCredentials);
 
     mDebugServer = std::make_unique<DebugServer>(this);
@@ -244,17 +243,26 @@ std::int64_t JEXApplication::effectiveDebugPort() const {
     return port;
 }
 
-void JEXApplication::setupProxy() const {
-    if (mOptions.bootupMode == BootupMode::Debuggee) {
+void JEXApplication::deferNetworkSetup() const {
+    const bool importCertificates =
+        GlobalSettings::get(settingKey(u"app.http.autoload_system_client_certificate"), Primitive::True()).toBoolean();
+    const BootupMode mode = mOptions.bootupMode;
+    const QUrl proxyServer = mOptions.proxyServer;
+    if (mode == BootupMode::Debuggee) {
         // The command line refuses a debugged start without the IDE's proxy.
-        JEX_ASSERT_X(mOptions.proxyServer.isValid(), "IDE proxy server not specified.");
-        ResourceLoader::SetupNoProxySettings();
-        ResourceLoader::SetupInternalProxySettings(mOptions.proxyServer);
-    } else if (mOptions.proxyServer.isValid()) {
-        ResourceLoader::SetupDefaultProxySettings(mOptions.proxyServer);
-    } else {
-        ResourceLoader::SetupDefaultProxySettings();
+        JEX_ASSERT_X(proxyServer.isValid(), "IDE proxy server not specified.");
+        ResourceLoader::SetupInternalProxySettings(proxyServer);
     }
+    network_setup::defer([importCertificates, mode, proxyServer] {
+        if (importCertificates)
+            ResourceLoader::SetupDefaultClientCertificateAsync();
+        if (mode == BootupMode::Debuggee)
+            ResourceLoader::SetupNoProxySettings();
+        else if (proxyServer.isValid())
+            ResourceLoader::SetupDefaultProxySettings(proxyServer);
+        else
+            ResourceLoader::SetupDefaultProxySettings();
+    });
 }
 
 } // namespace jex
