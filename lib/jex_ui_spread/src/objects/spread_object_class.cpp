@@ -1,6 +1,6 @@
 // The declaration of "JEX::Common::Spread::Spread" and its binding. Each property is one row of
 // one table that gives both its declaration and its accessors, and each own method one row that
-// gives its signatures and its binding; the class's specification and makeClass both read them,
+// gives its signatures and its binding; the class's spec() and makeClass both read them,
 // so the two cannot disagree. Methods whose bodies are not built raise "not implemented".
 
 #include <jex_ui_spread/objects/spread_object.h>

@@ -38,7 +38,7 @@ public:
         bool integerResult;
     };
     static const std::vector<Declaration>& declarations();
-    // The hidden method declarations of every function, for the sheet class's specification.
+    // The hidden method declarations of every function, for the sheet class's spec().
     static std::vector<MethodSpec> methodSpecs();
     // Binds every declared function and gives the class back.
     static std::unique_ptr<Class> registerWorksheetFunction(std::unique_ptr<Class> cls);
