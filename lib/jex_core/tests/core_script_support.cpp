@@ -1,5 +1,8 @@
 #include "core_script_support.h"
 
+#include <jexrt/interfaces/exception_interface.h>
+#include <jexrt/runtime/class_manager.h>
+
 namespace jex::test {
 
 std::string shownException(const jex_exception& e) {
@@ -34,8 +37,59 @@ std::string reportedLine(const std::vector<Variant>& args) {
     return line;
 }
 
+namespace {
+
+// Where the running login's escaping exception is shown; null between logins.
+thread_local std::vector<std::string>* tLoginLines = nullptr;
+
+// The root's "onException" of the test actors: during a login it shows the exception that
+// left the script as the login's last line and answers handled, so that the engine is not
+// aborted and the next login runs; at any other time it leaves the exception unhandled, as
+// an actor without a handler does. A script's own "onException" replaces it.
+void appendLoginCatcher(ActorContext& context) {
+    const symbol_t name = sym(u"onException");
+    if (context.rootObject()->getChild(name))
+        return;
+    // An invocable class tells a method accessor bound to it whether calls are static or constant.
+    static const char16_t* const kFlags[] = {u"<is_static_invoker>", u"<is_const_invoker>"};
+    static const ClassSpec spec = SpecDraft(u"T::LoginCatcher")
+                                      .base(u"__builtin::__Object")
+                                      .method(u"<invoke>", MethodModifier::None, 1, 1)
+                                      .property(kFlags[0], TypeInfo::Any(), PropertyModifier::Readable)
+                                      .property(kFlags[1], TypeInfo::Any(), PropertyModifier::Readable)
+                                      .build();
+    const Class* catcher = context.classManager().find(spec);
+    if (!catcher) {
+        std::unique_ptr<Class> cls = Class::make(context, spec, testFactory(), {});
+        for (const char16_t* flag : kFlags)
+            cls->registerMemberProperty(
+                sym(flag), ApiVersion::undefined, [](IJEXObject*) { return Variant(Primitive::Boolean(false)); }, {},
+                TypeInfo::Unspecified(), NodeType::Normal);
+        cls->registerMemberMethod(
+            sym(u"<invoke>"), ApiVersion::undefined,
+            [](IJEXObject*, std::vector<Variant>&& args) {
+                auto* record = dynamic_cast<IJEXExceptionObject*>(args.front().object());
+                if (!tLoginLines || !record)
+                    return Variant(Primitive::Boolean(false));
+                tLoginLines->push_back(shownException(jex_exception(record->exceptionInfo())));
+                return Variant(Primitive::Boolean(true));
+            },
+            NodeType::Normal);
+        catcher = &context.classManager().registerClass(std::move(cls), false);
+    }
+    context.rootObject()->appendChild(catcher->allocate(name, symbol_t()), name, Handle::Id());
+}
+
+} // namespace
+
 void loginScript(ActorContext& context, const std::string& source, std::vector<std::string>& lines,
                  const QUrl& url) {
+    appendLoginCatcher(context);
+    struct Showing {
+        std::vector<std::string>* const outer = tLoginLines;
+        explicit Showing(std::vector<std::string>& lines) { tLoginLines = &lines; }
+        ~Showing() { tLoginLines = outer; }
+    } showing(lines);
     try {
         context.engine().login(compiler::common::SourceHolder(url, string_t(QString::fromUtf8(source.c_str()))));
     } catch (const jex_exception& e) {

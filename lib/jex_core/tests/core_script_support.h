@@ -57,7 +57,8 @@ void appendReporter(ActorContext& context, std::deque<ClassSpec>& specs,
 std::string reportedLine(const std::vector<Variant>& args);
 
 // Logs in with the source as the start script; an exception that leaves it becomes the
-// last line.
+// last line. The exception does not abort the actor's engine (the root's "onException",
+// unless the script brings its own, handles it), so each login runs on its own.
 void loginScript(ActorContext& context, const std::string& source, std::vector<std::string>& lines,
                  const QUrl& url = QUrl(QStringLiteral("file:///test/start.jex")));
 
@@ -74,8 +75,7 @@ protected:
     void finishActor() { mActor.setFinishing(); }
 
     // Runs the source as the start script; the lines it reported, then the exception that
-    // ended it, if any. An exception that leaves a start script aborts the actor's engine, so
-    // a test runs one failing script per fixture.
+    // ended it, if any. A failed run leaves the engine running: later runs go on.
     std::vector<std::string> run(const std::string& source,
                                  const QUrl& url = QUrl(QStringLiteral("file:///test/start.jex")));
 

@@ -315,7 +315,7 @@ TEST_F(SpreadRowHeader, ABeforeRowMoveHandlerAnsweringTrueKeepsTheSheet) {
     s->rowHeaderSectionMoved(4, 4, 1);
     EXPECT_EQ(firstColumn(*s), "123456");
     s->sheet().setSelectedRanges(wholeRows(1, 1));
-    run("s.onBeforeRowMove = null;\n");
+    EXPECT_EQ(run("s.onBeforeRowMove = null;\n"), std::vector<std::string>{});
     s->rowHeaderSectionMoved(4, 4, 1);
     EXPECT_EQ(firstColumn(*s), "152346");
 }
