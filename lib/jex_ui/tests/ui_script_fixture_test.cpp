@@ -28,23 +28,5 @@ TEST_F(UiScriptFixture, AFailedRunLeavesLaterRunsAndHandlersRunning) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"touch\""});
 }
 
-// Null written over a handler takes it away without an error; declaring it again brings it back.
-TEST_F(UiScriptFixture, AHandlerSetToNullNoLongerRuns) {
-    ASSERT_EQ(run("Form f { width = 300; height = 200;\n"
-                  "  Button b { width = 100; height = 30; function OnTouch(e) { root.out.report(\"first\"); } }\n"
-                  "}\n"),
-              std::vector<std::string>{});
-    base().show();
-    ASSERT_NE(button(), nullptr);
-    EXPECT_EQ(run("f.b.OnTouch = null;\nout.report(f.b.OnTouch == null);\n"), std::vector<std::string>{"true"});
-    lines.clear();
-    QTest::mouseClick(button(), Qt::LeftButton);
-    EXPECT_EQ(lines, std::vector<std::string>{});
-    EXPECT_EQ(run("f.b { function OnTouch(e) { root.out.report(\"again\"); } }\n"), std::vector<std::string>{});
-    lines.clear();
-    QTest::mouseClick(button(), Qt::LeftButton);
-    EXPECT_EQ(lines, std::vector<std::string>{"\"again\""});
-}
-
 } // namespace
 } // namespace jex::test

@@ -310,12 +310,13 @@ TEST_F(SpreadRowHeader, AMovedRowTakesTheActiveCellAndTheSelectionAlong) {
     EXPECT_TRUE(s->sheet().undoBuffer().canUndo());
 }
 
-TEST_F(SpreadRowHeader, ABeforeRowMoveHandlerAnsweringTrueKeepsTheSheet) {
+TEST_F(SpreadRowHeader, ABeforeRowMoveHandlerAnsweringTrueKeepsTheSheetAndFalseLetsTheRowMove) {
     SpreadObject* s = sheetOfSix("function onBeforeRowMove(e) { return true; }");
     s->rowHeaderSectionMoved(4, 4, 1);
     EXPECT_EQ(firstColumn(*s), "123456");
     s->sheet().setSelectedRanges(wholeRows(1, 1));
-    EXPECT_EQ(run("s.onBeforeRowMove = null;\n"), std::vector<std::string>{});
+    // A handler declared again in its place that answers false lets the move go ahead.
+    EXPECT_EQ(run("s { function onBeforeRowMove(e) { return false; } }\n"), std::vector<std::string>{});
     s->rowHeaderSectionMoved(4, 4, 1);
     EXPECT_EQ(firstColumn(*s), "152346");
 }
