@@ -91,7 +91,8 @@ TEST_F(ApplicationCertificates, PrintersAreRecordsOfNumberAndName) {
               std::vector<std::string>({std::to_string(printers.size())}));
     if (printers.isEmpty())
         return;
-    EXPECT_EQ(run("var p = Application.getPrinterList()[0]; out.report(p.defaultPrinter + 0, p.printerName);"),
+    // Each field is a child object of the record: str() gives the name's text.
+    EXPECT_EQ(run("var p = Application.getPrinterList()[0]; out.report(p.defaultPrinter + 0, str(p.printerName));"),
               std::vector<std::string>({std::string(printers[0].isDefault() ? "1" : "0") + " \"" +
                                         printers[0].printerName().toStdString() + "\""}));
 }
