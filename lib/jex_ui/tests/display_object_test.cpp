@@ -6,6 +6,7 @@
 #include "support/log_capture.h"
 #include "support/case_names.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
@@ -242,6 +243,37 @@ TEST_F(DisplayObjects, ASecondRootIsRefused) {
 TEST_F(DisplayObjects, NegativeWidthIsRefused) {
     EXPECT_EQ(run("Label l; l.width = -1;\n").back().substr(0, 9), "! SYS-22:");
 }
+
+// The opacity takes 0 to 1; a value outside is refused and the object shows what it had.
+struct OpacityCase {
+    const char* value;
+    std::vector<std::string> reported;
+    double shown;
+};
+
+void PrintTo(const OpacityCase& c, std::ostream* os) {
+    printCaseName(os, c.value);
+}
+
+class Opacities : public UiScript, public ::testing::WithParamInterface<OpacityCase> {};
+
+TEST_P(Opacities, TheRangeIsZeroToOne) {
+    EXPECT_EQ(run(std::string("Label l { opacity = 0.5; }\ntry { l.opacity = ") + GetParam().value +
+                  "; } catch (e) { out.report(e.message); }\nout.report(l.opacity);\n"),
+              GetParam().reported);
+    // Fully opaque needs no effect.
+    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget("l")->graphicsEffect());
+    EXPECT_DOUBLE_EQ(effect && effect->isEnabled() ? effect->opacity() : 1.0, GetParam().shown);
+}
+
+const char* const kOpacityOutOfRange = "\"PropertyAccess_OutOfRange(JEX::Common::UI::DisplayObject, opacity)\"";
+const OpacityCase kOpacities[] = {
+    {"0.0", {"0"}, 0.0},
+    {"1.0", {"1"}, 1.0},
+    {"-0.1", {kOpacityOutOfRange, "0.5"}, 0.5},
+    {"1.1", {kOpacityOutOfRange, "0.5"}, 0.5},
+};
+INSTANTIATE_TEST_SUITE_P(Values, Opacities, ::testing::ValuesIn(kOpacities));
 
 TEST_F(DisplayObjects, ColorValues) {
     EXPECT_EQ(run("var c = new Color();\nout.report(c.rgba, c.getName());\n"

@@ -3,6 +3,7 @@
 // item concerned, the label editor's end, drops classified by their place on an item, drags of
 // items through a drag source, deletion and cloning.
 
+#include "synthetic_drop.h"
 #include "ui_script_support.h"
 
 #include <jex_core/objects/json_document_object.h>
@@ -20,7 +21,10 @@
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+
+#include <string>
 
 namespace jex::test {
 namespace {
@@ -203,6 +207,40 @@ TEST_F(TreeViews, ADropIsAboveOnOrBelowTheItemByItsPlaceInTheRow) {
     drop(tree().viewport(), data, QPoint(r.center().x(), rowRect(top(1)).bottom() + 40));
     EXPECT_EQ(lines, (std::vector<std::string>{"\"Dropped\" 2 \"A\" 1", "\"Dropped\" 2 \"A\" 2", "\"Dropped\" 2 \"A\" 3",
                                                "\"Dropped\" 2 \"\" 2"}));
+}
+
+// The tree's bar scrolls a row at a time; drops and item clicks still give content pixels.
+TEST_F(TreeViews, AScrolledTreeGivesDropsAndClicksInContentPixels) {
+    std::string rows;
+    for (int i = 0; i < 30; ++i)
+        rows += "g.t.rootItem.append(\"r" + std::to_string(i) + "\");\n";
+    ASSERT_EQ(run("Form g { x = 0; y = 0; width = 300; height = 300;\n"
+                  "  TreeView t { x = 10; y = 10; width = 200; height = 100; acceptDrop = DisplayObject.DROP_STRING;\n"
+                  "    function OnDropped(e) { root.out.report(\"Dropped\", e.xPos, e.yPos, e.dropitem.title); }\n"
+                  "    function OnClicked(e) { root.out.report(\"Clicked\", e.xPos, e.yPos, e.item.title); }\n"
+                  "  } }\n" +
+                  rows),
+              std::vector<std::string>{});
+    show();
+    QTreeWidgetWithDrag& scrolled = *dynamic_cast<TreeViewObject&>(*object("g.t")).treeWidget();
+    ASSERT_EQ(scrolled.verticalScrollMode(), QAbstractItemView::ScrollPerItem);
+    scrolled.verticalScrollBar()->setValue(10);
+    ASSERT_EQ(scrolled.horizontalScrollBar()->value(), 0);
+    const QRect first = scrolled.visualItemRect(scrolled.topLevelItem(0));
+    ASSERT_LT(first.top(), -first.height()) << "the tree has scrolled";
+    const QPoint at = scrolled.visualItemRect(scrolled.topLevelItem(12)).center();
+    // The first row starts the content at its top; clicks count from the tree's own corner.
+    const int contentY = at.y() - first.top();
+    const QPoint frame = scrolled.viewport()->mapTo(&scrolled, QPoint(0, 0));
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    lines.clear();
+    ASSERT_EQ(syntheticDrop(scrolled.viewport(), text, Qt::CopyAction, Qt::NoModifier, at), Qt::CopyAction);
+    QTest::mouseClick(scrolled.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "\"Dropped\" " + std::to_string(at.x()) + " " + std::to_string(contentY) + " \"r12\"",
+                         "\"Clicked\" " + std::to_string(at.x() + frame.x()) + " " +
+                             std::to_string(contentY + frame.y()) + " \"r12\""}));
 }
 
 TEST_F(TreeViews, AnItemDraggedThroughADragSourceDropsAsItself) {

@@ -142,7 +142,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(1), u"acceptDrop", RW, u"int", Validator::BitRange(0x3FF)),
             declareProperty(ApiInfo(1), u"scroll", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(6))),
             declareProperty(ApiInfo(1), u"title", RW, u"str"),
-            declareProperty(ApiInfo(1), u"opacity", RW, u"num"),
+            declareProperty(ApiInfo(1), u"opacity", RW, u"num", Validator::Range(0.0, 1.0)),
             declareProperty(ApiInfo(1), u"scrollBarSize", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(128))),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),

@@ -19,7 +19,6 @@
 #include <jex/types/assert.h>
 
 #include <QHeaderView>
-#include <QScrollBar>
 
 #include <any>
 
@@ -384,7 +383,7 @@ void TreeViewObject::sendItemMouseEvent(const char16_t* name, QTreeWidgetItem* i
     if (!mTreeWidget)
         return;
     QPoint pos = mTreeWidget->viewport()->mapTo(mTreeWidget, mTreeWidget->lastMousePosition());
-    pos += QPoint(mTreeWidget->horizontalScrollBar()->value(), mTreeWidget->verticalScrollBar()->value());
+    pos += scrolledContentOffset();
     IJEXObject::EventArguments arguments = mouseArguments(pos, mTreeWidget->lastModifiers());
     const Reference::Local<TreeItemObject> object = TreeItemObject::getJexObjectFromQt(item);
     arguments.emplace(sym(u"item"), object ? Variant(LocalReference(object)) : Variant(Primitive::Null()));
@@ -468,6 +467,10 @@ void TreeViewObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, 
     extra[sym(u"dropitem")] = object ? Variant(LocalReference(object)) : Variant(Primitive::Null());
     extra[sym(u"dropitemPosition")] = Variant(Primitive::Integer(position));
     FocusObject::sendDroppedEvent(type, std::move(data), action, mods, buttons, pos, std::move(extra));
+}
+
+QPoint TreeViewObject::scrolledContentOffset() const {
+    return mTreeWidget ? mTreeWidget->contentOffset() : QPoint();
 }
 
 // --- lifecycle ---

@@ -81,6 +81,8 @@ protected:
     void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
                           Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
                           IJEXObject::EventArguments&& extra) override;
+    // In pixels, though the vertical bar moves a row at a time.
+    QPoint scrolledContentOffset() const override;
 
     void performOnSelectionChanged();
     void performOnViewPressed(QTreeWidgetItem* item);

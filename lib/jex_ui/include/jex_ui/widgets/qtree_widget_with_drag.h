@@ -42,6 +42,8 @@ public:
     const QPoint& lastMousePosition() const { return mLastPosition; }
     Qt::MouseButtons heldButtons() const { return mHeldButtons; }
     Qt::KeyboardModifiers lastModifiers() const { return mLastModifiers; }
+    // How far the content is scrolled, in pixels (the vertical bar counts rows when it scrolls per item).
+    QPoint contentOffset() const { return QPoint(horizontalOffset(), verticalOffset()); }
 
 signals:
     void startDragItem(QModelIndexList indexList, Qt::DropActions supportedActions);
