@@ -17,11 +17,16 @@ echo "popup ${popup:-none}"
 [ -n "$popup" ] || exit 0
 eval "$(xdotool getwindowgeometry --shell "$popup")"
 echo "geometry $X $Y $WIDTH $HEIGHT"
-# Let the popup draw its first frame, then find its white display line in a dump of the popup
-# alone (its own coordinates).
-sleep 0.3
-xwd -id "$popup" -silent > "$out/popup.xwd"
-echo "white $(probe "$out/popup.xwd" "255 255 255")"
+# Its white display line, in a dump of the popup alone (its own coordinates), once the popup
+# has drawn it across nearly its whole width: a loaded machine draws the first frame late.
+white=none
+for _ in $(seq 1 100); do
+  xwd -id "$popup" -silent > "$out/popup.xwd"
+  white=$(probe "$out/popup.xwd" "255 255 255")
+  [ "$white" != none ] && [ $(( $(echo "$white" | cut -d' ' -f3) - $(echo "$white" | cut -d' ' -f1) )) -gt 250 ] && break
+  sleep 0.1
+done
+echo "white $white"
 echo "column $(echo "column 30 0 299" | /usr/bin/python3 "$here/xwd_probe.py" "$out/popup.xwd")"
 
 # No window manager gives the popup the keyboard focus: without it no key reaches it.
