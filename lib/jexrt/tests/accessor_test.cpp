@@ -189,8 +189,8 @@ TEST_F(AccessorTest, ValuesAreFittedToDeclaredTypesAndValidated) {
 // A result that a method keeps as it is must be one that fitting would give back unchanged;
 // every other result goes through the fitting.
 TEST_F(AccessorTest, KeptResultsAreThoseThatFittingLeavesAsTheyAre) {
-    std::vector<MethodSignature> overloads{MethodSignature::fromStringLiteral(u"int ()", 6),
-                                           MethodSignature::fromStringLiteral(u"string (int a)", 14)};
+    std::vector<MethodSignature> overloads{MethodSignature::fromText(SignatureText{u"int ()", 6}),
+                                           MethodSignature::fromText(SignatureText{u"string (int a)", 14})};
     SpecDraft draft(u"T::C");
     draft.method(u"any")
         .method(u"integer", MethodModifier::None, 0, -1, TypeInfo::Integer())

@@ -107,7 +107,7 @@ TEST_F(ClassValidation, DefectsOfTheDeclarationEndTheProcess) {
     unknownEnum.memberProperties.push_back(withCandidates(u"mode", {CandidateInfo::Enum(sym(u"Missing"))}));
     SpecDraft unknownParamEnum(u"Test::J");
     unknownParamEnum.memberMethods.emplace_back(
-        ApiInfo(1), sym(u"go"), MethodModifier::None, MethodSignature::fromStringLiteral(u"void (int mode)", 15),
+        ApiInfo(1), sym(u"go"), MethodModifier::None, MethodSignature::fromText(SignatureText{u"void (int mode)", 15}),
         MethodSpec::ParamCandidates{{sym(u"mode"), {CandidateInfo::Enum(sym(u"Missing"))}}});
 
     const std::vector<FatalCase> cases = {

@@ -252,36 +252,15 @@ TEST(TypeLiteralCache, KeyedByAddressLengthAndText) {
     EXPECT_EQ(TypeInfo::fromStringLiteral(buffer, 3), TypeInfo::Integer(false));
 }
 
-TEST(SignatureLiteralCache, ReferencesStayValidAndAreNotStale) {
-    char16_t buffer[] = u"int (str a)";
-    const MethodSignature& first = MethodSignature::fromStringLiteral(buffer, 11);
-    EXPECT_EQ(&MethodSignature::fromStringLiteral(buffer, 11), &first);
-    EXPECT_EQ(u8(first.toSignature()), "int (str)");
-    buffer[5] = u'n';
-    buffer[6] = u'u';
-    buffer[7] = u'm';
-    const MethodSignature& second = MethodSignature::fromStringLiteral(buffer, 11);
-    EXPECT_NE(&second, &first);
-    EXPECT_EQ(u8(second.toSignature()), "int (num)");
-    // The first value is still there, unchanged.
-    EXPECT_EQ(u8(first.toSignature()), "int (str)");
-    // A shorter view of the same address is another text.
-    EXPECT_EQ(u8(MethodSignature::fromStringLiteral(u"void ()", 7).toSignature()), "void ()");
-}
-
-TEST(LiteralCaches, EachThreadParsesForItself) {
+TEST(TypeLiteralCache, EachThreadParsesForItself) {
     static const char16_t kType[] = u"Color?";
-    static const char16_t kSignature[] = u"void (int a[, str b])";
     const TypeInfo here = TypeInfo::fromStringLiteral(kType, 6);
-    const MethodSignature* hereSignature = &MethodSignature::fromStringLiteral(kSignature, 21);
     std::vector<std::thread> threads;
     std::vector<int> ok(4, 0);
     for (int i = 0; i < 4; ++i) {
         threads.emplace_back([&, i] {
             for (int n = 0; n < 100; ++n) {
-                const TypeInfo t = TypeInfo::fromStringLiteral(kType, 6);
-                const MethodSignature& s = MethodSignature::fromStringLiteral(kSignature, 21);
-                if (t == here && &s != hereSignature && s.maxArgs() == 2 && s.minArgs() == 1)
+                if (TypeInfo::fromStringLiteral(kType, 6) == here)
                     ++ok[static_cast<std::size_t>(i)];
             }
         });
@@ -326,13 +305,13 @@ TEST_F(DeclarationDeathTest, MalformedSignatureLiteralEndsTheProcessWithTheRepor
     EXPECT_DEATH(
         {
             routeRuntimeFatal();
-            (void)MethodSignature::fromStringLiteral(u"void (int a])", 13);
+            (void)MethodSignature::fromText(jex::SignatureText{u"void (int a])", 13});
         },
         "invalid signature \n'void \\(int a\\]\\)' @11\n            \\^\n");
     EXPECT_DEATH(
         {
             routeRuntimeFatal();
-            (void)MethodSignature::fromStringLiteral(u"void (int) hidden", 17);
+            (void)MethodSignature::fromText(jex::SignatureText{u"void (int) hidden", 17});
         },
         "'void \\(int\\) hidden' @9\n          \\^\n");
 }

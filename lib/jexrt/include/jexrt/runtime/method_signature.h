@@ -53,13 +53,9 @@ public:
     // The maximum argument count of a signature that takes any number of arguments.
     static constexpr std::uint64_t kUnbounded = ~std::uint64_t(0);
 
-    // The signature written in a class library's declaration literal, such as
-    // "void (int year, int month[, int day]) hidden". Parsed once per thread and literal;
-    // the reference stays valid until the calling thread ends. A malformed text is a
-    // defect of the class library and ends the process.
-    static const MethodSignature& fromStringLiteral(const char16_t* text, std::size_t length);
-    // The literal parsed afresh, outside the per-thread cache, for a holder that keeps the
-    // value itself; a malformed text ends the process as above.
+    // The signature written in a class library's declaration text, such as
+    // "void (int year, int month[, int day]) hidden", for a holder that keeps the value. A
+    // malformed text is a defect of the class library and ends the process.
     static MethodSignature fromText(SignatureText text);
     // The same grammar for texts of any origin: a malformed text gives no value and, when
     // asked, where it went wrong. Nothing is cached.

@@ -93,11 +93,6 @@ std::optional<MethodSignature> MethodSignature::stageMethodSignature(compiler::s
     return MethodSignature(false, hidden, std::move(*returnType), std::move(params));
 }
 
-const MethodSignature& MethodSignature::fromStringLiteral(const char16_t* text, std::size_t length) {
-    thread_local detail::DeclarationLiteralCache<MethodSignature> cache;
-    return cache.get(text, length, [](compiler::spec_signature::Lexer& lexer) { return stageMethodSignature(lexer); });
-}
-
 MethodSignature MethodSignature::fromText(SignatureText text) {
     JEX_ASSERT(text.text != nullptr || text.length == 0);
     const string_t copy(text.text, text.length);
