@@ -1,13 +1,24 @@
-// The declarations and bindings of the worksheet functions. Their bodies are not built yet: a
-// call that passes the argument-count check raises "not implemented" naming the function.
+// The frame every worksheet function shares: declarations, bindings, errors, warnings and the
+// worksheet's value conversions. The bodies live in one file per family; a declared function no
+// family lists yet raises "not implemented" naming it.
 
 #include <jex_ui_spread/extras/spread_worksheet_function.h>
 
+#include "spread_worksheet_families.h"
+
+#include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_formatter.h>
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <jex/logging/log.h>
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/method_signature.h>
 #include <jexrt/runtime/typeinfo.h>
 
+#include <QTextStream>
+
+#include <unordered_map>
 #include <utility>
 
 namespace jex::objects::spread {
@@ -143,17 +154,90 @@ std::vector<MethodSpec> SpreadWorksheetFunction::methodSpecs() {
 }
 
 std::unique_ptr<Class> SpreadWorksheetFunction::registerWorksheetFunction(std::unique_ptr<Class> cls) {
+    std::unordered_map<std::u16string, Body> bodies;
+    for (const std::vector<BodyEntry>* family : {&mathWorksheetFunctions(), &statisticalWorksheetFunctions(),
+                                                 &textWorksheetFunctions(), &logicalWorksheetFunctions()})
+        for (const BodyEntry& entry : *family)
+            bodies.emplace(entry.name, entry.body);
     for (const Declaration& d : declarations()) {
         const char16_t* name = d.name;
+        const auto found = bodies.find(name);
+        if (found == bodies.end()) {
+            cls->registerMemberMethod(
+                symbol_t(string_t(name)), 1,
+                [name](IJEXObject*, std::vector<Variant>&&) -> Variant {
+                    throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Spread::Spread.") +
+                                                                   string_t(name));
+                },
+                NodeType::Normal, -1);
+            continue;
+        }
+        const Body body = found->second;
         cls->registerMemberMethod(
             symbol_t(string_t(name)), 1,
-            [name](IJEXObject*, std::vector<Variant>&&) -> Variant {
-                throw exceptions::SYS::Internal_NotImplemented(string_t(u"JEX::Common::Spread::Spread.") +
-                                                               string_t(name));
+            [body](IJEXObject* self, std::vector<Variant>&& args) -> Variant {
+                SpreadWorksheetFunction* functions = dynamic_cast<SpreadObject*>(self);
+                return (functions->*body)(std::move(args));
             },
             NodeType::Normal, -1);
     }
     return cls;
+}
+
+void SpreadWorksheetFunction::spreadError(constants::ErrorType type) {
+    SpreadCell::throwError(type);
+}
+
+void SpreadWorksheetFunction::errorNa() {
+    spreadError(constants::ERROR_NA);
+}
+
+void SpreadWorksheetFunction::errorValue() {
+    spreadError(constants::ERROR_VALUE);
+}
+
+void SpreadWorksheetFunction::errorRef() {
+    spreadError(constants::ERROR_REF);
+}
+
+void SpreadWorksheetFunction::errorDiv0() {
+    spreadError(constants::ERROR_DIV0);
+}
+
+void SpreadWorksheetFunction::errorNum() {
+    spreadError(constants::ERROR_NUM);
+}
+
+void SpreadWorksheetFunction::errorName() {
+    spreadError(constants::ERROR_NAME);
+}
+
+void SpreadWorksheetFunction::errorNull() {
+    spreadError(constants::ERROR_NULL);
+}
+
+void SpreadWorksheetFunction::warn(const char* text) {
+    Log::w(LogType::ClsLib, [text](QTextStream& s) { s << "worksheet " << text; });
+}
+
+double SpreadWorksheetFunction::toExcelNumber(Variant&& value, bool* ok) {
+    return SpreadCell::toExcelNumber(std::move(value).toPrimitive(), ok).toNumber();
+}
+
+std::int64_t SpreadWorksheetFunction::toExcelInteger(Variant&& value, bool* ok) {
+    return SpreadCell::toExcelNumber(std::move(value).toPrimitive(), ok).toInteger();
+}
+
+string_t SpreadWorksheetFunction::toExcelString(Variant&& value) {
+    return SpreadCell::toExcelString(std::move(value).toPrimitive());
+}
+
+date_t SpreadWorksheetFunction::toExcelDate(Variant&& value, bool* ok) {
+    bool converted = false;
+    const date_t date = SpreadFormatter::fromExcelSerial(std::move(value).toPrimitive(), &converted);
+    if (ok)
+        *ok = converted;
+    return date;
 }
 
 } // namespace jex::objects::spread

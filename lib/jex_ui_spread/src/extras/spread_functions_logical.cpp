@@ -1,0 +1,12 @@
+// Logical and information worksheet functions.
+
+#include "spread_worksheet_families.h"
+
+namespace jex::objects::spread {
+
+const std::vector<SpreadWorksheetFunction::BodyEntry>& logicalWorksheetFunctions() {
+    static const std::vector<SpreadWorksheetFunction::BodyEntry> bodies{};
+    return bodies;
+}
+
+} // namespace jex::objects::spread

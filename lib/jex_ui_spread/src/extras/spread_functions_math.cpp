@@ -1,0 +1,12 @@
+// Math and trigonometric worksheet functions.
+
+#include "spread_worksheet_families.h"
+
+namespace jex::objects::spread {
+
+const std::vector<SpreadWorksheetFunction::BodyEntry>& mathWorksheetFunctions() {
+    static const std::vector<SpreadWorksheetFunction::BodyEntry> bodies{};
+    return bodies;
+}
+
+} // namespace jex::objects::spread
