@@ -16,6 +16,7 @@ namespace jex::test {
 namespace {
 
 using objects::ui::FlexGrid;
+using objects::ui::FlexRow;
 using objects::ui::FlexViewObject;
 
 // Columns: button b at x 0, check box c at 60, label a at 120, label d at 200; a cell's rectangle
@@ -26,6 +27,8 @@ const char* const kInputGrid =
     "  FlexView v { x = 0; y = 0; width = 380; height = 200;\n"
     "    function OnClicked(e) { root.out.report(\"view Clicked\"); }\n"
     "    function OnRClicked(e) { root.out.report(\"view RClicked\"); }\n"
+    "    function OnLButtonUp(e) { root.out.report(\"view LButtonUp\"); }\n"
+    "    function OnDoubleClicked(e) { root.out.report(\"view DoubleClicked\"); }\n"
     "    FlexRecord rec {\n"
     "      FlexButton b { width = 60;\n"
     "        function OnPushed(e) { root.out.report(\"Pushed\", e.row.position); } }\n"
@@ -34,6 +37,7 @@ const char* const kInputGrid =
     "      FlexLabel a { width = 80; title = \"A\";\n"
     "        function OnClicked(e) { root.out.report(\"a Clicked\", e.row.position); }\n"
     "        function OnRClicked(e) { root.out.report(\"a RClicked\", e.row.position); }\n"
+    "        function OnDoubleClicked(e) { root.out.report(\"a DoubleClicked\", e.row.position); }\n"
     "        function OnTitleLClicked(e) { root.out.report(\"TitleLClicked\", e.shiftKey, e.ctrlKey, e.altKey); } }\n"
     "      FlexLabel d { width = 80;\n"
     "        function OnClicked(e) { root.out.report(\"d Clicked\", e.row.position); } }\n"
@@ -229,6 +233,169 @@ TEST_F(FlexViewInput, RowsWithoutHeightScrollAndMoveWithoutFault) {
     key(Qt::Key_Down);
     move({150, 30});
     EXPECT_EQ(run("f.v.setScrollPos(3); out.report(f.v.getScrollPos());\n").back(), "3");
+}
+
+TEST_F(FlexViewInput, AReleaseOverACellRaisesTheViewsLButtonUpAndOverNothingNone) {
+    press({150, 30});
+    EXPECT_EQ(release({150, 30}), Lines{"\"view LButtonUp\""});
+    press({150, 150});
+    EXPECT_EQ(release({150, 150}), Lines{});
+}
+
+TEST_F(FlexViewInput, ADoubleClickOnADataCellRaisesItsDoubleClicked) {
+    lines.clear();
+    QTest::mouseDClick(port(), Qt::LeftButton, Qt::NoModifier, {150, 50});
+    // Not the cursor cell: the item is not asked.
+    EXPECT_EQ(lines, Lines{"\"a DoubleClicked\" 1"});
+    // In the title band no view event follows, title or not.
+    lines.clear();
+    QTest::mouseDClick(port(), Qt::LeftButton, Qt::NoModifier, {300, 10});
+    EXPECT_EQ(lines, Lines{});
+}
+
+TEST_F(FlexViewInput, InputWaitingForTheRecordsSyncIsSwallowed) {
+    lines.clear();
+    loginScript(context(), "f.v.rowPosition = 2;\n", lines);
+    EXPECT_EQ(press({150, 30}), Lines{});
+    EXPECT_EQ(release({150, 30}), Lines{});
+    EXPECT_EQ(press({150, 30}, Qt::NoModifier, Qt::RightButton), Lines{"\"view RClicked\""});
+    EXPECT_EQ(position(), "2 0");
+}
+
+TEST_F(FlexViewInput, ARowRemovedUnderAHeldButtonEndsThePressWithoutAnEvent) {
+    press({30, 30});
+    ASSERT_TRUE(view().isCaptured());
+    // The row under the press goes; the relayout takes the capture back before the row does.
+    ASSERT_EQ(run("f.v.deleteRow(0);\n"), Lines{});
+    EXPECT_FALSE(view().isCaptured());
+    EXPECT_EQ(release({30, 30}), Lines{"\"view LButtonUp\""});
+}
+
+TEST_F(FlexViewInput, DraggingAResizableTitlesEdgeSetsTheWidth) {
+    ASSERT_EQ(run("f.v.rec.a.titleResize = true;\n"), Lines{});
+    // Column a's title runs from x 120 to its right border at 200.
+    EXPECT_EQ(press({200, 10}), Lines{});
+    EXPECT_EQ(view().view()->cursor().shape(), Qt::SizeHorCursor);
+    move({230, 10});
+    EXPECT_EQ(run("out.report(f.v.rec.a.width);\n"), Lines{"110"});
+    // Left of the title's left edge the width stays.
+    move({100, 10});
+    EXPECT_EQ(run("out.report(f.v.rec.a.width);\n"), Lines{"110"});
+    move({121, 10});
+    EXPECT_EQ(run("out.report(f.v.rec.a.width);\n"), Lines{"1"});
+    release({121, 10});
+    EXPECT_NE(view().view()->cursor().shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(grid().dataColumns[3]->cellRect.x(), 121);
+}
+
+struct SkipCase {
+    int mode;
+    Qt::Key key;
+    int from;
+    const char* after;
+};
+
+class FlexViewHiddenColumns : public FlexViewInput, public ::testing::WithParamInterface<SkipCase> {};
+
+// Column c has no width: the skipping mode passes over it both ways.
+TEST_P(FlexViewHiddenColumns, SkipOrStop) {
+    ASSERT_EQ(run("f.v.rec.c.width = 0; f.v.cursorMove = " + std::to_string(GetParam().mode) +
+                  "; f.v.rowPosition = 1; f.v.columnPosition = " + std::to_string(GetParam().from) + ";\n"),
+              Lines{});
+    key(GetParam().key);
+    EXPECT_EQ(position(), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FlexViewHiddenColumns,
+                         ::testing::Values(SkipCase{16, Qt::Key_Right, 0, "1 2"}, SkipCase{16, Qt::Key_Left, 2, "1 0"},
+                                           SkipCase{0, Qt::Key_Right, 0, "1 1"}, SkipCase{0, Qt::Key_Left, 2, "1 1"}));
+
+// A tree header groups the rows by its value: groups start at rows 0, 2 and 4, each with a
+// group title line above its first row's data line.
+const char* const kTreeGrid =
+    "Form f { x = 0; y = 0; width = 400; height = 300;\n"
+    "  FlexView v { x = 0; y = 0; width = 380; height = 280;\n"
+    "    FlexRecord rec { FlexTreeHeader t { width = 40; }\n"
+    "      FlexLabel a { width = 80; function OnClicked(e) { root.out.report(\"a Clicked\", e.row.position); } }\n"
+    "      FlexIndentLabel k { width = 80; } } } }\n"
+    "f.v.insertRow(5); var keys = [0, 0, 1, 1, 2];\n"
+    "for (var i = 0; i < 5; i++) f.v.getRow(i).t.value = keys[i];\n";
+
+class FlexViewGroups : public UiScript {
+protected:
+    void SetUp() override { ASSERT_EQ(run(kTreeGrid), std::vector<std::string>{}); }
+    FlexViewObject& view() { return dynamic_cast<FlexViewObject&>(*object("f.v")); }
+    FlexGrid& grid() { return view().grid(); }
+    // The cursor row and line after keys.
+    std::string after(std::initializer_list<Qt::Key> keys) {
+        for (Qt::Key k : keys)
+            QTest::keyClick(view().view(), k);
+        return std::to_string(grid().focusRow) + " " + std::to_string(grid().focusLine);
+    }
+    void fold(int row) {
+        grid().findMappedRow(row)->groupState[1] = 1;
+        grid().calcTotalHeight();
+    }
+};
+
+TEST_F(FlexViewGroups, TheCursorStepsOverGroupTitleLines) {
+    ASSERT_EQ(run("f.v.rowPosition = 0; f.v.columnPosition = 0;\n"), Lines{});
+    EXPECT_EQ(after({Qt::Key_Down}), "1 0");
+    EXPECT_EQ(after({Qt::Key_Down}), "2 1");
+    // Left and right stay off the title lines, and the keys still count as used.
+    EXPECT_EQ(after({Qt::Key_Right}), "2 1");
+    EXPECT_EQ(grid().focusCol, 0);
+    EXPECT_EQ(after({Qt::Key_Down}), "2 0");
+    EXPECT_EQ(after({Qt::Key_Up, Qt::Key_Up}), "1 0");
+    EXPECT_EQ(after({Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}), "0 1");
+}
+
+TEST_F(FlexViewGroups, AFoldedGroupHoldsTheCursorOnItsTitleLine) {
+    ASSERT_EQ(run("f.v.rowPosition = 1; f.v.columnPosition = 0;\n"), Lines{});
+    EXPECT_EQ(after({Qt::Key_Down}), "2 1");
+    fold(2);
+    EXPECT_EQ(after({Qt::Key_Down}), "4 1");
+    EXPECT_EQ(after({Qt::Key_Up}), "2 1");
+    EXPECT_EQ(after({Qt::Key_Up}), "1 0");
+    // From below, up into the folded group lands on its title line.
+    EXPECT_EQ(after({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}), "4 0");
+    EXPECT_EQ(after({Qt::Key_Up, Qt::Key_Up}), "2 1");
+}
+
+TEST_F(FlexViewGroups, APressOnAGroupTitleLinePutsTheCursorOnIt) {
+    // Row 2's title line follows the title band, row 0 with its title line and row 1.
+    const int line = grid().groupLineHeight, title = 20 + line + 20 + 20;
+    QTest::mousePress(view().view()->viewport(), Qt::LeftButton, Qt::NoModifier, {150, title + 2});
+    EXPECT_EQ(grid().focusRow, 2);
+    EXPECT_EQ(grid().focusLine, 1);
+    lines.clear();
+    QTest::mousePress(view().view()->viewport(), Qt::LeftButton, Qt::NoModifier, {80, title + line + 2});
+    EXPECT_EQ(lines, Lines{"\"a Clicked\" 2"});
+    EXPECT_EQ(grid().focusLine, 0);
+}
+
+TEST_F(FlexViewGroups, APressOnATopLevelIndentLabelFoldsTheRowsBelowIt) {
+    ASSERT_EQ(run("for (var i = 0; i < 5; i++) f.v.getRow(i).t.value = 0;\n"
+                  "f.v.getRow(0).k.key = \"r\"; f.v.getRow(1).k.parentKey = \"r\"; f.v.getRow(2).k.parentKey = \"r\";\n"
+                  "f.v.getRow(3).k.key = \"s\";\n"),
+              Lines{});
+    const auto hidden = [&] {
+        std::string flags;
+        for (FlexRow* r = grid().rowTop; r; r = r->next)
+            flags += r->has(objects::ui::RowHidden) ? 'h' : '-';
+        return flags;
+    };
+    QWidget* port = view().view()->viewport();
+    // One group now: row 0's data line follows its title line.
+    const int row0 = 20 + grid().groupLineHeight + 10;
+    // A child row: nothing.
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, {160, row0 + 20});
+    EXPECT_EQ(hidden(), "-----");
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, {160, row0});
+    EXPECT_EQ(hidden(), "-hh--");
+    EXPECT_EQ(grid().totalHeight, grid().groupLineHeight + 3 * 20);
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, {160, row0});
+    EXPECT_EQ(hidden(), "-----");
 }
 
 } // namespace

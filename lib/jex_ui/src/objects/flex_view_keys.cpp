@@ -53,7 +53,7 @@ bool FlexViewObject::performOnKeyUp(QKeyEvent* event, std::int64_t key, Qt::Keyb
 bool FlexViewObject::performKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) {
     FlexGrid& g = mGrid;
     const auto offer = [&](FlexCellPtr& cell) { return itemOf(cell).onKeyDown(cell, event, key, mods); };
-    if (offerFirst(g, mCaptured, mCaptureCell, offer))
+    if (offerFirst(g, holdsCapture(), mCaptureCell, offer))
         return true;
 
     const bool shift = mods.testFlag(Qt::ShiftModifier), control = mods.testFlag(Qt::ControlModifier);
@@ -103,20 +103,20 @@ bool FlexViewObject::performKeyDown(QKeyEvent* event, std::int64_t key, Qt::Keyb
 }
 
 bool FlexViewObject::performKeyUp(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) {
-    return offerFirst(mGrid, mCaptured, mCaptureCell,
+    return offerFirst(mGrid, holdsCapture(), mCaptureCell,
                       [&](FlexCellPtr& cell) { return itemOf(cell).onKeyUp(cell, event, key, mods); });
 }
 
 bool FlexViewObject::performOnInputMethod(QInputMethodEvent* event) {
     const LocalReference keep = self();
     const auto offer = [event](FlexCellPtr& cell) { return itemOf(cell).onInputMethod(cell, event); };
-    return offerFirst(mGrid, mCaptured, mCaptureCell, offer) || offerLast(*this, offer);
+    return offerFirst(mGrid, holdsCapture(), mCaptureCell, offer) || offerLast(*this, offer);
 }
 
 bool FlexViewObject::performOnWin32KeyHook(const InputHook::KeyboardHookStruct& hook) {
     const LocalReference keep = self();
     const auto offer = [&hook](FlexCellPtr& cell) { return itemOf(cell).onWin32KeyHook(cell, hook); };
-    return offerFirst(mGrid, mCaptured, mCaptureCell, offer) || offerLast(*this, offer);
+    return offerFirst(mGrid, holdsCapture(), mCaptureCell, offer) || offerLast(*this, offer);
 }
 
 } // namespace jex::objects::ui

@@ -51,6 +51,30 @@ QPoint FlexViewObject::viewPoint(const QPoint& pos) const {
     return QPoint(int((pos.x() - offset.x()) / mGrid.scaler.effX()), int((pos.y() - offset.y()) / mGrid.scaler.effY()));
 }
 
+bool FlexViewObject::holdsCapture() noexcept {
+    const auto& items = mGrid.cellItems;
+    if (mCaptured && std::find(items.begin(), items.end(), mCaptureCell.item) == items.end())
+        mCaptured = false;
+    return mCaptured;
+}
+
+void FlexViewObject::cancelCapture() {
+    if (!holdsCapture())
+        return;
+    FlexCellPtr capture = mCaptureCell;
+    itemOf(capture).onCaptureCancel(capture);
+    mCaptured = false;
+}
+
+bool FlexViewObject::dragsTitle() noexcept {
+    const auto& items = mGrid.titleItems;
+    if (mPressedNode && std::find(items.begin(), items.end(), mPressedNode) == items.end()) {
+        mPressedItem.reset();
+        mPressedNode = nullptr;
+    }
+    return mPressedNode != nullptr;
+}
+
 void FlexViewObject::enterGroupLine(const FlexCellPtr& cell) {
     const int level = cell.column;
     if (cell.row && level >= 0 && level < mGrid.slideLevelCount && cell.row->groupStart(level) &&
@@ -120,7 +144,7 @@ bool FlexViewObject::performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers
     }
     if (mView)
         mView->setFocus(Qt::MouseFocusReason);
-    if (mCaptured) {
+    if (holdsCapture()) {
         FlexCellPtr capture = mCaptureCell;
         return itemOf(capture).onLButtonDown(capture, p + QPoint(g.scrollX, 0));
     }
@@ -194,11 +218,11 @@ bool FlexViewObject::performLButtonUp(const QPoint& pos) {
     if (mView && mDefaultCursor.shape() != mView->cursor().shape())
         mView->setCursor(mDefaultCursor);
     const QPoint p = viewPoint(pos);
-    if (mCaptured) {
+    if (holdsCapture()) {
         FlexCellPtr capture = mCaptureCell;
         return itemOf(capture).onLButtonUp(capture, p);
     }
-    if (mPressedNode) {
+    if (dragsTitle()) {
         mPressedItem.reset();
         mPressedNode = nullptr;
         layoutItems();
@@ -225,7 +249,7 @@ bool FlexViewObject::performMouseMove(const QPoint& pos) {
     FlexGrid& g = mGrid;
     const QPoint p = viewPoint(pos);
     if (mView) {
-        const bool edge = g.findDragTitle(p) || mPressedNode;
+        const bool edge = g.findDragTitle(p) || dragsTitle();
         if (mView->cursor().shape() != Qt::SizeHorCursor)
             mDefaultCursor = mView->cursor();
         if (edge)
@@ -233,11 +257,11 @@ bool FlexViewObject::performMouseMove(const QPoint& pos) {
         else if (mDefaultCursor.shape() != mView->cursor().shape())
             mView->setCursor(mDefaultCursor);
     }
-    if (mCaptured) {
+    if (holdsCapture()) {
         FlexCellPtr capture = mCaptureCell;
         return itemOf(capture).onMouseMove(capture, p);
     }
-    if (mPressedNode) {
+    if (dragsTitle()) {
         const QRect r = mPressedNode->titleRect;
         const bool locked = mPressedNode->isLockColumn();
         const int x = p.x() + (locked ? 0 : g.scrollX);
@@ -281,7 +305,7 @@ bool FlexViewObject::performDoubleTap(const QPoint& pos, Qt::KeyboardModifiers m
     if (mView)
         mView->setFocus(Qt::MouseFocusReason);
     const QPoint p = viewPoint(pos);
-    if (mCaptured) {
+    if (holdsCapture()) {
         FlexCellPtr capture = mCaptureCell;
         performLButtonUp(pos);
         updateFocusCell(capture);
@@ -322,7 +346,7 @@ bool FlexViewObject::performRButtonDown(const QPoint& pos, Qt::KeyboardModifiers
     if (mView)
         mView->setFocus(Qt::MouseFocusReason);
     const QPoint p = viewPoint(pos);
-    if (mCaptured) {
+    if (holdsCapture()) {
         FlexCellPtr capture = mCaptureCell;
         performLButtonUp(pos);
         updateFocusCell(capture);

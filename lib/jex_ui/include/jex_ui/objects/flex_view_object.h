@@ -284,6 +284,12 @@ private:
     void followCursor(std::int64_t activeRow, bool column);
     // The item of a handle's column.
     static FlexItemObject& itemOf(const FlexCellPtr& cell);
+    // Whether an item holds the capture; one whose column has left the grid holds it no more.
+    bool holdsCapture() noexcept;
+    // Asks the capture's item to give the capture up (the rows under it change).
+    void cancelCapture();
+    // Whether a column resize drags a title still listed.
+    bool dragsTitle() noexcept;
     // The Nth grouping line rule of a header cell press: the cursor onto the group title line.
     void enterGroupLine(const FlexCellPtr& cell);
 
