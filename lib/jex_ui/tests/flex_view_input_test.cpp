@@ -205,6 +205,8 @@ TEST_F(FlexViewInput, TheCursorStopsAtTheGridsEdges) {
     ASSERT_EQ(run("f.v.rowPosition = 1; f.v.columnPosition = 0;\n"), Lines{});
     key(Qt::Key_Left);
     EXPECT_EQ(position(), "0 3");
+    key(Qt::Key_Right);
+    EXPECT_EQ(position(), "1 0");
 }
 
 TEST_F(FlexViewInput, AKeyWhileAButtonHoldsTheCaptureReachesThatButtonFirst) {

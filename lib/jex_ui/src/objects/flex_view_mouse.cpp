@@ -131,6 +131,22 @@ bool FlexViewObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers
 
 // --- the workers ---
 
+void FlexViewObject::endEditForPress() {
+    if (isEditing()) {
+        commitEdit();
+        closeEdit();
+    }
+    if (mView)
+        mView->setFocus(Qt::MouseFocusReason);
+}
+
+bool FlexViewObject::offerCapturedPress(const QPoint& pos, bool (FlexItemObject::*op)(FlexCellPtr&, QPoint)) {
+    FlexCellPtr capture = mCaptureCell;
+    performLButtonUp(pos);
+    updateFocusCell(capture);
+    return (itemOf(capture).*op)(capture, viewPoint(pos));
+}
+
 bool FlexViewObject::performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers mods) {
     if (mSyncRecordPending)
         return true;
@@ -138,12 +154,7 @@ bool FlexViewObject::performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers
     const QPoint p = viewPoint(pos);
     const bool editing = isEditing();
     const FlexCell* edited = editing ? mEditCell.cell : nullptr;
-    if (editing) {
-        commitEdit();
-        closeEdit();
-    }
-    if (mView)
-        mView->setFocus(Qt::MouseFocusReason);
+    endEditForPress();
     if (holdsCapture()) {
         FlexCellPtr capture = mCaptureCell;
         return itemOf(capture).onLButtonDown(capture, p + QPoint(g.scrollX, 0));
@@ -298,19 +309,10 @@ bool FlexViewObject::performDoubleTap(const QPoint& pos, Qt::KeyboardModifiers m
     FlexGrid& g = mGrid;
     const bool editing = isEditing();
     const FlexCell* edited = editing ? mEditCell.cell : nullptr;
-    if (editing) {
-        commitEdit();
-        closeEdit();
-    }
-    if (mView)
-        mView->setFocus(Qt::MouseFocusReason);
+    endEditForPress();
     const QPoint p = viewPoint(pos);
-    if (holdsCapture()) {
-        FlexCellPtr capture = mCaptureCell;
-        performLButtonUp(pos);
-        updateFocusCell(capture);
-        return itemOf(capture).onLButtonDoubleClick(capture, p);
-    }
+    if (holdsCapture())
+        return offerCapturedPress(pos, &FlexItemObject::onLButtonDoubleClick);
     if (g.showTitle && p.y() < g.titleHeight) {
         if (FlexTemplateItem* title = g.findPointTitle(p))
             postTitleClickedEvent(objectOf(title), sym(u"TitleDClicked"), mods);
@@ -339,19 +341,10 @@ bool FlexViewObject::performRButtonDown(const QPoint& pos, Qt::KeyboardModifiers
     if (mSyncRecordPending)
         return true;
     FlexGrid& g = mGrid;
-    if (isEditing()) {
-        commitEdit();
-        closeEdit();
-    }
-    if (mView)
-        mView->setFocus(Qt::MouseFocusReason);
+    endEditForPress();
     const QPoint p = viewPoint(pos);
-    if (holdsCapture()) {
-        FlexCellPtr capture = mCaptureCell;
-        performLButtonUp(pos);
-        updateFocusCell(capture);
-        return itemOf(capture).onRButtonDown(capture, p);
-    }
+    if (holdsCapture())
+        return offerCapturedPress(pos, &FlexItemObject::onRButtonDown);
     if (g.showTitle && p.y() < g.titleHeight) {
         if (FlexTemplateItem* title = g.findPointTitle(p))
             postTitleClickedEvent(objectOf(title), sym(u"TitleRClicked"), mods);
