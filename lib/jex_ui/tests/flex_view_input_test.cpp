@@ -274,6 +274,17 @@ TEST_F(FlexViewInput, ARowRemovedUnderAHeldButtonEndsThePressWithoutAnEvent) {
     EXPECT_EQ(release({30, 30}), Lines{"\"view LButtonUp\""});
 }
 
+TEST_F(FlexViewInput, ARowDeletedButStillShownTakesNoPress) {
+    lines.clear();
+    loginScript(context(), "f.v.deleteRow(0);\n", lines);
+    // The press would move the cursor, and the relayout that follows unlinks the row.
+    EXPECT_EQ(press({30, 30}), Lines{"\"view Clicked\""});
+    EXPECT_FALSE(view().isCaptured());
+    EXPECT_EQ(release({30, 30}), Lines{});
+    sync();
+    EXPECT_EQ(grid().rowCount, 2);
+}
+
 TEST_F(FlexViewInput, AButtonColumnRemovedUnderAHeldPressEndsThePress) {
     press({30, 30});
     ASSERT_TRUE(view().isCaptured());
@@ -412,7 +423,8 @@ TEST_F(FlexViewFocus, APopupTakingTheFocusRaisesNoSecondGetFocusOnItsReturn) {
 const char* const kTreeGrid =
     "Form f { x = 0; y = 0; width = 400; height = 300;\n"
     "  FlexView v { x = 0; y = 0; width = 380; height = 280;\n"
-    "    FlexRecord rec { FlexTreeHeader t { width = 40; }\n"
+    "    FlexRecord rec { FlexTreeHeader t { width = 40;\n"
+    "        function OnClicked(e) { root.out.report(\"t Clicked\", e.row.position); } }\n"
     "      FlexLabel a { width = 80; function OnClicked(e) { root.out.report(\"a Clicked\", e.row.position); } }\n"
     "      FlexIndentLabel k { width = 80; } } } }\n"
     "f.v.insertRow(5); var keys = [0, 0, 1, 1, 2];\n"
@@ -469,6 +481,16 @@ TEST_F(FlexViewGroups, APressOnAGroupTitleLinePutsTheCursorOnIt) {
     QTest::mousePress(view().view()->viewport(), Qt::LeftButton, Qt::NoModifier, {80, title + line + 2});
     EXPECT_EQ(lines, Lines{"\"a Clicked\" 2"});
     EXPECT_EQ(grid().focusLine, 0);
+}
+
+TEST_F(FlexViewGroups, APressOnAHeaderCellMovesTheCursorRowAndKeepsTheColumn) {
+    ASSERT_EQ(run("f.v.rowPosition = 0; f.v.columnPosition = 1;\n"), Lines{});
+    // Row 1's data line, in the header column at the left.
+    lines.clear();
+    QTest::mousePress(view().view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      {20, 20 + grid().groupLineHeight + 20 + 10});
+    EXPECT_EQ(lines, Lines{"\"t Clicked\" 1"});
+    EXPECT_EQ(run("out.report(f.v.rowPosition, f.v.columnPosition);\n"), Lines{"1 1"});
 }
 
 TEST_F(FlexViewGroups, APressOnATopLevelIndentLabelFoldsTheRowsBelowIt) {

@@ -290,6 +290,8 @@ private:
     // A double click or right press while an item holds the capture: the release path first,
     // so that the item may end it, the cursor onto the capture cell, then the item's `op`.
     bool offerCapturedPress(const QPoint& pos, bool (FlexItemObject::*op)(FlexCellPtr&, QPoint));
+    // The cell under a view point; nothing on a row waiting to be unlinked.
+    FlexCellPtr hitCell(const QPoint& p) const;
     // The item of a handle's column.
     static FlexItemObject& itemOf(const FlexCellPtr& cell);
     // Whether an item holds the capture; one whose column has left the grid holds it no more.
