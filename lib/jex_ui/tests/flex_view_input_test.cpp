@@ -274,6 +274,19 @@ TEST_F(FlexViewInput, ARowRemovedUnderAHeldButtonEndsThePressWithoutAnEvent) {
     EXPECT_EQ(release({30, 30}), Lines{"\"view LButtonUp\""});
 }
 
+TEST_F(FlexViewInput, ADoubleClickOrRightPressDuringAHeldPressReleasesItFirst) {
+    press({30, 50});
+    lines.clear();
+    QTest::mouseDClick(port(), Qt::LeftButton, Qt::NoModifier, {150, 30});
+    EXPECT_EQ(lines, (Lines{"\"Pushed\" 1", "\"view DoubleClicked\""}));
+    EXPECT_FALSE(view().isCaptured());
+    press({30, 30});
+    EXPECT_EQ(press({150, 70}, Qt::NoModifier, Qt::RightButton), (Lines{"\"view RClicked\"", "\"Pushed\" 0"}));
+    EXPECT_FALSE(view().isCaptured());
+    // The cursor went to the pressed cell, not to the one under the pointer.
+    EXPECT_EQ(position(), "0 0");
+}
+
 TEST_F(FlexViewInput, ARowDeletedButStillShownTakesNoPress) {
     lines.clear();
     loginScript(context(), "f.v.deleteRow(0);\n", lines);
