@@ -28,18 +28,6 @@ IJEXTableObject* flexTableOperand(const std::vector<Variant>& args) {
     return !args.empty() && args[0].isReference() ? dynamic_cast<IJEXTableObject*>(args[0].object()) : nullptr;
 }
 
-bool flexHasProperty(const FlexTemplateItem& item, const symbol_t& property) {
-    auto& object = flexObjectOf<core::Object>(&item);
-    return bool(object.cls().findMemberProperty(&object, property));
-}
-
-int flexCellIndexOf(const FlexRow& row, const FlexTemplateItem& item) {
-    for (std::size_t i = 0; i < row.cells.size(); ++i)
-        if (row.cells[i]->itemId == item.itemId && row.cells[i]->name == item.name)
-            return int(i);
-    return -1;
-}
-
 } // namespace
 
 Variant FlexViewObject::fncInputOperator(std::vector<Variant>&& args) {
@@ -106,7 +94,7 @@ void FlexViewObject::importFromTable(const IJEXTableObject& source) {
             entries[j].property = sym(u"value");
             if (!split.mProperty.empty()) {
                 entries[j].property = split.mProperty;
-                if (!flexHasProperty(*c, split.mProperty))
+                if (!flexItemHasProperty(*c, split.mProperty))
                     entries[j].item = nullptr;
             }
             break;
@@ -128,7 +116,7 @@ void FlexViewObject::importFromTable(const IJEXTableObject& source) {
     if (first)
         for (std::size_t j = 0; j < entries.size(); ++j)
             if (entries[j].item)
-                cellIndex[j] = flexCellIndexOf(*first, *entries[j].item);
+                cellIndex[j] = first->cellIndexOf(*entries[j].item);
 
     string_t text;
     FlexRow* r = first;

@@ -27,6 +27,20 @@ struct FlexChain {
         (tail ? tail->next : head) = r;
         tail = r;
     }
+    // Appends `first` and the rows after it (only the removed ones when asked).
+    void appendFrom(FlexRow* first, bool removedOnly) noexcept {
+        for (FlexRow *r = first, *next = nullptr; r; r = next) {
+            next = r->next;
+            if (!removedOnly || r->has(RowRemoved))
+                append(r);
+        }
+    }
+    // Makes the chain the grid's row list; the rows before the cached top row are others now.
+    void adoptInto(FlexGrid& grid) const noexcept {
+        grid.rowTop = head;
+        grid.rowBottom = tail;
+        grid.invalidateTopRowCache();
+    }
     void unlink(FlexRow* r) noexcept {
         (r->prev ? r->prev->next : head) = r->next;
         (r->next ? r->next->prev : tail) = r->prev;
@@ -93,19 +107,8 @@ FlexSortArgs flexSortArgs(const std::vector<Variant>& args, bool tree, const Fle
 
 // The property must be "value" or "data" and one the column's item has.
 void flexCheckSortProperty(const FlexTemplateItem& column, const symbol_t& property) {
-    if (property != sym(u"value") && property != sym(u"data"))
+    if ((property != sym(u"value") && property != sym(u"data")) || !flexItemHasProperty(column, property))
         throw exceptions::UI::FlexView::General_CellPropNotFound();
-    auto& item = flexObjectOf<core::Object>(&column);
-    if (!item.cls().findMemberProperty(&item, property))
-        throw exceptions::UI::FlexView::General_CellPropNotFound();
-}
-
-// The index of the item's cell in the row, -1 when the row has none.
-int flexCellIndex(const FlexRow& row, const FlexTemplateItem& item) {
-    for (std::size_t i = 0; i < row.cells.size(); ++i)
-        if (row.cells[i]->itemId == item.itemId && row.cells[i]->name == item.name)
-            return int(i);
-    return -1;
 }
 
 // A row of the tree sort with its indent label cell (null when it has none).
@@ -138,7 +141,7 @@ Variant FlexViewObject::fncSort(Args&& args) {
     std::vector<FlexRow*> rows;
     if (first) {
         FlexSortProp prop;
-        prop.column = flexCellIndex(*first, *a.column);
+        prop.column = first->cellIndexOf(*a.column);
         if (prop.column < 0)
             throw exceptions::UI::FlexView::General_ColumnNotFound();
         prop.descending = a.descending;
@@ -154,17 +157,10 @@ Variant FlexViewObject::fncSort(Args&& args) {
     }
     // Removed rows stay in the list, ahead of the live ones, until the relayout drops them.
     FlexChain list;
-    for (FlexRow *r = mGrid.rowTop, *next = nullptr; r; r = next) {
-        next = r->next;
-        if (r->has(RowRemoved))
-            list.append(r);
-    }
+    list.appendFrom(mGrid.rowTop, true);
     for (FlexRow* r : rows)
         list.append(r);
-    mGrid.rowTop = list.head;
-    mGrid.rowBottom = list.tail;
-    // The rows before the cached top one are others now.
-    mGrid.invalidateTopRowCache();
+    list.adoptInto(mGrid);
     regRelayout();
     return Variant();
 }
@@ -186,9 +182,9 @@ Variant FlexViewObject::fncIndentSort(Args&& args) {
     FlexRow* const first = mGrid.rowTop;
     if (!first)
         return Variant();
-    const int labelIndex = flexCellIndex(*first, *a.label);
+    const int labelIndex = first->cellIndexOf(*a.label);
     FlexSortProp prop;
-    prop.column = a.column ? flexCellIndex(*first, *a.column) : 0;
+    prop.column = a.column ? first->cellIndexOf(*a.column) : 0;
     prop.descending = a.descending;
     prop.data = property == sym(u"data");
     if (labelIndex < 0 || prop.column < 0)
@@ -275,13 +271,8 @@ Variant FlexViewObject::fncIndentSort(Args&& args) {
         }
     }
     // Removed rows and rows whose parents never reach a root follow, in their old order.
-    for (FlexRow *r = rest.head, *next = nullptr; r; r = next) {
-        next = r->next;
-        list.append(r);
-    }
-    mGrid.rowTop = list.head;
-    mGrid.rowBottom = list.tail;
-    mGrid.invalidateTopRowCache();
+    list.appendFrom(rest.head, false);
+    list.adoptInto(mGrid);
     regRelayout();
     return Variant();
 }
