@@ -121,6 +121,28 @@ TEST_F(FlexExchange, TheTableFaceCountsLiveRowsAndAppends) {
     EXPECT_EQ(view().getColumnName(0), string_t());
 }
 
+TEST_F(FlexExchange, AWalkingCopyReadsAndWritesTheRowsItAsksFor) {
+    ASSERT_EQ(run(kGrid), std::vector<std::string>{});
+    run("f.v.insertRow(5); for (var i = 0; i < 5; i++) f.v.getRow(i).name.value = i; f.v.deleteRow(1);\n");
+    view().beginGetCell();
+    string_t text;
+    for (const int row : {3, 0, 2, 2, 1, 3}) {
+        ASSERT_TRUE(view().getCell(row, 1, text));
+        EXPECT_EQ(text.q_str(), QString::number(row == 0 ? 0 : row + 1));
+    }
+    EXPECT_FALSE(view().getCell(4, 1, text));
+    view().endGetCell();
+    view().beginSetCell();
+    ASSERT_TRUE(view().getCell(3, 1, text));
+    view().initialize(3, 3);
+    for (const int row : {0, 2, 1})
+        view().setCell(row, 2, string_t(QString::number(row * 10)));
+    view().setCell(view().appendRow(), 2, string_t(u"30"));
+    view().endSetCell();
+    EXPECT_EQ(run("out.report(f.v.rowCount, rows());\n"),
+              (std::vector<std::string>{"4 \"[|||0|][|||10|][|||20|][|||30|]\""}));
+}
+
 TEST_F(FlexExchange, AViewFilledFromItselfKeepsItsRows) {
     ASSERT_EQ(run(kGrid), std::vector<std::string>{});
     EXPECT_EQ(run("f.v.insertRow(2); f.v.getRow(1).name.value = \"kept\"; f.v << f.v; f.v >> f.v;"

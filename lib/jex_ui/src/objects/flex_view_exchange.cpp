@@ -50,6 +50,7 @@ Variant FlexViewObject::fncOutputOperator(std::vector<Variant>&& args) const {
 }
 
 FlexRow* FlexViewObject::replaceRows(const Reference::Local<FlexRecordObject>& record, std::int64_t rows) {
+    mTableWalk.row = nullptr;
     truncateRow();
     FlexRow* first = insertRow(record, -1, int(std::clamp<std::int64_t>(rows, 0, INT32_MAX)));
     // The removed rows no longer count, though the next relayout unlinks them.
@@ -204,6 +205,7 @@ std::int64_t FlexViewObject::appendRow() {
     if (!record)
         return -1;
     const std::int64_t index = mGrid.rowCount;
+    mTableWalk.row = nullptr;
     insertRow(record, -1, 1);
     regSyncRecord();
     return index;
@@ -212,10 +214,23 @@ std::int64_t FlexViewObject::appendRow() {
 FlexRow* FlexViewObject::tableRow(std::int64_t row) const noexcept {
     if (row < 0)
         return nullptr;
-    for (FlexRow* r = mGrid.rowTop; r; r = r->next)
-        if (!r->has(RowRemoved) && row-- == 0)
-            return r;
-    return nullptr;
+    // Within a copy nothing but the copy changes the rows, and it clears the walk when it
+    // does: the walk goes on from the row found last.
+    const bool resume = mTableWalk.on && mTableWalk.row && mTableWalk.index <= row;
+    FlexRow* r = resume ? mTableWalk.row : mGrid.rowTop;
+    std::int64_t index = resume ? mTableWalk.index : 0;
+    for (; r; r = r->next) {
+        if (r->has(RowRemoved))
+            continue;
+        if (index == row)
+            break;
+        ++index;
+    }
+    if (r && mTableWalk.on) {
+        mTableWalk.index = index;
+        mTableWalk.row = r;
+    }
+    return r;
 }
 
 FlexCell* FlexViewObject::tableCell(const FlexRow* row, std::int64_t column) const {

@@ -133,6 +133,11 @@ public:
     std::int64_t getColumns() const override { return std::int64_t(mTableColumns.size()); }
     string_t getColumnName(std::int64_t column) override;
     bool getCell(std::int64_t row, std::int64_t column, string_t& text) const override;
+    // A copy walks the rows in order: between begin and end the row found last is kept.
+    void beginSetCell() override { mTableWalk = TableWalk{true}; }
+    void endSetCell() override { mTableWalk = TableWalk{}; }
+    void beginGetCell() const override { mTableWalk = TableWalk{true}; }
+    void endGetCell() const override { mTableWalk = TableWalk{}; }
     void importFromTable(const IJEXTableObject& source);
     void exportToTable(IJEXTableObject& target) const;
 
@@ -255,6 +260,12 @@ private:
     // The items the column lists name, held while they are listed.
     std::vector<Reference::Strong<IJEXObject>> mListed;
     std::vector<Reference::Weak<FlexDataObject>> mTableColumns;
+    struct TableWalk {
+        bool on = false;
+        std::int64_t index = -1;
+        FlexRow* row = nullptr;
+    };
+    mutable TableWalk mTableWalk;
 
     JEX_CORE_CLASS_GLUE(FlexViewObject)
 };
