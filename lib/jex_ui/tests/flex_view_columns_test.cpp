@@ -63,6 +63,24 @@ TEST_F(FlexColumns, ALinkedSetBringsTheCellsOfItsDirectItems) {
         EXPECT_EQ(r->cells.size(), 3u);
 }
 
+TEST_F(FlexColumns, ANestedSetsItemsGetTheirCellsInTheRowsThereAre) {
+    ASSERT_EQ(run(grid("FlexLabel a {}\n")), std::vector<std::string>{});
+    EXPECT_EQ(run("f.v.insertRow(3);\n"
+                  "var s = new FlexRowSet(); s.append(new FlexLabel(), \"p\"); var t = new FlexRowSet();"
+                  " t.append(new FlexLabel(), \"n\"); s.append(t, \"t\"); f.v.rec.append(s, \"s\");"
+                  " f.v.getRow(0).n.value = \"kept\"; f.v.insertRow(1);"
+                  " out.report(f.v.getRow(0).n.value, f.v.getRow(2).n.className, f.v.getRow(3).n.className);\n"),
+              std::vector<std::string>{"\"kept\" \"JEX::Common::UI::FlexLabelCell\" \"JEX::Common::UI::FlexLabelCell\""});
+    for (const FlexRow* r = grid().rowTop; r; r = r->next)
+        EXPECT_EQ(r->cells.size(), 3u);
+    // Items linked under another view's record, or under no record, leave this view alone.
+    EXPECT_EQ(run("var g = new FlexView(); var rec = new FlexRecord(); g.append(rec, \"rec\");"
+                  " rec.append(new FlexLabel(), \"z\"); var x = new FlexRowSet(); x.append(new FlexLabel(), \"y\");\n"),
+              std::vector<std::string>{});
+    for (const FlexRow* r = grid().rowTop; r; r = r->next)
+        EXPECT_EQ(r->cells.size(), 3u);
+}
+
 TEST_F(FlexColumns, ASettingReachesOnlyItsOwnItemsCells) {
     ASSERT_EQ(run(grid("FlexColumnSet s1 { FlexLabel x {} } FlexColumnSet s2 { FlexLabel x {} }\n")),
               std::vector<std::string>{});
