@@ -4,6 +4,8 @@
 
 #include "ui_script_support.h"
 
+#include "support/log_capture.h"
+
 #include <jex_ui/objects/flex_view_object.h>
 
 namespace jex::test {
@@ -118,7 +120,16 @@ TEST_F(FlexExchange, TheTableFaceCountsLiveRowsAndAppends) {
     view().initialize(4, 9);
     EXPECT_EQ(view().getRows(), 4);
     EXPECT_EQ(run("out.report(f.v.rowCount);\n"), std::vector<std::string>{"4"});
+    LogRecorder log(true, [](LogLevel, LogType type) { return type == LogType::Other; });
     EXPECT_EQ(view().getColumnName(0), string_t());
+    view().setColumnName(0, string_t(u"name"));
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Other, QStringLiteral("flex_view_exchange.cpp:")).size(), 2u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Other, QStringLiteral(" - FlexViewObject::getColumnName is not implemented"))
+                  .size(),
+              1u);
+    EXPECT_EQ(log.find(LogLevel::Warning, LogType::Other, QStringLiteral(" - FlexViewObject::setColumnName is not implemented"))
+                  .size(),
+              1u);
 }
 
 TEST_F(FlexExchange, AWalkingCopyReadsAndWritesTheRowsItAsksFor) {
