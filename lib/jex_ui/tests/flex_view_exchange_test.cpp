@@ -154,6 +154,15 @@ TEST_F(FlexExchange, AWalkingCopyReadsAndWritesTheRowsItAsksFor) {
               (std::vector<std::string>{"4 \"[|||0|][|||10|][|||20|][|||30|]\""}));
 }
 
+TEST_F(FlexExchange, AnOperandThatIsNoTableGoesToTheBaseOperators) {
+    ASSERT_EQ(run(kGrid), std::vector<std::string>{});
+    EXPECT_EQ(run("f.v.insertRow(2); f.v >> 5;\n"),
+              std::vector<std::string>{"! SYS-26:2 StreamAccess_NonSupportedStreamOutOperator"});
+    EXPECT_EQ(run("f.v << new Color(1, 2, 3);\n"),
+              std::vector<std::string>{"! SYS-26:1 StreamAccess_NonSupportedStreamInOperator"});
+    EXPECT_EQ(run("out.report(f.v.rowCount);\n"), std::vector<std::string>{"2"});
+}
+
 TEST_F(FlexExchange, AViewFilledFromItselfKeepsItsRows) {
     ASSERT_EQ(run(kGrid), std::vector<std::string>{});
     EXPECT_EQ(run("f.v.insertRow(2); f.v.getRow(1).name.value = \"kept\"; f.v << f.v; f.v >> f.v;"
