@@ -76,8 +76,10 @@ private:
         static const Primitive none;
         return std::size_t(column) < r->cells.size() ? r->cells[std::size_t(column)]->value : none;
     }
+    // The cell's "data" property as its propertyValue gives it, without a name to look up
+    // for every comparison.
     Primitive propertyOf(const FlexRow* r) const {
-        return std::size_t(column) < r->cells.size() ? r->cells[std::size_t(column)]->propertyValue(sym(u"data"))
+        return std::size_t(column) < r->cells.size() ? Primitive::String(string_t(r->cells[std::size_t(column)]->data))
                                                      : Primitive();
     }
 };
