@@ -163,6 +163,17 @@ TEST_F(FlexExchange, AnOperandThatIsNoTableGoesToTheBaseOperators) {
     EXPECT_EQ(run("out.report(f.v.rowCount);\n"), std::vector<std::string>{"2"});
 }
 
+TEST_F(FlexExchange, OneViewWritesIntoAnotherByTableColumn) {
+    ASSERT_EQ(run(kGrid), std::vector<std::string>{});
+    EXPECT_EQ(run("var w = new FlexView(); var rec = new FlexRecord(); w.append(rec, \"rec\");"
+                  " rec.append(new FlexLabel(), \"x\"); rec.append(new FlexLabel(), \"y\"); rec.append(new FlexLabel(), \"z\");"
+                  " w.insertRow(1);\n"
+                  "f.v.insertRow(2); f.v.getRow(1).h.value = \"H\"; f.v.getRow(1).name.value = \"pear\";"
+                  " f.v.getRow(1).memo.value = \"m\"; f.v.getRow(1).qty.value = 5; f.v >> w;"
+                  " out.report(w.rowCount, w.getRow(1).x.value, w.getRow(1).y.value, w.getRow(1).z.value);\n"),
+              std::vector<std::string>{"2 \"H\" \"pear\" \"5\""});
+}
+
 TEST_F(FlexExchange, AViewFilledFromItselfKeepsItsRows) {
     ASSERT_EQ(run(kGrid), std::vector<std::string>{});
     EXPECT_EQ(run("f.v.insertRow(2); f.v.getRow(1).name.value = \"kept\"; f.v << f.v; f.v >> f.v;"
