@@ -14,7 +14,6 @@
 
 #include <jex_core/exceptions/core_errors.h>
 
-#include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/actor_context.h>
 
 #include <QScrollBar>
