@@ -405,8 +405,12 @@ bool FlexViewObject::insertCol(const Reference::Local<FlexItemObject>& item) {
     if (auto* data = dynamic_cast<FlexDataObject*>(item.get())) {
         makers.push_back(data);
     } else if (item->node().isSet()) {
-        for (FlexTemplateItem* child : item->node().children())
-            if (child->hasCells())
+        // Every item below the set, nested sets' included: the rows made later have their
+        // cells too, and a row without an item's cell could never show or hold its value.
+        std::vector<FlexTemplateItem*> below;
+        item->node().getAllItemObjects(below);
+        for (FlexTemplateItem* child : below)
+            if (child->hasCells() && !child->deleted)
                 makers.push_back(&flexObjectOf<FlexDataObject>(child));
     }
     for (FlexRow* r = mGrid.rowTop; r; r = r->next)

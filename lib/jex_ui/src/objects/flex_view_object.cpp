@@ -14,7 +14,6 @@
 
 #include <jex_core/exceptions/core_errors.h>
 
-#include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/actor_context.h>
 
 #include <jexrt/widgets/event_filter.h>
@@ -200,8 +199,8 @@ std::unique_ptr<Class> FlexViewObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"setScrollPos"), 1, [](IJEXObject* o, Args&& args) { return static_cast<T*>(o)->fncSetScrollPos(std::move(args)); },
         NodeType::Normal);
-    // The orders of rows come with the grid's input.
-    registerNotImplementedMethods(*cls, u"JEX::Common::UI::FlexView", {u"indentSort", u"sort"});
+    flexBindMethod<T>(*cls, u"indentSort", &T::fncIndentSort);
+    flexBindMethod<T>(*cls, u"sort", &T::fncSort);
     bindStreamOperators(*cls);
     return cls;
 }
@@ -374,20 +373,6 @@ void FlexViewObject::setCursorColour(const Variant& value, bool line) {
         opaque.setAlphaF(1.0);
     (line ? mCursorLineColor : mCursorColor) = opaque;
     invalidate();
-}
-
-// --- scrolling and table exchange come with the grid's input ---
-
-Variant FlexViewObject::fncInputOperator(std::vector<Variant>&& args) {
-    if (!args.empty() && dynamic_cast<IJEXTableObject*>(args[0].object()))
-        notImplemented(u"JEX::Common::UI::FlexView", u"<<");
-    return FocusObject::fncInputOperator(std::move(args));
-}
-
-Variant FlexViewObject::fncOutputOperator(std::vector<Variant>&& args) const {
-    if (!args.empty() && dynamic_cast<IJEXTableObject*>(args[0].object()))
-        notImplemented(u"JEX::Common::UI::FlexView", u">>");
-    return FocusObject::fncOutputOperator(std::move(args));
 }
 
 // --- the row methods ---

@@ -11,6 +11,8 @@
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
 
+#include <jexrt/interfaces/table_interface.h>
+
 #include <QColor>
 #include <QCursor>
 #include <QFont>
@@ -73,7 +75,7 @@ struct FlexDrawInfo {
     FlexCell* cell = nullptr;
 };
 
-class FlexViewObject : public FocusObject {
+class FlexViewObject : public FocusObject, public IJEXTableObject {
 public:
     FlexViewObject(ActorContext& context, const Class& cls, const symbol_t& name);
     ~FlexViewObject() override;
@@ -122,6 +124,33 @@ public:
 
     // The table face's columns: the data items not skipped, in template order.
     const std::vector<Reference::Weak<FlexDataObject>>& tableColumns() const noexcept { return mTableColumns; }
+
+    // The table face: table rows are the rows not removed, table columns the data items not
+    // skipped; a cell is addressed through its column's item, never by its place in the row.
+    void initialize(std::int64_t rows, std::int64_t columns) override;
+    void setColumnName(std::int64_t column, const string_t& name) override;
+    void setCell(std::int64_t row, std::int64_t column, const string_t& text) override;
+    std::int64_t appendRow() override;
+    std::int64_t getRows() const override { return mGrid.rowCount; }
+    std::int64_t getColumns() const override { return std::int64_t(mTableColumns.size()); }
+    string_t getColumnName(std::int64_t column) override;
+    bool getCell(std::int64_t row, std::int64_t column, string_t& text) const override;
+    // A copy walks the rows in order: between begin and end the row found last is kept.
+    void beginSetCell() override { mTableWalk = TableWalk{true}; }
+    void endSetCell() override { mTableWalk = TableWalk{}; }
+    void beginGetCell() const override { mTableWalk = TableWalk{true}; }
+    void endGetCell() const override { mTableWalk = TableWalk{}; }
+    void importFromTable(const IJEXTableObject& source);
+    void exportToTable(IJEXTableObject& target) const;
+
+    // Folds or unfolds group level `level` (from 1) where the cell's row starts a group.
+    void foldGroup(const FlexCellPtr& cell, int level, bool folded);
+    // Unfolds every group that hides the row; whether one was folded.
+    bool expandFocusLine(FlexRow* row, int flag);
+
+    // Stores the accessor's row (-1 off the rows) and `column` (-2 keeps it) as the cursor
+    // position; relayouts at once on a change when asked and not deferred.
+    void setPositionProp(FlexRowAc* accessor, int column, bool markChanged, bool relayoutOnChange, bool deferRelayout);
 
     // The display base's font, and group title lines 1.8 times its point size high.
     void setFont(const QFont& font) override;
@@ -245,6 +274,14 @@ private:
     Variant fncDeleteRow(Args&& args);
     Variant fncClearRows(Args&& args);
     Variant fncGetRow(Args&& args);
+    Variant fncSort(Args&& args);
+    Variant fncIndentSort(Args&& args);
+    // The table row at `row` (rows not removed, in list order), or null.
+    FlexRow* tableRow(std::int64_t row) const noexcept;
+    // The cell of `row` in table column `column`, or null.
+    FlexCell* tableCell(const FlexRow* row, std::int64_t column) const;
+    // Replaces every row with `rows` new ones and counts them; the first new row.
+    FlexRow* replaceRows(const Reference::Local<FlexRecordObject>& record, std::int64_t rows);
 
     // Marks every row not yet removed; whether there was one.
     bool markRowsRemoved();
@@ -340,6 +377,12 @@ private:
     std::uint32_t mToolTipKind = 0;
     QString mToolTipText;
     InputHook::hook_id_t mKeyboardHook;
+    struct TableWalk {
+        bool on = false;
+        std::int64_t index = -1;
+        FlexRow* row = nullptr;
+    };
+    mutable TableWalk mTableWalk;
 
     JEX_CORE_CLASS_GLUE(FlexViewObject)
 };
