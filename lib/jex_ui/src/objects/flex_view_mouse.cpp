@@ -6,6 +6,10 @@
 
 #include <jex_ui/objects/flex_view_object.h>
 
+#include <jex_ui/objects/flex_row_object.h>
+
+#include "base/ui_declaration.h"
+
 #include <QCursor>
 #include <QTextDocument>
 #include <QToolTip>
