@@ -337,6 +337,8 @@ protected:
     // The concrete class's constructor hands over the widget it made; the object owns it.
     void setWidget(QWidget* widget);
     QEventFilter* eventFilter() const { return mFilter.data(); }
+    // The filter on a scroll area's viewport through which its drags reach this object.
+    QDnDEventFilter* viewportDragFilter() const { return mDnDFilter.data(); }
 
     void onInstancing() override;
     void onLinked() override;
