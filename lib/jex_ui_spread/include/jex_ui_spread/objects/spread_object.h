@@ -28,6 +28,10 @@ namespace jex::objects::spread {
 class JEXSpreadDelegate;
 class JEXSpreadModel;
 class JEXSpreadView;
+class SpreadCellObject;
+class SpreadColumnObject;
+class SpreadRangeObject;
+class SpreadRowObject;
 
 class SpreadObject : public ui::FocusObject,
                      public SpreadWorksheetFunction,
@@ -121,6 +125,22 @@ public:
     void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
     // Forgets a recorded sort (recording the indicator first when the push records).
     void clearLastSort(std::int64_t push);
+
+    // --- the objects through which scripts address a block, a cell, columns or rows: each new
+    // one is bound to this object and covers the whole sheet until its caller sets its range
+    // (spread_object_ranges.cpp)
+    Reference::Local<SpreadRangeObject> createRange() const;
+    Reference::Local<SpreadCellObject> createRangeCell() const;
+    Reference::Local<SpreadColumnObject> createRangeColumn() const;
+    Reference::Local<SpreadRowObject> createRangeRow() const;
+    // The cell's own style object (0-based), made with the cell when it has none; null outside.
+    Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
+    // A style setter's common part: a clone of the style held by this object, or none.
+    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
+    // Ends an in-cell edit whose cell has become locked while the sheet is protected.
+    void checkEditLocked();
+    // The event named (empty: none) for a check box or button cell (0-based).
+    void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
 
     // --- operation-mode tests of the current mode
     bool operationModeAllowEdit() const;
@@ -285,8 +305,6 @@ protected:
     QString optionalStyle() const override;
 
 private:
-    // A style setter's common part: a clone of the style held by this object, or none.
-    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
     void afterAlternateStyleChange();
     // Opens the cell editor of the active cell (the first cell when there is none) as code does.
     void openActiveCellEditor();
