@@ -3,6 +3,7 @@
 // later requests and every class request only read them. Every class is of window mode, so
 // the runtime loads them into window contexts only.
 
+#include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 #include <jex_ui_spread/objects/spread_style_button_object.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
@@ -35,6 +36,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleComboBoxObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleCheckBoxObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleButtonObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadErrorObject);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
