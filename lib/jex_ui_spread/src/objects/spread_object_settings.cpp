@@ -243,8 +243,10 @@ void SpreadObject::setAllowUserFormulas(bool value) {
     JEX_SPREAD_STORE_CHANGED(allowUserFormulas, setAllowUserFormulas, value);
 }
 
+// Switched on, the whole sheet is recalculated at the next sync pass.
 void SpreadObject::setAutoCalc(bool value) {
-    JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value);
+    if (JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value) && value)
+        updateDependency(SpreadRange(), false);
 }
 
 void SpreadObject::setButtonDrawMode(std::int64_t value) {

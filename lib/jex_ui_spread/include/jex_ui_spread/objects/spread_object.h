@@ -26,6 +26,7 @@ class QHeaderView;
 namespace jex::objects::spread {
 
 class JEXSpreadDelegate;
+class SpreadFormulaCache;
 class JEXSpreadModel;
 class JEXSpreadView;
 class SpreadCellObject;
@@ -141,6 +142,46 @@ public:
     void checkEditLocked();
     // The event named (empty: none) for a check box or button cell (0-based).
     void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
+
+    // --- formulas and their recalculation (spread_object_formula.cpp); 0-based row and column
+    // Stores typed or assigned input: a formula, an error name, rich text or a value. True when
+    // the change was reported by "Change".
+    bool setFormulaOrValue(std::int64_t row, std::int64_t column, const Primitive& value, bool recordEditChange,
+                           std::int64_t pushType, bool convertText);
+    // Sets (empty text: removes) a formula; one that does not parse is reported by
+    // "OperationError" or, without reportInvalid, raised after it was stored.
+    bool setFormula(std::int64_t row, std::int64_t column, const string_t& text, bool reportInvalid);
+    // Evaluates the cell's formula now.
+    void updateFormulaValue(std::int64_t row, std::int64_t column, bool notify);
+    // Queue cells for the next recalculation run; only with force while autoCalc is off.
+    void updateDependency(std::int64_t row, std::int64_t column, bool force);
+    void updateDependency(const SpreadRange& range, bool force);
+    void updateDependency(const std::set<SpreadIndex>& cells, bool force);
+    // Queues one cell (1-based) that computes or feeds a formula.
+    void updateDependencyStore(const SpreadIndex& index);
+    // Runs the queue along the dependencies.
+    void updateDependencyExec();
+    const std::set<SpreadIndex>& recalcQueue() const { return mRecalcQueue; }
+    const SpreadFormulaCache& formulaCache() const { return *mFormulaCache; }
+    // A new error value object of the type.
+    Variant spreadError(constants::ErrorType type) const { return spreadError(context(), type); }
+    static Variant spreadError(ActorContext& context, constants::ErrorType type);
+    // Text with a tag that reads as an XML document.
+    static bool isHtml(const QString& text);
+
+    // --- the script methods that translated formulas call (spread_object_evaluation.cpp)
+    Variant fncCellValue(std::vector<Variant>&& args);
+    Variant fncCellError(std::vector<Variant>&& args);
+    Variant fncCellRangeAdd(std::vector<Variant>&& args);
+    Variant fncCellRangeAnd(std::vector<Variant>&& args);
+    Variant fncCellEqual(std::vector<Variant>&& args);
+    Variant fncCellInequal(std::vector<Variant>&& args);
+    Variant fncAddReferenceWorksheetFunction(std::vector<Variant>&& args);
+    Variant fncReCalc(std::vector<Variant>&& args);
+    Variant fncUpdate(std::vector<Variant>&& args);
+    static Variant fncToExcelNumber(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncToExcelString(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncToDate(ActorContext& context, std::vector<Variant>&& args);
 
     // --- operation-mode tests of the current mode
     bool operationModeAllowEdit() const;
@@ -349,6 +390,9 @@ private:
     // The view asked for its panes to be laid out again.
     bool mSyncLayout = false;
     std::set<SpreadIndex> mRecalcQueue;
+    // A run of the queue is under way: cells queued meanwhile wait for its further pass.
+    bool mRecalcRunning = false;
+    std::unique_ptr<SpreadFormulaCache> mFormulaCache;
     double mHorizontalScale = 1.0;
     double mVerticalScale = 1.0;
     double mFontScale = 1.0;
