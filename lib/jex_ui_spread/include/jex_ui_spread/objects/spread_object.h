@@ -142,6 +142,14 @@ public:
     void checkEditLocked();
     // The event named (empty: none) for a check box or button cell (0-based).
     void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
+    // Copies of columns, rows or a block (0-based, inclusive) to another place of the sheet: false,
+    // changing nothing, for bounds outside the sheet or a copy the sheet refuses. The copied
+    // cells' and lines' styles become this object's own, and the target is queued for
+    // recalculation (spread_object_copies.cpp).
+    bool copyColumns(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
+                   std::int64_t dLeft, std::int64_t push);
 
     // --- formulas and their recalculation (spread_object_formula.cpp); 0-based row and column
     // Stores typed or assigned input: a formula, an error name, rich text or a value. True when
@@ -346,6 +354,9 @@ protected:
     QString optionalStyle() const override;
 
 private:
+    // After a copy: the target's cells, and its row or column lines, hold styles of their own.
+    void takeCopiedStyles(const SpreadRange& target, bool rows, bool columns);
+    void queueCopyTarget(const SpreadRange& target);
     void afterAlternateStyleChange();
     // Opens the cell editor of the active cell (the first cell when there is none) as code does.
     void openActiveCellEditor();
