@@ -363,6 +363,21 @@ TEST_F(SpreadRanges, ErrorValuesCrossBothWays) {
     EXPECT_EQ(run("out.report(s.activeCell.cellValue);\n"), std::vector<std::string>{"5"});
 }
 
+// The four shapes of stored bounds, none compared with the sheet: "block cell row column".
+TEST(SpreadRangeShapes, EachBoundsFormHasItsTest) {
+    const std::vector<std::pair<SpreadRange, const char*>> cases{
+        {SpreadRange(1, 1, 2, 2), "1000"},  {SpreadRange(2, 3), "0100"},         {SpreadRange(2, -1, 5, -1), "0010"},
+        {SpreadRange(-1, 2, -1, 4), "0001"}, {SpreadRange(), "0000"},             {SpreadRange(0, 1, 2, 2), "0000"},
+        {SpreadRange(0, 4), "0000"},         {SpreadRange(2000000, 1), "0100"}};
+    for (const auto& [r, expected] : cases) {
+        const std::string is = std::string(SpreadObject::isValidRange(r) ? "1" : "0") +
+                               (SpreadObject::isValidRangeCell(r) ? "1" : "0") +
+                               (SpreadObject::isValidRangeRow(r) ? "1" : "0") +
+                               (SpreadObject::isValidRangeColumn(r) ? "1" : "0");
+        EXPECT_EQ(is, expected) << str(r.text());
+    }
+}
+
 // Once its sheet has been collected, every member of a range, cell, row or column raises a
 // script error instead of reaching a sheet that is gone.
 TEST_F(SpreadRanges, AnObjectWhoseSheetWasCollectedRaises) {

@@ -142,6 +142,12 @@ public:
     void checkEditLocked();
     // The event named (empty: none) for a check box or button cell (0-based).
     void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
+    // The shapes of stored bounds, whatever the sheet's size: a block (every bound above 0), one
+    // cell (the first corner above 0, the last at most 0), whole rows or whole columns.
+    static bool isValidRange(const SpreadRange& r);
+    static bool isValidRangeCell(const SpreadRange& r);
+    static bool isValidRangeRow(const SpreadRange& r);
+    static bool isValidRangeColumn(const SpreadRange& r);
     // Copies of columns, rows or a block (0-based, inclusive) to another place of the sheet: false,
     // changing nothing, for bounds outside the sheet or a copy the sheet refuses. The copied
     // cells' and lines' styles become this object's own, and the target is queued for
