@@ -53,13 +53,11 @@ void SpreadObject::setActiveCellIndex(const SpreadIndex& index) {
 
 // --- the cell classes the properties hand out are not built yet
 
-Variant SpreadObject::activeCell() const { spreadNotImplemented(u"activeCell"); }
 void SpreadObject::setActiveCell(const Variant&) { spreadNotImplemented(u"activeCell"); }
 Variant SpreadObject::columnHeader() const { spreadNotImplemented(u"columnHeader"); }
 void SpreadObject::setColumnHeader(const Variant&) { spreadNotImplemented(u"setColumnHeader"); }
 Variant SpreadObject::rowHeader() const { spreadNotImplemented(u"rowHeader"); }
 void SpreadObject::setRowHeader(const Variant&) { spreadNotImplemented(u"setRowHeader"); }
-Variant SpreadObject::selection() const { spreadNotImplemented(u"selection"); }
 
 void SpreadObject::initialize(std::int64_t, std::int64_t) { spreadNotImplemented(u"initialize"); }
 void SpreadObject::setColumnName(std::int64_t, const string_t&) { spreadNotImplemented(u"setColumnName"); }
@@ -245,8 +243,10 @@ void SpreadObject::setAllowUserFormulas(bool value) {
     JEX_SPREAD_STORE_CHANGED(allowUserFormulas, setAllowUserFormulas, value);
 }
 
+// Switched on, the whole sheet is recalculated at the next sync pass.
 void SpreadObject::setAutoCalc(bool value) {
-    JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value);
+    if (JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value) && value)
+        updateDependency(SpreadRange(), false);
 }
 
 void SpreadObject::setButtonDrawMode(std::int64_t value) {
