@@ -65,14 +65,6 @@ bool isOdd(Variant&& argument, const char* warning) {
 
 } // namespace
 
-Variant SpreadWorksheetFunction::spread_ROW(std::vector<Variant>&&) {
-    return Variant(Primitive::Integer(spread().updatingCellIndex().row()));
-}
-
-Variant SpreadWorksheetFunction::spread_COLUMN(std::vector<Variant>&&) {
-    return Variant(Primitive::Integer(spread().updatingCellIndex().column()));
-}
-
 Variant SpreadWorksheetFunction::spread_TRUE(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 0);
     return Variant(Primitive::True());
@@ -175,8 +167,6 @@ Variant SpreadWorksheetFunction::spread_ISODD(std::vector<Variant>&& args) {
 
 const std::vector<SpreadWorksheetFunction::BodyEntry>& logicalWorksheetFunctions() {
     static const std::vector<SpreadWorksheetFunction::BodyEntry> bodies{
-        {u"spread_row", &SpreadWorksheetFunction::spread_ROW},
-        {u"spread_column", &SpreadWorksheetFunction::spread_COLUMN},
         {u"spread_false", &SpreadWorksheetFunction::spread_FALSE},
         {u"spread_true", &SpreadWorksheetFunction::spread_TRUE},
         {u"spread_not", &SpreadWorksheetFunction::spread_NOT},
