@@ -29,6 +29,10 @@ class JEXSpreadDelegate;
 class SpreadFormulaCache;
 class JEXSpreadModel;
 class JEXSpreadView;
+class SpreadCellObject;
+class SpreadColumnObject;
+class SpreadRangeObject;
+class SpreadRowObject;
 
 class SpreadObject : public ui::FocusObject,
                      public SpreadWorksheetFunction,
@@ -149,7 +153,17 @@ public:
     // Text with a tag that reads as an XML document.
     static bool isHtml(const QString& text);
 
+    // The shapes a range object's bounds may take (1-based), whatever the sheet's size.
+    static bool isValidRange(const SpreadRange& range) {
+        return range.row1() > 0 && range.column1() > 0 && range.row2() > 0 && range.column2() > 0;
+    }
+    static bool isValidRangeCell(const SpreadRange& range) {
+        return range.row1() > 0 && range.column1() > 0 && range.row2() <= 0 && range.column2() <= 0;
+    }
+
     // --- the script methods that translated formulas call (spread_object_evaluation.cpp)
+    Variant fncCell(std::vector<Variant>&& args);
+    Variant fncCellRange(std::vector<Variant>&& args);
     Variant fncCellValue(std::vector<Variant>&& args);
     Variant fncCellError(std::vector<Variant>&& args);
     Variant fncCellRangeAdd(std::vector<Variant>&& args);
@@ -162,6 +176,22 @@ public:
     static Variant fncToExcelNumber(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToExcelString(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToDate(ActorContext& context, std::vector<Variant>&& args);
+
+    // --- the objects through which scripts address a block, a cell, columns or rows: each new
+    // one is bound to this object and covers the whole sheet until its caller sets its range
+    // (spread_object_ranges.cpp)
+    Reference::Local<SpreadRangeObject> createRange() const;
+    Reference::Local<SpreadCellObject> createRangeCell() const;
+    Reference::Local<SpreadColumnObject> createRangeColumn() const;
+    Reference::Local<SpreadRowObject> createRangeRow() const;
+    // The cell's own style object (0-based), made with the cell when it has none; null outside.
+    Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
+    // A style setter's common part: a clone of the style held by this object, or none.
+    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
+    // Ends an in-cell edit whose cell has become locked while the sheet is protected.
+    void checkEditLocked();
+    // The event named (empty: none) for a check box or button cell (0-based).
+    void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
 
     // --- operation-mode tests of the current mode
     bool operationModeAllowEdit() const;
@@ -326,8 +356,6 @@ protected:
     QString optionalStyle() const override;
 
 private:
-    // A style setter's common part: a clone of the style held by this object, or none.
-    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
     void afterAlternateStyleChange();
     // Opens the cell editor of the active cell (the first cell when there is none) as code does.
     void openActiveCellEditor();
