@@ -5,7 +5,7 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex_ui_spread/extras/spread_formatter.h>
-#include <jex_ui_spread/extras/spread_formula_node.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
 
@@ -144,7 +144,7 @@ Variant SpreadObject::fncAddReferenceWorksheetFunction(std::vector<Variant>&& ar
     std::vector<std::int64_t> positions;
     for (std::size_t i = 1; i < args.size(); ++i)
         positions.push_back(args[i].toInteger());
-    SpreadFormulaNode::addReferenceFunction(args[0].toString().q_str(), positions);
+    SpreadReferenceFunctions::of(context()).add(args[0].toString().q_str(), positions);
     return Variant();
 }
 
