@@ -166,6 +166,7 @@ TEST_F(SpreadRanges, SettingTheValueWritesEveryCellAndDropsItsFormula) {
     s->sheet().cell(0, 0)->setValue(Primitive::Integer(7));
     s->sheet().setFormula(1, 1, string_t(u"A1*2"));
     s->sheet().cell(2, 0)->setHtml(string_t(u"<b>x</b>"));
+    s->sheet().setFormula(3, 2, string_t(u"A1+B3"));
     s->sheet().undoBuffer().pushCellValue(2, s->sheet(), 2, 1);
     ASSERT_TRUE(s->sheet().undoBuffer().canUndo());
     ASSERT_TRUE(s->sheet().cellRef(1, 1)->isFormula());
@@ -178,8 +179,8 @@ TEST_F(SpreadRanges, SettingTheValueWritesEveryCellAndDropsItsFormula) {
             EXPECT_FALSE(cell->isFormula()) << row << "," << column;
             EXPECT_FALSE(cell->hasHtml()) << row << "," << column;
         }
-    EXPECT_TRUE(s->sheet().cellRef(0, 2)->value().isVoid()) << "the third column is outside";
-    EXPECT_TRUE(s->sheet().cellRef(0, 0)->affectTo().empty()) << "the dropped formula no longer refers to A1";
+    EXPECT_EQ(s->sheet().cellRef(3, 2)->value().toInteger(), 10) << "C4 reads two of the cells";
+    EXPECT_EQ(s->sheet().cellRef(0, 0)->affectTo().count(SpreadIndex(2, 2)), 0u) << "the dropped formula no longer refers to A1";
     EXPECT_FALSE(s->sheet().undoBuffer().canUndo());
 }
 
@@ -312,6 +313,54 @@ TEST_F(SpreadRanges, EnsureVisibleChecksItsPosition) {
     EXPECT_EQ(run("s.activeCell.ensureVisible(1);\n"), std::vector<std::string>{});
     EXPECT_EQ(s->view()->rowAt(0), 39);
     EXPECT_EQ(s->view()->columnAt(0), 14);
+}
+
+// A formula assigned through a cell is evaluated before the assignment returns; the cells that
+// refer to it follow in the next sync pass.
+TEST_F(SpreadRanges, AFormulaAssignedToACellIsEvaluatedAtOnce) {
+    SpreadObject* s = sheet(3, 3);
+    s->sheet().cell(0, 0)->setValue(Primitive::Integer(21));
+    s->sheet().setActiveCellIndex(SpreadIndex(1, 2));
+    s->sheet().setFormula(0, 2, string_t(u"B1+1"));
+    EXPECT_EQ(run("var b = s.activeCell; b.formula = \"=A1*2\"; out.report(b.value, b.formula);\n"),
+              (std::vector<std::string>{"42 \"A1*2\""}));
+    EXPECT_EQ(s->sheet().cellRef(0, 2)->value().toInteger(), 43) << "C1 follows in the sync pass";
+    EXPECT_EQ(run("var b = s.activeCell; b.formula = \"A1*3\"; out.report(b.value); b.formula = \"\";\n"
+                  "out.report(b.formula, b.value);\n"),
+              (std::vector<std::string>{"63", "\"\" 63"}));
+    EXPECT_FALSE(s->sheet().cellRef(0, 1)->isFormula());
+    EXPECT_EQ(run("s.activeCell.formula = \"=A1*\";\n"),
+              std::vector<std::string>{"! JEX::Common::UI::Spread-2:1 Arithmetic_SpreadFormulaInvalid"});
+}
+
+// reCalc evaluates the cell's own formula only.
+TEST_F(SpreadRanges, ReCalcUpdatesTheCellAlone) {
+    SpreadObject* s = sheet(3, 3);
+    s->setAutoCalc(false);
+    s->sheet().cell(0, 0)->setValue(Primitive::Integer(1));
+    s->sheet().setFormula(0, 1, string_t(u"A1+1"));
+    s->sheet().setFormula(0, 2, string_t(u"B1+1"));
+    s->sheet().cell(0, 0)->setValue(Primitive::Integer(10));
+    s->sheet().setActiveCellIndex(SpreadIndex(1, 2));
+    EXPECT_EQ(run("s.activeCell.reCalc();\n"), std::vector<std::string>{});
+    EXPECT_EQ(s->sheet().cellRef(0, 1)->value().toInteger(), 11);
+    EXPECT_TRUE(s->sheet().cellRef(0, 2)->value().isVoid());
+}
+
+// Error cells read as error value objects; an error value assigned makes error cells; the
+// hidden cellValue of a range is always "#VALUE!", a cell's its value.
+TEST_F(SpreadRanges, ErrorValuesCrossBothWays) {
+    SpreadObject* s = sheet(3, 3);
+    s->sheet().cell(0, 0)->setErrorType(constants::ERROR_DIV0);
+    s->sheet().cell(0, 1)->setValue(Primitive::Integer(3));
+    select(*s, {SpreadRange(1, 1), SpreadRange(1, 2, 2, 3)});
+    EXPECT_EQ(run("var c = s.selection; out.report(c[0].value.errorName, c[1].cellValue.errorName);\n"
+                  "c[1].value = new SpreadError(7); out.report(c[1].value.errorType);\n"),
+              (std::vector<std::string>{"\"#DIV/0!\" \"#VALUE!\"", "7"}));
+    EXPECT_EQ(s->sheet().cellRef(1, 2)->errorType(), constants::ERROR_NULL);
+    s->sheet().setActiveCellIndex(SpreadIndex(1, 2));
+    s->sheet().cell(0, 1)->setValue(Primitive::Integer(5));
+    EXPECT_EQ(run("out.report(s.activeCell.cellValue);\n"), std::vector<std::string>{"5"});
 }
 
 // Once its sheet has been collected, every member of a range, cell, row or column raises a

@@ -182,9 +182,12 @@ void SpreadCellObject::setComment(const string_t& text) {
     spread()->regSyncUpdate();
 }
 
-void SpreadCellObject::setFormula(const string_t&) {
-    spread();
-    rangeMemberNotImplemented(kCellName, u"formula");
+void SpreadCellObject::setFormula(const string_t& text) {
+    const Reference::Local<SpreadObject> s = spread();
+    const std::int64_t r = sheetRow(), c = sheetColumn();
+    s->setFormula(r, c, text, false);
+    s->updateFormulaValue(r, c, true);
+    s->updateDependency(r, c, false);
 }
 
 void SpreadCellObject::setHtml(const string_t& text) {
@@ -192,9 +195,9 @@ void SpreadCellObject::setHtml(const string_t& text) {
     if (!c)
         return;
     const Reference::Local<SpreadObject> s = spread();
-    if (s->sheet().setFormula(sheetRow(), sheetColumn(), string_t()))
-        s->regSyncUpdate();
+    s->setFormula(sheetRow(), sheetColumn(), string_t(), false);
     c->setHtml(text);
+    s->updateDependency(sheetRow(), sheetColumn(), false);
 }
 
 Variant SpreadCellObject::cellValue() const {
@@ -260,8 +263,9 @@ Variant SpreadCellObject::fncGetStyleType(std::vector<Variant>&&) const {
 }
 
 Variant SpreadCellObject::fncReCalc(std::vector<Variant>&&) {
-    spread();
-    rangeMemberNotImplemented(kCellName, u"reCalc");
+    const Reference::Local<SpreadObject> s = spread();
+    s->updateFormulaValue(sheetRow(), sheetColumn(), true);
+    return Variant();
 }
 
 } // namespace jex::objects::spread

@@ -4,6 +4,7 @@
 #include <jex_ui_spread/objects/spread_range_object.h>
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
@@ -71,9 +72,8 @@ std::vector<EnumSpec> rangeEnums() {
 Variant rangeCellValue(const SpreadObject& spread, const SpreadCell* cell) {
     if (!cell)
         return Variant();
-    (void)spread;
     if (cell->isError())
-        rangeMemberNotImplemented(kRangeName, u"value");
+        return spread.spreadError(cell->errorType());
     return Variant(cell->value());
 }
 
@@ -311,11 +311,12 @@ Variant SpreadRangeObject::value() const {
 void SpreadRangeObject::setValue(const Variant& value) const {
     const Reference::Local<SpreadObject> s = spread();
     SpreadSheet& sheet = s->sheet();
-    const std::int64_t errorType = 0;
+    const auto* error = dynamic_cast<const SpreadErrorObject*>(value.object());
+    const std::int64_t errorType = error ? error->errorType() : 0;
     const Primitive primitive = errorType != 0 ? Primitive() : value.toPrimitive();
     eachCell([&](const SpreadIndex& index, SpreadCell* cell) {
         const std::int64_t before = cell->value().toInteger();
-        sheet.setFormula(index, string_t());
+        s->setFormula(index.row() - 1, index.column() - 1, string_t(), false);
         cell->setHtml(string_t());
         if (errorType != 0) {
             cell->setErrorType(errorType);
@@ -336,12 +337,12 @@ void SpreadRangeObject::setValue(const Variant& value) const {
     });
     s->clearLastSort(1);
     sheet.invalidateAutoMergeCache(sheet.loopRange(mRange));
+    s->updateDependency(mRange, false);
     s->regSyncUpdate();
 }
 
 Variant SpreadRangeObject::cellValue() const {
-    spread();
-    rangeMemberNotImplemented(kRangeName, u"cellValue");
+    return spread()->spreadError(constants::ERROR_VALUE);
 }
 
 // --- the table interface

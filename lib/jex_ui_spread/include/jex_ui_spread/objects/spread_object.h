@@ -128,6 +128,30 @@ public:
     // Forgets a recorded sort (recording the indicator first when the push records).
     void clearLastSort(std::int64_t push);
 
+    // --- the objects through which scripts address a block, a cell, columns or rows: each new
+    // one is bound to this object and covers the whole sheet until its caller sets its range
+    // (spread_object_ranges.cpp)
+    Reference::Local<SpreadRangeObject> createRange() const;
+    Reference::Local<SpreadCellObject> createRangeCell() const;
+    Reference::Local<SpreadColumnObject> createRangeColumn() const;
+    Reference::Local<SpreadRowObject> createRangeRow() const;
+    // The cell's own style object (0-based), made with the cell when it has none; null outside.
+    Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
+    // A style setter's common part: a clone of the style held by this object, or none.
+    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
+    // Ends an in-cell edit whose cell has become locked while the sheet is protected.
+    void checkEditLocked();
+    // The event named (empty: none) for a check box or button cell (0-based).
+    void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
+    // Copies of columns, rows or a block (0-based, inclusive) to another place of the sheet: false,
+    // changing nothing, for bounds outside the sheet or a copy the sheet refuses. The copied
+    // cells' and lines' styles become this object's own, and the target is queued for
+    // recalculation (spread_object_copies.cpp).
+    bool copyColumns(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
+                   std::int64_t dLeft, std::int64_t push);
+
     // --- formulas and their recalculation (spread_object_formula.cpp); 0-based row and column
     // Stores typed or assigned input: a formula, an error name, rich text or a value. True when
     // the change was reported by "Change".
@@ -177,22 +201,6 @@ public:
     static Variant fncToExcelNumber(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToExcelString(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToDate(ActorContext& context, std::vector<Variant>&& args);
-
-    // --- the objects through which scripts address a block, a cell, columns or rows: each new
-    // one is bound to this object and covers the whole sheet until its caller sets its range
-    // (spread_object_ranges.cpp)
-    Reference::Local<SpreadRangeObject> createRange() const;
-    Reference::Local<SpreadCellObject> createRangeCell() const;
-    Reference::Local<SpreadColumnObject> createRangeColumn() const;
-    Reference::Local<SpreadRowObject> createRangeRow() const;
-    // The cell's own style object (0-based), made with the cell when it has none; null outside.
-    Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
-    // A style setter's common part: a clone of the style held by this object, or none.
-    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
-    // Ends an in-cell edit whose cell has become locked while the sheet is protected.
-    void checkEditLocked();
-    // The event named (empty: none) for a check box or button cell (0-based).
-    void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
 
     // --- operation-mode tests of the current mode
     bool operationModeAllowEdit() const;
@@ -357,6 +365,9 @@ protected:
     QString optionalStyle() const override;
 
 private:
+    // After a copy: the target's cells, and its row or column lines, hold styles of their own.
+    void takeCopiedStyles(const SpreadRange& target, bool rows, bool columns);
+    void queueCopyTarget(const SpreadRange& target);
     void afterAlternateStyleChange();
     // Opens the cell editor of the active cell (the first cell when there is none) as code does.
     void openActiveCellEditor();
