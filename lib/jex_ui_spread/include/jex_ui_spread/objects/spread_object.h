@@ -217,6 +217,12 @@ public:
     std::int64_t getColumns() const override;
     string_t getColumnName(std::int64_t column) override;
     bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+    // --- the table forms over a range, offsets 0-based inside it (spread_object_table.cpp); the
+    // range's own table and appendRow reach the sheet through these
+    void initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns);
+    void setCell(const SpreadRange& range, std::int64_t row, std::int64_t column, const string_t& text);
+    // One row more for whole rows or the whole sheet: its 0-based index; -1 for a block of cells.
+    std::int64_t appendRow(const SpreadRange& range);
     // --- the Excel interfaces
     void importFromExcel(const IJEXExcelSheetObject& sheet) override;
     void exportToExcel(IJEXExcelSheetObject& sheet) const override;
