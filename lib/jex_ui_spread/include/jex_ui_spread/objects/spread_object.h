@@ -184,14 +184,6 @@ public:
     // Text with a tag that reads as an XML document.
     static bool isHtml(const QString& text);
 
-    // The shapes a range object's bounds may take (1-based), whatever the sheet's size.
-    static bool isValidRange(const SpreadRange& range) {
-        return range.row1() > 0 && range.column1() > 0 && range.row2() > 0 && range.column2() > 0;
-    }
-    static bool isValidRangeCell(const SpreadRange& range) {
-        return range.row1() > 0 && range.column1() > 0 && range.row2() <= 0 && range.column2() <= 0;
-    }
-
     // --- the script methods that translated formulas call (spread_object_evaluation.cpp)
     Variant fncCell(std::vector<Variant>&& args);
     Variant fncCellRange(std::vector<Variant>&& args);
