@@ -363,6 +363,59 @@ TEST_F(SpreadRanges, ErrorValuesCrossBothWays) {
     EXPECT_EQ(run("out.report(s.activeCell.cellValue);\n"), std::vector<std::string>{"5"});
 }
 
+// The four shapes of stored bounds, none compared with the sheet: "block cell row column".
+TEST(SpreadRangeShapes, EachBoundsFormHasItsTest) {
+    const std::vector<std::pair<SpreadRange, const char*>> cases{
+        {SpreadRange(1, 1, 2, 2), "1000"},  {SpreadRange(2, 3), "0100"},         {SpreadRange(2, -1, 5, -1), "0010"},
+        {SpreadRange(-1, 2, -1, 4), "0001"}, {SpreadRange(), "0000"},             {SpreadRange(0, 1, 2, 2), "0000"},
+        {SpreadRange(0, 4), "0000"},         {SpreadRange(2000000, 1), "0100"}};
+    for (const auto& [r, expected] : cases) {
+        const std::string is = std::string(SpreadObject::isValidRange(r) ? "1" : "0") +
+                               (SpreadObject::isValidRangeCell(r) ? "1" : "0") +
+                               (SpreadObject::isValidRangeRow(r) ? "1" : "0") +
+                               (SpreadObject::isValidRangeColumn(r) ? "1" : "0");
+        EXPECT_EQ(is, expected) << str(r.text());
+    }
+}
+
+// A range is a table of display texts: copying one range into another writes the texts, a text
+// beginning with "=" as a formula that the next sync pass evaluates; column names are none.
+TEST_F(SpreadRanges, ARangeStreamsAsATableOfTexts) {
+    SpreadObject* s = sheet(4, 4);
+    s->sheet().cell(0, 0)->setValue(Primitive::Integer(1));
+    s->sheet().cell(0, 1)->setValue(Primitive::String(string_t(u"=A1*5")));
+    s->sheet().cell(1, 0)->setValue(Primitive::String(string_t(u"x")));
+    s->sheet().undoBuffer().pushCellValue(2, s->sheet(), 0, 0);
+    const Reference::Local<SpreadRangeObject> source = s->createRange(), target = s->createRange();
+    source->setRange(1, 1, 2, 2);
+    target->setRange(3, 3, 4, 4);
+    EXPECT_EQ(source->getRows(), 2);
+    EXPECT_EQ(source->getColumns(), 2);
+    EXPECT_EQ(source->getColumnName(0), string_t());
+    IJEXTableObject::copyTable(target.get(), source.get());
+    EXPECT_FALSE(s->sheet().undoBuffer().canUndo());
+    EXPECT_EQ(s->sheet().cellRef(2, 2)->value().toInteger(), 1);
+    EXPECT_EQ(s->sheet().cellRef(3, 2)->value().toString(), string_t(u"x"));
+    EXPECT_TRUE(s->sheet().cellRef(2, 3)->isFormula());
+    run("");
+    EXPECT_EQ(s->sheet().cellRef(2, 3)->value().toInteger(), 5) << "A1*5 once the sync pass ran";
+    string_t text;
+    EXPECT_FALSE(target->getCell(2, 0, text)) << "past the range";
+}
+
+// A row is appended to whole rows or the whole sheet, never to a block of cells.
+TEST_F(SpreadRanges, ARowIsAppendedOnlyBelowWholeRows) {
+    SpreadObject* s = sheet(3, 2);
+    const Reference::Local<SpreadRangeObject> rows = s->createRange(), block = s->createRange();
+    rows->setRange(2, -1, 3, -1);
+    block->setRange(1, 1, 2, 2);
+    EXPECT_EQ(block->appendRow(), -1);
+    EXPECT_EQ(s->maxRows(), 3);
+    EXPECT_EQ(rows->appendRow(), 3);
+    EXPECT_EQ(s->appendRow(), 4);
+    EXPECT_EQ(s->maxRows(), 5);
+}
+
 // Once its sheet has been collected, every member of a range, cell, row or column raises a
 // script error instead of reaching a sheet that is gone.
 TEST_F(SpreadRanges, AnObjectWhoseSheetWasCollectedRaises) {

@@ -44,6 +44,22 @@ Reference::Local<SpreadRowObject> SpreadObject::createRangeRow() const {
     return makeRangeObject<SpreadRowObject>(context(), self());
 }
 
+bool SpreadObject::isValidRange(const SpreadRange& r) {
+    return r.row1() > 0 && r.column1() > 0 && r.row2() > 0 && r.column2() > 0;
+}
+
+bool SpreadObject::isValidRangeCell(const SpreadRange& r) {
+    return r.row1() > 0 && r.column1() > 0 && r.row2() <= 0 && r.column2() <= 0;
+}
+
+bool SpreadObject::isValidRangeRow(const SpreadRange& r) {
+    return r.row1() > 0 && r.column1() <= 0 && r.row2() > 0 && r.column2() <= 0;
+}
+
+bool SpreadObject::isValidRangeColumn(const SpreadRange& r) {
+    return r.row1() <= 0 && r.column1() > 0 && r.row2() <= 0 && r.column2() > 0;
+}
+
 Reference::Local<SpreadStyleObject> SpreadObject::style(std::int64_t row, std::int64_t column) {
     SpreadCell* cell = mSheet.cell(row, column);
     if (!cell)

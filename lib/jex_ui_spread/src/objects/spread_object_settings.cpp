@@ -62,7 +62,7 @@ void SpreadObject::setRowHeader(const Variant&) { spreadNotImplemented(u"setRowH
 void SpreadObject::initialize(std::int64_t, std::int64_t) { spreadNotImplemented(u"initialize"); }
 void SpreadObject::setColumnName(std::int64_t, const string_t&) { spreadNotImplemented(u"setColumnName"); }
 void SpreadObject::setCell(std::int64_t, std::int64_t, const string_t&) { spreadNotImplemented(u"setCell"); }
-std::int64_t SpreadObject::appendRow() { spreadNotImplemented(u"appendRow"); }
+std::int64_t SpreadObject::appendRow() { return appendRow(SpreadRange()); }
 std::int64_t SpreadObject::getRows() const { spreadNotImplemented(u"getRows"); }
 std::int64_t SpreadObject::getColumns() const { spreadNotImplemented(u"getColumns"); }
 string_t SpreadObject::getColumnName(std::int64_t) { spreadNotImplemented(u"getColumnName"); }

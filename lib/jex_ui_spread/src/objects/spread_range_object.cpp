@@ -347,18 +347,24 @@ Variant SpreadRangeObject::cellValue() const {
 
 // --- the table interface
 
-void SpreadRangeObject::initialize(std::int64_t, std::int64_t) {
-    rangeMemberNotImplemented(kRangeName, u"initialize");
+void SpreadRangeObject::initialize(std::int64_t rows, std::int64_t columns) {
+    const Reference::Local<SpreadObject> s = spread();
+    s->undoClear();
+    s->initialize(mRange, rows, columns);
 }
 
 void SpreadRangeObject::setColumnName(std::int64_t, const string_t&) {}
 
-void SpreadRangeObject::setCell(std::int64_t, std::int64_t, const string_t&) {
-    rangeMemberNotImplemented(kRangeName, u"setCell");
+void SpreadRangeObject::setCell(std::int64_t row, std::int64_t column, const string_t& value) {
+    const Reference::Local<SpreadObject> s = spread();
+    s->undoClear();
+    s->setCell(mRange, row, column, value);
 }
 
 std::int64_t SpreadRangeObject::appendRow() {
-    rangeMemberNotImplemented(kRangeName, u"appendRow");
+    const Reference::Local<SpreadObject> s = spread();
+    s->undoClear();
+    return s->appendRow(mRange);
 }
 
 std::int64_t SpreadRangeObject::getRows() const {

@@ -27,6 +27,7 @@ namespace jex::objects::spread {
 
 class JEXSpreadDelegate;
 class SpreadFormulaCache;
+class SpreadReferenceFunctions;
 class JEXSpreadModel;
 class JEXSpreadView;
 class SpreadCellObject;
@@ -142,6 +143,12 @@ public:
     void checkEditLocked();
     // The event named (empty: none) for a check box or button cell (0-based).
     void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
+    // The shapes of stored bounds, whatever the sheet's size: a block (every bound above 0), one
+    // cell (the first corner above 0, the last at most 0), whole rows or whole columns.
+    static bool isValidRange(const SpreadRange& r);
+    static bool isValidRangeCell(const SpreadRange& r);
+    static bool isValidRangeRow(const SpreadRange& r);
+    static bool isValidRangeColumn(const SpreadRange& r);
     // Copies of columns, rows or a block (0-based, inclusive) to another place of the sheet: false,
     // changing nothing, for bounds outside the sheet or a copy the sheet refuses. The copied
     // cells' and lines' styles become this object's own, and the target is queued for
@@ -178,6 +185,8 @@ public:
     static bool isHtml(const QString& text);
 
     // --- the script methods that translated formulas call (spread_object_evaluation.cpp)
+    Variant fncCell(std::vector<Variant>&& args);
+    Variant fncCellRange(std::vector<Variant>&& args);
     Variant fncCellValue(std::vector<Variant>&& args);
     Variant fncCellError(std::vector<Variant>&& args);
     Variant fncCellRangeAdd(std::vector<Variant>&& args);
@@ -211,6 +220,12 @@ public:
     std::int64_t getColumns() const override;
     string_t getColumnName(std::int64_t column) override;
     bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+    // --- the table forms over a range, offsets 0-based inside it (spread_object_table.cpp); the
+    // range's own table and appendRow reach the sheet through these
+    void initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns);
+    void setCell(const SpreadRange& range, std::int64_t row, std::int64_t column, const string_t& text);
+    // One row more for whole rows or the whole sheet: its 0-based index; -1 for a block of cells.
+    std::int64_t appendRow(const SpreadRange& range);
     // --- the Excel interfaces
     void importFromExcel(const IJEXExcelSheetObject& sheet) override;
     void exportToExcel(IJEXExcelSheetObject& sheet) const override;
@@ -404,6 +419,8 @@ private:
     // A run of the queue is under way: cells queued meanwhile wait for its further pass.
     bool mRecalcRunning = false;
     std::unique_ptr<SpreadFormulaCache> mFormulaCache;
+    // The actor's functions that take cell references, for translating this sheet's formulas.
+    const SpreadReferenceFunctions* mReferenceFunctions = nullptr;
     double mHorizontalScale = 1.0;
     double mVerticalScale = 1.0;
     double mFontScale = 1.0;
