@@ -5,7 +5,8 @@
 #include "spread_worksheet_ranges.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
-#include <jex_ui_spread/objects/spread_object.h>
+#include <jex_ui_spread/objects/spread_cell_object.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
 
 #include <jex/types/assert.h>
 
@@ -32,13 +33,14 @@ bool combineLogical(const std::vector<Variant>& args, bool& result, Combine&& co
         const Variant& argument = args[i];
         if (argument.isReference()) {
             // Error cells inside a range are passed over, not raised.
-            walkRangeArgument(argument, [&](const SpreadIndex&, SpreadCell* cell) {
-                const std::int64_t type = cell->dataType();
-                if (type == DATATYPE_NUMBER || type == DATATYPE_BOOLEAN) {
-                    result = combine(result, cell->value().toBoolean());
-                    ++counted;
-                }
-            });
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
+                    const std::int64_t type = cell->dataType();
+                    if (type == DATATYPE_NUMBER || type == DATATYPE_BOOLEAN) {
+                        result = combine(result, cell->value().toBoolean());
+                        ++counted;
+                    }
+                });
             continue;
         }
         const Primitive value = argument.toPrimitive();
@@ -61,6 +63,28 @@ bool isOdd(Variant&& argument, const char* warning) {
         WorksheetFrame::errorValue();
     }
     return (static_cast<std::uint64_t>(number) & 1u) != 0;
+}
+
+// What the IS functions tell apart, tested in this order: a cell object is a range object too,
+// but never counts as a plain range.
+enum class ArgumentKind : std::uint8_t { Value, Cell, Range, ErrorValue, Other };
+
+ArgumentKind argumentKind(const Variant& argument) {
+    if (!argument.isReference())
+        return ArgumentKind::Value;
+    IJEXObject* object = argument.object();
+    if (dynamic_cast<const SpreadCellObject*>(object))
+        return ArgumentKind::Cell;
+    if (rangeArgument(argument))
+        return ArgumentKind::Range;
+    if (dynamic_cast<const SpreadErrorObject*>(object))
+        return ArgumentKind::ErrorValue;
+    return ArgumentKind::Other;
+}
+
+// 0 for a cell the sheet does not hold.
+std::int64_t cellDataType(const Variant& cellArgument) {
+    return static_cast<const SpreadCellObject*>(cellArgument.object())->dataType();
 }
 
 } // namespace
@@ -120,37 +144,65 @@ Variant SpreadWorksheetFunction::spread_IF(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_ISBLANK(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
-        return Variant(Primitive::False());
+    switch (argumentKind(args[0])) {
+    case ArgumentKind::Value: return Variant(Primitive::False());
+    case ArgumentKind::Cell: {
+        const auto* cell = static_cast<const SpreadCellObject*>(args[0].object());
+        if (cell->isError())
+            return Variant(Primitive::False());
+        const Primitive value = cell->value().toPrimitive();
+        return Variant(Primitive::Boolean(value.isVoid() || value.isNull()));
+    }
+    case ArgumentKind::Range: return Variant(Primitive::False());
+    case ArgumentKind::ErrorValue:
+    case ArgumentKind::Other: break;
+    }
     errorValue();
 }
 
 Variant SpreadWorksheetFunction::spread_ISREF(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    return Variant(Primitive::False());
+    const ArgumentKind kind = argumentKind(args[0]);
+    return Variant(Primitive::Boolean(kind == ArgumentKind::Cell || kind == ArgumentKind::Range));
 }
 
 Variant SpreadWorksheetFunction::spread_ISNUMBER(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
+    switch (argumentKind(args[0])) {
+    case ArgumentKind::Value:
         return Variant(
             Primitive::Boolean(SpreadCell::dataTypeOfPrimitive(std::move(args[0]).toPrimitive()) == DATATYPE_NUMBER));
+    case ArgumentKind::Cell: return Variant(Primitive::Boolean(cellDataType(args[0]) == DATATYPE_NUMBER));
+    case ArgumentKind::Range:
+    case ArgumentKind::ErrorValue: return Variant(Primitive::False());
+    case ArgumentKind::Other: break;
+    }
     warn("ISNUMBER get Range object error");
     errorValue();
 }
 
 Variant SpreadWorksheetFunction::spread_ISTEXT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
-        return Variant(Primitive::Boolean(isTextValue(std::move(args[0]).toPrimitive())));
+    switch (argumentKind(args[0])) {
+    case ArgumentKind::Value: return Variant(Primitive::Boolean(isTextValue(std::move(args[0]).toPrimitive())));
+    case ArgumentKind::Cell: return Variant(Primitive::Boolean(cellDataType(args[0]) == DATATYPE_STRING));
+    case ArgumentKind::Range:
+    case ArgumentKind::ErrorValue: return Variant(Primitive::False());
+    case ArgumentKind::Other: break;
+    }
     warn("ISTEXT get Range object error");
     errorValue();
 }
 
 Variant SpreadWorksheetFunction::spread_ISNONTEXT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
-        return Variant(Primitive::Boolean(!isTextValue(std::move(args[0]).toPrimitive())));
+    switch (argumentKind(args[0])) {
+    case ArgumentKind::Value: return Variant(Primitive::Boolean(!isTextValue(std::move(args[0]).toPrimitive())));
+    case ArgumentKind::Cell: return Variant(Primitive::Boolean(cellDataType(args[0]) != DATATYPE_STRING));
+    case ArgumentKind::Range:
+    case ArgumentKind::ErrorValue: return Variant(Primitive::True());
+    case ArgumentKind::Other: break;
+    }
     warn("ISNONTEXT get Range object error");
     errorValue();
 }
