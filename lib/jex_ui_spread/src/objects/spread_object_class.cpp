@@ -309,27 +309,34 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {a1, u"deleteColumns", M::None, {u"void (int column, int count)"}, nullptr},
         {a1, u"deleteRows", M::None, {u"void (int row, int count)"}, nullptr},
         {a1, u"getLastDisplayedCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"}, nullptr},
-        {a1, u"getClientArea", M::None, {u"Record ()"}, nullptr},
+        {a1, u"getClientArea", M::None, {u"Record ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetClientArea(std::move(args)); }},
         {a1, u"getColumnFromID", M::None, {u"JEX::Common::Spread::SpreadColumn? (str id)"}, nullptr},
         {a1, u"getFirstValidCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"}, nullptr},
         {a1, u"getLastValidCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"}, nullptr},
         {a1, u"getRowFromID", M::None, {u"JEX::Common::Spread::SpreadRow? (str id)"}, nullptr},
         {ApiInfo(7), u"getUsedRange", M::None, {u"JEX::Common::Spread::SpreadRange? ()"}, nullptr},
-        {a1, u"insertColumns", M::None, {u"void (int column, int count)"}, nullptr},
-        {a1, u"insertRows", M::None, {u"void (int row, int count)"}, nullptr},
-        {a1, u"isHorizontalScrollBarVisible", M::None, {u"bool ()"}, nullptr},
-        {a1, u"isVerticalScrollBarVisible", M::None, {u"bool ()"}, nullptr},
+        {a1, u"insertColumns", M::None, {u"void (int column, int count)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncInsertColumns(std::move(args)); }},
+        {a1, u"insertRows", M::None, {u"void (int row, int count)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncInsertRows(std::move(args)); }},
+        {a1, u"isHorizontalScrollBarVisible", M::None, {u"bool ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncIsHorizontalScrollBarVisible(std::move(args)); }},
+        {a1, u"isVerticalScrollBarVisible", M::None, {u"bool ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncIsVerticalScrollBarVisible(std::move(args)); }},
         {a1, u"load", M::None, {u"void (readable reader)"}, nullptr},
         {only1, u"loadText", M::None,
          {u"void (readable reader, str cellDelim, str colDelim, str rowDelim, int flags)"}, nullptr},
         {a2, u"loadText", M::None, {u"void (readable reader, str cellDelim, str colDelim, str rowDelim, int flags)"},
          nullptr},
-        {a1, u"moveColumns", M::None, {u"void (int srcColumn1, int srcColumn2, int dstColumn)"}, nullptr},
+        {a1, u"moveColumns", M::None, {u"void (int srcColumn1, int srcColumn2, int dstColumn)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncMoveColumns(std::move(args)); }},
         {a1, u"moveRange", M::None,
          {u"void (int srcRow1, int srcColumn1, int srcRow2, int srcColumn2, int dstRow, int dstColumn)",
           u"void (str srcrange, str dstpos)"},
-         nullptr},
-        {a1, u"moveRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"}, nullptr},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncMoveRange(std::move(args)); }},
+        {a1, u"moveRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncMoveRows(std::move(args)); }},
         {a1, u"range", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"}, nullptr},
         {a1, u"resetImage", M::None, {u"void (int index)"}, nullptr},
         {a1, u"rows", M::None,
@@ -353,12 +360,14 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          nullptr},
         {a1, u"swapRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"}, nullptr},
         {a1, u"reCalc", M::None, {u"void ()"}, nullptr},
-        {a2, u"setEditingText", M::None, {u"void (str text)"}, nullptr},
-        {a2, u"getEditingText", M::Constant, {u"str  ()"}, nullptr},
+        {a2, u"setEditingText", M::None, {u"void (str text)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetEditingText(std::move(args)); }},
+        {a2, u"getEditingText", M::Constant, {u"str  ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetEditingText(std::move(args)); }},
         {h2, u"bulkMerge", M::None, {u"void (int row, int col, array mergeRanges)"}, nullptr},
         {h2, u"update", M::None, {u"void ()"}, nullptr},
         {ApiInfo::hidden(4), u"setEditor", M::None, {u"void (_any editor)"}, nullptr},
-        // The display object's scroll position serves the sheet as it is.
+        // The sheet's own scroll positions count lines.
         {a1, u"setScrollPos", M::None, {u"void (int pos[, int direction])"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetScrollPos(std::move(args)); }},
         {a1, u"getScrollPos", M::Constant, {u"int  ([int direction])"},
@@ -393,21 +402,24 @@ MethodSpec spreadMethodSpec(const SpreadMethodRow& row) {
                       MethodSpec::ParamCandidates());
 }
 
-// The static methods; none of their bodies is built yet.
+using SpreadStaticInvoker = Variant (*)(ActorContext&, std::vector<Variant>&&);
+
+// One static method: its declaration and its binding; no binding raises "not implemented".
 struct SpreadStaticRow {
     ApiInfo api;
     const char16_t* name;
     const char16_t* signature;
+    SpreadStaticInvoker invoke;
 };
 
 const std::vector<SpreadStaticRow>& spreadStaticRows() {
     static const std::vector<SpreadStaticRow> rows{
-        {ApiInfo(1), u"letterToNumber", u"int (str columnStr)"},
-        {ApiInfo(1), u"numberToLetter", u"str (int columnIndex)"},
-        {ApiInfo::hidden(1), u"toExcelNumber", u"_any (_any jexValue)"},
-        {ApiInfo::hidden(1), u"toExcelString", u"str (_any jexValue)"},
-        {ApiInfo(1), u"isFormulaValid", u"bool (str formula)"},
-        {ApiInfo(4), u"toDate", u"dt (_any cellValue)"},
+        {ApiInfo(1), u"letterToNumber", u"int (str columnStr)", &SpreadObject::fncLetterToNumber},
+        {ApiInfo(1), u"numberToLetter", u"str (int columnIndex)", &SpreadObject::fncNumberToLetter},
+        {ApiInfo::hidden(1), u"toExcelNumber", u"_any (_any jexValue)", nullptr},
+        {ApiInfo::hidden(1), u"toExcelString", u"str (_any jexValue)", nullptr},
+        {ApiInfo(1), u"isFormulaValid", u"bool (str formula)", nullptr},
+        {ApiInfo(4), u"toDate", u"dt (_any cellValue)", nullptr},
     };
     return rows;
 }
@@ -565,6 +577,10 @@ std::unique_ptr<Class> SpreadObject::makeClass(ActorContext& context) {
         {});
     for (const SpreadStaticRow& row : spreadStaticRows()) {
         const char16_t* name = row.name;
+        if (row.invoke) {
+            cls->registerStaticMethod(symbol_t(string_t(name)), row.api.avail, row.invoke, -1);
+            continue;
+        }
         cls->registerStaticMethod(
             symbol_t(string_t(name)), row.api.avail,
             [name](ActorContext&, std::vector<Variant>&&) -> Variant { spreadMethodNotImplemented(name); }, -1);
