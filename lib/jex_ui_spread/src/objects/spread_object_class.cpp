@@ -359,13 +359,15 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
           u"void (str srcrange, str dstpos)"},
          nullptr},
         {a1, u"swapRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"}, nullptr},
-        {a1, u"reCalc", M::None, {u"void ()"}, nullptr},
+        {a1, u"reCalc", M::None, {u"void ()"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncReCalc(std::move(args)); }},
         {a2, u"setEditingText", M::None, {u"void (str text)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetEditingText(std::move(args)); }},
         {a2, u"getEditingText", M::Constant, {u"str  ()"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetEditingText(std::move(args)); }},
         {h2, u"bulkMerge", M::None, {u"void (int row, int col, array mergeRanges)"}, nullptr},
-        {h2, u"update", M::None, {u"void ()"}, nullptr},
+        {h2, u"update", M::None, {u"void ()"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncUpdate(std::move(args)); }},
         {ApiInfo::hidden(4), u"setEditor", M::None, {u"void (_any editor)"}, nullptr},
         // The sheet's own scroll positions count lines.
         {a1, u"setScrollPos", M::None, {u"void (int pos[, int direction])"},
@@ -375,18 +377,25 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {only1, u"<<", op, {u"? (? ref)"}, nullptr},
         {a2, u"<<", op, {u"? (? ref)"}, nullptr},
         {a1, u">>", op | M::Constant, {u"? (? ref)"}, nullptr},
-        {h1, u"cellValue", M::None, {u"_any (int row, int column)"}, nullptr},
+        {h1, u"cellValue", M::None, {u"_any (int row, int column)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellValue(std::move(args)); }},
         // No signature text: one argument, any result.
-        {h1, u"cellError", M::None, {}, nullptr},
+        {h1, u"cellError", M::None, {},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellError(std::move(args)); }},
         {h1, u"cellRange", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"}, nullptr},
         {h1, u"cellRangeAdd", M::None,
-         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, nullptr},
+         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRangeAdd(std::move(args)); }},
         {h1, u"cellRangeAnd", M::None,
-         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, nullptr},
-        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)"}, nullptr},
-        {h1, u"cellInequal", M::None, {u"_any (_any v1, str op, _any v2)"}, nullptr},
+         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRangeAnd(std::move(args)); }},
+        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellEqual(std::move(args)); }},
+        {h1, u"cellInequal", M::None, {u"_any (_any v1, str op, _any v2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellInequal(std::move(args)); }},
         {h1, u"addReferenceWorksheetFunction", M::None,
-         {u"void (str fncName, int argIndex_1[, int argIndex_2, ... argIndex_N])"}, nullptr},
+         {u"void (str fncName, int argIndex_1[, int argIndex_2, ... argIndex_N])"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncAddReferenceWorksheetFunction(std::move(args)); }},
     };
     return rows;
 }
@@ -402,24 +411,22 @@ MethodSpec spreadMethodSpec(const SpreadMethodRow& row) {
                       MethodSpec::ParamCandidates());
 }
 
-using SpreadStaticInvoker = Variant (*)(ActorContext&, std::vector<Variant>&&);
-
-// One static method: its declaration and its binding; no binding raises "not implemented".
+// The static methods; a row without a body raises "not implemented".
 struct SpreadStaticRow {
     ApiInfo api;
     const char16_t* name;
     const char16_t* signature;
-    SpreadStaticInvoker invoke;
+    Variant (*invoke)(ActorContext&, std::vector<Variant>&&);
 };
 
 const std::vector<SpreadStaticRow>& spreadStaticRows() {
     static const std::vector<SpreadStaticRow> rows{
         {ApiInfo(1), u"letterToNumber", u"int (str columnStr)", &SpreadObject::fncLetterToNumber},
         {ApiInfo(1), u"numberToLetter", u"str (int columnIndex)", &SpreadObject::fncNumberToLetter},
-        {ApiInfo::hidden(1), u"toExcelNumber", u"_any (_any jexValue)", nullptr},
-        {ApiInfo::hidden(1), u"toExcelString", u"str (_any jexValue)", nullptr},
+        {ApiInfo::hidden(1), u"toExcelNumber", u"_any (_any jexValue)", &SpreadObject::fncToExcelNumber},
+        {ApiInfo::hidden(1), u"toExcelString", u"str (_any jexValue)", &SpreadObject::fncToExcelString},
         {ApiInfo(1), u"isFormulaValid", u"bool (str formula)", nullptr},
-        {ApiInfo(4), u"toDate", u"dt (_any cellValue)", nullptr},
+        {ApiInfo(4), u"toDate", u"dt (_any cellValue)", &SpreadObject::fncToDate},
     };
     return rows;
 }
@@ -577,13 +584,12 @@ std::unique_ptr<Class> SpreadObject::makeClass(ActorContext& context) {
         {});
     for (const SpreadStaticRow& row : spreadStaticRows()) {
         const char16_t* name = row.name;
-        if (row.invoke) {
-            cls->registerStaticMethod(symbol_t(string_t(name)), row.api.avail, row.invoke, -1);
-            continue;
-        }
-        cls->registerStaticMethod(
-            symbol_t(string_t(name)), row.api.avail,
-            [name](ActorContext&, std::vector<Variant>&&) -> Variant { spreadMethodNotImplemented(name); }, -1);
+        Class::StaticInvoker invoke;
+        if (row.invoke)
+            invoke = row.invoke;
+        else
+            invoke = [name](ActorContext&, std::vector<Variant>&&) -> Variant { spreadMethodNotImplemented(name); };
+        cls->registerStaticMethod(symbol_t(string_t(name)), row.api.avail, std::move(invoke), -1);
     }
     for (const SpreadPropertyRow& row : spreadPropertyRows()) {
         if (!row.get)

@@ -135,6 +135,7 @@ void SpreadObject::moveLines(bool rows, std::vector<Variant>&& args) {
         regSyncUpdateMaxRows();
     else
         regSyncUpdateMaxColumns();
+    updateDependency(recalculate, false);
     regSyncMerge();
 }
 
