@@ -157,13 +157,13 @@ bool SpreadObject::setFormula(std::int64_t row, std::int64_t column, const strin
 
 void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, bool notify) {
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    if (!found || found->script().empty())
+    if (!found || found->script(*mReferenceFunctions).empty())
         return;
     mUpdatingCellIndex = SpreadIndex(row + 1, column + 1);
     bool changed = false;
     constants::ErrorType errorType = constants::ERROR_NONE;
     try {
-        const string_t& script = found->script();
+        const string_t& script = found->script(*mReferenceFunctions);
         Engine& engine = context().engine();
         SpreadFormulaCache::Unit unit = mFormulaCache->find(script);
         if (!unit) {
@@ -240,7 +240,7 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
     if (!mSheet.isMaterialised(row, column))
         return;
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    if (found && (!found->script().empty() || !found->affectTo().empty()))
+    if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty()))
         mRecalcQueue.insert(index);
 }
 
@@ -267,7 +267,7 @@ void SpreadObject::updateDependencyExec() {
                     return;
                 }
                 const SpreadCell* found = std::as_const(mSheet).cellRef(index);
-                if (!found || found->script().empty())
+                if (!found || found->script(*mReferenceFunctions).empty())
                     return;
                 updateFormulaValue(index.row() - 1, index.column() - 1, true);
                 ++count;
