@@ -55,12 +55,22 @@ STATISTICS_AND_LOGIC = [
     '=ROW()', '=COLUMN()',
 ]
 
+# Text.
+TEXT = [
+    '=FIND("b","abcb",3)', '=FIND("z","abc")', '=SUBSTITUTE("aaaa","a","bbb",2)', '=SUBSTITUTE("aaaa","a","b")',
+    '=PROPER("\u00c9COLE")', '=PROPER("hello world-x")', '=LEN("h\u00e9llo")', '=LEN(123)',
+    '=LEFT("abcdef",2)', '=LEFT("abc")', '=RIGHT("abcdef",3)', '=MID("abcdef",2,3)', '=MID("abc",0,1)',
+    '=UPPER("abc")', '=LOWER("ABC")', '=TRIM("  a   b  ")', '=REPT("ab",3)', '=REPT("x",-1)',
+    '=CONCATENATE("a",1,TRUE)', '=EXACT("a","A")', '=CODE("A")', '=CHAR(66)', '=REPLACE("abcdef",2,3,"X")',
+    '=CLEAN("a"&CHAR(7)&"b")', '="a"&"b"',
+]
+
 # Comparisons and arithmetic of the formula itself.
 OPERATORS = [
     '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
 ]
 
-FORMULAS = MATH + STATISTICS_AND_LOGIC + OPERATORS
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + OPERATORS
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -72,6 +82,9 @@ ALLOWED = {
     '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
     '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),
     '=COUNT(1,"a",TRUE,2)': ('2', 'only numbers count; Calc counts a typed boolean too'),
+    '=MID("abc",0,1)': ('#VALUE!', 'a start before the text is a wrong argument, as in Excel; Calc answers #NUM!'),
+    '=REPT("x",-1)': ('#VALUE!', 'a negative count is a wrong argument, as in Excel; Calc answers #NUM!'),
+    '=CONCATENATE("a",1,TRUE)': ('a1TRUE', 'a boolean joins as its name, as in Excel; Calc joins 1'),
 }
 
 # Calc's own names of errors that a workbook shows under the Excel name.
