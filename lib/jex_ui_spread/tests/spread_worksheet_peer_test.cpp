@@ -67,8 +67,9 @@ TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) 
     ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
 
     ASSERT_TRUE(QDir().mkpath(publicRoot()));
-    QFile::remove(publicRoot() + QStringLiteral("/cases.xlsx"));
-    ASSERT_TRUE(QFile::copy(book, publicRoot() + QStringLiteral("/cases.xlsx")));
+    const QString reachable = publicRoot() + QStringLiteral("/cases.xlsx");
+    QFile::remove(reachable);
+    ASSERT_TRUE(QFile::copy(book, reachable));
     // The sheet takes the workbook's formulas row by row in the cell its script reaches, the
     // active one, which evaluates each as it is assigned.
     const std::vector<std::string> counted = run(kBook + "out.report(cases.rows);\n");
@@ -93,6 +94,7 @@ TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) 
         ours.write("\n");
     }
     ours.close();
+    QFile::remove(reachable);
 
     const ProgramRun compared = python({QStringLiteral("compare"), folder.filePath(QStringLiteral("cases.csv")),
                                         ours.fileName()});
