@@ -25,7 +25,8 @@ namespace {
 
 const QString kPeer = QStringLiteral(JEX_WORKSHEET_PEER_SCRIPT);
 
-// The workbook's formulas, one a row in column A of the sheet "cases".
+// The workbook's formulas, one a row in column A of the sheet "cases", and the values they
+// read in column B.
 const std::string kBook =
     "var book = new ExcelDocument();\n"
     "book.load(new ByteStream(new FileSystem().open(\"cases.xlsx\", 1)));\n"
@@ -70,15 +71,23 @@ TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) 
     const QString reachable = publicRoot() + QStringLiteral("/cases.xlsx");
     QFile::remove(reachable);
     ASSERT_TRUE(QFile::copy(book, reachable));
-    // The sheet takes the workbook's formulas row by row in the cell its script reaches, the
-    // active one, which evaluates each as it is assigned.
-    const std::vector<std::string> counted = run(kBook + "out.report(cases.rows);\n");
-    ASSERT_EQ(counted.size(), 1u);
-    run("Spread s { maxRows = " + counted[0] + "; maxColumns = 1; }\n");
+    // The sheet takes the workbook's values, then its formulas, row by row in the cell its
+    // script reaches, the active one; a formula is evaluated as it is assigned.
+    const std::vector<std::string> counted = run(kBook + "out.report(cases.rows);\n"
+                                                         "for (var r = 1; r <= cases.rows; r++)\n"
+                                                         "  if (cases.getCell(r, 2) != null) out.report(r);\n");
+    ASSERT_FALSE(counted.empty());
+    const int rows = std::stoi(counted[0]);
+    run("Spread s { maxRows = " + counted[0] + "; maxColumns = 2; }\n");
     auto* sheet = dynamic_cast<objects::spread::SpreadObject*>(object("s"));
     ASSERT_NE(sheet, nullptr);
+    for (std::size_t i = 1; i < counted.size(); ++i) {
+        sheet->setActiveCellIndex(objects::spread::SpreadIndex(std::stoi(counted[i]), 2));
+        const std::vector<std::string> put = run(kBook + "s.activeCell.value = cases.getCell(" + counted[i] + ", 2);\n");
+        EXPECT_TRUE(put.empty()) << put.front();
+    }
     std::vector<std::string> values;
-    for (int row = 1; row <= std::stoi(counted[0]); ++row) {
+    for (int row = 1; row <= rows; ++row) {
         sheet->setActiveCellIndex(objects::spread::SpreadIndex(row, 1));
         const std::vector<std::string> value =
             run(kBook + "var cell = s.activeCell; cell.formula = cases.getCell(" + std::to_string(row) + ", 1);\n" +

@@ -2,7 +2,8 @@
 """Worksheet formulas against LibreOffice Calc, on one workbook.
 
   worksheet_peer.py write BOOK          writes the formulas, one a row in column A of the
-                                        sheet "cases" (no cached values: Calc computes them)
+                                        sheet "cases" (no cached values: Calc computes them),
+                                        and the values they read in column B
   worksheet_peer.py compare CALC OURS   compares Calc's CSV of that workbook with our values,
                                         one a line in row order; prints every difference and
                                         exits 1 when there is one
@@ -70,7 +71,18 @@ OPERATORS = [
     '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
 ]
 
-FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + OPERATORS
+# Values in column B, from row 1 on, that the formulas below read: a number, number text, a
+# boolean, an empty cell, negative number text, other text, a fraction.
+VALUES = [1, '2', True, None, '-3', 'abc', 2.5]
+
+# Cells as arguments. (Ranges wait for the sheet's range lookup, which formulas call.)
+REFERENCES = [
+    '=ABS(B5)', '=ABS(B4)', '=ABS(B6)', '=B1+B2', '=B3*2', '=B4=0', '=B4&"x"', '=ROUND(B7,0)', '=ROUND(B5,0)',
+    '=MOD(B7,B1)', '=SQRT(B2)', '=CEILING(B7,B1)', '=EVEN(B3)', '=POWER(B7,B1+1)', '=FACT(B2)',
+    '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)',
+]
+
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + OPERATORS + REFERENCES
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -98,6 +110,9 @@ def write(book):
     sheet.title = 'cases'
     for row, formula in enumerate(FORMULAS, start=1):
         sheet.cell(row=row, column=1, value=formula)
+    for row, value in enumerate(VALUES, start=1):
+        if value is not None:
+            sheet.cell(row=row, column=2, value=value)
     workbook.save(book)
 
 
