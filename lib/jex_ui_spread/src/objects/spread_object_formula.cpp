@@ -27,6 +27,12 @@
 namespace jex::objects::spread {
 namespace {
 
+// The events of the run, named once: a recalculation sends one per changed cell.
+const symbol_t& changeEvent() {
+    static const symbol_t name(string_t(u"Change"));
+    return name;
+}
+
 IJEXObject::EventArguments cellArguments(const SpreadIndex& index) {
     static const symbol_t column(string_t(u"column")), row(string_t(u"row"));
     return {{column, Variant(Primitive::Integer(index.column()))}, {row, Variant(Primitive::Integer(index.row()))}};
@@ -204,7 +210,8 @@ void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         }
     }
     if (notify && changed)
-        raiseEvent(u"Change", cellArguments(mUpdatingCellIndex));
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(self()), changeEvent(), cellArguments(mUpdatingCellIndex),
+                              nullptr);
     mSheet.invalidateAutoMergeCache(row, column);
     regSyncUpdate();
 }
