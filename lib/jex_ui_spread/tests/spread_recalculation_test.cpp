@@ -6,6 +6,7 @@
 #include "support/case_names.h"
 
 #include <jex_ui_spread/extras/spread_formula_cache.h>
+#include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -223,6 +224,27 @@ TEST_F(SpreadRecalculation, CellsQueuedByHandlersDuringARunGetOneFurtherPass) {
     sheet->updateDependency(0, 0, true);
     EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 2", "\"AfterCalc\" 1", "\"BeforeCalc\" 2",
                                                 "\"AfterCalc\" 1"}));
+}
+
+TEST_F(SpreadRecalculation, AnEditCommittedInTheViewIsStoredAsTypedInput) {
+    JEXSpreadModel& model = *sheet->model();
+    put(1, 1, Primitive::Integer(20));
+    take();
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("=A1+22"), Qt::EditRole));
+    EXPECT_TRUE(at(1, 2).isFormula());
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Entered\" 1 2", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(42));
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("false"), Qt::EditRole));
+    EXPECT_EQ(at(2, 2).value(), Primitive::Boolean(false));
+    EXPECT_TRUE(sheet->changeMade()) << "a changed value marks the sheet changed";
+}
+
+TEST_F(SpreadRecalculation, UpdateRunsTheQueueBeforeItReturns) {
+    put(1, 1, u"=6*7");
+    lines.clear();
+    EXPECT_EQ(run("s.update(); out.report(\"after\");\n"),
+              (std::vector<std::string>{"\"BeforeCalc\" 1", "\"Change\" 1 1", "\"AfterCalc\" 1", "\"after\""}));
 }
 
 // A long chain is walked without recursion and every link is evaluated once.
