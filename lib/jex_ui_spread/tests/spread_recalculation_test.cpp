@@ -147,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{u"=SUM()", 8, Primitive::String(string_t(u"#FUNCTION!"))},
         FormulaCase{u"=A1,B1", 9, Primitive::String(string_t(u"#UNSPT!"))},
         FormulaCase{u"=nosuchname", 6, Primitive::String(string_t(u"#NAME?"))},
-        FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)}));
+        FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)},
+        FormulaCase{u"=1/0", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        FormulaCase{u"=5/2", 0, Primitive::Number(2.5)},
+        FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)}));
 
 TEST_F(SpreadRecalculation, TypedInputBecomesAValueAnErrorOrRichText) {
     put(1, 1, u"=1+1");
