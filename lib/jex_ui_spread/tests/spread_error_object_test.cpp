@@ -2,8 +2,7 @@
 // the type, its name follows the sheet's table, clones carry the type, and the sheet hands
 // out error values for cell errors and error literals.
 
-#include "ui_script_support.h"
-#include "support/case_names.h"
+#include "spread_script_case.h"
 
 #include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
@@ -11,19 +10,7 @@
 namespace jex::test {
 namespace {
 
-struct ErrorCase {
-    const char* source;
-    std::vector<std::string> reported;
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) {
-    printCaseName(os, c.source);
-}
-
-class SpreadErrorScript : public UiScript, public ::testing::WithParamInterface<ErrorCase> {
-protected:
-    SpreadErrorScript() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
-};
+class SpreadErrorScript : public SpreadScriptCases {};
 
 TEST_P(SpreadErrorScript, Report) {
     EXPECT_EQ(run(GetParam().source), GetParam().reported);
@@ -32,23 +19,23 @@ TEST_P(SpreadErrorScript, Report) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SpreadErrorScript,
     ::testing::Values(
-        ErrorCase{"var e = new SpreadError(); out.report(e.errorType, e.errorName == \"\");\n", {"0 true"}},
-        ErrorCase{"out.report(new SpreadError(4).errorName, new SpreadError(2).errorName);\n",
-                  {"\"#DIV/0!\" \"#VALUE!\""}},
-        ErrorCase{"var e = new SpreadError(260); out.report(e.errorType, e.errorName);\n", {"4 \"#DIV/0!\""}},
-        ErrorCase{"var e = new SpreadError(255); out.report(e.errorType, e.errorName == \"\");\n", {"-1 true"}},
-        ErrorCase{"var e = new SpreadError(12); out.report(e.errorType, e.errorName == \"\");\n", {"12 true"}},
-        ErrorCase{"out.report(SpreadError.ERROR_DIV0, SpreadError.ERROR_UNSPT, SpreadError.ERROR_NONE);\n",
-                  {"4 9 0"}},
-        ErrorCase{"var e = new SpreadError(9); e.errorType = 1;\n",
-                  {"! SYS-22:4 PropertyAccess_NonWritableProperty(JEX::Common::Spread::SpreadError, errorType)"}},
+        SpreadScriptCase{"var e = new SpreadError(); out.report(e.errorType, e.errorName == \"\");\n", {"0 true"}},
+        SpreadScriptCase{"out.report(new SpreadError(4).errorName, new SpreadError(2).errorName);\n",
+                         {"\"#DIV/0!\" \"#VALUE!\""}},
+        SpreadScriptCase{"var e = new SpreadError(260); out.report(e.errorType, e.errorName);\n", {"4 \"#DIV/0!\""}},
+        SpreadScriptCase{"var e = new SpreadError(255); out.report(e.errorType, e.errorName == \"\");\n", {"-1 true"}},
+        SpreadScriptCase{"var e = new SpreadError(12); out.report(e.errorType, e.errorName == \"\");\n", {"12 true"}},
+        SpreadScriptCase{"out.report(SpreadError.ERROR_DIV0, SpreadError.ERROR_UNSPT, SpreadError.ERROR_NONE);\n",
+                         {"4 9 0"}},
+        SpreadScriptCase{"var e = new SpreadError(9); e.errorType = 1;\n",
+                         {"! SYS-22:4 PropertyAccess_NonWritableProperty(JEX::Common::Spread::SpreadError, errorType)"}},
         // The sheet's error literals and its own error values.
-        ErrorCase{"var s = new Spread(); var e = s.cellError(9); out.report(e.errorType, e.errorName);\n",
-                  {"9 \"#UNSPT!\""}},
-        ErrorCase{"var s = new Spread(); s.cellError(0);\n",
-                  {"! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::Spread, cellError)"}},
-        ErrorCase{"var s = new Spread(); s.cellError(10);\n",
-                  {"! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::Spread, cellError)"}}));
+        SpreadScriptCase{"var s = new Spread(); var e = s.cellError(9); out.report(e.errorType, e.errorName);\n",
+                         {"9 \"#UNSPT!\""}},
+        SpreadScriptCase{"var s = new Spread(); s.cellError(0);\n",
+                         {"! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::Spread, cellError)"}},
+        SpreadScriptCase{"var s = new Spread(); s.cellError(10);\n",
+                         {"! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::Spread, cellError)"}}));
 
 class SpreadErrorObjects : public UiScript {
 protected:

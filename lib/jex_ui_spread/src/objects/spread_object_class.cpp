@@ -40,8 +40,10 @@ std::size_t spreadTextLength(const char16_t* text) {
     return std::char_traits<char16_t>::length(text);
 }
 
+// The class binds its members to its own objects only; formulas call them per cell, so no
+// checked cast.
 SpreadObject& spreadOf(IJEXObject* object) {
-    return *dynamic_cast<SpreadObject*>(object);
+    return *static_cast<SpreadObject*>(object);
 }
 
 using SpreadGet = Variant (*)(const SpreadObject&);

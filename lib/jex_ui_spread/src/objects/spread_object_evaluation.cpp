@@ -54,7 +54,8 @@ int operandOrder(const Operand& left, const Operand& right) {
     if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
         return 0;
     if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER)) {
-        const double d = SpreadCell::toExcelNumber(left.value).toNumber() - SpreadCell::toExcelNumber(right.value).toNumber();
+        const double d =
+            SpreadCell::toExcelNumber(left.value).toNumber() - SpreadCell::toExcelNumber(right.value).toNumber();
         return d > 0 ? 1 : d < 0 ? -1 : 0;
     }
     if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
