@@ -262,12 +262,6 @@ bool SpreadRangeObject::isValid() const {
     return s->maxRows() >= loop.row1() && s->maxColumns() >= loop.column1();
 }
 
-std::int64_t SpreadRangeObject::length() const {
-    std::int64_t count = 0;
-    eachValid([&count](const SpreadIndex&) { ++count; });
-    return count;
-}
-
 bool SpreadRangeObject::lock() const {
     const SpreadCell* cell = typicalCell();
     return cell && cell->lock();
