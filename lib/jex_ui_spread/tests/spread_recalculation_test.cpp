@@ -6,6 +6,7 @@
 #include "support/case_names.h"
 
 #include <jex_ui_spread/extras/spread_formula_cache.h>
+#include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -146,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{u"=SUM()", 8, Primitive::String(string_t(u"#FUNCTION!"))},
         FormulaCase{u"=A1,B1", 9, Primitive::String(string_t(u"#UNSPT!"))},
         FormulaCase{u"=nosuchname", 6, Primitive::String(string_t(u"#NAME?"))},
-        FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)}));
+        FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)},
+        FormulaCase{u"=1/0", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        FormulaCase{u"=5/2", 0, Primitive::Number(2.5)},
+        FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)}));
 
 TEST_F(SpreadRecalculation, TypedInputBecomesAValueAnErrorOrRichText) {
     put(1, 1, u"=1+1");
@@ -202,6 +206,48 @@ TEST_F(SpreadRecalculation, AnUnparsableFormulaIsKeptAndReported) {
     EXPECT_EQ(at(1, 1).value(), Primitive::Integer(7)) << "the old value stays";
     EXPECT_THROW(sheet->setFormula(1, 1, string_t(u"=(("), false), jex_exception);
     EXPECT_EQ(at(2, 2).formula(), string_t(u"(("));
+}
+
+// Cells that handlers queue while a run is under way get one further pass of the same run; what
+// that pass queues waits for the next queuing, so a handler that always queues cannot loop.
+TEST_F(SpreadRecalculation, CellsQueuedByHandlersDuringARunGetOneFurtherPass) {
+    sheet->setAutoCalc(false);
+    put(1, 1, Primitive::Integer(1));
+    put(1, 2, u"=A1+1");
+    put(1, 1, Primitive::Integer(5));
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column); s.reCalc(); }\n"
+        "    function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); s.reCalc(); } }\n"
+        "s.reCalc();\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"BeforeCalc\" 2", "\"Change\" 1 2", "\"AfterCalc\" 1",
+                                               "\"BeforeCalc\" 2", "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(6));
+    EXPECT_EQ(sheet->recalcQueue().size(), 2u) << "the last pass's queue is kept, not dropped";
+    lines.clear();
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "and waits for the next queuing";
+    sheet->updateDependency(0, 0, true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 2", "\"AfterCalc\" 1", "\"BeforeCalc\" 2",
+                                                "\"AfterCalc\" 1"}));
+}
+
+TEST_F(SpreadRecalculation, AnEditCommittedInTheViewIsStoredAsTypedInput) {
+    JEXSpreadModel& model = *sheet->model();
+    put(1, 1, Primitive::Integer(20));
+    take();
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("=A1+22"), Qt::EditRole));
+    EXPECT_TRUE(at(1, 2).isFormula());
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Entered\" 1 2", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(42));
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("false"), Qt::EditRole));
+    EXPECT_EQ(at(2, 2).value(), Primitive::Boolean(false));
+    EXPECT_TRUE(sheet->changeMade()) << "a changed value marks the sheet changed";
+}
+
+TEST_F(SpreadRecalculation, UpdateRunsTheQueueBeforeItReturns) {
+    put(1, 1, u"=6*7");
+    lines.clear();
+    EXPECT_EQ(run("s.update(); out.report(\"after\");\n"),
+              (std::vector<std::string>{"\"BeforeCalc\" 1", "\"Change\" 1 1", "\"AfterCalc\" 1", "\"after\""}));
 }
 
 // A long chain is walked without recursion and every link is evaluated once.

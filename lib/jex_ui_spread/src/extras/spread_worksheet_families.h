@@ -12,6 +12,5 @@ const std::vector<SpreadWorksheetFunction::BodyEntry>& mathWorksheetFunctions();
 const std::vector<SpreadWorksheetFunction::BodyEntry>& statisticalWorksheetFunctions();
 const std::vector<SpreadWorksheetFunction::BodyEntry>& textWorksheetFunctions();
 const std::vector<SpreadWorksheetFunction::BodyEntry>& logicalWorksheetFunctions();
-const std::vector<SpreadWorksheetFunction::BodyEntry>& positionWorksheetFunctions();
 
 } // namespace jex::objects::spread

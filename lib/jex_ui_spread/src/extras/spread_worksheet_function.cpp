@@ -156,8 +156,7 @@ std::vector<MethodSpec> SpreadWorksheetFunction::methodSpecs() {
 std::unique_ptr<Class> SpreadWorksheetFunction::registerWorksheetFunction(std::unique_ptr<Class> cls) {
     std::unordered_map<std::u16string, Body> bodies;
     for (const std::vector<BodyEntry>* family : {&mathWorksheetFunctions(), &statisticalWorksheetFunctions(),
-                                                 &textWorksheetFunctions(), &logicalWorksheetFunctions(),
-                                                 &positionWorksheetFunctions()})
+                                                 &textWorksheetFunctions(), &logicalWorksheetFunctions()})
         for (const BodyEntry& entry : *family)
             bodies.emplace(entry.name, entry.body);
     for (const Declaration& d : declarations()) {
@@ -177,7 +176,7 @@ std::unique_ptr<Class> SpreadWorksheetFunction::registerWorksheetFunction(std::u
         cls->registerMemberMethod(
             symbol_t(string_t(name)), 1,
             [body](IJEXObject* self, std::vector<Variant>&& args) -> Variant {
-                SpreadWorksheetFunction* functions = dynamic_cast<SpreadObject*>(self);
+                SpreadWorksheetFunction* functions = static_cast<SpreadObject*>(self);
                 return (functions->*body)(std::move(args));
             },
             NodeType::Normal, -1);

@@ -60,7 +60,8 @@ std::unique_ptr<Class> SpreadErrorObject::makeClass(ActorContext& context) {
         sym(u"errorType"), 1, [](IJEXObject* o) { return Variant(Primitive::Integer(errorOf(o).rawErrorType())); },
         {}, TypeInfo::Integer(false), NodeType::Normal, -1);
     cls->registerMemberMethod(
-        sym(u"<init>"), 1, [](IJEXObject* o, std::vector<Variant>&& args) { return errorOf(o).constructor(std::move(args)); },
+        sym(u"<init>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) { return errorOf(o).constructor(std::move(args)); },
         NodeType::Normal, -1);
     return cls;
 }

@@ -6,6 +6,7 @@
 
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_formula_cache.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_header_view.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -31,7 +32,7 @@ const QString& SpreadObject::emptyAreaStyle() {
 
 SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : FocusObject(context, cls, name), mFormulaCache(std::make_unique<SpreadFormulaCache>()),
-      mHeaderBaseStyle(emptyAreaStyle()) {
+      mReferenceFunctions(&SpreadReferenceFunctions::of(context)), mHeaderBaseStyle(emptyAreaStyle()) {
     // One model, one selection model and one cell painter serve all four panes.
     mModel = new JEXSpreadModel(mSheet, context);
     mView = new JEXSpreadView(*mModel);

@@ -40,8 +40,10 @@ std::size_t spreadTextLength(const char16_t* text) {
     return std::char_traits<char16_t>::length(text);
 }
 
+// The class binds its members to its own objects only; formulas call them per cell, so no
+// checked cast.
 SpreadObject& spreadOf(IJEXObject* object) {
-    return *dynamic_cast<SpreadObject*>(object);
+    return *static_cast<SpreadObject*>(object);
 }
 
 using SpreadGet = Variant (*)(const SpreadObject&);
@@ -289,7 +291,7 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          nullptr},
         {a1, u"cell", M::None,
          {u"JEX::Common::Spread::SpreadCell (int row, int col)", u"JEX::Common::Spread::SpreadCell (str index)"},
-         nullptr},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCell(std::move(args)); }},
         {a1, u"clearSelection", M::None, {u"void ()"}, nullptr},
         {a1, u"clipboardCopy", M::None, {u"void ()"}, nullptr},
         {only1, u"clipboardCut", M::None, {u"void ()"}, nullptr},
@@ -373,7 +375,8 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         // No signature text: one argument, any result.
         {h1, u"cellError", M::None, {},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellError(std::move(args)); }},
-        {h1, u"cellRange", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"}, nullptr},
+        {h1, u"cellRange", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRange(std::move(args)); }},
         {h1, u"cellRangeAdd", M::None,
          {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, 
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRangeAdd(std::move(args)); }},

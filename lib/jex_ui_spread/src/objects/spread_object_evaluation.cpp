@@ -5,11 +5,13 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex_ui_spread/extras/spread_formatter.h>
-#include <jex_ui_spread/extras/spread_formula_node.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
+#include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/method.h>
 
 #include <utility>
 
@@ -52,7 +54,8 @@ int operandOrder(const Operand& left, const Operand& right) {
     if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
         return 0;
     if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER)) {
-        const double d = SpreadCell::toExcelNumber(left.value).toNumber() - SpreadCell::toExcelNumber(right.value).toNumber();
+        const double d =
+            SpreadCell::toExcelNumber(left.value).toNumber() - SpreadCell::toExcelNumber(right.value).toNumber();
         return d > 0 ? 1 : d < 0 ? -1 : 0;
     }
     if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
@@ -63,6 +66,25 @@ int operandOrder(const Operand& left, const Operand& right) {
 }
 
 } // namespace
+
+Variant SpreadObject::fncCell(std::vector<Variant>&& args) {
+    const Reference::Local<SpreadCellObject> cell = createRangeCell();
+    SpreadRange range;
+    if (args.size() == 2)
+        range.set(args[0].toInteger(), args[1].toInteger());
+    else if (args.size() == 1)
+        range.set(args[0].toString());
+    if (!isValidRangeCell(range))
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    cell->setRange(range);
+    return Variant(cell);
+}
+
+// The script method "range" itself, so that a class derived from the sheet's is honoured.
+Variant SpreadObject::fncCellRange(std::vector<Variant>&& args) {
+    const Method::Accessor range = method(symbol_t::fromStringLiteral(u"range", 5), -1);
+    return range.invoke(std::move(args), false);
+}
 
 Variant SpreadObject::fncCellValue(std::vector<Variant>&& args) {
     const SpreadCell* found = std::as_const(mSheet).cellRef(args[0].toInteger() - 1, args[1].toInteger() - 1);
@@ -123,7 +145,7 @@ Variant SpreadObject::fncAddReferenceWorksheetFunction(std::vector<Variant>&& ar
     std::vector<std::int64_t> positions;
     for (std::size_t i = 1; i < args.size(); ++i)
         positions.push_back(args[i].toInteger());
-    SpreadFormulaNode::addReferenceFunction(args[0].toString().q_str(), positions);
+    SpreadReferenceFunctions::of(context()).add(args[0].toString().q_str(), positions);
     return Variant();
 }
 

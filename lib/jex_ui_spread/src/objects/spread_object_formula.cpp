@@ -27,6 +27,12 @@
 namespace jex::objects::spread {
 namespace {
 
+// The events of the run, named once: a recalculation sends one per changed cell.
+const symbol_t& changeEvent() {
+    static const symbol_t name(string_t(u"Change"));
+    return name;
+}
+
 IJEXObject::EventArguments cellArguments(const SpreadIndex& index) {
     static const symbol_t column(string_t(u"column")), row(string_t(u"row"));
     return {{column, Variant(Primitive::Integer(index.column()))}, {row, Variant(Primitive::Integer(index.row()))}};
@@ -118,8 +124,9 @@ bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, cons
             else
                 stored = SpreadCell::primitive(text, maxTwoDigitYear(), constants::NUMBERTYPE_AUTO, false);
         }
-        Log::v(LogType::ClsLib,
-               [&stored](QTextStream& s) { s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str(); });
+        Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
+            s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
+        });
         // As for a formula's result, another type is a change: 2 and TRUE compare equal.
         result = target->value().type() != stored.type() || target->value() != stored;
         setFormula(row, column, string_t(), false);
@@ -148,7 +155,8 @@ bool SpreadObject::setFormula(std::int64_t row, std::int64_t column, const strin
             throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid();
         raiseEvent(u"OperationError", [&] {
             IJEXObject::EventArguments arguments = cellArguments(SpreadIndex(row + 1, column + 1));
-            arguments.emplace(symbol_t(string_t(u"reason")), Variant(Primitive::Integer(constants::OPERATIONERROR_INPUTINVALID)));
+            arguments.emplace(symbol_t(string_t(u"reason")),
+                              Variant(Primitive::Integer(constants::OPERATIONERROR_INPUTINVALID)));
             return arguments;
         }());
     }
@@ -157,20 +165,21 @@ bool SpreadObject::setFormula(std::int64_t row, std::int64_t column, const strin
 
 void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, bool notify) {
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    if (!found || found->script().empty())
+    if (!found || found->script(*mReferenceFunctions).empty())
         return;
     mUpdatingCellIndex = SpreadIndex(row + 1, column + 1);
     bool changed = false;
     constants::ErrorType errorType = constants::ERROR_NONE;
     try {
-        const string_t& script = found->script();
+        const string_t& script = found->script(*mReferenceFunctions);
         Engine& engine = context().engine();
         SpreadFormulaCache::Unit unit = mFormulaCache->find(script);
         if (!unit) {
             QUrl url = context().getSourceURL();
             url.setFragment(QStringLiteral("spread"));
-            unit = mFormulaCache->put(script, engine.compile(binary_t::fromString(script), url, string_t(u"UTF-8"),
-                                                             string_t(), CompileOption::FixedEncoding | CompileOption::Evaluation));
+            unit = mFormulaCache->put(
+                script, engine.compile(binary_t::fromString(script), url, string_t(u"UTF-8"), string_t(),
+                                       CompileOption::FixedEncoding | CompileOption::Evaluation));
         }
         vm::StackFrame frame(context(), vm::StackFrame::Mode::Formula, std::move(unit),
                              compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),
@@ -204,7 +213,8 @@ void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         }
     }
     if (notify && changed)
-        raiseEvent(u"Change", cellArguments(mUpdatingCellIndex));
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(self()), changeEvent(), cellArguments(mUpdatingCellIndex),
+                              nullptr);
     mSheet.invalidateAutoMergeCache(row, column);
     regSyncUpdate();
 }
@@ -240,7 +250,7 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
     if (!mSheet.isMaterialised(row, column))
         return;
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    if (found && (!found->script().empty() || !found->affectTo().empty()))
+    if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty()))
         mRecalcQueue.insert(index);
 }
 
@@ -267,7 +277,7 @@ void SpreadObject::updateDependencyExec() {
                     return;
                 }
                 const SpreadCell* found = std::as_const(mSheet).cellRef(index);
-                if (!found || found->script().empty())
+                if (!found || found->script(*mReferenceFunctions).empty())
                     return;
                 updateFormulaValue(index.row() - 1, index.column() - 1, true);
                 ++count;

@@ -24,7 +24,8 @@ public:
     static constexpr std::int64_t kCapacity = 1000;
     using Unit = std::shared_ptr<vm::Executable>;
 
-    // The unit of the text, moved to the front; null when the text is not cached.
+    // The unit of the text, moved to the front; null when the text is not cached. The front
+    // entry is looked at first: copied formulas run one after the other.
     Unit find(const string_t& scriptText);
     // Inserts or replaces the text's unit as the most recently used one.
     Unit put(const string_t& scriptText, Unit unit);

@@ -27,6 +27,7 @@ namespace jex::objects::spread {
 
 class JEXSpreadDelegate;
 class SpreadFormulaCache;
+class SpreadReferenceFunctions;
 class JEXSpreadModel;
 class JEXSpreadView;
 class SpreadCellObject;
@@ -184,6 +185,8 @@ public:
     static bool isHtml(const QString& text);
 
     // --- the script methods that translated formulas call (spread_object_evaluation.cpp)
+    Variant fncCell(std::vector<Variant>&& args);
+    Variant fncCellRange(std::vector<Variant>&& args);
     Variant fncCellValue(std::vector<Variant>&& args);
     Variant fncCellError(std::vector<Variant>&& args);
     Variant fncCellRangeAdd(std::vector<Variant>&& args);
@@ -416,6 +419,8 @@ private:
     // A run of the queue is under way: cells queued meanwhile wait for its further pass.
     bool mRecalcRunning = false;
     std::unique_ptr<SpreadFormulaCache> mFormulaCache;
+    // The actor's functions that take cell references, for translating this sheet's formulas.
+    const SpreadReferenceFunctions* mReferenceFunctions = nullptr;
     double mHorizontalScale = 1.0;
     double mVerticalScale = 1.0;
     double mFontScale = 1.0;

@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""Worksheet formulas against LibreOffice Calc, on one workbook.
+
+  worksheet_peer.py write BOOK          writes the formulas, one a row in column A of the
+                                        sheet "cases" (no cached values: Calc computes them)
+  worksheet_peer.py compare CALC OURS   compares Calc's CSV of that workbook with our values,
+                                        one a line in row order; prints every difference and
+                                        exits 1 when there is one
+
+Values match as numbers within 1e-9 (relative above 1), as booleans in any case, otherwise as
+equal texts; error names are compared as the workbook shows them.
+"""
+
+import csv
+import sys
+
+# Math and trigonometry: every function, the worksheet's conversions of its arguments, its
+# domain edges and its errors.
+MATH = [
+    '=ABS(-2.5)', '=ABS(TRUE)', '=ABS("-3")', '=ABS("abc")',
+    '=ACOS(0.5)', '=ACOS(2)', '=ACOSH(2)', '=ACOSH(0.5)', '=ASIN(1)', '=ASIN(-2)', '=ASINH(1)',
+    '=ATAN(1)', '=ATAN2(1,1)', '=ATAN2(-1,0)', '=ATAN2(0,1)', '=ATAN2(0,0)', '=ATANH(0.5)', '=ATANH(1)',
+    '=COS(1)', '=COSH(1)', '=SIN(1)', '=SINH(1)', '=TAN(1)', '=TANH(1)', '=COSH(1000)',
+    '=DEGREES(PI())', '=DEGREES(1)', '=RADIANS(180)', '=RADIANS(30)', '=PI()',
+    '=EXP(1)', '=EXP(1000)', '=LN(10)', '=LN(0)', '=LOG10(1000)', '=LOG10(-1)',
+    '=LOG(100)', '=LOG(8,2)', '=LOG(-1)', '=LOG(10,0)', '=LOG(10,"a")',
+    '=INT(-2.5)', '=INT(2.5)', '=SQRT(16)', '=SQRT("16")', '=SQRT(-1)',
+    '=SIGN(-7)', '=SIGN(0)', '=SIGN(3.5)',
+    '=MOD(5,3)', '=MOD(-5,3)', '=MOD(5,-3)', '=MOD(-6,3)', '=MOD(6,-3)', '=MOD(0,-3)', '=MOD(5.5,2)',
+    '=MOD(5,0)', '=MOD("x",2)',
+    '=POWER(2,10)', '=POWER(2,0.5)', '=POWER(0,-1)', '=POWER(-8,0.5)', '=POWER(-2,3)',
+    '=EVEN(1.5)', '=EVEN(3)', '=EVEN(-1)', '=EVEN(0)', '=ODD(0)', '=ODD(2)', '=ODD(-1.5)',
+    '=FACT(0)', '=FACT(5.9)', '=FACT(170)', '=FACT(171)', '=FACT(-1)',
+    '=COMBIN(10,5)', '=COMBIN(5,2)', '=COMBIN(5.9,2.7)', '=COMBIN(0,0)', '=COMBIN(60,30)', '=COMBIN(2,3)',
+    '=COMBIN(1030,515)', '=COMBIN(-1,2)',
+    '=PERMUT(5,2)', '=PERMUT(5,0)', '=PERMUT(2,3)', '=PERMUT(20,10)',
+    '=ROUND(2.5,0)', '=ROUND(-2.5,0)', '=ROUND(1234,-2)', '=ROUND(3.14159,3)', '=ROUND(1.005,2)',
+    '=ROUND(1E+20,0)', '=ROUND(2.345,1.9)',
+    '=ROUNDUP(3.2,0)', '=ROUNDUP(-1.05,1)', '=ROUNDUP(1.01,1)', '=ROUNDUP(1.1,1)', '=ROUNDUP(1.001,1)',
+    '=ROUNDDOWN(-1.99,0)', '=ROUNDDOWN(3.789,2)', '=TRUNC(8.9)', '=TRUNC(-8.9)', '=TRUNC(3.14159,2)',
+    '=CEILING(2.5,1)', '=CEILING(-2.5,1)', '=CEILING(-2.5,-1)', '=CEILING(4.42,0.05)', '=CEILING(4.4,0.05)',
+    '=CEILING(5,0)', '=CEILING(2.5,-1)',
+    '=FLOOR(2.5,1)', '=FLOOR(-2.5,1)', '=FLOOR(-2.5,-1)', '=FLOOR(-3,1)', '=FLOOR(-0.5,0.5)',
+    '=FLOOR(1.58,0.1)', '=FLOOR(0.3,0.1)', '=FLOOR(2.5,-1)',
+]
+
+FORMULAS = MATH
+
+# Where our value differs from Calc's on purpose: the formula, our value and why.
+ALLOWED = {
+    '=ROUND(1.005,2)': ('1', '1.005 x 100 is just below 100.5 in double precision; Calc corrects it'),
+    '=FACT(171)': ('#NUM!', 'an overflow is a numeric error; Calc answers #VALUE!'),
+    '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
+    '=ROUNDUP(1.001,1)': ('1', 'a fraction below a tenth of a step is dropped'),
+    '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
+}
+
+# Calc's own names of errors that a workbook shows under the Excel name.
+CALC_ERRORS = {'Err:502': '#NUM!'}
+
+
+def write(book):
+    import openpyxl
+    workbook = openpyxl.Workbook()
+    sheet = workbook.active
+    sheet.title = 'cases'
+    for row, formula in enumerate(FORMULAS, start=1):
+        sheet.cell(row=row, column=1, value=formula)
+    workbook.save(book)
+
+
+def number(text):
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def same(calc, ours):
+    a, b = number(calc), number(ours)
+    if a is not None and b is not None:
+        return abs(a - b) <= 1e-9 * max(1.0, abs(a), abs(b))
+    if calc.upper() in ('TRUE', 'FALSE'):
+        return calc.upper() == ours.upper()
+    return calc == ours
+
+
+def compare(calc_csv, ours_file):
+    with open(calc_csv, newline='', encoding='utf-8') as f:
+        calc = [row[0] if row else '' for row in csv.reader(f)]
+    with open(ours_file, encoding='utf-8') as f:
+        ours = f.read().split('\n')
+    if ours and ours[-1] == '':
+        ours.pop()
+    problems = []
+    if len(calc) != len(FORMULAS) or len(ours) != len(FORMULAS):
+        problems.append('%d formulas, %d Calc values, %d of ours' % (len(FORMULAS), len(calc), len(ours)))
+    for formula, theirs, mine in zip(FORMULAS, calc, ours):
+        theirs = CALC_ERRORS.get(theirs, theirs)
+        if formula in ALLOWED:
+            allowed, why = ALLOWED[formula]
+            if not same(allowed, mine):
+                problems.append('%s: ours %s, allowed %s (%s)' % (formula, mine, allowed, why))
+            elif same(theirs, mine):
+                problems.append('%s: Calc now agrees (%s); the allowance is stale' % (formula, theirs))
+        elif not same(theirs, mine):
+            problems.append('%s: Calc %s, ours %s' % (formula, theirs, mine))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    if len(sys.argv) == 3 and sys.argv[1] == 'write':
+        write(sys.argv[2])
+        sys.exit(0)
+    if len(sys.argv) == 4 and sys.argv[1] == 'compare':
+        sys.exit(compare(sys.argv[2], sys.argv[3]))
+    print(__doc__)
+    sys.exit(2)
