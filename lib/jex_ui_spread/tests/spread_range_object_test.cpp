@@ -6,6 +6,7 @@
 #include "class_support.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_merge.h>
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_column_object.h>
@@ -115,6 +116,44 @@ TEST_F(SpreadRanges, AMergedAreaCountsOnceThroughItsAnchor) {
     // A 2 x 2 area and two single cells.
     inner->setRange(1, 1, 2, 3);
     EXPECT_EQ(inner->length(), 3);
+}
+
+// Every range of a 6 x 6 sheet with three merged areas yields, and counts, exactly the cells
+// that lie in the range and in the sheet and anchor the area that holds them.
+TEST_F(SpreadRanges, TheWalkAgreesWithTheMergeTableCellByCell) {
+    SpreadObject* s = sheet(6, 6);
+    for (const SpreadRange& area : {SpreadRange(1, 2, 2, 3), SpreadRange(3, 1, 5, 1), SpreadRange(4, 3, 6, 6)})
+        ASSERT_TRUE(s->sheet().merge(area));
+    const SpreadMerge& merges = s->sheet().getMerges();
+    const Reference::Local<SpreadRangeObject> range = s->createRange();
+    for (std::int64_t r1 = 1; r1 <= 7; ++r1)
+        for (std::int64_t c1 = 1; c1 <= 7; ++c1)
+            for (const auto& [r2, c2] : {std::pair<std::int64_t, std::int64_t>{r1, c1}, {r1 + 2, c1 + 1}, {8, 8}}) {
+                range->setRange(r1, c1, r2, c2);
+                std::string expected;
+                std::int64_t count = 0;
+                for (std::int64_t r = r1; r <= std::min<std::int64_t>(r2, 6); ++r)
+                    for (std::int64_t c = c1; c <= std::min<std::int64_t>(c2, 6); ++c)
+                        if (merges.getTopRow(r - 1, c - 1) == r - 1 && merges.getLeftColumn(r - 1, c - 1) == c - 1) {
+                            expected += (expected.empty() ? "" : " ") + str(SpreadIndex(r, c).text());
+                            ++count;
+                        }
+                EXPECT_EQ(addresses(*range), expected) << str(range->range().text());
+                EXPECT_EQ(range->length(), count) << str(range->range().text());
+            }
+}
+
+// A range over the whole worksheet is counted and iterated without a list of its cells.
+TEST_F(SpreadRanges, TheWholeWorksheetIsCountedAndIteratedWithoutAList) {
+    SpreadObject* s = sheet(SpreadSheet::MAX_ROWS, SpreadSheet::MAX_COLUMNS);
+    ASSERT_TRUE(s->sheet().merge(SpreadRange(1, 2, 3, 4)));
+    const Reference::Local<SpreadRangeObject> range = s->createRange();
+    EXPECT_EQ(range->length(), SpreadSheet::MAX_ROWS * SpreadSheet::MAX_COLUMNS - 8);
+    const Variant iterator = call(*range, u"<iterator>");
+    std::string first;
+    for (int i = 0; i < 4; ++i)
+        first += call(*iterator.object(), u"next").toNativeString() + " ";
+    EXPECT_EQ(first, "A1 B1 E1 F1 ");
 }
 
 TEST_F(SpreadRanges, AWholeSheetIteratesRowByRowAndEndsForGood) {
