@@ -7,6 +7,7 @@
 #include <jex_ui_spread/extras/spread_cell.h>
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
+#include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex/types/assert.h>
 
@@ -88,6 +89,16 @@ std::int64_t cellDataType(const Variant& cellArgument) {
 }
 
 } // namespace
+
+// Every relative reference of a translated formula is written relative to these two, so they
+// run in almost every formula and only read two integers.
+Variant SpreadWorksheetFunction::spread_ROW(std::vector<Variant>&&) {
+    return Variant(Primitive::Integer(spread().updatingCellIndex().row()));
+}
+
+Variant SpreadWorksheetFunction::spread_COLUMN(std::vector<Variant>&&) {
+    return Variant(Primitive::Integer(spread().updatingCellIndex().column()));
+}
 
 Variant SpreadWorksheetFunction::spread_TRUE(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 0);
@@ -219,6 +230,8 @@ Variant SpreadWorksheetFunction::spread_ISODD(std::vector<Variant>&& args) {
 
 const std::vector<SpreadWorksheetFunction::BodyEntry>& logicalWorksheetFunctions() {
     static const std::vector<SpreadWorksheetFunction::BodyEntry> bodies{
+        {u"spread_row", &SpreadWorksheetFunction::spread_ROW},
+        {u"spread_column", &SpreadWorksheetFunction::spread_COLUMN},
         {u"spread_false", &SpreadWorksheetFunction::spread_FALSE},
         {u"spread_true", &SpreadWorksheetFunction::spread_TRUE},
         {u"spread_not", &SpreadWorksheetFunction::spread_NOT},
