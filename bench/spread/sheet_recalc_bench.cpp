@@ -1,8 +1,8 @@
 // Formula recalculation of a Spread object over 10,000 rows of 10 columns: a value in A, in B
 // =ROUND(A*1.1,2)+IF(A>0,1,0), in C the running total =C(n-1)+B (a chain 10,000 deep), and in
-// D to J the B formula over the column to their left: 90,000 formulas. Timed: a full
-// recalculation in which every formula's value changes, and a change of A1, which reaches B1,
-// the whole C chain and the first row.
+// D to J copies of the B formula: 90,000 formulas. Timed: a full
+// recalculation in which every formula's value changes, and a change of A1, which reaches the
+// first row and the whole C chain.
 
 #include "../bench_actor.h"
 
@@ -42,7 +42,7 @@ struct RecalcSheet {
             sheet->setFormula(r, 2, string_t(r == 0 ? QStringLiteral("=B1") : QStringLiteral("=C%1+B%2").arg(previous, n)),
                               false);
             for (std::int64_t c = 3; c < kRecalcColumns; ++c)
-                sheet->setFormula(r, c, rounded(QChar(char16_t(u'A' + c - 1)) + n), false);
+                sheet->setFormula(r, c, rounded(QStringLiteral("A") + n), false);
         }
         setValues(0);
         sheet->setAutoCalc(true);
@@ -86,6 +86,12 @@ void BM_SpreadChangeOfA1(benchmark::State& state) {
         fixture.sheet->setFormulaOrValue(0, 0, Primitive::Integer(++value % 7 + 1), false, 1, false);
         fixture.sheet->updateDependencyExec();
     }
+    std::int64_t reached = 0;
+    fixture.sheet->sheet().updateDependency(std::set<SpreadIndex>{SpreadIndex(1, 1)},
+                                            [&reached](const SpreadIndex&, SpreadSheet::UpdateDependencyCallbackStatus) {
+                                                ++reached;
+                                            });
+    state.counters["cells"] = double(reached);
 }
 BENCHMARK(BM_SpreadChangeOfA1)->Unit(benchmark::kMillisecond);
 

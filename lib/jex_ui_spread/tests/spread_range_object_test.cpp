@@ -296,6 +296,25 @@ TEST_F(SpreadRanges, ACellTellsItsDataTypeAndError) {
     }
 }
 
+// A row or column answers nothing for its lines yet: it says so rather than answer for cells.
+TEST_F(SpreadRanges, RowsAndColumnsDoNotAnswerForTheirLinesYet) {
+    SpreadObject* s = sheet(3, 3);
+    const Reference::Local<SpreadRowObject> row = s->createRangeRow();
+    row->setRow(2, 2);
+    EXPECT_EQ(row->rowsCount(), 1);
+    EXPECT_EQ(row->columnsCount(), 3);
+    EXPECT_TRUE(raises([&] { (void)row->lock(); }, exceptions::SYS::is_Internal_NotImplemented));
+    const Reference::Local<SpreadColumnObject> column = s->createRangeColumn();
+    try {
+        column->setStyle({});
+        ADD_FAILURE() << "no error";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("JEX::Common::Spread::SpreadColumn.style")), -1)
+            << e.what();
+    }
+}
+
 TEST_F(SpreadRanges, EnsureVisibleChecksItsPosition) {
     run("Spread s { width = 300; height = 200; maxRows = 50; maxColumns = 20; }\n");
     auto* s = dynamic_cast<SpreadObject*>(object("s"));

@@ -204,6 +204,27 @@ TEST_F(SpreadRecalculation, AnUnparsableFormulaIsKeptAndReported) {
     EXPECT_EQ(at(2, 2).formula(), string_t(u"(("));
 }
 
+// Cells that handlers queue while a run is under way get one further pass of the same run; what
+// that pass queues waits for the next queuing, so a handler that always queues cannot loop.
+TEST_F(SpreadRecalculation, CellsQueuedByHandlersDuringARunGetOneFurtherPass) {
+    sheet->setAutoCalc(false);
+    put(1, 1, Primitive::Integer(1));
+    put(1, 2, u"=A1+1");
+    put(1, 1, Primitive::Integer(5));
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column); s.reCalc(); }\n"
+        "    function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); s.reCalc(); } }\n"
+        "s.reCalc();\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"BeforeCalc\" 2", "\"Change\" 1 2", "\"AfterCalc\" 1",
+                                               "\"BeforeCalc\" 2", "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(6));
+    EXPECT_EQ(sheet->recalcQueue().size(), 2u) << "the last pass's queue is kept, not dropped";
+    lines.clear();
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "and waits for the next queuing";
+    sheet->updateDependency(0, 0, true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 2", "\"AfterCalc\" 1", "\"BeforeCalc\" 2",
+                                                "\"AfterCalc\" 1"}));
+}
+
 // A long chain is walked without recursion and every link is evaluated once.
 TEST_F(SpreadRecalculation, AHundredThousandCellChainRuns) {
     constexpr std::int64_t n = 100000;

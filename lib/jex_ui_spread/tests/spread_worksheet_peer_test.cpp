@@ -81,7 +81,7 @@ TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) 
         sheet->setActiveCellIndex(objects::spread::SpreadIndex(row, 1));
         const std::vector<std::string> value =
             run(kBook + "var cell = s.activeCell; cell.formula = cases.getCell(" + std::to_string(row) + ", 1);\n" +
-                "var v = cell.value; out.report(v instanceof SpreadError ? v.errorName : \"\" + v);\n");
+                "var v = cell.value; out.report(v instanceof SpreadError ? v.errorName : v);\n");
         values.push_back(value.size() == 1 ? value.front() : "(" + std::to_string(value.size()) + " lines)");
     }
     QFile ours(folder.filePath(QStringLiteral("ours.txt")));

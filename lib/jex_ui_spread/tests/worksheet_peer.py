@@ -44,7 +44,23 @@ MATH = [
     '=FLOOR(1.58,0.1)', '=FLOOR(0.3,0.1)', '=FLOOR(2.5,-1)',
 ]
 
-FORMULAS = MATH
+# Statistics and aggregates, logic and information.
+STATISTICS_AND_LOGIC = [
+    '=SUM(1,2,3)', '=SUM(1,"2",TRUE)', '=PRODUCT(2,3,4)', '=SUMSQ(3,4)', '=AVERAGE(1,2,3,4)', '=AVERAGE("a")',
+    '=COUNT(1,"a",TRUE,2)', '=COUNTA(1,"a",TRUE)', '=MAX(1,5,3)', '=MIN(4,-2,7)', '=MAX("x")',
+    '=MEDIAN(1,2,3,4)', '=MEDIAN(5,1,3)', '=MODE(1,2,2,3)', '=MODE(1,2,3)',
+    '=STDEV(2,4,4,4,5,5,7,9)', '=STDEVP(2,4,4,4,5,5,7,9)', '=VAR(1,2,3,4)', '=VARP(1,2,3,4)',
+    '=AND(TRUE,1)', '=OR(FALSE,0)', '=NOT(0)', '=IF(1,"x","y")', '=IF(0,1)', '=TRUE()', '=FALSE()',
+    '=ISNUMBER(5)', '=ISTEXT("a")', '=ISNONTEXT(1)', '=ISEVEN(4)', '=ISODD(3)',
+    '=ROW()', '=COLUMN()',
+]
+
+# Comparisons and arithmetic of the formula itself.
+OPERATORS = [
+    '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
+]
+
+FORMULAS = MATH + STATISTICS_AND_LOGIC + OPERATORS
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -53,10 +69,13 @@ ALLOWED = {
     '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
     '=ROUNDUP(1.001,1)': ('1', 'a fraction below a tenth of a step is dropped'),
     '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
+    '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
+    '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),
+    '=COUNT(1,"a",TRUE,2)': ('2', 'only numbers count; Calc counts a typed boolean too'),
 }
 
 # Calc's own names of errors that a workbook shows under the Excel name.
-CALC_ERRORS = {'Err:502': '#NUM!'}
+CALC_ERRORS = {'Err:502': '#NUM!', 'Err:504': '#VALUE!'}
 
 
 def write(book):
