@@ -184,5 +184,21 @@ TEST_F(WorksheetScript, SumifLeavesMissingCellsOfTheSumRangeUnmade) {
     EXPECT_FALSE(s->sheet().isMaterialised(5, 0));
 }
 
+// Whole rows are open on their column side; the sum row is read at the matching column.
+TEST_F(WorksheetScript, SumifOverWholeRowsAddsTheCellsInTheMatchingColumns) {
+    run("Spread s { maxRows = 3; maxColumns = 3; }\n");
+    SpreadObject* s = spread();
+    ASSERT_NE(s, nullptr);
+    for (int c = 0; c < 3; ++c) {
+        s->sheet().cell(0, c)->setValue(Primitive::Integer(c + 1));
+        s->sheet().cell(1, c)->setValue(Primitive::Integer(10 * (c + 1)));
+    }
+    const Reference::Local<SpreadRowObject> tested = s->createRangeRow(), sum = s->createRangeRow();
+    tested->setRow(1, 1);
+    sum->setRow(2, 2);
+    EXPECT_EQ(s->spread_SUMIF({Variant(tested), Variant(Primitive::String(u">1")), Variant(sum)}).toPrimitive(),
+              Primitive::Number(50));
+}
+
 } // namespace
 } // namespace jex::test

@@ -88,8 +88,27 @@ std::int64_t cellDataType(const Variant& cellArgument) {
     return static_cast<const SpreadCellObject*>(cellArgument.object())->dataType();
 }
 
+// ISNUMBER, ISTEXT and ISNONTEXT: a value by its primitive, a cell object by its cell's data
+// type, a plain range and an error value by one fixed answer; any other object is refused
+// after the warning.
+template <class OfValue, class OfCellType>
+bool kindTest(const Variant& argument, OfValue&& ofValue, OfCellType&& ofCellType, bool ofRangeOrError,
+              const char* warning) {
+    switch (argumentKind(argument)) {
+    case ArgumentKind::Value: return ofValue(argument.toPrimitive());
+    case ArgumentKind::Cell: return ofCellType(cellDataType(argument));
+    case ArgumentKind::Range:
+    case ArgumentKind::ErrorValue: return ofRangeOrError;
+    case ArgumentKind::Other: break;
+    }
+    WorksheetFrame::warn(warning);
+    WorksheetFrame::errorValue();
+}
+
 } // namespace
 
+// Every relative reference of a translated formula is written relative to these two, so they
+// run in almost every formula and only read two integers.
 Variant SpreadWorksheetFunction::spread_ROW(std::vector<Variant>&&) {
     return Variant(Primitive::Integer(spread().updatingCellIndex().row()));
 }
@@ -177,43 +196,23 @@ Variant SpreadWorksheetFunction::spread_ISREF(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_ISNUMBER(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    switch (argumentKind(args[0])) {
-    case ArgumentKind::Value:
-        return Variant(
-            Primitive::Boolean(SpreadCell::dataTypeOfPrimitive(std::move(args[0]).toPrimitive()) == DATATYPE_NUMBER));
-    case ArgumentKind::Cell: return Variant(Primitive::Boolean(cellDataType(args[0]) == DATATYPE_NUMBER));
-    case ArgumentKind::Range:
-    case ArgumentKind::ErrorValue: return Variant(Primitive::False());
-    case ArgumentKind::Other: break;
-    }
-    warn("ISNUMBER get Range object error");
-    errorValue();
+    return Variant(Primitive::Boolean(kindTest(
+        args[0], [](const Primitive& v) { return SpreadCell::dataTypeOfPrimitive(v) == DATATYPE_NUMBER; },
+        [](std::int64_t type) { return type == DATATYPE_NUMBER; }, false, "ISNUMBER get Range object error")));
 }
 
 Variant SpreadWorksheetFunction::spread_ISTEXT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    switch (argumentKind(args[0])) {
-    case ArgumentKind::Value: return Variant(Primitive::Boolean(isTextValue(std::move(args[0]).toPrimitive())));
-    case ArgumentKind::Cell: return Variant(Primitive::Boolean(cellDataType(args[0]) == DATATYPE_STRING));
-    case ArgumentKind::Range:
-    case ArgumentKind::ErrorValue: return Variant(Primitive::False());
-    case ArgumentKind::Other: break;
-    }
-    warn("ISTEXT get Range object error");
-    errorValue();
+    return Variant(Primitive::Boolean(kindTest(
+        args[0], isTextValue, [](std::int64_t type) { return type == DATATYPE_STRING; }, false,
+        "ISTEXT get Range object error")));
 }
 
 Variant SpreadWorksheetFunction::spread_ISNONTEXT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    switch (argumentKind(args[0])) {
-    case ArgumentKind::Value: return Variant(Primitive::Boolean(!isTextValue(std::move(args[0]).toPrimitive())));
-    case ArgumentKind::Cell: return Variant(Primitive::Boolean(cellDataType(args[0]) != DATATYPE_STRING));
-    case ArgumentKind::Range:
-    case ArgumentKind::ErrorValue: return Variant(Primitive::True());
-    case ArgumentKind::Other: break;
-    }
-    warn("ISNONTEXT get Range object error");
-    errorValue();
+    return Variant(Primitive::Boolean(kindTest(
+        args[0], [](const Primitive& v) { return !isTextValue(v); },
+        [](std::int64_t type) { return type != DATATYPE_STRING; }, true, "ISNONTEXT get Range object error")));
 }
 
 Variant SpreadWorksheetFunction::spread_ISEVEN(std::vector<Variant>&& args) {

@@ -420,6 +420,10 @@ Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
         }
     };
     const SpreadSheet& sheet = spread().sheet();
+    // Offsets are taken between the bounds resolved against the sheet: the stored bounds of a
+    // whole row or column are -1 on their open side and would shift every offset.
+    const SpreadRange origin = tested->loopRange();
+    const SpreadRange target = sumRange ? sumRange->loopRange() : SpreadRange();
     tested->eachCell([&](const SpreadIndex& index, SpreadCell* cell) {
         if (!matches(*cell, criterion))
             return;
@@ -429,9 +433,8 @@ Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
         }
         // The cell at the same offset in the sum range, which is never extended past its size
         // nor made where the sheet has none.
-        const SpreadRange& target = sumRange->range();
-        const std::int64_t rowOffset = index.row() - tested->row1();
-        const std::int64_t columnOffset = index.column() - tested->column1();
+        const std::int64_t rowOffset = index.row() - origin.row1();
+        const std::int64_t columnOffset = index.column() - origin.column1();
         if (rowOffset >= target.rowsCount() || columnOffset >= target.columnsCount())
             return;
         const SpreadIndex at = target.offset(rowOffset, columnOffset);
