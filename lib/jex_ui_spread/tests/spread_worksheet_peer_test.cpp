@@ -81,13 +81,14 @@ TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) 
         sheet->setActiveCellIndex(objects::spread::SpreadIndex(row, 1));
         const std::vector<std::string> value =
             run(kBook + "var cell = s.activeCell; cell.formula = cases.getCell(" + std::to_string(row) + ", 1);\n" +
-                "var v = cell.value; out.report(v instanceof SpreadError ? v.errorName : \"\" + v);\n");
+                "var v = cell.value; out.report(v instanceof SpreadError ? v.errorName : v);\n");
         values.push_back(value.size() == 1 ? value.front() : "(" + std::to_string(value.size()) + " lines)");
     }
     QFile ours(folder.filePath(QStringLiteral("ours.txt")));
     ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
     for (const std::string& line : values) {
-        // A reported text comes quoted; an exception that ended the script stays as it is.
+        // A reported text comes quoted, a boolean as true or false; an exception that ended the
+        // script stays as it is.
         const bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"';
         ours.write((quoted ? line.substr(1, line.size() - 2) : line).c_str());
         ours.write("\n");

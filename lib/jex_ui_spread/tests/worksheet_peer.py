@@ -44,7 +44,26 @@ MATH = [
     '=FLOOR(1.58,0.1)', '=FLOOR(0.3,0.1)', '=FLOOR(2.5,-1)',
 ]
 
-FORMULAS = MATH
+# Text: every function, counted in characters (the byte forms on texts of one byte a character).
+TEXT = [
+    '=CHAR(65)', '=CHAR(65.9)', '=CODE("A")', '=CODE("abc")', '=CODE("é")', '=CLEAN("a"&CHAR(7)&"b")',
+    '=CONCATENATE("a",1,"b")', '=CONCATENATE("a",1,TRUE)',
+    '=EXACT("abc","ABC")', '=EXACT("abc","abc")',
+    '=FIND("b","abcb")', '=FIND("b","abcb",3)', '=FIND("B","abc")', '=FIND("","abc")', '=FIND("b","abc",0)',
+    '=FINDB("c","abc")', '=LEFT("abc")', '=LEFT("abc",0)', '=LEFT("abc",5)', '=LEFT("abc",-1)',
+    '=LEFTB("abc",2)', '=RIGHT("abc",2)', '=RIGHT("abc",5)', '=RIGHTB("abc",1)',
+    '=LEN("abc")', '=LEN("")', '=LENB("abc")', '=LOWER("ÀBC")', '=UPPER("abc")',
+    '=MID("abcde",2,3)', '=MID("abc",5,1)', '=MID("abc",1,0)', '=MIDB("abcde",2,2)',
+    '=PROPER("hello wORLD 2nd")', '=PROPER("ÉCOLE")',
+    '=REPLACE("abcdef",2,3,"X")', '=REPLACE("abc",4,0,"X")', '=REPLACE("abc",2,9,"X")', '=REPLACE("abc",9,1,"X")',
+    '=REPLACEB("abcdef",2,3,"X")',
+    '=REPT("ab",3)', '=REPT("ab",0)', '=REPT("ab",-1)', '=LEN(REPT("ab",16383))', '=LEN(REPT("ab",16384))',
+    '=SUBSTITUTE("aaaa","a","bbb",2)', '=SUBSTITUTE("aaaa","a","bbb")', '=SUBSTITUTE("a-b-c","-","")',
+    '=SUBSTITUTE("abc","x","y",1)', '=SUBSTITUTE("abc","","y")',
+    '=TRIM("  a   b  ")',
+]
+
+FORMULAS = MATH + TEXT
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -53,6 +72,14 @@ ALLOWED = {
     '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
     '=ROUNDUP(1.001,1)': ('1', 'a fraction below a tenth of a step is dropped'),
     '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
+    '=CODE("é")': ('233', 'the code of the first UTF-16 unit; Calc answers its first UTF-8 byte'),
+    '=CONCATENATE("a",1,TRUE)': ('a1TRUE', 'a boolean joins as its worksheet name, as in Excel; Calc joins 1'),
+    '=FIND("","abc")': ('1', 'an empty text is found at the start, as in Excel; Calc answers #VALUE!'),
+    '=LEFT("abc",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPT("ab",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPLACE("abc",9,1,"X")': ('abc', 'a start past the end leaves the text as it is; Calc appends'),
+    '=LEN(REPT("ab",16384))': ('#VALUE!', 'a result longer than a cell holds (32767) is a value error, as in '
+                                          'Excel; Calc builds up to 268435455 characters'),
 }
 
 # Calc's own names of errors that a workbook shows under the Excel name.
