@@ -56,14 +56,23 @@ STATISTICS_AND_LOGIC = [
     '=ROW()', '=COLUMN()',
 ]
 
-# Text.
+# Text: every function, counted in characters (the byte forms on texts of one byte a character).
 TEXT = [
-    '=FIND("b","abcb",3)', '=FIND("z","abc")', '=SUBSTITUTE("aaaa","a","bbb",2)', '=SUBSTITUTE("aaaa","a","b")',
-    '=PROPER("\u00c9COLE")', '=PROPER("hello world-x")', '=LEN("h\u00e9llo")', '=LEN(123)',
-    '=LEFT("abcdef",2)', '=LEFT("abc")', '=RIGHT("abcdef",3)', '=MID("abcdef",2,3)', '=MID("abc",0,1)',
-    '=UPPER("abc")', '=LOWER("ABC")', '=TRIM("  a   b  ")', '=REPT("ab",3)', '=REPT("x",-1)',
-    '=CONCATENATE("a",1,TRUE)', '=EXACT("a","A")', '=CODE("A")', '=CHAR(66)', '=REPLACE("abcdef",2,3,"X")',
-    '=CLEAN("a"&CHAR(7)&"b")', '="a"&"b"',
+    '=CHAR(65)', '=CHAR(65.9)', '=CODE("A")', '=CODE("abc")', '=CODE("é")', '=CLEAN("a"&CHAR(7)&"b")',
+    '=CONCATENATE("a",1,"b")', '=CONCATENATE("a",1,TRUE)',
+    '=EXACT("abc","ABC")', '=EXACT("abc","abc")',
+    '=FIND("b","abcb")', '=FIND("b","abcb",3)', '=FIND("B","abc")', '=FIND("","abc")', '=FIND("b","abc",0)',
+    '=FINDB("c","abc")', '=LEFT("abc")', '=LEFT("abc",0)', '=LEFT("abc",5)', '=LEFT("abc",-1)',
+    '=LEFTB("abc",2)', '=RIGHT("abc",2)', '=RIGHT("abc",5)', '=RIGHTB("abc",1)',
+    '=LEN("abc")', '=LEN("")', '=LENB("abc")', '=LOWER("ÀBC")', '=UPPER("abc")',
+    '=MID("abcde",2,3)', '=MID("abc",5,1)', '=MID("abc",1,0)', '=MIDB("abcde",2,2)',
+    '=PROPER("hello wORLD 2nd")', '=PROPER("ÉCOLE")',
+    '=REPLACE("abcdef",2,3,"X")', '=REPLACE("abc",4,0,"X")', '=REPLACE("abc",2,9,"X")', '=REPLACE("abc",9,1,"X")',
+    '=REPLACEB("abcdef",2,3,"X")',
+    '=REPT("ab",3)', '=REPT("ab",0)', '=REPT("ab",-1)', '=LEN(REPT("ab",16383))', '=LEN(REPT("ab",16384))',
+    '=SUBSTITUTE("aaaa","a","bbb",2)', '=SUBSTITUTE("aaaa","a","bbb")', '=SUBSTITUTE("a-b-c","-","")',
+    '=SUBSTITUTE("abc","x","y",1)', '=SUBSTITUTE("abc","","y")',
+    '=TRIM("  a   b  ")',
 ]
 
 # Comparisons and arithmetic of the formula itself.
@@ -75,11 +84,13 @@ OPERATORS = [
 # boolean, an empty cell, negative number text, other text, a fraction.
 VALUES = [1, '2', True, None, '-3', 'abc', 2.5]
 
-# Cells as arguments. (Ranges wait for the sheet's range lookup, which formulas call.)
+# Cells and ranges as arguments.
 REFERENCES = [
     '=ABS(B5)', '=ABS(B4)', '=ABS(B6)', '=B1+B2', '=B3*2', '=B4=0', '=B4&"x"', '=ROUND(B7,0)', '=ROUND(B5,0)',
     '=MOD(B7,B1)', '=SQRT(B2)', '=CEILING(B7,B1)', '=EVEN(B3)', '=POWER(B7,B1+1)', '=FACT(B2)',
     '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)',
+    '=SUM(B1:B3)', '=COUNT(B1:B7)', '=COUNTA(B1:B7)', '=AVERAGE(B1:B7)', '=MAX(B1:B7)', '=MIN(B1:B7)',
+    '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
 ]
 
 FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + OPERATORS + REFERENCES
@@ -94,9 +105,22 @@ ALLOWED = {
     '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
     '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),
     '=COUNT(1,"a",TRUE,2)': ('2', 'only numbers count; Calc counts a typed boolean too'),
-    '=MID("abc",0,1)': ('#VALUE!', 'a start before the text is a wrong argument, as in Excel; Calc answers #NUM!'),
-    '=REPT("x",-1)': ('#VALUE!', 'a negative count is a wrong argument, as in Excel; Calc answers #NUM!'),
-    '=CONCATENATE("a",1,TRUE)': ('a1TRUE', 'a boolean joins as its name, as in Excel; Calc joins 1'),
+    '=CODE("é")': ('233', 'the code of the first UTF-16 unit; Calc answers its first UTF-8 byte'),
+    '=CONCATENATE("a",1,TRUE)': ('a1TRUE', 'a boolean joins as its worksheet name, as in Excel; Calc joins 1'),
+    '=FIND("","abc")': ('1', 'an empty text is found at the start, as in Excel; Calc answers #VALUE!'),
+    '=LEFT("abc",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPT("ab",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPLACE("abc",9,1,"X")': ('abc', 'a start past the end leaves the text as it is; Calc appends'),
+    '=LEN(REPT("ab",16384))': ('#VALUE!', 'a result longer than a cell holds (32767) is a value error, as in '
+                                          'Excel; Calc builds up to 268435455 characters'),
+    # The aggregates skip boolean and text cells, as Excel does, where Calc counts a boolean as 1;
+    # an empty cell counts as the number 0, where Excel and Calc pass it over.
+    '=SUM(B1:B3)': ('1', 'the boolean and the text cell are not summed'),
+    '=COUNT(B1:B7)': ('2', 'a boolean cell is not counted'),
+    '=AVERAGE(B1:B7)': ('1.16666666666667', 'the empty cell counts as 0, the boolean not at all'),
+    '=MIN(B1:B7)': ('0', 'the empty cell counts as 0'),
+    '=PRODUCT(B1:B7)': ('0', 'the empty cell counts as 0'),
+    '=SUMSQ(B1:B7)': ('7.25', 'the boolean cell is not squared'),
 }
 
 # Calc's own names of errors that a workbook shows under the Excel name.

@@ -362,6 +362,14 @@ public:
     // The sheet's own item scroll bars: lines scrolled, not pixels.
     Variant fncGetScrollPos(std::vector<Variant>&& args) const override;
     Variant fncSetScrollPos(std::vector<Variant>&& args) override;
+    Variant fncGetLastDisplayedCell(std::vector<Variant>&& args);
+    Variant fncGetFirstValidCell(std::vector<Variant>&& args);
+    Variant fncGetLastValidCell(std::vector<Variant>&& args);
+    Variant fncGetColumnFromID(std::vector<Variant>&& args);
+    Variant fncGetRowFromID(std::vector<Variant>&& args);
+    Variant fncGetUsedRange(std::vector<Variant>&& args);
+    Variant fncRange(std::vector<Variant>&& args);
+    Variant fncRows(std::vector<Variant>&& args);
     static Variant fncLetterToNumber(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncNumberToLetter(ActorContext& context, std::vector<Variant>&& args);
     Variant fncInsertColumns(std::vector<Variant>&& args);
@@ -412,6 +420,10 @@ private:
     // The shared work of the script methods that insert or move rows (columns).
     void insertLines(bool rows, std::vector<Variant>&& args);
     void moveLines(bool rows, std::vector<Variant>&& args);
+    // A new cell object for the 0-based cell; void for one outside the sheet's first lines.
+    Variant cellObjectOrVoid(std::int64_t row, std::int64_t column) const;
+    // The first (or last) cell in reading order at which input can start; void for none.
+    Variant validCell(bool fromTheEnd) const;
 
     View* mView = nullptr;
     JEXSpreadModel* mModel = nullptr;
