@@ -2,6 +2,7 @@
 // become and their references re-based across copies, insertions and deletions.
 
 #include <jex_ui_spread/extras/spread_formula_node.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 
 #include <gtest/gtest.h>
 
@@ -147,10 +148,14 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         SCOPED_TRACE(text.toStdString());
         auto p = parse(text, 3, 3, row.a1);
         ASSERT_TRUE(p.ok);
-        EXPECT_EQ(p.formula.toScript(), QString::fromUtf16(row.script));
+        EXPECT_EQ(p.formula.toScript(SpreadReferenceFunctions::builtIn()), QString::fromUtf16(row.script));
     }
-    Node::addReferenceFunction(QStringLiteral("MyFunc"), {1});
-    EXPECT_EQ(parse(QStringLiteral("MYFUNC($A$1,$B$1)")).formula.toScript(),
+    SpreadReferenceFunctions added = SpreadReferenceFunctions::builtIn();
+    added.add(QStringLiteral("MyFunc"), {1});
+    EXPECT_EQ(parse(QStringLiteral("MYFUNC($A$1,$B$1)")).formula.toScript(SpreadReferenceFunctions::builtIn()),
+              QStringLiteral("cellError(6)"))
+        << "a name no table holds";
+    EXPECT_EQ(parse(QStringLiteral("MYFUNC($A$1,$B$1)")).formula.toScript(added),
               QStringLiteral("spread_MYFUNC(cellValue(1, 1), cell(1, 2))"));
 }
 
@@ -190,7 +195,7 @@ TEST(SpreadFormulaAdjust, CopiesFollowTheirRelativeReferences) {
     auto up = parse(QStringLiteral("A1"), 2, 1);
     EXPECT_FALSE(up.formula.moveTo(1, 1));
     EXPECT_EQ(up.formula.toA1Text(), QStringLiteral("#REF!"));
-    EXPECT_EQ(up.formula.toScript(), QStringLiteral("cellError(3)"));
+    EXPECT_EQ(up.formula.toScript(SpreadReferenceFunctions::builtIn()), QStringLiteral("cellError(3)"));
 }
 
 // Blocks cut and pasted (the destination's cells are overwritten) or exchanged; a move of

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"! SYS-100:2 Script_AssignToNullReference(operationMode)"}},
         SpreadCase{6, "var s = new Spread(); s.getUsedRange();\n",
                    {"! SYS-23:1 MethodAccess_MethodNotFound(getUsedRange)"}},
-        SpreadCase{7, "var s = new Spread(); s.getUsedRange();\n",
-                   {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Spread::Spread.getUsedRange)"}},
+        // From API version 7 the member exists: a sheet without data has no used range.
+        SpreadCase{7, "var s = new Spread(); out.report(s.getUsedRange());\n", {"null"}},
         // The first declaration of clipboardCut takes no argument; the second one optional one.
         SpreadCase{1, "var s = new Spread(); s.clipboardCut(1);\n",
                    {"! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Spread::Spread, clipboardCut)"}},
@@ -92,14 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::Spread, defaultRowHeight)"}},
         SpreadCase{8, "var s = new Spread(); s.lastSortIndex = 1;\n",
                    {"! SYS-22:4 PropertyAccess_NonWritableProperty(JEX::Common::Spread::Spread, lastSortIndex)"}},
-        // Worksheet functions: the count is checked before the (unbuilt) body runs.
+        // Worksheet functions: the count is checked before the body runs, and an unbounded
+        // count takes any number.
         SpreadCase{8, "var s = new Spread(); s.spread_sum();\n",
                    {"! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Spread::Spread, spread_sum)"}},
         SpreadCase{8,
                    "var s = new Spread();\n"
-                   "s.spread_sum(1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,\n"
-                   "             1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10);\n",
-                   {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Spread::Spread.spread_sum)"}},
+                   "out.report(s.spread_sum(1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,\n"
+                   "                        1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10));\n",
+                   {"275"}},
         SpreadCase{8, "var s = new Spread(); s.spread_if(1);\n",
                    {"! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Spread::Spread, spread_if)"}},
         SpreadCase{8, "var s = new Spread(); s.spread_if(1, 2, 3, 4);\n",

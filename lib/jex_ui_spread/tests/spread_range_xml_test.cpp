@@ -8,6 +8,7 @@
 #include "support/process.h"
 #include "ui_script_support.h"
 
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
 #include <jex_ui_spread/objects/spread_style_label_object.h>
@@ -210,7 +211,7 @@ TEST_F(SpreadRangeXmlInActor, ABufferReadBackIsWrittenAgainByteForByte) {
     EXPECT_TRUE(dynamic_cast<SpreadStyleLabelObject*>(copy.row(1)->style().get()));
     EXPECT_NE(copy.cellRef(3, 0)->style().get(), sheet.cellRef(3, 0)->style().get());
     EXPECT_EQ(copy.cellRef(0, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(3, 3)});
-    EXPECT_EQ(copy.cellRef(2, 2)->script(), sheet.cellRef(2, 2)->script());
+    EXPECT_EQ(copy.cellRef(2, 2)->script(SpreadReferenceFunctions::builtIn()), sheet.cellRef(2, 2)->script(SpreadReferenceFunctions::builtIn()));
     EXPECT_EQ(copy.rowHeader().merges().getMergeCount(1), 2);
     EXPECT_FALSE(copy.row(3)->visible());
 }

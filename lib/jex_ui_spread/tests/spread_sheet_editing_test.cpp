@@ -6,6 +6,7 @@
 #include "spread_test_support.h"
 #include "ui_script_support.h"
 
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
 
@@ -46,7 +47,7 @@ TEST(SpreadSheetInput, AFormulaIsInstalledAndALaterValueRemovesIt) {
     sheet.setCell(SpreadRange(), 0, 0, string_t(u"=A2+1"), 1);
     EXPECT_TRUE(sheet.cellRef(0, 0)->isFormula());
     EXPECT_EQ(sheet.cellRef(0, 0)->formula(), string_t(u"A2+1"));
-    EXPECT_EQ(sheet.cellRef(0, 0)->script().q_str().right(1), QStringLiteral(";"));
+    EXPECT_EQ(sheet.cellRef(0, 0)->script(SpreadReferenceFunctions::builtIn()).q_str().right(1), QStringLiteral(";"));
     EXPECT_EQ(sheet.cellRef(1, 0)->affectTo(), std::set<SpreadIndex>{SpreadIndex(1, 1)});
     sheet.setCell(SpreadRange(), 0, 0, string_t(u"5"), 1);
     EXPECT_FALSE(sheet.cellRef(0, 0)->isFormula());

@@ -2,6 +2,7 @@
 // with its circular-reference report, and how formulas and links follow when lines are inserted
 // or deleted and blocks are moved, swapped, copied or sorted; the undo of line edits.
 
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include "spread_sheet_support.h"
@@ -84,7 +85,7 @@ TEST(SpreadSheetFormula, SettingOneStoresItsTextAndScriptAndLinksTheCellsItRefer
     EXPECT_TRUE(sheet.setFormula(0, 0, string_t(u"=SUM(B1:B3)+C1")));
     const SpreadCell* a1 = sheet.cellRef(0, 0);
     EXPECT_EQ(a1->formula(), string_t(u"SUM(B1:B3)+C1"));
-    EXPECT_TRUE(a1->script().q_str().endsWith(u';'));
+    EXPECT_TRUE(a1->script(SpreadReferenceFunctions::builtIn()).q_str().endsWith(u';'));
     EXPECT_EQ(a1->referRanges().size(), 2u);
     for (const char16_t* referred : {u"B1", u"B2", u"B3", u"C1"}) {
         EXPECT_TRUE(sheet.isMaterialised(at(referred).row() - 1, at(referred).column() - 1));
@@ -106,7 +107,7 @@ TEST(SpreadSheetFormula, ClearingOneUnlinksItAndAnInvalidOneKeepsOnlyItsText) {
     put(sheet, u"A1", u"B1*2");
     EXPECT_TRUE(sheet.setFormula(0, 0, string_t()));
     EXPECT_TRUE(sheet.cellRef(0, 0)->formula().empty());
-    EXPECT_TRUE(sheet.cellRef(0, 0)->script().empty());
+    EXPECT_TRUE(sheet.cellRef(0, 0)->script(SpreadReferenceFunctions::builtIn()).empty());
     EXPECT_TRUE(sheet.cellRef(0, 0)->referRanges().empty());
     EXPECT_TRUE(affectToOf(sheet, u"B1").empty());
     EXPECT_FALSE(sheet.setFormula(0, 0, string_t()));
@@ -115,13 +116,13 @@ TEST(SpreadSheetFormula, ClearingOneUnlinksItAndAnInvalidOneKeepsOnlyItsText) {
     EXPECT_TRUE(sheet.setFormula(1, 0, string_t(u"=SUM(1,"), [&called] { ++called; }));
     EXPECT_EQ(called, 1);
     EXPECT_EQ(sheet.cellRef(1, 0)->formula(), string_t(u"SUM(1,"));
-    EXPECT_TRUE(sheet.cellRef(1, 0)->script().empty());
+    EXPECT_TRUE(sheet.cellRef(1, 0)->script(SpreadReferenceFunctions::builtIn()).empty());
     EXPECT_TRUE(sheet.cellRef(1, 0)->referRanges().empty());
     // Cleared, then a row inserted above: still no formula.
     std::set<SpreadIndex> scratch;
     ASSERT_TRUE(sheet.insertRows(0, 1, scratch, UNDOPUSH_NONE));
     EXPECT_TRUE(sheet.cellRef(1, 0)->formula().empty());
-    EXPECT_TRUE(sheet.cellRef(1, 0)->script().empty());
+    EXPECT_TRUE(sheet.cellRef(1, 0)->script(SpreadReferenceFunctions::builtIn()).empty());
 }
 
 // --- recalculation order

@@ -3,7 +3,13 @@
 // later requests and every class request only read them. Every class is of window mode, so
 // the runtime loads them into window contexts only.
 
+#include <jex_ui_spread/objects/spread_cell_object.h>
+#include <jex_ui_spread/objects/spread_column_object.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
+#include <jex_ui_spread/objects/spread_range_iterator_object.h>
+#include <jex_ui_spread/objects/spread_range_object.h>
+#include <jex_ui_spread/objects/spread_row_object.h>
 #include <jex_ui_spread/objects/spread_style_button_object.h>
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
 #include <jex_ui_spread/objects/spread_style_combo_box_object.h>
@@ -30,11 +36,17 @@ namespace {
 void registerAllClasses(core::ClassLibrary& library) {
     using namespace objects::spread;
     JEX_SPREAD_REGISTER_CLASS(SpreadObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadRangeIteratorObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleLabelObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleComboBoxObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleCheckBoxObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleButtonObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadRangeObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadColumnObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadRowObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadCellObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadErrorObject);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);

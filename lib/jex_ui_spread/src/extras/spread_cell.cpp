@@ -305,12 +305,12 @@ SpreadCell& SpreadCell::operator=(const SpreadCell& other) {
 
 SpreadCell::~SpreadCell() = default;
 
-const string_t& SpreadCell::script() const {
+const string_t& SpreadCell::script(const SpreadReferenceFunctions& functions) const {
     static const string_t none;
     if (!mLinks)
         return none;
     if (mLinks->scriptStale) {
-        QString script = mLinks->parsed.toScript();
+        QString script = mLinks->parsed.toScript(functions);
         if (!script.isEmpty())
             script += u';';
         mLinks->script = string_t(std::move(script));

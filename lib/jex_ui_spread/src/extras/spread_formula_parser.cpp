@@ -314,7 +314,9 @@ SpreadFormula& SpreadFormula::operator=(const SpreadFormula& other) {
     return *this;
 }
 
-QString SpreadFormula::toScript() const { return root ? root->toScript(baseRow, baseColumn, 0) : QString(); }
+QString SpreadFormula::toScript(const SpreadReferenceFunctions& functions) const {
+    return root ? root->toScript(baseRow, baseColumn, 0, functions) : QString();
+}
 QString SpreadFormula::toA1Text() const { return root ? root->toA1Text() : QString(); }
 QString SpreadFormula::toR1C1Text() const { return root ? root->toR1C1Text(baseRow, baseColumn) : QString(); }
 

@@ -3,12 +3,12 @@
 // a name: words and unknown functions become the unknown-name error, literals are escaped.
 
 #include <jex_ui_spread/extras/spread_formula_node.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
-#include <mutex>
 
 namespace jex::objects::spread {
 namespace {
@@ -37,21 +37,6 @@ const QSet<QString>& worksheetFunctions() {
         return out;
     }();
     return names;
-}
-
-struct ReferenceTable {
-    std::mutex lock;  // scripts of several actors may register functions at once
-    QHash<QString, std::vector<std::int64_t>> positions{
-        {QStringLiteral("isblank"), {}}, {QStringLiteral("isref"), {}},   {QStringLiteral("rank"), {1}},
-        {QStringLiteral("countif"), {0}}, {QStringLiteral("sumif"), {0, 2}}, {QStringLiteral("product"), {}},
-        {QStringLiteral("sum"), {}},     {QStringLiteral("sumsq"), {}},   {QStringLiteral("average"), {}},
-        {QStringLiteral("count"), {}},   {QStringLiteral("counta"), {}},  {QStringLiteral("max"), {}},
-        {QStringLiteral("median"), {}},  {QStringLiteral("min"), {}},     {QStringLiteral("mode"), {}}};
-};
-
-ReferenceTable& referenceTable() {
-    static ReferenceTable table;
-    return table;
 }
 
 QString errorLiteral(const QString& literal) {
@@ -121,21 +106,16 @@ QString referencePart(std::int64_t value, bool absolute, std::int64_t base, cons
     return out;
 }
 
-QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) {
+QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                     const SpreadReferenceFunctions& functions) {
     const QString typed = n.text.left(n.text.size() - 1);
     const QString name = typed.toLower();
-    std::vector<std::int64_t> positions;
-    bool known = worksheetFunctions().contains(name), allPositions = false;
-    {
-        ReferenceTable& table = referenceTable();
-        std::lock_guard<std::mutex> guard(table.lock);
-        const auto it = table.positions.constFind(name);
-        if (it != table.positions.cend()) {
-            known = true;  // registered by the application's script as a worksheet function
-            positions = it.value();
-            allPositions = positions.empty();
-        }
-    }
+    static const std::vector<std::int64_t> none;
+    const std::vector<std::int64_t>* found = functions.positions(name);
+    // A name the application's script registered counts as a worksheet function.
+    const bool known = found || worksheetFunctions().contains(name);
+    const std::vector<std::int64_t>& positions = found ? *found : none;
+    const bool allPositions = found && found->empty();
     if (!known)
         return QString::fromLatin1(unknownName);
     if (name == QLatin1String("if")) {
@@ -143,9 +123,9 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
         for (std::size_t i = 0; i < n.mChildren.size(); i += 2)
             args.push_back(n.mChildren[i].get());
         if (args.size() == 2 || args.size() == 3)
-            return QStringLiteral("( (") + args[0]->toScript(baseRow, baseColumn, flags) + QStringLiteral(") ? (") +
-                   args[1]->toScript(baseRow, baseColumn, flags) + QStringLiteral(") : (") +
-                   (args.size() == 3 ? args[2]->toScript(baseRow, baseColumn, flags) : QStringLiteral("false")) +
+            return QStringLiteral("( (") + args[0]->toScript(baseRow, baseColumn, flags, functions) + QStringLiteral(") ? (") +
+                   args[1]->toScript(baseRow, baseColumn, flags, functions) + QStringLiteral(") : (") +
+                   (args.size() == 3 ? args[2]->toScript(baseRow, baseColumn, flags, functions) : QStringLiteral("false")) +
                    QStringLiteral(") )");
     }
     QString out = QStringLiteral("spread_") + QString(typed).replace(u'.', QStringLiteral("_dot_")) + u'(';
@@ -160,7 +140,7 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
             allPositions || std::binary_search(positions.begin(), positions.end(), position);
         if (byReference && (child->kind == N::CellRef || child->kind == N::ParenExp))
             childFlags |= cellFlag;
-        out += child->toScript(baseRow, baseColumn, childFlags);
+        out += child->toScript(baseRow, baseColumn, childFlags, functions);
         ++position;
     }
     return out + u')';
@@ -168,24 +148,9 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
 
 } // namespace
 
-void SpreadFormulaNode::addReferenceFunction(const QString& name, const std::vector<std::int64_t>& positions) {
-    ReferenceTable& table = referenceTable();
-    std::lock_guard<std::mutex> guard(table.lock);
-    const QString key = name.toLower();
-    auto it = table.positions.find(key);
-    if (it == table.positions.end()) {
-        it = table.positions.insert(key, {});
-    } else if (positions.empty()) {
-        return;
-    }
-    std::vector<std::int64_t>& list = it.value();
-    list.insert(list.end(), positions.begin(), positions.end());
-    std::sort(list.begin(), list.end());
-    list.erase(std::unique(list.begin(), list.end()), list.end());
-}
-
-QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const {
-    auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f); };
+QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                                    const SpreadReferenceFunctions& functions) const {
+    auto child = [&](std::size_t i, std::int32_t f) { return mChildren[i]->toScript(baseRow, baseColumn, f, functions); };
     switch (kind) {
     case AddSubExp:
     case MulDivExp: {
@@ -221,7 +186,7 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
     case CellRefRangeAnd:
         return (kind == CellRefRangeAdd ? QStringLiteral("cellRangeAdd(") : QStringLiteral("cellRangeAnd(")) +
                child(0, 0) + QStringLiteral(", ") + child(1, 0) + u')';
-    case Function: return functionCall(*this, baseRow, baseColumn, flags);
+    case Function: return functionCall(*this, baseRow, baseColumn, flags, functions);
     case ParamSeparator: return QStringLiteral(", ");
     case Number: return text;
     case Boolean: return text.toLower();
@@ -232,7 +197,8 @@ QString SpreadFormulaNode::toScript(std::int64_t baseRow, std::int64_t baseColum
     }
 }
 
-QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const {
+QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                                       const SpreadReferenceFunctions&) const {
     if (invalid)
         return QStringLiteral("cellError(3)");
     return ((flags & cellFlag) ? QStringLiteral("cell(") : QStringLiteral("cellValue(")) +
@@ -240,7 +206,8 @@ QString SpreadFormulaCellRef::toScript(std::int64_t baseRow, std::int64_t baseCo
            referencePart(column, columnAbsolute, baseColumn, "spread_COLUMN()") + u')';
 }
 
-QString SpreadFormulaCellRefRange::toScript(std::int64_t, std::int64_t, std::int32_t) const {
+QString SpreadFormulaCellRefRange::toScript(std::int64_t, std::int64_t, std::int32_t,
+                                            const SpreadReferenceFunctions&) const {
     if (invalid)
         return QStringLiteral("cellError(3)");
     return QStringLiteral("cellRange(%1, %2, %3, %4)").arg(start().row).arg(start().column).arg(end().row).arg(end().column);

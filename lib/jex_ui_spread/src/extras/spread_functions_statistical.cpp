@@ -1,11 +1,469 @@
 // Statistical and aggregate worksheet functions.
 
 #include "spread_worksheet_families.h"
+#include "spread_worksheet_frame_access.h"
+#include "spread_worksheet_ranges.h"
+
+#include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <jex/types/assert.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace jex::objects::spread {
 
+using namespace constants;
+
+namespace {
+
+// Which cells of a range give a number.
+enum class CellRule : std::uint8_t {
+    Numeric,     // numbers, dates and empty cells (as 0); text and booleans are passed over
+    Convertible, // whatever reads as a number, empty cells as 0; other text is passed over
+    NumberType,  // numbers and dates only
+};
+
+// What a value argument that gives no number does.
+enum class ValueRule : std::uint8_t {
+    Convert,    // anything that reads as a number; otherwise #VALUE!
+    Skip,       // anything that reads as a number; otherwise passed over
+    NumberType, // numbers and dates only; otherwise #VALUE!
+};
+
+std::optional<double> cellNumber(const SpreadCell& cell, CellRule rule) {
+    if (cell.isError())
+        WorksheetFrame::spreadError(cell.errorType());
+    const std::int64_t type = cell.dataType();
+    if (rule == CellRule::NumberType || rule == CellRule::Numeric) {
+        if (rule == CellRule::NumberType ? type != DATATYPE_NUMBER : type == DATATYPE_STRING || type == DATATYPE_BOOLEAN)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double number = cell.cellValueNumber(&ok).toNumber();
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+std::optional<double> valueNumber(Variant&& argument, ValueRule rule) {
+    const Primitive value = std::move(argument).toPrimitive();
+    if (rule == ValueRule::NumberType && SpreadCell::dataTypeOfPrimitive(value) != DATATYPE_NUMBER)
+        WorksheetFrame::errorValue();
+    bool ok = false;
+    const double number = SpreadCell::toExcelNumber(value, &ok).toNumber();
+    if (ok)
+        return number;
+    if (rule == ValueRule::Skip)
+        return std::nullopt;
+    WorksheetFrame::errorValue();
+}
+
+// Hands every number of the arguments, in collection order, to take(number, fromRange). A
+// reference to an object that is not a range writes refWarning when given and is passed over.
+template <class Take>
+void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRule, const char* refWarning,
+                Take&& take) {
+    for (Variant& argument : args) {
+        if (argument.isReference()) {
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
+                    if (const std::optional<double> number = cellNumber(*cell, cellRule))
+                        take(*number, true);
+                });
+            else if (refWarning)
+                WorksheetFrame::warn(refWarning);
+            continue;
+        }
+        if (const std::optional<double> number = valueNumber(std::move(argument), valueRule))
+            take(*number, false);
+    }
+}
+
+std::vector<double> collectNumbers(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRule) {
+    std::vector<double> numbers;
+    eachNumber(args, cellRule, valueRule, nullptr, [&numbers](double number, bool) { numbers.push_back(number); });
+    return numbers;
+}
+
+// A running sum or product that overflowed: from a value argument after the warning, when
+// the function names one; inside a range walk without.
+void overflowed(bool fromRange, const char* warning) {
+    if (!fromRange && warning)
+        WorksheetFrame::warn(warning);
+    WorksheetFrame::errorNum();
+}
+
+// The texts of one deviation function's failures.
+struct DeviationTexts {
+    const char* countInvalid;
+    const char* sumOverflow;
+    const char* totalOverflow;
+    const char* returnInvalid;
+};
+
+// The sum of squared distances from the mean, divided by n (population) or n - 1 (sample).
+double variance(std::vector<Variant>& args, bool sample, const DeviationTexts& texts) {
+    const std::vector<double> numbers = collectNumbers(args, CellRule::Convertible, ValueRule::Skip);
+    if (numbers.size() < 2) {
+        WorksheetFrame::warn(texts.countInvalid);
+        WorksheetFrame::errorDiv0();
+    }
+    double sum = 0.0;
+    for (double x : numbers) {
+        sum += x;
+        if (std::isinf(sum)) {
+            WorksheetFrame::warn(texts.sumOverflow);
+            WorksheetFrame::errorNum();
+        }
+    }
+    const double n = static_cast<double>(numbers.size());
+    const double mean = sum / n;
+    double total = 0.0;
+    for (double x : numbers) {
+        total += (x - mean) * (x - mean);
+        if (std::isinf(total)) {
+            WorksheetFrame::warn(texts.totalOverflow);
+            WorksheetFrame::errorNum();
+        }
+    }
+    return total / (sample ? n - 1 : n);
+}
+
+Variant finiteResult(double result, const char* returnInvalid) {
+    if (!std::isfinite(result)) {
+        WorksheetFrame::warn(returnInvalid);
+        WorksheetFrame::errorNum();
+    }
+    return Variant(Primitive::Number(result));
+}
+
+// The criterion of COUNTIF and SUMIF from its argument, read with the sheet's two-digit years.
+WorksheetCriterion criterionOf(Variant&& argument, const SpreadObject& spread) {
+    return WorksheetFrame::parseCriterion(SpreadCell::toExcelString(std::move(argument).toPrimitive()).q_str(),
+                                 spread.maxTwoDigitYear());
+}
+
+bool matches(const SpreadCell& cell, const WorksheetCriterion& criterion) {
+    return WorksheetFrame::matchesCriterion(cell, criterion.value, criterion.type, criterion.op);
+}
+
+} // namespace
+
+Variant SpreadWorksheetFunction::spread_SUM(std::vector<Variant>&& args) {
+    double sum = 0.0;
+    eachNumber(args, CellRule::Numeric, ValueRule::Convert, nullptr, [&sum](double number, bool) {
+        sum += number;
+        if (std::isinf(sum))
+            errorNum();
+    });
+    return Variant(Primitive::Number(sum));
+}
+
+Variant SpreadWorksheetFunction::spread_PRODUCT(std::vector<Variant>&& args) {
+    double product = 1.0;
+    eachNumber(args, CellRule::Numeric, ValueRule::Convert, "PRODUCT ref error", [&product](double number, bool fromRange) {
+        product *= number;
+        if (std::isinf(product))
+            overflowed(fromRange, "PRODUCT overflow");
+    });
+    return Variant(Primitive::Number(product));
+}
+
+Variant SpreadWorksheetFunction::spread_SUMSQ(std::vector<Variant>&& args) {
+    double sum = 0.0;
+    eachNumber(args, CellRule::Numeric, ValueRule::Convert, "SUMSQ ref error", [&sum](double number, bool fromRange) {
+        sum += number * number;
+        if (std::isinf(sum))
+            overflowed(fromRange, "SUMSQ overflow");
+    });
+    return Variant(Primitive::Number(sum));
+}
+
+Variant SpreadWorksheetFunction::spread_AVERAGE(std::vector<Variant>&& args) {
+    double sum = 0.0;
+    std::int32_t count = 0;
+    eachNumber(args, CellRule::Numeric, ValueRule::Convert, nullptr, [&](double number, bool fromRange) {
+        ++count;
+        sum += number;
+        if (std::isinf(sum))
+            overflowed(fromRange, "AVERAGE overflow");
+    });
+    if (count == 0) {
+        warn("AVERAGE count is zero");
+        errorDiv0();
+    }
+    return Variant(Primitive::Number(sum / count));
+}
+
+Variant SpreadWorksheetFunction::spread_COUNT(std::vector<Variant>&& args) {
+    std::int32_t count = 0;
+    for (Variant& argument : args) {
+        if (argument.isReference()) {
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&count](const SpreadIndex&, SpreadCell* cell) {
+                    if (cell->dataType() == DATATYPE_NUMBER)
+                        ++count;
+                });
+        } else if (SpreadCell::dataTypeOfPrimitive(std::move(argument).toPrimitive()) == DATATYPE_NUMBER)
+            ++count;
+    }
+    return Variant(Primitive::Integer(count));
+}
+
+Variant SpreadWorksheetFunction::spread_COUNTA(std::vector<Variant>&& args) {
+    std::int32_t count = 0;
+    for (Variant& argument : args) {
+        if (argument.isReference()) {
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&count](const SpreadIndex&, SpreadCell* cell) {
+                    const std::int64_t type = cell->dataType();
+                    if (type != DATATYPE_EMPTY && type != DATATYPE_ERROR)
+                        ++count;
+                });
+        } else if (SpreadCell::dataTypeOfPrimitive(std::move(argument).toPrimitive()) != DATATYPE_EMPTY)
+            ++count;
+    }
+    return Variant(Primitive::Integer(count));
+}
+
+Variant SpreadWorksheetFunction::spread_MAX(std::vector<Variant>&& args) {
+    const std::vector<double> numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
+    return Variant(Primitive::Number(numbers.empty() ? 0.0 : *std::max_element(numbers.begin(), numbers.end())));
+}
+
+Variant SpreadWorksheetFunction::spread_MIN(std::vector<Variant>&& args) {
+    const std::vector<double> numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
+    return Variant(Primitive::Number(numbers.empty() ? 0.0 : *std::min_element(numbers.begin(), numbers.end())));
+}
+
+Variant SpreadWorksheetFunction::spread_MEDIAN(std::vector<Variant>&& args) {
+    std::vector<double> numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
+    if (numbers.empty()) {
+        warn("MEDIAN count is zero");
+        errorDiv0();
+    }
+    const std::size_t half = numbers.size() / 2;
+    std::nth_element(numbers.begin(), numbers.begin() + half, numbers.end());
+    const double upper = numbers[half];
+    if (numbers.size() % 2 == 1)
+        return Variant(Primitive::Number(upper));
+    const double lower = *std::max_element(numbers.begin(), numbers.begin() + half);
+    return Variant(Primitive::Number((upper + lower) * 0.5));
+}
+
+Variant SpreadWorksheetFunction::spread_MODE(std::vector<Variant>&& args) {
+    std::vector<double> numbers;
+    for (Variant& argument : args) {
+        if (argument.isReference()) {
+            const SpreadRangeObject* range = rangeArgument(argument);
+            if (!range)
+                continue;
+            // A one-cell range is judged as that cell's value; one outside the sheet has no cell
+            // and is passed over as a walk would pass it.
+            const SpreadCell* single =
+                range->rowsCount() == 1 && range->columnsCount() == 1 ? range->typicalCell() : nullptr;
+            if (single) {
+                if (single->isError())
+                    spreadError(single->errorType());
+                if (single->dataType() != DATATYPE_NUMBER)
+                    errorValue();
+                numbers.push_back(SpreadCell::toExcelNumber(single->value()).toNumber());
+                continue;
+            }
+            range->eachCell([&numbers](const SpreadIndex&, SpreadCell* cell) {
+                if (const std::optional<double> number = cellNumber(*cell, CellRule::NumberType))
+                    numbers.push_back(*number);
+            });
+            continue;
+        }
+        numbers.push_back(*valueNumber(std::move(argument), ValueRule::NumberType));
+    }
+    if (numbers.size() < 2) {
+        warn("MODE count invalid");
+        errorNa();
+    }
+    // The value with the most occurrences; the first one in collection order wins a tie.
+    std::size_t best = 0;
+    std::size_t bestCount = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const std::size_t count =
+            static_cast<std::size_t>(std::count(numbers.begin() + static_cast<std::ptrdiff_t>(i), numbers.end(), numbers[i]));
+        if (count > bestCount) {
+            best = i;
+            bestCount = count;
+        }
+    }
+    if (bestCount == 1) {
+        warn("MODE maxcount invalid");
+        errorNa();
+    }
+    return Variant(Primitive::Number(numbers[best]));
+}
+
+Variant SpreadWorksheetFunction::spread_STDEV(std::vector<Variant>&& args) {
+    static const DeviationTexts texts{"STDEV count invalid", "STDEV overflow", "STDEV return overflow",
+                                      "STDEV return invalid"};
+    return finiteResult(std::sqrt(variance(args, true, texts)), texts.returnInvalid);
+}
+
+Variant SpreadWorksheetFunction::spread_STDEVP(std::vector<Variant>&& args) {
+    static const DeviationTexts texts{"STDEVP count invalid", "STDEVP overflow", "STDEVP overflow",
+                                      "STDEVP return invalid"};
+    return finiteResult(std::sqrt(variance(args, false, texts)), texts.returnInvalid);
+}
+
+Variant SpreadWorksheetFunction::spread_VAR(std::vector<Variant>&& args) {
+    static const DeviationTexts texts{"VAR count invalid", "VAR overflow", "VAR overflow", "VAR return invalid"};
+    return finiteResult(variance(args, true, texts), texts.returnInvalid);
+}
+
+Variant SpreadWorksheetFunction::spread_VARP(std::vector<Variant>&& args) {
+    static const DeviationTexts texts{"VARP count invalid", "VARP overflow", "VARP overflow", "VARP return invalid"};
+    return finiteResult(variance(args, false, texts), texts.returnInvalid);
+}
+
+Variant SpreadWorksheetFunction::spread_RANK(std::vector<Variant>&& args) {
+    JEX_ASSERT(args.size() == 2 || args.size() == 3);
+    const Primitive x = args[0].toPrimitive();
+    bool ok = false;
+    const double number = SpreadCell::toExcelNumber(x, &ok).toNumber();
+    if (!ok) {
+        warn("RANK parameter x invalid");
+        errorValue();
+    }
+    if (x.isBoolean()) {
+        warn("RANK parameter x invalid type");
+        errorNa();
+    }
+    std::int64_t order = 0;
+    if (args.size() == 3) {
+        order = toExcelInteger(std::move(args[2]), &ok);
+        if (!ok) {
+            warn("RANK parameter z invalid");
+            errorValue();
+        }
+    }
+    if (!args[1].isReference()) {
+        warn("RANK parameter y is not range");
+        errorValue();
+    }
+    std::vector<double> numbers;
+    if (const SpreadRangeObject* range = rangeArgument(args[1]))
+        range->eachCell([&numbers](const SpreadIndex&, SpreadCell* cell) {
+            if (const std::optional<double> value = cellNumber(*cell, CellRule::Convertible))
+                numbers.push_back(*value);
+        });
+    if (numbers.empty()) {
+        warn("RANK target count invalid");
+        errorNa();
+    }
+    // Equal values share the best rank: the position of the first of them in sorted order.
+    std::size_t before = 0;
+    bool found = false;
+    for (double value : numbers) {
+        if (value == number)
+            found = true;
+        else if (order == 0 ? value > number : value < number)
+            ++before;
+    }
+    if (!found) {
+        warn("RANK count invalid");
+        errorNa();
+    }
+    return Variant(Primitive::Integer(static_cast<long long>(before) + 1));
+}
+
+Variant SpreadWorksheetFunction::spread_COUNTIF(std::vector<Variant>&& args) {
+    JEX_ASSERT(args.size() == 2);
+    const WorksheetCriterion criterion = criterionOf(std::move(args[1]), spread());
+    if (!args[0].isReference()) {
+        warn("COUNTIF parameter x is not range");
+        errorValue();
+    }
+    std::int32_t count = 0;
+    if (const SpreadRangeObject* range = rangeArgument(args[0]))
+        range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
+            if (matches(*cell, criterion))
+                ++count;
+        });
+    return Variant(Primitive::Integer(count));
+}
+
+Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
+    JEX_ASSERT(args.size() == 2 || args.size() == 3);
+    const WorksheetCriterion criterion = criterionOf(std::move(args[1]), spread());
+    const SpreadRangeObject* sumRange = nullptr;
+    if (args.size() == 3) {
+        sumRange = rangeArgument(args[2]);
+        if (!sumRange) {
+            warn("SUMIF parameter z is not range");
+            errorValue();
+        }
+    }
+    if (!args[0].isReference()) {
+        warn("SUMIF parameter x is not range");
+        errorValue();
+    }
+    const SpreadRangeObject* tested = rangeArgument(args[0]);
+    double sum = 0.0;
+    if (!tested)
+        return Variant(Primitive::Number(sum));
+    const auto add = [&sum](const SpreadCell& cell) {
+        if (const std::optional<double> number = cellNumber(cell, CellRule::Numeric)) {
+            sum += *number;
+            if (std::isinf(sum))
+                errorNum();
+        }
+    };
+    const SpreadSheet& sheet = spread().sheet();
+    // Offsets are taken between the bounds resolved against the sheet: the stored bounds of a
+    // whole row or column are -1 on their open side and would shift every offset.
+    const SpreadRange origin = tested->loopRange();
+    const SpreadRange target = sumRange ? sumRange->loopRange() : SpreadRange();
+    tested->eachCell([&](const SpreadIndex& index, SpreadCell* cell) {
+        if (!matches(*cell, criterion))
+            return;
+        if (!sumRange) {
+            add(*cell);
+            return;
+        }
+        // The cell at the same offset in the sum range, which is never extended past its size
+        // nor made where the sheet has none.
+        const std::int64_t rowOffset = index.row() - origin.row1();
+        const std::int64_t columnOffset = index.column() - origin.column1();
+        if (rowOffset >= target.rowsCount() || columnOffset >= target.columnsCount())
+            return;
+        const SpreadIndex at = target.offset(rowOffset, columnOffset);
+        if (sheet.isMaterialised(at.row() - 1, at.column() - 1))
+            add(*sheet.cellRef(at));
+    });
+    return Variant(Primitive::Number(sum));
+}
+
 const std::vector<SpreadWorksheetFunction::BodyEntry>& statisticalWorksheetFunctions() {
-    static const std::vector<SpreadWorksheetFunction::BodyEntry> bodies{};
+    static const std::vector<SpreadWorksheetFunction::BodyEntry> bodies{
+        {u"spread_sum", &SpreadWorksheetFunction::spread_SUM},
+        {u"spread_product", &SpreadWorksheetFunction::spread_PRODUCT},
+        {u"spread_sumsq", &SpreadWorksheetFunction::spread_SUMSQ},
+        {u"spread_sumif", &SpreadWorksheetFunction::spread_SUMIF},
+        {u"spread_average", &SpreadWorksheetFunction::spread_AVERAGE},
+        {u"spread_count", &SpreadWorksheetFunction::spread_COUNT},
+        {u"spread_counta", &SpreadWorksheetFunction::spread_COUNTA},
+        {u"spread_max", &SpreadWorksheetFunction::spread_MAX},
+        {u"spread_min", &SpreadWorksheetFunction::spread_MIN},
+        {u"spread_median", &SpreadWorksheetFunction::spread_MEDIAN},
+        {u"spread_mode", &SpreadWorksheetFunction::spread_MODE},
+        {u"spread_stdev", &SpreadWorksheetFunction::spread_STDEV},
+        {u"spread_stdevp", &SpreadWorksheetFunction::spread_STDEVP},
+        {u"spread_var", &SpreadWorksheetFunction::spread_VAR},
+        {u"spread_varp", &SpreadWorksheetFunction::spread_VARP},
+        {u"spread_rank", &SpreadWorksheetFunction::spread_RANK},
+        {u"spread_countif", &SpreadWorksheetFunction::spread_COUNTIF},
+    };
     return bodies;
 }
 

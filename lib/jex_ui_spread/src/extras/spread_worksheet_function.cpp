@@ -176,7 +176,7 @@ std::unique_ptr<Class> SpreadWorksheetFunction::registerWorksheetFunction(std::u
         cls->registerMemberMethod(
             symbol_t(string_t(name)), 1,
             [body](IJEXObject* self, std::vector<Variant>&& args) -> Variant {
-                SpreadWorksheetFunction* functions = dynamic_cast<SpreadObject*>(self);
+                SpreadWorksheetFunction* functions = static_cast<SpreadObject*>(self);
                 return (functions->*body)(std::move(args));
             },
             NodeType::Normal, -1);

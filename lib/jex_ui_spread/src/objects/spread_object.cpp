@@ -5,6 +5,8 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex_ui_spread/extras/spread_delegate.h>
+#include <jex_ui_spread/extras/spread_formula_cache.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_header_view.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -29,12 +31,18 @@ const QString& SpreadObject::emptyAreaStyle() {
 }
 
 SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol_t& name)
-    : FocusObject(context, cls, name), mHeaderBaseStyle(emptyAreaStyle()) {
+    : FocusObject(context, cls, name), mFormulaCache(std::make_unique<SpreadFormulaCache>()),
+      mReferenceFunctions(&SpreadReferenceFunctions::of(context)), mHeaderBaseStyle(emptyAreaStyle()) {
     // One model, one selection model and one cell painter serve all four panes.
     mModel = new JEXSpreadModel(mSheet, context);
     mView = new JEXSpreadView(*mModel);
     mModel->setParent(mView);
     mDelegate = mView->delegate();
+    // A committed edit is stored as typed input, recorded for undo as a step of its own.
+    mModel->storeEdit = [this](std::int64_t row, std::int64_t column, const Primitive& value, bool parse) {
+        if (setFormulaOrValue(row, column, value, true, UNDOPUSH_RECORD, parse))
+            setChangeMade(true, true);
+    };
     setWidget(mView);
     mView->eachView([](JEXSpreadViewBase* pane) {
         pane->setDragDropOverwriteMode(false);
@@ -289,8 +297,11 @@ Qt::Alignment rowHeaderAlignment(std::uint8_t verticalAlignment) {
 void SpreadObject::onSyncingMain() {
     if (!mView)
         return;
-    if (takeSpreadFlag(mSyncRecalc))
+    if (mSyncRecalc) {
+        updateDependencyExec();
         mSyncUpdate = true;
+    }
+    const bool countsChanged = mSyncMaxRows || mSyncMaxColumns;
     if (takeSpreadFlag(mSyncMaxRows)) {
         // The headers take the model's new counts; the panes follow their headers.
         mView->eachView([](JEXSpreadViewBase* pane) { pane->verticalHeader()->reset(); });
@@ -302,6 +313,9 @@ void SpreadObject::onSyncingMain() {
         mView->requestLayout();
         mSyncColumnWidth = mSyncColumnHeader = mSyncGeometry = true;
     }
+    // A header's reset empties the selection model it shares with the view.
+    if (countsChanged)
+        updateSelectionToWidget(true);
     if (takeSpreadFlag(mSyncRowHeight))
         updateRowHeight(-1, -1);
     if (takeSpreadFlag(mSyncColumnWidth))

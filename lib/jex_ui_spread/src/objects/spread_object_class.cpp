@@ -40,8 +40,10 @@ std::size_t spreadTextLength(const char16_t* text) {
     return std::char_traits<char16_t>::length(text);
 }
 
+// The class binds its members to its own objects only; formulas call them per cell, so no
+// checked cast.
 SpreadObject& spreadOf(IJEXObject* object) {
-    return *dynamic_cast<SpreadObject*>(object);
+    return *static_cast<SpreadObject*>(object);
 }
 
 using SpreadGet = Variant (*)(const SpreadObject&);
@@ -289,7 +291,7 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          nullptr},
         {a1, u"cell", M::None,
          {u"JEX::Common::Spread::SpreadCell (int row, int col)", u"JEX::Common::Spread::SpreadCell (str index)"},
-         nullptr},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCell(std::move(args)); }},
         {a1, u"clearSelection", M::None, {u"void ()"}, nullptr},
         {a1, u"clipboardCopy", M::None, {u"void ()"}, nullptr},
         {only1, u"clipboardCut", M::None, {u"void ()"}, nullptr},
@@ -308,33 +310,47 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {a1, u"copyRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"}, nullptr},
         {a1, u"deleteColumns", M::None, {u"void (int column, int count)"}, nullptr},
         {a1, u"deleteRows", M::None, {u"void (int row, int count)"}, nullptr},
-        {a1, u"getLastDisplayedCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"}, nullptr},
-        {a1, u"getClientArea", M::None, {u"Record ()"}, nullptr},
-        {a1, u"getColumnFromID", M::None, {u"JEX::Common::Spread::SpreadColumn? (str id)"}, nullptr},
-        {a1, u"getFirstValidCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"}, nullptr},
-        {a1, u"getLastValidCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"}, nullptr},
-        {a1, u"getRowFromID", M::None, {u"JEX::Common::Spread::SpreadRow? (str id)"}, nullptr},
-        {ApiInfo(7), u"getUsedRange", M::None, {u"JEX::Common::Spread::SpreadRange? ()"}, nullptr},
-        {a1, u"insertColumns", M::None, {u"void (int column, int count)"}, nullptr},
-        {a1, u"insertRows", M::None, {u"void (int row, int count)"}, nullptr},
-        {a1, u"isHorizontalScrollBarVisible", M::None, {u"bool ()"}, nullptr},
-        {a1, u"isVerticalScrollBarVisible", M::None, {u"bool ()"}, nullptr},
+        {a1, u"getLastDisplayedCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetLastDisplayedCell(std::move(args)); }},
+        {a1, u"getClientArea", M::None, {u"Record ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetClientArea(std::move(args)); }},
+        {a1, u"getColumnFromID", M::None, {u"JEX::Common::Spread::SpreadColumn? (str id)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetColumnFromID(std::move(args)); }},
+        {a1, u"getFirstValidCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetFirstValidCell(std::move(args)); }},
+        {a1, u"getLastValidCell", M::None, {u"JEX::Common::Spread::SpreadCell? ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetLastValidCell(std::move(args)); }},
+        {a1, u"getRowFromID", M::None, {u"JEX::Common::Spread::SpreadRow? (str id)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetRowFromID(std::move(args)); }},
+        {ApiInfo(7), u"getUsedRange", M::None, {u"JEX::Common::Spread::SpreadRange? ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetUsedRange(std::move(args)); }},
+        {a1, u"insertColumns", M::None, {u"void (int column, int count)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncInsertColumns(std::move(args)); }},
+        {a1, u"insertRows", M::None, {u"void (int row, int count)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncInsertRows(std::move(args)); }},
+        {a1, u"isHorizontalScrollBarVisible", M::None, {u"bool ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncIsHorizontalScrollBarVisible(std::move(args)); }},
+        {a1, u"isVerticalScrollBarVisible", M::None, {u"bool ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncIsVerticalScrollBarVisible(std::move(args)); }},
         {a1, u"load", M::None, {u"void (readable reader)"}, nullptr},
         {only1, u"loadText", M::None,
          {u"void (readable reader, str cellDelim, str colDelim, str rowDelim, int flags)"}, nullptr},
         {a2, u"loadText", M::None, {u"void (readable reader, str cellDelim, str colDelim, str rowDelim, int flags)"},
          nullptr},
-        {a1, u"moveColumns", M::None, {u"void (int srcColumn1, int srcColumn2, int dstColumn)"}, nullptr},
+        {a1, u"moveColumns", M::None, {u"void (int srcColumn1, int srcColumn2, int dstColumn)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncMoveColumns(std::move(args)); }},
         {a1, u"moveRange", M::None,
          {u"void (int srcRow1, int srcColumn1, int srcRow2, int srcColumn2, int dstRow, int dstColumn)",
           u"void (str srcrange, str dstpos)"},
-         nullptr},
-        {a1, u"moveRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"}, nullptr},
-        {a1, u"range", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"}, nullptr},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncMoveRange(std::move(args)); }},
+        {a1, u"moveRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncMoveRows(std::move(args)); }},
+        {a1, u"range", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncRange(std::move(args)); }},
         {a1, u"resetImage", M::None, {u"void (int index)"}, nullptr},
         {a1, u"rows", M::None,
          {u"JEX::Common::Spread::SpreadRow (int row1[, int row2])", u"JEX::Common::Spread::SpreadRow (str index)"},
-         nullptr},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncRows(std::move(args)); }},
         {a1, u"save", M::None, {u"void (writable writer)"}, nullptr},
         {a1, u"saveText", M::None, {u"void (writable writer, str cellDelim, str colDelim, str rowDelim, int flags)"},
          nullptr},
@@ -352,13 +368,17 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
           u"void (str srcrange, str dstpos)"},
          nullptr},
         {a1, u"swapRows", M::None, {u"void (int srcRow1, int srcRow2, int dstRow)"}, nullptr},
-        {a1, u"reCalc", M::None, {u"void ()"}, nullptr},
-        {a2, u"setEditingText", M::None, {u"void (str text)"}, nullptr},
-        {a2, u"getEditingText", M::Constant, {u"str  ()"}, nullptr},
+        {a1, u"reCalc", M::None, {u"void ()"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncReCalc(std::move(args)); }},
+        {a2, u"setEditingText", M::None, {u"void (str text)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetEditingText(std::move(args)); }},
+        {a2, u"getEditingText", M::Constant, {u"str  ()"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetEditingText(std::move(args)); }},
         {h2, u"bulkMerge", M::None, {u"void (int row, int col, array mergeRanges)"}, nullptr},
-        {h2, u"update", M::None, {u"void ()"}, nullptr},
+        {h2, u"update", M::None, {u"void ()"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncUpdate(std::move(args)); }},
         {ApiInfo::hidden(4), u"setEditor", M::None, {u"void (_any editor)"}, nullptr},
-        // The display object's scroll position serves the sheet as it is.
+        // The sheet's own scroll positions count lines.
         {a1, u"setScrollPos", M::None, {u"void (int pos[, int direction])"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetScrollPos(std::move(args)); }},
         {a1, u"getScrollPos", M::Constant, {u"int  ([int direction])"},
@@ -366,18 +386,26 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {only1, u"<<", op, {u"? (? ref)"}, nullptr},
         {a2, u"<<", op, {u"? (? ref)"}, nullptr},
         {a1, u">>", op | M::Constant, {u"? (? ref)"}, nullptr},
-        {h1, u"cellValue", M::None, {u"_any (int row, int column)"}, nullptr},
+        {h1, u"cellValue", M::None, {u"_any (int row, int column)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellValue(std::move(args)); }},
         // No signature text: one argument, any result.
-        {h1, u"cellError", M::None, {}, nullptr},
-        {h1, u"cellRange", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"}, nullptr},
+        {h1, u"cellError", M::None, {},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellError(std::move(args)); }},
+        {h1, u"cellRange", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRange(std::move(args)); }},
         {h1, u"cellRangeAdd", M::None,
-         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, nullptr},
+         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRangeAdd(std::move(args)); }},
         {h1, u"cellRangeAnd", M::None,
-         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, nullptr},
-        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)"}, nullptr},
-        {h1, u"cellInequal", M::None, {u"_any (_any v1, str op, _any v2)"}, nullptr},
+         {u"_any (JEX::Common::Spread::SpreadRange r1, JEX::Common::Spread::SpreadRange r2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellRangeAnd(std::move(args)); }},
+        {h1, u"cellEqual", M::None, {u"_any (_any v1, _any v2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellEqual(std::move(args)); }},
+        {h1, u"cellInequal", M::None, {u"_any (_any v1, str op, _any v2)"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellInequal(std::move(args)); }},
         {h1, u"addReferenceWorksheetFunction", M::None,
-         {u"void (str fncName, int argIndex_1[, int argIndex_2, ... argIndex_N])"}, nullptr},
+         {u"void (str fncName, int argIndex_1[, int argIndex_2, ... argIndex_N])"}, 
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncAddReferenceWorksheetFunction(std::move(args)); }},
     };
     return rows;
 }
@@ -393,21 +421,22 @@ MethodSpec spreadMethodSpec(const SpreadMethodRow& row) {
                       MethodSpec::ParamCandidates());
 }
 
-// The static methods; none of their bodies is built yet.
+// The static methods; a row without a body raises "not implemented".
 struct SpreadStaticRow {
     ApiInfo api;
     const char16_t* name;
     const char16_t* signature;
+    Variant (*invoke)(ActorContext&, std::vector<Variant>&&);
 };
 
 const std::vector<SpreadStaticRow>& spreadStaticRows() {
     static const std::vector<SpreadStaticRow> rows{
-        {ApiInfo(1), u"letterToNumber", u"int (str columnStr)"},
-        {ApiInfo(1), u"numberToLetter", u"str (int columnIndex)"},
-        {ApiInfo::hidden(1), u"toExcelNumber", u"_any (_any jexValue)"},
-        {ApiInfo::hidden(1), u"toExcelString", u"str (_any jexValue)"},
-        {ApiInfo(1), u"isFormulaValid", u"bool (str formula)"},
-        {ApiInfo(4), u"toDate", u"dt (_any cellValue)"},
+        {ApiInfo(1), u"letterToNumber", u"int (str columnStr)", &SpreadObject::fncLetterToNumber},
+        {ApiInfo(1), u"numberToLetter", u"str (int columnIndex)", &SpreadObject::fncNumberToLetter},
+        {ApiInfo::hidden(1), u"toExcelNumber", u"_any (_any jexValue)", &SpreadObject::fncToExcelNumber},
+        {ApiInfo::hidden(1), u"toExcelString", u"str (_any jexValue)", &SpreadObject::fncToExcelString},
+        {ApiInfo(1), u"isFormulaValid", u"bool (str formula)", nullptr},
+        {ApiInfo(4), u"toDate", u"dt (_any cellValue)", &SpreadObject::fncToDate},
     };
     return rows;
 }
@@ -565,9 +594,12 @@ std::unique_ptr<Class> SpreadObject::makeClass(ActorContext& context) {
         {});
     for (const SpreadStaticRow& row : spreadStaticRows()) {
         const char16_t* name = row.name;
-        cls->registerStaticMethod(
-            symbol_t(string_t(name)), row.api.avail,
-            [name](ActorContext&, std::vector<Variant>&&) -> Variant { spreadMethodNotImplemented(name); }, -1);
+        Class::StaticInvoker invoke;
+        if (row.invoke)
+            invoke = row.invoke;
+        else
+            invoke = [name](ActorContext&, std::vector<Variant>&&) -> Variant { spreadMethodNotImplemented(name); };
+        cls->registerStaticMethod(symbol_t(string_t(name)), row.api.avail, std::move(invoke), -1);
     }
     for (const SpreadPropertyRow& row : spreadPropertyRows()) {
         if (!row.get)

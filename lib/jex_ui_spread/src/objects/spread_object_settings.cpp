@@ -53,18 +53,16 @@ void SpreadObject::setActiveCellIndex(const SpreadIndex& index) {
 
 // --- the cell classes the properties hand out are not built yet
 
-Variant SpreadObject::activeCell() const { spreadNotImplemented(u"activeCell"); }
 void SpreadObject::setActiveCell(const Variant&) { spreadNotImplemented(u"activeCell"); }
 Variant SpreadObject::columnHeader() const { spreadNotImplemented(u"columnHeader"); }
 void SpreadObject::setColumnHeader(const Variant&) { spreadNotImplemented(u"setColumnHeader"); }
 Variant SpreadObject::rowHeader() const { spreadNotImplemented(u"rowHeader"); }
 void SpreadObject::setRowHeader(const Variant&) { spreadNotImplemented(u"setRowHeader"); }
-Variant SpreadObject::selection() const { spreadNotImplemented(u"selection"); }
 
 void SpreadObject::initialize(std::int64_t, std::int64_t) { spreadNotImplemented(u"initialize"); }
 void SpreadObject::setColumnName(std::int64_t, const string_t&) { spreadNotImplemented(u"setColumnName"); }
 void SpreadObject::setCell(std::int64_t, std::int64_t, const string_t&) { spreadNotImplemented(u"setCell"); }
-std::int64_t SpreadObject::appendRow() { spreadNotImplemented(u"appendRow"); }
+std::int64_t SpreadObject::appendRow() { return appendRow(SpreadRange()); }
 std::int64_t SpreadObject::getRows() const { spreadNotImplemented(u"getRows"); }
 std::int64_t SpreadObject::getColumns() const { spreadNotImplemented(u"getColumns"); }
 string_t SpreadObject::getColumnName(std::int64_t) { spreadNotImplemented(u"getColumnName"); }
@@ -245,8 +243,10 @@ void SpreadObject::setAllowUserFormulas(bool value) {
     JEX_SPREAD_STORE_CHANGED(allowUserFormulas, setAllowUserFormulas, value);
 }
 
+// Switched on, the whole sheet is recalculated at the next sync pass.
 void SpreadObject::setAutoCalc(bool value) {
-    JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value);
+    if (JEX_SPREAD_STORE_CHANGED(autoCalc, setAutoCalc, value) && value)
+        updateDependency(SpreadRange(), false);
 }
 
 void SpreadObject::setButtonDrawMode(std::int64_t value) {

@@ -42,6 +42,7 @@ private:
 };
 
 class SpreadFormulaNode;
+class SpreadReferenceFunctions;
 using SpreadFormulaNodePtr = std::shared_ptr<SpreadFormulaNode>;
 
 // One node of a formula tree. Operators, terms, calls and arrays differ only by kind, so they share
@@ -59,7 +60,8 @@ public:
     virtual ~SpreadFormulaNode() = default;
 
     virtual SpreadFormulaNodePtr clone() const;
-    virtual QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const;
+    virtual QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                             const SpreadReferenceFunctions& functions) const;
     virtual QString toA1Text() const;
     virtual QString toR1C1Text(std::int64_t baseRow, std::int64_t baseColumn) const;
     virtual void collectReferences(SpreadRangeArray& out) const;
@@ -80,9 +82,6 @@ public:
     std::uint32_t height() const { return mHeight; }
     void addChild(SpreadFormulaNodePtr child);
 
-    // Reference-parameter table: the 0-based argument positions of a function (all when empty)
-    // whose cell references are passed as cells rather than values.
-    static void addReferenceFunction(const QString& name, const std::vector<std::int64_t>& positions);
 
     std::int32_t kind;
     QString text;
@@ -96,7 +95,8 @@ class SpreadFormulaCellRef : public SpreadFormulaNode {
 public:
     SpreadFormulaCellRef() : SpreadFormulaNode(CellRef, QString()) {}
     SpreadFormulaNodePtr clone() const override;
-    QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const override;
+    QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                             const SpreadReferenceFunctions& functions) const override;
     QString toA1Text() const override;
     QString toR1C1Text(std::int64_t baseRow, std::int64_t baseColumn) const override;
     void collectReferences(SpreadRangeArray& out) const override;
@@ -118,7 +118,8 @@ class SpreadFormulaCellRefRange : public SpreadFormulaNode {
 public:
     SpreadFormulaCellRefRange() : SpreadFormulaNode(CellRefRange, QStringLiteral(":")) {}
     SpreadFormulaNodePtr clone() const override;
-    QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags) const override;
+    QString toScript(std::int64_t baseRow, std::int64_t baseColumn, std::int32_t flags,
+                             const SpreadReferenceFunctions& functions) const override;
     QString toA1Text() const override;
     QString toR1C1Text(std::int64_t baseRow, std::int64_t baseColumn) const override;
     void collectReferences(SpreadRangeArray& out) const override;
@@ -145,7 +146,8 @@ public:
     // Builds the tree from the tokens; false (and no tree) on a syntax error or no tokens.
     bool parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::int64_t baseRow, std::int64_t baseColumn,
                bool a1Style);
-    QString toScript() const;
+    // The script text; the functions that take references are those of the table given.
+    QString toScript(const SpreadReferenceFunctions& functions) const;
     QString toA1Text() const;
     QString toR1C1Text() const;
     QString toStyleText() const { return a1Style ? toA1Text() : toR1C1Text(); }

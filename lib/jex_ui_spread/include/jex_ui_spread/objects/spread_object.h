@@ -26,8 +26,14 @@ class QHeaderView;
 namespace jex::objects::spread {
 
 class JEXSpreadDelegate;
+class SpreadFormulaCache;
+class SpreadReferenceFunctions;
 class JEXSpreadModel;
 class JEXSpreadView;
+class SpreadCellObject;
+class SpreadColumnObject;
+class SpreadRangeObject;
+class SpreadRowObject;
 
 class SpreadObject : public ui::FocusObject,
                      public SpreadWorksheetFunction,
@@ -122,6 +128,78 @@ public:
     // Forgets a recorded sort (recording the indicator first when the push records).
     void clearLastSort(std::int64_t push);
 
+    // --- the objects through which scripts address a block, a cell, columns or rows: each new
+    // one is bound to this object and covers the whole sheet until its caller sets its range
+    // (spread_object_ranges.cpp)
+    Reference::Local<SpreadRangeObject> createRange() const;
+    Reference::Local<SpreadCellObject> createRangeCell() const;
+    Reference::Local<SpreadColumnObject> createRangeColumn() const;
+    Reference::Local<SpreadRowObject> createRangeRow() const;
+    // The cell's own style object (0-based), made with the cell when it has none; null outside.
+    Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
+    // A style setter's common part: a clone of the style held by this object, or none.
+    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
+    // Ends an in-cell edit whose cell has become locked while the sheet is protected.
+    void checkEditLocked();
+    // The event named (empty: none) for a check box or button cell (0-based).
+    void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
+    // The shapes of stored bounds, whatever the sheet's size: a block (every bound above 0), one
+    // cell (the first corner above 0, the last at most 0), whole rows or whole columns.
+    static bool isValidRange(const SpreadRange& r);
+    static bool isValidRangeCell(const SpreadRange& r);
+    static bool isValidRangeRow(const SpreadRange& r);
+    static bool isValidRangeColumn(const SpreadRange& r);
+    // Copies of columns, rows or a block (0-based, inclusive) to another place of the sheet: false,
+    // changing nothing, for bounds outside the sheet or a copy the sheet refuses. The copied
+    // cells' and lines' styles become this object's own, and the target is queued for
+    // recalculation (spread_object_copies.cpp).
+    bool copyColumns(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyRows(std::int64_t first, std::int64_t last, std::int64_t destination, std::int64_t push);
+    bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
+                   std::int64_t dLeft, std::int64_t push);
+
+    // --- formulas and their recalculation (spread_object_formula.cpp); 0-based row and column
+    // Stores typed or assigned input: a formula, an error name, rich text or a value. True when
+    // the change was reported by "Change".
+    bool setFormulaOrValue(std::int64_t row, std::int64_t column, const Primitive& value, bool recordEditChange,
+                           std::int64_t pushType, bool convertText);
+    // Sets (empty text: removes) a formula; one that does not parse is reported by
+    // "OperationError" or, without reportInvalid, raised after it was stored.
+    bool setFormula(std::int64_t row, std::int64_t column, const string_t& text, bool reportInvalid);
+    // Evaluates the cell's formula now.
+    void updateFormulaValue(std::int64_t row, std::int64_t column, bool notify);
+    // Queue cells for the next recalculation run; only with force while autoCalc is off.
+    void updateDependency(std::int64_t row, std::int64_t column, bool force);
+    void updateDependency(const SpreadRange& range, bool force);
+    void updateDependency(const std::set<SpreadIndex>& cells, bool force);
+    // Queues one cell (1-based) that computes or feeds a formula.
+    void updateDependencyStore(const SpreadIndex& index);
+    // Runs the queue along the dependencies.
+    void updateDependencyExec();
+    const std::set<SpreadIndex>& recalcQueue() const { return mRecalcQueue; }
+    const SpreadFormulaCache& formulaCache() const { return *mFormulaCache; }
+    // A new error value object of the type.
+    Variant spreadError(constants::ErrorType type) const { return spreadError(context(), type); }
+    static Variant spreadError(ActorContext& context, constants::ErrorType type);
+    // Text with a tag that reads as an XML document.
+    static bool isHtml(const QString& text);
+
+    // --- the script methods that translated formulas call (spread_object_evaluation.cpp)
+    Variant fncCell(std::vector<Variant>&& args);
+    Variant fncCellRange(std::vector<Variant>&& args);
+    Variant fncCellValue(std::vector<Variant>&& args);
+    Variant fncCellError(std::vector<Variant>&& args);
+    Variant fncCellRangeAdd(std::vector<Variant>&& args);
+    Variant fncCellRangeAnd(std::vector<Variant>&& args);
+    Variant fncCellEqual(std::vector<Variant>&& args);
+    Variant fncCellInequal(std::vector<Variant>&& args);
+    Variant fncAddReferenceWorksheetFunction(std::vector<Variant>&& args);
+    Variant fncReCalc(std::vector<Variant>&& args);
+    Variant fncUpdate(std::vector<Variant>&& args);
+    static Variant fncToExcelNumber(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncToExcelString(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncToDate(ActorContext& context, std::vector<Variant>&& args);
+
     // --- operation-mode tests of the current mode
     bool operationModeAllowEdit() const;
     bool operationModeAllowNoSelection() const;
@@ -142,6 +220,12 @@ public:
     std::int64_t getColumns() const override;
     string_t getColumnName(std::int64_t column) override;
     bool getCell(std::int64_t row, std::int64_t column, string_t& value) const override;
+    // --- the table forms over a range, offsets 0-based inside it (spread_object_table.cpp); the
+    // range's own table and appendRow reach the sheet through these
+    void initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns);
+    void setCell(const SpreadRange& range, std::int64_t row, std::int64_t column, const string_t& text);
+    // One row more for whole rows or the whole sheet: its 0-based index; -1 for a block of cells.
+    std::int64_t appendRow(const SpreadRange& range);
     // --- the Excel interfaces
     void importFromExcel(const IJEXExcelSheetObject& sheet) override;
     void exportToExcel(IJEXExcelSheetObject& sheet) const override;
@@ -268,6 +352,34 @@ public:
     virtual bool redrawOnScroll() const { return mSheet.redrawOnScroll(); }
     virtual void setRedrawOnScroll(bool value);
 
+    // Shows the stored selection in the view: replacing what the view selects, or added to it.
+    void updateSelectionToWidget(bool replace);
+
+    // --- script methods: geometry, lookup, insertion and moves (1-based arguments)
+    Variant fncGetClientArea(std::vector<Variant>&& args);
+    Variant fncIsHorizontalScrollBarVisible(std::vector<Variant>&& args);
+    Variant fncIsVerticalScrollBarVisible(std::vector<Variant>&& args);
+    // The sheet's own item scroll bars: lines scrolled, not pixels.
+    Variant fncGetScrollPos(std::vector<Variant>&& args) const override;
+    Variant fncSetScrollPos(std::vector<Variant>&& args) override;
+    Variant fncGetLastDisplayedCell(std::vector<Variant>&& args);
+    Variant fncGetFirstValidCell(std::vector<Variant>&& args);
+    Variant fncGetLastValidCell(std::vector<Variant>&& args);
+    Variant fncGetColumnFromID(std::vector<Variant>&& args);
+    Variant fncGetRowFromID(std::vector<Variant>&& args);
+    Variant fncGetUsedRange(std::vector<Variant>&& args);
+    Variant fncRange(std::vector<Variant>&& args);
+    Variant fncRows(std::vector<Variant>&& args);
+    static Variant fncLetterToNumber(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncNumberToLetter(ActorContext& context, std::vector<Variant>&& args);
+    Variant fncInsertColumns(std::vector<Variant>&& args);
+    Variant fncInsertRows(std::vector<Variant>&& args);
+    Variant fncMoveColumns(std::vector<Variant>&& args);
+    Variant fncMoveRows(std::vector<Variant>&& args);
+    Variant fncMoveRange(std::vector<Variant>&& args);
+    Variant fncGetEditingText(std::vector<Variant>&& args);
+    Variant fncSetEditingText(std::vector<Variant>&& args);
+
     // --- overrides of the display object's setters
     void setBgColor(const QBrush& brush) override;
     void setInactiveBgColor(const QBrush& brush) override;
@@ -285,8 +397,9 @@ protected:
     QString optionalStyle() const override;
 
 private:
-    // A style setter's common part: a clone of the style held by this object, or none.
-    SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
+    // After a copy: the target's cells, and its row or column lines, hold styles of their own.
+    void takeCopiedStyles(const SpreadRange& target, bool rows, bool columns);
+    void queueCopyTarget(const SpreadRange& target);
     void afterAlternateStyleChange();
     // Opens the cell editor of the active cell (the first cell when there is none) as code does.
     void openActiveCellEditor();
@@ -304,6 +417,13 @@ private:
     // The shared work of the row and column forms.
     void updateLineSizes(bool rows, std::int64_t first, std::int64_t last);
     void setLineCount(bool rows, std::int64_t value);
+    // The shared work of the script methods that insert or move rows (columns).
+    void insertLines(bool rows, std::vector<Variant>&& args);
+    void moveLines(bool rows, std::vector<Variant>&& args);
+    // A new cell object for the 0-based cell; void for one outside the sheet's first lines.
+    Variant cellObjectOrVoid(std::int64_t row, std::int64_t column) const;
+    // The first (or last) cell in reading order at which input can start; void for none.
+    Variant validCell(bool fromTheEnd) const;
 
     View* mView = nullptr;
     JEXSpreadModel* mModel = nullptr;
@@ -331,6 +451,11 @@ private:
     // The view asked for its panes to be laid out again.
     bool mSyncLayout = false;
     std::set<SpreadIndex> mRecalcQueue;
+    // A run of the queue is under way: cells queued meanwhile wait for its further pass.
+    bool mRecalcRunning = false;
+    std::unique_ptr<SpreadFormulaCache> mFormulaCache;
+    // The actor's functions that take cell references, for translating this sheet's formulas.
+    const SpreadReferenceFunctions* mReferenceFunctions = nullptr;
     double mHorizontalScale = 1.0;
     double mVerticalScale = 1.0;
     double mFontScale = 1.0;

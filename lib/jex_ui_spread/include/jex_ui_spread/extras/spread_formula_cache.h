@@ -1,0 +1,43 @@
+#pragma once
+
+// The compiled units of a sheet's formulas, keyed by their exact script text and kept most
+// recently used first. Copied formulas translate to one text, so a column of them compiles
+// once; past the capacity the least recently used unit is dropped. Units are shared, so one
+// that is running stays alive when it is evicted.
+
+#include <jex/types/string.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace jex::vm {
+class Executable;
+} // namespace jex::vm
+
+namespace jex::objects::spread {
+
+class SpreadFormulaCache {
+public:
+    static constexpr std::int64_t kCapacity = 1000;
+    using Unit = std::shared_ptr<vm::Executable>;
+
+    // The unit of the text, moved to the front; null when the text is not cached. The front
+    // entry is looked at first: copied formulas run one after the other.
+    Unit find(const string_t& scriptText);
+    // Inserts or replaces the text's unit as the most recently used one.
+    Unit put(const string_t& scriptText, Unit unit);
+    std::int64_t count() const { return mCount; }
+    // Script texts from the most to the least recently used.
+    std::list<string_t> texts() const;
+
+private:
+    using Order = std::list<std::pair<string_t, Unit>>;
+    Order mOrder;
+    std::map<string_t, Order::iterator> mIndex;
+    std::int64_t mCount = 0;
+};
+
+} // namespace jex::objects::spread

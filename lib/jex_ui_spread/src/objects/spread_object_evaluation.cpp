@@ -1,0 +1,186 @@
+// The hidden methods that translated formulas call on their sheet: reading a cell, error
+// literals, the worksheet's comparisons, the unsupported reference operators, the operand
+// conversions, and the registration of functions that take cell references.
+
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <jex_ui_spread/extras/spread_formatter.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
+#include <jex_ui_spread/objects/spread_cell_object.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/method.h>
+
+#include <utility>
+
+namespace jex::objects::spread {
+namespace {
+
+const qname_t& spreadClassName() {
+    static const qname_t name = qname_t::fromString(string_t(u"JEX::Common::Spread::Spread"));
+    return name;
+}
+
+// An error value among the operands ends the formula with its error.
+void raiseErrorOperand(const Variant& value) {
+    if (!value.isReference())
+        return;
+    if (const auto* error = dynamic_cast<const SpreadErrorObject*>(value.object()))
+        SpreadCell::throwError(error->errorType());
+}
+
+// The operand's worksheet data type: 0 empty, 1 number, 2 text, 3 boolean.
+struct Operand {
+    Primitive value;
+    std::int64_t type;
+};
+
+Operand operand(const Variant& value) {
+    raiseErrorOperand(value);
+    Primitive primitive = value.toPrimitive();
+    const std::int64_t type = SpreadCell::dataTypeOfPrimitive(primitive);
+    return Operand{std::move(primitive), type};
+}
+
+bool within(std::int64_t type, std::int64_t other) {
+    return type == constants::DATATYPE_EMPTY || type == other;
+}
+
+// The order of two operands: numbers before texts before booleans, each kind by its own rule.
+int operandOrder(const Operand& left, const Operand& right) {
+    const std::int64_t l = left.type, r = right.type;
+    if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
+        return 0;
+    if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER)) {
+        const double d =
+            SpreadCell::toExcelNumber(left.value).toNumber() - SpreadCell::toExcelNumber(right.value).toNumber();
+        return d > 0 ? 1 : d < 0 ? -1 : 0;
+    }
+    if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
+        return string_t::compare_nocase(SpreadCell::toExcelString(left.value), SpreadCell::toExcelString(right.value));
+    if (within(l, constants::DATATYPE_BOOLEAN) && within(r, constants::DATATYPE_BOOLEAN))
+        return int(left.value.toBoolean()) - int(right.value.toBoolean());
+    return int(l - r);
+}
+
+} // namespace
+
+Variant SpreadObject::fncCell(std::vector<Variant>&& args) {
+    const Reference::Local<SpreadCellObject> cell = createRangeCell();
+    SpreadRange range;
+    if (args.size() == 2)
+        range.set(args[0].toInteger(), args[1].toInteger());
+    else if (args.size() == 1)
+        range.set(args[0].toString());
+    if (!isValidRangeCell(range))
+        throw exceptions::SYS::MethodAccess_InvalidArgs();
+    cell->setRange(range);
+    return Variant(cell);
+}
+
+// The script method "range" itself, so that a class derived from the sheet's is honoured.
+Variant SpreadObject::fncCellRange(std::vector<Variant>&& args) {
+    const Method::Accessor range = method(symbol_t::fromStringLiteral(u"range", 5), -1);
+    return range.invoke(std::move(args), false);
+}
+
+Variant SpreadObject::fncCellValue(std::vector<Variant>&& args) {
+    const SpreadCell* found = std::as_const(mSheet).cellRef(args[0].toInteger() - 1, args[1].toInteger() - 1);
+    if (!found)
+        return Variant();
+    if (found->isError())
+        SpreadCell::throwError(found->errorType());
+    return Variant(found->cellValue());
+}
+
+Variant SpreadObject::fncCellError(std::vector<Variant>&& args) {
+    const std::int64_t type = args[0].toInteger();
+    if (type < constants::ERROR_NA || type > constants::ERROR_UNSPT)
+        throw exceptions::SYS::MethodAccess_InvalidArgs(spreadClassName(), symbol_t(string_t(u"cellError")));
+    return spreadError(static_cast<constants::ErrorType>(type));
+}
+
+Variant SpreadObject::fncCellRangeAdd(std::vector<Variant>&&) {
+    SpreadCell::throwError(constants::ERROR_UNSPT);
+}
+
+Variant SpreadObject::fncCellRangeAnd(std::vector<Variant>&&) {
+    SpreadCell::throwError(constants::ERROR_UNSPT);
+}
+
+Variant SpreadObject::fncCellEqual(std::vector<Variant>&& args) {
+    const Operand left = operand(args[0]), right = operand(args[1]);
+    const std::int64_t l = left.type, r = right.type;
+    bool equal = false;
+    if (l == constants::DATATYPE_EMPTY && r == constants::DATATYPE_EMPTY)
+        equal = true;
+    else if (within(l, constants::DATATYPE_NUMBER) && within(r, constants::DATATYPE_NUMBER))
+        equal = SpreadCell::toExcelNumber(left.value) == SpreadCell::toExcelNumber(right.value);
+    else if (within(l, constants::DATATYPE_STRING) && within(r, constants::DATATYPE_STRING))
+        equal = string_t::equals_nocase(SpreadCell::toExcelString(left.value), SpreadCell::toExcelString(right.value));
+    else if (within(l, constants::DATATYPE_BOOLEAN) && within(r, constants::DATATYPE_BOOLEAN))
+        equal = left.value.toBoolean() == right.value.toBoolean();
+    return Variant(Primitive::Boolean(equal));
+}
+
+Variant SpreadObject::fncCellInequal(std::vector<Variant>&& args) {
+    const Operand left = operand(args[0]), right = operand(args[2]);
+    const int d = operandOrder(left, right);
+    const string_t op = args[1].toString();
+    bool holds = false;
+    if (op == string_t(u">"))
+        holds = d > 0;
+    else if (op == string_t(u">="))
+        holds = d >= 0;
+    else if (op == string_t(u"<"))
+        holds = d < 0;
+    else if (op == string_t(u"<="))
+        holds = d <= 0;
+    return Variant(Primitive::Boolean(holds));
+}
+
+Variant SpreadObject::fncAddReferenceWorksheetFunction(std::vector<Variant>&& args) {
+    std::vector<std::int64_t> positions;
+    for (std::size_t i = 1; i < args.size(); ++i)
+        positions.push_back(args[i].toInteger());
+    SpreadReferenceFunctions::of(context()).add(args[0].toString().q_str(), positions);
+    return Variant();
+}
+
+Variant SpreadObject::fncReCalc(std::vector<Variant>&&) {
+    if (!autoCalc())
+        updateDependency(SpreadRange(), true);
+    return Variant();
+}
+
+Variant SpreadObject::fncUpdate(std::vector<Variant>&&) {
+    onSyncingMain();
+    return Variant();
+}
+
+Variant SpreadObject::fncToExcelNumber(ActorContext&, std::vector<Variant>&& args) {
+    raiseErrorOperand(args[0]);
+    bool ok = false;
+    Primitive number = SpreadCell::toExcelNumber(args[0].toPrimitive(), &ok);
+    // An operand that is no number ends the formula with "#VALUE!": an error object handed
+    // back would reach the script's arithmetic and give a wrong value.
+    if (!ok)
+        SpreadCell::throwError(constants::ERROR_VALUE);
+    return Variant(std::move(number));
+}
+
+Variant SpreadObject::fncToExcelString(ActorContext&, std::vector<Variant>&& args) {
+    raiseErrorOperand(args[0]);
+    return Variant(Primitive::String(SpreadCell::toExcelString(args[0].toPrimitive())));
+}
+
+Variant SpreadObject::fncToDate(ActorContext&, std::vector<Variant>&& args) {
+    if (args.size() != 1)
+        throw exceptions::SYS::MethodAccess_InvalidArgs(spreadClassName(), symbol_t(string_t(u"toDate")));
+    bool ok = false;
+    return Variant(Primitive::Date(SpreadFormatter::fromExcelSerial(args[0].toPrimitive(), &ok)));
+}
+
+} // namespace jex::objects::spread

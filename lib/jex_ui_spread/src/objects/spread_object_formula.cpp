@@ -1,0 +1,289 @@
+// How input becomes a formula, an error, rich text or a value; the queue of cells whose value
+// may have changed; and the run that evaluates them in dependency order at the next sync pass.
+// A formula is the script text its translation gives, compiled once per text and run with this
+// object as the target, so that its calls are this object's own methods.
+
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <jex_ui_spread/exceptions/spread_formula_errors.h>
+#include <jex_ui_spread/extras/spread_formula_cache.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/compile_option.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/vm/stack_frame.h>
+
+#include <QDomDocument>
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace jex::objects::spread {
+namespace {
+
+// The events of the run, named once: a recalculation sends one per changed cell.
+const symbol_t& changeEvent() {
+    static const symbol_t name(string_t(u"Change"));
+    return name;
+}
+
+IJEXObject::EventArguments cellArguments(const SpreadIndex& index) {
+    static const symbol_t column(string_t(u"column")), row(string_t(u"row"));
+    return {{column, Variant(Primitive::Integer(index.column()))}, {row, Variant(Primitive::Integer(index.row()))}};
+}
+
+IJEXObject::EventArguments countArguments(std::int64_t count) {
+    static const symbol_t cellCount(string_t(u"cellCount"));
+    return {{cellCount, Variant(Primitive::Integer(count))}};
+}
+
+const qname_t& errnoKey() {
+    static const qname_t key = qname_t::fromStringLiteral(u"spread.errno", 12);
+    return key;
+}
+
+// The error type a failed formula leaves: the worksheet error it raised, else "#FUNCTION!".
+constants::ErrorType failureType(const jex_exception& e) {
+    const auto& extras = e.info()->extraInfo();
+    const auto found = extras.find(errnoKey());
+    if (found == extras.end())
+        return constants::ERROR_FUNCTION;
+    if (const auto* type = std::any_cast<std::int64_t>(&found->second))
+        return static_cast<constants::ErrorType>(*type & 0xff);
+    return constants::ERROR_FUNCTION;
+}
+
+} // namespace
+
+Variant SpreadObject::spreadError(ActorContext& context, constants::ErrorType type) {
+    const Class& cls = context.classManager().get(SpreadErrorObject::spec());
+    Reference::Local<IJEXObject> made = cls.instantiation({}, symbol_t(), symbol_t(), true);
+    auto* error = dynamic_cast<SpreadErrorObject*>(made.get());
+    JEX_ASSERT(error);
+    error->setErrorType(type);
+    return Variant(std::move(made));
+}
+
+bool SpreadObject::isHtml(const QString& text) {
+    static const QRegularExpression tag(QStringLiteral("<[^<>]+>"));
+    static const QRegularExpression opens(QStringLiteral("^\\s*<"));
+    static const QRegularExpression closes(QStringLiteral(">\\s*$"));
+    if (!tag.match(text).hasMatch())
+        return false;
+    const QString document = opens.match(text).hasMatch() && closes.match(text).hasMatch()
+                                 ? text
+                                 : QStringLiteral("<div>") + text + QStringLiteral("</div>");
+    QDomDocument parsed;
+    return parsed.setContent(document);
+}
+
+bool SpreadObject::setFormulaOrValue(std::int64_t row, std::int64_t column, const Primitive& value,
+                                     bool recordEditChange, std::int64_t pushType, bool convertText) {
+    if (row < 0 || row >= maxRows() || column < 0 || column >= maxColumns())
+        return false;
+    mSheet.undoBuffer().pushCellValue(pushType, mSheet, row, column);
+    if (lastSortIndex() == column)
+        clearLastSort(pushType);
+    const string_t text = value.toString();
+    SpreadCell* target = mSheet.cell(row, column);
+    if (!target)
+        return false;
+    mSheet.invalidateCellContentSize(row, column);
+    mSheet.invalidateAutoMergeCache(row, column);
+    const SpreadIndex index(row + 1, column + 1);
+    const std::int64_t errorType = SpreadCell::errorTypeFromName(text);
+    bool result = false;
+    if (text.q_str().startsWith(u'=') && allowUserFormulas()) {
+        result = setFormula(row, column, text, true);
+        if (autoCalc())
+            result = false;
+        else
+            updateFormulaValue(row, column, false);
+        raiseEvent(u"UserFormulaEntered", cellArguments(index));
+        if (result)
+            raiseEvent(u"Change", cellArguments(index));
+    } else if (errorType != constants::ERROR_NONE) {
+        setFormula(row, column, string_t(), false);
+        if (SpreadCell* cell = mSheet.cell(row, column))
+            cell->setErrorType(errorType);
+    } else if (isHtml(text.q_str())) {
+        target->setHtml(text);
+    } else {
+        Primitive stored = value;
+        if (convertText && (value.isString() || value.isNativeString())) {
+            if (string_t::equals_nocase(text, string_t(u"true")))
+                stored = Primitive::Boolean(true);
+            else if (string_t::equals_nocase(text, string_t(u"false")))
+                stored = Primitive::Boolean(false);
+            else
+                stored = SpreadCell::primitive(text, maxTwoDigitYear(), constants::NUMBERTYPE_AUTO, false);
+        }
+        Log::v(LogType::ClsLib, [&stored](QTextStream& s) {
+            s << "SpreadObject::setFormulaOrValue setValue=" << stored.toString().q_str();
+        });
+        // As for a formula's result, another type is a change: 2 and TRUE compare equal.
+        result = target->value().type() != stored.type() || target->value() != stored;
+        setFormula(row, column, string_t(), false);
+        if (SpreadCell* cell = mSheet.cell(row, column)) {
+            cell->clearHtml();
+            cell->setValue(std::move(stored));
+        }
+        if (result)
+            raiseEvent(u"Change", cellArguments(index));
+    }
+    if (autoCalc())
+        updateDependencyStore(index);
+    if (recordEditChange)
+        mEditChangeMade = result;
+    regSyncUpdate();
+    return result;
+}
+
+bool SpreadObject::setFormula(std::int64_t row, std::int64_t column, const string_t& text, bool reportInvalid) {
+    bool invalid = false;
+    const bool changed = mSheet.setFormula(row, column, text, [&invalid] { invalid = true; });
+    if (changed)
+        regSyncUpdate();
+    if (invalid) {
+        if (!reportInvalid)
+            throw exceptions::UI::Spread::Arithmetic_SpreadFormulaInvalid();
+        raiseEvent(u"OperationError", [&] {
+            IJEXObject::EventArguments arguments = cellArguments(SpreadIndex(row + 1, column + 1));
+            arguments.emplace(symbol_t(string_t(u"reason")),
+                              Variant(Primitive::Integer(constants::OPERATIONERROR_INPUTINVALID)));
+            return arguments;
+        }());
+    }
+    return changed;
+}
+
+void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, bool notify) {
+    const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
+    if (!found || found->script(*mReferenceFunctions).empty())
+        return;
+    mUpdatingCellIndex = SpreadIndex(row + 1, column + 1);
+    bool changed = false;
+    constants::ErrorType errorType = constants::ERROR_NONE;
+    try {
+        const string_t& script = found->script(*mReferenceFunctions);
+        Engine& engine = context().engine();
+        SpreadFormulaCache::Unit unit = mFormulaCache->find(script);
+        if (!unit) {
+            QUrl url = context().getSourceURL();
+            url.setFragment(QStringLiteral("spread"));
+            unit = mFormulaCache->put(
+                script, engine.compile(binary_t::fromString(script), url, string_t(u"UTF-8"), string_t(),
+                                       CompileOption::FixedEncoding | CompileOption::Evaluation));
+        }
+        vm::StackFrame frame(context(), vm::StackFrame::Mode::Formula, std::move(unit),
+                             compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),
+                             engine.getSourceNamespace());
+        frame.setCaption(string_t(u"<spread>"));
+        engine.execute(frame);
+        const Variant& result = frame.result();
+        if (result.isReference()) {
+            if (const auto* error = dynamic_cast<const SpreadErrorObject*>(result.object()))
+                errorType = error->errorType();
+        }
+        if (errorType == constants::ERROR_NONE) {
+            Primitive value = result.toPrimitive();
+            if (value.isVoid() || value.isNull())
+                value = Primitive::Integer(0);
+            // The script may have changed the sheet's storage: address the cell again.
+            if (SpreadCell* cell = mSheet.cell(row, column)) {
+                changed = cell->isError() || cell->value().type() != value.type() || cell->value() != value;
+                cell->setValue(std::move(value));
+            }
+        }
+    } catch (const jex_exception& e) {
+        errorType = failureType(e);
+    } catch (...) {
+        errorType = constants::ERROR_FUNCTION;
+    }
+    if (errorType != constants::ERROR_NONE) {
+        if (SpreadCell* cell = mSheet.cell(row, column)) {
+            changed = changed || cell->errorType() != errorType;
+            cell->setErrorType(errorType);
+        }
+    }
+    if (notify && changed)
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(self()), changeEvent(), cellArguments(mUpdatingCellIndex),
+                              nullptr);
+    mSheet.invalidateAutoMergeCache(row, column);
+    regSyncUpdate();
+}
+
+void SpreadObject::updateDependency(std::int64_t row, std::int64_t column, bool force) {
+    if (!force && !autoCalc())
+        return;
+    updateDependencyStore(SpreadIndex(row + 1, column + 1));
+}
+
+void SpreadObject::updateDependency(const SpreadRange& range, bool force) {
+    if (!force && !autoCalc())
+        return;
+    mSheet.loopRange(range).each([this](const SpreadIndex& index) { updateDependencyStore(index); });
+}
+
+void SpreadObject::updateDependency(const std::set<SpreadIndex>& cells, bool force) {
+    if (!force && !autoCalc())
+        return;
+    for (const SpreadIndex& index : cells)
+        updateDependencyStore(index);
+}
+
+void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
+    // A run under way takes the cells queued meanwhile in its further pass.
+    if (!mSyncRecalc && !mRecalcRunning) {
+        mSyncRecalc = true;
+        regSync();
+    }
+    if (mRecalcQueue.count(index))
+        return;
+    const std::int64_t row = index.row() - 1, column = index.column() - 1;
+    if (!mSheet.isMaterialised(row, column))
+        return;
+    const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
+    if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty()))
+        mRecalcQueue.insert(index);
+}
+
+void SpreadObject::updateDependencyExec() {
+    mSyncRecalc = false;
+    if (mRecalcRunning)
+        return;
+    mRecalcRunning = true;
+    struct RunningReset {
+        bool& running;
+        ~RunningReset() { running = false; }
+    } reset{mRecalcRunning};
+    // Cells that "Change" handlers queue during the first pass get one further pass; what the
+    // further pass queues waits for the next queuing, so a handler cannot keep the run going.
+    for (int pass = 0; pass < 2 && !mRecalcQueue.empty(); ++pass) {
+        std::set<SpreadIndex> queued;
+        queued.swap(mRecalcQueue);
+        raiseEvent(u"BeforeCalc", countArguments(std::int64_t(queued.size())));
+        std::int64_t count = 0;
+        mSheet.updateDependency(queued, [this, &count](const SpreadIndex& index,
+                                                           SpreadSheet::UpdateDependencyCallbackStatus status) {
+                if (status == SpreadSheet::CircularReference) {
+                    raiseEvent(u"CircularFormula", cellArguments(index));
+                    return;
+                }
+                const SpreadCell* found = std::as_const(mSheet).cellRef(index);
+                if (!found || found->script(*mReferenceFunctions).empty())
+                    return;
+                updateFormulaValue(index.row() - 1, index.column() - 1, true);
+                ++count;
+            });
+        raiseEvent(u"AfterCalc", countArguments(count));
+    }
+}
+
+} // namespace jex::objects::spread

@@ -1,0 +1,103 @@
+// How a range walks over its cells, and the script iterator over its addresses.
+
+#include <jex_ui_spread/objects/spread_range_iterator_object.h>
+#include <jex_ui_spread/objects/spread_range_object.h>
+
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include "spread_valid_walk.h"
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/variant.h>
+
+#include <utility>
+
+namespace jex::objects::spread {
+namespace {
+
+// The loop range, except that a single cell stays a single cell for the row and column walks.
+SpreadRange walkedRange(const SpreadSheet& sheet, const SpreadRange& range) {
+    return range.isIndex() ? range : sheet.loopRange(range);
+}
+
+} // namespace
+
+void SpreadRangeObject::each(const IndexVisitor& visit) const {
+    walkedRange(spread()->sheet(), mRange).each(visit);
+}
+
+void SpreadRangeObject::eachRow(const IndexVisitor& visit) const {
+    walkedRange(spread()->sheet(), mRange).eachRow(visit);
+}
+
+void SpreadRangeObject::eachColumn(const IndexVisitor& visit) const {
+    walkedRange(spread()->sheet(), mRange).eachColumn(visit);
+}
+
+void SpreadRangeObject::eachCell(const CellVisitor& visit) const {
+    const Reference::Local<SpreadObject> s = spread();
+    SpreadSheet& sheet = s->sheet();
+    walkedRange(sheet, mRange).each([&](const SpreadIndex& index) {
+        if (SpreadCell* cell = sheet.cell(index))
+            visit(index, cell);
+    });
+}
+
+// The merged areas are copied once, at the start.
+void SpreadRangeObject::eachValid(const IndexVisitor& visit) const {
+    const Reference::Local<SpreadObject> s = spread();
+    const SpreadSheet& sheet = s->sheet();
+    SpreadValidWalk walk(walkedRange(sheet, mRange), sheet.maxRows(), sheet.maxColumns(), sheet.getMerges());
+    for (SpreadIndex position; walk.next(position);)
+        visit(position);
+}
+
+std::int64_t SpreadRangeObject::length() const {
+    const Reference::Local<SpreadObject> s = spread();
+    const SpreadSheet& sheet = s->sheet();
+    return SpreadValidWalk(walkedRange(sheet, mRange), sheet.maxRows(), sheet.maxColumns(), sheet.getMerges()).count();
+}
+
+Variant SpreadRangeObject::fncCreateIterator(std::vector<Variant>&&) const {
+    const Reference::Local<SpreadObject> s = spread();
+    const SpreadSheet& sheet = s->sheet();
+    auto walk = std::make_unique<SpreadValidWalk>(walkedRange(sheet, mRange), sheet.maxRows(), sheet.maxColumns(),
+                                                  sheet.getMerges());
+    ActorContext& actor = context();
+    const Class& cls = actor.classManager().get(SpreadRangeIteratorObject::spec());
+    return Variant(Reference::Local<SpreadRangeIteratorObject>::make(actor, cls, symbol_t(), std::move(walk)));
+}
+
+// --- the iterator
+
+SpreadRangeIteratorObject::SpreadRangeIteratorObject(ActorContext& context, const Class& cls, const symbol_t& name,
+                                                     std::unique_ptr<SpreadValidWalk> walk)
+    : IteratorObject(context, cls, name), mWalk(std::move(walk)) {
+    mHasNext = mWalk->next(mNext);
+}
+
+SpreadRangeIteratorObject::~SpreadRangeIteratorObject() = default;
+
+Variant SpreadRangeIteratorObject::fncNext(std::vector<Variant>&&) {
+    if (!mHasNext)
+        throw exceptions::SYS::IteratorAccess_InvalidState();
+    const string_t address = mNext.text();
+    mHasNext = mWalk->next(mNext);
+    return Variant(Primitive::String(address));
+}
+
+const ClassSpec& SpreadRangeIteratorObject::spec() {
+    static const ClassSpec spec = declareIteratorClass(u"JEX::Common::Spread::__SpreadRangeIterator",
+                                                       u"__builtin::__Iterator", ClassFeature::Indirect);
+    return spec;
+}
+
+std::unique_ptr<Class> SpreadRangeIteratorObject::makeClass(ActorContext& context) {
+    return makeIteratorClass(context, spec());
+}
+
+} // namespace jex::objects::spread

@@ -1,0 +1,270 @@
+// Formulas on a live sheet: typed input becomes a formula, an error, rich text or a value;
+// queued cells are recalculated along their dependencies at the next sync pass, with the
+// calculation events; circles, failures and void results leave the documented values.
+
+#include "ui_script_support.h"
+#include "support/case_names.h"
+
+#include <jex_ui_spread/extras/spread_formula_cache.h>
+#include <jex_ui_spread/extras/spread_model.h>
+#include <jex_ui_spread/extras/spread_undo.h>
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <string>
+#include <utility>
+
+namespace jex::test {
+namespace {
+
+using namespace objects::spread;
+
+// Handlers report every calculation event of the sheet "s".
+const char* const kReportingSheet =
+    "Spread s { maxRows = 20; maxColumns = 5;\n"
+    "  function onChange(e) { root.out.report(\"Change\", e.row, e.column); }\n"
+    "  function onUserFormulaEntered(e) { root.out.report(\"Entered\", e.row, e.column); }\n"
+    "  function onBeforeCalc(e) { root.out.report(\"BeforeCalc\", e.cellCount); }\n"
+    "  function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); }\n"
+    "  function onCircularFormula(e) { root.out.report(\"Circular\", e.row, e.column); }\n"
+    "  function onOperationError(e) { root.out.report(\"OperationError\", e.row, e.column, e.reason); } }\n";
+
+class SpreadRecalculation : public UiScript {
+protected:
+    SpreadRecalculation() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {
+        run(kReportingSheet);
+        sheet = dynamic_cast<SpreadObject*>(object("s"));
+    }
+
+    // Input as a script assigns it (no undo record, text read); 1-based like the events.
+    bool put(std::int64_t row, std::int64_t column, const Primitive& value) {
+        return sheet->setFormulaOrValue(row - 1, column - 1, value, false, UNDOPUSH_CLEAR, true);
+    }
+    bool put(std::int64_t row, std::int64_t column, const char16_t* text) {
+        return put(row, column, Primitive::String(string_t(text)));
+    }
+    std::vector<std::string> take() {
+        sync();
+        std::vector<std::string> out;
+        out.swap(lines);
+        return out;
+    }
+    const SpreadCell& at(std::int64_t row, std::int64_t column) const {
+        return *std::as_const(sheet->sheet()).cellRef(row - 1, column - 1);
+    }
+
+    SpreadObject* sheet = nullptr;
+};
+
+TEST_F(SpreadRecalculation, AFormulaIsComputedAtTheNextSyncWithItsEvents) {
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(put(1, 1, u"2"));
+    take();
+    EXPECT_FALSE(put(1, 2, u"=A1*3")) << "with autoCalc the queued run reports the change";
+    EXPECT_EQ(lines, std::vector<std::string>{"\"Entered\" 1 2"});
+    lines.clear();
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 1", "\"Change\" 1 2", "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(6));
+    // The value cell feeds the formula: changing it queues it and its dependant is evaluated.
+    EXPECT_TRUE(put(1, 1, u"5"));
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1", "\"BeforeCalc\" 1", "\"Change\" 1 2", "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(15));
+    // Queuing twice before a run evaluates once; an unchanged result sends no "Change".
+    put(1, 1, u"5");
+    put(1, 1, u"5");
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 1", "\"AfterCalc\" 1"}));
+}
+
+TEST_F(SpreadRecalculation, CellsReferringToEachOtherRaiseOneCircularFormulaAndComputeNothing) {
+    put(1, 1, u"=B1+1");
+    put(1, 2, u"=A1+1");
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Entered\" 1 1", "\"Entered\" 1 2", "\"BeforeCalc\" 2", "\"Circular\" 1 1",
+                                                "\"AfterCalc\" 0"}));
+    EXPECT_TRUE(sheet->recalcQueue().empty());
+}
+
+TEST_F(SpreadRecalculation, AVoidResultIsStoredAsIntegerZero) {
+    put(2, 1, u"=C5");
+    take();
+    EXPECT_EQ(at(2, 1).value().type(), Primitive::Type::Integer);
+    EXPECT_EQ(at(2, 1).value(), Primitive::Integer(0));
+}
+
+TEST_F(SpreadRecalculation, AResultOfAnotherTypeWithAnEqualValueIsAChange) {
+    put(1, 1, Primitive::Number(1.0));
+    put(1, 2, u"=A1");
+    take();
+    ASSERT_EQ(at(1, 2).value().type(), Primitive::Type::Number);
+    EXPECT_TRUE(put(1, 1, Primitive::Integer(1))) << "the value's type changed";
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Change\" 1 1", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value().type(), Primitive::Type::Integer);
+}
+
+// What a formula leaves in its cell: a value, or an error type with its display name.
+struct FormulaCase {
+    const char16_t* formula;
+    std::int64_t errorType;
+    Primitive value;
+};
+
+void PrintTo(const FormulaCase& c, std::ostream* os) {
+    printCaseName(os, string_t(c.formula).q_str());
+}
+
+class SpreadFormulaResult : public SpreadRecalculation, public ::testing::WithParamInterface<FormulaCase> {};
+
+TEST_P(SpreadFormulaResult, StoredInTheCell) {
+    put(1, 1, Primitive::Integer(4));
+    put(1, 2, Primitive::String(string_t(u"abc")));
+    put(1, 3, u"#DIV/0!");
+    put(3, 3, GetParam().formula);
+    take();
+    EXPECT_EQ(at(3, 3).errorType(), GetParam().errorType);
+    EXPECT_EQ(at(3, 3).value(), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpreadFormulaResult,
+    ::testing::Values(
+        FormulaCase{u"=1=\"1\"", 0, Primitive::Boolean(false)},
+        FormulaCase{u"=1<\"a\"", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=\"abc\"=\"ABC\"", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=TRUE>\"zzz\"", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=\"b\">\"A\"", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=C9<1", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=C9=\"\"", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=C9=FALSE", 0, Primitive::Boolean(true)},
+        FormulaCase{u"=TRUE=1", 0, Primitive::Boolean(false)},
+        FormulaCase{u"=A1*2+1", 0, Primitive::Integer(9)},
+        FormulaCase{u"=\"x\"&A1", 0, Primitive::String(string_t(u"x4"))},
+        // An operand that is no number, an error cell read, an error literal.
+        FormulaCase{u"=B1+1", 2, Primitive::String(string_t(u"#VALUE!"))},
+        FormulaCase{u"=C1+1", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        FormulaCase{u"=C1=1", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        FormulaCase{u"=#N/A", 1, Primitive::String(string_t(u"#N/A"))},
+        FormulaCase{u"=#n/a", 1, Primitive::String(string_t(u"#N/A"))},
+        // The runtime refuses the count: a failure without a worksheet error.
+        FormulaCase{u"=SUM()", 8, Primitive::String(string_t(u"#FUNCTION!"))},
+        FormulaCase{u"=A1,B1", 9, Primitive::String(string_t(u"#UNSPT!"))},
+        FormulaCase{u"=nosuchname", 6, Primitive::String(string_t(u"#NAME?"))},
+        FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)},
+        FormulaCase{u"=1/0", 4, Primitive::String(string_t(u"#DIV/0!"))},
+        FormulaCase{u"=5/2", 0, Primitive::Number(2.5)},
+        FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)}));
+
+TEST_F(SpreadRecalculation, TypedInputBecomesAValueAnErrorOrRichText) {
+    put(1, 1, u"=1+1");
+    take();
+    EXPECT_TRUE(put(1, 1, u"TRUE")) << "2 and TRUE are alike as values, not as input";
+    EXPECT_EQ(at(1, 1).value(), Primitive::Boolean(true));
+    EXPECT_FALSE(at(1, 1).isFormula()) << "a value removes the formula";
+    EXPECT_FALSE(put(1, 1, u"#N/A"));
+    EXPECT_EQ(at(1, 1).errorType(), constants::ERROR_NA);
+    put(2, 1, u"=1+2");
+    take();
+    lines.clear();
+    EXPECT_FALSE(put(2, 1, u"<b>bold</b>"));
+    EXPECT_EQ(at(2, 1).html(), string_t(u"<b>bold</b>"));
+    EXPECT_TRUE(at(2, 1).isFormula()) << "rich text keeps the formula";
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    put(3, 1, u"12.5");
+    EXPECT_EQ(at(3, 1).value(), Primitive::Number(12.5));
+    EXPECT_FALSE(put(-1, 0, u"1"));
+    EXPECT_FALSE(put(21, 1, u"1")) << "outside the sheet";
+}
+
+TEST_F(SpreadRecalculation, WithoutUserFormulasAnEqualsSignIsText) {
+    sheet->setAllowUserFormulas(false);
+    put(1, 1, u"=A2");
+    EXPECT_EQ(at(1, 1).value(), Primitive::String(string_t(u"=A2")));
+    EXPECT_FALSE(at(1, 1).isFormula());
+}
+
+TEST_F(SpreadRecalculation, WithoutAutoCalcAFormulaIsComputedAtOnceAndNothingIsQueued) {
+    sheet->setAutoCalc(false);
+    take();
+    EXPECT_TRUE(put(1, 1, u"=2*21"));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"Entered\" 1 1", "\"Change\" 1 1"}));
+    EXPECT_EQ(at(1, 1).value(), Primitive::Integer(42));
+    EXPECT_TRUE(sheet->recalcQueue().empty());
+    put(1, 2, u"=A1+1");
+    put(1, 1, u"1");
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(43)) << "the dependant waits";
+    take();
+    // Switching autoCalc on recalculates the whole sheet.
+    sheet->setAutoCalc(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 2", "\"Change\" 1 2", "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(2));
+}
+
+TEST_F(SpreadRecalculation, AnUnparsableFormulaIsKeptAndReported) {
+    put(1, 1, Primitive::Integer(7));
+    take();
+    put(1, 1, u"=1+");
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"OperationError\" 1 1 5", "\"Entered\" 1 1"}));
+    EXPECT_EQ(at(1, 1).formula(), string_t(u"1+"));
+    EXPECT_EQ(at(1, 1).value(), Primitive::Integer(7)) << "the old value stays";
+    EXPECT_THROW(sheet->setFormula(1, 1, string_t(u"=(("), false), jex_exception);
+    EXPECT_EQ(at(2, 2).formula(), string_t(u"(("));
+}
+
+// Cells that handlers queue while a run is under way get one further pass of the same run; what
+// that pass queues waits for the next queuing, so a handler that always queues cannot loop.
+TEST_F(SpreadRecalculation, CellsQueuedByHandlersDuringARunGetOneFurtherPass) {
+    sheet->setAutoCalc(false);
+    put(1, 1, Primitive::Integer(1));
+    put(1, 2, u"=A1+1");
+    put(1, 1, Primitive::Integer(5));
+    run("s { function onChange(e) { root.out.report(\"Change\", e.row, e.column); s.reCalc(); }\n"
+        "    function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); s.reCalc(); } }\n"
+        "s.reCalc();\n");
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"BeforeCalc\" 2", "\"Change\" 1 2", "\"AfterCalc\" 1",
+                                               "\"BeforeCalc\" 2", "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(6));
+    EXPECT_EQ(sheet->recalcQueue().size(), 2u) << "the last pass's queue is kept, not dropped";
+    lines.clear();
+    EXPECT_EQ(take(), std::vector<std::string>{}) << "and waits for the next queuing";
+    sheet->updateDependency(0, 0, true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"BeforeCalc\" 2", "\"AfterCalc\" 1", "\"BeforeCalc\" 2",
+                                                "\"AfterCalc\" 1"}));
+}
+
+TEST_F(SpreadRecalculation, AnEditCommittedInTheViewIsStoredAsTypedInput) {
+    JEXSpreadModel& model = *sheet->model();
+    put(1, 1, Primitive::Integer(20));
+    take();
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("=A1+22"), Qt::EditRole));
+    EXPECT_TRUE(at(1, 2).isFormula());
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Entered\" 1 2", "\"BeforeCalc\" 1", "\"Change\" 1 2",
+                                                "\"AfterCalc\" 1"}));
+    EXPECT_EQ(at(1, 2).value(), Primitive::Integer(42));
+    EXPECT_TRUE(model.setData(model.index(1, 1), QStringLiteral("false"), Qt::EditRole));
+    EXPECT_EQ(at(2, 2).value(), Primitive::Boolean(false));
+    EXPECT_TRUE(sheet->changeMade()) << "a changed value marks the sheet changed";
+}
+
+TEST_F(SpreadRecalculation, UpdateRunsTheQueueBeforeItReturns) {
+    put(1, 1, u"=6*7");
+    lines.clear();
+    EXPECT_EQ(run("s.update(); out.report(\"after\");\n"),
+              (std::vector<std::string>{"\"BeforeCalc\" 1", "\"Change\" 1 1", "\"AfterCalc\" 1", "\"after\""}));
+}
+
+// A long chain is walked without recursion and every link is evaluated once.
+TEST_F(SpreadRecalculation, AHundredThousandCellChainRuns) {
+    constexpr std::int64_t n = 100000;
+    sheet->setMaxRows(n);
+    sheet->setAutoCalc(false);
+    put(1, 1, Primitive::Integer(1));
+    for (std::int64_t row = 2; row <= n; ++row)
+        sheet->setFormula(row - 1, 0, string_t(u"=A" + QString::number(row - 1).toStdU16String() + u"+1"), false);
+    run("s { function onChange(e) {} function onBeforeCalc(e) {}\n"
+        "  function onAfterCalc(e) { root.out.report(\"AfterCalc\", e.cellCount); } }\n");
+    sheet->setAutoCalc(true);
+    EXPECT_EQ(take(), std::vector<std::string>{"\"AfterCalc\" 99999"});
+    EXPECT_EQ(at(n, 1).value(), Primitive::Integer(n));
+    EXPECT_EQ(sheet->formulaCache().count(), 1) << "relative references share one compiled text";
+}
+
+} // namespace
+} // namespace jex::test

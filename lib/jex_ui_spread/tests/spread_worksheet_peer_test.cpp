@@ -1,0 +1,99 @@
+// Worksheet formulas against LibreOffice Calc on one workbook: a Python script writes the
+// formulas with openpyxl, Calc recalculates them into a CSV of raw values, a script reads the
+// same workbook with the core ExcelDocument and puts each formula into a sheet, whose values
+// the Python script compares with Calc's, but for the differences it allows and names.
+
+#include "ui_script_support.h"
+#include "support/process.h"
+
+#include <jexrt/runtime/file_system_manager.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+const QString kPeer = QStringLiteral(JEX_WORKSHEET_PEER_SCRIPT);
+
+// Reads the workbook: the values of column B into the same cells of a sheet, then each formula
+// of column A, which is evaluated as it is assigned; reports each formula's value, an error by
+// its name.
+const char* const kReadAndEvaluate =
+    "var book = new ExcelDocument();\n"
+    "book.load(new ByteStream(new FileSystem().open(\"cases.xlsx\", 1)));\n"
+    "var cases = book.getSheet(\"cases\");\n"
+    "var s = new Spread(); s.maxRows = cases.rows; s.maxColumns = 2;\n"
+    "for (var r = 1; r <= cases.rows; r++)\n"
+    "  if (cases.getCell(r, 2) != null) s.cell(r, 2).value = cases.getCell(r, 2);\n"
+    "for (var r = 1; r <= cases.rows; r++) {\n"
+    "  var cell = s.cell(r, 1); cell.formula = cases.getCell(r, 1);\n"
+    "  var v = cell.value; out.report(v instanceof SpreadError ? v.errorName : v);\n"
+    "}\n";
+
+ProgramRun python(const QStringList& args) {
+    QProcess process;
+    return runProgram(process, QStringLiteral("/usr/bin/python3"), QStringList{kPeer} + args);
+}
+
+class WorksheetAgainstCalc : public UiScript {
+protected:
+    WorksheetAgainstCalc() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
+
+    QString publicRoot() { return context().fileSystemManager().queryPublicRootPath().q_str(); }
+};
+
+TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the formulas are not checked against Calc";
+    QTemporaryDir folder;
+    const QString book = folder.filePath(QStringLiteral("cases.xlsx"));
+    const ProgramRun written = python({QStringLiteral("write"), book});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+
+    // One conversion, with a profile of its own and one locale so that Calc writes "." numbers.
+    QProcess calc;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    calc.setProcessEnvironment(environment);
+    const ProgramRun converted = runProgram(
+        calc, soffice,
+        {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false"),
+         QStringLiteral("--outdir"), folder.path(), book},
+        std::chrono::minutes(2));
+    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(publicRoot()));
+    const QString reachable = publicRoot() + QStringLiteral("/cases.xlsx");
+    QFile::remove(reachable);
+    ASSERT_TRUE(QFile::copy(book, reachable));
+    const std::vector<std::string> values = run(kReadAndEvaluate);
+    QFile ours(folder.filePath(QStringLiteral("ours.txt")));
+    ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
+    for (const std::string& line : values) {
+        // A reported text comes quoted, a boolean as true or false; an exception that ended the
+        // script stays as it is.
+        const bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"';
+        ours.write((quoted ? line.substr(1, line.size() - 2) : line).c_str());
+        ours.write("\n");
+    }
+    ours.close();
+    QFile::remove(reachable);
+
+    const ProgramRun compared = python({QStringLiteral("compare"), folder.filePath(QStringLiteral("cases.csv")),
+                                        ours.fileName()});
+    EXPECT_EQ(compared.code, 0) << compared.out.toStdString() << compared.err.toStdString();
+}
+
+} // namespace
+} // namespace jex::test

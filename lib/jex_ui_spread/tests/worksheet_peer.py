@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""Worksheet formulas against LibreOffice Calc, on one workbook.
+
+  worksheet_peer.py write BOOK          writes the formulas, one a row in column A of the
+                                        sheet "cases" (no cached values: Calc computes them),
+                                        and the values they read in column B
+  worksheet_peer.py compare CALC OURS   compares Calc's CSV of that workbook with our values,
+                                        one a line in row order; prints every difference and
+                                        exits 1 when there is one
+
+Values match as numbers within 1e-9 (relative above 1), as booleans in any case, otherwise as
+equal texts; error names are compared as the workbook shows them.
+"""
+
+import csv
+import sys
+
+# Math and trigonometry: every function, the worksheet's conversions of its arguments, its
+# domain edges and its errors.
+MATH = [
+    '=ABS(-2.5)', '=ABS(TRUE)', '=ABS("-3")', '=ABS("abc")',
+    '=ACOS(0.5)', '=ACOS(2)', '=ACOSH(2)', '=ACOSH(0.5)', '=ASIN(1)', '=ASIN(-2)', '=ASINH(1)',
+    '=ATAN(1)', '=ATAN2(1,1)', '=ATAN2(-1,0)', '=ATAN2(0,1)', '=ATAN2(0,0)', '=ATANH(0.5)', '=ATANH(1)',
+    '=COS(1)', '=COSH(1)', '=SIN(1)', '=SINH(1)', '=TAN(1)', '=TANH(1)', '=COSH(1000)',
+    '=DEGREES(PI())', '=DEGREES(1)', '=RADIANS(180)', '=RADIANS(30)', '=PI()',
+    '=EXP(1)', '=EXP(1000)', '=LN(10)', '=LN(0)', '=LOG10(1000)', '=LOG10(-1)',
+    '=LOG(100)', '=LOG(8,2)', '=LOG(-1)', '=LOG(10,0)', '=LOG(10,"a")',
+    '=INT(-2.5)', '=INT(2.5)', '=SQRT(16)', '=SQRT("16")', '=SQRT(-1)',
+    '=SIGN(-7)', '=SIGN(0)', '=SIGN(3.5)',
+    '=MOD(5,3)', '=MOD(-5,3)', '=MOD(5,-3)', '=MOD(-6,3)', '=MOD(6,-3)', '=MOD(0,-3)', '=MOD(5.5,2)',
+    '=MOD(5,0)', '=MOD("x",2)',
+    '=POWER(2,10)', '=POWER(2,0.5)', '=POWER(0,-1)', '=POWER(-8,0.5)', '=POWER(-2,3)',
+    '=EVEN(1.5)', '=EVEN(3)', '=EVEN(-1)', '=EVEN(0)', '=ODD(0)', '=ODD(2)', '=ODD(-1.5)',
+    '=FACT(0)', '=FACT(5.9)', '=FACT(170)', '=FACT(171)', '=FACT(-1)',
+    '=COMBIN(10,5)', '=COMBIN(5,2)', '=COMBIN(5.9,2.7)', '=COMBIN(0,0)', '=COMBIN(60,30)', '=COMBIN(2,3)',
+    '=COMBIN(1030,515)', '=COMBIN(-1,2)',
+    '=PERMUT(5,2)', '=PERMUT(5,0)', '=PERMUT(2,3)', '=PERMUT(20,10)',
+    '=ROUND(2.5,0)', '=ROUND(-2.5,0)', '=ROUND(1234,-2)', '=ROUND(3.14159,3)', '=ROUND(1.005,2)',
+    '=ROUND(1E+20,0)', '=ROUND(2.345,1.9)',
+    '=ROUNDUP(3.2,0)', '=ROUNDUP(-1.05,1)', '=ROUNDUP(1.01,1)', '=ROUNDUP(1.1,1)', '=ROUNDUP(1.001,1)',
+    '=ROUNDDOWN(-1.99,0)', '=ROUNDDOWN(3.789,2)', '=TRUNC(8.9)', '=TRUNC(-8.9)', '=TRUNC(3.14159,2)',
+    '=CEILING(2.5,1)', '=CEILING(-2.5,1)', '=CEILING(-2.5,-1)', '=CEILING(4.42,0.05)', '=CEILING(4.4,0.05)',
+    '=CEILING(5,0)', '=CEILING(2.5,-1)',
+    '=FLOOR(2.5,1)', '=FLOOR(-2.5,1)', '=FLOOR(-2.5,-1)', '=FLOOR(-3,1)', '=FLOOR(-0.5,0.5)',
+    '=FLOOR(1.58,0.1)', '=FLOOR(0.3,0.1)', '=FLOOR(2.5,-1)',
+]
+
+# Statistics and aggregates, logic and information.
+STATISTICS_AND_LOGIC = [
+    '=SUM(1,2,3)', '=SUM(1,"2",TRUE)', '=PRODUCT(2,3,4)', '=SUMSQ(3,4)', '=AVERAGE(1,2,3,4)', '=AVERAGE("a")',
+    '=COUNT(1,"a",TRUE,2)', '=COUNTA(1,"a",TRUE)', '=MAX(1,5,3)', '=MIN(4,-2,7)', '=MAX("x")',
+    '=MEDIAN(1,2,3,4)', '=MEDIAN(5,1,3)', '=MODE(1,2,2,3)', '=MODE(1,2,3)',
+    '=STDEV(2,4,4,4,5,5,7,9)', '=STDEVP(2,4,4,4,5,5,7,9)', '=VAR(1,2,3,4)', '=VARP(1,2,3,4)',
+    '=AND(TRUE,1)', '=OR(FALSE,0)', '=NOT(0)', '=IF(1,"x","y")', '=IF(0,1)', '=TRUE()', '=FALSE()',
+    '=ISNUMBER(5)', '=ISTEXT("a")', '=ISNONTEXT(1)', '=ISEVEN(4)', '=ISODD(3)',
+    '=ROW()', '=COLUMN()',
+]
+
+# Text: every function, counted in characters (the byte forms on texts of one byte a character).
+TEXT = [
+    '=CHAR(65)', '=CHAR(65.9)', '=CODE("A")', '=CODE("abc")', '=CODE("é")', '=CLEAN("a"&CHAR(7)&"b")',
+    '=CONCATENATE("a",1,"b")', '=CONCATENATE("a",1,TRUE)',
+    '=EXACT("abc","ABC")', '=EXACT("abc","abc")',
+    '=FIND("b","abcb")', '=FIND("b","abcb",3)', '=FIND("B","abc")', '=FIND("","abc")', '=FIND("b","abc",0)',
+    '=FINDB("c","abc")', '=LEFT("abc")', '=LEFT("abc",0)', '=LEFT("abc",5)', '=LEFT("abc",-1)',
+    '=LEFTB("abc",2)', '=RIGHT("abc",2)', '=RIGHT("abc",5)', '=RIGHTB("abc",1)',
+    '=LEN("abc")', '=LEN("")', '=LENB("abc")', '=LOWER("ÀBC")', '=UPPER("abc")',
+    '=MID("abcde",2,3)', '=MID("abc",5,1)', '=MID("abc",1,0)', '=MIDB("abcde",2,2)',
+    '=PROPER("hello wORLD 2nd")', '=PROPER("ÉCOLE")',
+    '=REPLACE("abcdef",2,3,"X")', '=REPLACE("abc",4,0,"X")', '=REPLACE("abc",2,9,"X")', '=REPLACE("abc",9,1,"X")',
+    '=REPLACEB("abcdef",2,3,"X")',
+    '=REPT("ab",3)', '=REPT("ab",0)', '=REPT("ab",-1)', '=LEN(REPT("ab",16383))', '=LEN(REPT("ab",16384))',
+    '=SUBSTITUTE("aaaa","a","bbb",2)', '=SUBSTITUTE("aaaa","a","bbb")', '=SUBSTITUTE("a-b-c","-","")',
+    '=SUBSTITUTE("abc","x","y",1)', '=SUBSTITUTE("abc","","y")',
+    '=TRIM("  a   b  ")',
+]
+
+# Comparisons and arithmetic of the formula itself.
+OPERATORS = [
+    '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
+]
+
+# Values in column B, from row 1 on, that the formulas below read: a number, number text, a
+# boolean, an empty cell, negative number text, other text, a fraction.
+VALUES = [1, '2', True, None, '-3', 'abc', 2.5]
+
+# Cells and ranges as arguments.
+REFERENCES = [
+    '=ABS(B5)', '=ABS(B4)', '=ABS(B6)', '=B1+B2', '=B3*2', '=B4=0', '=B4&"x"', '=ROUND(B7,0)', '=ROUND(B5,0)',
+    '=MOD(B7,B1)', '=SQRT(B2)', '=CEILING(B7,B1)', '=EVEN(B3)', '=POWER(B7,B1+1)', '=FACT(B2)',
+    '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)',
+    '=SUM(B1:B3)', '=COUNT(B1:B7)', '=COUNTA(B1:B7)', '=AVERAGE(B1:B7)', '=MAX(B1:B7)', '=MIN(B1:B7)',
+    '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
+]
+
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + OPERATORS + REFERENCES
+
+# Where our value differs from Calc's on purpose: the formula, our value and why.
+ALLOWED = {
+    '=ROUND(1.005,2)': ('1', '1.005 x 100 is just below 100.5 in double precision; Calc corrects it'),
+    '=FACT(171)': ('#NUM!', 'an overflow is a numeric error; Calc answers #VALUE!'),
+    '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
+    '=ROUNDUP(1.001,1)': ('1', 'a fraction below a tenth of a step is dropped'),
+    '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
+    '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
+    '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),
+    '=COUNT(1,"a",TRUE,2)': ('2', 'only numbers count; Calc counts a typed boolean too'),
+    '=CODE("é")': ('233', 'the code of the first UTF-16 unit; Calc answers its first UTF-8 byte'),
+    '=CONCATENATE("a",1,TRUE)': ('a1TRUE', 'a boolean joins as its worksheet name, as in Excel; Calc joins 1'),
+    '=FIND("","abc")': ('1', 'an empty text is found at the start, as in Excel; Calc answers #VALUE!'),
+    '=LEFT("abc",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPT("ab",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPLACE("abc",9,1,"X")': ('abc', 'a start past the end leaves the text as it is; Calc appends'),
+    '=LEN(REPT("ab",16384))': ('#VALUE!', 'a result longer than a cell holds (32767) is a value error, as in '
+                                          'Excel; Calc builds up to 268435455 characters'),
+    # The aggregates skip boolean and text cells, as Excel does, where Calc counts a boolean as 1;
+    # an empty cell counts as the number 0, where Excel and Calc pass it over.
+    '=SUM(B1:B3)': ('1', 'the boolean and the text cell are not summed'),
+    '=COUNT(B1:B7)': ('2', 'a boolean cell is not counted'),
+    '=AVERAGE(B1:B7)': ('1.16666666666667', 'the empty cell counts as 0, the boolean not at all'),
+    '=MIN(B1:B7)': ('0', 'the empty cell counts as 0'),
+    '=PRODUCT(B1:B7)': ('0', 'the empty cell counts as 0'),
+    '=SUMSQ(B1:B7)': ('7.25', 'the boolean cell is not squared'),
+}
+
+# Calc's own names of errors that a workbook shows under the Excel name.
+CALC_ERRORS = {'Err:502': '#NUM!', 'Err:504': '#VALUE!'}
+
+
+def write(book):
+    import openpyxl
+    workbook = openpyxl.Workbook()
+    sheet = workbook.active
+    sheet.title = 'cases'
+    for row, formula in enumerate(FORMULAS, start=1):
+        sheet.cell(row=row, column=1, value=formula)
+    for row, value in enumerate(VALUES, start=1):
+        if value is not None:
+            sheet.cell(row=row, column=2, value=value)
+    workbook.save(book)
+
+
+def number(text):
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
+
+def same(calc, ours):
+    a, b = number(calc), number(ours)
+    if a is not None and b is not None:
+        return abs(a - b) <= 1e-9 * max(1.0, abs(a), abs(b))
+    if calc.upper() in ('TRUE', 'FALSE'):
+        return calc.upper() == ours.upper()
+    return calc == ours
+
+
+def compare(calc_csv, ours_file):
+    with open(calc_csv, newline='', encoding='utf-8') as f:
+        calc = [row[0] if row else '' for row in csv.reader(f)]
+    with open(ours_file, encoding='utf-8') as f:
+        ours = f.read().split('\n')
+    if ours and ours[-1] == '':
+        ours.pop()
+    problems = []
+    if len(calc) != len(FORMULAS) or len(ours) != len(FORMULAS):
+        problems.append('%d formulas, %d Calc values, %d of ours' % (len(FORMULAS), len(calc), len(ours)))
+    for formula, theirs, mine in zip(FORMULAS, calc, ours):
+        theirs = CALC_ERRORS.get(theirs, theirs)
+        if formula in ALLOWED:
+            allowed, why = ALLOWED[formula]
+            if not same(allowed, mine):
+                problems.append('%s: ours %s, allowed %s (%s)' % (formula, mine, allowed, why))
+            elif same(theirs, mine):
+                problems.append('%s: Calc now agrees (%s); the allowance is stale' % (formula, theirs))
+        elif not same(theirs, mine):
+            problems.append('%s: Calc %s, ours %s' % (formula, theirs, mine))
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    if len(sys.argv) == 3 and sys.argv[1] == 'write':
+        write(sys.argv[2])
+        sys.exit(0)
+    if len(sys.argv) == 4 and sys.argv[1] == 'compare':
+        sys.exit(compare(sys.argv[2], sys.argv[3]))
+    print(__doc__)
+    sys.exit(2)
