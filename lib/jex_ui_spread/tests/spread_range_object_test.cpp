@@ -223,6 +223,17 @@ TEST_F(SpreadRanges, SettingTheValueWritesEveryCellAndDropsItsFormula) {
     EXPECT_FALSE(s->sheet().undoBuffer().canUndo());
 }
 
+// Plain cells take a value without their combined styles being built and cached.
+TEST_F(SpreadRanges, SettingValuesLeavesTheStyleCacheAlone) {
+    SpreadObject* s = sheet(50, 40);
+    const Reference::Local<SpreadRangeObject> range = s->createRange();
+    s->sheet().invalidateCellStyleCache(SpreadRange());
+    const std::int64_t before = s->sheet().cellStyleCacheCount();
+    range->setValue(Variant(Primitive::Integer(5)));
+    EXPECT_EQ(s->sheet().cellStyleCacheCount(), before);
+    EXPECT_EQ(s->sheet().cellRef(49, 39)->value().toInteger(), 5);
+}
+
 // A check box reports a change of its state only: 0 to 1 and 1 to 2 for three states, not 1
 // to 5; a locked toggle button reports nothing.
 TEST_F(SpreadRanges, CheckBoxesAndTogglesReportAChangedState) {

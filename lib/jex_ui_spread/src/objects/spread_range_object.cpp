@@ -317,6 +317,13 @@ void SpreadRangeObject::setValue(const Variant& value) const {
             return;
         }
         cell->setValue(primitive);
+        // Only a check box or a button can raise an event; an unmerged cell's type is known
+        // without combining (and caching) its whole style.
+        if (sheet.getMerges().getInfo(index) == 0) {
+            const constants::CellType type = sheet.cellStyleCellType(index);
+            if (type != constants::CheckBox && type != constants::Button)
+                return;
+        }
         if (sheet.isLocked(index, true))
             return;
         const SpreadStyle& look = sheet.cellStyle(index.row() - 1, index.column() - 1);
