@@ -154,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
         atCell(SpreadIndex(1, 4), "s.spread_isblank(c), s.spread_isnumber(c), s.spread_isnontext(c)",
                "false false true"),
         atCell(SpreadIndex(3, 3), "s.spread_isnumber(c), s.spread_istext(c), s.spread_isnontext(c)",
-               "false true false")));
+               "false true false"),
+        // A cell object is a range of one cell.
+        atCell(SpreadIndex(1, 2), "s.spread_sum(c, c), s.spread_count(c), s.spread_mode(c, 5)", "10 1 5"),
+        atCell(SpreadIndex(1, 4), "s.spread_counta(c), s.spread_or(c, false)", "0 false")));
 
 TEST_F(WorksheetScript, ARowObjectIsARangeButNotText) {
     run("Spread s { maxRows = 3; maxColumns = 3; }\n");
