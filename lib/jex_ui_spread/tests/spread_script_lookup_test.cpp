@@ -136,5 +136,21 @@ TEST_F(SpreadLookupSheet, TheLastDisplayedCellIsAtTheViewportsCorner) {
     EXPECT_EQ(run("out.report(s.getLastDisplayedCell());\n"), std::vector<std::string>{"null"});
 }
 
+// A formula's block reaches its cells through the script method "range"; text functions answer
+// in formulas too, and their errors become the cell's.
+TEST_F(SpreadLookupSheet, FormulasReadBlocksThroughTheRangeMethod) {
+    SpreadObject* s = sheet("maxRows = 4; maxColumns = 4;");
+    const auto computed = [s](std::int64_t r, std::int64_t c, const char16_t* formula) {
+        s->setFormula(r, c, string_t(formula), false);
+        s->updateFormulaValue(r, c, false);
+        return s->sheet().cellRef(r, c);
+    };
+    // A block "range" refused would leave the function error.
+    EXPECT_EQ(computed(3, 3, u"=SUM(A1:B2)")->errorType(), constants::ERROR_NONE);
+    EXPECT_EQ(computed(3, 1, u"=SUBSTITUTE(\"aaaa\",\"a\",\"bbb\",2)&FIND(\"b\",\"abcb\",3)")->value(),
+              Primitive::String(string_t(u"abbbaa4")));
+    EXPECT_EQ(computed(3, 0, u"=REPT(\"ab\",20000)")->errorType(), constants::ERROR_VALUE);
+}
+
 } // namespace
 } // namespace jex::test
