@@ -10,11 +10,16 @@
 #include <jex_ui/objects/flex_template.h>
 
 #include <jex_core/class_glue.h>
+#include <jexrt/runtime/input_hook.h>
 #include <jex_core/objects/object.h>
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QRegularExpressionValidator>
+
+class QInputMethodEvent;
+class QKeyEvent;
 
 #include <cstdint>
 #include <memory>
@@ -75,8 +80,24 @@ public:
     virtual bool isSlide() const { return false; }
     // Whether the cursor stops on the item's cells.
     virtual bool isFocusedItem() const { return false; }
+    // Sends a row event of the item's cell to the item, through the view that holds it.
+    void postRowEvent(const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell = nullptr);
     // Hands a changed cell to its item at relayout; clears the mark.
     virtual void applyCell(FlexCell* cell) { cell->dirty = false; }
+    // The view's open edit of one of the item's cells: store the editor's value, or close the
+    // editor. True when the item did.
+    virtual bool onEditCommit(FlexCellPtr&) { return false; }
+    virtual bool onEditCancel(FlexCellPtr&) { return false; }
+    // Input that reaches one of the item's cells; true when the item consumed it.
+    virtual bool onKeyDown(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) { return false; }
+    virtual bool onWin32KeyHook(FlexCellPtr&, const InputHook::KeyboardHookStruct&) { return false; }
+    virtual bool onInputMethod(FlexCellPtr&, QInputMethodEvent*) { return false; }
+    virtual bool onLButtonDown(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onRButtonDown(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onLButtonDoubleClick(FlexCellPtr&, QPoint) { return false; }
+    // The cursor enters or leaves one of the item's cells.
+    virtual bool onCursorSet(FlexCellPtr&, bool) { return false; }
+    virtual bool onCursorOut(FlexCellPtr&, bool) { return false; }
     // Paints the item's title; `offset` is the horizontal scroll to subtract.
     virtual void drawItemTitle(int offset, const QColor& fgColor, const QColor& bgColor, const QFont& font,
                                FlexViewRenderer& renderer) const;
@@ -147,6 +168,8 @@ protected:
 
     // The cell properties a setter pushes, as script values.
     Variant colourValue(const QColor& colour) const;
+    // The validator of the item's custom input pattern.
+    QRegularExpressionValidator& inputValidator() noexcept { return mInputValidator; }
 
 private:
     string_t mFormat;

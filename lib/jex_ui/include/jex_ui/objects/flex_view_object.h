@@ -150,6 +150,32 @@ public:
     // Brings the cursor column into view horizontally.
     void scrollHorzIn();
 
+    // The move after a committed edit, with the script position and relayout brought along.
+    void cursorNext();
+    void postRowEvent(const LocalReference& target, const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell);
+    void postRowEvent2(const LocalReference& target, const symbol_t& eventName, FlexRow* row);
+    // The focus returning to the view raises no second "GetFocus".
+    void setFocusFlag() noexcept { mFocusFlag = true; }
+
+    // In-cell editing: one cell at a time, under an editor widget its item made. The edit is
+    // open while that widget lives; the item commits, closes and deletes it.
+    void cellEditStart(const FlexCellPtr& cell, QWidget* widget);
+    // The item stores the editor's value; the editor stays open.
+    void commitEdit();
+    // The item closes the editor; the focus stays where it is.
+    void closeEdit();
+    // The item closes the editor and the focus returns to the view's widget.
+    void cellEditEnd();
+    void cellEditCancel();
+    // The editor lost the keyboard focus for `reason`: the edit ends, and the view reports the
+    // focus loss unless its own widget took the focus.
+    void cellEditLostFocus(std::int64_t reason);
+    // The edited cell while an edit is open, else an empty handle.
+    FlexCellPtr cellEditPtr() const noexcept;
+    bool isEditing() const noexcept { return !mEditor.isNull(); }
+    // Set while an editor takes the focus; the view's focus handlers ignore that move.
+    bool isEditStarting() const noexcept { return mEditStarting; }
+
 protected:
     void onInstancing() override;
     void onSyncing(bool& heavy) override;
@@ -199,6 +225,8 @@ private:
     void presetScroll();
     // The vertical bar's value for a content y.
     int barValueOf(int y) const;
+    // The item of the open edit; its loss while the edit is open is a broken invariant.
+    Reference::Local<FlexItemObject> editedItem() const;
 
     FlexGrid mGrid;
     QPointer<QFlexViewWidget> mView;
@@ -223,6 +251,11 @@ private:
     // The items the column lists name, held while they are listed.
     std::vector<Reference::Strong<IJEXObject>> mListed;
     std::vector<Reference::Weak<FlexDataObject>> mTableColumns;
+    FlexCellPtr mEditCell;
+    Reference::Weak<FlexItemObject> mEditItem;
+    QPointer<QWidget> mEditor;
+    bool mEditStarting = false;
+    bool mFocusFlag = false;
 
     JEX_CORE_CLASS_GLUE(FlexViewObject)
 };
