@@ -119,6 +119,8 @@ void FlexViewObject::relayout() {
     for (FlexRow *r = g.rowTop, *next = nullptr; r; r = next) {
         next = r->next;
         if (r->has(RowRemoved)) {
+            // A press held on a cell ends before the rows under it change.
+            cancelCapture();
             g.unlinkRow(r);
             scrollInfo = true;
             continue;
@@ -126,6 +128,7 @@ void FlexViewObject::relayout() {
         if (int(r->groupState.size()) != 2 * levels)
             r->groupState.resize(std::size_t(2 * levels), 0);
         if (!r->has(RowMapped)) {
+            cancelCapture();
             r->set(RowMapped, true);
             scrollInfo = true;
         }

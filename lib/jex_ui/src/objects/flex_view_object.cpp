@@ -17,6 +17,9 @@
 #include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/actor_context.h>
 
+#include <jexrt/widgets/event_filter.h>
+
+#include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
 #include <QStylePainter>
@@ -37,6 +40,7 @@ FlexViewObject::FlexViewObject(ActorContext& context, const Class& cls, const sy
 }
 
 FlexViewObject::~FlexViewObject() {
+    InputHook::remove(mKeyboardHook);
     while (FlexRow* r = mGrid.rowTop)
         mGrid.unlinkRow(r);
 }
@@ -205,6 +209,22 @@ std::unique_ptr<Class> FlexViewObject::makeClass(ActorContext& context) {
 void FlexViewObject::onInstancing() {
     FocusObject::onInstancing();
     QFlexViewWidget* widget = mView;
+    // The runtime's key hook sees a key while the view has the focus, before any widget does.
+    mKeyboardHook = InputHook::addKeyboardHook([id = handleId()](const InputHook::KeyboardHookStruct& hook) {
+        guardedHandler<FlexViewObject>(id, [&hook](FlexViewObject& o) {
+            if (o.mView && QApplication::focusWidget() == o.mView)
+                o.performOnWin32KeyHook(hook);
+        })();
+        return false;
+    });
+    // Mouse input arrives at the viewport; the display base's filter takes it there too.
+    if (QEventFilter* filter = eventFilter(); filter && widget)
+        filter->addFilteringChild(widget->viewport());
+    QObject::connect(widget, &QFlexViewWidget::inputMethod, widget,
+                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QInputMethodEvent* e) {
+                         o.performOnInputMethod(e);
+                     }),
+                     Qt::DirectConnection);
     QObject::connect(widget, &QFlexViewWidget::draw, widget,
                      guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QStylePainter* p) { o.performDraw(p); }),
                      Qt::DirectConnection);
@@ -401,7 +421,7 @@ Variant FlexViewObject::fncInsertRow(Args&& args) {
                 firstInput = index;
             ++index;
         }
-        if ((mCursorMode & 1) && firstInput >= 0)
+        if ((mCursorMode & CursorInputItem) && firstInput >= 0)
             column = firstInput;
         if (column >= 0)
             mColumnPosition = column;

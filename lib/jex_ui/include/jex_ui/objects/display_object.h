@@ -41,6 +41,7 @@
 
 class QAbstractScrollArea;
 class QDomNode;
+class QKeyEvent;
 class QMimeData;
 class QMenu;
 class QScrollBar;
@@ -119,6 +120,8 @@ public:
     bool isVisible() const { return mVisible; }
     virtual void setVisible(bool visible);
     bool isActive() const { return mActive; }
+    // "shiftKey", "ctrlKey" and "altKey" of an event's modifiers.
+    static IJEXObject::EventArguments modifierArguments(Qt::KeyboardModifiers mods);
     virtual void setActive(bool active);
     std::int64_t tabIndex() const { return mTabIndex; }
     void setTabIndex(std::int64_t index);
@@ -394,6 +397,13 @@ protected:
     // Clicks the button of the same top-level container whose access key the key is.
     bool performAltKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
+    // The same two with the key's event, for classes that hand it on; by default the above.
+    virtual bool performOnKeyDown(QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers mods) {
+        return performOnKeyPress(key, mods);
+    }
+    virtual bool performOnKeyUp(QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers mods) {
+        return performOnKeyRelease(key, mods);
+    }
     virtual void performOnEnter();
     virtual void performOnLeave();
     // --- drops: whether the flags take the payload with the action; the drop raises one

@@ -10,20 +10,21 @@
 #include <jex_ui/objects/flex_template.h>
 
 #include <jex_core/class_glue.h>
-#include <jexrt/runtime/input_hook.h>
 #include <jex_core/objects/object.h>
+
+#include <jexrt/runtime/input_hook.h>
 
 #include <QColor>
 #include <QFont>
 #include <QPoint>
 #include <QRegularExpressionValidator>
 
-class QInputMethodEvent;
-class QKeyEvent;
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QInputMethodEvent;
+class QKeyEvent;
 
 namespace jex::objects::ui {
 
@@ -80,27 +81,35 @@ public:
     virtual bool isSlide() const { return false; }
     // Whether the cursor stops on the item's cells.
     virtual bool isFocusedItem() const { return false; }
-    // Sends a row event of the item's cell to the item, through the view that holds it.
-    void postRowEvent(const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell = nullptr);
     // Hands a changed cell to its item at relayout; clears the mark.
     virtual void applyCell(FlexCell* cell) { cell->dirty = false; }
-    // The view's open edit of one of the item's cells: store the editor's value, or close the
-    // editor. True when the item did.
-    virtual bool onEditCommit(FlexCellPtr&) { return false; }
-    virtual bool onEditCancel(FlexCellPtr&) { return false; }
-    // Input that reaches one of the item's cells; true when the item consumed it.
-    virtual bool onKeyDown(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) { return false; }
-    virtual bool onWin32KeyHook(FlexCellPtr&, const InputHook::KeyboardHookStruct&) { return false; }
-    virtual bool onInputMethod(FlexCellPtr&, QInputMethodEvent*) { return false; }
-    virtual bool onLButtonDown(FlexCellPtr&, QPoint) { return false; }
-    virtual bool onRButtonDown(FlexCellPtr&, QPoint) { return false; }
-    virtual bool onLButtonDoubleClick(FlexCellPtr&, QPoint) { return false; }
-    // The cursor enters or leaves one of the item's cells.
-    virtual bool onCursorSet(FlexCellPtr&, bool) { return false; }
-    virtual bool onCursorOut(FlexCellPtr&, bool) { return false; }
     // Paints the item's title; `offset` is the horizontal scroll to subtract.
     virtual void drawItemTitle(int offset, const QColor& fgColor, const QColor& bgColor, const QFont& font,
                                FlexViewRenderer& renderer) const;
+
+    // Input the view offers the item of a cell first; true: the item took it and the view
+    // does nothing more with it. The points are in the view's cell coordinates.
+    virtual bool onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
+    virtual bool onKeyUp(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
+    virtual bool onWin32KeyHook(FlexCellPtr& cell, const InputHook::KeyboardHookStruct& hook);
+    virtual bool onInputMethod(FlexCellPtr& cell, QInputMethodEvent* event);
+    virtual bool onLButtonDown(FlexCellPtr& cell, QPoint point);
+    virtual bool onLButtonUp(FlexCellPtr& cell, QPoint point);
+    virtual bool onTap(FlexCellPtr& cell, QPoint point);
+    virtual bool onRButtonDown(FlexCellPtr& cell, QPoint point);
+    virtual bool onLButtonDoubleClick(FlexCellPtr& cell, QPoint point);
+    // Shows the cell's tool tip; true when one is shown.
+    virtual bool onMouseMove(FlexCellPtr& cell, QPoint point);
+    // The cursor entered (left) a cell of the item; `force`: reported again unchanged.
+    virtual bool onCursorSet(FlexCellPtr& cell, bool force);
+    virtual bool onCursorOut(FlexCellPtr& cell, bool force);
+    virtual bool onEditCommit(FlexCellPtr& cell);
+    virtual bool onEditCancel(FlexCellPtr& cell);
+    // The view takes back the input capture the item holds.
+    virtual bool onCaptureCancel(FlexCellPtr& cell);
+
+    // Sends a row event of the item's cell to the item, through the view that holds it.
+    void postRowEvent(const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell = nullptr);
 
     const string_t& title() const noexcept { return mTitle; }
     std::int64_t titleHorzAlign() const noexcept { return mTitleHorzAlign; }

@@ -16,6 +16,8 @@
 #include <QFont>
 #include <QPointer>
 
+class QInputMethodEvent;
+class QKeyEvent;
 class QWheelEvent;
 
 #include <cstdint>
@@ -150,31 +152,72 @@ public:
     // Brings the cursor column into view horizontally.
     void scrollHorzIn();
 
+    // The bits of the script property "cursorMove".
+    enum CursorMoveBit : std::int64_t {
+        CursorInputItem = 1,
+        CursorEnter = 2,
+        CursorLineFeed = 4,
+        CursorLineUp = 8,
+        CursorSkipHiddenCol = 16,
+    };
+    // The cursor: one line or column at a time, as the cursor-move mode shapes it; true when
+    // it moved. The line moves work on a handle whose `column` holds a cursor line.
+    bool cursorUp();
+    bool cursorDown();
+    bool cursorLeft();
+    bool cursorRight();
     // The move after a committed edit, with the script position and relayout brought along.
     void cursorNext();
+    bool moveToDownLine(FlexCellPtr& pos) const;
+    bool moveToUpLine(FlexCellPtr& pos) const;
+    bool moveToUpLine(FlexCellPtr& pos, int& hint) const;
+    // The mode (-1: the view's own) without the input-item bit when no column has such items.
+    std::int64_t getEffectiveCursorMode(std::int64_t mode) const;
+    // Tells the items under the old and the new cursor cell; `force` tells an unchanged one.
+    bool onCursorMoved(bool force);
+    // Moves the cursor to a data cell, with the script position and relayout.
+    void updateFocusCell(const FlexCellPtr& cell);
+
+    // The cell that sees mouse and key input first while an item holds it.
+    void beginCapture(const FlexCellPtr& cell) noexcept {
+        mCaptured = true;
+        mCaptureCell = cell;
+    }
+    void endCapture() noexcept { mCaptured = false; }
+    bool isCaptured() const noexcept { return mCaptured; }
+
+    // Script events of cells and titles: sent with the "row", queued (postRowEvent2), or sent
+    // with the modifier keys of a title press.
+    void postMouseEvent(const LocalReference& target, const symbol_t& eventName, FlexRow* row,
+                        Qt::KeyboardModifiers mods);
     void postRowEvent(const LocalReference& target, const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell);
     void postRowEvent2(const LocalReference& target, const symbol_t& eventName, FlexRow* row);
-    // The focus returning to the view raises no second "GetFocus".
-    void setFocusFlag() noexcept { mFocusFlag = true; }
+    void postTitleClickedEvent(const LocalReference& target, const symbol_t& eventName, Qt::KeyboardModifiers mods);
+    // Shows a cell's tool tip as plain text; an empty handle or text hides a shown one.
+    void setToolTip(const FlexCellPtr& cell, const QString& text);
 
-    // In-cell editing: one cell at a time, under an editor widget its item made. The edit is
-    // open while that widget lives; the item commits, closes and deletes it.
-    void cellEditStart(const FlexCellPtr& cell, QWidget* widget);
-    // The item stores the editor's value; the editor stays open.
+    // The in-cell edit: whether one is open, the handle of its cell (empty without one), and
+    // committing and closing it through the edited item.
+    bool isEditing() const noexcept { return !mEditor.isNull(); }
+    FlexCellPtr cellEditPtr() const noexcept;
     void commitEdit();
-    // The item closes the editor; the focus stays where it is.
     void closeEdit();
-    // The item closes the editor and the focus returns to the view's widget.
+    // The item of a cell made its editor: the edit opens, and the editor takes the focus.
+    void cellEditStart(const FlexCellPtr& cell, QWidget* widget);
+    // The item closes the editor and the focus returns to the view's widget (after the
+    // editor is forgotten when the edit is cancelled).
     void cellEditEnd();
     void cellEditCancel();
     // The editor lost the keyboard focus for `reason`: the edit ends, and the view reports the
     // focus loss unless its own widget took the focus.
     void cellEditLostFocus(std::int64_t reason);
-    // The edited cell while an edit is open, else an empty handle.
-    FlexCellPtr cellEditPtr() const noexcept;
-    bool isEditing() const noexcept { return !mEditor.isNull(); }
-    // Set while an editor takes the focus; the view's focus handlers ignore that move.
-    bool isEditStarting() const noexcept { return mEditStarting; }
+    // The focus returning to the view raises no second "GetFocus".
+    void setFocusFlag() noexcept { mFocusFlag = true; }
+
+    // Input-method events and the runtime's key hook go to the capture, cursor and edited
+    // cells' items; no key table.
+    bool performOnInputMethod(QInputMethodEvent* event);
+    bool performOnWin32KeyHook(const InputHook::KeyboardHookStruct& hook);
 
 protected:
     void onInstancing() override;
@@ -194,6 +237,17 @@ protected:
                                      int delta);
     void drawCell(FlexViewRenderer& renderer) const;
     void drawTitle(FlexViewRenderer& renderer) const;
+
+    // Mouse and keys: cells and titles first, then the display base's own events.
+    bool performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) override;
+    bool performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    bool performOnKeyUp(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    void performOnGetFocus(std::int64_t reason) override;
+    void performOnLostFocus(std::int64_t reason) override;
 
 private:
     using Args = std::vector<Variant>;
@@ -225,8 +279,30 @@ private:
     void presetScroll();
     // The vertical bar's value for a content y.
     int barValueOf(int y) const;
-    // The item of the open edit; its loss while the edit is open is a broken invariant.
-    Reference::Local<FlexItemObject> editedItem() const;
+
+    // The workers of the mouse and key handlers; positions are the widget's.
+    bool performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers mods);
+    bool performLButtonUp(const QPoint& pos);
+    bool performMouseMove(const QPoint& pos);
+    bool performDoubleTap(const QPoint& pos, Qt::KeyboardModifiers mods);
+    bool performRButtonDown(const QPoint& pos, Qt::KeyboardModifiers mods);
+    bool performKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
+    bool performKeyUp(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
+    // A widget position in view coordinates: the client offset off, the scale divided out.
+    QPoint viewPoint(const QPoint& pos) const;
+    // After the cursor moved: the script position follows it, and a relayout when it changed
+    // (`column`: the column may have moved too).
+    void followCursor(std::int64_t activeRow, bool column);
+    // The item of a handle's column.
+    static FlexItemObject& itemOf(const FlexCellPtr& cell);
+    // Whether an item holds the capture; one whose column has left the grid holds it no more.
+    bool holdsCapture() noexcept;
+    // Asks the capture's item to give the capture up (the rows under it change).
+    void cancelCapture();
+    // Whether a column resize drags a title still listed.
+    bool dragsTitle() noexcept;
+    // The Nth grouping line rule of a header cell press: the cursor onto the group title line.
+    void enterGroupLine(const FlexCellPtr& cell);
 
     FlexGrid mGrid;
     QPointer<QFlexViewWidget> mView;
@@ -251,11 +327,20 @@ private:
     // The items the column lists name, held while they are listed.
     std::vector<Reference::Strong<IJEXObject>> mListed;
     std::vector<Reference::Weak<FlexDataObject>> mTableColumns;
-    FlexCellPtr mEditCell;
-    Reference::Weak<FlexItemObject> mEditItem;
+    // Input: the capture, the title whose width a drag sets, the cursor cell last told to its
+    // item, the focus tracking, the in-cell editor and the cell tool tip shown.
+    bool mCaptured = false;
+    FlexCellPtr mCaptureCell;
+    Reference::Strong<IJEXObject> mPressedItem;
+    FlexTemplateItem* mPressedNode = nullptr;
+    std::int32_t mLastNotifiedRow = 0, mLastNotifiedCol = 0, mLastNotifiedLine = 0;
+    bool mFocusFlag = false, mEditStarting = false;
     QPointer<QWidget> mEditor;
-    bool mEditStarting = false;
-    bool mFocusFlag = false;
+    FlexCellPtr mEditCell;
+    std::int32_t mToolTipRow = -1, mToolTipCol = -1;
+    std::uint32_t mToolTipKind = 0;
+    QString mToolTipText;
+    InputHook::hook_id_t mKeyboardHook;
 
     JEX_CORE_CLASS_GLUE(FlexViewObject)
 };

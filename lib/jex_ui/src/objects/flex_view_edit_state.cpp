@@ -1,23 +1,33 @@
-// The view's side of in-cell editing: which cell is edited under which widget, and the ways
-// an edit ends. The item of the edited cell does the committing and closing.
+// The FlexView's in-cell edit: which cell is edited under which widget, and the ways an edit
+// ends. The item of the edited cell does the committing and closing.
 
 #include <jex_ui/objects/flex_view_object.h>
-
-#include <jex/types/assert.h>
 
 #include <QApplication>
 
 namespace jex::objects::ui {
 
-Reference::Local<FlexItemObject> FlexViewObject::editedItem() const {
-    Reference::Local<FlexItemObject> item = mEditItem.toLocal();
-    JEX_ASSERT_X(item, "the item of an open edit is gone");
-    return item;
+FlexCellPtr FlexViewObject::cellEditPtr() const noexcept {
+    return isEditing() ? mEditCell : FlexCellPtr();
+}
+
+void FlexViewObject::commitEdit() {
+    if (!isEditing())
+        return;
+    FlexCellPtr cell = mEditCell;
+    itemOf(cell).onEditCommit(cell);
+}
+
+void FlexViewObject::closeEdit() {
+    if (!isEditing())
+        return;
+    FlexCellPtr cell = mEditCell;
+    itemOf(cell).onEditCancel(cell);
+    mEditor.clear();
 }
 
 void FlexViewObject::cellEditStart(const FlexCellPtr& cell, QWidget* widget) {
     mEditCell = cell;
-    mEditItem.assign(Reference::Local<FlexItemObject>(cell.cell->itemId));
     mEditor = widget;
     if (widget && !widget->hasFocus()) {
         mEditStarting = true;
@@ -26,40 +36,31 @@ void FlexViewObject::cellEditStart(const FlexCellPtr& cell, QWidget* widget) {
     }
 }
 
-void FlexViewObject::commitEdit() {
-    if (isEditing())
-        editedItem()->onEditCommit(mEditCell);
-}
-
-void FlexViewObject::closeEdit() {
-    if (!isEditing())
-        return;
-    editedItem()->onEditCancel(mEditCell);
-    mEditor = nullptr;
-}
-
 void FlexViewObject::cellEditEnd() {
     if (!isEditing())
         return;
-    editedItem()->onEditCancel(mEditCell);
+    FlexCellPtr cell = mEditCell;
+    itemOf(cell).onEditCancel(cell);
     if (mView)
         mView->setFocus();
-    mEditor = nullptr;
+    mEditor.clear();
 }
 
 void FlexViewObject::cellEditCancel() {
     if (!isEditing())
         return;
-    editedItem()->onEditCancel(mEditCell);
-    mEditor = nullptr;
+    FlexCellPtr cell = mEditCell;
+    itemOf(cell).onEditCancel(cell);
+    mEditor.clear();
     if (mView)
         mView->setFocus();
 }
 
 void FlexViewObject::cellEditLostFocus(std::int64_t reason) {
     if (isEditing()) {
-        editedItem()->onEditCancel(mEditCell);
-        mEditor = nullptr;
+        FlexCellPtr cell = mEditCell;
+        itemOf(cell).onEditCancel(cell);
+        mEditor.clear();
     }
     if (!mView || mView->hasFocus())
         return;
@@ -68,10 +69,6 @@ void FlexViewObject::cellEditLostFocus(std::int64_t reason) {
     // active focus, so that the focus comes back to the grid and not to a deleted editor.
     if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() != mView->window())
         mView->setFocus();
-}
-
-FlexCellPtr FlexViewObject::cellEditPtr() const noexcept {
-    return isEditing() ? mEditCell : FlexCellPtr();
 }
 
 } // namespace jex::objects::ui
