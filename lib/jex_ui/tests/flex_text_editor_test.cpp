@@ -15,6 +15,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace jex::test {
 namespace {
@@ -94,6 +95,32 @@ TEST_F(FlexTextEditing, ALetterOpensTheEditorHoldingItWithOneBeginEdit) {
     // A second key while the editor is open is the editor's.
     EXPECT_FALSE(key(Qt::Key_J, Qt::NoModifier, QStringLiteral("j")));
     EXPECT_EQ(lines.size(), 1u);
+}
+
+// Keys as the window system delivers them: the runtime's key hook sees the key while the
+// grid has the focus, the editor opens and takes the focus, and the key lands in it once.
+TEST_F(FlexTextEditing, TypedOnTheGridALetterOpensTheEditorHoldingItOnce) {
+    open("autoCursorMove = 1;");
+    QWindow* window = base().windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_K);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("k"));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"BeginEdit\" 0"});
+    QTest::keyClick(window, Qt::Key_Return);
+    sync();
+    drain();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"BeginEdit\" 0", "\"EndEdit\" \"k\"", "\"CursorMoved\" 0",
+                                               "\"TextChanged\" 0"}));
+    EXPECT_EQ(view().grid().focusCol, 1);
+    // Escape on the next cell's editor keeps that cell's value.
+    QTest::keyClick(window, Qt::Key_Z);
+    lines.clear();
+    QTest::keyClick(window, Qt::Key_Escape);
+    drain();
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    EXPECT_FALSE(view().isEditing());
+    EXPECT_TRUE(view().grid().findActiveRow(0)->cells.at(2)->value.toString().empty());
 }
 
 TEST_F(FlexTextEditing, ReturnWithMoveEnterEndsMovesThenTellsTheChange) {
@@ -428,7 +455,8 @@ TEST_F(FlexTextEditing, TheEditorLiesInsideTheCellWithTheItemsAlignment) {
     FlexCellPtr c = cursorCell();
     view().grid().calcCellRect(c, r);
     const QPoint offset = view().view()->clientOffset();
-    EXPECT_EQ(editor()->geometry(), QRect(r.left() + 1, r.top() + 1, r.width() - 1, r.height() - 1).translated(offset));
+    EXPECT_EQ(editor()->geometry(),
+              QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.bottom() - 1)).translated(offset));
     EXPECT_EQ(editor()->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     EXPECT_EQ(editor()->parentWidget(), view().view());
 }

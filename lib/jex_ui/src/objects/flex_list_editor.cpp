@@ -162,7 +162,8 @@ QJEXFlexComboBox* FlexListBoxObject::createMenu(FlexCellPtr& cell) {
     auto* style = new QJEXFlexComboBoxStyle(nullptr);
     style->setParent(menu);
     menu->setStyle(style);
-    menu->setGeometry(QRect(r.left() + 1, r.top() + 1, r.width() - 1, r.height() - 1).translated(parent->clientOffset()));
+    menu->setGeometry(QRect(r.left() + 1, r.top() + 1, r.right() - r.left() - 1, r.bottom() - r.top() - 1)
+                          .translated(parent->clientOffset()));
     menu->setFocus();
     menu->setFont(parent->font());
     menu->addItems(mListItems);

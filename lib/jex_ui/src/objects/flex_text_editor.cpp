@@ -62,9 +62,11 @@ QJEXTextBox* FlexTextBoxObject::createWindow(FlexCellPtr& cell) {
     QRect r;
     view->grid().calcCellRect(cell, r);
     scaleRect(view->grid().scaler, r);
+    // Inside the cell's grid lines (the right and bottom edges are the lines the neighbours
+    // share), and inside the item's border when it has one.
     const int inset = borderSet() ? 2 : 0;
-    const QRect geometry(r.left() + 1 + inset, r.top() + 1 + inset, r.width() - 1 - 2 * inset,
-                         r.height() - 1 - 2 * inset);
+    const QRect geometry(r.left() + 1 + inset, r.top() + 1 + inset, r.right() - r.left() - 1 - 2 * inset,
+                         r.bottom() - r.top() - 1 - 2 * inset);
 
     auto* editor = new QJEXTextBox();
     editor->setParent(parent);
