@@ -189,6 +189,15 @@ TEST_F(FlexListEditing, EscapeInTheListChangesNothing) {
     EXPECT_FALSE(view().isEditing());
 }
 
+TEST_F(FlexListEditing, NewListDataEndsAnOpenList) {
+    open();
+    key(Qt::Key_F4);
+    ASSERT_TRUE(view().isEditing());
+    ASSERT_EQ(run("f.v.rec.l.listData = \"x,y\";\n"), std::vector<std::string>{});
+    EXPECT_FALSE(view().isEditing());
+    EXPECT_EQ(menu(), nullptr);
+}
+
 TEST_F(FlexListEditing, KeySelectionFollowsTheTypedPrefixWithinItsTimeOut) {
     open("keySelect = true;");
     struct Step {

@@ -447,6 +447,49 @@ TEST_F(FlexTextEditing, TheScriptMethodsReadAndChangeTheOpenEditor) {
               (std::vector<std::string>{"\"hello\" 5", "0 5", "1 2", "\"abc\" 3"}));
 }
 
+TEST_F(FlexTextEditing, WithoutCopyableTheEditorsCopyAndCutKeysDoNothing) {
+    open("copyable = false;");
+    cell().value = Primitive::String(string_t(u"secret"));
+    key(Qt::Key_F2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(editor(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(editor(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    EXPECT_EQ(editor()->text(), QStringLiteral("secret"));
+    EXPECT_TRUE(view().isEditing());
+}
+
+TEST_F(FlexTextEditing, CompositionOnTheCellOpensTheEditorWithIt) {
+    open();
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(QString::fromUtf16(u"\u3042"));
+    FlexCellPtr c = cursorCell();
+    EXPECT_FALSE(item().onInputMethod(c, &event));
+    QCoreApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QString::fromUtf16(u"\u3042"));
+    EXPECT_FALSE(item().onInputMethod(c, &event));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"BeginEdit\" 0"});
+}
+
+TEST_F(FlexTextEditing, AMaskShowsTheValueArrangedInIt) {
+    open("inputMode = 131072; format = \"000-000\";");
+    EXPECT_EQ(item().getFormatValue(string_t(u"123456")).q_str(), QStringLiteral("123-456"));
+    ASSERT_EQ(run("f.v.rec.t.inputMode = 0;\n"), std::vector<std::string>{});
+    EXPECT_EQ(item().getFormatValue(string_t(u"123456")).q_str(), QStringLiteral("123456"));
+}
+
+TEST_F(FlexTextEditing, ACloneKeepsTheCustomPattern) {
+    open("inputMode = \"^[0-9]*$\";");
+    cell().value = Primitive::String(string_t(u"abc"));
+    const Reference::Local<IJEXObject> copy = item().clone();
+    auto& clone = dynamic_cast<FlexTextBoxObject&>(*copy);
+    EXPECT_EQ(clone.inputModeValue().toInteger(), FlexTextBoxObject::PatternMode);
+    EXPECT_TRUE(clone.getEditString(cursorCell()).empty());
+    cell().value = Primitive::String(string_t(u"123"));
+    EXPECT_EQ(clone.getEditString(cursorCell()).q_str(), QStringLiteral("123"));
+}
+
 TEST_F(FlexTextEditing, TheEditorLiesInsideTheCellWithTheItemsAlignment) {
     open("horizontalAlign = 3; verticalAlign = 2;");
     key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));

@@ -482,6 +482,9 @@ void FlexTextBoxObject::onCloning(IJEXObject& clone) const {
     c.mCopyable = mCopyable;
     c.mImeMode = mImeMode;
     c.mInputMode = mInputMode;
+    // A clone in the pattern mode keeps the pattern, or it would accept anything.
+    c.mInputPattern = mInputPattern;
+    c.inputValidator().setRegularExpression(mInputPattern);
 }
 
 // --- FlexListBox ---

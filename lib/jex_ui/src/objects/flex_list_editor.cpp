@@ -151,9 +151,6 @@ QJEXFlexComboBox* FlexListBoxObject::createMenu(FlexCellPtr& cell) {
     const Reference::Local<FlexViewObject> view = findView();
     JEX_ASSERT_X(view && view->view(), "a list box drop-down without its view");
     QFlexViewWidget* parent = view->view();
-    QRect r;
-    view->grid().calcCellRect(cell, r);
-    scaleRect(view->grid().scaler, r);
     const QString t = cell.cell->value.toString().q_str();
 
     auto* menu = new QJEXFlexComboBox(parent);
@@ -162,8 +159,7 @@ QJEXFlexComboBox* FlexListBoxObject::createMenu(FlexCellPtr& cell) {
     auto* style = new QJEXFlexComboBoxStyle(nullptr);
     style->setParent(menu);
     menu->setStyle(style);
-    menu->setGeometry(QRect(r.left() + 1, r.top() + 1, r.right() - r.left() - 1, r.bottom() - r.top() - 1)
-                          .translated(parent->clientOffset()));
+    menu->setGeometry(view->cellEditorRect(cell, 0));
     menu->setFocus();
     menu->setFont(parent->font());
     menu->addItems(mListItems);

@@ -59,18 +59,9 @@ QJEXTextBox* FlexTextBoxObject::createWindow(FlexCellPtr& cell) {
     const Reference::Local<FlexViewObject> view = findView();
     JEX_ASSERT_X(view && view->view(), "a text box editor without its view");
     QFlexViewWidget* parent = view->view();
-    QRect r;
-    view->grid().calcCellRect(cell, r);
-    scaleRect(view->grid().scaler, r);
-    // Inside the cell's grid lines (the right and bottom edges are the lines the neighbours
-    // share), and inside the item's border when it has one.
-    const int inset = borderSet() ? 2 : 0;
-    const QRect geometry(r.left() + 1 + inset, r.top() + 1 + inset, r.right() - r.left() - 1 - 2 * inset,
-                         r.bottom() - r.top() - 1 - 2 * inset);
-
     auto* editor = new QJEXTextBox();
     editor->setParent(parent);
-    editor->setGeometry(geometry.translated(parent->clientOffset()));
+    editor->setGeometry(view->cellEditorRect(cell, borderSet() ? 2 : 0));
     QWidget::setTabOrder(editor, parent);
     editor->show();
     editor->setFont(parent->font());
@@ -309,10 +300,10 @@ string_t FlexTextBoxObject::getFormatValue(const string_t& text) const {
 }
 
 void FlexTextBoxObject::onSyncing(bool& heavy) {
-    FlexDataObject::onSyncing(heavy);
     if (!mFormatWindow)
         if (const Reference::Local<FlexViewObject> view = findView())
             createFormatWindow(view);
+    FlexDataObject::onSyncing(heavy);
 }
 
 void FlexTextBoxObject::performSetMaxLength(std::int64_t length) {

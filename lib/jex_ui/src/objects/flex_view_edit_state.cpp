@@ -26,6 +26,16 @@ void FlexViewObject::closeEdit() {
     mEditor.clear();
 }
 
+QRect FlexViewObject::cellEditorRect(FlexCellPtr& cell, int inset) const {
+    QRect r;
+    mGrid.calcCellRect(cell, r);
+    scaleRect(mGrid.scaler, r);
+    // The right and bottom edges are the grid lines the neighbouring cells share.
+    const QRect inside(r.left() + 1 + inset, r.top() + 1 + inset, r.right() - r.left() - 1 - 2 * inset,
+                       r.bottom() - r.top() - 1 - 2 * inset);
+    return mView ? inside.translated(mView->clientOffset()) : inside;
+}
+
 void FlexViewObject::cellEditStart(const FlexCellPtr& cell, QWidget* widget) {
     mEditCell = cell;
     mEditor = widget;
@@ -36,6 +46,8 @@ void FlexViewObject::cellEditStart(const FlexCellPtr& cell, QWidget* widget) {
     }
 }
 
+// The focus moves while the edit still counts as open: the view's focus handling sees the
+// return from the editor.
 void FlexViewObject::cellEditEnd() {
     if (!isEditing())
         return;
@@ -46,6 +58,7 @@ void FlexViewObject::cellEditEnd() {
     mEditor.clear();
 }
 
+// The editor is forgotten before the focus moves.
 void FlexViewObject::cellEditCancel() {
     if (!isEditing())
         return;

@@ -202,6 +202,9 @@ public:
     FlexCellPtr cellEditPtr() const noexcept;
     void commitEdit();
     void closeEdit();
+    // Where an editor of the cell lies in the widget: inside the cell's grid lines, `inset`
+    // pixels more on every side.
+    QRect cellEditorRect(FlexCellPtr& cell, int inset) const;
     // The item of a cell made its editor: the edit opens, and the editor takes the focus.
     void cellEditStart(const FlexCellPtr& cell, QWidget* widget);
     // The item closes the editor and the focus returns to the view's widget (after the
