@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 
@@ -457,6 +459,43 @@ TEST_F(FlexTextEditing, WithoutCopyableTheEditorsCopyAndCutKeysDoNothing) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     EXPECT_EQ(editor()->text(), QStringLiteral("secret"));
     EXPECT_TRUE(view().isEditing());
+}
+
+TEST_F(FlexTextEditing, WithoutCopyableTheEditorsMenuHasNoCutOrCopyAndKeepsTheEdit) {
+    open("copyable = false;");
+    key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), editor()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(editor(), &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    EXPECT_FALSE(texts.isEmpty());
+    for (const QString& text : texts) {
+        EXPECT_FALSE(text.startsWith(QLineEdit::tr("Cu&t"))) << text.toStdString();
+        EXPECT_FALSE(text.startsWith(QLineEdit::tr("&Copy"))) << text.toStdString();
+    }
+    // The focus moving into the open menu leaves the edit open.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view().isEditing());
+    menu->close();
+    EXPECT_TRUE(view().isEditing());
+    EXPECT_EQ(lines, std::vector<std::string>{"\"BeginEdit\" 0"});
+}
+
+TEST_F(FlexTextEditing, ADisabledInputMethodStaysOffOnTheGridAndInTheEditor) {
+    open("imeMode = 16384;");
+    FlexCellPtr c = cursorCell();
+    view().view()->setAttribute(Qt::WA_InputMethodEnabled, true);
+    EXPECT_TRUE(item().onCursorSet(c, false));
+    EXPECT_FALSE(view().view()->testAttribute(Qt::WA_InputMethodEnabled));
+    key(Qt::Key_K, Qt::NoModifier, QStringLiteral("k"));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_FALSE(editor()->testAttribute(Qt::WA_InputMethodEnabled));
+    ASSERT_EQ(run("f.v.rec.t.imeMode = 0;\n"), std::vector<std::string>{});
+    EXPECT_TRUE(item().onCursorSet(c, false));
+    EXPECT_TRUE(view().view()->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 TEST_F(FlexTextEditing, CompositionOnTheCellOpensTheEditorWithIt) {
