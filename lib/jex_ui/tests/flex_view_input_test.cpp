@@ -8,6 +8,7 @@
 #include <jex_ui/objects/flex_data_items.h>
 #include <jex_ui/objects/flex_view_object.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 #include <QToolTip>
@@ -204,6 +205,8 @@ TEST_F(FlexViewInput, TheCursorStopsAtTheGridsEdges) {
     ASSERT_EQ(run("f.v.rowPosition = 1; f.v.columnPosition = 0;\n"), Lines{});
     key(Qt::Key_Left);
     EXPECT_EQ(position(), "0 3");
+    key(Qt::Key_Right);
+    EXPECT_EQ(position(), "1 0");
 }
 
 TEST_F(FlexViewInput, AKeyWhileAButtonHoldsTheCaptureReachesThatButtonFirst) {
@@ -271,6 +274,39 @@ TEST_F(FlexViewInput, ARowRemovedUnderAHeldButtonEndsThePressWithoutAnEvent) {
     EXPECT_EQ(release({30, 30}), Lines{"\"view LButtonUp\""});
 }
 
+TEST_F(FlexViewInput, ADoubleClickOrRightPressDuringAHeldPressReleasesItFirst) {
+    press({30, 50});
+    lines.clear();
+    QTest::mouseDClick(port(), Qt::LeftButton, Qt::NoModifier, {150, 30});
+    EXPECT_EQ(lines, (Lines{"\"Pushed\" 1", "\"view DoubleClicked\""}));
+    EXPECT_FALSE(view().isCaptured());
+    press({30, 30});
+    EXPECT_EQ(press({150, 70}, Qt::NoModifier, Qt::RightButton), (Lines{"\"view RClicked\"", "\"Pushed\" 0"}));
+    EXPECT_FALSE(view().isCaptured());
+    // The cursor went to the pressed cell, not to the one under the pointer.
+    EXPECT_EQ(position(), "0 0");
+}
+
+TEST_F(FlexViewInput, ARowDeletedButStillShownTakesNoPress) {
+    lines.clear();
+    loginScript(context(), "f.v.deleteRow(0);\n", lines);
+    // The press would move the cursor, and the relayout that follows unlinks the row.
+    EXPECT_EQ(press({30, 30}), Lines{"\"view Clicked\""});
+    EXPECT_FALSE(view().isCaptured());
+    EXPECT_EQ(release({30, 30}), Lines{});
+    sync();
+    EXPECT_EQ(grid().rowCount, 2);
+}
+
+TEST_F(FlexViewInput, AButtonColumnRemovedUnderAHeldPressEndsThePress) {
+    press({30, 30});
+    ASSERT_TRUE(view().isCaptured());
+    ASSERT_TRUE(view().findRecord()->removeChild(symbol_t(string_t(u"b"))));
+    EXPECT_FALSE(view().isCaptured());
+    sync();
+    EXPECT_EQ(release({30, 30}), Lines{"\"view LButtonUp\""});
+}
+
 TEST_F(FlexViewInput, DraggingAResizableTitlesEdgeSetsTheWidth) {
     ASSERT_EQ(run("f.v.rec.a.titleResize = true;\n"), Lines{});
     // Column a's title runs from x 120 to its right border at 200.
@@ -310,12 +346,98 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlexViewHiddenColumns,
                          ::testing::Values(SkipCase{16, Qt::Key_Right, 0, "1 2"}, SkipCase{16, Qt::Key_Left, 2, "1 0"},
                                            SkipCase{0, Qt::Key_Right, 0, "1 1"}, SkipCase{0, Qt::Key_Left, 2, "1 1"}));
 
+TEST_F(FlexViewInput, TheCursorKeysScrollTheCursorRowIntoView) {
+    ASSERT_EQ(run("f.v.insertRow(27); f.v.rowPosition = 0; f.v.columnPosition = 2;\n"), Lines{});
+    const auto cursorShown = [&] {
+        objects::ui::FlexCellPtr cell = grid().findCell(int(grid().focusRow), 2, 0);
+        QRect rect;
+        return grid().calcCellRect(cell, rect) && rect.top() >= 20 && rect.bottom() < view().view()->clientRect().height();
+    };
+    for (int i = 0; i < 12; ++i) {
+        key(Qt::Key_Down);
+        ASSERT_TRUE(cursorShown()) << i;
+    }
+    EXPECT_EQ(grid().focusRow, 12);
+    EXPECT_GT(grid().topRow, 0);
+    for (int i = 0; i < 12; ++i) {
+        key(Qt::Key_Up);
+        ASSERT_TRUE(cursorShown()) << i;
+    }
+    EXPECT_EQ(grid().topRow, 0);
+    // A page key scrolls a page and leaves the cursor.
+    key(Qt::Key_PageDown);
+    const int paged = grid().topRow;
+    EXPECT_GT(paged, 3);
+    EXPECT_EQ(position(), "0 2");
+    key(Qt::Key_PageUp);
+    EXPECT_LT(grid().topRow, paged);
+}
+
+struct ImageCase {
+    const char* source;
+    Lines lines;
+};
+
+class FlexViewImages : public FlexViewInput, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(FlexViewImages, OnlyPicturesAreIcons) {
+    EXPECT_EQ(run(GetParam().source), GetParam().lines) << GetParam().source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FlexViewImages,
+    ::testing::Values(ImageCase{"f.v.rec.b.setImage(1, 5);\n", {"! JEX::Common::UI::Image-1:1 Format_InvalidImageFile"}},
+                      ImageCase{"f.v.rec.b.setImage(1, new Image());\n",
+                                {"! JEX::Common::UI::Image-1:1 Format_InvalidImageFile"}},
+                      ImageCase{"f.v.rec.b.resetImage(7); out.report(1);\n", {"1"}}));
+
+// Focus: a grid beside a text box, in the active window.
+class FlexViewFocus : public UiScript {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(run("Form f { x = 0; y = 0; width = 400; height = 300;\n"
+                      "  TextBox x { x = 0; y = 250; width = 100; height = 20; }\n"
+                      "  FlexView v { x = 0; y = 0; width = 300; height = 200;\n"
+                      "    function OnGetFocus(e) { root.out.report(\"GetFocus\"); }\n"
+                      "    function OnLostFocus(e) { root.out.report(\"LostFocus\"); }\n"
+                      "    FlexRecord rec { FlexLabel a { width = 80; } } } }\n"
+                      "f.v.insertRow(2);\n"),
+                  Lines{});
+        base().show();
+        QApplication::setActiveWindow(&base());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&base()));
+        focus(widget("f.x"), Qt::TabFocusReason);
+        lines.clear();
+    }
+    QAbstractScrollArea* grid() { return dynamic_cast<FlexViewObject&>(*object("f.v")).view(); }
+    Lines focus(QWidget* w, Qt::FocusReason reason) {
+        lines.clear();
+        w->setFocus(reason);
+        QCoreApplication::processEvents();
+        return lines;
+    }
+};
+
+TEST_F(FlexViewFocus, APopupTakingTheFocusRaisesNoSecondGetFocusOnItsReturn) {
+    lines.clear();
+    QTest::mousePress(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, {40, 30});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines, Lines{"\"GetFocus\""});
+    // The focus base raises nothing for a popup's focus change; the grid still counts itself
+    // focused, so the focus coming back raises no second "GetFocus".
+    EXPECT_EQ(focus(widget("f.x"), Qt::PopupFocusReason), Lines{});
+    EXPECT_EQ(focus(grid(), Qt::OtherFocusReason), Lines{});
+    EXPECT_EQ(focus(widget("f.x"), Qt::TabFocusReason), Lines{"\"LostFocus\""});
+    EXPECT_EQ(focus(grid(), Qt::TabFocusReason), Lines{"\"GetFocus\""});
+}
+
 // A tree header groups the rows by its value: groups start at rows 0, 2 and 4, each with a
 // group title line above its first row's data line.
 const char* const kTreeGrid =
     "Form f { x = 0; y = 0; width = 400; height = 300;\n"
     "  FlexView v { x = 0; y = 0; width = 380; height = 280;\n"
-    "    FlexRecord rec { FlexTreeHeader t { width = 40; }\n"
+    "    FlexRecord rec { FlexTreeHeader t { width = 40;\n"
+    "        function OnClicked(e) { root.out.report(\"t Clicked\", e.row.position); } }\n"
     "      FlexLabel a { width = 80; function OnClicked(e) { root.out.report(\"a Clicked\", e.row.position); } }\n"
     "      FlexIndentLabel k { width = 80; } } } }\n"
     "f.v.insertRow(5); var keys = [0, 0, 1, 1, 2];\n"
@@ -372,6 +494,16 @@ TEST_F(FlexViewGroups, APressOnAGroupTitleLinePutsTheCursorOnIt) {
     QTest::mousePress(view().view()->viewport(), Qt::LeftButton, Qt::NoModifier, {80, title + line + 2});
     EXPECT_EQ(lines, Lines{"\"a Clicked\" 2"});
     EXPECT_EQ(grid().focusLine, 0);
+}
+
+TEST_F(FlexViewGroups, APressOnAHeaderCellMovesTheCursorRowAndKeepsTheColumn) {
+    ASSERT_EQ(run("f.v.rowPosition = 0; f.v.columnPosition = 1;\n"), Lines{});
+    // Row 1's data line, in the header column at the left.
+    lines.clear();
+    QTest::mousePress(view().view()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      {20, 20 + grid().groupLineHeight + 20 + 10});
+    EXPECT_EQ(lines, Lines{"\"t Clicked\" 1"});
+    EXPECT_EQ(run("out.report(f.v.rowPosition, f.v.columnPosition);\n"), Lines{"1 1"});
 }
 
 TEST_F(FlexViewGroups, APressOnATopLevelIndentLabelFoldsTheRowsBelowIt) {

@@ -12,49 +12,6 @@ namespace jex::objects::ui {
 
 // --- every item: nothing but the tool tip ---
 
-bool FlexItemObject::onKeyDown(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) {
-    return false;
-}
-bool FlexItemObject::onKeyUp(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) {
-    return false;
-}
-bool FlexItemObject::onWin32KeyHook(FlexCellPtr&, const InputHook::KeyboardHookStruct&) {
-    return false;
-}
-bool FlexItemObject::onInputMethod(FlexCellPtr&, QInputMethodEvent*) {
-    return false;
-}
-bool FlexItemObject::onLButtonDown(FlexCellPtr&, QPoint) {
-    return false;
-}
-bool FlexItemObject::onLButtonUp(FlexCellPtr&, QPoint) {
-    return false;
-}
-bool FlexItemObject::onTap(FlexCellPtr&, QPoint) {
-    return false;
-}
-bool FlexItemObject::onRButtonDown(FlexCellPtr&, QPoint) {
-    return false;
-}
-bool FlexItemObject::onLButtonDoubleClick(FlexCellPtr&, QPoint) {
-    return false;
-}
-bool FlexItemObject::onCursorSet(FlexCellPtr&, bool) {
-    return false;
-}
-bool FlexItemObject::onCursorOut(FlexCellPtr&, bool) {
-    return false;
-}
-bool FlexItemObject::onEditCommit(FlexCellPtr&) {
-    return false;
-}
-bool FlexItemObject::onEditCancel(FlexCellPtr&) {
-    return false;
-}
-bool FlexItemObject::onCaptureCancel(FlexCellPtr&) {
-    return false;
-}
-
 bool FlexItemObject::onMouseMove(FlexCellPtr& cell, QPoint) {
     const Reference::Local<FlexViewObject> view = findView();
     if (!view)
@@ -89,15 +46,33 @@ bool plainSpace(std::int64_t key, Qt::KeyboardModifiers mods) {
 
 } // namespace
 
-bool FlexButtonObject::onLButtonDown(FlexCellPtr& cell, QPoint) {
-    FlexButtonCell* button = buttonCell(cell);
+void FlexButtonObject::beginPress(FlexCellPtr& cell, FlexViewObject& view, std::int32_t state) {
+    mPressState = state;
+    view.beginCapture(cell);
+    buttonCell(cell)->pressed = true;
+    view.invalidate();
+}
+
+bool FlexButtonObject::endPress(FlexCellPtr& cell) {
+    mPressState = PressIdle;
     const Reference::Local<FlexViewObject> view = findView();
-    if (mPressState != PressIdle || !button || !button->active || !view)
-        return true;
-    mPressState = PressMouse;
-    view->beginCapture(cell);
-    button->pressed = true;
-    view->invalidate();
+    if (view)
+        view->endCapture();
+    FlexButtonCell* button = buttonCell(cell);
+    const bool looked = button && button->pressed;
+    if (looked) {
+        button->pressed = false;
+        if (view)
+            view->invalidate();
+    }
+    return looked;
+}
+
+bool FlexButtonObject::onLButtonDown(FlexCellPtr& cell, QPoint) {
+    const FlexButtonCell* button = buttonCell(cell);
+    const Reference::Local<FlexViewObject> view = findView();
+    if (mPressState == PressIdle && button && button->active && view)
+        beginPress(cell, *view, PressMouse);
     return true;
 }
 
@@ -117,27 +92,15 @@ bool FlexButtonObject::onMouseMove(FlexCellPtr& cell, QPoint point) {
     return true;
 }
 
+// A release away from the cell ends the press without an event.
 bool FlexButtonObject::onLButtonUp(FlexCellPtr& cell, QPoint) {
-    if (mPressState != PressMouse)
-        return true;
-    mPressState = PressIdle;
-    const Reference::Local<FlexViewObject> view = findView();
-    if (view)
-        view->endCapture();
-    FlexButtonCell* button = buttonCell(cell);
-    // A release away from the cell ends the press without an event.
-    if (button && button->pressed) {
-        button->pressed = false;
-        if (view)
-            view->invalidate();
-        if (button->active)
-            postRowEvent(sym(u"Pushed"), cell.row, &cell);
-    }
+    if (mPressState == PressMouse && endPress(cell) && buttonCell(cell)->active)
+        postRowEvent(sym(u"Pushed"), cell.row, &cell);
     return true;
 }
 
 bool FlexButtonObject::onKeyDown(FlexCellPtr& cell, QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers mods) {
-    FlexButtonCell* button = buttonCell(cell);
+    const FlexButtonCell* button = buttonCell(cell);
     if (!plainSpace(key, mods) || !button || !button->active)
         return false;
     // A key repeat, or Space during a mouse press, changes nothing.
@@ -146,44 +109,22 @@ bool FlexButtonObject::onKeyDown(FlexCellPtr& cell, QKeyEvent*, std::int64_t key
     const Reference::Local<FlexViewObject> view = findView();
     if (!view)
         return false;
-    mPressState = PressKey;
-    view->beginCapture(cell);
-    button->pressed = true;
-    view->invalidate();
+    beginPress(cell, *view, PressKey);
     return true;
 }
 
 bool FlexButtonObject::onKeyUp(FlexCellPtr& cell, QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers) {
     if (mPressState != PressKey || key != Qt::Key_Space)
         return false;
-    mPressState = PressIdle;
-    const Reference::Local<FlexViewObject> view = findView();
-    if (view)
-        view->endCapture();
-    FlexButtonCell* button = buttonCell(cell);
-    if (button) {
-        button->pressed = false;
-        if (button->active)
-            postRowEvent(sym(u"Pushed"), cell.row, &cell);
-    }
-    if (view)
-        view->invalidate();
+    endPress(cell);
+    if (const FlexButtonCell* button = buttonCell(cell); button && button->active)
+        postRowEvent(sym(u"Pushed"), cell.row, &cell);
     return true;
 }
 
 bool FlexButtonObject::onCaptureCancel(FlexCellPtr& cell) {
-    if (mPressState == PressIdle)
-        return true;
-    mPressState = PressIdle;
-    const Reference::Local<FlexViewObject> view = findView();
-    if (view)
-        view->endCapture();
-    FlexButtonCell* button = buttonCell(cell);
-    if (button && button->pressed) {
-        button->pressed = false;
-        if (view)
-            view->invalidate();
-    }
+    if (mPressState != PressIdle)
+        endPress(cell);
     return true;
 }
 

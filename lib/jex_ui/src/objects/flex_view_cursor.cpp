@@ -19,23 +19,28 @@ int firstTitleLine(const FlexGrid& g, const FlexRow* row) {
     return 0;
 }
 
+// The next (previous) laid-out row that is not hidden; hidden rows count in the mapped index.
+bool nextShownRow(FlexRow*& row, std::int32_t& mapped, bool forward) {
+    std::int32_t m = mapped;
+    for (FlexRow* r = forward ? row->next : row->prev; r; r = forward ? r->next : r->prev) {
+        if (!r->has(RowMapped))
+            continue;
+        m += forward ? 1 : -1;
+        if (!r->has(RowHidden)) {
+            row = r;
+            mapped = m;
+            return true;
+        }
+    }
+    return false;
+}
+
 // One line down from (row, mapped, line); false when no shown row follows.
 bool stepDown(const FlexGrid& g, FlexRow*& row, std::int32_t& mapped, std::int32_t& line) {
     if (line == 0 || row->has(RowHidden)) {
-        FlexRow* r = row->next;
-        std::int32_t m = mapped;
-        for (; r; r = r->next) {
-            if (!r->has(RowMapped))
-                continue;
-            ++m;
-            if (!r->has(RowHidden))
-                break;
-        }
-        if (!r)
+        if (!nextShownRow(row, mapped, true))
             return false;
-        row = r;
-        mapped = m;
-        line = firstTitleLine(g, r);
+        line = firstTitleLine(g, row);
         return true;
     }
     for (int i = line; i < g.slideLevelCount; ++i) {
@@ -53,12 +58,12 @@ bool stepDown(const FlexGrid& g, FlexRow*& row, std::int32_t& mapped, std::int32
 std::int64_t FlexViewObject::getEffectiveCursorMode(std::int64_t mode) const {
     if (mode == -1)
         mode = mCursorMode;
-    if (!(mode & FlexViewObject::CursorInputItem))
+    if (!(mode & CursorInputItem))
         return mode;
     for (const FlexTemplateItem* item : mGrid.dataColumns)
         if (flexObjectOf<FlexItemObject>(item).isFocusedItem())
             return mode;
-    return mode & ~FlexViewObject::CursorInputItem;
+    return mode & ~CursorInputItem;
 }
 
 bool FlexViewObject::moveToDownLine(FlexCellPtr& pos) const {
@@ -104,19 +109,8 @@ bool FlexViewObject::moveToUpLine(FlexCellPtr& pos, int& hint) const {
         if (row->groupStart(i))
             line = i + 1;
     if (line < 0) {
-        FlexRow* r = row->prev;
-        std::int32_t m = mapped;
-        for (; r; r = r->prev) {
-            if (!r->has(RowMapped))
-                continue;
-            --m;
-            if (!r->has(RowHidden))
-                break;
-        }
-        if (!r)
+        if (!nextShownRow(row, mapped, false))
             return false;
-        row = r;
-        mapped = m;
         line = 0;
     }
     if (hint < 0 || hint >= pos.mappedRow) {
@@ -224,53 +218,35 @@ bool acceptable(const FlexTemplateItem* item, std::int64_t mode) {
 } // namespace
 
 bool FlexViewObject::cursorRight() {
-    FlexGrid& g = mGrid;
-    const std::int64_t mode = getEffectiveCursorMode(mCursorMode);
-    if (g.focusLine != 0)
-        return false;
-    const auto search = [&](std::int64_t from) {
-        for (std::int64_t c = from; c < std::int64_t(g.dataColumns.size()); ++c)
-            if (acceptable(g.dataColumns[std::size_t(c)], mode))
-                return c;
-        return std::int64_t(-1);
-    };
-    std::int64_t found = search(g.focusCol + 1);
-    if (found < 0) {
-        if (!(mode & FlexViewObject::CursorLineFeed))
-            return false;
-        do
-            if (!cursorDown())
-                return false;
-        while (g.focusLine != 0);
-        found = search(0);
-        if (found < 0)
-            return false;
-    }
-    g.focusCol = found;
-    scrollHorzIn();
-    return true;
+    return cursorAcross(true);
 }
 
 bool FlexViewObject::cursorLeft() {
+    return cursorAcross(false);
+}
+
+bool FlexViewObject::cursorAcross(bool right) {
     FlexGrid& g = mGrid;
     const std::int64_t mode = getEffectiveCursorMode(mCursorMode);
     if (g.focusLine != 0)
         return false;
+    const std::int64_t count = std::int64_t(g.dataColumns.size()), step = right ? 1 : -1;
     const auto search = [&](std::int64_t from) {
-        for (std::int64_t c = std::min<std::int64_t>(from, std::int64_t(g.dataColumns.size()) - 1); c >= 0; --c)
+        for (std::int64_t c = from; c >= 0 && c < count; c += step)
             if (acceptable(g.dataColumns[std::size_t(c)], mode))
                 return c;
         return std::int64_t(-1);
     };
-    std::int64_t found = search(g.focusCol - 1);
+    std::int64_t found = search(right ? g.focusCol + 1 : std::min(g.focusCol - 1, count - 1));
     if (found < 0) {
-        if (!(mode & FlexViewObject::CursorLineFeed))
+        if (!(mode & CursorLineFeed))
             return false;
+        // On to the data line of the next (previous) row, then from its first (last) column.
         do
-            if (!cursorUp())
+            if (!(right ? cursorDown() : cursorUp()))
                 return false;
         while (g.focusLine != 0);
-        found = search(std::int64_t(g.dataColumns.size()) - 1);
+        found = search(right ? 0 : count - 1);
         if (found < 0)
             return false;
     }
@@ -284,7 +260,7 @@ void FlexViewObject::cursorNext() {
     const std::int64_t row = g.focusRow, col = g.focusCol;
     const std::int64_t mode = getEffectiveCursorMode(-1);
     if (g.focusRow >= 0) {
-        const bool moved = (mode & FlexViewObject::CursorLineUp) ? cursorDown() : (g.focusLine == 0 && cursorRight());
+        const bool moved = (mode & CursorLineUp) ? cursorDown() : (g.focusLine == 0 && cursorRight());
         if (moved)
             invalidate();
     }

@@ -55,6 +55,13 @@ void FlexViewObject::updateDataColumnList() {
 void FlexViewObject::syncRecord() {
     Log::v(LogType::Other, u"syncRecord");
     takeScales();
+    // Cells of deleted items leave the rows: a press held on one ends first.
+    if (mCaptured && mGrid.findRecord()) {
+        std::vector<FlexTemplateItem*> items;
+        mGrid.findRecord()->getAllItemObjects(items);
+        if (std::any_of(items.begin(), items.end(), [](const FlexTemplateItem* i) { return i->deleted; }))
+            cancelCapture();
+    }
     mGrid.collectColumns();
     // The lists name the items by their nodes; the view holds the items while they are listed.
     mListed.clear();

@@ -14,24 +14,6 @@ namespace jex::objects::ui {
 
 namespace {
 
-// Keeps a hit row alive while a script handler or a relayout may unlink it.
-class RowHold {
-public:
-    explicit RowHold(FlexRow* row) noexcept : mRow(row) {
-        if (mRow)
-            ++mRow->refCount;
-    }
-    ~RowHold() {
-        if (mRow)
-            mRow->release();
-    }
-    RowHold(const RowHold&) = delete;
-    RowHold& operator=(const RowHold&) = delete;
-
-private:
-    FlexRow* mRow;
-};
-
 Reference::Local<IJEXObject> objectOf(const FlexTemplateItem* item) {
     return Reference::Local<IJEXObject>(static_cast<const FlexItemNode*>(item)->owner().handleId());
 }
@@ -73,6 +55,13 @@ bool FlexViewObject::dragsTitle() noexcept {
         mPressedNode = nullptr;
     }
     return mPressedNode != nullptr;
+}
+
+// A row deleted since the last relayout is still shown, but takes no input: the relayout a
+// cursor move runs would unlink it under the handlers.
+FlexCellPtr FlexViewObject::hitCell(const QPoint& p) const {
+    const FlexCellPtr cell = mGrid.findPointCell(p, mView ? mView->clientRect() : QRect());
+    return cell.row && cell.row->has(RowRemoved) ? FlexCellPtr() : cell;
 }
 
 void FlexViewObject::enterGroupLine(const FlexCellPtr& cell) {
@@ -131,6 +120,22 @@ bool FlexViewObject::performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers
 
 // --- the workers ---
 
+void FlexViewObject::endEditForPress() {
+    if (isEditing()) {
+        commitEdit();
+        closeEdit();
+    }
+    if (mView)
+        mView->setFocus(Qt::MouseFocusReason);
+}
+
+bool FlexViewObject::offerCapturedPress(const QPoint& pos, bool (FlexItemObject::*op)(FlexCellPtr&, QPoint)) {
+    FlexCellPtr capture = mCaptureCell;
+    performLButtonUp(pos);
+    updateFocusCell(capture);
+    return (itemOf(capture).*op)(capture, viewPoint(pos));
+}
+
 bool FlexViewObject::performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers mods) {
     if (mSyncRecordPending)
         return true;
@@ -138,12 +143,7 @@ bool FlexViewObject::performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers
     const QPoint p = viewPoint(pos);
     const bool editing = isEditing();
     const FlexCell* edited = editing ? mEditCell.cell : nullptr;
-    if (editing) {
-        commitEdit();
-        closeEdit();
-    }
-    if (mView)
-        mView->setFocus(Qt::MouseFocusReason);
+    endEditForPress();
     if (holdsCapture()) {
         FlexCellPtr capture = mCaptureCell;
         return itemOf(capture).onLButtonDown(capture, p + QPoint(g.scrollX, 0));
@@ -165,8 +165,7 @@ bool FlexViewObject::performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers
         }
         return false;
     }
-    FlexCellPtr cell = g.findPointCell(p, mView ? mView->clientRect() : QRect());
-    const RowHold hold(cell.row);
+    FlexCellPtr cell = hitCell(p);
     if (cell.kind == 0)
         return false;
     const LocalReference item = objectOf(cell.item);
@@ -230,8 +229,7 @@ bool FlexViewObject::performLButtonUp(const QPoint& pos) {
         invalidate();
         return true;
     }
-    FlexCellPtr cell = g.findPointCell(p, mView ? mView->clientRect() : QRect());
-    const RowHold hold(cell.row);
+    FlexCellPtr cell = hitCell(p);
     if (cell.kind == 0)
         return true;
     if (cell.kind == 1) {
@@ -284,7 +282,7 @@ bool FlexViewObject::performMouseMove(const QPoint& pos) {
         return true;
     }
     if (!isEditing()) {
-        FlexCellPtr cell = g.findPointCell(p, mView ? mView->clientRect() : QRect());
+        FlexCellPtr cell = hitCell(p);
         if ((cell.kind == 1 || cell.kind == 2) && itemOf(cell).onMouseMove(cell, p))
             return true;
     }
@@ -298,26 +296,16 @@ bool FlexViewObject::performDoubleTap(const QPoint& pos, Qt::KeyboardModifiers m
     FlexGrid& g = mGrid;
     const bool editing = isEditing();
     const FlexCell* edited = editing ? mEditCell.cell : nullptr;
-    if (editing) {
-        commitEdit();
-        closeEdit();
-    }
-    if (mView)
-        mView->setFocus(Qt::MouseFocusReason);
+    endEditForPress();
     const QPoint p = viewPoint(pos);
-    if (holdsCapture()) {
-        FlexCellPtr capture = mCaptureCell;
-        performLButtonUp(pos);
-        updateFocusCell(capture);
-        return itemOf(capture).onLButtonDoubleClick(capture, p);
-    }
+    if (holdsCapture())
+        return offerCapturedPress(pos, &FlexItemObject::onLButtonDoubleClick);
     if (g.showTitle && p.y() < g.titleHeight) {
         if (FlexTemplateItem* title = g.findPointTitle(p))
             postTitleClickedEvent(objectOf(title), sym(u"TitleDClicked"), mods);
         return true;
     }
-    FlexCellPtr cell = g.findPointCell(p, mView ? mView->clientRect() : QRect());
-    const RowHold hold(cell.row);
+    FlexCellPtr cell = hitCell(p);
     if (cell.kind == 0)
         return true;
     const LocalReference item = objectOf(cell.item);
@@ -339,26 +327,16 @@ bool FlexViewObject::performRButtonDown(const QPoint& pos, Qt::KeyboardModifiers
     if (mSyncRecordPending)
         return true;
     FlexGrid& g = mGrid;
-    if (isEditing()) {
-        commitEdit();
-        closeEdit();
-    }
-    if (mView)
-        mView->setFocus(Qt::MouseFocusReason);
+    endEditForPress();
     const QPoint p = viewPoint(pos);
-    if (holdsCapture()) {
-        FlexCellPtr capture = mCaptureCell;
-        performLButtonUp(pos);
-        updateFocusCell(capture);
-        return itemOf(capture).onRButtonDown(capture, p);
-    }
+    if (holdsCapture())
+        return offerCapturedPress(pos, &FlexItemObject::onRButtonDown);
     if (g.showTitle && p.y() < g.titleHeight) {
         if (FlexTemplateItem* title = g.findPointTitle(p))
             postTitleClickedEvent(objectOf(title), sym(u"TitleRClicked"), mods);
         return true;
     }
-    FlexCellPtr cell = g.findPointCell(p, mView ? mView->clientRect() : QRect());
-    const RowHold hold(cell.row);
+    FlexCellPtr cell = hitCell(p);
     if (cell.kind != 1 && cell.kind != 2)
         return true;
     const LocalReference item = objectOf(cell.item);

@@ -71,6 +71,10 @@ protected:
 private:
     // How the press going on began; one for every row of the column.
     enum PressState : std::int32_t { PressIdle = 0, PressKey = 1, PressMouse = 2 };
+    // A press of the cell's button starts with the capture and the pressed look; its end
+    // gives both back and tells whether the look was still on.
+    void beginPress(FlexCellPtr& cell, FlexViewObject& view, std::int32_t state);
+    bool endPress(FlexCellPtr& cell);
 
     FlexIconTable mIcons;
     std::int64_t mIcon = 0;

@@ -89,24 +89,24 @@ public:
 
     // Input the view offers the item of a cell first; true: the item took it and the view
     // does nothing more with it. The points are in the view's cell coordinates.
-    virtual bool onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
-    virtual bool onKeyUp(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
-    virtual bool onWin32KeyHook(FlexCellPtr& cell, const InputHook::KeyboardHookStruct& hook);
-    virtual bool onInputMethod(FlexCellPtr& cell, QInputMethodEvent* event);
-    virtual bool onLButtonDown(FlexCellPtr& cell, QPoint point);
-    virtual bool onLButtonUp(FlexCellPtr& cell, QPoint point);
-    virtual bool onTap(FlexCellPtr& cell, QPoint point);
-    virtual bool onRButtonDown(FlexCellPtr& cell, QPoint point);
-    virtual bool onLButtonDoubleClick(FlexCellPtr& cell, QPoint point);
+    virtual bool onKeyDown(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) { return false; }
+    virtual bool onKeyUp(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) { return false; }
+    virtual bool onWin32KeyHook(FlexCellPtr&, const InputHook::KeyboardHookStruct&) { return false; }
+    virtual bool onInputMethod(FlexCellPtr&, QInputMethodEvent*) { return false; }
+    virtual bool onLButtonDown(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onLButtonUp(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onTap(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onRButtonDown(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onLButtonDoubleClick(FlexCellPtr&, QPoint) { return false; }
     // Shows the cell's tool tip; true when one is shown.
     virtual bool onMouseMove(FlexCellPtr& cell, QPoint point);
     // The cursor entered (left) a cell of the item; `force`: reported again unchanged.
-    virtual bool onCursorSet(FlexCellPtr& cell, bool force);
-    virtual bool onCursorOut(FlexCellPtr& cell, bool force);
-    virtual bool onEditCommit(FlexCellPtr& cell);
-    virtual bool onEditCancel(FlexCellPtr& cell);
+    virtual bool onCursorSet(FlexCellPtr&, bool) { return false; }
+    virtual bool onCursorOut(FlexCellPtr&, bool) { return false; }
+    virtual bool onEditCommit(FlexCellPtr&) { return false; }
+    virtual bool onEditCancel(FlexCellPtr&) { return false; }
     // The view takes back the input capture the item holds.
-    virtual bool onCaptureCancel(FlexCellPtr& cell);
+    virtual bool onCaptureCancel(FlexCellPtr&) { return false; }
 
     // Sends a row event of the item's cell to the item, through the view that holds it.
     void postRowEvent(const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell = nullptr);

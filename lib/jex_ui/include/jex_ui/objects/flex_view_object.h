@@ -296,6 +296,16 @@ private:
     // After the cursor moved: the script position follows it, and a relayout when it changed
     // (`column`: the column may have moved too).
     void followCursor(std::int64_t activeRow, bool column);
+    // One acceptable column right or left, wrapping to the next or previous row in the
+    // line-feed mode.
+    bool cursorAcross(bool right);
+    // What the presses share first: an open edit committed and closed, the focus to the grid.
+    void endEditForPress();
+    // A double click or right press while an item holds the capture: the release path first,
+    // so that the item may end it, the cursor onto the capture cell, then the item's `op`.
+    bool offerCapturedPress(const QPoint& pos, bool (FlexItemObject::*op)(FlexCellPtr&, QPoint));
+    // The cell under a view point; nothing on a row waiting to be unlinked.
+    FlexCellPtr hitCell(const QPoint& p) const;
     // The item of a handle's column.
     static FlexItemObject& itemOf(const FlexCellPtr& cell);
     // Whether an item holds the capture; one whose column has left the grid holds it no more.
