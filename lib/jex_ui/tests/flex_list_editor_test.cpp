@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QWindow>
 
 namespace jex::test {
 namespace {
@@ -214,6 +215,20 @@ TEST_F(FlexListEditing, KeySelectionFollowsTheTypedPrefixWithinItsTimeOut) {
     }
     EXPECT_EQ(lines.size(), 4u);
     EXPECT_EQ(menu(), nullptr);
+}
+
+// Keys as the window system delivers them reach the cursor cell's item through the grid.
+TEST_F(FlexListEditing, KeysTypedOnTheGridSelectAndOpen) {
+    open("keySelect = true;");
+    QWindow* window = base().windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::keyClick(window, Qt::Key_C);
+    EXPECT_EQ(cell().value.toString(), string_t(u"Cherry"));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"SelectChanged\" 0"});
+    QTest::keyClick(window, Qt::Key_F4);
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->currentIndex(), 2);
+    EXPECT_TRUE(view().isEditing());
 }
 
 TEST_F(FlexListEditing, KeySelectionOffOrWithoutAMatchLeavesTheKey) {
