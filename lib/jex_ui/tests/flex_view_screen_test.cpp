@@ -11,7 +11,9 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #define JEX_UI_TEST_OWN_APP
 #include "ui_script_support.h"
 
+#include <jex_ui/objects/flex_data_items.h>
 #include <jex_ui/objects/flex_view_object.h>
+#include <jex_ui/widgets/qjex_text_box.h>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -111,6 +113,42 @@ TEST_F(FlexButtonsOnScreen, APressShowsThePressedFaceWhileThePointerStaysOnTheCe
     EXPECT_EQ(faceAt(QPoint(124, 23)), QColor(225, 225, 225));
     QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(60, 30));
     EXPECT_EQ(faceAt(QPoint(124, 23)), QColor(225, 225, 225));
+}
+
+class FlexTextBoxesOnScreen : public FlexViewOnScreen {
+protected:
+    const char* lastColumn() const override { return "FlexTextBox b { width = 60; }"; }
+};
+
+TEST_F(FlexTextBoxesOnScreen, AnOpenEditorCoversTheCellInsideItsGridLines) {
+    auto& view = dynamic_cast<objects::ui::FlexViewObject&>(*object("f.v"));
+    ASSERT_EQ(run("f.v.columnPosition = 1; f.v.getRow(1).b.value = \"WWW\";\n"), std::vector<std::string>{});
+    auto& item = dynamic_cast<objects::ui::FlexTextBoxObject&>(*view.findRecord()->getChild(symbol_t(string_t(u"b"))));
+    const auto& g = view.grid();
+    objects::ui::FlexCellPtr cell = g.findCell(int(g.focusRow), int(g.focusCol), g.focusLine);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    item.onKeyDown(cell, &f2, Qt::Key_F2, Qt::NoModifier);
+    QJEXTextBox* editor = item.editWindow();
+    ASSERT_NE(editor, nullptr);
+    editor->deselect();
+    editor->repaint();
+    QWidget* port = viewport();
+    port->repaint();
+    // Column b runs from x 120 to 180 and row 1 from y 40 to 60: the editor lies one pixel
+    // inside the grid lines, which still show around it.
+    EXPECT_EQ(editor->geometry().translated(-port->pos()), QRect(121, 41, 59, 19));
+    const QImage shot = screenArea(QRect(port->mapToGlobal(QPoint(0, 0)), port->size()));
+    ASSERT_EQ(shot.size(), port->size());
+    const auto at = [&](int x, int y) { return QColor(shot.pixel(x, y)); };
+    EXPECT_EQ(at(120, 50), QColor(192, 192, 192));
+    EXPECT_EQ(at(150, 60), QColor(192, 192, 192));
+    // Inside: the editor's white field with the text's dark strokes at its left.
+    EXPECT_EQ(at(175, 50), QColor(Qt::white));
+    int dark = 0;
+    for (int x = 123; x < 150; ++x)
+        for (int y = 43; y < 58; ++y)
+            dark += qGray(shot.pixel(x, y)) < 100 ? 1 : 0;
+    EXPECT_GT(dark, 10);
 }
 
 } // namespace

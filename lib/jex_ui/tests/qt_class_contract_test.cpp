@@ -28,6 +28,7 @@
 #include <jex_ui/widgets/qjex_tab_widget_object.h>
 #include <jex_ui/widgets/qjex_text_edit.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
+#include <jex_ui/widgets/qjex_flex_combo_box.h>
 #include <jex_ui/widgets/qicon_list_view.h>
 #include <jex_ui/widgets/qtree_widget_with_drag.h>
 #include <jex_ui/widgets/input_mode.h>
@@ -128,6 +129,10 @@ const ContractCase kClasses[] = {
      {"signal draw(QStylePainter*)", "signal scrolledBy(int,int)", "signal inputMethod(QInputMethodEvent*)",
       "signal wheeled(QWheelEvent*)", "signal resized()"},
      {}},
+    {&QJEXFlexComboBox::staticMetaObject, "jex::objects::ui::QJEXFlexComboBox", "QComboBox", {"signal closed()"}, {}},
+    {&QJEXFlexComboItemModel::staticMetaObject, "jex::objects::ui::QJEXFlexComboItemModel", "QStandardItemModel", {},
+     {}},
+    {&QJEXFlexComboBoxStyle::staticMetaObject, "QJEXFlexComboBoxStyle", "QProxyStyle", {}, {}},
     {&QCaretStyle::staticMetaObject, "jex::QCaretStyle", "QProxyStyle", {}, {}},
     {&QInputModeValidator::staticMetaObject, "jex::QInputModeValidator", "QValidator", {}, {}},
     {&QJEXFlickSwipeGesture::staticMetaObject, "jex::objects::ui::QJEXFlickSwipeGesture", "QGesture", {}, {}},

@@ -586,7 +586,8 @@ void FlexTextBoxObject::drawCell(FlexViewRenderer& renderer, const FlexDrawInfo&
     renderer.fillRect(c, flexCellBgColor(QColor(Qt::white), info.cell));
     const std::int64_t h = horizontalAlign(), v = verticalAlign();
     flexPaintText(painter, flexTextRect(c, borderSet()), flexHorzFlag(h, false) | flexVertFlag(v, false),
-                  flexFormatted(*this, info, context().isCompatMode()), text, flexCellFont(info));
+                  getFormatValue(string_t(flexFormatted(*this, info, context().isCompatMode()))).q_str(), text,
+                  flexCellFont(info));
     flexSharedBorder(renderer, *this, c);
     flexFocusFrame(renderer, info, c);
     painter->restore();

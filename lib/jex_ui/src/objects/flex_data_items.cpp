@@ -441,7 +441,7 @@ std::unique_ptr<Class> FlexTextBoxObject::makeClass(ActorContext& context) {
     flexBindPushed(*cls, u"editable", &T::mEditable);
     flexBindStored(*cls, u"imeMode", &T::mImeMode);
     flexBind<T>(
-        *cls, u"inputMode", TypeInfo::Unspecified(), [](T& o) { return flexInt(o.mInputMode); },
+        *cls, u"inputMode", TypeInfo::Unspecified(), [](T& o) { return o.inputModeValue(); },
         [](T& o, Variant&& v) {
             if (const auto* pattern = dynamic_cast<const core::RegexPatternObject*>(v.object()))
                 o.setInputMode(pattern->getQRegExp());
@@ -458,8 +458,8 @@ std::unique_ptr<Class> FlexTextBoxObject::makeClass(ActorContext& context) {
         });
     flexBindStored(*cls, u"useEditChanged", &T::mUseEditChanged);
     flexBind<T>(
-        *cls, u"overwrite", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.mOverwrite); },
-        [](T& o, Variant&& v) { o.mOverwrite = v.toBoolean(); }, 8);
+        *cls, u"overwrite", TypeInfo::Boolean(false), [](T& o) { return flexBool(o.isOverwrite()); },
+        [](T& o, Variant&& v) { o.setOverwrite(v.toBoolean()); }, 8);
     const auto bindVirtual = [&](const char16_t* name, auto call) {
         cls->registerMemberMethod(
             symbol_t(string_t(name)), 1,
@@ -473,36 +473,6 @@ std::unique_ptr<Class> FlexTextBoxObject::makeClass(ActorContext& context) {
     return cls;
 }
 
-void FlexTextBoxObject::setInputMode(const QRegularExpression& pattern) {
-    if (!pattern.isValid())
-        throw exceptions::SYS::PropertyAccess_InvalidValue(spec().name(), sym(u"inputMode"));
-    mInputMode = 0x10000;
-    mInputPattern = pattern;
-}
-
-void FlexTextBoxObject::performSetMaxLength(std::int64_t length) {
-    if (const Reference::Local<FlexViewObject> view = findView()) {
-        view->setColumnProp(self(), sym(u"maxLength"), Variant(flexInt(length)));
-        view->invalidate();
-    }
-}
-
-Variant FlexTextBoxObject::fncGetEditingText(std::vector<Variant>&&) const {
-    return Variant(flexStr(string_t()));
-}
-
-Variant FlexTextBoxObject::fncSetEditingText(std::vector<Variant>&&) {
-    return Variant();
-}
-
-Variant FlexTextBoxObject::fncGetSelection(std::vector<Variant>&&) const {
-    return Variant(flexInt(-1));
-}
-
-Variant FlexTextBoxObject::fncSetSelection(std::vector<Variant>&&) {
-    return Variant();
-}
-
 void FlexTextBoxObject::onCloning(IJEXObject& clone) const {
     FlexDataObject::onCloning(clone);
     auto& c = static_cast<FlexTextBoxObject&>(clone);
@@ -512,6 +482,9 @@ void FlexTextBoxObject::onCloning(IJEXObject& clone) const {
     c.mCopyable = mCopyable;
     c.mImeMode = mImeMode;
     c.mInputMode = mInputMode;
+    // A clone in the pattern mode keeps the pattern, or it would accept anything.
+    c.mInputPattern = mInputPattern;
+    c.inputValidator().setRegularExpression(mInputPattern);
 }
 
 // --- FlexListBox ---
@@ -546,10 +519,7 @@ std::unique_ptr<Class> FlexListBoxObject::makeClass(ActorContext& context) {
     using T = FlexListBoxObject;
     flexBind<T>(
         *cls, u"listData", TypeInfo::String(false), [](T& o) { return flexStr(o.mListData); },
-        [](T& o, Variant&& v) {
-            o.mListData = v.toString();
-            o.mListItems = parseListItem(o.mListData.q_str());
-        });
+        [](T& o, Variant&& v) { o.setListData(v.toString()); });
     flexBindPushed(*cls, u"active", &T::mActive);
     flexBindStored(*cls, u"autoCursorMove", &T::mAutoCursorMove);
     flexBind<T>(

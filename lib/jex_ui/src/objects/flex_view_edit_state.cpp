@@ -1,7 +1,9 @@
-// The FlexView's in-cell edit as the mouse and key input see it: whether an edit is open, the
-// handle of its cell, and committing or closing it through the edited item.
+// The FlexView's in-cell edit: which cell is edited under which widget, and the ways an edit
+// ends. The item of the edited cell does the committing and closing.
 
 #include <jex_ui/objects/flex_view_object.h>
+
+#include <QApplication>
 
 namespace jex::objects::ui {
 
@@ -22,6 +24,64 @@ void FlexViewObject::closeEdit() {
     FlexCellPtr cell = mEditCell;
     itemOf(cell).onEditCancel(cell);
     mEditor.clear();
+}
+
+QRect FlexViewObject::cellEditorRect(FlexCellPtr& cell, int inset) const {
+    QRect r;
+    mGrid.calcCellRect(cell, r);
+    scaleRect(mGrid.scaler, r);
+    // The right and bottom edges are the grid lines the neighbouring cells share.
+    const QRect inside(r.left() + 1 + inset, r.top() + 1 + inset, r.right() - r.left() - 1 - 2 * inset,
+                       r.bottom() - r.top() - 1 - 2 * inset);
+    return mView ? inside.translated(mView->clientOffset()) : inside;
+}
+
+void FlexViewObject::cellEditStart(const FlexCellPtr& cell, QWidget* widget) {
+    mEditCell = cell;
+    mEditor = widget;
+    if (widget && !widget->hasFocus()) {
+        mEditStarting = true;
+        widget->setFocus();
+        mEditStarting = false;
+    }
+}
+
+// The focus moves while the edit still counts as open: the view's focus handling sees the
+// return from the editor.
+void FlexViewObject::cellEditEnd() {
+    if (!isEditing())
+        return;
+    FlexCellPtr cell = mEditCell;
+    itemOf(cell).onEditCancel(cell);
+    if (mView)
+        mView->setFocus();
+    mEditor.clear();
+}
+
+// The editor is forgotten before the focus moves.
+void FlexViewObject::cellEditCancel() {
+    if (!isEditing())
+        return;
+    FlexCellPtr cell = mEditCell;
+    itemOf(cell).onEditCancel(cell);
+    mEditor.clear();
+    if (mView)
+        mView->setFocus();
+}
+
+void FlexViewObject::cellEditLostFocus(std::int64_t reason) {
+    if (isEditing()) {
+        FlexCellPtr cell = mEditCell;
+        itemOf(cell).onEditCancel(cell);
+        mEditor.clear();
+    }
+    if (!mView || mView->hasFocus())
+        return;
+    performOnLostFocus(reason);
+    // The view becomes the focus widget of its own window while another window keeps the
+    // active focus, so that the focus comes back to the grid and not to a deleted editor.
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() != mView->window())
+        mView->setFocus();
 }
 
 } // namespace jex::objects::ui

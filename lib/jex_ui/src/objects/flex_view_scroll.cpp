@@ -8,6 +8,8 @@
 #include <jex_ui/exceptions/ui_errors.h>
 #include <jex_ui/objects/display_object.h>
 
+#include "base/ui_declaration.h"
+
 #include <jex_core/exceptions/core_errors.h>
 
 #include <jexrt/runtime/actor_context.h>

@@ -10,12 +10,23 @@
 #include <QHash>
 #include <QIcon>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace jex {
+class QEventFilter;
+class QJEXTextBox;
+} // namespace jex
 
 namespace jex::objects::ui {
+
+class QJEXFlexComboBox;
 
 // The pictures a column shows by icon index ("setImage", "resetImage").
 class FlexIconTable {
@@ -209,7 +220,11 @@ private:
 
 class FlexTextBoxObject : public FlexDataObject {
 public:
+    // The input mode of a custom pattern, and the flags of `autoCursorMove`.
+    static constexpr std::int64_t PatternMode = 0x10000;
+    enum AutoCursorMove : std::int64_t { MoveEnter = 1, MoveMaxLength = 2 };
     FlexTextBoxObject(ActorContext& context, const Class& cls, const symbol_t& name);
+    ~FlexTextBoxObject() override;
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     bool isFocusedItem() const override { return true; }
@@ -217,21 +232,84 @@ public:
     // The pattern mode stores 65536 as the mode and keeps the expression; an expression that
     // does not compile raises PropertyAccess_InvalidValue and changes nothing.
     void setInputMode(const QRegularExpression& pattern);
-    void setInputMode(std::int64_t bits) noexcept { mInputMode = bits; }
+    // A set of character classes, the mask (the item's format) or none; an open editor takes it.
+    void setInputMode(std::int64_t mode);
+    // The mode, or with a custom pattern and an open editor a RegexPattern of its validator.
+    Variant inputModeValue() const;
 
-    // The methods of the in-cell editor; no editor is open while nothing edits a cell.
-    virtual Variant fncGetEditingText(std::vector<Variant>&& args) const;
-    virtual Variant fncSetEditingText(std::vector<Variant>&& args);
-    virtual Variant fncGetSelection(std::vector<Variant>&& args) const;
-    virtual Variant fncSetSelection(std::vector<Variant>&& args);
+    // An edit whose cell changes under it is cancelled.
+    void applyCell(FlexCell* cell) override;
+    // The input method follows the item's mode while the cursor is on one of its cells.
+    bool onCursorSet(FlexCellPtr& cell, bool) override;
+    bool onCursorOut(FlexCellPtr& cell, bool) override;
+    bool onEditCommit(FlexCellPtr& cell) override;
+    // Tells "EndEdit" while the editor still lives, then closes it.
+    bool onEditCancel(FlexCellPtr& cell) override;
+    // The keys that open the editor, Delete, and the clipboard keys on a cell.
+    bool onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers modifiers) override;
+    bool onWin32KeyHook(FlexCellPtr& cell, const InputHook::KeyboardHookStruct& hook) override;
+    bool onInputMethod(FlexCellPtr& cell, QInputMethodEvent* event) override;
+    bool onLButtonDoubleClick(FlexCellPtr& cell, QPoint point) override;
+
+    // The Qt keys and the Windows virtual keys that open the editor on a cell.
+    static bool isEditStartKeyQt(std::int64_t key) noexcept;
+    static bool isEditStartKeyWin32VK(std::int64_t vk) noexcept;
+    // The text an editor opened on the cell starts with: the value in the item's input mode,
+    // no longer than the maximum length.
+    string_t getEditString(const FlexCellPtr& cell) const;
+
+    // The editor over the cell; the caller keeps it as the open editor.
+    QJEXTextBox* createWindow(FlexCellPtr& cell);
+    void closeWindow(const Reference::Local<FlexViewObject>& view);
+    // Stores the editor's text, in the item's subtype, when it changes the cell's value.
+    void commitInput(const Reference::Local<FlexViewObject>& view);
+    QJEXTextBox* editWindow() const;
+
+    // The value as the input mask shows it, when the item has one.
+    string_t getFormatValue(const string_t& text) const;
+
+    void performSetText(const string_t& text);
+    string_t performGetText() const;
+    // -1 without an editor; the selected length, or the selection start (the caret without one).
+    std::int64_t selection(bool lengthMode) const;
+    // -1 clears the selection, (0, -1) selects all.
+    void setSelection(std::int64_t pos, std::int64_t len);
+    void setOverwrite(bool overwrite);
+    bool isOverwrite() const;
+
+    Variant fncGetEditingText(std::vector<Variant>&& args) const;
+    Variant fncSetEditingText(std::vector<Variant>&& args);
+    Variant fncGetSelection(std::vector<Variant>&& args) const;
+    Variant fncSetSelection(std::vector<Variant>&& args);
 
 protected:
     void onCloning(IJEXObject& clone) const override;
+    void onSyncing(bool& heavy) override;
     void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
     void performSetMaxLength(std::int64_t length);
+    void createFormatWindow(const Reference::Local<FlexViewObject>& view);
+    // The editor opened on the cell with the starting text; "BeginEdit" is the caller's.
+    QJEXTextBox* openEditor(FlexCellPtr& cell, const string_t& text);
+    // The text in the item's input mode: classes it refuses removed, a pattern's misfit emptied.
+    QString applyInputMode(QString text);
+    void sendBeginEdit(const FlexCellPtr& cell);
+    // Return and Escape in the editor.
+    void onEditReturnPushed();
+    void onEditCancelPushed();
+    bool onEditorKey(QJEXTextBox* editor, std::int64_t key, Qt::KeyboardModifiers modifiers);
+    bool onEditorContextMenu(QJEXTextBox* editor, const QPoint& pos);
+    // The typing in the editor against the maximum length, and "EditChanged".
+    void onEditTextChanged();
+    void onEditMaxLengthReached();
+    std::int64_t getTextLengthForMaxLength() const;
+    bool isNativeString() const;
 
+    QPointer<QJEXTextBox> mEditWindow;
+    QPointer<QJEXTextBox> mFormatWindow;
+    QPointer<QEventFilter> mEditFilter;
+    bool mImeOpenGuard = false;
     std::int64_t mImeMode = 0;
     std::int64_t mInputMode = 0;
     QRegularExpression mInputPattern;
@@ -239,15 +317,26 @@ private:
     std::int64_t mAutoCursorMove = 0;
     bool mUseEditChanged = false;
     bool mEditable = true;
+    FlexCell* mEditedCell = nullptr;
     bool mCopyable = true;
     bool mOverwrite = false;
+    bool mContextMenuOpen = false;
+    bool mCommitGuard = false;
+    bool mCancelGuard = false;
+    bool mTextChangeGuard = false;
+    std::optional<std::int64_t> mLastTextLength;
 
     JEX_CORE_CLASS_GLUE(FlexTextBoxObject)
 };
 
 class FlexListBoxObject : public FlexDataObject {
 public:
+    using Clock = std::chrono::steady_clock;
+    // Keys typed further apart than this begin a new prefix of the key selection.
+    static constexpr std::chrono::milliseconds LIST_SELECTION_INPUT_TIMEOUT{400};
+
     FlexListBoxObject(ActorContext& context, const Class& cls, const symbol_t& name);
+    ~FlexListBoxObject() override;
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     bool isFocusedItem() const override { return true; }
@@ -256,12 +345,44 @@ public:
     // backslash escapes a quote or a comma.
     static QStringList parseListItem(const QString& text);
     const QStringList& listItems() const noexcept { return mListItems; }
+    void setListData(const string_t& text);
+
+    // F4 (or the item's drop-down key) and Space open the list; other keys select by prefix.
+    bool onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers modifiers) override;
+    // A press on the drop-down zone at the cell's right opens the list.
+    bool onLButtonDown(FlexCellPtr& cell, QPoint point) override;
+    bool onRButtonDown(FlexCellPtr& cell, QPoint point) override;
+    bool onCursorSet(FlexCellPtr& cell, bool) override;
+    bool onEditCancel(FlexCellPtr& cell) override;
+
+    // The drop-down over the cell, open; the caller keeps it as the open list.
+    QJEXFlexComboBox* createMenu(FlexCellPtr& cell);
+    void closeWindow(const Reference::Local<FlexViewObject>& view);
+    // Stores the list's current entry when it differs from the cell's value.
+    void commitInput(const Reference::Local<FlexViewObject>& view);
+    QJEXFlexComboBox* listMenu() const;
+    void invalidateListSelectionInput(bool resetIndex);
+    string_t performGetText() const;
+
+    // The key selection's clock; a test drives it instead of the steady clock.
+    void setTimeSource(std::function<Clock::time_point()> now) { mNow = std::move(now); }
 
 protected:
     void onCloning(IJEXObject& clone) const override;
     void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
+    // Opens the list on the cell and hands it to the view as the cell's editor.
+    bool openMenu(FlexCellPtr& cell);
+    bool selectByKey(FlexCellPtr& cell, std::int64_t key);
+    // Stores a chosen text in the cell and tells "SelectChanged" when it differs.
+    bool storeChoice(const Reference::Local<FlexViewObject>& view, const FlexCellPtr& cell, const QString& text);
+    bool onMenuReturn(QJEXFlexComboBox* menu, std::int64_t key);
+    void onMenuActivated(QJEXFlexComboBox* menu);
+    void onMenuClosed(QJEXFlexComboBox* menu);
+
+    QPointer<QJEXFlexComboBox> mListMenu;
+    QPointer<QEventFilter> mListFilter;
     bool mActive = true;
     bool mAutoCursorMove = false;
     std::int32_t mDropdownKey = 0;
@@ -269,6 +390,10 @@ private:
     QColor mInactiveFgColor;
     string_t mListData;
     QStringList mListItems;
+    QString mTypedPrefix;
+    std::optional<std::int64_t> mLastSelectIndex;
+    Clock::time_point mLastTypedTime = Clock::time_point::min();
+    std::function<Clock::time_point()> mNow = [] { return Clock::now(); };
 
     JEX_CORE_CLASS_GLUE(FlexListBoxObject)
 };

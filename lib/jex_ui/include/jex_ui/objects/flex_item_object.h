@@ -177,6 +177,8 @@ protected:
 
     // The cell properties a setter pushes, as script values.
     Variant colourValue(const QColor& colour) const;
+    // The validator of the item's custom input pattern.
+    QRegularExpressionValidator& inputValidator() noexcept { return mInputValidator; }
 
 private:
     string_t mFormat;

@@ -231,6 +231,20 @@ public:
     FlexCellPtr cellEditPtr() const noexcept;
     void commitEdit();
     void closeEdit();
+    // Where an editor of the cell lies in the widget: inside the cell's grid lines, `inset`
+    // pixels more on every side.
+    QRect cellEditorRect(FlexCellPtr& cell, int inset) const;
+    // The item of a cell made its editor: the edit opens, and the editor takes the focus.
+    void cellEditStart(const FlexCellPtr& cell, QWidget* widget);
+    // The item closes the editor and the focus returns to the view's widget (after the
+    // editor is forgotten when the edit is cancelled).
+    void cellEditEnd();
+    void cellEditCancel();
+    // The editor lost the keyboard focus for `reason`: the edit ends, and the view reports the
+    // focus loss unless its own widget took the focus.
+    void cellEditLostFocus(std::int64_t reason);
+    // The focus returning to the view raises no second "GetFocus".
+    void setFocusFlag() noexcept { mFocusFlag = true; }
 
     // Input-method events and the runtime's key hook go to the capture, cursor and edited
     // cells' items; no key table.
