@@ -484,7 +484,38 @@ TEST_F(FlexViewGroups, AFoldedGroupHoldsTheCursorOnItsTitleLine) {
     EXPECT_EQ(after({Qt::Key_Up, Qt::Key_Up}), "2 1");
 }
 
+TEST_F(FlexViewGroups, LeftAndRightOnATreeHeaderFoldAndUnfoldItsGroup) {
+    ASSERT_EQ(run("f.v.rowPosition = 1; f.v.columnPosition = 0;\n"), Lines{});
+    EXPECT_EQ(after({Qt::Key_Down}), "2 1");
+    const auto folded = [&] { return grid().findMappedRow(2)->folded(0); };
+    EXPECT_EQ(after({Qt::Key_Right}), "2 1");
+    EXPECT_FALSE(folded());
+    EXPECT_EQ(after({Qt::Key_Left}), "2 1");
+    EXPECT_TRUE(folded());
+    EXPECT_EQ(after({Qt::Key_Left}), "2 1");
+    EXPECT_TRUE(folded());
+    // With Control the grid has the key; the group stays.
+    QTest::keyClick(view().view(), Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_TRUE(folded());
+    QTest::keyClick(view().view(), Qt::Key_Right);
+    EXPECT_FALSE(folded());
+}
+
+TEST_F(FlexViewGroups, APressOnATreeHeaderTurnsItsGroupOver) {
+    // Row 2's title line, in the tree header's column.
+    const int line = grid().groupLineHeight, title = 20 + line + 20 + 20;
+    QWidget* port = view().view()->viewport();
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, {20, title + 2});
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, {20, title + 2});
+    EXPECT_TRUE(grid().findMappedRow(2)->folded(0));
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, {20, title + 2});
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, {20, title + 2});
+    EXPECT_FALSE(grid().findMappedRow(2)->folded(0));
+}
+
 TEST_F(FlexViewGroups, APressOnAGroupTitleLinePutsTheCursorOnIt) {
+    // A foldable header would fold the group under the press.
+    ASSERT_EQ(run("f.v.rec.t.foldable = false;\n"), Lines{});
     // Row 2's title line follows the title band, row 0 with its title line and row 1.
     const int line = grid().groupLineHeight, title = 20 + line + 20 + 20;
     QTest::mousePress(view().view()->viewport(), Qt::LeftButton, Qt::NoModifier, {150, title + 2});

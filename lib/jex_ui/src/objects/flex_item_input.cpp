@@ -160,6 +160,32 @@ bool FlexCheckBoxObject::onKeyDown(FlexCellPtr& cell, QKeyEvent*, std::int64_t k
     return true;
 }
 
+// --- tree header ---
+
+bool FlexTHeaderObject::groupFolded(const FlexCellPtr& cell) const {
+    const std::int64_t level = groupLevel();
+    return cell.row && level >= 1 && std::size_t(2 * level) <= cell.row->groupState.size() &&
+           cell.row->folded(int(level - 1));
+}
+
+bool FlexTHeaderObject::onKeyDown(FlexCellPtr& cell, QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers mods) {
+    if (!mFoldable || (key != Qt::Key_Left && key != Qt::Key_Right) || mods.testFlag(Qt::ControlModifier) ||
+        mods.testFlag(Qt::ShiftModifier))
+        return false;
+    const bool folded = groupFolded(cell);
+    if (folded == (key == Qt::Key_Right))
+        if (const Reference::Local<FlexViewObject> view = findView())
+            view->foldGroup(cell, int(groupLevel()), !folded);
+    return true;
+}
+
+bool FlexTHeaderObject::onLButtonDown(FlexCellPtr& cell, QPoint) {
+    if (mFoldable)
+        if (const Reference::Local<FlexViewObject> view = findView())
+            view->foldGroup(cell, int(groupLevel()), !groupFolded(cell));
+    return false;
+}
+
 // --- indent label ---
 
 bool FlexILabelObject::onLButtonDown(FlexCellPtr& cell, QPoint) {

@@ -164,11 +164,17 @@ public:
     bool isSlide() const override { return true; }
     void drawBkgnd(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
     void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
+    // Left folds the cell's group and Right unfolds it; a press turns it over.
+    bool onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    bool onLButtonDown(FlexCellPtr& cell, QPoint point) override;
 
 protected:
     void onCloning(IJEXObject& clone) const override;
 
 private:
+    // Whether the group the cell's row starts at this header's level is folded.
+    bool groupFolded(const FlexCellPtr& cell) const;
+
     bool mFoldable = true;
     std::int64_t mBgStyle = 0;
 
