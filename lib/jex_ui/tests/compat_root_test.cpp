@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace jex::test {
@@ -197,6 +198,21 @@ TEST_F(CompatRoot, WindowMembersAreTheFrameWindowsWhileForwardingIsOn) {
                   "out.report(root.width, w.width, root.active, w.active);\n"),
               (std::vector<std::string>{"320 640 0 1"}));
     EXPECT_EQ(root.objects::ui::RootObject::frame().width(), 320);
+}
+
+TEST_F(CompatRoot, AResizedShellFitsTheFirstFormToTheRoot) {
+    ASSERT_EQ(run("JEX::Common::UI::Form a { x = 5; y = 5; width = 50; height = 40; }\n"
+                  "JEX::Common::UI::Form b { x = 7; y = 8; width = 30; height = 20; }\n"),
+              std::vector<std::string>{});
+    QWidget* rootWidget = context().shell().rootWidget();
+    ASSERT_NE(rootWidget, nullptr);
+    // A hidden widget gets its resize event only when shown: the shell's report is sent here.
+    rootWidget->resize(300, 200);
+    QResizeEvent resized(rootWidget->size(), QSize(0, 0));
+    QCoreApplication::sendEvent(rootWidget, &resized);
+    EXPECT_EQ(run("out.report(root.a.x, root.a.y, root.a.width, root.a.height);\n"
+                  "out.report(root.b.x, root.b.y, root.b.width, root.b.height);\n"),
+              (std::vector<std::string>{"0 0 300 200", "7 8 30 20"}));
 }
 
 TEST_F(CompatRoot, AnotherCompatibilityRootCannotBeMade) {

@@ -5,6 +5,8 @@
 
 #include <jex_ui/objects/compat_root_object.h>
 
+#include <jex_ui/objects/form_object.h>
+
 #include "base/ui_declaration.h"
 
 namespace jex::objects::compatible {
@@ -64,6 +66,17 @@ void RootObject::setActive(bool active) {
         window->setActive(active);
     else
         ui::RootObject::setActive(active);
+}
+
+void RootObject::performOnResized() {
+    ui::RootObject::performOnResized();
+    ui::FormObject* first = nullptr;
+    forEachDisplayChild([&first](ui::DisplayObject& child) {
+        if (!first)
+            first = dynamic_cast<ui::FormObject*>(&child);
+    });
+    if (first && widget())
+        first->setFrame(QRect(QPoint(0, 0), widget()->size()));
 }
 
 } // namespace jex::objects::compatible

@@ -8,10 +8,13 @@
 #include <jex_ui/widgets/scalable_layout.h>
 
 #include "base/ui_declaration.h"
+#include "objects/guarded_handler.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/object_manager.h>
+#include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/widgets/root_widget.h>
 
@@ -236,6 +239,18 @@ void RootObject::onInstancing() {
     const Reference::Local<FrameWindowObject> frame =
         Reference::Local<FrameWindowObject>::make(context(), frameClass, symbol_t());
     mFrameWindow.assign(handleId(), frame.handleId());
+    if (root)
+        QObject::connect(&context().shell(), &Shell::resized, root,
+                         guardedHandler<RootObject>(handleId(), [](RootObject& o, QResizeEvent*) { o.performOnResized(); }));
+}
+
+void RootObject::performOnResized() {
+    notifyChange(sym(u"width"));
+    notifyChange(sym(u"height"));
+    if (context().options(ContextOptions::DebuggingEnabled))
+        return;
+    context().pvo().reflect();
+    context().objectManager().syncObject(false);
 }
 
 void RootObject::performOnSelectMenu(const QString& id) {

@@ -75,6 +75,8 @@ public:
     void setVisible(bool visible) override;
     bool isActive() const override;
     void setActive(bool active) override;
+    // Also fits the first form to the root's area.
+    void performOnResized() override;
 
 private:
     // The frame window while forwarding is on and it exists (from instancing on); else null.

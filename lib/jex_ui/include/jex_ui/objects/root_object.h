@@ -35,6 +35,9 @@ public:
     void decideValue();
     // Raises "MenuSelected" with the chosen item's id text.
     void performOnSelectMenu(const QString& id);
+    // The shell was resized: "width" and "height" are announced and, unless a debugger may be
+    // attached, what depends on them is brought up to date at once.
+    virtual void performOnResized();
     // The function key a script registered for the key with exactly these modifiers, or 0.
     std::int64_t userFKeyFromKeyCode(std::int64_t key, Qt::KeyboardModifiers mods) const;
     // Gives the key with these modifiers the next number from 128 on; refused
