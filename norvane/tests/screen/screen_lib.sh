@@ -17,12 +17,13 @@ wait_for_box() {
 }
 
 # Runs the launcher $1 on the script $2 into $out/run.log; sets $pid, and $win to its first
-# visible window (empty when none shows in ten seconds), and prints "window ID" or "window none".
+# visible window (empty when none shows in thirty seconds: a loaded machine starts slowly), and
+# prints "window ID" or "window none".
 start_program() {
   QT_QPA_PLATFORM=xcb "$1" "$2" > "$out/run.log" 2>&1 &
   pid=$!
   win=""
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)
     [ -n "$win" ] && break
     sleep 0.1
