@@ -21,10 +21,15 @@ void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box) {
     painter->save();
     painter->translate(box.topLeft());
     const QRect rect(QPoint(0, 0), box.size());
+    // Fills that leave no mark stay out of the page, which keeps every cell's markup short.
+    const auto paint = [&](const QBrush& brush) {
+        if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 0)
+            painter->fillRect(rect, brush);
+    };
     if (!(label.autoFillBackground() && fill.isOpaque()))
-        painter->fillRect(rect, palette.brush(QPalette::Window));
+        paint(palette.brush(QPalette::Window));
     if (label.autoFillBackground())
-        painter->fillRect(rect, fill);
+        paint(fill);
     if (label.testAttribute(Qt::WA_StyledBackground)) {
         QStyleOption option;
         option.initFrom(&label);
