@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <chrono>
+
 namespace {
 
 using namespace jex;
@@ -29,6 +31,12 @@ constexpr int kRegionHeight = 1000;
 UiWorld& printWorld() {
     static UiWorld* world = new UiWorld({string_t(u"jex_ui_extra")});
     return *world;
+}
+
+// Wall-clock milliseconds since start for each of the pages printed.
+double msPerPage(std::chrono::steady_clock::time_point start, std::int64_t pages) {
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    return pages > 0 ? spent.count() / double(pages) : 0;
 }
 
 QString cell(int row, int column) { return QStringLiteral("r%1c%2").arg(row).arg(column); }
@@ -89,14 +97,13 @@ void BM_PrintFormPrintDocument(benchmark::State& state) {
         return;
     }
     bench::resetPeakResidentMemory();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         world.run(QStringLiteral("var doc = pages.printDocument(); doc = null;\n"));
     const int perPage = (kRegionHeight - 1) / (kRowHeight + 1);
     const int pages = (kRows + perPage - 1) / perPage;
     state.counters["pages"] = pages;
-    state.counters["ms_per_page"] = benchmark::Counter(double(state.iterations()) * pages,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ms_per_page"] = state.counters["ms_per_page"] * 1000;
+    state.counters["ms_per_page"] = msPerPage(start, state.iterations() * pages);
     state.counters["peak_rss_kb"] = double(bench::readResidentMemory().peakKb);
 }
 BENCHMARK(BM_PrintFormPrintDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -106,6 +113,7 @@ void BM_QSvgGeneratorTablePages(benchmark::State& state) {
     const int perPage = (kRegionHeight - 1) / (kRowHeight + 1);
     const int pages = (kRows + perPage - 1) / perPage;
     bench::resetPeakResidentMemory();
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::vector<QByteArray> svgs;
         for (int page = 0; page < pages; ++page) {
@@ -132,9 +140,7 @@ void BM_QSvgGeneratorTablePages(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(svgs.data());
     }
-    state.counters["ms_per_page"] = benchmark::Counter(double(state.iterations()) * pages,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ms_per_page"] = state.counters["ms_per_page"] * 1000;
+    state.counters["ms_per_page"] = msPerPage(start, state.iterations() * pages);
     state.counters["peak_rss_kb"] = double(bench::readResidentMemory().peakKb);
 }
 BENCHMARK(BM_QSvgGeneratorTablePages)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdlib>
+#include <functional>
+
 namespace jex::test {
 namespace {
 
@@ -230,6 +233,61 @@ TEST_F(PrintScript, TheRegionDrawsItsColumnLinesOnPaper) {
     // The left edge and the lines after the first two columns, the second stretched.
     for (const char* x : {"10.5", "61.5", "129.5"})
         EXPECT_TRUE(page.contains(QStringLiteral("points=\"%1,10.5 %1,72.5 \"").arg(QLatin1String(x)))) << x;
+}
+
+// Each text is laid out in its whole box at the enlarged size: every word shows, and the
+// alignment puts the text against the box's edges or in its middle.
+TEST_F(PrintScript, TextsAreLaidOutInTheirWholeBox) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/rsvg-convert")))
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    struct Case {
+        const char* align;
+        const char* value;
+        int minWidth;
+        std::function<bool(const QRect&)> placed;
+    };
+    const QRect field(200, 200, 300, 60);
+    const std::vector<Case> cases = {
+        {"", "HHHH MMMM WWWW", 120, [&](const QRect& r) { return r.left() <= field.left() + 4 && r.top() <= field.top() + 12; }},
+        {"horizontalAlign = 3; verticalAlign = 3;", "MMMM", 30,
+         [&](const QRect& r) { return r.right() >= field.right() - 4 && r.bottom() >= field.bottom() - 8; }},
+        {"horizontalAlign = 2; verticalAlign = 2;", "MMMM", 30,
+         [&](const QRect& r) { return std::abs(r.center().x() - field.center().x()) <= 3 && std::abs(r.center().y() - field.center().y()) <= 4; }},
+        {"wordWrap = true; horizontalAlign = 2;", "one two three four five six seven eight nine ten eleven twelve", 200,
+         [&](const QRect& r) { return r.height() > 30; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        run(QStringLiteral("PrintForm pf { width = 794; height = 1123;\n"
+                           "  TextField t { x = 200; y = 200; width = 300; height = 60; fgColor = \"#FF000000\"; %1 value = \"%2\"; } }\n"
+                           "PrintFormDocument d;\n")
+                .arg(QLatin1String(c.align), QLatin1String(c.value))
+                .toStdString());
+        const QRect box = darkBox(rendered(printPage(1)), QRect(0, 0, 794, 1123));
+        ASSERT_FALSE(box.isNull());
+        EXPECT_TRUE(field.adjusted(-1, -1, 1, 1).contains(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        EXPECT_GE(box.width(), c.minWidth);
+        EXPECT_TRUE(c.placed(box)) << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        run("pf.delete(); d.delete();\n");
+    }
+}
+
+// The header and row cells of a region print their own backgrounds.
+TEST_F(PrintScript, RegionCellsPrintTheirBackgrounds) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/bin/rsvg-convert")))
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    run("PrintForm pf { width = 794; height = 1123;\n"
+        "  PrintRegion r { x = 10; y = 10; width = 202; height = 200;\n"
+        "    PrintHeader h { height = 20; HeaderField c[2] { width = 100; bgColor = \"#FF0000FF\"; } }\n"
+        "    PrintRecord rows[3] { height = 30; TextField c[2] { width = 100; bgColor = \"#FF00FF00\"; } } } }\n"
+        "PrintFormDocument d;\n");
+    const QImage image = rendered(printPage(1));
+    ASSERT_EQ(image.size(), QSize(794, 1123));
+    EXPECT_EQ(image.pixel(60, 20), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(160, 20), qRgb(0, 0, 255));
+    for (const int y : {45, 76, 107})
+        EXPECT_EQ(image.pixel(60, y), qRgb(0, 255, 0)) << y;
+    EXPECT_EQ(image.pixel(300, 300), qRgb(255, 255, 255));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <jex/types/assert.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace jex::objects::printing {
@@ -222,6 +223,10 @@ void PrintRecordObject::onSyncing(bool& heavy) {
     ContainerObject::onSyncing(heavy);
     if (mNeedRecalc)
         recalcSize(true);
+    // Styling a record's fields posts events to each of their widgets, and Qt looks through
+    // every waiting event before it posts one more to a widget that has some: a region of
+    // thousands of records would slow down with each record unless the queue empties here.
+    QCoreApplication::sendPostedEvents();
 }
 
 void PrintRecordObject::addWidget(ui::DisplayObject& child) {

@@ -12,6 +12,9 @@
 #include <jex/types/primitive.h>
 
 #include <QWidget>
+
+class QLabel;
+class QPainter;
 #include <QtGlobal>
 
 #include <any>
@@ -83,6 +86,10 @@ SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> par
 
 // Sends the events waiting for the labels a field draws with (either may be null).
 void flushLabelEvents(QWidget* first, QWidget* second);
+// A field label's background and frame over box, as the widget would paint them.
+void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box);
+// Text laid out in box with the label's alignment, wrapping, text format and colours.
+void paintLabelText(QPainter* painter, const QLabel& label, const QFont& font, const QRect& box, const QString& text);
 // The bands' table operator "<<": a table argument (other than the band itself) is copied into
 // the band, which is the answer; any other argument copies nothing and answers void.
 Variant copyTableOperand(IJEXTableObject& band, const Reference::Local<IJEXObject>& self, const std::vector<Variant>& args);

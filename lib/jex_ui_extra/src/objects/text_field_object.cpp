@@ -268,49 +268,39 @@ void TextFieldObject::SvgRender(QPainter* painter, std::int64_t, std::int64_t x,
                                 std::int64_t height, bool suppressText) {
     if (!mFrameLabel || !mTextLabel)
         return;
-    const QRect savedViewport = painter->viewport();
-    painter->setViewport(int(x), int(y), int(width), int(height));
+    paintLabelBox(painter, *mFrameLabel, QRect(int(x), int(y), int(width), int(height)));
     const QString text = mTextLabel->text();
-    mTextLabel->setText(QString());
-    const QWidget::RenderFlags flags = QWidget::DrawWindowBackground | QWidget::DrawChildren;
-    mFrameLabel->render(painter, QPoint(0, 0), QRegion(), flags);
-    if (!suppressText && !text.isEmpty()) {
-        std::int64_t e = 0;
-        if (border().style != ui::BorderStyle::NONE) {
-            e = border().width;
-            x += e;
-            y += e;
-            width -= 2 * e;
-            height -= 2 * e;
-        }
-        const int w8 = int(double(width) * 8);
-        const int h8 = int(double(height) * 8);
-        using M = PrintFormObject;
-        painter->drawRect(M::magicMarkerBeginTextClipRectX, M::magicMarkerBeginTextClipRectY, w8, h8);
-        painter->drawRect(M::magicMarkerBeginTextScaleX, M::magicMarkerBeginTextScaleY, 8, 8);
-        const QFont font = mTextLabel->font();
-        QFont enlarged = font;
-        int pixels = font.pixelSize();
-        if (pixels < 0) {
-            auto* generator = dynamic_cast<QSvgGenerator*>(painter->device());
-            const double dpi = generator != nullptr ? generator->resolution() : 96;
-            pixels = int(std::floor(font.pointSizeF() * dpi / 72));
-        }
-        enlarged.setPixelSize(int(pixels * 8));
-        mTextLabel->setFont(enlarged);
-        const QRect savedGeometry = mFrameLabel->geometry();
-        mFrameLabel->resize(int(2 * e + width * 8), int(2 * e + height * 8));
-        painter->setViewport(int(x), int(y), w8, h8);
-        mTextLabel->setText(text);
-        mTextLabel->render(painter, QPoint(0, 0), QRegion(), flags);
-        mTextLabel->setFont(font);
-        mFrameLabel->setGeometry(savedGeometry);
-        painter->drawRect(M::magicMarkerEndTextClipRectX, M::magicMarkerEndTextClipRectY, w8, h8);
-        painter->drawRect(M::magicMarkerEndTextScaleX, M::magicMarkerEndTextScaleY, 8, 8);
+    if (suppressText || text.isEmpty())
+        return;
+    std::int64_t e = 0;
+    if (border().style != ui::BorderStyle::NONE) {
+        e = border().width;
+        x += e;
+        y += e;
+        width -= 2 * e;
+        height -= 2 * e;
     }
-    mTextLabel->setText(text);
-    painter->setViewport(savedViewport);
-    flushLabelEvents(mFrameLabel, mTextLabel);
+    const int w8 = int(double(width) * 8);
+    const int h8 = int(double(height) * 8);
+    using M = PrintFormObject;
+    painter->drawRect(M::magicMarkerBeginTextClipRectX, M::magicMarkerBeginTextClipRectY, w8, h8);
+    painter->drawRect(M::magicMarkerBeginTextScaleX, M::magicMarkerBeginTextScaleY, 8, 8);
+    mTextLabel->ensurePolished();
+    const QFont font = mTextLabel->font();
+    QFont enlarged = font;
+    int pixels = font.pixelSize();
+    if (pixels < 0) {
+        auto* generator = dynamic_cast<QSvgGenerator*>(painter->device());
+        const double dpi = generator != nullptr ? generator->resolution() : 96;
+        pixels = int(std::floor(font.pointSizeF() * dpi / 72));
+    }
+    enlarged.setPixelSize(int(pixels * 8));
+    painter->save();
+    painter->translate(double(x), double(y));
+    paintLabelText(painter, *mTextLabel, enlarged, QRect(0, 0, w8, h8), text);
+    painter->restore();
+    painter->drawRect(M::magicMarkerEndTextClipRectX, M::magicMarkerEndTextClipRectY, w8, h8);
+    painter->drawRect(M::magicMarkerEndTextScaleX, M::magicMarkerEndTextScaleY, 8, 8);
 }
 
 } // namespace jex::objects::printing
