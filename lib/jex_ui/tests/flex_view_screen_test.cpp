@@ -14,6 +14,8 @@ inline const auto* const kXvfbApp = ::testing::AddGlobalTestEnvironment(new Xvfb
 #include <jex_ui/objects/flex_view_object.h>
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace jex::test {
@@ -93,6 +95,22 @@ TEST_F(FlexButtonsOnScreen, ShowFaceOutlineAndThePressedFace) {
     EXPECT_EQ(at(124, 23), QColor(225, 225, 225));
     EXPECT_EQ(at(124, 63), QColor(203, 228, 248));
     EXPECT_EQ(at(121, 70), QColor(153, 153, 153));
+}
+
+TEST_F(FlexButtonsOnScreen, APressShowsThePressedFaceWhileThePointerStaysOnTheCell) {
+    QWidget* port = viewport();
+    const auto faceAt = [&](QPoint p) {
+        port->repaint();
+        return QColor(screenArea(QRect(port->mapToGlobal(p), QSize(1, 1))).pixel(0, 0));
+    };
+    QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, QPoint(150, 30));
+    EXPECT_EQ(faceAt(QPoint(124, 23)), QColor(203, 228, 248));
+    QMouseEvent away(QEvent::MouseMove, QPoint(60, 30), port->mapToGlobal(QPoint(60, 30)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &away);
+    EXPECT_EQ(faceAt(QPoint(124, 23)), QColor(225, 225, 225));
+    QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, QPoint(60, 30));
+    EXPECT_EQ(faceAt(QPoint(124, 23)), QColor(225, 225, 225));
 }
 
 } // namespace

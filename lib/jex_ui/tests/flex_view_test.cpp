@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"var d = new FlexData();\n", {"! SYS-21:3 ClassAccess_AbstractClassInstanciation(JEX::Common::UI::FlexData)"}},
         Case{"f.v.titleHeight = -1;\n", {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::UI::FlexView, titleHeight)"}},
         Case{"out.report(f.v.getScrollPos(), f.v.getScrollPos(2));\n", {"0 0"}},
-        Case{"f.v.sort(0);\n", {"! SYS-500:3 Internal_NotImplemented(JEX::Common::UI::FlexView.sort)"}}));
+        Case{"f.v.sort(5);\n", {"! JEX::Common::UI::FlexView-1:4 General_ColumnNotFound"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Template, FlexViewScripts,

@@ -6,6 +6,10 @@
 
 #include <jex_ui/objects/style_edit_object.h>
 
+#include <QCursor>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QTest>
 
 #include <Qsci/qscilexer.h>
@@ -25,6 +29,9 @@ protected:
                       "    function OnValidate(ev) { root.out.report(\"validate\", ev.currentValue, ev.newValue);\n"
                       "      return ev.newValue == \"no\" ? 1 : 0; }\n"
                       "    function OnTouch(ev) { root.out.report(\"touch\"); }\n"
+                      "    function OnHotspotClicked(ev) { root.out.report(\"hot\", ev.style, ev.position, ev.word); }\n"
+                      "    function OnHotspotDoubleClicked(ev) { root.out.report(\"hot2\", ev.style, ev.word); }\n"
+                      "    function OnDropped(ev) { root.out.report(\"dropped\", ev.type); }\n"
                       "  }\n"
                       "}\n"),
                   std::vector<std::string>{});
@@ -210,6 +217,95 @@ TEST_F(StyleEdits, CaretLineColourZeroShowsYellowButReadsBack) {
     EXPECT_TRUE(edit().SendScintilla(QsciScintilla::SCI_GETCARETLINEVISIBLE));
     EXPECT_EQ(edit().SendScintilla(QsciScintilla::SCI_GETCARETLINEBACK), long(0x00ffff));
     EXPECT_EQ(run("out.report(f.s.caretLineColor == Color.STD);\n"), std::vector<std::string>{"true"});
+}
+
+TEST_F(StyleEdits, AClickOnAHotspotNamesItsStyleAndTheWholeRun) {
+    run("f.s.value = \"ab \u00e9fgh ij\"; f.s.setStyle(9, \"#0000ff\", 0, null, true); f.s.styling(9, 3, 6);\n");
+    colourise();
+    lines.clear();
+    // The fifth character, "g", is inside the styled run; its component position counts the
+    // two bytes of the accented letter.
+    const long at = 6;
+    const QPoint point(int(edit().SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, at)) + 2,
+                       int(edit().SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0UL, at)) + 4);
+    QTest::mouseClick(edit().viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"hot\" 9 5 \"\u00e9fgh\""}));
+    lines.clear();
+    // Outside the run nothing is raised.
+    QTest::mouseClick(edit().viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(int(edit().SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, 1L)) + 2, point.y()));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+TEST_F(StyleEdits, TheWrappedStringHasOnePiecePerShownLine) {
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "word" + std::to_string(i) + " ";
+    run("f.s.value = \"" + words + "\\r\\nshort\";\n");
+    const std::vector<std::string> wrapped = run("out.report(f.s.getWrappedString());\n");
+    ASSERT_EQ(wrapped.size(), 1u);
+    const QString text = QString::fromStdString(wrapped[0]).mid(1).chopped(1);
+    const QStringList pieces = text.split(QStringLiteral("\r\n"));
+    ASSERT_GT(pieces.size(), 3);
+    EXPECT_EQ(pieces.last(), QStringLiteral("short"));
+    // Words wrap after their blank: the pieces put together are the line again.
+    EXPECT_EQ(pieces.mid(0, pieces.size() - 1).join(QString()).toStdString(), words);
+    const long shownLines = edit().SendScintilla(QsciScintilla::SCI_WRAPCOUNT, 0L);
+    EXPECT_EQ(pieces.size() - 1, shownLines);
+    for (const QString& piece : pieces)
+        EXPECT_LE(edit().SendScintilla(QsciScintilla::SCI_TEXTWIDTH, 0UL, piece.trimmed().toUtf8().constData()),
+                  edit().viewport()->width());
+    // Without wrapping every text line is one piece.
+    EXPECT_EQ(run("f.s.wordWrap = false; out.report(f.s.getWrappedString());\n"),
+              std::vector<std::string>{"\"" + words + "\r\nshort\""});
+}
+
+TEST_F(StyleEdits, LineSpacingIsKeptByTheComponentAndCloned) {
+    EXPECT_EQ(run("out.report(f.s._lineSpacing); f.s._lineSpacing = 3; out.report(f.s._lineSpacing);\n"),
+              (std::vector<std::string>{"0", "3"}));
+    EXPECT_EQ(edit().SendScintilla(QsciScintilla::SCI_GETEXTRADESCENT), 3L);
+    const Reference::Local<IJEXObject> copy = object("f.s")->clone();
+    EXPECT_EQ(dynamic_cast<StyleEditObject&>(*copy).styleEdit()->lineSpacing(), 3);
+}
+
+TEST_F(StyleEdits, AScriptPointerTakesOverFromTheComponentUntilReset) {
+    run("f.s.setCursor();\n");
+    EXPECT_EQ(edit().SendScintilla(QsciScintilla::SCI_GETCURSOR), 0L);
+    EXPECT_FALSE(edit().viewport()->testAttribute(Qt::WA_SetCursor));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    run("f.s.resetCursor();\n");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(edit().SendScintilla(QsciScintilla::SCI_GETCURSOR), long(QsciScintilla::SC_CURSORNORMAL));
+}
+
+TEST_F(StyleEdits, DroppedTextGoesIntoTheTextUnlessScriptsTakeDrops) {
+    const auto drop = [this](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(0, 5);
+        QWidget* target = edit().viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &dropped);
+    };
+    run("f.s.value = \"tail\";\n");
+    drop(QStringLiteral("head"));
+    EXPECT_EQ(edit().text(), QStringLiteral("headtail"));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    run("f.s.acceptDrop = DROP_STRING;\n");
+    drop(QStringLiteral("more"));
+    EXPECT_EQ(edit().text(), QStringLiteral("headtail"));
+    EXPECT_EQ(lines, std::vector<std::string>{"\"dropped\" 2"});
+    // Switched off again, the component takes text once more.
+    lines.clear();
+    EXPECT_EQ(run("f.s.acceptDrop = 0; out.report(f.s.acceptDrop);\n"), std::vector<std::string>{"0"});
+    lines.clear();
+    drop(QStringLiteral("x"));
+    EXPECT_EQ(edit().text(), QStringLiteral("xheadtail"));
+    EXPECT_EQ(lines, std::vector<std::string>{});
 }
 
 } // namespace

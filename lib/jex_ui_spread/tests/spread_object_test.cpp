@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"! SYS-100:2 Script_AssignToNullReference(operationMode)"}},
         SpreadCase{6, "var s = new Spread(); s.getUsedRange();\n",
                    {"! SYS-23:1 MethodAccess_MethodNotFound(getUsedRange)"}},
-        SpreadCase{7, "var s = new Spread(); s.getUsedRange();\n",
-                   {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Spread::Spread.getUsedRange)"}},
+        // From API version 7 the member exists: a sheet without data has no used range.
+        SpreadCase{7, "var s = new Spread(); out.report(s.getUsedRange());\n", {"null"}},
         // The first declaration of clipboardCut takes no argument; the second one optional one.
         SpreadCase{1, "var s = new Spread(); s.clipboardCut(1);\n",
                    {"! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Spread::Spread, clipboardCut)"}},

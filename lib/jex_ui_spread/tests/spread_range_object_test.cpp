@@ -6,6 +6,7 @@
 #include "class_support.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_merge.h>
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_column_object.h>
@@ -117,6 +118,44 @@ TEST_F(SpreadRanges, AMergedAreaCountsOnceThroughItsAnchor) {
     EXPECT_EQ(inner->length(), 3);
 }
 
+// Every range of a 6 x 6 sheet with three merged areas yields, and counts, exactly the cells
+// that lie in the range and in the sheet and anchor the area that holds them.
+TEST_F(SpreadRanges, TheWalkAgreesWithTheMergeTableCellByCell) {
+    SpreadObject* s = sheet(6, 6);
+    for (const SpreadRange& area : {SpreadRange(1, 2, 2, 3), SpreadRange(3, 1, 5, 1), SpreadRange(4, 3, 6, 6)})
+        ASSERT_TRUE(s->sheet().merge(area));
+    const SpreadMerge& merges = s->sheet().getMerges();
+    const Reference::Local<SpreadRangeObject> range = s->createRange();
+    for (std::int64_t r1 = 1; r1 <= 7; ++r1)
+        for (std::int64_t c1 = 1; c1 <= 7; ++c1)
+            for (const auto& [r2, c2] : {std::pair<std::int64_t, std::int64_t>{r1, c1}, {r1 + 2, c1 + 1}, {8, 8}}) {
+                range->setRange(r1, c1, r2, c2);
+                std::string expected;
+                std::int64_t count = 0;
+                for (std::int64_t r = r1; r <= std::min<std::int64_t>(r2, 6); ++r)
+                    for (std::int64_t c = c1; c <= std::min<std::int64_t>(c2, 6); ++c)
+                        if (merges.getTopRow(r - 1, c - 1) == r - 1 && merges.getLeftColumn(r - 1, c - 1) == c - 1) {
+                            expected += (expected.empty() ? "" : " ") + str(SpreadIndex(r, c).text());
+                            ++count;
+                        }
+                EXPECT_EQ(addresses(*range), expected) << str(range->range().text());
+                EXPECT_EQ(range->length(), count) << str(range->range().text());
+            }
+}
+
+// A range over the whole worksheet is counted and iterated without a list of its cells.
+TEST_F(SpreadRanges, TheWholeWorksheetIsCountedAndIteratedWithoutAList) {
+    SpreadObject* s = sheet(SpreadSheet::MAX_ROWS, SpreadSheet::MAX_COLUMNS);
+    ASSERT_TRUE(s->sheet().merge(SpreadRange(1, 2, 3, 4)));
+    const Reference::Local<SpreadRangeObject> range = s->createRange();
+    EXPECT_EQ(range->length(), SpreadSheet::MAX_ROWS * SpreadSheet::MAX_COLUMNS - 8);
+    const Variant iterator = call(*range, u"<iterator>");
+    std::string first;
+    for (int i = 0; i < 4; ++i)
+        first += call(*iterator.object(), u"next").toNativeString() + " ";
+    EXPECT_EQ(first, "A1 B1 E1 F1 ");
+}
+
 TEST_F(SpreadRanges, AWholeSheetIteratesRowByRowAndEndsForGood) {
     SpreadObject* s = sheet(3, 2);
     select(*s, {SpreadRange(-1, -1, -1, -1)});
@@ -182,6 +221,17 @@ TEST_F(SpreadRanges, SettingTheValueWritesEveryCellAndDropsItsFormula) {
     EXPECT_EQ(s->sheet().cellRef(3, 2)->value().toInteger(), 10) << "C4 reads two of the cells";
     EXPECT_EQ(s->sheet().cellRef(0, 0)->affectTo().count(SpreadIndex(2, 2)), 0u) << "the dropped formula no longer refers to A1";
     EXPECT_FALSE(s->sheet().undoBuffer().canUndo());
+}
+
+// Plain cells take a value without their combined styles being built and cached.
+TEST_F(SpreadRanges, SettingValuesLeavesTheStyleCacheAlone) {
+    SpreadObject* s = sheet(50, 40);
+    const Reference::Local<SpreadRangeObject> range = s->createRange();
+    s->sheet().invalidateCellStyleCache(SpreadRange());
+    const std::int64_t before = s->sheet().cellStyleCacheCount();
+    range->setValue(Variant(Primitive::Integer(5)));
+    EXPECT_EQ(s->sheet().cellStyleCacheCount(), before);
+    EXPECT_EQ(s->sheet().cellRef(49, 39)->value().toInteger(), 5);
 }
 
 // A check box reports a change of its state only: 0 to 1 and 1 to 2 for three states, not 1
@@ -293,6 +343,25 @@ TEST_F(SpreadRanges, ACellTellsItsDataTypeAndError) {
         EXPECT_EQ(cell->dataType(), e.dataType) << str(e.at.text());
         EXPECT_EQ(cell->errorType(), e.errorType) << str(e.at.text());
         EXPECT_EQ(cell->isError(), e.isError) << str(e.at.text());
+    }
+}
+
+// A row or column answers nothing for its lines yet: it says so rather than answer for cells.
+TEST_F(SpreadRanges, RowsAndColumnsDoNotAnswerForTheirLinesYet) {
+    SpreadObject* s = sheet(3, 3);
+    const Reference::Local<SpreadRowObject> row = s->createRangeRow();
+    row->setRow(2, 2);
+    EXPECT_EQ(row->rowsCount(), 1);
+    EXPECT_EQ(row->columnsCount(), 3);
+    EXPECT_TRUE(raises([&] { (void)row->lock(); }, exceptions::SYS::is_Internal_NotImplemented));
+    const Reference::Local<SpreadColumnObject> column = s->createRangeColumn();
+    try {
+        column->setStyle({});
+        ADD_FAILURE() << "no error";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
+        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("JEX::Common::Spread::SpreadColumn.style")), -1)
+            << e.what();
     }
 }
 

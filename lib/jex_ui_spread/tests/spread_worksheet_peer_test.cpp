@@ -1,12 +1,10 @@
 // Worksheet formulas against LibreOffice Calc on one workbook: a Python script writes the
-// formulas with openpyxl, Calc recalculates them into a CSV of raw values, scripts read the
-// same workbook with the core ExcelDocument and put each formula into a sheet, whose values
+// formulas with openpyxl, Calc recalculates them into a CSV of raw values, a script reads the
+// same workbook with the core ExcelDocument and puts each formula into a sheet, whose values
 // the Python script compares with Calc's, but for the differences it allows and names.
 
 #include "ui_script_support.h"
 #include "support/process.h"
-
-#include <jex_ui_spread/objects/spread_object.h>
 
 #include <jexrt/runtime/file_system_manager.h>
 
@@ -25,11 +23,20 @@ namespace {
 
 const QString kPeer = QStringLiteral(JEX_WORKSHEET_PEER_SCRIPT);
 
-// The workbook's formulas, one a row in column A of the sheet "cases".
-const std::string kBook =
+// Reads the workbook: the values of column B into the same cells of a sheet, then each formula
+// of column A, which is evaluated as it is assigned; reports each formula's value, an error by
+// its name.
+const char* const kReadAndEvaluate =
     "var book = new ExcelDocument();\n"
     "book.load(new ByteStream(new FileSystem().open(\"cases.xlsx\", 1)));\n"
-    "var cases = book.getSheet(\"cases\");\n";
+    "var cases = book.getSheet(\"cases\");\n"
+    "var s = new Spread(); s.maxRows = cases.rows; s.maxColumns = 2;\n"
+    "for (var r = 1; r <= cases.rows; r++)\n"
+    "  if (cases.getCell(r, 2) != null) s.cell(r, 2).value = cases.getCell(r, 2);\n"
+    "for (var r = 1; r <= cases.rows; r++) {\n"
+    "  var cell = s.cell(r, 1); cell.formula = cases.getCell(r, 1);\n"
+    "  var v = cell.value; out.report(v instanceof SpreadError ? v.errorName : v);\n"
+    "}\n";
 
 ProgramRun python(const QStringList& args) {
     QProcess process;
@@ -67,32 +74,21 @@ TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) 
     ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
 
     ASSERT_TRUE(QDir().mkpath(publicRoot()));
-    QFile::remove(publicRoot() + QStringLiteral("/cases.xlsx"));
-    ASSERT_TRUE(QFile::copy(book, publicRoot() + QStringLiteral("/cases.xlsx")));
-    // The sheet takes the workbook's formulas row by row in the cell its script reaches, the
-    // active one, which evaluates each as it is assigned.
-    const std::vector<std::string> counted = run(kBook + "out.report(cases.rows);\n");
-    ASSERT_EQ(counted.size(), 1u);
-    run("Spread s { maxRows = " + counted[0] + "; maxColumns = 1; }\n");
-    auto* sheet = dynamic_cast<objects::spread::SpreadObject*>(object("s"));
-    ASSERT_NE(sheet, nullptr);
-    std::vector<std::string> values;
-    for (int row = 1; row <= std::stoi(counted[0]); ++row) {
-        sheet->setActiveCellIndex(objects::spread::SpreadIndex(row, 1));
-        const std::vector<std::string> value =
-            run(kBook + "var cell = s.activeCell; cell.formula = cases.getCell(" + std::to_string(row) + ", 1);\n" +
-                "var v = cell.value; out.report(v instanceof SpreadError ? v.errorName : \"\" + v);\n");
-        values.push_back(value.size() == 1 ? value.front() : "(" + std::to_string(value.size()) + " lines)");
-    }
+    const QString reachable = publicRoot() + QStringLiteral("/cases.xlsx");
+    QFile::remove(reachable);
+    ASSERT_TRUE(QFile::copy(book, reachable));
+    const std::vector<std::string> values = run(kReadAndEvaluate);
     QFile ours(folder.filePath(QStringLiteral("ours.txt")));
     ASSERT_TRUE(ours.open(QIODevice::WriteOnly));
     for (const std::string& line : values) {
-        // A reported text comes quoted; an exception that ended the script stays as it is.
+        // A reported text comes quoted, a boolean as true or false; an exception that ended the
+        // script stays as it is.
         const bool quoted = line.size() >= 2 && line.front() == '"' && line.back() == '"';
         ours.write((quoted ? line.substr(1, line.size() - 2) : line).c_str());
         ours.write("\n");
     }
     ours.close();
+    QFile::remove(reachable);
 
     const ProgramRun compared = python({QStringLiteral("compare"), folder.filePath(QStringLiteral("cases.csv")),
                                         ours.fileName()});

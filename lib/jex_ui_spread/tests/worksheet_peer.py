@@ -2,7 +2,8 @@
 """Worksheet formulas against LibreOffice Calc, on one workbook.
 
   worksheet_peer.py write BOOK          writes the formulas, one a row in column A of the
-                                        sheet "cases" (no cached values: Calc computes them)
+                                        sheet "cases" (no cached values: Calc computes them),
+                                        and the values they read in column B
   worksheet_peer.py compare CALC OURS   compares Calc's CSV of that workbook with our values,
                                         one a line in row order; prints every difference and
                                         exits 1 when there is one
@@ -44,7 +45,55 @@ MATH = [
     '=FLOOR(1.58,0.1)', '=FLOOR(0.3,0.1)', '=FLOOR(2.5,-1)',
 ]
 
-FORMULAS = MATH
+# Statistics and aggregates, logic and information.
+STATISTICS_AND_LOGIC = [
+    '=SUM(1,2,3)', '=SUM(1,"2",TRUE)', '=PRODUCT(2,3,4)', '=SUMSQ(3,4)', '=AVERAGE(1,2,3,4)', '=AVERAGE("a")',
+    '=COUNT(1,"a",TRUE,2)', '=COUNTA(1,"a",TRUE)', '=MAX(1,5,3)', '=MIN(4,-2,7)', '=MAX("x")',
+    '=MEDIAN(1,2,3,4)', '=MEDIAN(5,1,3)', '=MODE(1,2,2,3)', '=MODE(1,2,3)',
+    '=STDEV(2,4,4,4,5,5,7,9)', '=STDEVP(2,4,4,4,5,5,7,9)', '=VAR(1,2,3,4)', '=VARP(1,2,3,4)',
+    '=AND(TRUE,1)', '=OR(FALSE,0)', '=NOT(0)', '=IF(1,"x","y")', '=IF(0,1)', '=TRUE()', '=FALSE()',
+    '=ISNUMBER(5)', '=ISTEXT("a")', '=ISNONTEXT(1)', '=ISEVEN(4)', '=ISODD(3)',
+    '=ROW()', '=COLUMN()',
+]
+
+# Text: every function, counted in characters (the byte forms on texts of one byte a character).
+TEXT = [
+    '=CHAR(65)', '=CHAR(65.9)', '=CODE("A")', '=CODE("abc")', '=CODE("é")', '=CLEAN("a"&CHAR(7)&"b")',
+    '=CONCATENATE("a",1,"b")', '=CONCATENATE("a",1,TRUE)',
+    '=EXACT("abc","ABC")', '=EXACT("abc","abc")',
+    '=FIND("b","abcb")', '=FIND("b","abcb",3)', '=FIND("B","abc")', '=FIND("","abc")', '=FIND("b","abc",0)',
+    '=FINDB("c","abc")', '=LEFT("abc")', '=LEFT("abc",0)', '=LEFT("abc",5)', '=LEFT("abc",-1)',
+    '=LEFTB("abc",2)', '=RIGHT("abc",2)', '=RIGHT("abc",5)', '=RIGHTB("abc",1)',
+    '=LEN("abc")', '=LEN("")', '=LENB("abc")', '=LOWER("ÀBC")', '=UPPER("abc")',
+    '=MID("abcde",2,3)', '=MID("abc",5,1)', '=MID("abc",1,0)', '=MIDB("abcde",2,2)',
+    '=PROPER("hello wORLD 2nd")', '=PROPER("ÉCOLE")',
+    '=REPLACE("abcdef",2,3,"X")', '=REPLACE("abc",4,0,"X")', '=REPLACE("abc",2,9,"X")', '=REPLACE("abc",9,1,"X")',
+    '=REPLACEB("abcdef",2,3,"X")',
+    '=REPT("ab",3)', '=REPT("ab",0)', '=REPT("ab",-1)', '=LEN(REPT("ab",16383))', '=LEN(REPT("ab",16384))',
+    '=SUBSTITUTE("aaaa","a","bbb",2)', '=SUBSTITUTE("aaaa","a","bbb")', '=SUBSTITUTE("a-b-c","-","")',
+    '=SUBSTITUTE("abc","x","y",1)', '=SUBSTITUTE("abc","","y")',
+    '=TRIM("  a   b  ")',
+]
+
+# Comparisons and arithmetic of the formula itself.
+OPERATORS = [
+    '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
+]
+
+# Values in column B, from row 1 on, that the formulas below read: a number, number text, a
+# boolean, an empty cell, negative number text, other text, a fraction.
+VALUES = [1, '2', True, None, '-3', 'abc', 2.5]
+
+# Cells and ranges as arguments.
+REFERENCES = [
+    '=ABS(B5)', '=ABS(B4)', '=ABS(B6)', '=B1+B2', '=B3*2', '=B4=0', '=B4&"x"', '=ROUND(B7,0)', '=ROUND(B5,0)',
+    '=MOD(B7,B1)', '=SQRT(B2)', '=CEILING(B7,B1)', '=EVEN(B3)', '=POWER(B7,B1+1)', '=FACT(B2)',
+    '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)',
+    '=SUM(B1:B3)', '=COUNT(B1:B7)', '=COUNTA(B1:B7)', '=AVERAGE(B1:B7)', '=MAX(B1:B7)', '=MIN(B1:B7)',
+    '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
+]
+
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + OPERATORS + REFERENCES
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -53,10 +102,29 @@ ALLOWED = {
     '=ROUND(1E+20,0)': ('#NUM!', 'the scaled value has no 64-bit integer'),
     '=ROUNDUP(1.001,1)': ('1', 'a fraction below a tenth of a step is dropped'),
     '=ATAN2(0,0)': ('#DIV/0!', 'the origin has no angle, as in Excel; Calc answers 0'),
+    '=MODE(1,2,3)': ('#N/A', 'no value repeats, as in Excel; Calc answers #VALUE!'),
+    '=SUM(1,"2",TRUE)': ('4', 'number text and a boolean typed as arguments count, as in Excel'),
+    '=COUNT(1,"a",TRUE,2)': ('2', 'only numbers count; Calc counts a typed boolean too'),
+    '=CODE("é")': ('233', 'the code of the first UTF-16 unit; Calc answers its first UTF-8 byte'),
+    '=CONCATENATE("a",1,TRUE)': ('a1TRUE', 'a boolean joins as its worksheet name, as in Excel; Calc joins 1'),
+    '=FIND("","abc")': ('1', 'an empty text is found at the start, as in Excel; Calc answers #VALUE!'),
+    '=LEFT("abc",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPT("ab",-1)': ('#VALUE!', 'a negative count is a value error, as in Excel; Calc answers Err:502'),
+    '=REPLACE("abc",9,1,"X")': ('abc', 'a start past the end leaves the text as it is; Calc appends'),
+    '=LEN(REPT("ab",16384))': ('#VALUE!', 'a result longer than a cell holds (32767) is a value error, as in '
+                                          'Excel; Calc builds up to 268435455 characters'),
+    # The aggregates skip boolean and text cells, as Excel does, where Calc counts a boolean as 1;
+    # an empty cell counts as the number 0, where Excel and Calc pass it over.
+    '=SUM(B1:B3)': ('1', 'the boolean and the text cell are not summed'),
+    '=COUNT(B1:B7)': ('2', 'a boolean cell is not counted'),
+    '=AVERAGE(B1:B7)': ('1.16666666666667', 'the empty cell counts as 0, the boolean not at all'),
+    '=MIN(B1:B7)': ('0', 'the empty cell counts as 0'),
+    '=PRODUCT(B1:B7)': ('0', 'the empty cell counts as 0'),
+    '=SUMSQ(B1:B7)': ('7.25', 'the boolean cell is not squared'),
 }
 
 # Calc's own names of errors that a workbook shows under the Excel name.
-CALC_ERRORS = {'Err:502': '#NUM!'}
+CALC_ERRORS = {'Err:502': '#NUM!', 'Err:504': '#VALUE!'}
 
 
 def write(book):
@@ -66,6 +134,9 @@ def write(book):
     sheet.title = 'cases'
     for row, formula in enumerate(FORMULAS, start=1):
         sheet.cell(row=row, column=1, value=formula)
+    for row, value in enumerate(VALUES, start=1):
+        if value is not None:
+            sheet.cell(row=row, column=2, value=value)
     workbook.save(book)
 
 

@@ -203,8 +203,11 @@ TEST_F(DebugServerTest, TheKeyIsATokenOfThisStartInAFileOnlyTheUserReads) {
     Ide ide(port());
     ASSERT_TRUE(ide.connected());
     const QString challenge = ide.enable();
-    EXPECT_TRUE(Ide::decipher(challenge, string_t(u"Norvane Debug Receiver/1")).isNull());
-    EXPECT_FALSE(Ide::decipher(challenge, token).isNull());
+    const QUuid key = Ide::decipher(challenge, token);
+    EXPECT_FALSE(key.isNull());
+    // A wrong key's plain text passes the padding check about once in 256 runs: what counts
+    // is that it never gives the key.
+    EXPECT_NE(Ide::decipher(challenge, string_t(u"Norvane Debug Receiver/1")), key);
 
     QString otherPath;
     {

@@ -561,11 +561,11 @@ void DisplayObject::connectFilter() {
                      guarded([](DisplayObject& o, QPoint p, Mods m) { return o.performOnRButtonRelease(p, m); }),
                      Qt::DirectConnection);
     QObject::connect(filter, &QEventFilter::keyPress, filter,
-                     guarded([](DisplayObject& o, QKeyEvent*, int_t k, Mods m) { return o.performOnKeyPress(k, m); }),
+                     guarded([](DisplayObject& o, QKeyEvent* e, int_t k, Mods m) { return o.performOnKeyDown(e, k, m); }),
                      Qt::DirectConnection);
     QObject::connect(
         filter, &QEventFilter::keyRelease, filter,
-        guarded([](DisplayObject& o, QKeyEvent*, int_t k, Mods m) { return o.performOnKeyRelease(k, m); }),
+        guarded([](DisplayObject& o, QKeyEvent* e, int_t k, Mods m) { return o.performOnKeyUp(e, k, m); }),
         Qt::DirectConnection);
     QObject::connect(filter, &QEventFilter::contextMenu, filter,
                      guarded([](DisplayObject& o, QPoint p, Mods m, QContextMenuEvent::Reason r) {
@@ -766,9 +766,7 @@ QPoint DisplayObject::unscaledPosition(const QPoint& pos) const {
     return QPoint(int(std::lround(pos.x() / scale.horizontal)), int(std::lround(pos.y() / scale.vertical)));
 }
 
-namespace {
-
-IJEXObject::EventArguments modifierArguments(Qt::KeyboardModifiers mods) {
+IJEXObject::EventArguments DisplayObject::modifierArguments(Qt::KeyboardModifiers mods) {
     return {
         {sym(u"shiftKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ShiftModifier)))},
         {sym(u"ctrlKey"), Variant(Primitive::Boolean(mods.testFlag(Qt::ControlModifier)))},
@@ -776,8 +774,10 @@ IJEXObject::EventArguments modifierArguments(Qt::KeyboardModifiers mods) {
     };
 }
 
+namespace {
+
 IJEXObject::EventArguments keyArguments(std::int64_t key, Qt::KeyboardModifiers mods, bool compat) {
-    IJEXObject::EventArguments arguments = modifierArguments(mods);
+    IJEXObject::EventArguments arguments = DisplayObject::modifierArguments(mods);
     arguments.emplace(sym(u"key"), Variant(Primitive::String(DisplayObject::keyNameFromKeyCode(key, compat))));
     return arguments;
 }

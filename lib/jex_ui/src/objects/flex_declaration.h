@@ -67,6 +67,8 @@ void flexBindMethod(Class& cls, const char16_t* name, Variant (T::*member)(std::
 class FlexTemplateItem;
 // Refuses, with the layout's error, a child the container's node cannot show.
 void flexCheckChild(const FlexTemplateItem& container, const Reference::Local<IJEXObject>& child);
+// Whether the item's object has a member property of that name.
+bool flexItemHasProperty(const FlexTemplateItem& item, const symbol_t& name);
 
 inline Validator flexRange(std::int64_t low, std::int64_t high) {
     return Validator::Range(low, high);

@@ -88,6 +88,11 @@ void flexCheckChild(const FlexTemplateItem& container, const Reference::Local<IJ
     }
 }
 
+bool flexItemHasProperty(const FlexTemplateItem& item, const symbol_t& name) {
+    auto& object = flexObjectOf<core::Object>(&item);
+    return bool(object.cls().findMemberProperty(&object, name));
+}
+
 // --- FlexItem ---
 
 FlexItemObject::FlexItemObject(ActorContext& context, const Class& cls, const symbol_t& name, FlexItemKind kind)

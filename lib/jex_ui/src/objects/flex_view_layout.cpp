@@ -55,6 +55,13 @@ void FlexViewObject::updateDataColumnList() {
 void FlexViewObject::syncRecord() {
     Log::v(LogType::Other, u"syncRecord");
     takeScales();
+    // Cells of deleted items leave the rows: a press held on one ends first.
+    if (mCaptured && mGrid.findRecord()) {
+        std::vector<FlexTemplateItem*> items;
+        mGrid.findRecord()->getAllItemObjects(items);
+        if (std::any_of(items.begin(), items.end(), [](const FlexTemplateItem* i) { return i->deleted; }))
+            cancelCapture();
+    }
     mGrid.collectColumns();
     // The lists name the items by their nodes; the view holds the items while they are listed.
     mListed.clear();
@@ -119,6 +126,8 @@ void FlexViewObject::relayout() {
     for (FlexRow *r = g.rowTop, *next = nullptr; r; r = next) {
         next = r->next;
         if (r->has(RowRemoved)) {
+            // A press held on a cell ends before the rows under it change.
+            cancelCapture();
             g.unlinkRow(r);
             scrollInfo = true;
             continue;
@@ -126,6 +135,7 @@ void FlexViewObject::relayout() {
         if (int(r->groupState.size()) != 2 * levels)
             r->groupState.resize(std::size_t(2 * levels), 0);
         if (!r->has(RowMapped)) {
+            cancelCapture();
             r->set(RowMapped, true);
             scrollInfo = true;
         }
@@ -395,8 +405,12 @@ bool FlexViewObject::insertCol(const Reference::Local<FlexItemObject>& item) {
     if (auto* data = dynamic_cast<FlexDataObject*>(item.get())) {
         makers.push_back(data);
     } else if (item->node().isSet()) {
-        for (FlexTemplateItem* child : item->node().children())
-            if (child->hasCells())
+        // Every item below the set, nested sets' included: the rows made later have their
+        // cells too, and a row without an item's cell could never show or hold its value.
+        std::vector<FlexTemplateItem*> below;
+        item->node().getAllItemObjects(below);
+        for (FlexTemplateItem* child : below)
+            if (child->hasCells() && !child->deleted)
                 makers.push_back(&flexObjectOf<FlexDataObject>(child));
     }
     for (FlexRow* r = mGrid.rowTop; r; r = r->next)

@@ -14,9 +14,11 @@
 
 #include <jex_core/exceptions/core_errors.h>
 
-#include <jexrt/interfaces/table_interface.h>
 #include <jexrt/runtime/actor_context.h>
 
+#include <jexrt/widgets/event_filter.h>
+
+#include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
 #include <QStylePainter>
@@ -37,6 +39,7 @@ FlexViewObject::FlexViewObject(ActorContext& context, const Class& cls, const sy
 }
 
 FlexViewObject::~FlexViewObject() {
+    InputHook::remove(mKeyboardHook);
     while (FlexRow* r = mGrid.rowTop)
         mGrid.unlinkRow(r);
 }
@@ -196,8 +199,8 @@ std::unique_ptr<Class> FlexViewObject::makeClass(ActorContext& context) {
     cls->registerMemberMethod(
         sym(u"setScrollPos"), 1, [](IJEXObject* o, Args&& args) { return static_cast<T*>(o)->fncSetScrollPos(std::move(args)); },
         NodeType::Normal);
-    // The orders of rows come with the grid's input.
-    registerNotImplementedMethods(*cls, u"JEX::Common::UI::FlexView", {u"indentSort", u"sort"});
+    flexBindMethod<T>(*cls, u"indentSort", &T::fncIndentSort);
+    flexBindMethod<T>(*cls, u"sort", &T::fncSort);
     bindStreamOperators(*cls);
     return cls;
 }
@@ -205,6 +208,22 @@ std::unique_ptr<Class> FlexViewObject::makeClass(ActorContext& context) {
 void FlexViewObject::onInstancing() {
     FocusObject::onInstancing();
     QFlexViewWidget* widget = mView;
+    // The runtime's key hook sees a key while the view has the focus, before any widget does.
+    mKeyboardHook = InputHook::addKeyboardHook([id = handleId()](const InputHook::KeyboardHookStruct& hook) {
+        guardedHandler<FlexViewObject>(id, [&hook](FlexViewObject& o) {
+            if (o.mView && QApplication::focusWidget() == o.mView)
+                o.performOnWin32KeyHook(hook);
+        })();
+        return false;
+    });
+    // Mouse input arrives at the viewport; the display base's filter takes it there too.
+    if (QEventFilter* filter = eventFilter(); filter && widget)
+        filter->addFilteringChild(widget->viewport());
+    QObject::connect(widget, &QFlexViewWidget::inputMethod, widget,
+                     guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QInputMethodEvent* e) {
+                         o.performOnInputMethod(e);
+                     }),
+                     Qt::DirectConnection);
     QObject::connect(widget, &QFlexViewWidget::draw, widget,
                      guardedHandler<FlexViewObject>(handleId(), [](FlexViewObject& o, QStylePainter* p) { o.performDraw(p); }),
                      Qt::DirectConnection);
@@ -356,20 +375,6 @@ void FlexViewObject::setCursorColour(const Variant& value, bool line) {
     invalidate();
 }
 
-// --- scrolling and table exchange come with the grid's input ---
-
-Variant FlexViewObject::fncInputOperator(std::vector<Variant>&& args) {
-    if (!args.empty() && dynamic_cast<IJEXTableObject*>(args[0].object()))
-        notImplemented(u"JEX::Common::UI::FlexView", u"<<");
-    return FocusObject::fncInputOperator(std::move(args));
-}
-
-Variant FlexViewObject::fncOutputOperator(std::vector<Variant>&& args) const {
-    if (!args.empty() && dynamic_cast<IJEXTableObject*>(args[0].object()))
-        notImplemented(u"JEX::Common::UI::FlexView", u">>");
-    return FocusObject::fncOutputOperator(std::move(args));
-}
-
 // --- the row methods ---
 
 Variant FlexViewObject::fncInsertRow(Args&& args) {
@@ -401,7 +406,7 @@ Variant FlexViewObject::fncInsertRow(Args&& args) {
                 firstInput = index;
             ++index;
         }
-        if ((mCursorMode & 1) && firstInput >= 0)
+        if ((mCursorMode & CursorInputItem) && firstInput >= 0)
             column = firstInput;
         if (column >= 0)
             mColumnPosition = column;

@@ -45,10 +45,15 @@ QColor flexCellFgColor(QColor base, const FlexCell* cell) {
 }
 
 FlexCell* FlexRow::cellOf(const FlexTemplateItem& item) const noexcept {
-    for (const auto& c : cells)
-        if (c->itemId == item.itemId && c->name == item.name)
-            return c.get();
-    return nullptr;
+    const int index = cellIndexOf(item);
+    return index < 0 ? nullptr : cells[std::size_t(index)].get();
+}
+
+int FlexRow::cellIndexOf(const FlexTemplateItem& item) const noexcept {
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (cells[i]->itemId == item.itemId && cells[i]->name == item.name)
+            return int(i);
+    return -1;
 }
 
 void FlexRow::release() {

@@ -113,6 +113,12 @@ StyleEditObject::StyleEditObject(ActorContext& context, const Class& cls, const 
                      guarded([](StyleEditObject& o) { o.onSelectionChanged(); }));
     QObject::connect(edit, &QJEXStyleEdit::sigContextMenuEvent, edit,
                      guarded([](StyleEditObject& o, QContextMenuEvent* e) { o.onContextMenuEvent(e); }));
+    QObject::connect(edit, &QsciScintilla::SCN_HOTSPOTCLICK, edit, guarded([](StyleEditObject& o, int pos, int) {
+                         o.signalHotSpotClicked(u"HotspotClicked", pos);
+                     }));
+    QObject::connect(edit, &QsciScintilla::SCN_HOTSPOTDOUBLECLICK, edit, guarded([](StyleEditObject& o, int pos, int) {
+                         o.signalHotSpotClicked(u"HotspotDoubleClicked", pos);
+                     }));
     updateLineNumberWidth();
 }
 
@@ -151,6 +157,7 @@ const ClassSpec& StyleEditObject::spec() {
             declareProperty(ApiInfo(8), u"viewWhiteSpace", RW, u"bool"),
             declareProperty(ApiInfo(8), u"wordWrap", RW, u"bool"),
             declareProperty(ApiInfo(8), u"wordWrapMode", RW, u"int", Validator::BitRange(7)),
+            declareProperty(ApiInfo::hidden(8), u"_lineSpacing", RW, u"int"),
         },
         {
             declareMethod(ApiInfo(8), u"appendCR", MM::None, {signature(u"_any ()")}),
@@ -158,6 +165,7 @@ const ClassSpec& StyleEditObject::spec() {
             declareMethod(ApiInfo(8), u"ensureVisible", MM::None, {signature(u"void ([int line])")}),
             declareMethod(ApiInfo(8), u"expandFold", MM::None, {signature(u"void (int line[, bool expand])")}),
             declareMethod(ApiInfo(8), u"getFoldLevel", MM::None, {signature(u"int (int line)")}),
+            declareMethod(ApiInfo(8), u"getWrappedString", MM::None, {signature(u"_any ([bool force])")}),
             declareMethod(ApiInfo(8), u"insertString", MM::None,
                           {signature(u"void (int pos, str str[, int styleNo])")}),
             declareMethod(ApiInfo(8), u"lineFromPosition", MM::None, {signature(u"int (int pos)")}),
@@ -174,7 +182,11 @@ const ClassSpec& StyleEditObject::spec() {
             declareMethod(ApiInfo(8), u"styling", MM::None,
                           {signature(u"void (int styleNo, int startPos, int endPos)")}),
         },
-        {}, symbol_t(),
+        {
+            EventSpec(ApiInfo(8), sym(u"HotspotClicked"), EventModel::Send),
+            EventSpec(ApiInfo(8), sym(u"HotspotDoubleClicked"), EventModel::Send),
+        },
+        symbol_t(),
         {
             {className(u"ide.placeable"), std::any(true)},
             {className(u"ide.directedit.allow"), std::any(true)},
@@ -228,6 +240,9 @@ std::unique_ptr<Class> StyleEditObject::makeClass(ActorContext& context) {
                             TypeInfo::Boolean(false));
     JEX_STYLE_EDIT_PROPERTY(wordWrapMode, integer(of(o).mWordWrapMode), of(o).setWordWrapMode(v.toInteger(), false),
                             TypeInfo::Integer(false));
+    // Kept by the component only.
+    JEX_STYLE_EDIT_PROPERTY(_lineSpacing, integer(of(o).mEdit ? of(o).mEdit->lineSpacing() : 0),
+                            if (of(o).mEdit) of(o).mEdit->setLineSpacing(int(v.toInteger())), TypeInfo::Integer(false));
 #undef JEX_STYLE_EDIT_PROPERTY
     using Method = Variant (StyleEditObject::*)(std::vector<Variant>&&);
     const std::pair<const char16_t*, Method> methods[] = {
@@ -236,6 +251,7 @@ std::unique_ptr<Class> StyleEditObject::makeClass(ActorContext& context) {
         {u"ensureVisible", &StyleEditObject::fncEnsureVisible},
         {u"expandFold", &StyleEditObject::fncExpandFold},
         {u"getFoldLevel", &StyleEditObject::fncGetFoldLevel},
+        {u"getWrappedString", &StyleEditObject::fncGetWrappedString},
         {u"insertString", &StyleEditObject::fncInsertString},
         {u"lineFromPosition", &StyleEditObject::fncLineFromPosition},
         {u"positionFromLine", &StyleEditObject::fncPositionFromLine},
@@ -254,7 +270,10 @@ std::unique_ptr<Class> StyleEditObject::makeClass(ActorContext& context) {
 
 // --- life ---
 
-void StyleEditObject::onInstancing() { EditObject::onInstancing(); }
+void StyleEditObject::onInstancing() {
+    EditObject::onInstancing();
+    setAcceptDrop(acceptDrop());
+}
 
 void StyleEditObject::onSyncing(bool& heavy) {
     EditObject::onSyncing(heavy);
@@ -283,6 +302,8 @@ void StyleEditObject::onCloning(IJEXObject& clone) const {
     if (&target != this)
         target.mStyles = mStyles;
     target.updateStyle(-1, false);
+    if (mEdit && target.mEdit)
+        target.mEdit->setLineSpacing(mEdit->lineSpacing());
 }
 
 QsciLexerStyleEdit* StyleEditObject::lexer() const {
@@ -818,6 +839,11 @@ Variant StyleEditObject::fncGetFoldLevel(std::vector<Variant>&& args) {
     const long level = (mEdit->SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, line) & 0xFFF) - 1024;
     const bool visible = mEdit->SendScintilla(QsciScintilla::SCI_GETLINEVISIBLE, line) != 0;
     return Variant(Primitive::Integer(visible ? level : -level));
+}
+
+Variant StyleEditObject::fncGetWrappedString(std::vector<Variant>&&) {
+    applyFromPropValueIfNeeded();
+    return Variant(textToValue(mEdit ? mEdit->wrappedText() : QString()));
 }
 
 Variant StyleEditObject::fncInsertString(std::vector<Variant>&& args) {

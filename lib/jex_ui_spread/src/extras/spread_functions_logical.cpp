@@ -5,6 +5,8 @@
 #include "spread_worksheet_ranges.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/objects/spread_cell_object.h>
+#include <jex_ui_spread/objects/spread_error_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex/types/assert.h>
@@ -32,13 +34,14 @@ bool combineLogical(const std::vector<Variant>& args, bool& result, Combine&& co
         const Variant& argument = args[i];
         if (argument.isReference()) {
             // Error cells inside a range are passed over, not raised.
-            walkRangeArgument(argument, [&](const SpreadIndex&, SpreadCell* cell) {
-                const std::int64_t type = cell->dataType();
-                if (type == DATATYPE_NUMBER || type == DATATYPE_BOOLEAN) {
-                    result = combine(result, cell->value().toBoolean());
-                    ++counted;
-                }
-            });
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
+                    const std::int64_t type = cell->dataType();
+                    if (type == DATATYPE_NUMBER || type == DATATYPE_BOOLEAN) {
+                        result = combine(result, cell->value().toBoolean());
+                        ++counted;
+                    }
+                });
             continue;
         }
         const Primitive value = argument.toPrimitive();
@@ -63,8 +66,49 @@ bool isOdd(Variant&& argument, const char* warning) {
     return (static_cast<std::uint64_t>(number) & 1u) != 0;
 }
 
+// What the IS functions tell apart, tested in this order: a cell object is a range object too,
+// but never counts as a plain range.
+enum class ArgumentKind : std::uint8_t { Value, Cell, Range, ErrorValue, Other };
+
+ArgumentKind argumentKind(const Variant& argument) {
+    if (!argument.isReference())
+        return ArgumentKind::Value;
+    IJEXObject* object = argument.object();
+    if (dynamic_cast<const SpreadCellObject*>(object))
+        return ArgumentKind::Cell;
+    if (rangeArgument(argument))
+        return ArgumentKind::Range;
+    if (dynamic_cast<const SpreadErrorObject*>(object))
+        return ArgumentKind::ErrorValue;
+    return ArgumentKind::Other;
+}
+
+// 0 for a cell the sheet does not hold.
+std::int64_t cellDataType(const Variant& cellArgument) {
+    return static_cast<const SpreadCellObject*>(cellArgument.object())->dataType();
+}
+
+// ISNUMBER, ISTEXT and ISNONTEXT: a value by its primitive, a cell object by its cell's data
+// type, a plain range and an error value by one fixed answer; any other object is refused
+// after the warning.
+template <class OfValue, class OfCellType>
+bool kindTest(const Variant& argument, OfValue&& ofValue, OfCellType&& ofCellType, bool ofRangeOrError,
+              const char* warning) {
+    switch (argumentKind(argument)) {
+    case ArgumentKind::Value: return ofValue(argument.toPrimitive());
+    case ArgumentKind::Cell: return ofCellType(cellDataType(argument));
+    case ArgumentKind::Range:
+    case ArgumentKind::ErrorValue: return ofRangeOrError;
+    case ArgumentKind::Other: break;
+    }
+    WorksheetFrame::warn(warning);
+    WorksheetFrame::errorValue();
+}
+
 } // namespace
 
+// Every relative reference of a translated formula is written relative to these two, so they
+// run in almost every formula and only read two integers.
 Variant SpreadWorksheetFunction::spread_ROW(std::vector<Variant>&&) {
     return Variant(Primitive::Integer(spread().updatingCellIndex().row()));
 }
@@ -128,39 +172,47 @@ Variant SpreadWorksheetFunction::spread_IF(std::vector<Variant>&& args) {
 
 Variant SpreadWorksheetFunction::spread_ISBLANK(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
-        return Variant(Primitive::False());
+    switch (argumentKind(args[0])) {
+    case ArgumentKind::Value: return Variant(Primitive::False());
+    case ArgumentKind::Cell: {
+        const auto* cell = static_cast<const SpreadCellObject*>(args[0].object());
+        if (cell->isError())
+            return Variant(Primitive::False());
+        const Primitive value = cell->value().toPrimitive();
+        return Variant(Primitive::Boolean(value.isVoid() || value.isNull()));
+    }
+    case ArgumentKind::Range: return Variant(Primitive::False());
+    case ArgumentKind::ErrorValue:
+    case ArgumentKind::Other: break;
+    }
     errorValue();
 }
 
 Variant SpreadWorksheetFunction::spread_ISREF(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    return Variant(Primitive::False());
+    const ArgumentKind kind = argumentKind(args[0]);
+    return Variant(Primitive::Boolean(kind == ArgumentKind::Cell || kind == ArgumentKind::Range));
 }
 
 Variant SpreadWorksheetFunction::spread_ISNUMBER(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
-        return Variant(
-            Primitive::Boolean(SpreadCell::dataTypeOfPrimitive(std::move(args[0]).toPrimitive()) == DATATYPE_NUMBER));
-    warn("ISNUMBER get Range object error");
-    errorValue();
+    return Variant(Primitive::Boolean(kindTest(
+        args[0], [](const Primitive& v) { return SpreadCell::dataTypeOfPrimitive(v) == DATATYPE_NUMBER; },
+        [](std::int64_t type) { return type == DATATYPE_NUMBER; }, false, "ISNUMBER get Range object error")));
 }
 
 Variant SpreadWorksheetFunction::spread_ISTEXT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
-        return Variant(Primitive::Boolean(isTextValue(std::move(args[0]).toPrimitive())));
-    warn("ISTEXT get Range object error");
-    errorValue();
+    return Variant(Primitive::Boolean(kindTest(
+        args[0], isTextValue, [](std::int64_t type) { return type == DATATYPE_STRING; }, false,
+        "ISTEXT get Range object error")));
 }
 
 Variant SpreadWorksheetFunction::spread_ISNONTEXT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
-    if (!args[0].isReference())
-        return Variant(Primitive::Boolean(!isTextValue(std::move(args[0]).toPrimitive())));
-    warn("ISNONTEXT get Range object error");
-    errorValue();
+    return Variant(Primitive::Boolean(kindTest(
+        args[0], [](const Primitive& v) { return !isTextValue(v); },
+        [](std::int64_t type) { return type != DATATYPE_STRING; }, true, "ISNONTEXT get Range object error")));
 }
 
 Variant SpreadWorksheetFunction::spread_ISEVEN(std::vector<Variant>&& args) {

@@ -18,9 +18,9 @@ template <class F>
 Variant mathUnary(std::vector<Variant>& args, F f, const char* paramWarning, const char* returnWarning) {
     JEX_ASSERT(args.size() == 1);
     bool ok = false;
-    const double x = MathSteps::toExcelNumber(std::move(args[0]), &ok);
-    MathSteps::converted(ok, paramWarning);
-    return MathSteps::number(MathSteps::finite(f(x), returnWarning));
+    const double x = WorksheetFrame::toExcelNumber(std::move(args[0]), &ok);
+    mathConverted(ok, paramWarning);
+    return mathNumber(mathFinite(f(x), returnWarning));
 }
 
 // The generator behind RAND: the C library's reference recurrence over 0..32767, kept here so
@@ -125,10 +125,10 @@ Variant SpreadWorksheetFunction::spread_SQRT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
     bool ok = false;
     const double x = toExcelNumber(std::move(args[0]), &ok);
-    MathSteps::converted(ok, "SQRT parameter invalid");
+    mathConverted(ok, "SQRT parameter invalid");
     if (x < 0)
-        MathSteps::numError("SQRT parameter is minus");
-    return MathSteps::number(MathSteps::finite(std::sqrt(x), "SQRT return invalid"));
+        mathNumError("SQRT parameter is minus");
+    return mathNumber(mathFinite(std::sqrt(x), "SQRT return invalid"));
 }
 
 Variant SpreadWorksheetFunction::spread_ATAN2(std::vector<Variant>&& args) {
@@ -137,31 +137,31 @@ Variant SpreadWorksheetFunction::spread_ATAN2(std::vector<Variant>&& args) {
     bool okY = false;
     const double x = toExcelNumber(std::move(args[0]), &okX);
     const double y = toExcelNumber(std::move(args[1]), &okY);
-    MathSteps::converted(okX, "ATAN2 parameter x invalid");
-    MathSteps::converted(okY, "ATAN2 parameter y invalid");
+    mathConverted(okX, "ATAN2 parameter x invalid");
+    mathConverted(okY, "ATAN2 parameter y invalid");
     if (x == 0 && y == 0) {
         warn("ATAN2 parameter is zero");
         errorDiv0();
     }
     // The first argument is the horizontal coordinate.
-    return MathSteps::number(MathSteps::finite(std::atan2(y, x), "ATAN2 return invalid"));
+    return mathNumber(mathFinite(std::atan2(y, x), "ATAN2 return invalid"));
 }
 
 Variant SpreadWorksheetFunction::spread_LOG(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1 || args.size() == 2);
     bool ok = false;
     const double x = toExcelNumber(std::move(args[0]), &ok);
-    MathSteps::converted(ok, "LOG parameter x invalid");
+    mathConverted(ok, "LOG parameter x invalid");
     if (x < 0)
-        MathSteps::numError("LOG parameter x invalid");
+        mathNumError("LOG parameter x invalid");
     double base = 10;
     if (args.size() == 2) {
         base = toExcelNumber(std::move(args[1]), &ok);
-        MathSteps::converted(ok, "LOG parameter y invalid");
+        mathConverted(ok, "LOG parameter y invalid");
         if (base <= 0)
-            MathSteps::numError("LOG parameter is zero or minus");
+            mathNumError("LOG parameter is zero or minus");
     }
-    return MathSteps::number(MathSteps::finite(std::log(x) / std::log(base), "LOG return invalid"));
+    return mathNumber(mathFinite(std::log(x) / std::log(base), "LOG return invalid"));
 }
 
 Variant SpreadWorksheetFunction::spread_POWER(std::vector<Variant>&& args) {
@@ -170,11 +170,11 @@ Variant SpreadWorksheetFunction::spread_POWER(std::vector<Variant>&& args) {
     bool okY = false;
     const double x = toExcelNumber(std::move(args[0]), &okX);
     const double y = toExcelNumber(std::move(args[1]), &okY);
-    MathSteps::converted(okX, "POWER parameter x invalid");
-    MathSteps::converted(okY, "POWER parameter y invalid");
+    mathConverted(okX, "POWER parameter x invalid");
+    mathConverted(okY, "POWER parameter y invalid");
     if (x == 0 && y == 0)
-        MathSteps::numError("POWER parameter x,y is zero");
-    return MathSteps::number(MathSteps::finite(std::pow(x, y), "POWER return invalid"));
+        mathNumError("POWER parameter x,y is zero");
+    return mathNumber(mathFinite(std::pow(x, y), "POWER return invalid"));
 }
 
 Variant SpreadWorksheetFunction::spread_MOD(std::vector<Variant>&& args) {
@@ -183,18 +183,18 @@ Variant SpreadWorksheetFunction::spread_MOD(std::vector<Variant>&& args) {
     bool okY = false;
     const double x = toExcelNumber(std::move(args[0]), &okX);
     const double y = toExcelNumber(std::move(args[1]), &okY);
-    MathSteps::converted(okX, "MOD parameter x invalid");
-    MathSteps::converted(okY, "MOD parameter y invalid");
+    mathConverted(okX, "MOD parameter x invalid");
+    mathConverted(okY, "MOD parameter y invalid");
     if (y == 0) {
         warn("MOD parameter is zero");
         errorDiv0();
     }
-    double r = MathSteps::finite(std::fmod(x, y), "MOD return invalid");
+    double r = mathFinite(std::fmod(x, y), "MOD return invalid");
     // The remainder takes the divisor's sign.
     if (r != 0 && ((x < 0) != (y < 0)))
         r += y;
     // An infinite divisor would otherwise carry through the correction above.
-    return MathSteps::number(MathSteps::finite(r, "MOD return invalid"));
+    return mathNumber(mathFinite(r, "MOD return invalid"));
 }
 
 namespace {
@@ -204,13 +204,13 @@ namespace {
 Variant mathParity(std::vector<Variant>& args, bool odd, const char* paramWarning, const char* returnWarning) {
     JEX_ASSERT(args.size() == 1);
     bool ok = false;
-    const double x = MathSteps::toExcelNumber(std::move(args[0]), &ok);
-    MathSteps::converted(ok, paramWarning);
-    std::int64_t n = MathSteps::truncated(std::ceil(std::fabs(x)), returnWarning);
+    const double x = WorksheetFrame::toExcelNumber(std::move(args[0]), &ok);
+    mathConverted(ok, paramWarning);
+    std::int64_t n = mathTruncated(std::ceil(std::fabs(x)), returnWarning);
     // n is at most the largest double below 2^63, so one more stays in range.
     if ((n % 2 != 0) != odd)
         ++n;
-    return MathSteps::integer(x < 0 ? -n : n);
+    return mathInteger(x < 0 ? -n : n);
 }
 
 } // namespace
@@ -227,50 +227,50 @@ Variant SpreadWorksheetFunction::spread_SIGN(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
     bool ok = false;
     const double x = toExcelNumber(std::move(args[0]), &ok);
-    MathSteps::converted(ok, "SIGN parameter invalid");
-    return MathSteps::integer(x < 0 ? -1 : x > 0 ? 1 : 0);
+    mathConverted(ok, "SIGN parameter invalid");
+    return mathInteger(x < 0 ? -1 : x > 0 ? 1 : 0);
 }
 
 Variant SpreadWorksheetFunction::spread_PI(std::vector<Variant>&& args) {
     JEX_ASSERT(args.empty());
-    return MathSteps::number(std::atan(1.0) * 4.0);
+    return mathNumber(std::atan(1.0) * 4.0);
 }
 
 Variant SpreadWorksheetFunction::spread_RAND(std::vector<Variant>&& args) {
     JEX_ASSERT(args.empty());
-    return MathSteps::number(mathRandomDraw() / 32767.0);
+    return mathNumber(mathRandomDraw() / 32767.0);
 }
 
 Variant SpreadWorksheetFunction::spread_FACT(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 1);
     bool ok = false;
     const std::int64_t n = toExcelInteger(std::move(args[0]), &ok);
-    MathSteps::converted(ok, "FACT parameter invalid");
+    mathConverted(ok, "FACT parameter invalid");
     if (n < 0)
-        MathSteps::numError("FACT parameter is minus");
+        mathNumError("FACT parameter is minus");
     // The product is infinite from 171 on, so the loop ends early for any larger n.
     double product = 1.0;
     for (std::int64_t i = 1; i <= n; ++i) {
         product *= double(i);
         if (std::isinf(product))
-            MathSteps::numError("FACT overflow");
+            mathNumError("FACT overflow");
     }
-    return MathSteps::number(product);
+    return mathNumber(product);
 }
 
 Variant SpreadWorksheetFunction::spread_COMBIN(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2);
     bool ok = false;
     const std::int64_t n = toExcelInteger(std::move(args[0]), &ok);
-    MathSteps::converted(ok, "COMBIN parameter x invalid");
+    mathConverted(ok, "COMBIN parameter x invalid");
     if (n < 0)
-        MathSteps::numError("COMBIN parameter x is minus");
+        mathNumError("COMBIN parameter x is minus");
     const std::int64_t k = toExcelInteger(std::move(args[1]), &ok);
-    MathSteps::converted(ok, "COMBIN parameter y invalid");
+    mathConverted(ok, "COMBIN parameter y invalid");
     if (k < 0)
-        MathSteps::numError("COMBIN parameter y is minus");
+        mathNumError("COMBIN parameter y is minus");
     if (n < k)
-        MathSteps::numError("COMBIN x,y unmatch");
+        mathNumError("COMBIN x,y unmatch");
     // Divide as early as the division is exact, so that b stays an exact integer as long as
     // possible. b is at least 2^i after i steps, so a large m overflows after about 1024.
     const std::int64_t m = std::min(n - k, k);
@@ -284,9 +284,9 @@ Variant SpreadWorksheetFunction::spread_COMBIN(std::vector<Variant>&& args) {
         else
             b = (b * double(a)) / double(i);
         if (std::isinf(b))
-            MathSteps::numError("COMBIN overflow");
+            mathNumError("COMBIN overflow");
     }
-    return MathSteps::number(b);
+    return mathNumber(b);
 }
 
 Variant SpreadWorksheetFunction::spread_PERMUT(std::vector<Variant>&& args) {
@@ -295,25 +295,25 @@ Variant SpreadWorksheetFunction::spread_PERMUT(std::vector<Variant>&& args) {
     bool okY = false;
     const std::int64_t n = toExcelInteger(std::move(args[0]), &okX);
     const std::int64_t k = toExcelInteger(std::move(args[1]), &okY);
-    MathSteps::converted(okX, "PERMUT parameter x invalid");
-    MathSteps::converted(okY, "PERMUT parameter y invalid");
+    mathConverted(okX, "PERMUT parameter x invalid");
+    mathConverted(okY, "PERMUT parameter y invalid");
     if (n < 0)
-        MathSteps::numError("PERMUT parameter x is minus");
+        mathNumError("PERMUT parameter x is minus");
     if (k < 0)
-        MathSteps::numError("PERMUT parameter y is minus");
+        mathNumError("PERMUT parameter y is minus");
     if (n < k)
-        MathSteps::numError("PERMUT parameter x,y unmatch");
+        mathNumError("PERMUT parameter x,y unmatch");
     // The factors run up to n itself, which may be the largest integer: stop on it, never past.
     // k factors from n - k + 1 on are at least k!, infinite within 171 of them.
     double product = 1.0;
     for (std::int64_t factor = n - k + 1; k > 0; ++factor) {
         product *= double(factor);
         if (std::isinf(product))
-            MathSteps::numError("PERMUT overflow");
+            mathNumError("PERMUT overflow");
         if (factor == n)
             break;
     }
-    return MathSteps::number(product);
+    return mathNumber(product);
 }
 
 const std::vector<SpreadWorksheetFunction::BodyEntry>& mathWorksheetFunctions() {

@@ -31,14 +31,14 @@ Variant roundingDigits(std::vector<Variant>& args, double away, const RoundingTe
     JEX_ASSERT(args.size() == 2);
     bool okX = false;
     bool okY = false;
-    const double x = MathSteps::toExcelNumber(std::move(args[0]), &okX);
-    const std::int64_t d = MathSteps::toExcelInteger(std::move(args[1]), &okY);
-    MathSteps::converted(okX, texts.paramX);
-    MathSteps::converted(okY, texts.paramY);
+    const double x = WorksheetFrame::toExcelNumber(std::move(args[0]), &okX);
+    const std::int64_t d = WorksheetFrame::toExcelInteger(std::move(args[1]), &okY);
+    mathConverted(okX, texts.paramX);
+    mathConverted(okY, texts.paramY);
     const double digits = double(d);
-    const double s = MathSteps::finite(std::pow(10.0, digits) * x, texts.result);
-    const std::int64_t t = MathSteps::truncated(x < 0 ? s - away : s + away, texts.result);
-    return MathSteps::number(MathSteps::finite(std::pow(10.0, -digits) * double(t), texts.result));
+    const double s = mathFinite(std::pow(10.0, digits) * x, texts.result);
+    const std::int64_t t = mathTruncated(x < 0 ? s - away : s + away, texts.result);
+    return mathNumber(mathFinite(std::pow(10.0, -digits) * double(t), texts.result));
 }
 
 } // namespace
@@ -99,30 +99,30 @@ Variant roundingMultiple(std::vector<Variant>& args, bool ceiling, const Multipl
     const QString significanceText = *args[1].toString();
     bool okX = false;
     bool okY = false;
-    const double x = MathSteps::toExcelNumber(std::move(args[0]), &okX);
-    const double y = MathSteps::toExcelNumber(std::move(args[1]), &okY);
-    MathSteps::converted(okX, texts.paramX);
-    MathSteps::converted(okY, texts.paramY);
+    const double x = WorksheetFrame::toExcelNumber(std::move(args[0]), &okX);
+    const double y = WorksheetFrame::toExcelNumber(std::move(args[1]), &okY);
+    mathConverted(okX, texts.paramX);
+    mathConverted(okY, texts.paramY);
     if (y == 0)
-        return MathSteps::number(0);
+        return mathNumber(0);
     if (x > 0 && y < 0)
-        MathSteps::numError(texts.differentSign);
+        mathNumError(texts.differentSign);
 
     const int point = significanceText.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : significanceText.size() - point - 1;
     // From 19 decimals on the scale leaves the 64-bit range.
-    const double f = double(MathSteps::truncated(std::pow(10.0, decimals), texts.scaledY));
+    const double f = double(mathTruncated(std::pow(10.0, decimals), texts.scaledY));
     const double g = roundingWhole(std::fabs(x) * f);
     if (!std::isfinite(g))
-        MathSteps::numError(texts.scaledX);
+        mathNumError(texts.scaledX);
     const double l = roundingWhole(std::fabs(y) * f);
     if (std::isinf(l))
-        MathSteps::numError(texts.scaledY);
+        mathNumError(texts.scaledY);
 
-    const std::int64_t q = MathSteps::truncated(g / l, ceiling ? texts.remainder : texts.overflow);
+    const std::int64_t q = mathTruncated(g / l, ceiling ? texts.remainder : texts.overflow);
     const double remainder = std::fmod(g, l);
     if (texts.remainder)
-        MathSteps::finite(remainder, texts.remainder);
+        mathFinite(remainder, texts.remainder);
     const bool towardZero = x < 0 && y > 0; // CEILING's direction; FLOOR goes the other way
     std::int64_t r = q;
     if (ceiling ? (remainder != 0 && !towardZero) : (towardZero && remainder != 0))
@@ -130,8 +130,8 @@ Variant roundingMultiple(std::vector<Variant>& args, bool ceiling, const Multipl
     const double sign = x < 0 ? -1 : 1;
     const double result = ((double(r) * sign) * l) / f;
     if (std::isinf(result))
-        MathSteps::numError(texts.overflow);
-    return MathSteps::number(result);
+        mathNumError(texts.overflow);
+    return mathNumber(result);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "spread_worksheet_ranges.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex/types/assert.h>
@@ -68,11 +69,12 @@ void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRu
                 Take&& take) {
     for (Variant& argument : args) {
         if (argument.isReference()) {
-            const bool walked = walkRangeArgument(argument, [&](const SpreadIndex&, SpreadCell* cell) {
-                if (const std::optional<double> number = cellNumber(*cell, cellRule))
-                    take(*number, true);
-            });
-            if (!walked && refWarning)
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
+                    if (const std::optional<double> number = cellNumber(*cell, cellRule))
+                        take(*number, true);
+                });
+            else if (refWarning)
                 WorksheetFrame::warn(refWarning);
             continue;
         }
@@ -200,12 +202,13 @@ Variant SpreadWorksheetFunction::spread_AVERAGE(std::vector<Variant>&& args) {
 Variant SpreadWorksheetFunction::spread_COUNT(std::vector<Variant>&& args) {
     std::int32_t count = 0;
     for (Variant& argument : args) {
-        if (argument.isReference())
-            walkRangeArgument(argument, [&count](const SpreadIndex&, SpreadCell* cell) {
-                if (cell->dataType() == DATATYPE_NUMBER)
-                    ++count;
-            });
-        else if (SpreadCell::dataTypeOfPrimitive(std::move(argument).toPrimitive()) == DATATYPE_NUMBER)
+        if (argument.isReference()) {
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&count](const SpreadIndex&, SpreadCell* cell) {
+                    if (cell->dataType() == DATATYPE_NUMBER)
+                        ++count;
+                });
+        } else if (SpreadCell::dataTypeOfPrimitive(std::move(argument).toPrimitive()) == DATATYPE_NUMBER)
             ++count;
     }
     return Variant(Primitive::Integer(count));
@@ -214,13 +217,14 @@ Variant SpreadWorksheetFunction::spread_COUNT(std::vector<Variant>&& args) {
 Variant SpreadWorksheetFunction::spread_COUNTA(std::vector<Variant>&& args) {
     std::int32_t count = 0;
     for (Variant& argument : args) {
-        if (argument.isReference())
-            walkRangeArgument(argument, [&count](const SpreadIndex&, SpreadCell* cell) {
-                const std::int64_t type = cell->dataType();
-                if (type != DATATYPE_EMPTY && type != DATATYPE_ERROR)
-                    ++count;
-            });
-        else if (SpreadCell::dataTypeOfPrimitive(std::move(argument).toPrimitive()) != DATATYPE_EMPTY)
+        if (argument.isReference()) {
+            if (const SpreadRangeObject* range = rangeArgument(argument))
+                range->eachCell([&count](const SpreadIndex&, SpreadCell* cell) {
+                    const std::int64_t type = cell->dataType();
+                    if (type != DATATYPE_EMPTY && type != DATATYPE_ERROR)
+                        ++count;
+                });
+        } else if (SpreadCell::dataTypeOfPrimitive(std::move(argument).toPrimitive()) != DATATYPE_EMPTY)
             ++count;
     }
     return Variant(Primitive::Integer(count));
@@ -255,7 +259,13 @@ Variant SpreadWorksheetFunction::spread_MODE(std::vector<Variant>&& args) {
     std::vector<double> numbers;
     for (Variant& argument : args) {
         if (argument.isReference()) {
-            const SpreadCell* single = singleCellArgument(argument);
+            const SpreadRangeObject* range = rangeArgument(argument);
+            if (!range)
+                continue;
+            // A one-cell range is judged as that cell's value; one outside the sheet has no cell
+            // and is passed over as a walk would pass it.
+            const SpreadCell* single =
+                range->rowsCount() == 1 && range->columnsCount() == 1 ? range->typicalCell() : nullptr;
             if (single) {
                 if (single->isError())
                     spreadError(single->errorType());
@@ -264,7 +274,7 @@ Variant SpreadWorksheetFunction::spread_MODE(std::vector<Variant>&& args) {
                 numbers.push_back(SpreadCell::toExcelNumber(single->value()).toNumber());
                 continue;
             }
-            walkRangeArgument(argument, [&numbers](const SpreadIndex&, SpreadCell* cell) {
+            range->eachCell([&numbers](const SpreadIndex&, SpreadCell* cell) {
                 if (const std::optional<double> number = cellNumber(*cell, CellRule::NumberType))
                     numbers.push_back(*number);
             });
@@ -342,10 +352,11 @@ Variant SpreadWorksheetFunction::spread_RANK(std::vector<Variant>&& args) {
         errorValue();
     }
     std::vector<double> numbers;
-    walkRangeArgument(args[1], [&numbers](const SpreadIndex&, SpreadCell* cell) {
-        if (const std::optional<double> value = cellNumber(*cell, CellRule::Convertible))
-            numbers.push_back(*value);
-    });
+    if (const SpreadRangeObject* range = rangeArgument(args[1]))
+        range->eachCell([&numbers](const SpreadIndex&, SpreadCell* cell) {
+            if (const std::optional<double> value = cellNumber(*cell, CellRule::Convertible))
+                numbers.push_back(*value);
+        });
     if (numbers.empty()) {
         warn("RANK target count invalid");
         errorNa();
@@ -374,19 +385,20 @@ Variant SpreadWorksheetFunction::spread_COUNTIF(std::vector<Variant>&& args) {
         errorValue();
     }
     std::int32_t count = 0;
-    walkRangeArgument(args[0], [&](const SpreadIndex&, SpreadCell* cell) {
-        if (matches(*cell, criterion))
-            ++count;
-    });
+    if (const SpreadRangeObject* range = rangeArgument(args[0]))
+        range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
+            if (matches(*cell, criterion))
+                ++count;
+        });
     return Variant(Primitive::Integer(count));
 }
 
 Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
     JEX_ASSERT(args.size() == 2 || args.size() == 3);
     const WorksheetCriterion criterion = criterionOf(std::move(args[1]), spread());
-    std::optional<SpreadRange> sumRange;
+    const SpreadRangeObject* sumRange = nullptr;
     if (args.size() == 3) {
-        sumRange = rangeOfArgument(args[2]);
+        sumRange = rangeArgument(args[2]);
         if (!sumRange) {
             warn("SUMIF parameter z is not range");
             errorValue();
@@ -396,7 +408,10 @@ Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
         warn("SUMIF parameter x is not range");
         errorValue();
     }
+    const SpreadRangeObject* tested = rangeArgument(args[0]);
     double sum = 0.0;
+    if (!tested)
+        return Variant(Primitive::Number(sum));
     const auto add = [&sum](const SpreadCell& cell) {
         if (const std::optional<double> number = cellNumber(cell, CellRule::Numeric)) {
             sum += *number;
@@ -404,22 +419,27 @@ Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
                 errorNum();
         }
     };
-    const std::optional<SpreadRange> tested = rangeOfArgument(args[0]);
-    const SpreadObject& sheet = spread();
-    walkRangeArgument(args[0], [&](const SpreadIndex& index, SpreadCell* cell) {
+    const SpreadSheet& sheet = spread().sheet();
+    // Offsets are taken between the bounds resolved against the sheet: the stored bounds of a
+    // whole row or column are -1 on their open side and would shift every offset.
+    const SpreadRange origin = tested->loopRange();
+    const SpreadRange target = sumRange ? sumRange->loopRange() : SpreadRange();
+    tested->eachCell([&](const SpreadIndex& index, SpreadCell* cell) {
         if (!matches(*cell, criterion))
             return;
         if (!sumRange) {
             add(*cell);
             return;
         }
-        // The cell at the same offset in the sum range, which is never extended past its size.
-        const std::int64_t rowOffset = index.row() - tested->row1();
-        const std::int64_t columnOffset = index.column() - tested->column1();
-        if (rowOffset >= sumRange->rowsCount() || columnOffset >= sumRange->columnsCount())
+        // The cell at the same offset in the sum range, which is never extended past its size
+        // nor made where the sheet has none.
+        const std::int64_t rowOffset = index.row() - origin.row1();
+        const std::int64_t columnOffset = index.column() - origin.column1();
+        if (rowOffset >= target.rowsCount() || columnOffset >= target.columnsCount())
             return;
-        if (const SpreadCell* valueCell = existingCell(sheet, sumRange->offset(rowOffset, columnOffset)))
-            add(*valueCell);
+        const SpreadIndex at = target.offset(rowOffset, columnOffset);
+        if (sheet.isMaterialised(at.row() - 1, at.column() - 1))
+            add(*sheet.cellRef(at));
     });
     return Variant(Primitive::Number(sum));
 }

@@ -125,7 +125,9 @@ bool SpreadWorksheetFunction::matchesCriterion(const SpreadCell& cell, const Pri
     case DATATYPE_STRING: {
         if (t != DATATYPE_STRING)
             return impossible;
-        const QString text = SpreadCell::toExcelString(cell.value()).q_str();
+        // A stored text is its own worksheet text; only other kinds need the conversion.
+        const Primitive& stored = cell.value();
+        const QString text = stored.isString() ? stored.getString().q_str() : SpreadCell::toExcelString(stored).q_str();
         if (op == CriterionOperator::Equal || op == CriterionOperator::NotEqual)
             return wildcardMatches(value.getString().q_str(), text) == (op == CriterionOperator::Equal);
         v = Primitive::String(string_t(text.toUpper()));

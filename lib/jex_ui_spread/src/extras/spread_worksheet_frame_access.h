@@ -16,6 +16,7 @@ struct WorksheetFrame : SpreadWorksheetFunction {
     using SpreadWorksheetFunction::parseCriterion;
     using SpreadWorksheetFunction::spreadError;
     using SpreadWorksheetFunction::toExcelInteger;
+    using SpreadWorksheetFunction::toExcelNumber;
     using SpreadWorksheetFunction::warn;
 };
 

@@ -30,7 +30,7 @@ using core::signature;
 using core::sym;
 
 constexpr const char16_t* kCellName = u"JEX::Common::Spread::SpreadCell";
-constexpr PropertyModifier kRW = PropertyModifier::Readable | PropertyModifier::Writable;
+constexpr PropertyModifier kCellRW = PropertyModifier::Readable | PropertyModifier::Writable;
 
 SpreadCellObject& cellOf(IJEXObject* object) {
     return *dynamic_cast<SpreadCellObject*>(object);
@@ -63,10 +63,10 @@ const ClassSpec& SpreadCellObject::spec() {
     static const ClassSpec spec = [] {
         const ApiInfo a1(1);
         std::vector<PropertySpec> properties{
-            declareProperty(a1, u"tag", kRW, u"str"),
-            declareProperty(a1, u"comment", kRW, u"str"),
-            declareProperty(a1, u"formula", kRW, u"str"),
-            declareProperty(a1, u"html", kRW, u"str"),
+            declareProperty(a1, u"tag", kCellRW, u"str"),
+            declareProperty(a1, u"comment", kCellRW, u"str"),
+            declareProperty(a1, u"formula", kCellRW, u"str"),
+            declareProperty(a1, u"html", kCellRW, u"str"),
         };
         std::vector<MethodSpec> methods{
             declareMethod(a1, u"activate", MethodModifier::None, signature(u"void ()")),

@@ -301,6 +301,7 @@ void SpreadObject::onSyncingMain() {
         updateDependencyExec();
         mSyncUpdate = true;
     }
+    const bool countsChanged = mSyncMaxRows || mSyncMaxColumns;
     if (takeSpreadFlag(mSyncMaxRows)) {
         // The headers take the model's new counts; the panes follow their headers.
         mView->eachView([](JEXSpreadViewBase* pane) { pane->verticalHeader()->reset(); });
@@ -312,6 +313,9 @@ void SpreadObject::onSyncingMain() {
         mView->requestLayout();
         mSyncColumnWidth = mSyncColumnHeader = mSyncGeometry = true;
     }
+    // A header's reset empties the selection model it shares with the view.
+    if (countsChanged)
+        updateSelectionToWidget(true);
     if (takeSpreadFlag(mSyncRowHeight))
         updateRowHeight(-1, -1);
     if (takeSpreadFlag(mSyncColumnWidth))

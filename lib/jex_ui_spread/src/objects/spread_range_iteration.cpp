@@ -5,6 +5,8 @@
 
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include "spread_valid_walk.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
@@ -45,40 +47,47 @@ void SpreadRangeObject::eachCell(const CellVisitor& visit) const {
     });
 }
 
+// The merged areas are copied once, at the start.
 void SpreadRangeObject::eachValid(const IndexVisitor& visit) const {
     const Reference::Local<SpreadObject> s = spread();
     const SpreadSheet& sheet = s->sheet();
-    const SpreadMerge& merges = sheet.getMerges();
-    const std::int64_t rows = sheet.maxRows(), columns = sheet.maxColumns();
-    walkedRange(sheet, mRange).each([&](const SpreadIndex& index) {
-        if (index.row() > rows || index.column() > columns)
-            return;
-        if (merges.getTopRow(index) + 1 != index.row() || merges.getLeftColumn(index) + 1 != index.column())
-            return;
-        visit(index);
-    });
+    SpreadValidWalk walk(walkedRange(sheet, mRange), sheet.maxRows(), sheet.maxColumns(), sheet.getMerges());
+    for (SpreadIndex position; walk.next(position);)
+        visit(position);
+}
+
+std::int64_t SpreadRangeObject::length() const {
+    const Reference::Local<SpreadObject> s = spread();
+    const SpreadSheet& sheet = s->sheet();
+    return SpreadValidWalk(walkedRange(sheet, mRange), sheet.maxRows(), sheet.maxColumns(), sheet.getMerges()).count();
 }
 
 Variant SpreadRangeObject::fncCreateIterator(std::vector<Variant>&&) const {
-    std::vector<SpreadIndex> positions;
-    eachValid([&positions](const SpreadIndex& index) { positions.push_back(index); });
+    const Reference::Local<SpreadObject> s = spread();
+    const SpreadSheet& sheet = s->sheet();
+    auto walk = std::make_unique<SpreadValidWalk>(walkedRange(sheet, mRange), sheet.maxRows(), sheet.maxColumns(),
+                                                  sheet.getMerges());
     ActorContext& actor = context();
     const Class& cls = actor.classManager().get(SpreadRangeIteratorObject::spec());
-    return Variant(Reference::Local<SpreadRangeIteratorObject>::make(actor, cls, symbol_t(), std::move(positions)));
+    return Variant(Reference::Local<SpreadRangeIteratorObject>::make(actor, cls, symbol_t(), std::move(walk)));
 }
 
 // --- the iterator
 
 SpreadRangeIteratorObject::SpreadRangeIteratorObject(ActorContext& context, const Class& cls, const symbol_t& name,
-                                                     std::vector<SpreadIndex>&& positions)
-    : IteratorObject(context, cls, name), mPositions(std::move(positions)) {}
+                                                     std::unique_ptr<SpreadValidWalk> walk)
+    : IteratorObject(context, cls, name), mWalk(std::move(walk)) {
+    mHasNext = mWalk->next(mNext);
+}
 
 SpreadRangeIteratorObject::~SpreadRangeIteratorObject() = default;
 
 Variant SpreadRangeIteratorObject::fncNext(std::vector<Variant>&&) {
-    if (!hasNext())
+    if (!mHasNext)
         throw exceptions::SYS::IteratorAccess_InvalidState();
-    return Variant(Primitive::String(mPositions[mCursor++].text()));
+    const string_t address = mNext.text();
+    mHasNext = mWalk->next(mNext);
+    return Variant(Primitive::String(address));
 }
 
 const ClassSpec& SpreadRangeIteratorObject::spec() {

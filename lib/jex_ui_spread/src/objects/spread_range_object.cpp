@@ -29,9 +29,9 @@ using core::signature;
 using core::sym;
 
 constexpr const char16_t* kRangeName = u"JEX::Common::Spread::SpreadRange";
-constexpr PropertyModifier kRO = PropertyModifier::Readable;
-constexpr PropertyModifier kRW = PropertyModifier::Readable | PropertyModifier::Writable;
-constexpr MethodModifier kOperator = MethodModifier::Operator | MethodModifier::DisablePropagation;
+constexpr PropertyModifier kRangeRO = PropertyModifier::Readable;
+constexpr PropertyModifier kRangeRW = PropertyModifier::Readable | PropertyModifier::Writable;
+constexpr MethodModifier kRangeOperator = MethodModifier::Operator | MethodModifier::DisablePropagation;
 
 SpreadRangeObject& rangeOf(IJEXObject* object) {
     return *dynamic_cast<SpreadRangeObject*>(object);
@@ -95,17 +95,17 @@ const ClassSpec& SpreadRangeObject::spec() {
     static const ClassSpec spec = [] {
         const ApiInfo a1(1);
         std::vector<PropertySpec> properties{
-            declareProperty(a1, u"column", kRO, u"int"),
-            declareProperty(a1, u"columnsCount", kRO, u"int"),
-            declareProperty(a1, u"isValid", kRO, u"bool"),
-            declareProperty(a1, u"length", kRO, u"int"),
-            declareProperty(a1, u"lock", kRW, u"bool"),
-            declareProperty(a1, u"row", kRO, u"int"),
-            declareProperty(a1, u"rowsCount", kRO, u"int"),
-            declareProperty(a1, u"style", kRW, u"JEX::Common::Spread::SpreadStyle ?"),
-            declareProperty(a1, u"text", kRO, u"str"),
-            declareProperty(a1, u"value", kRW, u"_any"),
-            declareProperty(ApiInfo::hidden(1), u"cellValue", kRO, u"_any"),
+            declareProperty(a1, u"column", kRangeRO, u"int"),
+            declareProperty(a1, u"columnsCount", kRangeRO, u"int"),
+            declareProperty(a1, u"isValid", kRangeRO, u"bool"),
+            declareProperty(a1, u"length", kRangeRO, u"int"),
+            declareProperty(a1, u"lock", kRangeRW, u"bool"),
+            declareProperty(a1, u"row", kRangeRO, u"int"),
+            declareProperty(a1, u"rowsCount", kRangeRO, u"int"),
+            declareProperty(a1, u"style", kRangeRW, u"JEX::Common::Spread::SpreadStyle ?"),
+            declareProperty(a1, u"text", kRangeRO, u"str"),
+            declareProperty(a1, u"value", kRangeRW, u"_any"),
+            declareProperty(ApiInfo::hidden(1), u"cellValue", kRangeRO, u"_any"),
         };
         const MethodModifier none = MethodModifier::None;
         std::vector<MethodSpec> methods{
@@ -127,11 +127,11 @@ const ClassSpec& SpreadRangeObject::spec() {
             declareMethod(a1, u"setBorderColor", none, signature(u"void (_any borderColor[, int borderFlags])")),
             declareMethod(a1, u"setBorderIndex", none, signature(u"void (int borderType[, int borderFlags])")),
             declareMethod(a1, u"unMerge", none, signature(u"void ()")),
-            declareMethod(ApiInfo(1, 2), u"<<", kOperator, signature(u"? (? ref)")),
-            declareMethod(ApiInfo(2), u"<<", kOperator, signature(u"? (? ref)")),
-            declareMethod(a1, u">>", kOperator | MethodModifier::Constant, signature(u"? (? ref)")),
+            declareMethod(ApiInfo(1, 2), u"<<", kRangeOperator, signature(u"? (? ref)")),
+            declareMethod(ApiInfo(2), u"<<", kRangeOperator, signature(u"? (? ref)")),
+            declareMethod(a1, u">>", kRangeOperator | MethodModifier::Constant, signature(u"? (? ref)")),
             declareMethod(ApiInfo::hidden(1), u"<iterator>", MethodModifier::Constant, signature(u"iter ()")),
-            declareMethod(a1, u"[]", kOperator | MethodModifier::Constant,
+            declareMethod(a1, u"[]", kRangeOperator | MethodModifier::Constant,
                           signature(u"JEX::Common::Spread::SpreadCell? (str index)")),
         };
         return ClassSpec(a1, qname_t::fromString(string_t(kRangeName)),
@@ -262,12 +262,6 @@ bool SpreadRangeObject::isValid() const {
     return s->maxRows() >= loop.row1() && s->maxColumns() >= loop.column1();
 }
 
-std::int64_t SpreadRangeObject::length() const {
-    std::int64_t count = 0;
-    eachValid([&count](const SpreadIndex&) { ++count; });
-    return count;
-}
-
 bool SpreadRangeObject::lock() const {
     const SpreadCell* cell = typicalCell();
     return cell && cell->lock();
@@ -323,6 +317,13 @@ void SpreadRangeObject::setValue(const Variant& value) const {
             return;
         }
         cell->setValue(primitive);
+        // Only a check box or a button can raise an event; an unmerged cell's type is known
+        // without combining (and caching) its whole style.
+        if (sheet.getMerges().getInfo(index) == 0) {
+            const constants::CellType type = sheet.cellStyleCellType(index);
+            if (type != constants::CheckBox && type != constants::Button)
+                return;
+        }
         if (sheet.isLocked(index, true))
             return;
         const SpreadStyle& look = sheet.cellStyle(index.row() - 1, index.column() - 1);

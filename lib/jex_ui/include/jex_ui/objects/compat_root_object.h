@@ -66,7 +66,19 @@ public:
     Variant fncSetIcon(std::vector<Variant>&& args);
     Variant fncResetIcon(std::vector<Variant>&& args);
 
+    // The window members: the frame window's while forwarding is on, the root's own otherwise.
+    const QRect& frame() const override;
+    void setFrame(const QRect& frame) override;
+    void setWidth(std::int64_t width) override;
+    void setHeight(std::int64_t height) override;
+    bool isVisible() const override;
+    void setVisible(bool visible) override;
+    bool isActive() const override;
+    void setActive(bool active) override;
+
 private:
+    // The frame window while forwarding is on and it exists (from instancing on); else null.
+    Reference::Local<ui::FrameWindowObject> forwardedFrameWindow() const;
     // Whether the window members go to the frame window ("app.compat_norvanev.forward_root_to_frame").
     bool forwardsToFrame() const;
     // The frame window as the script's getFrameWindow gives it; empty when there is none.

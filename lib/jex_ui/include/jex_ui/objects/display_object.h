@@ -41,6 +41,7 @@
 
 class QAbstractScrollArea;
 class QDomNode;
+class QKeyEvent;
 class QMimeData;
 class QMenu;
 class QScrollBar;
@@ -108,17 +109,20 @@ public:
     // The parent display object; null at the top or below something else.
     DisplayObject* parentDisplayObject() const;
 
-    // --- geometry and state (the unscaled frame the script sees) ---
-    const QRect& frame() const { return mFrame; }
+    // --- geometry and state (the unscaled frame the script sees); a class standing for
+    // another window may answer with that window's ---
+    virtual const QRect& frame() const { return mFrame; }
     virtual void setFrame(const QRect& frame);
     // Stores the frame a layout computed and hands it to the widget at once; the frame is
     // not dirty afterwards, so the parent is not asked for another layout by it.
     void setFrameDirect(const QRect& frame);
     virtual void setWidth(std::int64_t width);
     virtual void setHeight(std::int64_t height);
-    bool isVisible() const { return mVisible; }
+    virtual bool isVisible() const { return mVisible; }
     virtual void setVisible(bool visible);
-    bool isActive() const { return mActive; }
+    virtual bool isActive() const { return mActive; }
+    // "shiftKey", "ctrlKey" and "altKey" of an event's modifiers.
+    static IJEXObject::EventArguments modifierArguments(Qt::KeyboardModifiers mods);
     virtual void setActive(bool active);
     std::int64_t tabIndex() const { return mTabIndex; }
     void setTabIndex(std::int64_t index);
@@ -337,6 +341,8 @@ protected:
     // The concrete class's constructor hands over the widget it made; the object owns it.
     void setWidget(QWidget* widget);
     QEventFilter* eventFilter() const { return mFilter.data(); }
+    // The filter on a scroll area's viewport through which its drags reach this object.
+    QDnDEventFilter* viewportDragFilter() const { return mDnDFilter.data(); }
 
     void onInstancing() override;
     void onLinked() override;
@@ -394,6 +400,13 @@ protected:
     // Clicks the button of the same top-level container whose access key the key is.
     bool performAltKey(std::int64_t key, Qt::KeyboardModifiers mods);
     virtual bool performOnKeyRelease(std::int64_t key, Qt::KeyboardModifiers mods);
+    // The same two with the key's event, for classes that hand it on; by default the above.
+    virtual bool performOnKeyDown(QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers mods) {
+        return performOnKeyPress(key, mods);
+    }
+    virtual bool performOnKeyUp(QKeyEvent*, std::int64_t key, Qt::KeyboardModifiers mods) {
+        return performOnKeyRelease(key, mods);
+    }
     virtual void performOnEnter();
     virtual void performOnLeave();
     // --- drops: whether the flags take the payload with the action; the drop raises one

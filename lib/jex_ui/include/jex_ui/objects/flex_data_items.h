@@ -44,14 +44,31 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     bool isFocusedItem() const override { return true; }
 
+    // A press with the left button or Space holds the view's capture until its release;
+    // "Pushed" follows a release over the cell.
+    bool onLButtonDown(FlexCellPtr& cell, QPoint point) override;
+    bool onLButtonUp(FlexCellPtr& cell, QPoint point) override;
+    bool onMouseMove(FlexCellPtr& cell, QPoint point) override;
+    bool onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    bool onKeyUp(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    bool onCaptureCancel(FlexCellPtr& cell) override;
+
 protected:
     void onCloning(IJEXObject& clone) const override;
     void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
+    // How the press going on began; one for every row of the column.
+    enum PressState : std::int32_t { PressIdle = 0, PressKey = 1, PressMouse = 2 };
+    // A press of the cell's button starts with the capture and the pressed look; its end
+    // gives both back and tells whether the look was still on.
+    void beginPress(FlexCellPtr& cell, FlexViewObject& view, std::int32_t state);
+    bool endPress(FlexCellPtr& cell);
+
     FlexIconTable mIcons;
     std::int64_t mIcon = 0;
     bool mActive = true;
+    std::int32_t mPressState = PressIdle;
 
     JEX_CORE_CLASS_GLUE(FlexButtonObject)
 };
@@ -63,11 +80,17 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     bool isFocusedItem() const override { return true; }
 
+    // A left press anywhere in the cell, or Space, ticks or clears the box: "CheckChanged".
+    bool onLButtonDown(FlexCellPtr& cell, QPoint point) override;
+    bool onKeyDown(FlexCellPtr& cell, QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+
 protected:
     void onCloning(IJEXObject& clone) const override;
     void drawCell(FlexViewRenderer& renderer, const FlexDrawInfo& info) const override;
 
 private:
+    void toggle(FlexCellPtr& cell);
+
     bool mActive = true;
     bool mSelected = true;
 
@@ -167,6 +190,8 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
     bool indent() const noexcept { return mIndent; }
+    // A left press on a top-level row folds the rows indented below it away, or shows them.
+    bool onLButtonDown(FlexCellPtr& cell, QPoint point) override;
 
 protected:
     void onCloning(IJEXObject& clone) const override;

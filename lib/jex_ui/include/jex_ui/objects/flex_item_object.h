@@ -12,13 +12,19 @@
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
 
+#include <jexrt/runtime/input_hook.h>
+
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QRegularExpressionValidator>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class QInputMethodEvent;
+class QKeyEvent;
 
 namespace jex::objects::ui {
 
@@ -80,6 +86,30 @@ public:
     // Paints the item's title; `offset` is the horizontal scroll to subtract.
     virtual void drawItemTitle(int offset, const QColor& fgColor, const QColor& bgColor, const QFont& font,
                                FlexViewRenderer& renderer) const;
+
+    // Input the view offers the item of a cell first; true: the item took it and the view
+    // does nothing more with it. The points are in the view's cell coordinates.
+    virtual bool onKeyDown(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) { return false; }
+    virtual bool onKeyUp(FlexCellPtr&, QKeyEvent*, std::int64_t, Qt::KeyboardModifiers) { return false; }
+    virtual bool onWin32KeyHook(FlexCellPtr&, const InputHook::KeyboardHookStruct&) { return false; }
+    virtual bool onInputMethod(FlexCellPtr&, QInputMethodEvent*) { return false; }
+    virtual bool onLButtonDown(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onLButtonUp(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onTap(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onRButtonDown(FlexCellPtr&, QPoint) { return false; }
+    virtual bool onLButtonDoubleClick(FlexCellPtr&, QPoint) { return false; }
+    // Shows the cell's tool tip; true when one is shown.
+    virtual bool onMouseMove(FlexCellPtr& cell, QPoint point);
+    // The cursor entered (left) a cell of the item; `force`: reported again unchanged.
+    virtual bool onCursorSet(FlexCellPtr&, bool) { return false; }
+    virtual bool onCursorOut(FlexCellPtr&, bool) { return false; }
+    virtual bool onEditCommit(FlexCellPtr&) { return false; }
+    virtual bool onEditCancel(FlexCellPtr&) { return false; }
+    // The view takes back the input capture the item holds.
+    virtual bool onCaptureCancel(FlexCellPtr&) { return false; }
+
+    // Sends a row event of the item's cell to the item, through the view that holds it.
+    void postRowEvent(const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell = nullptr);
 
     const string_t& title() const noexcept { return mTitle; }
     std::int64_t titleHorzAlign() const noexcept { return mTitleHorzAlign; }

@@ -11,11 +11,15 @@
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/widgets/qflex_view_widget.h>
 
+#include <jexrt/interfaces/table_interface.h>
+
 #include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QPointer>
 
+class QInputMethodEvent;
+class QKeyEvent;
 class QWheelEvent;
 
 #include <cstdint>
@@ -71,7 +75,7 @@ struct FlexDrawInfo {
     FlexCell* cell = nullptr;
 };
 
-class FlexViewObject : public FocusObject {
+class FlexViewObject : public FocusObject, public IJEXTableObject {
 public:
     FlexViewObject(ActorContext& context, const Class& cls, const symbol_t& name);
     ~FlexViewObject() override;
@@ -121,6 +125,33 @@ public:
     // The table face's columns: the data items not skipped, in template order.
     const std::vector<Reference::Weak<FlexDataObject>>& tableColumns() const noexcept { return mTableColumns; }
 
+    // The table face: table rows are the rows not removed, table columns the data items not
+    // skipped; a cell is addressed through its column's item, never by its place in the row.
+    void initialize(std::int64_t rows, std::int64_t columns) override;
+    void setColumnName(std::int64_t column, const string_t& name) override;
+    void setCell(std::int64_t row, std::int64_t column, const string_t& text) override;
+    std::int64_t appendRow() override;
+    std::int64_t getRows() const override { return mGrid.rowCount; }
+    std::int64_t getColumns() const override { return std::int64_t(mTableColumns.size()); }
+    string_t getColumnName(std::int64_t column) override;
+    bool getCell(std::int64_t row, std::int64_t column, string_t& text) const override;
+    // A copy walks the rows in order: between begin and end the row found last is kept.
+    void beginSetCell() override { mTableWalk = TableWalk{true}; }
+    void endSetCell() override { mTableWalk = TableWalk{}; }
+    void beginGetCell() const override { mTableWalk = TableWalk{true}; }
+    void endGetCell() const override { mTableWalk = TableWalk{}; }
+    void importFromTable(const IJEXTableObject& source);
+    void exportToTable(IJEXTableObject& target) const;
+
+    // Folds or unfolds group level `level` (from 1) where the cell's row starts a group.
+    void foldGroup(const FlexCellPtr& cell, int level, bool folded);
+    // Unfolds every group that hides the row; whether one was folded.
+    bool expandFocusLine(FlexRow* row, int flag);
+
+    // Stores the accessor's row (-1 off the rows) and `column` (-2 keeps it) as the cursor
+    // position; relayouts at once on a change when asked and not deferred.
+    void setPositionProp(FlexRowAc* accessor, int column, bool markChanged, bool relayoutOnChange, bool deferRelayout);
+
     // The display base's font, and group title lines 1.8 times its point size high.
     void setFont(const QFont& font) override;
 
@@ -150,6 +181,62 @@ public:
     // Brings the cursor column into view horizontally.
     void scrollHorzIn();
 
+    // The bits of the script property "cursorMove".
+    enum CursorMoveBit : std::int64_t {
+        CursorInputItem = 1,
+        CursorEnter = 2,
+        CursorLineFeed = 4,
+        CursorLineUp = 8,
+        CursorSkipHiddenCol = 16,
+    };
+    // The cursor: one line or column at a time, as the cursor-move mode shapes it; true when
+    // it moved. The line moves work on a handle whose `column` holds a cursor line.
+    bool cursorUp();
+    bool cursorDown();
+    bool cursorLeft();
+    bool cursorRight();
+    // The move after a committed edit, with the script position and relayout brought along.
+    void cursorNext();
+    bool moveToDownLine(FlexCellPtr& pos) const;
+    bool moveToUpLine(FlexCellPtr& pos) const;
+    bool moveToUpLine(FlexCellPtr& pos, int& hint) const;
+    // The mode (-1: the view's own) without the input-item bit when no column has such items.
+    std::int64_t getEffectiveCursorMode(std::int64_t mode) const;
+    // Tells the items under the old and the new cursor cell; `force` tells an unchanged one.
+    bool onCursorMoved(bool force);
+    // Moves the cursor to a data cell, with the script position and relayout.
+    void updateFocusCell(const FlexCellPtr& cell);
+
+    // The cell that sees mouse and key input first while an item holds it.
+    void beginCapture(const FlexCellPtr& cell) noexcept {
+        mCaptured = true;
+        mCaptureCell = cell;
+    }
+    void endCapture() noexcept { mCaptured = false; }
+    bool isCaptured() const noexcept { return mCaptured; }
+
+    // Script events of cells and titles: sent with the "row", queued (postRowEvent2), or sent
+    // with the modifier keys of a title press.
+    void postMouseEvent(const LocalReference& target, const symbol_t& eventName, FlexRow* row,
+                        Qt::KeyboardModifiers mods);
+    void postRowEvent(const LocalReference& target, const symbol_t& eventName, FlexRow* row, FlexCellPtr* cell);
+    void postRowEvent2(const LocalReference& target, const symbol_t& eventName, FlexRow* row);
+    void postTitleClickedEvent(const LocalReference& target, const symbol_t& eventName, Qt::KeyboardModifiers mods);
+    // Shows a cell's tool tip as plain text; an empty handle or text hides a shown one.
+    void setToolTip(const FlexCellPtr& cell, const QString& text);
+
+    // The in-cell edit: whether one is open, the handle of its cell (empty without one), and
+    // committing and closing it through the edited item.
+    bool isEditing() const noexcept { return !mEditor.isNull(); }
+    FlexCellPtr cellEditPtr() const noexcept;
+    void commitEdit();
+    void closeEdit();
+
+    // Input-method events and the runtime's key hook go to the capture, cursor and edited
+    // cells' items; no key table.
+    bool performOnInputMethod(QInputMethodEvent* event);
+    bool performOnWin32KeyHook(const InputHook::KeyboardHookStruct& hook);
+
 protected:
     void onInstancing() override;
     void onSyncing(bool& heavy) override;
@@ -169,6 +256,17 @@ protected:
     void drawCell(FlexViewRenderer& renderer) const;
     void drawTitle(FlexViewRenderer& renderer) const;
 
+    // Mouse and keys: cells and titles first, then the display base's own events.
+    bool performOnLButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnLButtonRelease(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnLButtonDblClick(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnMouseMove(const QPoint& pos, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) override;
+    bool performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    bool performOnKeyUp(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    void performOnGetFocus(std::int64_t reason) override;
+    void performOnLostFocus(std::int64_t reason) override;
+
 private:
     using Args = std::vector<Variant>;
 
@@ -176,6 +274,14 @@ private:
     Variant fncDeleteRow(Args&& args);
     Variant fncClearRows(Args&& args);
     Variant fncGetRow(Args&& args);
+    Variant fncSort(Args&& args);
+    Variant fncIndentSort(Args&& args);
+    // The table row at `row` (rows not removed, in list order), or null.
+    FlexRow* tableRow(std::int64_t row) const noexcept;
+    // The cell of `row` in table column `column`, or null.
+    FlexCell* tableCell(const FlexRow* row, std::int64_t column) const;
+    // Replaces every row with `rows` new ones and counts them; the first new row.
+    FlexRow* replaceRows(const Reference::Local<FlexRecordObject>& record, std::int64_t rows);
 
     // Marks every row not yet removed; whether there was one.
     bool markRowsRemoved();
@@ -200,6 +306,40 @@ private:
     // The vertical bar's value for a content y.
     int barValueOf(int y) const;
 
+    // The workers of the mouse and key handlers; positions are the widget's.
+    bool performLButtonDown(const QPoint& pos, Qt::KeyboardModifiers mods);
+    bool performLButtonUp(const QPoint& pos);
+    bool performMouseMove(const QPoint& pos);
+    bool performDoubleTap(const QPoint& pos, Qt::KeyboardModifiers mods);
+    bool performRButtonDown(const QPoint& pos, Qt::KeyboardModifiers mods);
+    bool performKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
+    bool performKeyUp(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods);
+    // A widget position in view coordinates: the client offset off, the scale divided out.
+    QPoint viewPoint(const QPoint& pos) const;
+    // After the cursor moved: the script position follows it, and a relayout when it changed
+    // (`column`: the column may have moved too).
+    void followCursor(std::int64_t activeRow, bool column);
+    // One acceptable column right or left, wrapping to the next or previous row in the
+    // line-feed mode.
+    bool cursorAcross(bool right);
+    // What the presses share first: an open edit committed and closed, the focus to the grid.
+    void endEditForPress();
+    // A double click or right press while an item holds the capture: the release path first,
+    // so that the item may end it, the cursor onto the capture cell, then the item's `op`.
+    bool offerCapturedPress(const QPoint& pos, bool (FlexItemObject::*op)(FlexCellPtr&, QPoint));
+    // The cell under a view point; nothing on a row waiting to be unlinked.
+    FlexCellPtr hitCell(const QPoint& p) const;
+    // The item of a handle's column.
+    static FlexItemObject& itemOf(const FlexCellPtr& cell);
+    // Whether an item holds the capture; one whose column has left the grid holds it no more.
+    bool holdsCapture() noexcept;
+    // Asks the capture's item to give the capture up (the rows under it change).
+    void cancelCapture();
+    // Whether a column resize drags a title still listed.
+    bool dragsTitle() noexcept;
+    // The Nth grouping line rule of a header cell press: the cursor onto the group title line.
+    void enterGroupLine(const FlexCellPtr& cell);
+
     FlexGrid mGrid;
     QPointer<QFlexViewWidget> mView;
     std::int64_t mRowPosition = -1;
@@ -223,6 +363,26 @@ private:
     // The items the column lists name, held while they are listed.
     std::vector<Reference::Strong<IJEXObject>> mListed;
     std::vector<Reference::Weak<FlexDataObject>> mTableColumns;
+    // Input: the capture, the title whose width a drag sets, the cursor cell last told to its
+    // item, the focus tracking, the in-cell editor and the cell tool tip shown.
+    bool mCaptured = false;
+    FlexCellPtr mCaptureCell;
+    Reference::Strong<IJEXObject> mPressedItem;
+    FlexTemplateItem* mPressedNode = nullptr;
+    std::int32_t mLastNotifiedRow = 0, mLastNotifiedCol = 0, mLastNotifiedLine = 0;
+    bool mFocusFlag = false, mEditStarting = false;
+    QPointer<QWidget> mEditor;
+    FlexCellPtr mEditCell;
+    std::int32_t mToolTipRow = -1, mToolTipCol = -1;
+    std::uint32_t mToolTipKind = 0;
+    QString mToolTipText;
+    InputHook::hook_id_t mKeyboardHook;
+    struct TableWalk {
+        bool on = false;
+        std::int64_t index = -1;
+        FlexRow* row = nullptr;
+    };
+    mutable TableWalk mTableWalk;
 
     JEX_CORE_CLASS_GLUE(FlexViewObject)
 };

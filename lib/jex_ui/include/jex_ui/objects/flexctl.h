@@ -240,8 +240,9 @@ struct FlexRow {
     bool groupEnd(int level) const noexcept { return (groupState[2 * level] & GroupEnd) != 0; }
     bool folded(int level) const noexcept { return groupState[2 * level + 1] != 0; }
 
-    // The first cell that belongs to the item (same name and handle), or null.
+    // The first cell that belongs to the item (same name and handle), or null; its index, or -1.
     FlexCell* cellOf(const FlexTemplateItem& item) const noexcept;
+    int cellIndexOf(const FlexTemplateItem& item) const noexcept;
 
     // Drops one reference; the last one destroys the row. Dropping from 0 is a broken invariant.
     void release();

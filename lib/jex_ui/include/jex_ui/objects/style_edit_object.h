@@ -82,6 +82,7 @@ public:
     Variant fncEnsureVisible(std::vector<Variant>&& args);
     Variant fncExpandFold(std::vector<Variant>&& args);
     Variant fncGetFoldLevel(std::vector<Variant>&& args);
+    Variant fncGetWrappedString(std::vector<Variant>&& args);
     Variant fncInsertString(std::vector<Variant>&& args);
     Variant fncLineFromPosition(std::vector<Variant>&& args);
     Variant fncPositionFromLine(std::vector<Variant>&& args);
@@ -89,6 +90,11 @@ public:
     Variant fncSetKeywordStyle(std::vector<Variant>&& args);
     Variant fncSetStyle(std::vector<Variant>&& args);
     Variant fncStyling(std::vector<Variant>&& args);
+    // The mouse pointer: while a script sets one the component no longer chooses its own.
+    Variant fncSetCursor(std::vector<Variant>&& args) override;
+    Variant fncResetCursor(std::vector<Variant>&& args) override;
+    // With flags 0 the component takes text drops itself; otherwise drops raise script events.
+    void setAcceptDrop(std::int64_t flags) override;
 
     // --- positions: script positions against component (UTF-8 byte) positions of a text ---
     std::int64_t bytePositionToCharPosition(std::int64_t bytePos, const QString& text) const;
@@ -101,6 +107,10 @@ protected:
     void updateFont() override;
     bool performOnContextMenu(const QPoint& pos, Qt::KeyboardModifiers mods, int reason) override;
     bool performOnKeyPress(std::int64_t key, Qt::KeyboardModifiers mods) override;
+    bool performOnRButtonPress(const QPoint& pos, Qt::KeyboardModifiers mods) override;
+    bool performOnDragEnter(const QMimeData* data, Qt::DropAction action) override;
+    void performOnDropped(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                          Qt::MouseButtons buttons, const QPoint& pos) override;
     bool decideImpl() override;
     void updateValue(bool force) override;
 
@@ -142,6 +152,8 @@ private:
     void onCursorPositionChanged(int line, int index);
     void onSelectionChanged();
     void onContextMenuEvent(QContextMenuEvent* e);
+    // "HotspotClicked" or "HotspotDoubleClicked" for a click at a component position.
+    void signalHotSpotClicked(const char16_t* event, int componentPos);
 
     void updateStyle(int start, bool force);
     void redrawStyle();

@@ -28,6 +28,13 @@ public:
     // Lays the text out again and repaints, after style changes.
     void relayout();
 
+    // Every displayed line of every text line, without the text's own line ends, joined by
+    // CR LF: a wrapped line gives one piece per displayed line.
+    QString wrappedText();
+    // Extra pixels between lines.
+    int lineSpacing() const { return mLineSpacing; }
+    void setLineSpacing(int spacing);
+
 signals:
     void sigContextMenuEvent(QContextMenuEvent* e);
 
@@ -36,6 +43,7 @@ protected:
 
 private:
     int mWrapValue = 0;
+    int mLineSpacing = 0;
 };
 
 } // namespace jex::objects::ui

@@ -352,6 +352,34 @@ public:
     virtual bool redrawOnScroll() const { return mSheet.redrawOnScroll(); }
     virtual void setRedrawOnScroll(bool value);
 
+    // Shows the stored selection in the view: replacing what the view selects, or added to it.
+    void updateSelectionToWidget(bool replace);
+
+    // --- script methods: geometry, lookup, insertion and moves (1-based arguments)
+    Variant fncGetClientArea(std::vector<Variant>&& args);
+    Variant fncIsHorizontalScrollBarVisible(std::vector<Variant>&& args);
+    Variant fncIsVerticalScrollBarVisible(std::vector<Variant>&& args);
+    // The sheet's own item scroll bars: lines scrolled, not pixels.
+    Variant fncGetScrollPos(std::vector<Variant>&& args) const override;
+    Variant fncSetScrollPos(std::vector<Variant>&& args) override;
+    Variant fncGetLastDisplayedCell(std::vector<Variant>&& args);
+    Variant fncGetFirstValidCell(std::vector<Variant>&& args);
+    Variant fncGetLastValidCell(std::vector<Variant>&& args);
+    Variant fncGetColumnFromID(std::vector<Variant>&& args);
+    Variant fncGetRowFromID(std::vector<Variant>&& args);
+    Variant fncGetUsedRange(std::vector<Variant>&& args);
+    Variant fncRange(std::vector<Variant>&& args);
+    Variant fncRows(std::vector<Variant>&& args);
+    static Variant fncLetterToNumber(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncNumberToLetter(ActorContext& context, std::vector<Variant>&& args);
+    Variant fncInsertColumns(std::vector<Variant>&& args);
+    Variant fncInsertRows(std::vector<Variant>&& args);
+    Variant fncMoveColumns(std::vector<Variant>&& args);
+    Variant fncMoveRows(std::vector<Variant>&& args);
+    Variant fncMoveRange(std::vector<Variant>&& args);
+    Variant fncGetEditingText(std::vector<Variant>&& args);
+    Variant fncSetEditingText(std::vector<Variant>&& args);
+
     // --- overrides of the display object's setters
     void setBgColor(const QBrush& brush) override;
     void setInactiveBgColor(const QBrush& brush) override;
@@ -389,6 +417,13 @@ private:
     // The shared work of the row and column forms.
     void updateLineSizes(bool rows, std::int64_t first, std::int64_t last);
     void setLineCount(bool rows, std::int64_t value);
+    // The shared work of the script methods that insert or move rows (columns).
+    void insertLines(bool rows, std::vector<Variant>&& args);
+    void moveLines(bool rows, std::vector<Variant>&& args);
+    // A new cell object for the 0-based cell; void for one outside the sheet's first lines.
+    Variant cellObjectOrVoid(std::int64_t row, std::int64_t column) const;
+    // The first (or last) cell in reading order at which input can start; void for none.
+    Variant validCell(bool fromTheEnd) const;
 
     View* mView = nullptr;
     JEXSpreadModel* mModel = nullptr;

@@ -1,29 +1,21 @@
 #pragma once
 
 // The script class "JEX::Common::Spread::SpreadRow": whole rows of a Spread object, a
-// range whose bounds name only rows. The settings of the sheet's row lines are not
-// offered yet; the members a row reads from its lines instead of its cells raise
-// "not implemented" rather than answer for the cells.
+// range whose bounds name only rows.
 
-#include <jex_ui_spread/objects/spread_range_object.h>
+#include <jex_ui_spread/objects/spread_lines_object.h>
 
 #include <memory>
 
 namespace jex::objects::spread {
 
-class SpreadRowObject : public SpreadRangeObject {
+class SpreadRowObject : public SpreadLinesObject {
 public:
     SpreadRowObject(ActorContext& context, const Class& cls, const symbol_t& name);
     ~SpreadRowObject() override;
 
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
-
-    std::int64_t length() const override;
-    bool lock() const override;
-    void setLock(bool lock) override;
-    Reference::Local<SpreadStyleObject> style() const override;
-    void setStyle(const Reference::Local<SpreadStyleObject>& style) override;
 
 protected:
     void onCloning(IJEXObject& target) const override;
