@@ -1,8 +1,8 @@
 // Formula recalculation of a Spread object over 10,000 rows of 10 columns: a value in A, in B
 // =ROUND(A*1.1,2)+IF(A>0,1,0), in C the running total =C(n-1)+B (a chain 10,000 deep), and in
 // D to J copies of the B formula: 90,000 formulas. Timed: a full
-// recalculation in which every formula's value changes, and a change of A1, which reaches the
-// first row and the whole C chain.
+// recalculation in which every formula's value changes, the same when none changes, and a change
+// of A1, which reaches the first row and the whole C chain.
 
 #include "../bench_actor.h"
 
@@ -78,6 +78,16 @@ void BM_SpreadFullRecalculation(benchmark::State& state) {
     state.counters["formulas"] = double(kRecalcRows * (kRecalcColumns - 1));
 }
 BENCHMARK(BM_SpreadFullRecalculation)->Unit(benchmark::kMillisecond);
+
+// The same run when no value changes: no "Change" is sent.
+void BM_SpreadFullRecalculationUnchanged(benchmark::State& state) {
+    RecalcSheet& fixture = RecalcSheet::get();
+    for (auto _ : state) {
+        fixture.sheet->updateDependency(SpreadRange(), true);
+        fixture.sheet->updateDependencyExec();
+    }
+}
+BENCHMARK(BM_SpreadFullRecalculationUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_SpreadChangeOfA1(benchmark::State& state) {
     RecalcSheet& fixture = RecalcSheet::get();

@@ -5,8 +5,6 @@
 namespace jex::objects::spread {
 
 SpreadFormulaCache::Unit SpreadFormulaCache::find(const string_t& scriptText) {
-    if (!mOrder.empty() && mOrder.front().first == scriptText)
-        return mOrder.front().second;
     const auto found = mIndex.find(scriptText);
     if (found == mIndex.end())
         return nullptr;

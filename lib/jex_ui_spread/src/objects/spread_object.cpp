@@ -6,9 +6,9 @@
 
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_formula_cache.h>
-#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_header_view.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
 #include <jex/logging/log.h>

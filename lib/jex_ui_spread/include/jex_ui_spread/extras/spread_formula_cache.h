@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 
@@ -24,8 +24,7 @@ public:
     static constexpr std::int64_t kCapacity = 1000;
     using Unit = std::shared_ptr<vm::Executable>;
 
-    // The unit of the text, moved to the front; null when the text is not cached. The front
-    // entry is looked at first: copied formulas run one after the other.
+    // The unit of the text, moved to the front; null when the text is not cached.
     Unit find(const string_t& scriptText);
     // Inserts or replaces the text's unit as the most recently used one.
     Unit put(const string_t& scriptText, Unit unit);
@@ -36,7 +35,8 @@ public:
 private:
     using Order = std::list<std::pair<string_t, Unit>>;
     Order mOrder;
-    std::map<string_t, Order::iterator> mIndex;
+    // Hashed rather than ordered: a lookup per evaluated cell, no order of texts needed.
+    std::unordered_map<string_t, Order::iterator> mIndex;
     std::int64_t mCount = 0;
 };
 
