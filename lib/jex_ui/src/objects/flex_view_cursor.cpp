@@ -53,6 +53,16 @@ bool stepDown(const FlexGrid& g, FlexRow*& row, std::int32_t& mapped, std::int32
     return true;
 }
 
+// Puts the cursor on the row's line; false when it is there already.
+bool moveCursorTo(FlexCellPtr& pos, FlexRow* row, std::int32_t mapped, std::int32_t line) {
+    if (row == pos.row && line == pos.column)
+        return false;
+    pos.row = row;
+    pos.mappedRow = mapped;
+    pos.column = line;
+    return true;
+}
+
 } // namespace
 
 std::int64_t FlexViewObject::getEffectiveCursorMode(std::int64_t mode) const {
@@ -85,12 +95,7 @@ bool FlexViewObject::moveToDownLine(FlexCellPtr& pos) const {
         if (foldLevel == 0 || (line > 0 && line <= foldLevel))
             break;
     }
-    if (row == pos.row && line == pos.column)
-        return false;
-    pos.row = row;
-    pos.mappedRow = mapped;
-    pos.column = line;
-    return true;
+    return moveCursorTo(pos, row, mapped, line);
 }
 
 bool FlexViewObject::moveToUpLine(FlexCellPtr& pos) const {
@@ -143,12 +148,7 @@ bool FlexViewObject::moveToUpLine(FlexCellPtr& pos, int& hint) const {
         line = targetLine;
         hint = folded ? -1 : outerStart;
     }
-    if (row == pos.row && line == pos.column)
-        return false;
-    pos.row = row;
-    pos.mappedRow = mapped;
-    pos.column = line;
-    return true;
+    return moveCursorTo(pos, row, mapped, line);
 }
 
 bool FlexViewObject::cursorUp() {
