@@ -145,6 +145,7 @@ TEST_F(SpreadCellEditors, TheDateEditorStopsAtTheEndOf2099) {
     EXPECT_EQ(editor->maximumDateTime(), last);
     editor->setDateTime(QDateTime(QDate(2150, 6, 1), QTime(12, 0)));
     EXPECT_EQ(editor->dateTime(), last) << "a later date is held to the limit";
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 // An "Integer" spin box has no decimals; emptying its text commits 0.

@@ -323,7 +323,9 @@ bool JEXSpreadDelegate::eventFilter(QObject* object, QEvent* event) {
     const bool windowHidden = event->type() == QEvent::Hide && editor->isWindow();
     if ((event->type() == QEvent::FocusOut || windowHidden) && mEditor) {
         QWidget* focus = QApplication::focusWidget();
-        if (editor->isActiveWindow() && (focus == editor || editor->isAncestorOf(focus)))
+        // Focus still inside the editor is no loss: so it is while a window that is going
+        // away clears its focus, when closing the editor would move the focus under it.
+        if (focus == editor || editor->isAncestorOf(focus))
             return false;
         // A list or calendar the editor opened keeps the edit going.
         if (QApplication::activePopupWidget())

@@ -60,13 +60,13 @@ void JEXSpreadViewBase::closeEditor(QWidget* editor, QAbstractItemDelegate::EndE
     if (own)
         delegate->forgetEditor();
     QTableView::closeEditor(editor, hint);
-    // The sheet keeps the keyboard once its editor is gone.
-    if (!delegate || own) {
-        QWidget* whole = this;
-        while (qobject_cast<JEXSpreadViewBase*>(whole->parentWidget()))
-            whole = whole->parentWidget();
+    // The sheet keeps the keyboard once its editor is gone; a sheet being hidden, which ends
+    // the edit as it passes the focus on, must not take the focus back.
+    QWidget* whole = this;
+    while (qobject_cast<JEXSpreadViewBase*>(whole->parentWidget()))
+        whole = whole->parentWidget();
+    if ((!delegate || own) && whole->isVisible())
         whole->setFocus();
-    }
 }
 
 } // namespace jex::objects::spread
