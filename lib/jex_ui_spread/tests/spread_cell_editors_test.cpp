@@ -194,6 +194,28 @@ TEST_F(SpreadCellEditors, AClosedListCommitsTheFirstItemThatSharesThePrefix) {
     EXPECT_EQ(value(4, 2).toString(), string_t(u"apricot"));
 }
 
+// With arrowsExitEditMode an arrow commits and moves the cell cursor while Ctrl+arrow stays in
+// the editor; without it the roles swap.
+TEST_F(SpreadCellEditors, ArrowsLeaveTheEditorByTheSheetsSetting) {
+    const struct { bool exits; Qt::KeyboardModifiers modifiers; bool leaves; } cases[] = {
+        {true, Qt::NoModifier, true}, {true, Qt::ControlModifier, false},
+        {false, Qt::NoModifier, false}, {false, Qt::ControlModifier, true}};
+    for (const auto& c : cases) {
+        s->sheet().setArrowsExitEditMode(c.exits);
+        QWidget* editor = type(1, 0, Qt::Key_M, 'm');
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Right, c.modifiers);
+        QCoreApplication::processEvents();
+        const QString what = QStringLiteral("exits %1, modifiers %2").arg(c.exits).arg(int(c.modifiers));
+        EXPECT_EQ(s->view()->delegate()->openEditor() == nullptr, c.leaves) << what.toStdString();
+        EXPECT_EQ(s->view()->currentIndex().column(), c.leaves ? 1 : 0) << what.toStdString();
+        if (c.leaves)
+            EXPECT_EQ(value(1, 0).toString(), string_t(u"m")) << what.toStdString();
+        else
+            QTest::keyClick(s->view()->delegate()->openEditor(), Qt::Key_Escape);
+    }
+}
+
 // A locked cell opens no editor and says so.
 TEST_F(SpreadCellEditors, ALockedCellOpensNoEditor) {
     s->sheet().cell(0, 0)->setLock(true);
