@@ -38,18 +38,6 @@ void QJEXSpreadLineEdit::applyCase(const QString& text) {
     setCursorPosition(position);
 }
 
-void QJEXSpreadLineEdit::keyPressEvent(QKeyEvent* event) {
-    // Insert switches between inserting and typing over.
-    if (event->key() == Qt::Key_Insert && event->modifiers() == Qt::NoModifier) {
-        setOverwrite(!isOverwrite());
-        emit overwriteModeChanged();
-        update();
-        event->accept();
-        return;
-    }
-    QJEXTextBox::keyPressEvent(event);
-}
-
 QJEXSpreadTextEdit::QJEXSpreadTextEdit(JEXSpreadDelegate* delegate) : mDelegate(delegate) {
     setMinimumSize(4, 4);
     connect(this, &QPlainTextEdit::textChanged, this, &QJEXSpreadTextEdit::filterText);

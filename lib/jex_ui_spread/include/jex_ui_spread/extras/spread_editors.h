@@ -29,9 +29,6 @@ public:
     // The case the typed text is turned to: 0 lower, 1 as typed, 2 upper.
     int autoCase = 1;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private slots:
     void applyCase(const QString& text);
 };
