@@ -216,6 +216,15 @@ TEST_F(SpreadCellEditors, ArrowsLeaveTheEditorByTheSheetsSetting) {
     }
 }
 
+// The sheet goes away, and with it the editor still open on a cell.
+TEST_F(SpreadCellEditors, AnOpenEditorGoesWithTheSheet) {
+    put(0, 0, Primitive::String(u"old"));
+    EXPECT_NE(type(0, 0, Qt::Key_K, 'k'), nullptr);
+    s->view()->hide();
+    EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr);
+    EXPECT_EQ(value(0, 0).toString(), string_t(u"k")) << "hiding the sheet commits the edit";
+}
+
 // A locked cell opens no editor and says so.
 TEST_F(SpreadCellEditors, ALockedCellOpensNoEditor) {
     s->sheet().cell(0, 0)->setLock(true);
