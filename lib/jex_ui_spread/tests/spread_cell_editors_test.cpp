@@ -189,6 +189,9 @@ TEST_F(SpreadCellEditors, AClosedListCommitsTheFirstItemThatSharesThePrefix) {
         int position = 0;
         EXPECT_EQ(validator->validate(text, position), c.state) << c.text;
     }
+    // The typed "a" is completed to the first item it begins.
+    EXPECT_EQ(run("out.report(s.getEditingText());\n"), std::vector<std::string>{"\"apricot\""})
+        << "the script reads the text of the combo box's line";
     combo->lineEdit()->setText(QStringLiteral("ap"));
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(value(4, 2).toString(), string_t(u"apricot"));
