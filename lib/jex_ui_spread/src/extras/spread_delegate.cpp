@@ -46,22 +46,6 @@ QString JEXSpreadDelegate::mnemonicHtml(const QString& text) {
     return html;
 }
 
-QWidget* JEXSpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                                         const QModelIndex& index) const {
-    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    mEditor = editor;
-    mEditingIndex = editor ? QPersistentModelIndex(index) : QPersistentModelIndex();
-    return editor;
-}
-
-void JEXSpreadDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const {
-    if (editor == mEditor) {
-        mEditor = nullptr;
-        mEditingIndex = QPersistentModelIndex();
-    }
-    QStyledItemDelegate::destroyEditor(editor, index);
-}
-
 bool JEXSpreadDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) {
     if (event->type() == QEvent::ToolTip && index.isValid()) {

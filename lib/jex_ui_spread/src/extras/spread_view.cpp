@@ -399,6 +399,14 @@ void JEXSpreadView::showEvent(QShowEvent* event) {
 }
 
 void JEXSpreadView::hideEvent(QHideEvent* event) {
+    // Qt passes the focus on from inside a widget it hides; from an open editor it would land
+    // in this hidden view and outlive it. So the editor lets the focus go and the edit ends.
+    if (QWidget* editor = isEditing() ? mDelegate->openEditor() : nullptr) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == editor || editor->isAncestorOf(focus)))
+            focus->clearFocus();
+        finishEditing();
+    }
     QWidget::hideEvent(event);
     emit jexHide();
 }

@@ -41,6 +41,8 @@ JEXSpreadViewBase::JEXSpreadViewBase(QWidget* parent) : QTableView(parent) {
     // Whole lines scroll, as a worksheet does; a whole view scrolls its panes by item bars.
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    // Typing on a cell starts editing it.
+    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
 }
 
 JEXSpreadHeaderView* JEXSpreadViewBase::rowHeader() const {

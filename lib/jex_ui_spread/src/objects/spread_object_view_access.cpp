@@ -64,7 +64,7 @@ Variant SpreadObject::fncSetScrollPos(std::vector<Variant>&& args) {
 Variant SpreadObject::fncGetEditingText(std::vector<Variant>&&) {
     if (!editMode())
         return Variant();
-    QWidget* editor = mDelegate->openEditor();
+    QWidget* editor = mDelegate->textWidget();
     if (auto* text = qobject_cast<QTextEdit*>(editor))
         return Variant(Primitive::String(string_t(text->toPlainText())));
     if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
@@ -78,7 +78,7 @@ Variant SpreadObject::fncSetEditingText(std::vector<Variant>&& args) {
     if (!editMode())
         return Variant();
     const QString text = std::move(args[0]).toQString();
-    QWidget* editor = mDelegate->openEditor();
+    QWidget* editor = mDelegate->textWidget();
     // The script's own replacement raises no "EditChanged".
     const bool blocked = std::exchange(mEditChangedEventsBlocked, true);
     if (auto* rich = qobject_cast<QTextEdit*>(editor)) {

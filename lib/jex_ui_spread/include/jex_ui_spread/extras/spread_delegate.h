@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include <cstdint>
+#include <functional>
 
 class QTextDocument;
 
@@ -29,18 +30,46 @@ public:
     static constexpr QRgb cSelectionOverlay = 0x39000000; // black at alpha 57
     static constexpr QRgb cButtonFace = 0xffe1e1e1;       // 225, 225, 225
 
-    explicit JEXSpreadDelegate(JEXSpreadModel& model, QObject* parent = nullptr)
-        : QStyledItemDelegate(parent), mModel(model) {}
+    explicit JEXSpreadDelegate(JEXSpreadModel& model, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
     // The editor open on a cell, null when none.
     QWidget* openEditor() const { return mEditor; }
     QModelIndex editingIndex() const { return mEditingIndex; }
+    // The widget holding the open editor's text (a combo box's or spin box's line edit), null
+    // when the editor has none.
+    QWidget* textWidget() const { return mTextWidget; }
+    // The view closed the editor.
+    void forgetEditor() {
+        mEditor = nullptr;
+        mTextWidget = nullptr;
+        mEditingIndex = QPersistentModelIndex();
+    }
+
+    // Asked before an editor opens on (row, column) with how the edit started (0 a key, 1 the
+    // mouse, 2 the script); false refuses the edit. Without it every edit may start.
+    std::function<bool(int, int, int)> beforeEditMode;
+    // How the next edit starts, set by the view before it asks for an editor.
+    int userAction = 0;
+
+signals:
+    void jexEditErrorLocked(int row, int column);
+    void directEnterEditMode(int row, int column);
+    void jexEnterEditMode(int row, int column);
+    void jexEditChanged(int row, int column);
+    void jexListOpen(int row, int column);
+    void jexListClose(int row, int column);
+
+public:
 
     // The text drawn for a number that is wider than `width`: as many "#" as fit.
     static QString numberPlaceholder(const QFontMetrics& metrics, int width);
@@ -48,7 +77,19 @@ public:
     // HTML.
     static QString mnemonicHtml(const QString& text);
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
+    // The editor the cell's style asks for, null for Qt's default one.
+    QWidget* createCellEditor(QWidget* parent, const QStyleOptionViewItem& option, std::int64_t row,
+                              std::int64_t column) const;
+    // The editor's change signal reaches jexEditChanged; it also fixes the text widget.
+    void connectEditor(QWidget* editor, int row, int column) const;
+    // Enter, Escape and the arrows end or steer the edit; true when the key was taken.
+    bool editorKey(QWidget* editor, QKeyEvent* key);
+    void endEdit(QWidget* editor);
+
     // The cell less the grid pixels the sheet shows.
     QRect contentRect(const QRect& cell) const;
     // The text of (row, column) laid out in `target`, drawn within `clip`.
@@ -84,6 +125,7 @@ private:
     JEXSpreadModel& mModel;
     mutable QPointer<QWidget> mEditor;
     mutable QPersistentModelIndex mEditingIndex;
+    mutable QPointer<QWidget> mTextWidget;
 };
 
 } // namespace jex::objects::spread

@@ -77,6 +77,7 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // The open editor's value goes to the model and the editor closes.
     void commitAndCloseEditor(QWidget* editor);
+    using QTableView::edit;
 
 signals:
     // Around a change of the current cell (emitted by the whole view).
@@ -90,6 +91,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Opens the cell's editor; a typed key replaces its text when the sheet edits in replace
+    // mode and goes after it otherwise.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+protected slots:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void paintSkeleton(const QRect& area);

@@ -1,0 +1,72 @@
+// A pane's side of in-cell editing: opening the editor so that the typed key replaces or
+// extends the cell's text, and closing it with the focus back on the sheet.
+
+#include <jex_ui_spread/extras/spread_view_base.h>
+
+#include <jex_ui_spread/extras/spread_delegate.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace jex::objects::spread {
+
+namespace {
+// Empties the text of a text widget, or puts its caret at the end.
+void spreadPrepareEditorText(QWidget* widget, bool clear) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (clear)
+            line->clear();
+        else
+            line->end(false);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (clear)
+            plain->clear();
+        else
+            plain->moveCursor(QTextCursor::End);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
+        if (clear)
+            rich->clear();
+        else
+            rich->moveCursor(QTextCursor::End);
+    }
+}
+} // namespace
+
+bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
+    const bool typed = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
+    // Keys on cells that do not edit (check boxes, buttons) go to the delegate as they come.
+    if (!delegate || !typed || !(index.flags() & Qt::ItemIsEditable))
+        return QTableView::edit(index, trigger, event);
+    delegate->userAction = 0;
+    // The key reaches the editor only once its text has been emptied or its caret put last.
+    if (!QTableView::edit(index, trigger, nullptr))
+        return false;
+    QWidget* editor = delegate->openEditor();
+    if (!editor)
+        return true;
+    spreadPrepareEditorText(delegate->textWidget(), mModel && mModel->sheet().editModeReplace());
+    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
+    QCoreApplication::sendEvent(target, event);
+    return true;
+}
+
+void JEXSpreadViewBase::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
+    const bool own = delegate && (!editor || editor == delegate->openEditor());
+    if (own)
+        delegate->forgetEditor();
+    QTableView::closeEditor(editor, hint);
+    // The sheet keeps the keyboard once its editor is gone; a sheet being hidden, which ends
+    // the edit as it passes the focus on, must not take the focus back.
+    QWidget* whole = this;
+    while (qobject_cast<JEXSpreadViewBase*>(whole->parentWidget()))
+        whole = whole->parentWidget();
+    if ((!delegate || own) && whole->isVisible())
+        whole->setFocus();
+}
+
+} // namespace jex::objects::spread
