@@ -77,6 +77,10 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     // The open editor's value goes to the model and the editor closes.
     void commitAndCloseEditor(QWidget* editor);
+    // Where a keyboard move of `code` from `current` lands: over the whole sheet, or inside
+    // `block` when one is given; hidden and disabled cells are passed over and a merged area is
+    // entered at its top row and right column. Invalid for no move (spread_view_keys.cpp).
+    QModelIndex cursorTarget(int code, const QModelIndex& current, const QItemSelectionRange* block) const;
 
 signals:
     // Around a change of the current cell (emitted by the whole view).
@@ -85,11 +89,15 @@ signals:
     // A press, release or double click on a header or the corner, for the script.
     void jexMouseEvent(jex::symbol_t eventName, jex::int_t row, jex::int_t col, jex::int_t x, jex::int_t y,
                        bool shiftKey, bool ctrlKey, bool altKey);
+    // A key could not move the cursor forward (true) or back (false).
+    void jexAdvance(bool advanceNext);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void paintSkeleton(const QRect& area);
@@ -101,6 +109,8 @@ private:
     void paintFrame(QPainter& painter, const QItemSelectionRange& range, const QColor& inner, bool handle);
     void paintDropMarkers(QPainter& painter);
     bool gridLineCovered(int row, int column) const;
+    // The key's target applied: the cursor moves, keeping a block or selecting a merged area.
+    void applyKeyTarget(const QModelIndex& target, bool keepBlock);
 
     QPointer<JEXSpreadModel> mModel;
     QPersistentModelIndex mPressedIndex;
