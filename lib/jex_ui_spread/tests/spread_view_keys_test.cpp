@@ -103,6 +103,35 @@ TEST_F(SpreadViewKeys, KeysStopAtTheSheetsEdgesWithAdvance) {
     }
 }
 
+// Control with an arrow jumps over filled cells to the last of them, or over empty cells to the
+// next filled one or the sheet's edge.
+TEST_F(SpreadViewKeys, ControlArrowsJumpAlongTheData) {
+    put(1, 1, u"1");
+    put(2, 1, u"2");
+    put(4, 1, u"4");
+    put(2, 3, u"x");
+    sync();
+    struct Case {
+        int row, column;
+        Qt::Key key;
+        std::pair<int, int> landing;
+    };
+    const std::vector<Case> cases = {
+        {1, 1, Qt::Key_Down, {2, 1}}, {2, 1, Qt::Key_Down, {4, 1}}, {3, 1, Qt::Key_Down, {4, 1}},
+        {1, 2, Qt::Key_Down, {4, 2}}, {4, 1, Qt::Key_Up, {2, 1}},   {2, 1, Qt::Key_Right, {2, 3}},
+        {2, 3, Qt::Key_Right, {2, 5}}, {2, 5, Qt::Key_Left, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        at(c.row, c.column);
+        press(c.key, Qt::ControlModifier);
+        EXPECT_EQ(current(), c.landing) << c.row << "," << c.column << " key " << c.key;
+    }
+    take();
+    at(4, 2);
+    press(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(take(), std::vector<std::string>{"\"Advance\" true"});
+}
+
 TEST_F(SpreadViewKeys, TabCyclesInsideASelectedBlockAndKeepsIt) {
     QItemSelectionModel* selection = sheet->view()->selectionModel();
     selection->select(QItemSelection(cell(2, 2), cell(3, 4)), QItemSelectionModel::ClearAndSelect);

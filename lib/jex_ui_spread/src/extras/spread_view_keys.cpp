@@ -4,6 +4,7 @@
 
 #include <jex_ui_spread/extras/spread_view_base.h>
 
+#include <jex_ui_spread/extras/spread_cell.h>
 #include <jex_ui_spread/extras/spread_merge.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -18,7 +19,7 @@ namespace {
 enum Move {
     Up = 0, Down = 1, Left = 2, Right = 3, RowStart = 4, RowEnd = 5, PageUp = 6, PageDown = 7, Next = 8,
     Previous = 9, UpWrap = 10, DownWrap = 11, NextRowStart = 12, ColumnStart = 13, ColumnEnd = 14, TopLeft = 15,
-    NextInRows = 20, PreviousInRows = 21
+    JumpUp = 16, JumpDown = 17, JumpLeft = 18, JumpRight = 19, NextInRows = 20, PreviousInRows = 21
 };
 
 struct Bounds {
@@ -34,6 +35,10 @@ struct Grid {
     int logicalColumn(int visual) const { return view.horizontalHeader()->logicalIndex(visual); }
     bool rowHidden(int visual) const { return view.isRowHidden(logicalRow(visual)); }
     bool columnHidden(int visual) const { return view.isColumnHidden(logicalColumn(visual)); }
+    bool hasData(int row, int column) const {
+        const SpreadCell* cell = sheet.cellRef(logicalRow(row), logicalColumn(column));
+        return cell && !cell->value().isVoid() && !cell->value().isNull();
+    }
     bool skipped(int row, int column) const {
         if (rowHidden(row) || columnHidden(column))
             return true;
@@ -111,6 +116,28 @@ void step(const Grid& grid, int& line, int other, int first, int last, int delta
     }
 }
 
+// Toward the bound one cell at a time: over filled cells to the last of them, or over empty
+// ones to the next filled cell; skipped cells are passed over.
+void jump(const Grid& grid, const Bounds& b, int& row, int& column, int dRow, int dColumn) {
+    bool inData = grid.hasData(row, column), first = true;
+    for (int r = row + dRow, c = column + dColumn; r >= b.top && r <= b.bottom && c >= b.left && c <= b.right;
+         r += dRow, c += dColumn) {
+        if (grid.skipped(r, c))
+            continue;
+        const bool filled = grid.hasData(r, c);
+        if (inData && !filled) {
+            if (!first)
+                return;
+            inData = false;
+        }
+        first = false;
+        row = r;
+        column = c;
+        if (filled && !inData)
+            return;
+    }
+}
+
 } // namespace
 
 QModelIndex JEXSpreadViewBase::cursorTarget(int code, const QModelIndex& current, const QItemSelectionRange* block) const {
@@ -183,6 +210,10 @@ QModelIndex JEXSpreadViewBase::cursorTarget(int code, const QModelIndex& current
         else
             walk(grid, b, row, column, true, true, code == NextInRows);
         break;
+    case JumpUp: jump(grid, b, row, column, -1, 0); break;
+    case JumpDown: jump(grid, b, row, column, 1, 0); break;
+    case JumpLeft: jump(grid, b, row, column, 0, -1); break;
+    case JumpRight: jump(grid, b, row, column, 0, 1); break;
     case RowStart: column = b.left; break;
     case RowEnd: column = b.right; break;
     case NextRowStart:
@@ -265,10 +296,12 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
                           !whole->operationModeColumnSelection;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    // Shift extends the selection and Control jumps as the base view does; the other modes keep
-    // the base view's keys.
+    // Shift extends the selection as the base view does; the other modes keep the base view's
+    // keys.
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Left ||
+                       event->key() == Qt::Key_Right;
     if (!mModel || !cellMode || !selectionModel() || shift && event->key() != Qt::Key_Backtab ||
-        control && event->key() != Qt::Key_Home) {
+        control && event->key() != Qt::Key_Home && !arrow) {
         QTableView::keyPressEvent(event);
         return;
     }
@@ -302,13 +335,13 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const bool down = event->key() == Qt::Key_Down;
-        target = cursorTarget(down ? Down : Up, current, nullptr);
+        target = cursorTarget(control ? (down ? JumpDown : JumpUp) : (down ? Down : Up), current, nullptr);
         if (target.isValid() && target.row() == current.row())
             emit jexAdvance(down);
         break;
     }
-    case Qt::Key_Left: target = cursorTarget(Left, current, nullptr); break;
-    case Qt::Key_Right: target = cursorTarget(Right, current, nullptr); break;
+    case Qt::Key_Left: target = cursorTarget(control ? JumpLeft : Left, current, nullptr); break;
+    case Qt::Key_Right: target = cursorTarget(control ? JumpRight : Right, current, nullptr); break;
     case Qt::Key_Home: target = control ? model()->index(0, 0) : cursorTarget(RowStart, current, nullptr); break;
     case Qt::Key_PageUp: target = cursorTarget(PageUp, current, nullptr); break;
     case Qt::Key_PageDown: target = cursorTarget(PageDown, current, nullptr); break;

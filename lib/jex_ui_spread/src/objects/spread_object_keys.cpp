@@ -19,7 +19,7 @@ void SpreadObject::connectKeys() {
     // What the user selects becomes the sheet's selection, which Delete and the scripts read.
     QObject::connect(mView->selectionModel(), &QItemSelectionModel::selectionChanged, mView, [this] {
         const ActorContextScope scope = context().enter();
-        if (scope)
+        if (scope && !mShowingSelection)
             updateSelectionFromWidget();
     }, Qt::DirectConnection);
     mView->eachView([this](JEXSpreadViewBase* pane) {

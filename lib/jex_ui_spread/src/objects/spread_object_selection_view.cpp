@@ -24,7 +24,10 @@ void SpreadObject::updateSelectionToWidget(bool replace) {
     QItemSelectionModel* model = mView->selectionModel();
     if (!model)
         return;
+    const bool showing = mShowingSelection;
+    mShowingSelection = true;
     model->select(selection, replace ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    mShowingSelection = showing;
 }
 
 void SpreadObject::updateSelectionFromWidget() {

@@ -185,12 +185,8 @@ void SpreadObject::setPasteMode(std::int64_t value) {
 
 void SpreadObject::setProcessTab(std::int64_t value) {
     JEX_SPREAD_STORE_CHANGED(processTab, setProcessTab, value);
-    // Moving next keeps Tab on its row; letting it reach the next row wraps; disabled leaves
-    // the view's kind of move as it was.
-    if (value == constants::PROCESSTAB_MOVENEXT)
-        mView->processTab = true;
-    else if (value != constants::PROCESSTAB_DISABLE)
-        mView->processTab = false;
+    // Moving next keeps Tab on its row; letting it reach the next row wraps.
+    mView->processTab = value == constants::PROCESSTAB_MOVENEXT;
 }
 
 void SpreadObject::setProtect(bool value) {

@@ -443,6 +443,8 @@ private:
     SpreadIndex mTopLeftCellIndex{1, 1};
     bool mEditChangeMade = false;
     bool mActiveCellEventsBlocked = false;
+    // The stored selection is being shown: the view's change is not stored back.
+    bool mShowingSelection = false;
     bool mEditChangedEventsBlocked = false;
     std::int64_t mAfterLeaveCellRow = -1;
     std::int64_t mAfterLeaveCellColumn = -1;
