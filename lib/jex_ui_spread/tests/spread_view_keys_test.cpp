@@ -132,6 +132,35 @@ TEST_F(SpreadViewKeys, ControlArrowsJumpAlongTheData) {
     EXPECT_EQ(take(), std::vector<std::string>{"\"Advance\" true"});
 }
 
+// Return moves the cursor as editEnterAction says, the opposite way with Shift, and wraps
+// inside a selected block, which it keeps.
+TEST_F(SpreadViewKeys, ReturnMovesByTheEnterAction) {
+    struct Case {
+        std::int64_t action;
+        int row, column;
+        bool shift, inBlock;
+        std::pair<int, int> landing;
+    };
+    const std::vector<Case> cases = {
+        {2, 2, 2, false, false, {3, 2}}, {2, 2, 2, true, false, {1, 2}},  {1, 2, 2, false, false, {1, 2}},
+        {4, 2, 2, false, false, {2, 3}}, {3, 2, 2, false, false, {2, 1}}, {8, 2, 3, false, false, {3, 1}},
+        {5, 2, 5, false, false, {3, 1}}, {2, 3, 3, false, true, {2, 2}},  {4, 3, 3, false, true, {2, 2}},
+    };
+    for (const Case& c : cases) {
+        sheet->setEditEnterAction(c.action);
+        if (c.inBlock) {
+            select(2, 2, 3, 3);
+            sheet->view()->selectionModel()->setCurrentIndex(cell(c.row, c.column), QItemSelectionModel::NoUpdate);
+        } else {
+            at(c.row, c.column);
+        }
+        press(Qt::Key_Return, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(current(), c.landing) << "action " << c.action << " shift " << c.shift << " block " << c.inBlock;
+        if (c.inBlock)
+            EXPECT_EQ(sheet->view()->selectionModel()->selection().first(), QItemSelectionRange(cell(2, 2), cell(3, 3)));
+    }
+}
+
 TEST_F(SpreadViewKeys, TabCyclesInsideASelectedBlockAndKeepsIt) {
     QItemSelectionModel* selection = sheet->view()->selectionModel();
     selection->select(QItemSelection(cell(2, 2), cell(3, 4)), QItemSelectionModel::ClearAndSelect);

@@ -5,6 +5,7 @@
 #include <jex_ui_spread/extras/spread_view_base.h>
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_merge.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -300,7 +301,8 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
     // keys.
     const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Left ||
                        event->key() == Qt::Key_Right;
-    if (!mModel || !cellMode || !selectionModel() || shift && event->key() != Qt::Key_Backtab ||
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!mModel || !cellMode || !selectionModel() || shift && event->key() != Qt::Key_Backtab && !enter ||
         control && event->key() != Qt::Key_Home && !arrow) {
         QTableView::keyPressEvent(event);
         return;
@@ -338,6 +340,44 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
         target = cursorTarget(control ? (down ? JumpDown : JumpUp) : (down ? Down : Up), current, nullptr);
         if (target.isValid() && target.row() == current.row())
             emit jexAdvance(down);
+        break;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Each action's move inside a block, or over the sheet, and its opposite with Shift.
+        struct EnterMove {
+            int inBlock, alone;
+        };
+        const auto pick = [&](EnterMove plain, EnterMove shifted) {
+            const EnterMove m = shift ? shifted : plain;
+            return block ? m.inBlock : m.alone;
+        };
+        switch (mModel->sheet().editEnterAction()) {
+        case constants::EDITENTERACTION_UP: target = cursorTarget(pick({UpWrap, Up}, {DownWrap, Down}), current, block); break;
+        case constants::EDITENTERACTION_DOWN: target = cursorTarget(pick({DownWrap, Down}, {UpWrap, Up}), current, block); break;
+        case constants::EDITENTERACTION_LEFT:
+            target = cursorTarget(pick({Previous, Left}, {Next, Right}), current, block);
+            break;
+        case constants::EDITENTERACTION_RIGHT:
+            target = cursorTarget(pick({Next, Right}, {Previous, Left}), current, block);
+            break;
+        case constants::EDITENTERACTION_NEXT: target = cursorTarget(shift ? Previous : Next, current, block); break;
+        case constants::EDITENTERACTION_PREVIOUS:
+            target = cursorTarget(shift ? Next : Previous, current, block);
+            block = nullptr;
+            break;
+        case constants::EDITENTERACTION_NEXTROW:
+            target = cursorTarget(NextRowStart, current, nullptr);
+            block = nullptr;
+            break;
+        default:
+            // NONE and SAME open the editor where the cursor is.
+            if (state() != EditingState && current.isValid())
+                edit(current, EditKeyPressed, event);
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        keepBlock = block != nullptr;
         break;
     }
     case Qt::Key_Left: target = cursorTarget(control ? JumpLeft : Left, current, nullptr); break;

@@ -69,6 +69,19 @@ enum OperationMode : std::int64_t {
     OPERATIONMODE_COLUMN = 7,
 };
 
+// Where the cursor goes when Return or Enter is pressed.
+enum EditEnterAction : std::int64_t {
+    EDITENTERACTION_NONE = 0,
+    EDITENTERACTION_UP = 1,
+    EDITENTERACTION_DOWN = 2,
+    EDITENTERACTION_LEFT = 3,
+    EDITENTERACTION_RIGHT = 4,
+    EDITENTERACTION_NEXT = 5,
+    EDITENTERACTION_PREVIOUS = 6,
+    EDITENTERACTION_SAME = 7,
+    EDITENTERACTION_NEXTROW = 8,
+};
+
 // What Tab and Delete do on the sheet.
 enum ProcessTab : std::int64_t { PROCESSTAB_DISABLE = 0, PROCESSTAB_MOVENEXT = 1, PROCESSTAB_ALLOWNEXTROW = 2 };
 enum ProcessDelete : std::int64_t { DELETE_NONE = 0, DELETE_DATAONLY = 1, DELETE_ALL = 2 };
