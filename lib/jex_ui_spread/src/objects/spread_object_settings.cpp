@@ -185,7 +185,8 @@ void SpreadObject::setPasteMode(std::int64_t value) {
 
 void SpreadObject::setProcessTab(std::int64_t value) {
     JEX_SPREAD_STORE_CHANGED(processTab, setProcessTab, value);
-    mView->processTab = value != 0;
+    // Moving next keeps Tab on its row; letting it reach the next row wraps.
+    mView->processTab = value == constants::PROCESSTAB_MOVENEXT;
 }
 
 void SpreadObject::setProtect(bool value) {

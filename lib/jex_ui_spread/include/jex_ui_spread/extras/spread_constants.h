@@ -57,6 +57,35 @@ enum CellModifyElement : std::int64_t {
 enum SortByType : std::int64_t { SORTBY_ROW = 0, SORTBY_COLUMN = 1 };
 enum SortOrder : std::int64_t { SORTORDER_NONE = 0, SORTORDER_ASCENDING = 1, SORTORDER_DESCENDING = 2 };
 
+// How the user selects and edits.
+enum OperationMode : std::int64_t {
+    OPERATIONMODE_NORMAL = 0,
+    OPERATIONMODE_READONLY = 1,
+    OPERATIONMODE_ROW = 2,
+    OPERATIONMODE_SINGLE = 3,
+    OPERATIONMODE_MULTIPLE = 4,
+    OPERATIONMODE_EXTENDED = 5,
+    OPERATIONMODE_CELLSINGLE = 6,
+    OPERATIONMODE_COLUMN = 7,
+};
+
+// Where the cursor goes when Return or Enter is pressed.
+enum EditEnterAction : std::int64_t {
+    EDITENTERACTION_NONE = 0,
+    EDITENTERACTION_UP = 1,
+    EDITENTERACTION_DOWN = 2,
+    EDITENTERACTION_LEFT = 3,
+    EDITENTERACTION_RIGHT = 4,
+    EDITENTERACTION_NEXT = 5,
+    EDITENTERACTION_PREVIOUS = 6,
+    EDITENTERACTION_SAME = 7,
+    EDITENTERACTION_NEXTROW = 8,
+};
+
+// What Tab and Delete do on the sheet.
+enum ProcessTab : std::int64_t { PROCESSTAB_DISABLE = 0, PROCESSTAB_MOVENEXT = 1, PROCESSTAB_ALLOWNEXTROW = 2 };
+enum ProcessDelete : std::int64_t { DELETE_NONE = 0, DELETE_DATAONLY = 1, DELETE_ALL = 2 };
+
 // Why a paste, a fill or a text import was refused.
 enum OperationError : std::int64_t {
     OPERATIONERROR_NONE = 0,

@@ -78,6 +78,10 @@ public:
     // The open editor's value goes to the model and the editor closes.
     void commitAndCloseEditor(QWidget* editor);
     using QTableView::edit;
+    // Where a keyboard move of `code` from `current` lands: over the whole sheet, or inside
+    // `block` when one is given; hidden and disabled cells are passed over and a merged area is
+    // entered at its top row and right column. Invalid for no move (spread_view_keys.cpp).
+    QModelIndex cursorTarget(int code, const QModelIndex& current, const QItemSelectionRange* block) const;
 
 signals:
     // Around a change of the current cell (emitted by the whole view).
@@ -86,6 +90,8 @@ signals:
     // A press, release or double click on a header or the corner, for the script.
     void jexMouseEvent(jex::symbol_t eventName, jex::int_t row, jex::int_t col, jex::int_t x, jex::int_t y,
                        bool shiftKey, bool ctrlKey, bool altKey);
+    // A key could not move the cursor forward (true) or back (false).
+    void jexAdvance(bool advanceNext);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,6 +100,8 @@ protected:
     // Opens the cell's editor; a typed key replaces its text when the sheet edits in replace
     // mode and goes after it otherwise.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -108,6 +116,8 @@ private:
     void paintFrame(QPainter& painter, const QItemSelectionRange& range, const QColor& inner, bool handle);
     void paintDropMarkers(QPainter& painter);
     bool gridLineCovered(int row, int column) const;
+    // The key's target applied: the cursor moves, keeping a block or selecting a merged area.
+    void applyKeyTarget(const QModelIndex& target, bool keepBlock);
 
     QPointer<JEXSpreadModel> mModel;
     QPersistentModelIndex mPressedIndex;

@@ -123,6 +123,8 @@ public:
     void rowHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
     // "OperationError" at the 0-based cell with the reason.
     void jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason);
+    // Tab and Backtab move the cursor when processTab asks; Delete clears the selection.
+    bool performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
     // "RowHeightChange" for the 0-based rows.
     void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
     // Forgets a recorded sort (recording the indicator first when the push records).
@@ -354,6 +356,9 @@ public:
 
     // Shows the stored selection in the view: replacing what the view selects, or added to it.
     void updateSelectionToWidget(bool replace);
+    // Stores what the view selects as the sheet's selected ranges, under the operation mode's
+    // rules; a selection the rules changed is shown again.
+    void updateSelectionFromWidget();
 
     // --- script methods: geometry, lookup, insertion and moves (1-based arguments)
     Variant fncGetClientArea(std::vector<Variant>&& args);
@@ -409,6 +414,10 @@ private:
     std::vector<QHeaderView*> columnHeaders() const;
     void connectView();
     void connectHeaders();
+    // "Advance" from every pane's keys (spread_object_keys.cpp).
+    void connectKeys();
+    // Delete over the selected ranges as processDelete says; locked cells stop it whole.
+    void deleteSelectedCells();
     // The cell painter's copy of the object's font, scales, cursor colour, drop kinds and focus.
     void updateCellLook();
     void rowHeightChanged(int section);
@@ -434,6 +443,8 @@ private:
     SpreadIndex mTopLeftCellIndex{1, 1};
     bool mEditChangeMade = false;
     bool mActiveCellEventsBlocked = false;
+    // The stored selection is being shown: the view's change is not stored back.
+    bool mShowingSelection = false;
     bool mEditChangedEventsBlocked = false;
     std::int64_t mAfterLeaveCellRow = -1;
     std::int64_t mAfterLeaveCellColumn = -1;
