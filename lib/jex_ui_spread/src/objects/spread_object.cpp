@@ -111,6 +111,7 @@ void SpreadObject::connectView() {
             updateCellLook();
     }, Qt::DirectConnection);
     connectHeaders();
+    connectViewEvents();
 }
 
 void SpreadObject::connectHeaders() {

@@ -85,11 +85,19 @@ signals:
     // A press, release or double click on a header or the corner, for the script.
     void jexMouseEvent(jex::symbol_t eventName, jex::int_t row, jex::int_t col, jex::int_t x, jex::int_t y,
                        bool shiftKey, bool ctrlKey, bool altKey);
+    // A selection made by dragging over the cells has ended.
+    void jexBlockSelected();
+    // The fill handle was dragged from the source block over the target block.
+    void startAutoFill(const QItemSelectionRange& source, const QItemSelectionRange& target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     void paintSkeleton(const QRect& area);
@@ -101,9 +109,18 @@ private:
     void paintFrame(QPainter& painter, const QItemSelectionRange& range, const QColor& inner, bool handle);
     void paintDropMarkers(QPainter& painter);
     bool gridLineCovered(int row, int column) const;
+    // Where a point lies against a block's frame (spread_view_mouse.cpp).
+    enum FrameHit { HitInside = 1, HitLeft = 2, HitRight = 4, HitTop = 8, HitBottom = 16 };
+    int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
+    bool onFillHandle(int hit) const { return allowAutoFill && (hit & (HitRight | HitBottom)) == (HitRight | HitBottom); }
+    void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
 
     QPointer<JEXSpreadModel> mModel;
     QPersistentModelIndex mPressedIndex;
+    // The press of the current gesture against the single selected block, and that block.
+    int mPressHit = 0;
+    QItemSelectionRange mPressRange;
+    bool mDragSelected = false;
     // Kept between paints so that marking allocates nothing once it has grown.
     mutable std::vector<std::pair<int, int>> mCoveredGridLines;
 };
