@@ -143,30 +143,39 @@ struct CornerPresses {
 class SpreadViewCorner : public UiScript, public ::testing::WithParamInterface<CornerPresses> {
 protected:
     SpreadViewCorner() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {
-        sheet.setMaxRows(3);
-        sheet.setMaxColumns(3);
+        view.resize(300, 200);
+        view.show();
     }
-    SpreadSheet sheet;
+    QAbstractButton* corner() const {
+        return view.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    SpreadSheet sheet = threeByThree();
     JEXSpreadModel model{sheet, context()};
+    JEXSpreadView view{model};
+
+private:
+    static SpreadSheet threeByThree() {
+        SpreadSheet s;
+        s.setMaxRows(3);
+        s.setMaxColumns(3);
+        return s;
+    }
 };
 
 TEST_P(SpreadViewCorner, PressTimesDecideClickOrDoubleClick) {
-    JEXSpreadView view(model);
-    view.resize(300, 200);
-    view.show();
-    auto* corner = view.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(corner, nullptr);
+    QAbstractButton* button = corner();
+    ASSERT_NE(button, nullptr);
     std::vector<std::string> seen;
     QObject::connect(&view, &JEXSpreadView::jexCornerClicked, [&seen] { seen.push_back("clicked"); });
     QObject::connect(&view, &JEXSpreadView::jexCornerDoubleClicked, [&seen] { seen.push_back("double"); });
     const ulong base = ulong(QTest::lastMouseTimestamp) + 100000;
-    const QPoint at = corner->rect().center();
+    const QPoint at = button->rect().center();
     for (ulong t : GetParam().times) {
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(type, at, corner->mapToGlobal(at), Qt::LeftButton,
+            QMouseEvent e(type, at, button->mapToGlobal(at), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
             e.setTimestamp(base + t);
-            QCoreApplication::sendEvent(corner, &e);
+            QCoreApplication::sendEvent(button, &e);
         }
     }
     EXPECT_EQ(seen, GetParam().expected);
@@ -184,11 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A right press on the corner names no cell and does not click it.
 TEST_F(SpreadViewCorner, ARightPressOnTheCornerNamesNoCell) {
-    JEXSpreadView view(model);
-    view.resize(300, 200);
-    view.show();
-    auto* corner = view.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(corner, nullptr);
+    QAbstractButton* button = corner();
+    ASSERT_NE(button, nullptr);
     std::vector<std::string> seen;
     QObject::connect(&view, &JEXSpreadViewBase::jexMouseEvent,
                      [&seen](symbol_t name, int_t row, int_t column, int_t, int_t, bool, bool, bool) {
@@ -196,7 +202,7 @@ TEST_F(SpreadViewCorner, ARightPressOnTheCornerNamesNoCell) {
                                         std::to_string(column));
                      });
     QObject::connect(&view, &JEXSpreadView::jexCornerClicked, [&seen] { seen.push_back("clicked"); });
-    QTest::mousePress(corner, Qt::RightButton, {}, corner->rect().center());
+    QTest::mousePress(button, Qt::RightButton, {}, button->rect().center());
     EXPECT_EQ(seen, std::vector<std::string>{"RClicked -1 -1"});
 }
 
