@@ -9,6 +9,8 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <QItemSelectionRange>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -92,6 +94,29 @@ TEST_F(SpreadViewEvents, TheFillHandleFillsAndReportsEachChangedCell) {
     lines.clear();
     emit s->view()->startAutoFill(block(s, 3, 0, 3, 0), block(s, 3, 0, 5, 0));
     EXPECT_EQ(lines, (std::vector<std::string>{"\"error\" 4 1 11"}));
+}
+
+// The whole road: a real drag of one cell's fill handle two cells down fills them.
+TEST_F(SpreadViewEvents, DraggingTheFillHandleTwoCellsDownFillsThem) {
+    SpreadObject* s = sheetWith("width = 300; height = 200;\n"
+                                "function onChange(e) { root.out.report(\"change\", e.row, e.column); }");
+    ASSERT_NE(s, nullptr);
+    base().show();
+    QCoreApplication::processEvents();
+    s->sheet().cell(0, 1)->setValue(Primitive::String(u"y"));
+    JEXSpreadView* v = s->view();
+    v->selectionModel()->setCurrentIndex(v->model()->index(0, 1), QItemSelectionModel::ClearAndSelect);
+    const QPoint handle(v->columnViewportPosition(1) + v->columnWidth(1) - 1, v->rowHeight(0) - 1);
+    const QPoint to = v->visualRect(v->model()->index(2, 1)).center() + QPoint(0, 3);
+    lines.clear();
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, handle);
+    QMouseEvent move(QEvent::MouseMove, to, v->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(v->viewport(), &move);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"change\" 2 2", "\"change\" 3 2"}));
+    ASSERT_NE(s->sheet().cellRef(2, 1), nullptr);
+    EXPECT_EQ(s->sheet().cellRef(2, 1)->value().toString(), string_t(u"y"));
 }
 
 } // namespace
