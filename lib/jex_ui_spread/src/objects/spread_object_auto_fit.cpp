@@ -45,50 +45,44 @@ void SpreadObject::calculateCellContentSize(std::int64_t row, std::int64_t colum
 }
 
 void SpreadObject::autoFitColumnWidth(std::int64_t column, std::int64_t maxWidth, std::int64_t push) {
-    const double scale = mHorizontalScale < 0 ? 1.0 : mHorizontalScale;
-    mSheet.invalidateCellContentSize(SpreadRange(-1, column + 1, -1, column + 1));
-    std::vector<std::int64_t> widths(std::size_t(std::max<std::int64_t>(maxRows(), 0)));
-    QSize content;
-    for (std::int64_t r = 0; r < maxRows(); ++r) {
-        calculateCellContentSize(r, column, content);
-        widths[std::size_t(r)] = content.width();
-    }
-    const std::int64_t widest = mSheet.getMaxColumnWidth(column, widths);
-    if (widest < 0)
-        return;
-    std::int64_t size = std::int64_t(std::ceil(double(widest) / scale)) + 1;
-    if (maxWidth >= 0 && maxWidth < size)
-        size = maxWidth;
-    SpreadLine* line = mSheet.column(column);
-    if (!line)
-        return;
-    mSheet.undoBuffer().pushColumnWidth(push, mSheet, column, 1);
-    line->setSize(size);
-    updateColumnWidth(column, column);
-    regSyncUpdate();
+    autoFitLine(false, column, maxWidth, push);
 }
 
-// Unlike a column, an empty row still takes at least the default height.
 void SpreadObject::autoFitRowHeight(std::int64_t row, std::int64_t maxHeight, std::int64_t push) {
-    const double scale = mVerticalScale < 0 ? 1.0 : mVerticalScale;
-    mSheet.invalidateCellContentSize(SpreadRange(row + 1, -1, row + 1, -1));
-    std::vector<std::int64_t> heights(std::size_t(std::max<std::int64_t>(maxColumns(), 0)));
+    autoFitLine(true, row, maxHeight, push);
+}
+
+// A column without content keeps its width, while a row still takes at least the default
+// height.
+void SpreadObject::autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push) {
+    const double given = rows ? mVerticalScale : mHorizontalScale;
+    const double scale = given < 0 ? 1.0 : given;
+    mSheet.invalidateCellContentSize(rows ? SpreadRange(line + 1, -1, line + 1, -1)
+                                          : SpreadRange(-1, line + 1, -1, line + 1));
+    const std::int64_t across = rows ? maxColumns() : maxRows();
+    std::vector<std::int64_t> extents(std::size_t(std::max<std::int64_t>(across, 0)));
     QSize content;
-    for (std::int64_t c = 0; c < maxColumns(); ++c) {
-        calculateCellContentSize(row, c, content);
-        heights[std::size_t(c)] = content.height();
+    for (std::int64_t i = 0; i < across; ++i) {
+        calculateCellContentSize(rows ? line : i, rows ? i : line, content);
+        extents[std::size_t(i)] = rows ? content.height() : content.width();
     }
-    const std::int64_t tallest = mSheet.getMaxRowHeight(row, heights);
-    std::int64_t size = std::int64_t(std::ceil(double(tallest) / scale)) + 1;
-    if (maxHeight >= 0 && maxHeight < size)
-        size = maxHeight;
-    size = std::max(size, mSheet.defaultRowHeight());
-    SpreadLine* line = mSheet.row(row);
-    if (!line)
+    const std::int64_t largest = rows ? mSheet.getMaxRowHeight(line, extents) : mSheet.getMaxColumnWidth(line, extents);
+    if (!rows && largest < 0)
         return;
-    mSheet.undoBuffer().pushRowHeight(push, mSheet, row, 1);
-    line->setSize(size);
-    updateRowHeight(row, row);
+    std::int64_t size = std::int64_t(std::ceil(double(largest) / scale)) + 1;
+    if (maximum >= 0 && maximum < size)
+        size = maximum;
+    if (rows)
+        size = std::max(size, mSheet.defaultRowHeight());
+    SpreadLine* settings = rows ? mSheet.row(line) : mSheet.column(line);
+    if (!settings)
+        return;
+    if (rows)
+        mSheet.undoBuffer().pushRowHeight(push, mSheet, line, 1);
+    else
+        mSheet.undoBuffer().pushColumnWidth(push, mSheet, line, 1);
+    settings->setSize(size);
+    updateLineSizes(rows, line, line);
     regSyncUpdate();
 }
 

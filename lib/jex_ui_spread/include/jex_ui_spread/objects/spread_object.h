@@ -425,6 +425,7 @@ private:
                        bool shift, bool ctrl, bool alt);
     void jexBlockSelected();
     void autoFillStarted(const QItemSelectionRange& source, const QItemSelectionRange& target);
+    void autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push);
     // The cell painter's copy of the object's font, scales, cursor colour, drop kinds and focus.
     void updateCellLook();
     void rowHeightChanged(int section);
