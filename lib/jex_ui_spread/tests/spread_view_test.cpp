@@ -246,8 +246,14 @@ TEST_F(SpreadViewTest, TheCornerButtonReportsClicksDoubleClicksAndRightPresses) 
                      [&](symbol_t name, jex::int_t row, jex::int_t, jex::int_t x, jex::int_t y, bool, bool, bool) {
                          mouse.emplace_back(name.str(), row, x, y);
                      });
-    for (int i = 0; i < 3; ++i)
-        QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(2, 2));
+    // Three presses 10 ms apart by the events' own clock.
+    for (ulong t : {10ul, 20ul, 30ul})
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPoint(2, 2), corner->mapToGlobal(QPoint(2, 2)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            e.setTimestamp(ulong(QTest::lastMouseTimestamp) + t);
+            QCoreApplication::sendEvent(corner, &e);
+        }
     EXPECT_EQ(clicked.count(), 2);
     EXPECT_EQ(doubled.count(), 1);
     EXPECT_TRUE(v.selectionModel()->selection().isEmpty()) << "the corner selects nothing";

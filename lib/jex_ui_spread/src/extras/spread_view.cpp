@@ -17,8 +17,13 @@ namespace jex::objects::spread {
 JEXSpreadView::JEXSpreadView(JEXSpreadModel& model, QWidget* parent) : JEXSpreadViewBase(parent) {
     redrawTimer.setSingleShot(true);
     redrawTimer.setInterval(1);
-    for (ViewPos pos : {CornerPane, TopPane, LeftPane})
+    for (ViewPos pos : {CornerPane, TopPane, LeftPane}) {
         views[pos] = new JEXSpreadViewBase(this);
+        // What the user does in any pane is the whole view's to report.
+        connect(views[pos], &JEXSpreadViewBase::jexMouseEvent, this, &JEXSpreadViewBase::jexMouseEvent);
+        connect(views[pos], &JEXSpreadViewBase::jexBlockSelected, this, &JEXSpreadViewBase::jexBlockSelected);
+        connect(views[pos], &JEXSpreadViewBase::startAutoFill, this, &JEXSpreadViewBase::startAutoFill);
+    }
     views[MainPane] = this;
     eachView([](JEXSpreadViewBase* pane) {
         pane->setMouseTracking(true);
@@ -312,6 +317,8 @@ bool JEXSpreadView::eventFilter(QObject* watched, QEvent* event) {
         const char* name = type == QEvent::MouseButtonPress     ? (left ? "Clicked" : "RClicked")
                            : type == QEvent::MouseButtonRelease ? (left ? "LButtonUp" : "RButtonUp")
                                                                 : (left ? "DoubleClicked" : "RDoubleClicked");
+        if (type == QEvent::MouseButtonPress && left)
+            cornerPressTime = e->timestamp();
         const Qt::KeyboardModifiers mods = e->modifiers();
         emit jexMouseEvent(symbol_t(string_t(QString::fromLatin1(name))), -1, -1, e->x() - button->width(),
                            e->y() - button->height(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier,
@@ -338,12 +345,13 @@ bool JEXSpreadView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void JEXSpreadView::cornerPressed() {
-    if (cornerClickTimer.isValid() && cornerClickTimer.elapsed() < QApplication::doubleClickInterval()) {
+    if (cornerClickPending && cornerPressTime - cornerClickTime < ulong(QApplication::doubleClickInterval())) {
+        cornerClickPending = false;
         emit jexCornerDoubleClicked();
-        cornerClickTimer.invalidate();
     } else {
+        cornerClickPending = true;
+        cornerClickTime = cornerPressTime;
         emit jexCornerClicked();
-        cornerClickTimer.start();
     }
 }
 

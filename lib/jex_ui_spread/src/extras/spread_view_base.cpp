@@ -112,22 +112,6 @@ void JEXSpreadViewBase::commitAndCloseEditor(QWidget* editor) {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        mPressedIndex = indexAt(event->pos());
-    QTableView::mousePressEvent(event);
-}
-
-void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        const QModelIndex released = mPressedIndex;
-        mPressedIndex = QPersistentModelIndex();
-        if (released.isValid())
-            viewport()->update(visualRect(released));
-    }
-}
-
 // Whole lines: the item bar of the whole view moves so that the cell shows, by the nearest
 // line when the cell lies before the shown part and so that its far edge meets the end of the
 // room when it lies after it. Frozen lines never scroll.

@@ -112,6 +112,7 @@ void SpreadObject::connectView() {
     }, Qt::DirectConnection);
     connectHeaders();
     connectKeys();
+    connectViewEvents();
 }
 
 void SpreadObject::connectHeaders() {

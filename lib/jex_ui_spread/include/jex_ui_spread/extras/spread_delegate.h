@@ -77,6 +77,11 @@ public:
     // HTML.
     static QString mnemonicHtml(const QString& text);
 
+    // A document of the cell's rich text (or multi-line text) laid out `width` wide, as
+    // painted and as measured for fitting lines to their content.
+    void prepareTextDocument(QTextDocument& document, const QFont& font, int width, const QString& text, bool html,
+                             const SpreadStyle& style, int alignment, bool multiLine) const;
+
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
 
@@ -115,9 +120,6 @@ private:
     // A picture and the style's text side by side, the pair aligned in `rect`.
     void paintPictureAndText(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect,
                              const QPixmap& pixmap, const SpreadStyle& style, int alignment, int gap) const;
-    // A document of the cell's rich text (or multi-line text) laid out `width` wide.
-    void prepareTextDocument(QTextDocument& document, const QFont& font, int width, const QString& text, bool html,
-                             const SpreadStyle& style, int alignment, bool multiLine) const;
     // The document drawn rotated by the style into the rect, aligned there.
     void drawTextDocument(QPainter* painter, const QRect& clip, const QRect& rect, const SpreadStyle& style,
                           int alignment, const QColor& colour, QTextDocument& document) const;

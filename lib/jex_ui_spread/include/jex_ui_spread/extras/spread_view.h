@@ -14,7 +14,6 @@
 #include <jex/base.h>
 #include <jex/types/symbol.h>
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -207,7 +206,11 @@ private:
     std::int64_t mLockColumns = 0;
     bool allowColumnMove = false;
     bool allowRowMove = false;
-    QElapsedTimer cornerClickTimer;
+    // The time of the corner's last press that counted as a click, by the events' own clock,
+    // and of the press under way.
+    bool cornerClickPending = false;
+    ulong cornerClickTime = 0;
+    ulong cornerPressTime = 0;
     bool horizontalItemBarPressed = false;
     bool verticalItemBarPressed = false;
     QTimer redrawTimer;

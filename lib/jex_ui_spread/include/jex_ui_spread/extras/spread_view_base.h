@@ -92,6 +92,10 @@ signals:
                        bool shiftKey, bool ctrlKey, bool altKey);
     // A key could not move the cursor forward (true) or back (false).
     void jexAdvance(bool advanceNext);
+    // A selection made by dragging over the cells has ended.
+    void jexBlockSelected();
+    // The fill handle was dragged from the source block over the target block.
+    void startAutoFill(const QItemSelectionRange& source, const QItemSelectionRange& target);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,6 +106,10 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -118,9 +126,18 @@ private:
     bool gridLineCovered(int row, int column) const;
     // The key's target applied: the cursor moves, keeping a block or selecting a merged area.
     void applyKeyTarget(const QModelIndex& target, bool keepBlock);
+    // Where a point lies against a block's frame (spread_view_mouse.cpp).
+    enum FrameHit { HitInside = 1, HitLeft = 2, HitRight = 4, HitTop = 8, HitBottom = 16 };
+    int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
+    bool onFillHandle(int hit) const { return allowAutoFill && (hit & (HitRight | HitBottom)) == (HitRight | HitBottom); }
+    void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
 
     QPointer<JEXSpreadModel> mModel;
     QPersistentModelIndex mPressedIndex;
+    // The press of the current gesture against the single selected block, and that block.
+    int mPressHit = 0;
+    QItemSelectionRange mPressRange;
+    bool mDragSelected = false;
     // Kept between paints so that marking allocates nothing once it has grown.
     mutable std::vector<std::pair<int, int>> mCoveredGridLines;
 };

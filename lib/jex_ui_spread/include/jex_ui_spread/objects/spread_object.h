@@ -22,6 +22,8 @@
 #include <set>
 
 class QHeaderView;
+class QItemSelectionRange;
+class QSize;
 
 namespace jex::objects::spread {
 
@@ -129,6 +131,13 @@ public:
     void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
     // Forgets a recorded sort (recording the indicator first when the push records).
     void clearLastSort(std::int64_t push);
+    // The pixel size of the 0-based cell's content as the view lays it out, and with `overflow`
+    // how far an overflowing text reaches past its own column (spread_object_auto_fit.cpp).
+    void calculateCellContentSize(std::int64_t row, std::int64_t column, QSize& size,
+                                  std::int64_t* overflow = nullptr) const;
+    // One column (row) sized to its widest (tallest) content; a maximum of -1 means none.
+    void autoFitColumnWidth(std::int64_t column, std::int64_t maxWidth, std::int64_t push);
+    void autoFitRowHeight(std::int64_t row, std::int64_t maxHeight, std::int64_t push);
 
     // --- the objects through which scripts address a block, a cell, columns or rows: each new
     // one is bound to this object and covers the whole sheet until its caller sets its range
@@ -418,6 +427,14 @@ private:
     void connectKeys();
     // Delete over the selected ranges as processDelete says; locked cells stop it whole.
     void deleteSelectedCells();
+    // The view's mouse, block-selection and fill-handle reports become script events and edits
+    // (spread_object_view_events.cpp).
+    void connectViewEvents();
+    void jexMouseEvent(const symbol_t& name, std::int64_t row, std::int64_t column, std::int64_t x, std::int64_t y,
+                       bool shift, bool ctrl, bool alt);
+    void jexBlockSelected();
+    void autoFillStarted(const QItemSelectionRange& source, const QItemSelectionRange& target);
+    void autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push);
     // The cell painter's copy of the object's font, scales, cursor colour, drop kinds and focus.
     void updateCellLook();
     void rowHeightChanged(int section);

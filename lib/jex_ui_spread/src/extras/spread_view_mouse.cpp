@@ -1,0 +1,136 @@
+#include <jex_ui_spread/extras/spread_view_base.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+
+namespace jex::objects::spread {
+
+namespace {
+
+QItemSelectionRange spanning(const QItemSelectionRange& a, const QItemSelectionRange& b) {
+    const QAbstractItemModel* model = a.model();
+    return QItemSelectionRange(model->index(std::min(a.top(), b.top()), std::min(a.left(), b.left())),
+                               model->index(std::max(a.bottom(), b.bottom()), std::max(a.right(), b.right())));
+}
+
+} // namespace
+
+// The frame's edges are a grip margin wide on either side of the block's outline; the fill
+// handle is where the right and bottom edges meet.
+int JEXSpreadViewBase::frameHit(const QPoint& pos, const QItemSelectionRange& range) const {
+    const int m = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    const int l = columnViewportPosition(range.left()), t = rowViewportPosition(range.top());
+    const int r = columnViewportPosition(range.right()) + columnWidth(range.right());
+    const int b = rowViewportPosition(range.bottom()) + rowHeight(range.bottom());
+    const auto within = [&pos](int x1, int y1, int x2, int y2) {
+        return pos.x() >= x1 && pos.x() <= x2 && pos.y() >= y1 && pos.y() <= y2;
+    };
+    int hit = 0;
+    if (within(l - m, t - m, r + m, t + m))
+        hit |= HitTop;
+    if (within(l - m, b - m, r + m, b + m))
+        hit |= HitBottom;
+    if (within(l - m, t - m, l + m, b + m))
+        hit |= HitLeft;
+    if (within(r - m, t - m, r + m, b + m))
+        hit |= HitRight;
+    if (within(l - m, t - m, r + m, b + m))
+        hit |= HitInside;
+    return hit;
+}
+
+void JEXSpreadViewBase::emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event) {
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    emit jexMouseEvent(symbol_t(string_t(QString::fromLatin1(name))), index.row(), index.column(), event->x(),
+                       event->y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier, mods & Qt::AltModifier);
+}
+
+// A Control-click always adds the cell: it never takes a selected cell out of the selection.
+QItemSelectionModel::SelectionFlags JEXSpreadViewBase::selectionCommand(const QModelIndex& index,
+                                                                        const QEvent* event) const {
+    QItemSelectionModel::SelectionFlags command = QTableView::selectionCommand(index, event);
+    if (command & QItemSelectionModel::Toggle)
+        return QItemSelectionModel::Select;
+    if (command & QItemSelectionModel::Deselect)
+        return QItemSelectionModel::ClearAndSelect;
+    return command;
+}
+
+void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
+    mDragSelected = false;
+    mPressHit = 0;
+    const QItemSelection selection = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    if (state() == NoState && selection.size() == 1) {
+        mPressRange = selection.first();
+        mPressHit = frameHit(event->pos(), mPressRange);
+        // The fill handle's drag is the move's and the release's to handle.
+        if (event->button() == Qt::LeftButton && onFillHandle(mPressHit))
+            return;
+    }
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        emitMouseEvent(event->button() == Qt::LeftButton ? "Clicked" : "RClicked", index, event);
+    if (event->button() == Qt::LeftButton)
+        mPressedIndex = index;
+    QTableView::mousePressEvent(event);
+}
+
+void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || !onFillHandle(mPressHit) || !selectionModel() ||
+        !mPressRange.isValid()) {
+        QTableView::mouseMoveEvent(event);
+        if ((event->buttons() & Qt::LeftButton) && state() == DragSelectingState)
+            mDragSelected = true;
+        return;
+    }
+    // The target is the cell whose right and bottom halves are under the pointer.
+    QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    const QRect cell = visualRect(index);
+    int row = index.row(), column = index.column();
+    if (event->pos().x() < cell.center().x() && column > 0)
+        --column;
+    if (event->pos().y() < cell.center().y() && row > 0)
+        --row;
+    index = model()->index(row, column);
+    const QItemSelectionRange target = spanning(mPressRange, QItemSelectionRange(index, index));
+    selectionModel()->select(QItemSelection(target.topLeft(), target.bottomRight()),
+                             QItemSelectionModel::ClearAndSelect);
+    mDragSelected = true;
+}
+
+void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {
+    const int hit = mPressHit;
+    mPressHit = 0;
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        emitMouseEvent(event->button() == Qt::LeftButton ? "LButtonUp" : "RButtonUp", index, event);
+    if (!(event->button() == Qt::LeftButton && onFillHandle(hit)))
+        QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex released = mPressedIndex;
+    mPressedIndex = QPersistentModelIndex();
+    if (released.isValid())
+        viewport()->update(visualRect(released));
+    const bool dragged = mDragSelected;
+    mDragSelected = false;
+    if (dragged)
+        emit jexBlockSelected();
+    const QItemSelection selection = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    if (onFillHandle(hit) && selection.size() == 1 && mPressRange.isValid()) {
+        emit startAutoFill(mPressRange, selection.first());
+        viewport()->update();
+    }
+}
+
+void JEXSpreadViewBase::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+        emitMouseEvent(event->button() == Qt::LeftButton ? "DoubleClicked" : "RDoubleClicked", index, event);
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+} // namespace jex::objects::spread

@@ -1,0 +1,123 @@
+// What the sheet's view reports becomes script events on the sheet: mouse events with 1-based
+// cells, the first selected block as stored, and the fill handle's drag as an auto fill with one
+// "Change" per filled cell, or "OperationError" when the fill is refused.
+
+#include "ui_script_support.h"
+
+#include <jex_ui_spread/extras/spread_model.h>
+#include <jex_ui_spread/extras/spread_view.h>
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <QItemSelectionRange>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using namespace objects::spread;
+
+class SpreadViewEvents : public UiScript {
+protected:
+    SpreadViewEvents() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
+    SpreadObject* sheetWith(const char* handlers) {
+        run(std::string("Spread s { maxRows = 6; maxColumns = 3; ") + handlers + " }\n");
+        return dynamic_cast<SpreadObject*>(object("s"));
+    }
+    static SpreadRangeArray ranges(std::initializer_list<SpreadRange> list) {
+        SpreadRangeArray array;
+        for (const SpreadRange& r : list)
+            array.push_back(r);
+        return array;
+    }
+    QItemSelectionRange block(SpreadObject* s, int top, int left, int bottom, int right) {
+        const QAbstractItemModel* m = s->view()->model();
+        return QItemSelectionRange(m->index(top, left), m->index(bottom, right));
+    }
+};
+
+// Whole rows keep their -1 columns; only the first of several ranges counts; none, no event.
+TEST_F(SpreadViewEvents, BlockSelectedReportsTheFirstRangeAsStored) {
+    SpreadObject* s = sheetWith("function onBlockSelected(e) { root.out.report(e.leftColumn, e.topRow, "
+                                "e.rightColumn, e.bottomRow); }");
+    ASSERT_NE(s, nullptr);
+    const struct {
+        SpreadRangeArray selection;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {ranges({SpreadRange(3, -1, 5, -1)}), {"-1 3 -1 5"}},
+        {ranges({SpreadRange(-1, 2, -1, 3)}), {"2 -1 3 -1"}},
+        {ranges({SpreadRange(2, 1, 4, 2), SpreadRange(6, 3, 6, 3)}), {"1 2 2 4"}},
+        {SpreadRangeArray(), {}},
+    };
+    for (const auto& c : cases) {
+        s->sheet().setSelectedRanges(c.selection);
+        lines.clear();
+        emit s->view()->jexBlockSelected();
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
+// A pane's mouse report reaches the script with 1-based cells; the corner's -1 arrives as 0,
+// and a report without a name raises nothing.
+TEST_F(SpreadViewEvents, MouseReportsBecomeNamedEvents) {
+    SpreadObject* s = sheetWith(
+        "function onRClicked(e) { root.out.report(\"R\", e.row, e.column, e.xPos, e.yPos, e.shiftKey); }\n"
+        "function onClicked(e) { root.out.report(\"L\", e.row, e.column, e.ctrlKey, e.altKey); }");
+    ASSERT_NE(s, nullptr);
+    lines.clear();
+    emit s->view()->jexMouseEvent(symbol_t(string_t(u"RClicked")), -1, -1, -3, -4, true, false, false);
+    emit s->view()->jexMouseEvent(symbol_t(string_t(u"Clicked")), 2, 1, 10, 10, false, true, true);
+    emit s->view()->jexMouseEvent(symbol_t(), 2, 1, 10, 10, false, false, false);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"R\" 0 0 -3 -4 true", "\"L\" 3 2 true true"}));
+}
+
+// One cell dragged two cells down fills the two below with one "Change" each; a fill that cuts a
+// merged block changes nothing and reports reason 11 at the source's first cell.
+TEST_F(SpreadViewEvents, TheFillHandleFillsAndReportsEachChangedCell) {
+    SpreadObject* s = sheetWith("function onChange(e) { root.out.report(\"change\", e.row, e.column); }\n"
+                                "function onOperationError(e) { root.out.report(\"error\", e.row, e.column, "
+                                "e.reason); }");
+    ASSERT_NE(s, nullptr);
+    s->sheet().cell(0, 1)->setValue(Primitive::String(u"x"));
+    lines.clear();
+    emit s->view()->startAutoFill(block(s, 0, 1, 0, 1), block(s, 0, 1, 2, 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"change\" 2 2", "\"change\" 3 2"}));
+    for (int r = 1; r <= 2; ++r) {
+        ASSERT_NE(s->sheet().cellRef(r, 1), nullptr) << r;
+        EXPECT_EQ(s->sheet().cellRef(r, 1)->value().toString(), string_t(u"x")) << r;
+    }
+    ASSERT_TRUE(s->sheet().merge(SpreadRange(5, 1, 6, 2)));
+    lines.clear();
+    emit s->view()->startAutoFill(block(s, 3, 0, 3, 0), block(s, 3, 0, 5, 0));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"error\" 4 1 11"}));
+}
+
+// The whole road: a real drag of one cell's fill handle two cells down fills them.
+TEST_F(SpreadViewEvents, DraggingTheFillHandleTwoCellsDownFillsThem) {
+    SpreadObject* s = sheetWith("width = 300; height = 200;\n"
+                                "function onChange(e) { root.out.report(\"change\", e.row, e.column); }");
+    ASSERT_NE(s, nullptr);
+    base().show();
+    QCoreApplication::processEvents();
+    s->sheet().cell(0, 1)->setValue(Primitive::String(u"y"));
+    JEXSpreadView* v = s->view();
+    v->selectionModel()->setCurrentIndex(v->model()->index(0, 1), QItemSelectionModel::ClearAndSelect);
+    const QPoint handle(v->columnViewportPosition(1) + v->columnWidth(1) - 1, v->rowHeight(0) - 1);
+    const QPoint to = v->visualRect(v->model()->index(2, 1)).center() + QPoint(0, 3);
+    lines.clear();
+    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, handle);
+    QMouseEvent move(QEvent::MouseMove, to, v->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(v->viewport(), &move);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"change\" 2 2", "\"change\" 3 2"}));
+    ASSERT_NE(s->sheet().cellRef(2, 1), nullptr);
+    EXPECT_EQ(s->sheet().cellRef(2, 1)->value().toString(), string_t(u"y"));
+}
+
+} // namespace
+} // namespace jex::test
