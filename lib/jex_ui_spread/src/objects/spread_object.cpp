@@ -111,6 +111,8 @@ void SpreadObject::connectView() {
             updateCellLook();
     }, Qt::DirectConnection);
     connectHeaders();
+    connectColumnHeaders();
+    connectUndoKeys();
 }
 
 void SpreadObject::connectHeaders() {
