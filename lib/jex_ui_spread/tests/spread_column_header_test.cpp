@@ -9,7 +9,9 @@
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QTest>
 
 #include <utility>
@@ -122,6 +124,23 @@ TEST_F(SpreadColumnHeader, UndoTakesBackASortClickInOneStep) {
     run("s.swapRows(1, 1, 2);\n");
     s->undo();
     EXPECT_EQ(column(*s, 1), "bacd");
+}
+
+// The platform's Undo and Redo keys on the focused sheet take back and redo a sort click.
+TEST_F(SpreadColumnHeader, TheUndoAndRedoKeysStepTheHistory) {
+    SpreadObject* s = sheet("width = 400; height = 300;");
+    base().show();
+    base().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&base()));
+    s->view()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), s->view());
+    s->columnHeaderClicked(1);
+    ASSERT_EQ(column(*s, 1), "abcd");
+    const QKeySequence undoKey(QKeySequence::Undo), redoKey(QKeySequence::Redo);
+    QTest::keySequence(s->view(), undoKey);
+    EXPECT_EQ(column(*s, 1), "cadb");
+    QTest::keySequence(s->view(), redoKey);
+    EXPECT_EQ(column(*s, 1), "abcd");
 }
 
 // Column 1 dragged behind column 3: the sorted column, the active cell and the selected columns

@@ -44,19 +44,14 @@ void SpreadSheet::sort(const SpreadRange& range, constants::SortByType sortBy, c
     std::vector<std::size_t> order(unsorted.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    // Keys compare by value alone: cells that differ only in style, tag or lock are equal keys
-    // and keep their order in both directions. A key outside the sheet reads as an empty cell.
-    static const SpreadCell empty(false);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
         for (std::size_t k = 0; k < keyCount; ++k) {
             const SpreadCell* a = keyCells[x * keyCount + k];
             const SpreadCell* b = keyCells[y * keyCount + k];
-            const SpreadCell& left = a ? *a : empty;
-            const SpreadCell& right = b ? *b : empty;
-            const bool ascending = keys[k].second == constants::SORTORDER_ASCENDING;
-            const bool before = left.compareLessThan(right, ascending);
-            if (before != right.compareLessThan(left, ascending))
-                return before;
+            if (!a || !b)
+                continue;
+            if (*a != *b)
+                return a->compareLessThan(*b, keys[k].second == constants::SORTORDER_ASCENDING);
         }
         return false;
     });
