@@ -7,6 +7,15 @@
 
 namespace jex::objects::spread {
 
+// The sort is forgotten and the block's cached looks and sizes are dropped.
+void SpreadObject::afterMergeChange(const SpreadRange& range) {
+    clearLastSort(UNDOPUSH_CLEAR);
+    mSheet.invalidateCellStyleCache(range);
+    mSheet.invalidateCellContentSize(range);
+    mSheet.invalidateAutoMergeCache(range);
+    regSyncMerge();
+}
+
 bool SpreadObject::merge(const SpreadRange& range) {
     if (!mSheet.merge(range))
         return false;
@@ -26,22 +35,14 @@ bool SpreadObject::merge(const SpreadRange& range) {
     const SpreadIndex topLeft(range.row1(), range.column1());
     if (range.contain(active) && !(active == topLeft))
         setActiveCellIndex(topLeft);
-    clearLastSort(UNDOPUSH_CLEAR);
-    mSheet.invalidateCellStyleCache(range);
-    mSheet.invalidateCellContentSize(range);
-    mSheet.invalidateAutoMergeCache(range);
-    regSyncMerge();
+    afterMergeChange(range);
     return true;
 }
 
 bool SpreadObject::unMerge(const SpreadRange& range) {
     if (!mSheet.unMerge(range))
         return false;
-    clearLastSort(UNDOPUSH_CLEAR);
-    mSheet.invalidateCellStyleCache(range);
-    mSheet.invalidateCellContentSize(range);
-    mSheet.invalidateAutoMergeCache(range);
-    regSyncMerge();
+    afterMergeChange(range);
     return true;
 }
 

@@ -118,28 +118,7 @@ Variant SpreadObject::fncSwapRows(std::vector<Variant>&& args) {
 
 Variant SpreadObject::fncSwapRange(std::vector<Variant>&& args) {
     sortSwapPrologue();
-    std::int64_t r1 = 0, c1 = 0, r2 = 0, c2 = 0, r = 0, c = 0;
-    if (args.size() == 6) {
-        r1 = args[0].toInteger();
-        c1 = args[1].toInteger();
-        r2 = args[2].toInteger();
-        c2 = args[3].toInteger();
-        r = args[4].toInteger();
-        c = args[5].toInteger();
-    } else if (args.size() == 2) {
-        SpreadRange source;
-        source.set(std::move(args[0]).toString());
-        r1 = source.row1();
-        c1 = source.column1();
-        r2 = source.row2() < 0 ? r1 : source.row2();
-        c2 = source.column2() < 0 ? c1 : source.column2();
-        SpreadIndex destination;
-        destination.set(std::move(args[1]).toString());
-        r = destination.row();
-        c = destination.column();
-    } else {
-        sortSwapArgumentError();
-    }
+    const auto [r1, c1, r2, c2, r, c] = blockAndDestination(std::move(args));
     if (!swapFits(c1, c2, c, maxColumns()) || !swapFits(r1, r2, r, maxRows()) ||
         !mSheet.swapRange(r1 - 1, c1 - 1, r2 - 1, c2 - 1, r - 1, c - 1, kSortSwapPush))
         sortSwapArgumentError();

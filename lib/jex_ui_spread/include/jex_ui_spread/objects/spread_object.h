@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -450,8 +451,12 @@ private:
     // The shared work of the script methods that insert or move rows (columns).
     void insertLines(bool rows, std::vector<Variant>&& args);
     void moveLines(bool rows, std::vector<Variant>&& args);
+    // The block and destination of moveRange and swapRange (1-based row1, column1, row2,
+    // column2, row, column): six integers, or a range text and a cell text; refused otherwise.
+    static std::array<std::int64_t, 6> blockAndDestination(std::vector<Variant>&& args);
     // Commits an open editor and empties the undo history before a sort or swap.
     void sortSwapPrologue();
+    void afterMergeChange(const SpreadRange& range);
     // A new cell object for the 0-based cell; void for one outside the sheet's first lines.
     Variant cellObjectOrVoid(std::int64_t row, std::int64_t column) const;
     // The first (or last) cell in reading order at which input can start; void for none.
