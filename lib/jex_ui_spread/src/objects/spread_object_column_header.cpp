@@ -4,6 +4,8 @@
 
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include "spread_moved_lines.h"
+
 #include <jex_ui_spread/extras/spread_header_view.h>
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -24,17 +26,6 @@ Variant columnHeaderInteger(std::int64_t value) {
 
 symbol_t columnHeaderName(const char16_t* name) {
     return symbol_t(string_t(name));
-}
-
-// Where column `column` (1-based) stands after the column at `from` moved to `to`.
-std::int64_t movedColumn(std::int64_t column, std::int64_t from, std::int64_t to) {
-    if (column == from)
-        return to;
-    if (from < to && column > from && column <= to)
-        return column - 1;
-    if (to < from && column >= to && column < from)
-        return column + 1;
-    return column;
 }
 
 // A range covers the whole extent of one direction when it is open there or spans 1..count.
@@ -151,7 +142,7 @@ void SpreadObject::columnHeaderSectionMoved(std::int64_t, std::int64_t from, std
     }
 
     const std::int64_t sorted = lastSortIndex();
-    const std::int64_t newSorted = sorted < 0 ? sorted : movedColumn(sorted + 1, from + 1, to + 1) - 1;
+    const std::int64_t newSorted = sorted < 0 ? sorted : movedLine(sorted + 1, from + 1, to + 1) - 1;
     if (newSorted != sorted && newSorted >= 0) {
         // Joins the move's step, so one undo restores the indicator with the column.
         undo.pushSortIndicator(14, mSheet);
@@ -161,34 +152,12 @@ void SpreadObject::columnHeaderSectionMoved(std::int64_t, std::int64_t from, std
 
     const std::int64_t d = from + 1, e = to + 1;
     SpreadIndex active = mSheet.activeCellIndex();
-    if (active.column() > 0 && movedColumn(active.column(), d, e) != active.column()) {
-        active.setColumn(movedColumn(active.column(), d, e));
+    if (active.column() > 0 && movedLine(active.column(), d, e) != active.column()) {
+        active.setColumn(movedLine(active.column(), d, e));
         setActiveCellIndex(active);
     }
-    // Each selected range maps column by column; a range whose columns no longer adjoin splits.
-    SpreadRangeArray ranges;
     bool rewritten = false;
-    for (const SpreadRange& range : mSheet.selectedRanges()) {
-        if (range.column1() <= 0) {
-            ranges.push_back(range);
-            continue;
-        }
-        std::vector<std::int64_t> columns;
-        for (std::int64_t c = range.column1(); c <= range.column2(); ++c)
-            columns.push_back(movedColumn(c, d, e));
-        std::sort(columns.begin(), columns.end());
-        std::size_t start = 0;
-        for (std::size_t i = 1; i <= columns.size(); ++i) {
-            if (i < columns.size() && columns[i] == columns[i - 1] + 1)
-                continue;
-            SpreadRange part = range;
-            part.setColumn(columns[start], columns[i - 1]);
-            ranges.push_back(part);
-            start = i;
-        }
-        rewritten = rewritten || columns.front() != range.column1() || columns.back() != range.column2() ||
-                    columns.back() - columns.front() + 1 != std::int64_t(columns.size());
-    }
+    const SpreadRangeArray ranges = movedLineSelection(mSheet.selectedRanges(), false, d, e, rewritten);
     if (rewritten) {
         mSheet.setSelectedRanges(ranges);
         updateSelectionToWidget(true);
