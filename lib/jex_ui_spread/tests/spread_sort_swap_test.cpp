@@ -1,6 +1,7 @@
 // The sheet's script methods that sort a range and exchange columns, rows or blocks: the order
 // they give, where the sort indicator goes, and what they refuse.
 
+#include "spread_addressed_sheet.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_undo.h>
@@ -26,9 +27,7 @@ protected:
     // A sheet of rows × columns whose cells hold their own address ("B3").
     SpreadObject* addressedSheet(std::int64_t rows, std::int64_t columns) {
         SpreadObject* s = sheet(rows, columns);
-        for (std::int64_t r = 0; r < rows; ++r)
-            for (std::int64_t c = 0; c < columns; ++c)
-                s->sheet().cell(r, c)->setValue(Primitive::String(SpreadIndex::columnRowToName(r + 1, c + 1)));
+        fillWithAddresses(*s);
         return s;
     }
     // One column's cells top to bottom: the value, "#" for an error, "-" for an empty cell.
@@ -43,14 +42,7 @@ protected:
         }
         return text;
     }
-    static std::string row(const SpreadObject& s, std::int64_t r) {
-        std::string text;
-        for (std::int64_t c = 0; c < s.maxColumns(); ++c) {
-            const Primitive& v = s.sheet().cellRef(r - 1, c)->value();
-            text += (text.empty() ? "" : " ") + (v.isVoid() ? std::string("-") : v.toString().toUtf8());
-        }
-        return text;
-    }
+    static std::string row(const SpreadObject& s, std::int64_t r) { return addressRow(s, r); }
     // Key column B holds 3, "a", true, an error and a never-stored cell, in a scrambled order;
     // column A names each row's key so the whole row is seen to move.
     SpreadObject* mixedKeys() {
