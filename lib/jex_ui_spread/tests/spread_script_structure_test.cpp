@@ -1,6 +1,7 @@
 // The sheet's script methods for column letters, inserted and moved columns, rows and blocks,
 // scrolling and the editor's text: what each changes, and what each refuses.
 
+#include "spread_addressed_sheet.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_view.h>
@@ -81,20 +82,11 @@ protected:
     SpreadObject* addressedSheet(std::int64_t rows, std::int64_t columns) {
         run("Spread s { maxRows = " + std::to_string(rows) + "; maxColumns = " + std::to_string(columns) + "; }\n");
         auto* s = dynamic_cast<SpreadObject*>(object("s"));
-        for (std::int64_t r = 0; r < rows; ++r)
-            for (std::int64_t c = 0; c < columns; ++c)
-                s->sheet().cell(r, c)->setValue(Primitive::String(SpreadIndex::columnRowToName(r + 1, c + 1)));
+        fillWithAddresses(*s);
         return s;
     }
     // The addresses the cells of one row hold, "-" for an empty cell.
-    static std::string row(const SpreadObject& s, std::int64_t r) {
-        std::string text;
-        for (std::int64_t c = 0; c < s.maxColumns(); ++c) {
-            const Primitive& v = s.sheet().cellRef(r - 1, c)->value();
-            text += (text.empty() ? "" : " ") + (v.isVoid() ? std::string("-") : v.toString().toUtf8());
-        }
-        return text;
-    }
+    static std::string row(const SpreadObject& s, std::int64_t r) { return addressRow(s, r); }
     static SpreadRange only(const SpreadObject& s) {
         EXPECT_EQ(s.sheet().selectedRanges().size(), 1u);
         return s.sheet().selectedRanges().empty() ? SpreadRange() : s.sheet().selectedRanges().front();

@@ -113,6 +113,8 @@ void SpreadObject::connectView() {
     connectHeaders();
     connectKeys();
     connectViewEvents();
+    connectColumnHeaders();
+    connectUndoKeys();
 }
 
 void SpreadObject::connectHeaders() {

@@ -3,6 +3,8 @@
 
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include "spread_moved_lines.h"
+
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
@@ -220,43 +222,14 @@ void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::i
     clearLastSort(14);
 
     const std::int64_t d = from + 1, e = to + 1;
-    const auto moved = [d, e](std::int64_t row) {
-        if (row == d)
-            return e;
-        if (d < e && row > d && row <= e)
-            return row - 1;
-        if (e < d && row >= e && row < d)
-            return row + 1;
-        return row;
-    };
+    const auto moved = [d, e](std::int64_t row) { return movedLine(row, d, e); };
     SpreadIndex active = mSheet.activeCellIndex();
     if (active.row() > 0 && moved(active.row()) != active.row()) {
         active.setRow(moved(active.row()));
         setActiveCellIndex(active);
     }
-    SpreadRangeArray ranges;
     bool rewritten = false;
-    for (const SpreadRange& range : mSheet.selectedRanges()) {
-        if (range.row1() <= 0) {
-            ranges.push_back(range);
-            continue;
-        }
-        std::vector<std::int64_t> rows;
-        for (std::int64_t r = range.row1(); r <= range.row2(); ++r)
-            rows.push_back(moved(r));
-        std::sort(rows.begin(), rows.end());
-        std::size_t start = 0;
-        for (std::size_t i = 1; i <= rows.size(); ++i) {
-            if (i < rows.size() && rows[i] == rows[i - 1] + 1)
-                continue;
-            SpreadRange part = range;
-            part.setRow(rows[start], rows[i - 1]);
-            ranges.push_back(part);
-            start = i;
-        }
-        rewritten = rewritten || rows.front() != range.row1() || rows.back() != range.row2() ||
-                    rows.back() - rows.front() + 1 != std::int64_t(rows.size());
-    }
+    const SpreadRangeArray ranges = movedLineSelection(mSheet.selectedRanges(), true, d, e, rewritten);
     if (rewritten)
         mSheet.setSelectedRanges(ranges);
 

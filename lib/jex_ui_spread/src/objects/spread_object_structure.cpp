@@ -8,6 +8,7 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 
+#include <array>
 #include <set>
 #include <utility>
 
@@ -149,31 +150,25 @@ Variant SpreadObject::fncMoveRows(std::vector<Variant>&& args) {
     return Variant();
 }
 
+std::array<std::int64_t, 6> SpreadObject::blockAndDestination(std::vector<Variant>&& args) {
+    if (args.size() == 6)
+        return {args[0].toInteger(), args[1].toInteger(), args[2].toInteger(),
+                args[3].toInteger(), args[4].toInteger(), args[5].toInteger()};
+    if (args.size() != 2)
+        structureArgumentError();
+    SpreadRange source;
+    source.set(std::move(args[0]).toString());
+    SpreadIndex destination;
+    destination.set(std::move(args[1]).toString());
+    // A range without a second corner ends on its first row or column.
+    return {source.row1(), source.column1(), source.row2() < 0 ? source.row1() : source.row2(),
+            source.column2() < 0 ? source.column1() : source.column2(), destination.row(), destination.column()};
+}
+
 Variant SpreadObject::fncMoveRange(std::vector<Variant>&& args) {
     closeCellEditor();
     undoClear();
-    std::int64_t r1 = 0, c1 = 0, r2 = 0, c2 = 0, dr = 0, dc = 0;
-    if (args.size() == 6) {
-        r1 = args[0].toInteger();
-        c1 = args[1].toInteger();
-        r2 = args[2].toInteger();
-        c2 = args[3].toInteger();
-        dr = args[4].toInteger();
-        dc = args[5].toInteger();
-    } else if (args.size() == 2) {
-        SpreadRange source;
-        source.set(std::move(args[0]).toString());
-        r1 = source.row1();
-        c1 = source.column1();
-        r2 = source.row2() < 0 ? r1 : source.row2();
-        c2 = source.column2() < 0 ? c1 : source.column2();
-        SpreadIndex destination;
-        destination.set(std::move(args[1]).toString());
-        dr = destination.row();
-        dc = destination.column();
-    } else {
-        structureArgumentError();
-    }
+    const auto [r1, c1, r2, c2, dr, dc] = blockAndDestination(std::move(args));
     if (!blockFits(c1, c2, dc, maxColumns()) || !blockFits(r1, r2, dr, maxRows()))
         structureArgumentError();
     if (!mSheet.moveRange(r1 - 1, c1 - 1, r2 - 1, c2 - 1, dr - 1, dc - 1, kScriptPush))

@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -138,6 +139,27 @@ public:
     // One column (row) sized to its widest (tallest) content; a maximum of -1 means none.
     void autoFitColumnWidth(std::int64_t column, std::int64_t maxWidth, std::int64_t push);
     void autoFitRowHeight(std::int64_t row, std::int64_t maxHeight, std::int64_t push);
+
+    // --- the column header's and the corner's user operations (0-based columns;
+    // spread_object_column_header.cpp)
+    // A click: "ColumnHeaderClicked", and with the sort action a sort by the column that
+    // alternates ascending and descending between "BeforeUserSort" and "AfterUserSort".
+    void columnHeaderClicked(std::int64_t column);
+    void columnHeaderDoubleClicked(std::int64_t column);
+    // A column dragged from one visual position to another: "BeforeColumnMove" (a true answer
+    // keeps the sheet), the move as one undo step with the indicator, active cell and selection,
+    // "AfterColumnMove".
+    void columnHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
+    // "CornerClicked", then everything the operation mode can select.
+    void cornerClicked();
+    void cornerDoubleClicked();
+    // A block (1-based) merged or unmerged for a range object; false when the sheet refuses
+    // (spread_object_merge.cpp).
+    bool merge(const SpreadRange& range);
+    bool unMerge(const SpreadRange& range);
+    // One step of the user's edit history taken back or done again; nothing on an empty side.
+    void undo();
+    void redo();
 
     // --- the objects through which scripts address a block, a cell, columns or rows: each new
     // one is bound to this object and covers the whole sheet until its caller sets its range
@@ -393,6 +415,11 @@ public:
     Variant fncMoveRange(std::vector<Variant>&& args);
     Variant fncGetEditingText(std::vector<Variant>&& args);
     Variant fncSetEditingText(std::vector<Variant>&& args);
+    // --- script methods: sorting and swapping (spread_object_sort_swap.cpp)
+    Variant fncSort(std::vector<Variant>&& args);
+    Variant fncSwapColumns(std::vector<Variant>&& args);
+    Variant fncSwapRange(std::vector<Variant>&& args);
+    Variant fncSwapRows(std::vector<Variant>&& args);
 
     // --- overrides of the display object's setters
     void setBgColor(const QBrush& brush) override;
@@ -435,6 +462,10 @@ private:
     void jexBlockSelected();
     void autoFillStarted(const QItemSelectionRange& source, const QItemSelectionRange& target);
     void autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push);
+    void connectColumnHeaders();
+    // The platform's Undo and Redo keys on the sheet (spread_object_undo.cpp).
+    void connectUndoKeys();
+    void stepHistory(bool back);
     // The cell painter's copy of the object's font, scales, cursor colour, drop kinds and focus.
     void updateCellLook();
     void rowHeightChanged(int section);
@@ -446,6 +477,12 @@ private:
     // The shared work of the script methods that insert or move rows (columns).
     void insertLines(bool rows, std::vector<Variant>&& args);
     void moveLines(bool rows, std::vector<Variant>&& args);
+    // The block and destination of moveRange and swapRange (1-based row1, column1, row2,
+    // column2, row, column): six integers, or a range text and a cell text; refused otherwise.
+    static std::array<std::int64_t, 6> blockAndDestination(std::vector<Variant>&& args);
+    // Commits an open editor and empties the undo history before a sort or swap.
+    void sortSwapPrologue();
+    void afterMergeChange(const SpreadRange& range);
     // A new cell object for the 0-based cell; void for one outside the sheet's first lines.
     Variant cellObjectOrVoid(std::int64_t row, std::int64_t column) const;
     // The first (or last) cell in reading order at which input can start; void for none.
