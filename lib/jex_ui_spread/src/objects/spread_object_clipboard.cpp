@@ -145,6 +145,9 @@ void SpreadObject::reportClipboardChange(const SpreadRange& area, bool byUser, s
                lastSortIndex() + 1 <= area.column2()) {
         clearLastSort(push | 12);
     }
+    // Pasted or cleared styles and texts change how the area is drawn and sized.
+    mSheet.invalidateCellStyleCache(area);
+    mSheet.invalidateCellContentSize(area);
     mSheet.invalidateAutoMergeCache(area);
     regSyncUpdateMaxRows();
     regSyncUpdateMaxColumns();
