@@ -90,6 +90,17 @@ TEST_F(SpreadClipboard, ACopyIsTextThatPythonCsvReadsBackAsTheSameCells) {
     EXPECT_EQ(read.out.trimmed().toStdString(), R"([["1", "x"], ["a\"b", "c\td"]])");
 }
 
+TEST_F(SpreadClipboard, AnEmptyCellIsOneEmptyFieldAndACheckBoxItsState) {
+    ASSERT_NE(sheet, nullptr);
+    run("s.clearSelection(); s.addSelection(s.range(\"E5\")); s.clipboardCopy();\n");
+    EXPECT_EQ(clipboardData()->text().toStdString(), "\n");
+    run("var box = new SpreadStyleCheckBox(); box.threeState = true;\n"
+        "for (var c = 1; c <= 4; c++) s.cell(6, c).style = box;\n"
+        "s.cell(6, 1).value = 1; s.cell(6, 2).value = 0; s.cell(6, 3).value = 5;\n"
+        "s.clearSelection(); s.addSelection(s.range(\"A6:D6\")); s.clipboardCopy();\n");
+    EXPECT_EQ(clipboardData()->text().toStdString(), "1\t0\t2\t0\n");
+}
+
 TEST_F(SpreadClipboard, ACopyCarriesTheCopyBufferAsOneSerialisedString) {
     ASSERT_NE(sheet, nullptr);
     run("s.clearSelection(); s.addSelection(s.range(\"A1:B2\")); s.clipboardCopy();\n");
@@ -216,6 +227,22 @@ TEST_F(SpreadClipboard, AUserCutIsOneUndoStepWithAChangePerCell) {
     EXPECT_NE(sheet->sheet().undoBuffer().undo(sheet->sheet(), changed), 0);
     EXPECT_EQ(cellText(1, 1), "1");
     EXPECT_EQ(cellText(1, 2), "x");
+}
+
+TEST_F(SpreadClipboard, LockedCellsRefuseACutUnlessTheElementLeavesThemOut) {
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(run("s.cell(1, 1).lock = true; s.protect = true;\n"
+                    "s.clearSelection(); s.addSelection(s.range(\"A1:B1\"));\n")
+                    .empty());
+    EXPECT_EQ(run("s.clipboardCut();\n"), (std::vector<std::string>{"! JEX::Common::UI::Spread-3:3 CopyBuffer_Locked"}));
+    lines.clear();
+    sheet->clipboardCut(sheet->sheet().selectedRanges(), constants::MODIFY_DEFAULT, true, UNDOPUSH_RECORD);
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"OperationError\" 1 1 1"}));
+    EXPECT_EQ(cellText(1, 2), "x");
+    EXPECT_TRUE(run("s.clipboardCut(Spread.MODIFY_ADVANCE);\n").empty());
+    EXPECT_EQ(clipboardData()->text().toStdString(), "1\tx\n");
+    EXPECT_EQ(cellText(1, 1), "1");
+    EXPECT_EQ(cellText(1, 2), "");
 }
 
 TEST_F(SpreadClipboard, AnInvalidElementIsRefusedAndClearsNothing) {
