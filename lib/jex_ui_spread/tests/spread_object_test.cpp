@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first declaration of clipboardCut takes no argument; the second one optional one.
         SpreadCase{1, "var s = new Spread(); s.clipboardCut(1);\n",
                    {"! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Spread::Spread, clipboardCut)"}},
-        SpreadCase{2, "var s = new Spread(); s.clipboardCut(1);\n",
-                   {"! SYS-500:3 Internal_NotImplemented(JEX::Common::Spread::Spread.clipboardCut)"}},
+        SpreadCase{2, "var s = new Spread(); s.clipboardCut(1);\n", {}},
         // Value checks: the accepted edge, then the refused one.
         SpreadCase{8, "var s = new Spread(); s.pasteMode = 65538; out.report(s.pasteMode); s.pasteMode = 3;\n",
                    {"65538", "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::Spread, pasteMode)"}},

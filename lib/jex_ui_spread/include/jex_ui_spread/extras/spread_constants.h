@@ -53,6 +53,14 @@ enum CellModifyElement : std::int64_t {
     MODIFY_ADVANCE = 65536,
 };
 
+// Where a clipboard paste lands: the whole block from the selection's first cell, the block cut
+// to the selection, or the block repeated over the selection.
+enum ClipboardPasteOptions : std::int64_t {
+    CLIPBOARDPASTEOPTIONS_OVERFLOWSELECTION = 1,
+    CLIPBOARDPASTEOPTIONS_CLIPBYSELECTION = 2,
+    CLIPBOARDPASTEOPTIONS_TILINGPASTE = 3,
+};
+
 // Sorting: what is reordered (rows by key columns, or columns by key rows) and in which order.
 enum SortByType : std::int64_t { SORTBY_ROW = 0, SORTBY_COLUMN = 1 };
 enum SortOrder : std::int64_t { SORTORDER_NONE = 0, SORTORDER_ASCENDING = 1, SORTORDER_DESCENDING = 2 };

@@ -191,6 +191,34 @@ public:
     bool copyRange(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right, std::int64_t dTop,
                    std::int64_t dLeft, std::int64_t push);
 
+    // --- the clipboard (spread_object_clipboard.cpp): the given selection copied as text and as
+    // the sheet's copy buffer, cut, or pasted (the copy buffer preferred). A user's refusal is
+    // "OperationError", a script's an exception; the user's changes raise "Change".
+    bool clipboardCopy(const SpreadRangeArray& ranges, bool byUser);
+    void clipboardCut(const SpreadRangeArray& ranges, std::int64_t element, bool byUser, std::int64_t push);
+    void clipboardPaste(const SpreadRangeArray& ranges, std::int64_t options, std::int64_t element, bool byUser,
+                        std::int64_t push);
+    static bool checkCellModifyElement(std::int64_t element);
+    static std::int64_t convertPasteModeToCellModifyElement(std::int64_t mode);
+    // MODIFY_DEFAULT becomes the paste mode's element; other elements stay.
+    std::int64_t resolveCellModifyElement(std::int64_t element) const;
+    static bool hasCopyBufferInClipboard();
+    Variant fncClipboardCopy(std::vector<Variant>&& args);
+    Variant fncClipboardCut(std::vector<Variant>&& args);
+    Variant fncClipboardPaste(std::vector<Variant>&& args);
+    // --- script methods making Column objects and copying lines and blocks
+    // (spread_object_copy_methods.cpp)
+    Variant fncColumns(std::vector<Variant>&& args);
+    Variant fncCopyColumns(std::vector<Variant>&& args);
+    Variant fncCopyRows(std::vector<Variant>&& args);
+    Variant fncCopyRange(std::vector<Variant>&& args);
+    // --- script methods deleting columns or rows (spread_object_delete_lines.cpp)
+    Variant fncDeleteColumns(std::vector<Variant>&& args);
+    Variant fncDeleteRows(std::vector<Variant>&& args);
+    // --- script methods on the selection (spread_object_selection_methods.cpp)
+    Variant fncAddSelection(std::vector<Variant>&& args);
+    Variant fncClearSelection(std::vector<Variant>&& args);
+
     // --- formulas and their recalculation (spread_object_formula.cpp); 0-based row and column
     // Stores typed or assigned input: a formula, an error name, rich text or a value. True when
     // the change was reported by "Change".
@@ -441,6 +469,12 @@ private:
     // After a copy: the target's cells, and its row or column lines, hold styles of their own.
     void takeCopiedStyles(const SpreadRange& target, bool rows, bool columns);
     void queueCopyTarget(const SpreadRange& target);
+    // The shared work of deleteColumns and deleteRows.
+    void deleteLines(bool rows, std::vector<Variant>&& args);
+    // Drops the sort indicator when the sorted column lies in first..last (0-based).
+    void clearSortInColumns(std::int64_t first, std::int64_t last);
+    // The events and refreshes after a cut or paste changed the area.
+    void reportClipboardChange(const SpreadRange& area, bool byUser, std::int64_t push);
     void afterAlternateStyleChange();
     // Opens the cell editor of the active cell (the first cell when there is none) as code does.
     void openActiveCellEditor();
