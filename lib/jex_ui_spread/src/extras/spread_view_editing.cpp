@@ -57,9 +57,12 @@ bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEve
 void JEXSpreadViewBase::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
     const bool own = delegate && (!editor || editor == delegate->openEditor());
+    const QModelIndex edited = own ? QModelIndex(delegate->editingIndex()) : QModelIndex();
     if (own)
         delegate->forgetEditor();
     QTableView::closeEditor(editor, hint);
+    if (edited.isValid())
+        emit jexLeaveEditMode(edited.row(), edited.column());
     // The sheet keeps the keyboard once its editor is gone; a sheet being hidden, which ends
     // the edit as it passes the focus on, must not take the focus back.
     QWidget* whole = this;
