@@ -91,6 +91,23 @@ TEST_F(SpreadEditEvents, BeforeEditModeDecidesWhetherTheEditorOpens) {
     }
 }
 
+// A double click opens the editor as the mouse, the script's editMode as code.
+TEST_F(SpreadEditEvents, BeforeEditModeTellsHowTheEditStarted) {
+    SpreadObject* s = shown("s", "function onBeforeEditMode(e) { root.out.report(e.row, e.column, e.userAction); }");
+    ASSERT_NE(s, nullptr);
+    JEXSpreadView* view = s->view();
+    const QPoint cell = view->visualRect(view->model()->index(1, 1)).center();
+    lines.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+    QCoreApplication::processEvents();
+    ASSERT_NE(view->delegate()->openEditor(), nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"2 2 1"});
+    QTest::keyClick(view->delegate()->openEditor(), Qt::Key_Escape);
+    s->setActiveCellIndex(SpreadIndex(3, 2));
+    EXPECT_EQ(run("s.editMode = true;\n"), std::vector<std::string>{"3 2 2"});
+}
+
 // Escape leaves without a change, Enter after typing with one; the next opening starts
 // unchanged again. Each of the two typed keys raises "EditChanged" later, from the actor's
 // queue.
