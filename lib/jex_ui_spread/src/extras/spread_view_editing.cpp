@@ -38,10 +38,15 @@ void spreadPrepareEditorText(QWidget* widget, bool clear) {
 bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
     const bool typed = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
+    // How the edit starts, as the sheet's "BeforeEditMode" tells it: keys, the mouse, or code
+    // (which asks through every trigger at once).
+    if (delegate)
+        delegate->userAction = trigger == DoubleClicked || trigger == SelectedClicked ? 1
+                               : trigger == AllEditTriggers                        ? 2
+                                                                                   : 0;
     // Keys on cells that do not edit (check boxes, buttons) go to the delegate as they come.
     if (!delegate || !typed || !(index.flags() & Qt::ItemIsEditable))
         return QTableView::edit(index, trigger, event);
-    delegate->userAction = 0;
     // The key reaches the editor only once its text has been emptied or its caret put last.
     if (!QTableView::edit(index, trigger, nullptr))
         return false;
@@ -57,9 +62,12 @@ bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEve
 void JEXSpreadViewBase::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
     const bool own = delegate && (!editor || editor == delegate->openEditor());
+    const QModelIndex edited = own ? QModelIndex(delegate->editingIndex()) : QModelIndex();
     if (own)
         delegate->forgetEditor();
     QTableView::closeEditor(editor, hint);
+    if (edited.isValid())
+        emit jexLeaveEditMode(edited.row(), edited.column());
     // The sheet keeps the keyboard once its editor is gone; a sheet being hidden, which ends
     // the edit as it passes the focus on, must not take the focus back.
     QWidget* whole = this;

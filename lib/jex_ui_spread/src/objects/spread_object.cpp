@@ -113,6 +113,7 @@ void SpreadObject::connectView() {
     connectHeaders();
     connectKeys();
     connectViewEvents();
+    connectEditEvents();
     connectColumnHeaders();
     connectUndoKeys();
 }

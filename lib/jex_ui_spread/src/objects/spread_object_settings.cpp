@@ -20,6 +20,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace jex::objects::spread {
@@ -515,6 +516,33 @@ void SpreadObject::setEditModePermanent(bool value) {
         openActiveCellEditor();
 }
 
+namespace {
+// Selects `length` characters from `start` (both cut to the text) in a line, rich-text or
+// plain-text editor; nothing for other editors.
+void selectInEditor(QWidget* editor, int start, int length) {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        const int size = line->text().size();
+        start = std::min(start, size);
+        line->setSelection(start, std::min(length, size - start));
+        return;
+    }
+    auto* rich = qobject_cast<QTextEdit*>(editor);
+    auto* plain = qobject_cast<QPlainTextEdit*>(editor);
+    if (!rich && !plain)
+        return;
+    QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    const int end = cursor.position();
+    start = std::min(start, end);
+    cursor.setPosition(start);
+    cursor.setPosition(std::min(end, start + std::min(length, end - start)), QTextCursor::KeepAnchor);
+    if (rich)
+        rich->setTextCursor(cursor);
+    else
+        plain->setTextCursor(cursor);
+}
+} // namespace
+
 std::int64_t SpreadObject::selectedStartPosition() const {
     QWidget* editor = mDelegate->openEditor();
     if (auto* line = qobject_cast<QLineEdit*>(editor))
@@ -546,7 +574,7 @@ void SpreadObject::setSelectedText(const string_t& text) {
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         line->insert(inserted);
-        line->setSelection(start, inserted.size());
+        selectInEditor(editor, start, inserted.size());
         return;
     }
     QTextCursor cursor;
@@ -558,12 +586,15 @@ void SpreadObject::setSelectedText(const string_t& text) {
         return;
     const int start = std::min(cursor.selectionStart(), cursor.selectionEnd());
     cursor.insertText(inserted);
-    cursor.setPosition(start);
-    cursor.setPosition(start + inserted.size(), QTextCursor::KeepAnchor);
-    if (auto* rich = qobject_cast<QTextEdit*>(editor))
-        rich->setTextCursor(cursor);
-    else
-        qobject_cast<QPlainTextEdit*>(editor)->setTextCursor(cursor);
+    selectInEditor(editor, start, inserted.size());
+}
+
+Variant SpreadObject::fncSetSelectPosition(std::vector<Variant>&& args) {
+    const auto clamped = [](std::int64_t value) { return int(std::clamp<std::int64_t>(value, 0, INT_MAX)); };
+    const int position = clamped(args[0].toInteger());
+    const int length = args.size() > 1 ? clamped(args[1].toInteger()) : 0;
+    selectInEditor(mDelegate->openEditor(), position, length);
+    return Variant();
 }
 
 // --- selected rows

@@ -94,6 +94,8 @@ signals:
     void jexAdvance(bool advanceNext);
     // A selection made by dragging over the cells has ended.
     void jexBlockSelected();
+    // The in-cell editor of the 0-based cell has closed.
+    void jexLeaveEditMode(int row, int column);
     // The fill handle was dragged from the source block over the target block.
     void startAutoFill(const QItemSelectionRange& source, const QItemSelectionRange& target);
 

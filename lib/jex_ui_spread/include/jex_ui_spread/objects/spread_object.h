@@ -443,6 +443,7 @@ public:
     Variant fncMoveRange(std::vector<Variant>&& args);
     Variant fncGetEditingText(std::vector<Variant>&& args);
     Variant fncSetEditingText(std::vector<Variant>&& args);
+    Variant fncSetSelectPosition(std::vector<Variant>&& args);
     // --- script methods: sorting and swapping (spread_object_sort_swap.cpp)
     Variant fncSort(std::vector<Variant>&& args);
     Variant fncSwapColumns(std::vector<Variant>&& args);
@@ -495,6 +496,17 @@ private:
                        bool shift, bool ctrl, bool alt);
     void jexBlockSelected();
     void autoFillStarted(const QItemSelectionRange& source, const QItemSelectionRange& target);
+    // The in-cell editor's reports become script events (spread_object_edit_events.cpp).
+    void connectEditEvents();
+    bool jexBeforeEditMode(std::int64_t row, std::int64_t column, std::int64_t userAction);
+    void jexEditErrorLocked(std::int64_t row, std::int64_t column);
+    void jexEnterEditMode(std::int64_t row, std::int64_t column);
+    void jexEditChanged(std::int64_t row, std::int64_t column);
+    void jexLeaveEditMode(std::int64_t row, std::int64_t column);
+    void jexListOpen(std::int64_t row, std::int64_t column);
+    void jexListClose(std::int64_t row, std::int64_t column);
+    // A click on the 0-based cell: check boxes and buttons tell the script (spread_object_cell_clicks.cpp).
+    void clicked(std::int64_t row, std::int64_t column);
     void autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push);
     void connectColumnHeaders();
     // The platform's Undo and Redo keys on the sheet (spread_object_undo.cpp).
