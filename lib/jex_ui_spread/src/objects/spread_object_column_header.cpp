@@ -54,17 +54,7 @@ void SpreadObject::connectColumnHeaders() {
         QObject::connect(columns, &QHeaderView::sectionHandleDoubleClicked, columns,
                          entered([this](int section) { columnHeaderHandleDoubleClicked(section); }),
                          Qt::DirectConnection);
-        // Only the user's drag records the old width; a width set by code is no resize step.
-        QObject::connect(columns, &QHeaderView::sectionResized, columns, [this, columns](int section, int oldSize, int) {
-            if (!columns->isSectionResizing())
-                return;
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                columnResized(section, oldSize);
-        }, Qt::DirectConnection);
-        QObject::connect(columns, &JEXSpreadHeaderView::sectionResizeCompleted, columns,
-                         entered([this](int section, int width) { columnResizeCompleted(section, width); }),
-                         Qt::DirectConnection);
+        connectLineResize(columns, false);
         QObject::connect(columns, &JEXSpreadHeaderView::sectionMoveOperation, columns,
                          entered([this](int section, int from, int to) { columnHeaderSectionMoved(section, from, to); }),
                          Qt::DirectConnection);

@@ -33,6 +33,7 @@ class SpreadFormulaCache;
 class SpreadReferenceFunctions;
 class JEXSpreadModel;
 class JEXSpreadView;
+class JEXSpreadHeaderView;
 class SpreadCellObject;
 class SpreadColumnObject;
 class SpreadRangeObject;
@@ -507,6 +508,7 @@ private:
     void autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push);
     void connectColumnHeaders();
     // The resize steps shared by both headers; `rows` picks the direction.
+    void connectLineResize(JEXSpreadHeaderView* header, bool rows);
     void lineResized(bool rows, std::int64_t section);
     void lineResizeCompleted(bool rows, std::int64_t section, std::int64_t size);
     // The platform's Undo and Redo keys on the sheet (spread_object_undo.cpp).
