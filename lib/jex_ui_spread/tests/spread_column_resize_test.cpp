@@ -1,6 +1,6 @@
 // Column widths changed on the column header: a border drag sizes the column or every selected
 // whole column in one undo step with one "ColumnWidthChange" per block, never wider than the
-// view shows; a double click on a border fits the column to its content.
+// view shows; a double click on a border fits the column (or the row) to its content.
 
 #include "ui_script_support.h"
 
@@ -171,6 +171,25 @@ TEST_F(SpreadColumnResize, ADoubleClickOnTheBorderFitsTheColumn) {
     emit header->sectionDoubleClicked(6);
     emit header->sectionHandleDoubleClicked(-1);
     EXPECT_EQ(widths(*s), before);
+}
+
+// The row header's border double click fits the row likewise: an empty row of 60 px takes the
+// default height, and one undo gives the 60 back.
+TEST_F(SpreadColumnResize, ADoubleClickOnARowBorderFitsTheRow) {
+    SpreadObject* s = sheet();
+    s->sheet().row(1)->setSize(60);
+    s->regSyncUpdateRowHeight();
+    run("");
+    QHeaderView* rows = s->view()->verticalHeader();
+    ASSERT_EQ(rows->sectionSize(1), 60);
+    const QPoint edge(rows->width() / 2, rows->sectionViewportPosition(1) + rows->sectionSize(1) - 1);
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, edge);
+    EXPECT_EQ(std::as_const(s->sheet()).row(1)->size(), s->sheet().defaultRowHeight());
+    EXPECT_EQ(rows->sectionSize(1), int(s->sheet().defaultRowHeight()));
+    std::set<SpreadIndex> changed;
+    while (s->sheet().undoBuffer().canUndo())
+        s->sheet().undoBuffer().undo(s->sheet(), changed);
+    EXPECT_EQ(std::as_const(s->sheet()).row(1)->size(), 60);
 }
 
 } // namespace

@@ -134,6 +134,11 @@ void SpreadObject::connectHeaders() {
         QObject::connect(rows, &QHeaderView::sectionDoubleClicked, rows,
                          [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderDoubleClicked", section); },
                          Qt::DirectConnection);
+        QObject::connect(rows, &QHeaderView::sectionHandleDoubleClicked, rows, [this](int section) {
+            const ActorContextScope scope = context().enter();
+            if (scope)
+                rowHeaderHandleDoubleClicked(section);
+        }, Qt::DirectConnection);
         connectLineResize(rows, true);
         QObject::connect(rows, &JEXSpreadHeaderView::sectionMoveOperation, rows, [this](int section, int from, int to) {
             const ActorContextScope scope = context().enter();

@@ -1,5 +1,5 @@
 // The row header's user operations: a row moved to another place with its undo step and script
-// events, and the line size events of both headers.
+// events and a border double click that fits the row, and the line size events of both headers.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -52,6 +52,10 @@ void SpreadObject::clearLastSort(std::int64_t push) {
     setLastSortIndex(-1);
     setLastSortOrder(constants::SORTORDER_NONE);
     updateColumnHeaderSortIndicator();
+}
+
+void SpreadObject::rowHeaderHandleDoubleClicked(std::int64_t row) {
+    autoFitRowHeight(row, -1, 10);
 }
 
 void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::int64_t to) {

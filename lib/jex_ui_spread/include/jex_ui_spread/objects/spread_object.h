@@ -132,6 +132,8 @@ public:
     // A row dragged from one visual position to another: "BeforeRowMove" (a true answer keeps
     // the sheet), the move with the active cell and the selection, "AfterRowMove".
     void rowHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
+    // A double click on a row header's border fits the row to its content as one undo step.
+    void rowHeaderHandleDoubleClicked(std::int64_t row);
     // "OperationError" at the 0-based cell with the reason.
     void jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason);
     // Tab and Backtab move the cursor when processTab asks; Delete clears the selection.
