@@ -135,18 +135,12 @@ void SpreadObject::connectHeaders() {
         QObject::connect(rows, &QHeaderView::sectionDoubleClicked, rows,
                          [rowHeaderEvent](int section) { rowHeaderEvent(u"RowHeaderDoubleClicked", section); },
                          Qt::DirectConnection);
-        QObject::connect(rows, &QHeaderView::sectionResized, rows, [this, rows](int section, int oldSize, int) {
-            if (!rows->isSectionResizing())
-                return;
+        QObject::connect(rows, &QHeaderView::sectionHandleDoubleClicked, rows, [this](int section) {
             const ActorContextScope scope = context().enter();
             if (scope)
-                rowResized(section, oldSize);
+                rowHeaderHandleDoubleClicked(section);
         }, Qt::DirectConnection);
-        QObject::connect(rows, &JEXSpreadHeaderView::sectionResizeCompleted, rows, [this](int section, int size) {
-            const ActorContextScope scope = context().enter();
-            if (scope)
-                rowResizeCompleted(section, size);
-        }, Qt::DirectConnection);
+        connectLineResize(rows, true);
         QObject::connect(rows, &JEXSpreadHeaderView::sectionMoveOperation, rows, [this](int section, int from, int to) {
             const ActorContextScope scope = context().enter();
             if (scope)

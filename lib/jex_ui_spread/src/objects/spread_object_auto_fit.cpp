@@ -55,6 +55,9 @@ void SpreadObject::autoFitRowHeight(std::int64_t row, std::int64_t maxHeight, st
 // A column without content keeps its width, while a row still takes at least the default
 // height.
 void SpreadObject::autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push) {
+    // A line outside the sheet (a header click beyond its last line) has nothing to fit.
+    if (line < 0 || line >= (rows ? maxRows() : maxColumns()))
+        return;
     const double given = rows ? mVerticalScale : mHorizontalScale;
     const double scale = given < 0 ? 1.0 : given;
     mSheet.invalidateCellContentSize(rows ? SpreadRange(line + 1, -1, line + 1, -1)

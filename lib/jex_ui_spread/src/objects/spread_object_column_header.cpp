@@ -51,6 +51,10 @@ void SpreadObject::connectColumnHeaders() {
                          entered([this](int section) { columnHeaderClicked(section); }), Qt::DirectConnection);
         QObject::connect(columns, &QHeaderView::sectionDoubleClicked, columns,
                          entered([this](int section) { columnHeaderDoubleClicked(section); }), Qt::DirectConnection);
+        QObject::connect(columns, &QHeaderView::sectionHandleDoubleClicked, columns,
+                         entered([this](int section) { columnHeaderHandleDoubleClicked(section); }),
+                         Qt::DirectConnection);
+        connectLineResize(columns, false);
         QObject::connect(columns, &JEXSpreadHeaderView::sectionMoveOperation, columns,
                          entered([this](int section, int from, int to) { columnHeaderSectionMoved(section, from, to); }),
                          Qt::DirectConnection);
@@ -89,9 +93,15 @@ void SpreadObject::columnHeaderClicked(std::int64_t column) {
     regSyncUpdateColumnHeader();
 }
 
+void SpreadObject::columnHeaderHandleDoubleClicked(std::int64_t column) {
+    autoFitColumnWidth(column, -1, 10);
+}
+
 void SpreadObject::columnHeaderDoubleClicked(std::int64_t column) {
     if (column >= 0 && column < maxColumns())
         raiseEvent(u"ColumnHeaderDoubleClicked", {{columnHeaderName(u"column"), columnHeaderInteger(column + 1)}});
+    if ((columnHeaderClickAction() & 4) != 0) // fit the width on a double click
+        autoFitColumnWidth(column, -1, 10);
 }
 
 void SpreadObject::columnHeaderSectionMoved(std::int64_t, std::int64_t from, std::int64_t to) {

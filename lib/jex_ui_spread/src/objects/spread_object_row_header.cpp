@@ -1,5 +1,5 @@
-// The row header's user operations: a finished resize of one row or of the selected whole rows,
-// and a row moved to another place, with their undo steps and script events.
+// The row header's user operations: a row moved to another place with its undo step and script
+// events and a border double click that fits the row, and the line size events of both headers.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -11,7 +11,6 @@
 #include <jexrt/runtime/actor_context.h>
 
 #include <QHeaderView>
-#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -27,13 +26,6 @@ symbol_t rowHeaderName(const char16_t* name) {
     return symbol_t(string_t(name));
 }
 
-// A whole-row selection: rows given with an open column part, or columns 1 to the last.
-bool isWholeRowRange(const SpreadRange& range, std::int64_t columns) {
-    if (range.row1() <= 0)
-        return false;
-    return range.column1() <= 0 || (range.column1() == 1 && range.column2() >= columns);
-}
-
 } // namespace
 
 void SpreadObject::jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason) {
@@ -47,6 +39,11 @@ void SpreadObject::jexRowHeightChanged(std::int64_t first, std::int64_t last, st
                                     {rowHeaderName(u"endIndex"), rowHeaderInteger(last + 1)}});
 }
 
+void SpreadObject::jexColumnWidthChanged(std::int64_t first, std::int64_t last, std::int64_t) {
+    raiseEvent(u"ColumnWidthChange", {{rowHeaderName(u"startIndex"), rowHeaderInteger(first + 1)},
+                                      {rowHeaderName(u"endIndex"), rowHeaderInteger(last + 1)}});
+}
+
 void SpreadObject::clearLastSort(std::int64_t push) {
     if (lastSortIndex() == -1)
         return;
@@ -57,118 +54,8 @@ void SpreadObject::clearLastSort(std::int64_t push) {
     updateColumnHeaderSortIndicator();
 }
 
-void SpreadObject::rowResized(std::int64_t section, std::int64_t) {
-    if (mResizing)
-        return;
-    mResizing = true;
-    mSheet.undoBuffer().pushRowHeight(10, mSheet, section, 1);
-}
-
-void SpreadObject::rowResizeCompleted(std::int64_t section, std::int64_t height) {
-    const double scale = mVerticalScale < 0 ? 1.0 : mVerticalScale;
-    bool allWholeRows = true, containsRow = false;
-    for (const SpreadRange& range : mSheet.selectedRanges()) {
-        if (!isWholeRowRange(range, maxColumns())) {
-            allWholeRows = false;
-            break;
-        }
-        if (range.row1() <= section + 1 && section + 1 <= range.row2())
-            containsRow = true;
-    }
-    const bool everySelected = operationMode() != 7 && allWholeRows && containsRow;
-    std::vector<std::int64_t> affected;
-    if (everySelected) {
-        for (const SpreadRange& range : mSheet.selectedRanges())
-            for (std::int64_t r = range.row1() - 1; r <= range.row2() - 1; ++r)
-                affected.push_back(r);
-    } else {
-        affected.push_back(section);
-    }
-
-    // The rows never grow past what the view shows at once, frozen rows included.
-    std::int64_t available = mView->height() - 2;
-    if (mView->horizontalHeader()->isVisible())
-        available -= mView->horizontalHeader()->height();
-    if (mView->horizontalScrollBar()->isVisible())
-        available -= mView->horizontalScrollBar()->height();
-    std::int64_t limit = available;
-    const std::int64_t frozen = lockRows();
-    if (frozen > 0) {
-        std::int64_t frozenIn = 0, frozenOutHeight = 0, frozenTotal = 0;
-        bool someUnfrozen = false;
-        for (std::int64_t r = 0; r < frozen && r < maxRows(); ++r) {
-            const bool in = std::find(affected.begin(), affected.end(), r) != affected.end();
-            frozenTotal += mView->rowHeight(int(r));
-            if (in)
-                ++frozenIn;
-            else
-                frozenOutHeight += mView->rowHeight(int(r));
-        }
-        for (const std::int64_t r : affected)
-            someUnfrozen = someUnfrozen || r >= frozen;
-        if (frozenIn > 0)
-            limit = std::min(available, (available - frozenOutHeight) / frozenIn);
-        if (someUnfrozen)
-            limit = std::min(limit, available - frozenTotal);
-    }
-    const std::int64_t newHeight = std::min(height, std::max<std::int64_t>(limit, 0));
-    const std::int64_t lineSize = std::int64_t(double(newHeight) / scale);
-
-    const auto refreshRows = [this](std::int64_t first, std::int64_t last) {
-        const SpreadRange rows(first + 1, -1, last + 1, -1);
-        mSheet.invalidateCellStyleCache(rows);
-        mSheet.invalidateCellContentSize(rows);
-    };
-    if (!everySelected) {
-        if (mResizing && mSheet.row(section)) {
-            mSheet.row(section)->setSize(lineSize);
-            updateRowHeight(section, section);
-            regSyncUpdateRowHeader();
-            regSyncUpdate();
-            regSyncUpdateGeometry();
-        }
-        refreshRows(section, section);
-        jexRowHeightChanged(section, section, newHeight);
-        mResizing = false;
-        return;
-    }
-
-    const bool updates = mView->updatesEnabled();
-    mView->setUpdatesEnabled(false);
-    SpreadUndoBuffer& undo = mSheet.undoBuffer();
-    if (mResizing)
-        undo.continueStep(6, mSheet);
-    else
-        undo.pushStep(UNDOPUSH_RECORD, mSheet);
-    std::vector<std::pair<std::int64_t, std::int64_t>> blocks;
-    for (const SpreadRange& range : mSheet.selectedRanges()) {
-        const std::int64_t first = range.row1() - 1, last = range.row2() - 1;
-        undo.pushRowHeight(14, mSheet, first, last - first + 1);
-        for (std::int64_t r = first; r <= last; ++r) {
-            if (SpreadLine* line = mSheet.row(r))
-                line->setSize(lineSize);
-            updateRowHeight(r, r);
-        }
-        blocks.emplace_back(first, last);
-    }
-    // Adjacent or overlapping ranges make one block and one event.
-    std::sort(blocks.begin(), blocks.end());
-    std::vector<std::pair<std::int64_t, std::int64_t>> merged;
-    for (const auto& block : blocks) {
-        if (!merged.empty() && block.first <= merged.back().second + 1)
-            merged.back().second = std::max(merged.back().second, block.second);
-        else
-            merged.push_back(block);
-    }
-    mView->setUpdatesEnabled(updates);
-    for (const auto& [first, last] : merged) {
-        refreshRows(first, last);
-        jexRowHeightChanged(first, last, newHeight);
-    }
-    regSyncUpdateRowHeader();
-    regSyncUpdate();
-    regSyncUpdateGeometry();
-    mResizing = false;
+void SpreadObject::rowHeaderHandleDoubleClicked(std::int64_t row) {
+    autoFitRowHeight(row, -1, 10);
 }
 
 void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::int64_t to) {

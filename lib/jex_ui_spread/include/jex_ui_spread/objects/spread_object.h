@@ -33,6 +33,7 @@ class SpreadFormulaCache;
 class SpreadReferenceFunctions;
 class JEXSpreadModel;
 class JEXSpreadView;
+class JEXSpreadHeaderView;
 class SpreadCellObject;
 class SpreadColumnObject;
 class SpreadRangeObject;
@@ -121,15 +122,26 @@ public:
     // A row header section changed size: the first change of a mouse drag opens the undo step
     // with the row's height from before the drag.
     void rowResized(std::int64_t section, std::int64_t oldSize);
+    // The column header's counterparts: the dragged column, or every selected whole column when
+    // it is among them (not in a row mode), within the columns the view can show;
+    // "ColumnWidthChange" once per block of adjacent columns.
+    void columnResizeCompleted(std::int64_t section, std::int64_t width);
+    void columnResized(std::int64_t section, std::int64_t oldSize);
+    // A double click on a column header's border fits the column to its content as one undo step.
+    void columnHeaderHandleDoubleClicked(std::int64_t column);
     // A row dragged from one visual position to another: "BeforeRowMove" (a true answer keeps
     // the sheet), the move with the active cell and the selection, "AfterRowMove".
     void rowHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
+    // A double click on a row header's border fits the row to its content as one undo step.
+    void rowHeaderHandleDoubleClicked(std::int64_t row);
     // "OperationError" at the 0-based cell with the reason.
     void jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason);
     // Tab and Backtab move the cursor when processTab asks; Delete clears the selection.
     bool performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
     // "RowHeightChange" for the 0-based rows.
     void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
+    // "ColumnWidthChange" for the 0-based columns.
+    void jexColumnWidthChanged(std::int64_t first, std::int64_t last, std::int64_t width);
     // Forgets a recorded sort (recording the indicator first when the push records).
     void clearLastSort(std::int64_t push);
     // The pixel size of the 0-based cell's content as the view lays it out, and with `overflow`
@@ -509,6 +521,10 @@ private:
     void clicked(std::int64_t row, std::int64_t column);
     void autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push);
     void connectColumnHeaders();
+    // The resize steps shared by both headers; `rows` picks the direction.
+    void connectLineResize(JEXSpreadHeaderView* header, bool rows);
+    void lineResized(bool rows, std::int64_t section);
+    void lineResizeCompleted(bool rows, std::int64_t section, std::int64_t size);
     // The platform's Undo and Redo keys on the sheet (spread_object_undo.cpp).
     void connectUndoKeys();
     void stepHistory(bool back);
