@@ -127,6 +127,22 @@ TEST_F(SpreadDrop, RowsDroppedOnTheirSheetMoveInsertOrCopy) {
     }
 }
 
+// Ctrl and Shift on one column insert a copy before the drop column; the sort on a column at the
+// insertion point moves one place right.
+TEST_F(SpreadDrop, CtrlShiftOnAColumnInsertsACopyAndTheSortFollows) {
+    SpreadObject* s = open();
+    s->setLastSortIndex(2);
+    dragMap("s.columns(1, 1)", "s");
+    const QRect c = s->view()->visualRect(s->view()->model()->index(4, 2));
+    drop(s, source().payload(), QPoint(c.left() + 2, c.center().y()), Qt::ControlModifier | Qt::ShiftModifier);
+    const SpreadSheet& sheet = s->sheet();
+    ASSERT_NE(sheet.cellRef(4, 2), nullptr);
+    EXPECT_EQ(sheet.cellRef(4, 2)->value().toQString(), QStringLiteral("r5"));
+    EXPECT_EQ(columnA(s)[4], "r5");
+    EXPECT_EQ(s->lastSortIndex(), 3);
+    EXPECT_EQ(s->sheet().selectedRanges().front(), SpreadRange(-1, 3, -1, 3));
+}
+
 // A block moved within its sheet: one "Change" per vacated and filled cell, one undo restores.
 TEST_F(SpreadDrop, ABlockMovedIsOneUndoStepWithAChangePerCell) {
     SpreadObject* s = open();
