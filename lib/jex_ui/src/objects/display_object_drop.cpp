@@ -115,10 +115,19 @@ QPoint DisplayObject::scrolledContentOffset() const {
     return QPoint();
 }
 
-// Positions are in the scrolled content's coordinates, in script units.
 void DisplayObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
                                      Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
                                      IJEXObject::EventArguments&& extra) {
+    IJEXObject::sendEvent(LocalReference(self()), sym(u"Dropped"),
+                          droppedEventArguments(type, std::move(data), action, mods, buttons, pos, std::move(extra)),
+                          nullptr);
+}
+
+// Positions are in the scrolled content's coordinates, in script units.
+IJEXObject::EventArguments DisplayObject::droppedEventArguments(std::int64_t type, LocalReference&& data,
+                                                                Qt::DropAction action, Qt::KeyboardModifiers mods,
+                                                                Qt::MouseButtons buttons, const QPoint& pos,
+                                                                IJEXObject::EventArguments&& extra) const {
     const QPoint offset = scrolledContentOffset();
     const double x = pos.x() + offset.x();
     const double y = pos.y() + offset.y();
@@ -134,7 +143,7 @@ void DisplayObject::sendDroppedEvent(std::int64_t type, LocalReference&& data, Q
     extra[sym(u"lButton")] = droppedFlag(buttons.testFlag(Qt::LeftButton));
     extra[sym(u"mButton")] = droppedFlag(buttons.testFlag(Qt::MiddleButton));
     extra[sym(u"rButton")] = droppedFlag(buttons.testFlag(Qt::RightButton));
-    IJEXObject::sendEvent(LocalReference(self()), sym(u"Dropped"), std::move(extra), nullptr);
+    return std::move(extra);
 }
 
 } // namespace jex::objects::ui

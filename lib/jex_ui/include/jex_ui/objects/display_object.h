@@ -423,6 +423,10 @@ protected:
     virtual void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action,
                                   Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos,
                                   IJEXObject::EventArguments&& extra);
+    // The arguments of "Dropped" (also of events shaped like it) over the extra ones.
+    IJEXObject::EventArguments droppedEventArguments(std::int64_t type, LocalReference&& data, Qt::DropAction action,
+                                                     Qt::KeyboardModifiers mods, Qt::MouseButtons buttons,
+                                                     const QPoint& pos, IJEXObject::EventArguments&& extra) const;
     // How far the widget's content is scrolled, in pixels: a scroll area's bar values, none for
     // another widget. A view whose bars count rows rather than pixels answers for itself.
     virtual QPoint scrolledContentOffset() const;

@@ -470,6 +470,16 @@ public:
     void setScroll(ui::constants::ScrollBarType type) override;
     void setFont(const QFont& font) override;
     void setAcceptDrop(std::int64_t flags) override;
+    // Drops (spread_object_drop.cpp): text, files and foreign objects as "Dropped" on the cell
+    // under the cursor; a sheet's range checked, then moved or copied on its own sheet.
+    void performOnDropped(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                          Qt::MouseButtons buttons, const QPoint& pos) override;
+    void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                          Qt::MouseButtons buttons, const QPoint& pos, IJEXObject::EventArguments&& extra) override;
+    // A drag of the selected area (0-based), grabbed at the offsets: the map it carries, and the
+    // drag itself (spread_object_drag.cpp).
+    LocalReference dragRangeMap(const QItemSelectionRange& area, const QPoint& offsetIndex, const QPoint& offsetVisual);
+    void dragRangeStarted(const QItemSelectionRange& area, const QPoint& offsetIndex, const QPoint& offsetVisual);
 
 protected:
     void onInstancing() override;
@@ -520,6 +530,15 @@ private:
     // A click on the 0-based cell: check boxes and buttons tell the script (spread_object_cell_clicks.cpp).
     void clicked(std::int64_t row, std::int64_t column);
     void autoFitLine(bool rows, std::int64_t line, std::int64_t maximum, std::int64_t push);
+    // A sheet's range dropped here; kind 0 rows, 1 columns, 2 a block (spread_object_drop.cpp).
+    void dropRange(const Reference::Local<SpreadRangeObject>& area, const Reference::Local<SpreadObject>& source,
+                   int kind, std::int64_t offsetX, std::int64_t offsetY, bool autoInsert, Qt::DropAction action,
+                   Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, const QPoint& pos);
+    // Self drops as one undo step (spread_object_self_drop.cpp); lines 1-based, places 0-based.
+    void selfDropLines(bool rows, std::int64_t first, std::int64_t count, bool insert, bool copy,
+                       std::int64_t destination, std::int64_t insertion);
+    void selfDropRange(const SpreadRange& block, bool copy, std::int64_t destRow, std::int64_t destColumn);
+    void finishSelfDrop(const SpreadRangeArray& changeArea, const std::set<SpreadIndex>& recalculate, bool block);
     void connectColumnHeaders();
     // The resize steps shared by both headers; `rows` picks the direction.
     void connectLineResize(JEXSpreadHeaderView* header, bool rows);

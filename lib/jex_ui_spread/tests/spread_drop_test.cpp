@@ -1,0 +1,251 @@
+// Drops on the sheet, made of synthetic drag events carrying a drag source's payload: rows
+// dragged within the sheet move, insert or copy; a block moved is one undo step with one "Change"
+// per changed cell; a drop that would cut a merge is refused; files arrive as one array; a drag
+// map naming anything but a sheet's range and a sheet is only a foreign object.
+
+#include "synthetic_drop.h"
+#include "ui_script_support.h"
+
+#include <jex_core/objects/map_object.h>
+#include <jex_ui/objects/dragsource_object.h>
+#include <jex_ui_spread/extras/spread_view.h>
+#include <jex_ui_spread/objects/spread_cell_object.h>
+#include <jex_ui_spread/objects/spread_column_object.h>
+#include <jex_ui_spread/objects/spread_object.h>
+#include <jex_ui_spread/objects/spread_row_object.h>
+
+#include <QItemSelectionRange>
+
+#include <QAbstractItemView>
+#include <QUrl>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using namespace objects::spread;
+using objects::ui::DragSourceObject;
+
+constexpr Qt::DropActions kBoth = Qt::CopyAction | Qt::MoveAction;
+
+class SpreadDrop : public UiScript {
+protected:
+    SpreadDrop() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
+
+    // A 12 × 3 sheet taking every kind with both actions; column A holds "r1".."r12".
+    SpreadObject* open() {
+        run("Spread s { x = 0; y = 0; width = 500; height = 400; maxRows = 12; maxColumns = 3;\n"
+            "  acceptDrop = 775;\n"
+            "  function onDropped(e) { root.out.report(\"dropped\", e.type, e.row, e.column, e.topRow,\n"
+            "    e.leftColumn, e.isSelfDrop); if (e.type == 1) root.out.report(\"files\", e.data.length); }\n"
+            "  function onChange(e) { root.out.report(\"change\", e.row, e.column); }\n"
+            "  function onOperationError(e) { root.out.report(\"error\", e.reason, e.row, e.column); } }\n"
+            "DragSource ds { }\n");
+        auto* s = dynamic_cast<SpreadObject*>(object("s"));
+        fill(s);
+        base().show();
+        return s;
+    }
+    static void fill(SpreadObject* s) {
+        for (int r = 0; r < 12; ++r)
+            s->sheet().cell(r, 0)->setValue(Primitive::String(string_t(QStringLiteral("r%1").arg(r + 1))));
+        s->undoClear();
+    }
+    DragSourceObject& source() {
+        const Reference::Local<IJEXObject> ds = context().rootObject()->getChild(symbol_t(string_t(u"ds")));
+        return *dynamic_cast<DragSourceObject*>(ds.get());
+    }
+    // The drag map a sheet's drag carries, with the area and source given as script text.
+    void dragMap(const std::string& range, const std::string& sourceObject, int offsetX = 0, int offsetY = 0) {
+        ASSERT_EQ(run("var m = new Map(); m[\"range\"] = " + range + "; m[\"sourceObject\"] = " + sourceObject +
+                      "; m[\"offsetIndexX\"] = " + std::to_string(offsetX) +
+                      "; m[\"offsetIndexY\"] = " + std::to_string(offsetY) +
+                      "; m[\"offsetVisualX\"] = 3; m[\"offsetVisualY\"] = 4; m[\"autoInsertMode\"] = false;\n"
+                      "ds.setObject(m);\n"),
+                  std::vector<std::string>{});
+    }
+    // A point in the 0-based cell, in its upper or lower half.
+    static QPoint inCell(SpreadObject* s, int row, int column, bool upper) {
+        const QRect r = s->view()->visualRect(s->view()->model()->index(row, column));
+        return QPoint(r.center().x(), upper ? r.top() + 2 : r.bottom() - 2);
+    }
+    Qt::DropAction drop(SpreadObject* s, const QMimeData& data, QPoint at, Qt::KeyboardModifiers mods = {}) {
+        lines.clear();
+        const Qt::DropAction taken = syntheticDrop(s->view()->viewport(), data, kBoth, mods, at);
+        sync();
+        // The reporter quotes the handlers' labels.
+        for (std::string& line : lines)
+            line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+        return taken;
+    }
+    static std::vector<std::string> columnA(SpreadObject* s) {
+        std::vector<std::string> texts;
+        for (int r = 0; r < 12; ++r) {
+            const SpreadCell* cell = static_cast<const SpreadSheet&>(s->sheet()).cellRef(r, 0);
+            texts.push_back(cell ? cell->value().toQString().toStdString() : std::string());
+        }
+        return texts;
+    }
+    static SpreadRangeArray rowsSelected(int first, int last) {
+        SpreadRangeArray a;
+        a.push_back(SpreadRange(first, -1, last, -1));
+        return a;
+    }
+};
+
+// Rows 3-4 grabbed on row 3 and dropped on row 8: overwrite, insert before row 8, or copy.
+TEST_F(SpreadDrop, RowsDroppedOnTheirSheetMoveInsertOrCopy) {
+    const struct {
+        const char* name;
+        Qt::KeyboardModifiers mods;
+        bool upper;
+        std::vector<std::string> column;
+        int selectedFirst, selectedLast;
+    } cases[] = {
+        {"move", Qt::NoModifier, false, {"r1", "r2", "", "", "r5", "r6", "r7", "r3", "r4", "r10", "r11", "r12"}, 8, 9},
+        {"insert", Qt::ShiftModifier, true, {"r1", "r2", "r5", "r6", "r7", "r3", "r4", "r8", "r9", "r10", "r11", "r12"},
+         6, 7},
+        {"copy", Qt::ControlModifier, false, {"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r3", "r4", "r10", "r11", "r12"},
+         8, 9},
+    };
+    SpreadObject* s = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(s);
+        dragMap("s.rows(3, 4)", "s");
+        EXPECT_NE(drop(s, source().payload(), inCell(s, 7, 1, c.upper), c.mods), Qt::IgnoreAction);
+        EXPECT_EQ(columnA(s), c.column);
+        EXPECT_EQ(s->sheet().selectedRanges(), rowsSelected(c.selectedFirst, c.selectedLast));
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.rfind("dropped", 0), std::string::npos) << line;
+        s->undo();
+        EXPECT_EQ(columnA(s)[2], "r3");
+        EXPECT_EQ(columnA(s)[7], "r8");
+    }
+}
+
+// Ctrl and Shift on one column insert a copy before the drop column; the sort on a column at the
+// insertion point moves one place right.
+TEST_F(SpreadDrop, CtrlShiftOnAColumnInsertsACopyAndTheSortFollows) {
+    SpreadObject* s = open();
+    s->setLastSortIndex(2);
+    dragMap("s.columns(1, 1)", "s");
+    const QRect c = s->view()->visualRect(s->view()->model()->index(4, 2));
+    drop(s, source().payload(), QPoint(c.left() + 2, c.center().y()), Qt::ControlModifier | Qt::ShiftModifier);
+    const SpreadSheet& sheet = s->sheet();
+    ASSERT_NE(sheet.cellRef(4, 2), nullptr);
+    EXPECT_EQ(sheet.cellRef(4, 2)->value().toQString(), QStringLiteral("r5"));
+    EXPECT_EQ(columnA(s)[4], "r5");
+    EXPECT_EQ(s->lastSortIndex(), 3);
+    EXPECT_EQ(s->sheet().selectedRanges().front(), SpreadRange(-1, 3, -1, 3));
+}
+
+// A block moved within its sheet: one "Change" per vacated and filled cell, one undo restores.
+TEST_F(SpreadDrop, ABlockMovedIsOneUndoStepWithAChangePerCell) {
+    SpreadObject* s = open();
+    s->sheet().cell(1, 1)->setValue(Primitive::Integer(5));
+    dragMap("s.range(2, 1, 3, 2)", "s");
+    drop(s, source().payload(), inCell(s, 9, 0, true));
+    EXPECT_EQ(lines, (std::vector<std::string>{"change 2 1", "change 2 2", "change 3 1", "change 10 1", "change 10 2",
+                                               "change 11 1"}));
+    EXPECT_EQ(columnA(s)[9], "r2");
+    EXPECT_EQ(columnA(s)[1], "");
+    s->undo();
+    EXPECT_EQ(columnA(s), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8", "r9", "r10", "r11",
+                                                    "r12"}));
+    EXPECT_EQ(static_cast<const SpreadSheet&>(s->sheet()).cellRef(1, 1)->value().toQString(), QStringLiteral("5"));
+}
+
+// A merge over rows 8-9 is cut by a two-row block landing on rows 7-8: refused at the drop cell.
+TEST_F(SpreadDrop, ADropThatCutsAMergeIsAnOperationError) {
+    SpreadObject* s = open();
+    ASSERT_TRUE(s->sheet().merge(SpreadRange(8, 1, 9, 2)));
+    dragMap("s.range(2, 1, 3, 2)", "s");
+    drop(s, source().payload(), inCell(s, 6, 0, true));
+    EXPECT_EQ(lines, std::vector<std::string>{"error 11 7 1"});
+    EXPECT_EQ(columnA(s)[1], "r2");
+}
+
+TEST_F(SpreadDrop, TwoFilesAreOneDroppedArray) {
+    SpreadObject* s = open();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a")), QUrl::fromLocalFile(QStringLiteral("/tmp/b"))});
+    drop(s, data, inCell(s, 1, 2, true));
+    // Qt offers file URLs as text too; both kinds are taken, text first.
+    EXPECT_EQ(lines, (std::vector<std::string>{"dropped 2 2 3 2 3 false", "dropped 1 2 3 2 3 false", "files 2"}));
+}
+
+// Maps that name no sheet's range or no sheet: a foreign object, nothing moves.
+TEST_F(SpreadDrop, AForgedDragMapIsAForeignObject) {
+    const char* const forged[][2] = {{"5", "s"}, {"s.rows(3, 4)", "new Map()"}, {"ds", "s"}, {"s.rows(3, 4)", "null"}};
+    SpreadObject* s = open();
+    for (const auto& f : forged) {
+        SCOPED_TRACE(std::string(f[0]) + " / " + f[1]);
+        dragMap(f[0], f[1]);
+        drop(s, source().payload(), inCell(s, 7, 1, false));
+        EXPECT_EQ(lines, std::vector<std::string>{"dropped 4 8 2 8 2 false"});
+        EXPECT_EQ(columnA(s)[2], "r3");
+    }
+}
+
+// The map a drag carries: the area object by the selection's shape, this sheet, the grab offsets
+// and the auto-insert bit of dragEnabled, in the order set.
+TEST_F(SpreadDrop, TheDragMapNamesTheAreaTheSheetAndTheGrab) {
+    SpreadObject* s = open();
+    run("s.dragEnabled = 12;");
+    const QAbstractItemModel* m = s->view()->model();
+    const auto kindOf = [](IJEXObject* o) -> std::string {
+        if (dynamic_cast<SpreadRowObject*>(o))
+            return "rows";
+        if (dynamic_cast<SpreadColumnObject*>(o))
+            return "columns";
+        if (dynamic_cast<SpreadCellObject*>(o))
+            return "cell";
+        return dynamic_cast<SpreadRangeObject*>(o) ? "range" : "none";
+    };
+    const struct {
+        int top, left, bottom, right;
+        const char* kind;
+        std::int64_t row, column, rows, columns;
+    } cases[] = {
+        {2, 1, 2, 1, "cell", 3, 2, 1, 1},     {2, 1, 4, 2, "range", 3, 2, 3, 2},  {1, 0, 3, 2, "rows", 2, 1, 3, 0},
+        {0, 1, 11, 2, "columns", 1, 2, 0, 2}, {0, 0, 11, 2, "rows", 1, 1, 12, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const IJEXObject::LocalReference map =
+            s->dragRangeMap(QItemSelectionRange(m->index(c.top, c.left), m->index(c.bottom, c.right)), QPoint(1, 1),
+                            QPoint(3, 4));
+        const auto& entries = dynamic_cast<const objects::core::MapObject&>(*map);
+        const Variant range = entries.getMapElement(string_t(u"range"));
+        auto* area = dynamic_cast<SpreadRangeObject*>(range.object());
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(kindOf(area), c.kind);
+        EXPECT_EQ(area->row(), c.row);
+        EXPECT_EQ(area->column(), c.column);
+        if (c.rows) {
+            EXPECT_EQ(area->rowsCount(), c.rows);
+        }
+        if (c.columns) {
+            EXPECT_EQ(area->columnsCount(), c.columns);
+        }
+        EXPECT_EQ(entries.getMapElement(string_t(u"sourceObject")).object(), s);
+        EXPECT_EQ(entries.getMapElement(string_t(u"offsetIndexX")).toInteger(), 1);
+        EXPECT_EQ(entries.getMapElement(string_t(u"offsetIndexY")).toInteger(), 1);
+        EXPECT_EQ(entries.getMapElement(string_t(u"offsetVisualX")).toInteger(), 3);
+        EXPECT_EQ(entries.getMapElement(string_t(u"offsetVisualY")).toInteger(), 4);
+        EXPECT_TRUE(entries.getMapElement(string_t(u"autoInsertMode")).toBoolean());
+    }
+    run("s.dragEnabled = 4;");
+    const IJEXObject::LocalReference map =
+        s->dragRangeMap(QItemSelectionRange(m->index(2, 1), m->index(2, 1)), QPoint(), QPoint());
+    EXPECT_FALSE(dynamic_cast<const objects::core::MapObject&>(*map)
+                     .getMapElement(string_t(u"autoInsertMode"))
+                     .toBoolean());
+}
+
+} // namespace
+} // namespace jex::test
