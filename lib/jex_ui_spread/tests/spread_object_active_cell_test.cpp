@@ -8,7 +8,7 @@
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTest>
 
 #include <string>
@@ -59,7 +59,7 @@ protected:
 TEST_F(SpreadActiveCell, TheFirstLeaveCellComesFromNoCell) {
     ASSERT_NE(sheet, nullptr);
     base().show();
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     click(3, 2);
     click(4, 5);
     const std::vector<std::string> leaves = events("LeaveCell");
@@ -74,7 +74,7 @@ TEST_F(SpreadActiveCell, TheFirstLeaveCellComesFromNoCell) {
 TEST_F(SpreadActiveCell, TheSheetsOwnMoveIsShownWithoutEvents) {
     ASSERT_NE(sheet, nullptr);
     base().show();
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     sheet->setActiveCellIndex(SpreadIndex(5, 3));
     lines.clear();
     sheet->updateActiveToWidget();
@@ -86,11 +86,46 @@ TEST_F(SpreadActiveCell, TheSheetsOwnMoveIsShownWithoutEvents) {
     EXPECT_EQ(events("AfterLeaveCell"), std::vector<std::string>{"\"AfterLeaveCell\" 2 2 3 2"});
 }
 
+// Losing the focus to outside the sheet leaves the active cell to no cell; a popup, or the
+// focus staying in the view, leaves nothing.
+TEST_F(SpreadActiveCell, LosingTheFocusLeavesTheActiveCell) {
+    ASSERT_NE(sheet, nullptr);
+    sheet->setActiveCellIndex(SpreadIndex(3, 2));
+    struct Case {
+        const char* name;
+        Qt::FocusReason reason;
+        bool focusInView;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"to another widget", Qt::OtherFocusReason, false,
+         {"\"LeaveCell\" 2 3 -1 -1", "\"AfterLeaveCell\" 2 3 -1 -1"}},
+        {"to a popup", Qt::PopupFocusReason, false, {}},
+        {"inside the view", Qt::OtherFocusReason, true, {}},
+    };
+    for (const Case& c : cases) {
+        if (c.focusInView) {
+            base().show();
+            QApplication::setActiveWindow(sheet->view()->window());
+            sheet->view()->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), sheet->view()) << c.name;
+        }
+        lines.clear();
+        sheet->performOnLostFocus(c.reason);
+        std::vector<std::string> moves = events("LeaveCell");
+        lines.clear();
+        sheet->performOnLostFocus(c.reason);
+        const std::vector<std::string> after = events("AfterLeaveCell");
+        moves.insert(moves.end(), after.begin(), after.end());
+        EXPECT_EQ(moves, c.expected) << c.name;
+    }
+}
+
 // "SelectChange" reports the first range as stored: whole rows in row mode have -1 columns.
 TEST_F(SpreadActiveCell, SelectChangeReportsTheFirstStoredRange) {
     ASSERT_NE(sheet, nullptr);
     base().show();
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     struct Case {
         std::int64_t mode;
         std::string expected;

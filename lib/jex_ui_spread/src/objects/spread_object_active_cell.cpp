@@ -7,7 +7,11 @@
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
+#include <jex_ui/objects/root_object.h>
+
 #include <jexrt/runtime/actor_context.h>
+
+#include <QApplication>
 
 namespace jex::objects::spread {
 
@@ -66,6 +70,31 @@ void SpreadObject::updateActiveToWidget() {
 void SpreadObject::performOnShow() {
     // Before the view takes the focus, or it would pick its first cell as the current one.
     updateActiveToWidget();
+}
+
+void SpreadObject::performOnLostFocus(std::int64_t reason) {
+    FocusObject::performOnLostFocus(reason);
+    if (reason == Qt::PopupFocusReason)
+        return;
+    const Reference::Local<IJEXObject> root(context().rootObjectId());
+    const auto* rootObject = root ? dynamic_cast<const ui::RootObject*>(root.get()) : nullptr;
+    if (rootObject && rootObject->isValidating())
+        return;
+    // The in-cell editor, the frozen panes and a script's own editor keep the cell.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto inside = [focus](const QWidget* w) { return w && (focus == w || w->isAncestorOf(focus)); };
+    if (focus && (inside(mView) || inside(mCustomEditor)))
+        return;
+    if (skipTabFocus() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        return;
+    const SpreadIndex& active = mSheet.activeCellIndex();
+    const QModelIndex left = active.row() >= 1 && active.column() >= 1
+                                 ? mModel->index(int(active.row() - 1), int(active.column() - 1))
+                                 : QModelIndex();
+    raiseEvent(u"LeaveCell", cellMove(QModelIndex(), left));
+    raiseEvent(u"AfterLeaveCell", cellMove(QModelIndex(), left));
+    mAfterLeaveCellRow = -1;
+    mAfterLeaveCellColumn = -1;
 }
 
 void SpreadObject::raiseSelectChange() {

@@ -129,6 +129,8 @@ public:
     void jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason);
     // Tab and Backtab move the cursor when processTab asks; Delete clears the selection.
     bool performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    // Leaving the sheet leaves its active cell: "LeaveCell" and "AfterLeaveCell" to no cell.
+    void performOnLostFocus(std::int64_t reason) override;
     // "RowHeightChange" for the 0-based rows.
     void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
     // Forgets a recorded sort (recording the indicator first when the push records).
