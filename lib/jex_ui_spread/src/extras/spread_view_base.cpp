@@ -104,7 +104,8 @@ void JEXSpreadViewBase::syncLineSizes() {
 }
 
 bool JEXSpreadViewBase::isPressedIndex(const QModelIndex& index) const {
-    return index.isValid() && index == mPressedIndex && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    return index.isValid() && (index == mKeyPushIndex ||
+                               index == mPressedIndex && (QGuiApplication::mouseButtons() & Qt::LeftButton));
 }
 
 void JEXSpreadViewBase::commitAndCloseEditor(QWidget* editor) {

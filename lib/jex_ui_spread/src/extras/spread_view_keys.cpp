@@ -295,6 +295,14 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
     const JEXSpreadView* whole = JEXSpreadView::of(this);
     const bool cellMode = whole && whole->operationModeAllowSelection && !whole->operationModeRowSelection &&
                           !whole->operationModeColumnSelection;
+    // Undo and Redo are the view's shortcuts; the clipboard keys are matched here.
+    for (const QKeySequence::StandardKey key : {QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste}) {
+        if (mModel && event->matches(key)) {
+            emit jexClipboardKey(key);
+            event->accept();
+            return;
+        }
+    }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
     // Shift extends the selection as the base view does; the other modes keep the base view's
@@ -303,7 +311,7 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
                        event->key() == Qt::Key_Right;
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!mModel || !cellMode || !selectionModel() || shift && event->key() != Qt::Key_Backtab && !enter ||
-        control && event->key() != Qt::Key_Home && !arrow) {
+        control && event->key() != Qt::Key_Home && event->key() != Qt::Key_End && !arrow) {
         QTableView::keyPressEvent(event);
         return;
     }
@@ -383,6 +391,23 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left: target = cursorTarget(control ? JumpLeft : Left, current, nullptr); break;
     case Qt::Key_Right: target = cursorTarget(control ? JumpRight : Right, current, nullptr); break;
     case Qt::Key_Home: target = control ? model()->index(0, 0) : cursorTarget(RowStart, current, nullptr); break;
+    case Qt::Key_End: {
+        const std::int64_t row = mModel->sheet().lastDataRow(true);
+        const std::int64_t column = mModel->sheet().lastDataColumn(true);
+        if (!control || row < 0 || column < 0) {
+            QTableView::keyPressEvent(event);
+            return;
+        }
+        target = model()->index(int(row), int(column));
+        keepBlock = block && block->contains(target);
+        break;
+    }
+    case Qt::Key_Space:
+        // The sheet turns it into a check box or button change; the key then goes on as any other.
+        if (current.isValid() && event->modifiers() == Qt::NoModifier)
+            emit jexSpaceKey(current.row(), current.column());
+        QTableView::keyPressEvent(event);
+        return;
     case Qt::Key_PageUp: target = cursorTarget(PageUp, current, nullptr); break;
     case Qt::Key_PageDown: target = cursorTarget(PageDown, current, nullptr); break;
     default:

@@ -19,8 +19,11 @@ void SpreadObject::connectKeys() {
     // What the user selects becomes the sheet's selection, which Delete and the scripts read.
     QObject::connect(mView->selectionModel(), &QItemSelectionModel::selectionChanged, mView, [this] {
         const ActorContextScope scope = context().enter();
-        if (scope && !mShowingSelection)
+        if (!scope)
+            return;
+        if (!mShowingSelection)
             updateSelectionFromWidget();
+        raiseSelectChange();
     }, Qt::DirectConnection);
     mView->eachView([this](JEXSpreadViewBase* pane) {
         QObject::connect(pane, &JEXSpreadViewBase::jexAdvance, pane, [this](bool next) {
@@ -29,6 +32,9 @@ void SpreadObject::connectKeys() {
                 raiseEvent(u"Advance", {{advanceNext, Variant(Primitive::Boolean(next))}});
         }, Qt::DirectConnection);
     });
+    connectSpaceKey();
+    connectClipboardKeys();
+    connectActiveCell();
 }
 
 bool SpreadObject::performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) {

@@ -486,7 +486,10 @@ void SpreadObject::openActiveCellEditor() {
     const QModelIndex index = mModel->index(int(cell.row() - 1), int(cell.column() - 1));
     if (!index.isValid())
         return;
-    mView->setCurrentIndex(index);
+    // The editor opens on the active cell: moving there is no cell move of the user's.
+    setActiveCellIndex(cell);
+    updateActiveToWidget();
+    mView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     if (JEXSpreadViewBase* pane = mView->viewOf(index, true))
         pane->edit(index);
 }

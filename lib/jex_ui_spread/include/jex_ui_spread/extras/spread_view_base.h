@@ -18,6 +18,7 @@
 #include <QTableView>
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,9 @@ public:
 
     // The cell under the last left press, while the button is held.
     virtual bool isPressedIndex(const QModelIndex& index) const;
+    // The cell looks pressed for 200 ms, then `released` runs; a timer of the pane's own named
+    // "keyPush" ends it, so it never fires once the pane is gone (spread_view_key_push.cpp).
+    void holdKeyPush(const QModelIndex& index, std::function<void()> released);
     virtual void setCellDragEnabled(bool enable) { setDragEnabled(enable); }
     // Scrolls the whole view by whole lines so that the cell shows; frozen lines never scroll.
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -92,6 +96,10 @@ signals:
                        bool shiftKey, bool ctrlKey, bool altKey);
     // A key could not move the cursor forward (true) or back (false).
     void jexAdvance(bool advanceNext);
+    // The platform's Cut, Copy or Paste key (a QKeySequence::StandardKey) on the sheet.
+    void jexClipboardKey(int key);
+    // Space was pressed on the current cell (0-based) in cell mode.
+    void jexSpaceKey(int row, int column);
     // A selection made by dragging over the cells has ended.
     void jexBlockSelected();
     // The in-cell editor of the 0-based cell has closed.
@@ -136,6 +144,7 @@ private:
 
     QPointer<JEXSpreadModel> mModel;
     QPersistentModelIndex mPressedIndex;
+    QPersistentModelIndex mKeyPushIndex;
     // The press of the current gesture against the single selected block, and that block.
     int mPressHit = 0;
     QItemSelectionRange mPressRange;

@@ -34,6 +34,7 @@ class SpreadReferenceFunctions;
 class JEXSpreadModel;
 class JEXSpreadView;
 class JEXSpreadHeaderView;
+class JEXSpreadViewBase;
 class SpreadCellObject;
 class SpreadColumnObject;
 class SpreadRangeObject;
@@ -138,6 +139,8 @@ public:
     void jexEditError(std::int64_t row, std::int64_t column, std::int64_t reason);
     // Tab and Backtab move the cursor when processTab asks; Delete clears the selection.
     bool performOnKeyDown(QKeyEvent* event, std::int64_t key, Qt::KeyboardModifiers mods) override;
+    // Leaving the sheet leaves its active cell: "LeaveCell" and "AfterLeaveCell" to no cell.
+    void performOnLostFocus(std::int64_t reason) override;
     // "RowHeightChange" for the 0-based rows.
     void jexRowHeightChanged(std::int64_t first, std::int64_t last, std::int64_t height);
     // "ColumnWidthChange" for the 0-based columns.
@@ -305,7 +308,7 @@ public:
 
     // --- accessors of the script properties (the bindings call these) ---
     virtual void onScaleChanged();
-    virtual void performOnShow() {}
+    virtual void performOnShow();
     virtual void performOnHide() {}
     // Shows, hides and styles one header view from the sheet's header settings.
     virtual void updateRowColumnHeader(QHeaderView* header, const SpreadHeader& settings, bool rowHeader);
@@ -427,6 +430,9 @@ public:
 
     // Shows the stored selection in the view: replacing what the view selects, or added to it.
     void updateSelectionToWidget(bool replace);
+    // The sheet's active cell becomes the view's current cell without cell-move events
+    // (spread_object_active_cell.cpp).
+    void updateActiveToWidget();
     // Stores what the view selects as the sheet's selected ranges, under the operation mode's
     // rules; a selection the rules changed is shown again.
     void updateSelectionFromWidget();
@@ -546,6 +552,15 @@ private:
     void lineResizeCompleted(bool rows, std::int64_t section, std::int64_t size);
     // The platform's Undo and Redo keys on the sheet (spread_object_undo.cpp).
     void connectUndoKeys();
+    // The platform's Cut, Copy and Paste keys on the view (spread_object_clipboard_keys.cpp).
+    void connectClipboardKeys();
+    // Space on a check box or button cell (0-based) of the pane (spread_object_space_key.cpp).
+    void connectSpaceKey();
+    // The view's cell moves reach the sheet with "LeaveCell" and "AfterLeaveCell".
+    void connectActiveCell();
+    // "SelectChange" for the first stored range, when one is.
+    void raiseSelectChange();
+    void pushBySpace(JEXSpreadViewBase* pane, std::int64_t row, std::int64_t column);
     void stepHistory(bool back);
     // The cell painter's copy of the object's font, scales, cursor colour, drop kinds and focus.
     void updateCellLook();
