@@ -242,6 +242,15 @@ void SpreadObject::regSyncUpdateColumnHeader() {
     regSync();
 }
 
+void SpreadObject::regSyncUpdateLines() {
+    regSyncUpdateMaxRows();
+    regSyncUpdateMaxColumns();
+    regSyncUpdateRowHeight();
+    regSyncUpdateColumnWidth();
+    regSyncUpdateRowHeader();
+    regSyncUpdateColumnHeader();
+}
+
 void SpreadObject::regSyncMerge() {
     regSyncUpdate();
     raiseSpreadFlag(*this, mSyncMerge);

@@ -149,12 +149,7 @@ void SpreadObject::reportClipboardChange(const SpreadRange& area, bool byUser, s
     mSheet.invalidateCellStyleCache(area);
     mSheet.invalidateCellContentSize(area);
     mSheet.invalidateAutoMergeCache(area);
-    regSyncUpdateMaxRows();
-    regSyncUpdateMaxColumns();
-    regSyncUpdateRowHeight();
-    regSyncUpdateColumnWidth();
-    regSyncUpdateRowHeader();
-    regSyncUpdateColumnHeader();
+    regSyncUpdateLines();
     regSyncMerge();
     regSyncUpdateGeometry();
 }

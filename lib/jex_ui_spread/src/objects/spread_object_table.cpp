@@ -15,12 +15,7 @@ void SpreadObject::initialize(const SpreadRange& range, std::int64_t rows, std::
     clearLastSort(1);
     mSheet.initialize(range, rows, columns);
     if (range.row1() < 0 || range.column1() < 0) {
-        regSyncUpdateMaxRows();
-        regSyncUpdateMaxColumns();
-        regSyncUpdateRowHeight();
-        regSyncUpdateColumnWidth();
-        regSyncUpdateRowHeader();
-        regSyncUpdateColumnHeader();
+        regSyncUpdateLines();
     }
     regSyncMerge();
     // Drops every combined style, content size and automatic merge, and raises the refresh.

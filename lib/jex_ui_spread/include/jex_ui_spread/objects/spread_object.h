@@ -90,6 +90,8 @@ public:
     void regSyncUpdateColumnWidth();
     void regSyncUpdateRowHeader();
     void regSyncUpdateColumnHeader();
+    // Counts, sizes and headers of both directions.
+    void regSyncUpdateLines();
     void regSyncUpdateGeometry();
     // Also the full refresh.
     void regSyncMerge();
