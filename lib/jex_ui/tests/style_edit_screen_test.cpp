@@ -1,5 +1,6 @@
 // A StyleEdit on an X server of the test's own: a keyword style draws its keyword in the
-// style's colour, inside the keyword's box on the screen, and leaves other words alone.
+// style's colour, inside the keyword's box on the screen, and leaves other words alone; extra
+// line spacing moves the following lines down on the screen by its pixels.
 
 #include "xvfb_app_support.h"
 
@@ -71,6 +72,36 @@ TEST_F(StyleEditOnScreen, KeywordsAreDrawnInTheirStylesColour) {
     EXPECT_GT(countPixels(plain, dark), 3);
     // The keyword on the second line is coloured too.
     EXPECT_GT(countPixels(textBox(9, 12), reddish), 5) << "\"end\"";
+}
+
+// The second line's keyword "end" lies below the first line's "while" in the same columns: its
+// top is the first red screen row after a row without red.
+TEST_F(StyleEditOnScreen, LineSpacingMovesTheNextLineDownByItsPixels) {
+    const auto topRed = [this] {
+        edit().window()->repaint();
+        QJEXStyleEdit& e = edit();
+        const int x0 = int(e.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, 9L));
+        const int x1 = int(e.SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0UL, 12L));
+        const QImage column =
+            screenArea(QRect(e.viewport()->mapToGlobal(QPoint(x0, 0)), QSize(x1 - x0, e.viewport()->height())));
+        bool seenRed = false, gap = false;
+        for (int y = 0; y < column.height(); ++y) {
+            bool red = false;
+            for (int x = 0; x < column.width() && !red; ++x)
+                red = reddish(column.pixel(x, y));
+            if (red && gap)
+                return y;
+            seenRed = seenRed || red;
+            gap = seenRed && !red;
+        }
+        return -1;
+    };
+    const int before = topRed();
+    ASSERT_GT(before, 0) << "\"end\" is drawn";
+    run("f.s._lineSpacing = 6;\n");
+    EXPECT_EQ(topRed(), before + 6);
+    run("f.s._lineSpacing = 0;\n");
+    EXPECT_EQ(topRed(), before);
 }
 
 } // namespace
