@@ -75,6 +75,45 @@ TEXT = [
     '=TRIM("  a   b  ")',
 ]
 
+# Dates and times; a serial made by a function is multiplied by 1, so that Calc writes it as a
+# number rather than in a date format.
+DATES = [
+    '=DATE(2024,3,5)*1', '=DATE(2024,13,1)*1', '=DATE(2024,0,1)*1', '=DATE(2024,-1,1)*1', '=DATE(2024,1,32)*1',
+    '=DATE(2024,1,0)*1', '=DATE(2024,14,-5)*1', '=DATE(2024.9,3.9,5.9)*1', '=DATE("2024",3,5)*1', '=DATE(-1,1,1)',
+    '=DATE(24,1,1)*1', '=DATE(10000,1,1)*1',
+    '=TIME(24,0,0)*1', '=TIME(12,30,0)*1', '=TIME(1,60,0)*24', '=TIME(25,0,0)*24', '=TIME(1,-30,0)*24',
+    '=TIME(0,0,86401)*86400', '=TIME(0,-1,0)', '=TIME(0,0,-1)', '=TIME(-1,0,0)', '=TIME("a",0,0)',
+    '=YEAR(45356)', '=MONTH(45356)', '=DAY(45356)', '=HOUR(0.75)', '=SECOND(45356.5)', '=YEAR(-1)', '=DAY(0)',
+    '=SECOND(TIME(10,20,30))', '=MINUTE(TIME(10,20,30))', '=HOUR(TIME(23,59,59))', '=SECOND(0.999999999)',
+    '=YEAR(DATE(2024,3,5))', '=YEAR("2024/3/5")', '=MINUTE("12:34")', '=MONTH("abc")', '=SECOND("abc")',
+    '=DAY("abc")',
+    '=WEEKDAY(45356)', '=WEEKDAY(45356,2)', '=WEEKDAY(45356,3)', '=WEEKDAY(45354)', '=WEEKDAY(45354,2)',
+    '=WEEKDAY(45354,17)', '=WEEKDAY(45356,11)', '=WEEKDAY(45356,13)', '=WEEKDAY(45356,16)', '=WEEKDAY(45356,2.9)',
+    '=WEEKDAY(-1)', '=WEEKDAY(45356,4)', '=WEEKDAY(45356,10)', '=WEEKDAY("abc")', '=WEEKDAY(45356,"x")',
+    '=TODAY()=INT(NOW())',
+]
+
+# Annuities and depreciations.
+FINANCIAL = [
+    '=PMT(0.01,12,1000)', '=PMT(0.01,0,1000)', '=PMT(0,12,1200)', '=PMT(0.05,10,1000,0,1)',
+    '=PMT(0.05,10,1000,500,2)', '=PMT(0.05,10,1000,0,-1)', '=PMT(0.05,10,1000,0,"abc")',
+    '=FV(0.05,10,-100)', '=FV(0.05,10,-100,0,1)', '=FV(0,10,-100)', '=FV(0,10,-100,-50)',
+    '=FV(0.05,10,-100,-1000,0.5)',
+    '=PV(0.05,10,-100)', '=PV(0.05,10,-100,0,1)', '=PV(0.05,10,-100,200,1)', '=PV(0,10,-100)', '=PV(0,0,-100)',
+    '=NPER(0.01,-100,1000)', '=NPER(0.01,-100,1000,0,1)', '=NPER(0,-100,1000)', '=NPER(0.01,0,1000)',
+    '=NPER(0.01,100,1000)',
+    '=SLN(1000,100,0)', '=SLN(1000,100,9)', '=SLN("1000",100,9)',
+    '=SYD(1000,100,5,1)', '=SYD(1000,100,5,5)', '=SYD(1000,100,5,2.5)', '=SYD(1000,100,0,1)', '=SYD(1000,-1,5,1)',
+    '=SYD(1000,100,5,6)', '=SYD(1000,100,5,0)',
+    '=DDB(2400,300,10,1)', '=DDB(2400,300,10,10)', '=DDB(2400,300,1,1)', '=DDB(2400,300,10,1,0)',
+    '=DDB(2400,300,10,1,1.5)', '=DDB(2400,300,10,2.5)', '=DDB(-1,300,10,1)', '=DDB(2400,300,10,0)',
+    '=DDB(2400,300,10,11)', '=DDB(2400,300,1,2)',
+    '=DB(1000000,100000,6,1,7)', '=DB(1000000,100000,6,2,7)', '=DB(1000000,100000,6,7,7)', '=DB(1000000,100000,6,6)',
+    '=DB(1000000,100000,6,7)', '=DB(1000000,100000,6,8,7)', '=DB(-1,100,6,1)', '=DB(1000000,100000,6,0)',
+    '=DB(1000000,100000,6,1,13)', '=DB(1000000,100000,6,1,0)', '=DB(1000000,100000,6,2.5,7)',
+    '=DB(1000000,100000,1200,1000)', '=DB(0,100,6,2)', '=DB(1000000,0,6,1)',
+]
+
 # Comparisons and arithmetic of the formula itself.
 OPERATORS = [
     '="abc"="ABC"', '=1="1"', '=1<"a"', '=ROUND(SUM(0.1,0.2),10)', '=2^10', '=-2^2', '=7/2', '=1/0',
@@ -93,7 +132,7 @@ REFERENCES = [
     '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
 ]
 
-FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + OPERATORS + REFERENCES
+FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES
 
 # Where our value differs from Calc's on purpose: the formula, our value and why.
 ALLOWED = {
@@ -113,6 +152,22 @@ ALLOWED = {
     '=REPLACE("abc",9,1,"X")': ('abc', 'a start past the end leaves the text as it is; Calc appends'),
     '=LEN(REPT("ab",16384))': ('#VALUE!', 'a result longer than a cell holds (32767) is a value error, as in '
                                           'Excel; Calc builds up to 268435455 characters'),
+    '=DATE(24,1,1)*1': ('-685193', 'the year is taken as written; Calc reads 24 as 2024'),
+    # A failure of these gives the empty value, which the cell holds as 0.
+    '=TIME(-1,0,0)': ('0', 'a negative hour gives the empty value after its warning; Calc answers Err:502'),
+    '=TIME("a",0,0)': ('0', 'an hour that is no number gives the empty value; Calc answers #VALUE!'),
+    '=MINUTE("12:34")': ('0', 'a time-only text is no date; Calc reads it as a time'),
+    '=MONTH("abc")': ('0', 'a text that is no date gives the empty value; Calc answers #VALUE!'),
+    '=YEAR("2024/3/5")': ('2024', 'the sheet reads year/month/day text as a date; Calc under LC_ALL=C does not'),
+    '=FV(0.05,10,-100,-1000,0.5)': ('2886.68388033233', 'the type counts by its whole part, 0 for 0.5; Calc takes '
+                                                        'any value other than 0 as 1'),
+    '=PV(0,0,-100)': ('#NUM!', 'no periods are refused, with or without interest; Calc answers 0'),
+    '=SYD(1000,-1,5,1)': ('#NUM!', 'a negative salvage value is refused, as in Excel'),
+    '=SYD(1000,100,5,6)': ('#NUM!', 'a period after the life has no charge, as in Excel; Calc answers 0'),
+    '=SYD(1000,100,5,0)': ('#NUM!', 'a period before the first has no charge, as in Excel; Calc answers 360'),
+    '=DDB(2400,300,10,11)': ('0', 'after the life the book value is at the salvage value; Calc refuses'),
+    '=DDB(2400,300,1,2)': ('0', 'a rate of 1 leaves nothing for the second period; Calc refuses'),
+    '=DB(1000000,0,6,1)': ('#NUM!', 'a salvage value of 0 is refused; Calc writes everything off'),
     # The aggregates skip boolean and text cells, as Excel does, where Calc counts a boolean as 1;
     # an empty cell counts as the number 0, where Excel and Calc pass it over.
     '=SUM(B1:B3)': ('1', 'the boolean and the text cell are not summed'),

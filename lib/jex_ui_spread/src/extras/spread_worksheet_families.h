@@ -12,5 +12,7 @@ const std::vector<SpreadWorksheetFunction::BodyEntry>& mathWorksheetFunctions();
 const std::vector<SpreadWorksheetFunction::BodyEntry>& statisticalWorksheetFunctions();
 const std::vector<SpreadWorksheetFunction::BodyEntry>& textWorksheetFunctions();
 const std::vector<SpreadWorksheetFunction::BodyEntry>& logicalWorksheetFunctions();
+const std::vector<SpreadWorksheetFunction::BodyEntry>& dateWorksheetFunctions();
+const std::vector<SpreadWorksheetFunction::BodyEntry>& financialWorksheetFunctions();
 
 } // namespace jex::objects::spread

@@ -156,7 +156,8 @@ std::vector<MethodSpec> SpreadWorksheetFunction::methodSpecs() {
 std::unique_ptr<Class> SpreadWorksheetFunction::registerWorksheetFunction(std::unique_ptr<Class> cls) {
     std::unordered_map<std::u16string, Body> bodies;
     for (const std::vector<BodyEntry>* family : {&mathWorksheetFunctions(), &statisticalWorksheetFunctions(),
-                                                 &textWorksheetFunctions(), &logicalWorksheetFunctions()})
+                                                 &textWorksheetFunctions(), &logicalWorksheetFunctions(),
+                                                 &dateWorksheetFunctions(), &financialWorksheetFunctions()})
         for (const BodyEntry& entry : *family)
             bodies.emplace(entry.name, entry.body);
     for (const Declaration& d : declarations()) {

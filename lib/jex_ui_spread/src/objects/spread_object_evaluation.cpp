@@ -8,6 +8,8 @@
 #include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
+#include <jex_ui_spread/objects/spread_column_object.h>
+#include <jex_ui_spread/objects/spread_row_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -82,6 +84,30 @@ Variant SpreadObject::fncCell(std::vector<Variant>&& args) {
 
 // The script method "range" itself, so that a class derived from the sheet's is honoured.
 Variant SpreadObject::fncCellRange(std::vector<Variant>&& args) {
+    // A whole-row reference arrives with column 0 and a whole-column one with row 0: they are
+    // that row or column object, whose walks cover the sheet's columns or rows.
+    if (args.size() == 4) {
+        const std::int64_t r1 = args[0].toInteger(), c1 = args[1].toInteger();
+        const std::int64_t r2 = args[2].toInteger(), c2 = args[3].toInteger();
+        SpreadRange lines;
+        if (c1 == 0 && c2 == 0 && r1 > 0 && r2 > 0) {
+            lines.setRow(r1, r2);
+            lines.setColumn(-1, -1);
+            if (isValidRangeRow(lines)) {
+                const Reference::Local<SpreadRowObject> object = createRangeRow();
+                object->setRange(lines);
+                return Variant(object);
+            }
+        } else if (r1 == 0 && r2 == 0 && c1 > 0 && c2 > 0) {
+            lines.setRow(-1, -1);
+            lines.setColumn(c1, c2);
+            if (isValidRangeColumn(lines)) {
+                const Reference::Local<SpreadColumnObject> object = createRangeColumn();
+                object->setRange(lines);
+                return Variant(object);
+            }
+        }
+    }
     const Method::Accessor range = method(symbol_t::fromStringLiteral(u"range", 5), -1);
     return range.invoke(std::move(args), false);
 }

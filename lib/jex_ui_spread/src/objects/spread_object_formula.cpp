@@ -7,6 +7,8 @@
 
 #include <jex_ui_spread/exceptions/spread_formula_errors.h>
 #include <jex_ui_spread/extras/spread_formula_cache.h>
+#include <jex_ui_spread/extras/spread_formula_node.h>
+#include <jex_ui_spread/extras/spread_reference_functions.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
 
 #include <jex/logging/log.h>
@@ -21,7 +23,9 @@
 
 #include <QDomDocument>
 #include <QRegularExpression>
+#include <QTextStream>
 
+#include <memory>
 #include <utility>
 
 namespace jex::objects::spread {
@@ -57,6 +61,15 @@ constants::ErrorType failureType(const jex_exception& e) {
     if (const auto* type = std::any_cast<std::int64_t>(&found->second))
         return static_cast<constants::ErrorType>(*type & 0xff);
     return constants::ERROR_FUNCTION;
+}
+
+// A formula's script compiled as the sheet runs it: under the actor's source URL with the
+// fragment "spread", as UTF-8 text, keeping its expression's value.
+std::shared_ptr<vm::Executable> compileFormulaScript(ActorContext& context, const string_t& script) {
+    QUrl url = context.getSourceURL();
+    url.setFragment(QStringLiteral("spread"));
+    return context.engine().compile(binary_t::fromString(script), url, string_t(u"UTF-8"), string_t(),
+                                    CompileOption::FixedEncoding | CompileOption::Evaluation);
 }
 
 } // namespace
@@ -174,13 +187,8 @@ void SpreadObject::updateFormulaValue(std::int64_t row, std::int64_t column, boo
         const string_t& script = found->script(*mReferenceFunctions);
         Engine& engine = context().engine();
         SpreadFormulaCache::Unit unit = mFormulaCache->find(script);
-        if (!unit) {
-            QUrl url = context().getSourceURL();
-            url.setFragment(QStringLiteral("spread"));
-            unit = mFormulaCache->put(
-                script, engine.compile(binary_t::fromString(script), url, string_t(u"UTF-8"), string_t(),
-                                       CompileOption::FixedEncoding | CompileOption::Evaluation));
-        }
+        if (!unit)
+            unit = mFormulaCache->put(script, compileFormulaScript(context(), script));
         vm::StackFrame frame(context(), vm::StackFrame::Mode::Formula, std::move(unit),
                              compiler::jex5::code_section_id_t(0), Reference::Local<IJEXObject>(self()),
                              engine.getSourceNamespace());
@@ -284,6 +292,29 @@ void SpreadObject::updateDependencyExec() {
             });
         raiseEvent(u"AfterCalc", countArguments(count));
     }
+}
+
+// Only tested: tokenized and parsed in A1 style from A1, translated and compiled; no sheet is
+// touched and the code is dropped.
+Variant SpreadObject::fncIsFormulaValid(ActorContext& context, std::vector<Variant>&& args) {
+    QString text = std::move(args[0]).toString().q_str();
+    if (text.startsWith(u'='))
+        text.remove(0, 1);
+    auto tokens = std::make_shared<SpreadFormulaTokenizer>();
+    SpreadFormula formula;
+    if (!tokens->tokenize(text, true) || !formula.parse(tokens, 1, 1, true))
+        return Variant(Primitive::Boolean(false));
+    try {
+        const string_t script(formula.toScript(SpreadReferenceFunctions::of(context)) + u';');
+        compileFormulaScript(context, script);
+        return Variant(Primitive::Boolean(true));
+    } catch (const jex_exception& e) {
+        if (e.info()->extraInfo().count(errnoKey()))
+            return Variant(Primitive::Boolean(false));
+    } catch (...) {
+    }
+    Log::e(LogType::ClsLib, [&text](QTextStream& s) { s << "Spread.isFormulaValid(" << text << "): catch extra error"; });
+    return Variant(Primitive::Boolean(false));
 }
 
 } // namespace jex::objects::spread

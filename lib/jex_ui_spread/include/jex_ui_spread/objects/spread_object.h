@@ -277,6 +277,7 @@ public:
     static Variant fncToExcelNumber(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToExcelString(ActorContext& context, std::vector<Variant>&& args);
     static Variant fncToDate(ActorContext& context, std::vector<Variant>&& args);
+    static Variant fncIsFormulaValid(ActorContext& context, std::vector<Variant>&& args);
 
     // --- operation-mode tests of the current mode
     bool operationModeAllowEdit() const;
