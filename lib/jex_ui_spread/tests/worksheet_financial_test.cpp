@@ -52,6 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_pv(0.05, 10, -100, 200, 1)", "687.999516856254", nullptr},
         WorksheetCase{"s.spread_pv(0, 10, -100)", "1000", nullptr},
         WorksheetCase{"s.spread_pv(0, 0, -100)", "#NUM!", "worksheet PV parameter 2 is zero"},
+        // Without interest too, a sum beyond the doubles is no value.
+        WorksheetCase{"s.spread_pv(0, 1e308, -1e308)", "#NUM!", "worksheet PV return invalid"},
         WorksheetCase{"s.spread_pv(0.05, 10, -100, 0, \"t\")", "#VALUE!", "worksheet PV parameter 5 invalid"},
 
         WorksheetCase{"s.spread_nper(0.01, -100, 1000)", "10.5886444594232", nullptr},
@@ -59,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_nper(0.01, 100, 1000)", "-9.57859403981317", nullptr},
         WorksheetCase{"s.spread_nper(0, -100, 1000)", "10", nullptr},
         WorksheetCase{"s.spread_nper(0.01, 0, 1000)", "#NUM!", "worksheet NPER parameter 2 is zero"},
+        WorksheetCase{"s.spread_nper(0, 1e-300, 1e300)", "#NUM!", "worksheet NPER return invalid"},
         // A balance the payments never reach has no count of periods.
         WorksheetCase{"s.spread_nper(0.1, -10, 1000)", "#NUM!", "worksheet NPER return invalid"},
 

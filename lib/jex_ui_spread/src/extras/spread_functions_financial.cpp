@@ -62,29 +62,38 @@ double financeOptional(std::vector<Variant>& args, std::size_t index, const char
     return value;
 }
 
-// The annuities' payment timing: 1 (at the start of each period) for any value whose whole
-// part is not 0, else 0 (at the end).
-double financeType(std::vector<Variant>& args, const char* name) {
-    return std::trunc(financeOptional(args, 4, name, 0)) != 0 ? 1 : 0;
-}
-
 Variant financeResult(double result, const char* name) {
     if (!std::isfinite(result))
         financeNum(name, "return invalid");
     return mathNumber(result);
 }
 
-void financeAnnuityCount(const std::vector<Variant>& args) {
+// The five arguments of an annuity, in the order every one reads them: the rate, the two
+// amounts that follow it, then the optional fourth (default 0) and the payment timing, 1 (at
+// the start of each period) for any value whose whole part is not 0, else 0 (at the end).
+struct Annuity {
+    double rate;
+    double second;
+    double third;
+    double fourth;
+    double type;
+};
+
+// secondNonZero: a second argument of 0 fails before the optional ones are read.
+Annuity annuityArguments(std::vector<Variant>& args, const char* name, bool secondNonZero) {
     JEX_ASSERT(args.size() == 3 || args.size() == 4 || args.size() == 5);
+    const auto [rate, second, third] = financeLeading<3>(args, name);
+    if (secondNonZero && second == 0)
+        financeNum(name, "parameter 2 is zero");
+    const double fourth = financeOptional(args, 3, name, 0);
+    const double type = std::trunc(financeOptional(args, 4, name, 0)) != 0 ? 1 : 0;
+    return Annuity{rate, second, third, fourth, type};
 }
 
 } // namespace
 
 Variant SpreadWorksheetFunction::spread_FV(std::vector<Variant>&& args) {
-    financeAnnuityCount(args);
-    const auto [rate, nper, pmt] = financeLeading<3>(args, "FV");
-    const double pv = financeOptional(args, 3, "FV", 0);
-    const double type = financeType(args, "FV");
+    const auto [rate, nper, pmt, pv, type] = annuityArguments(args, "FV", false);
     // Without interest the payments simply add up; the general form would divide by 0.
     if (rate == 0)
         return financeResult(-(pv + pmt * nper), "FV");
@@ -93,12 +102,7 @@ Variant SpreadWorksheetFunction::spread_FV(std::vector<Variant>&& args) {
 }
 
 Variant SpreadWorksheetFunction::spread_PMT(std::vector<Variant>&& args) {
-    financeAnnuityCount(args);
-    const auto [rate, nper, pv] = financeLeading<3>(args, "PMT");
-    if (nper == 0)
-        financeNum("PMT", "parameter 2 is zero");
-    const double fv = financeOptional(args, 3, "PMT", 0);
-    const double type = financeType(args, "PMT");
+    const auto [rate, nper, pv, fv, type] = annuityArguments(args, "PMT", true);
     // Without interest the amount is spread evenly; the general form would divide by 0.
     if (rate == 0)
         return financeResult(-(pv + fv) / nper, "PMT");
@@ -112,14 +116,9 @@ Variant SpreadWorksheetFunction::spread_PMT(std::vector<Variant>&& args) {
 }
 
 Variant SpreadWorksheetFunction::spread_NPER(std::vector<Variant>&& args) {
-    financeAnnuityCount(args);
-    const auto [rate, pmt, pv] = financeLeading<3>(args, "NPER");
-    if (pmt == 0)
-        financeNum("NPER", "parameter 2 is zero");
-    const double fv = financeOptional(args, 3, "NPER", 0);
-    const double type = financeType(args, "NPER");
+    const auto [rate, pmt, pv, fv, type] = annuityArguments(args, "NPER", true);
     if (rate == 0)
-        return mathNumber((pv + fv) * -1 / pmt);
+        return financeResult((pv + fv) * -1 / pmt, "NPER");
     const double a = (type == 1 ? pmt * (1 + rate) : pmt) / rate;
     // Both logarithm arguments take the same sign, so that their quotient is what counts.
     const bool below = a - fv < 0;
@@ -129,14 +128,9 @@ Variant SpreadWorksheetFunction::spread_NPER(std::vector<Variant>&& args) {
 }
 
 Variant SpreadWorksheetFunction::spread_PV(std::vector<Variant>&& args) {
-    financeAnnuityCount(args);
-    const auto [rate, nper, pmt] = financeLeading<3>(args, "PV");
-    if (nper == 0)
-        financeNum("PV", "parameter 2 is zero");
-    const double fv = financeOptional(args, 3, "PV", 0);
-    const double type = financeType(args, "PV");
+    const auto [rate, nper, pmt, fv, type] = annuityArguments(args, "PV", true);
     if (rate == 0)
-        return mathNumber((pmt * nper + fv) * -1);
+        return financeResult((pmt * nper + fv) * -1, "PV");
     const double g = 1 / rate;
     const double h = std::pow(1 + rate, -nper);
     const double f = type == 1 ? (1 - std::pow(1 + rate, 1 - nper)) * pmt * g + h * fv + pmt
