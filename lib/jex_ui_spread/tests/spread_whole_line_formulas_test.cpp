@@ -53,5 +53,16 @@ TEST_F(SpreadWholeLineFormulas, FollowInsertedAndDeletedLines) {
               (std::vector<std::string>{"\"SUM(3:3)\" 6", "106", "\"SUM(2:2)\""}));
 }
 
+// The row grows by more columns and by an inserted one: their cells count and link too.
+TEST_F(SpreadWholeLineFormulas, ReachColumnsAddedAfterTheFormula) {
+    EXPECT_EQ(run(std::string(kSheet) +
+                  "s.cell(5, 1).formula = \"=SUM(2:2)\";\n"
+                  "s.maxColumns = 6; s.cell(2, 6).value = 50; s.update();\n"
+                  "out.report(s.cell(5, 1).value);\n"
+                  "s.insertColumns(2, 1); s.cell(2, 2).value = 7; s.update();\n"
+                  "out.report(s.cell(5, 1).value);\n"),
+              (std::vector<std::string>{"56", "63"}));
+}
+
 } // namespace
 } // namespace jex::test
