@@ -96,6 +96,14 @@ TEST(SpreadFormulaParser, WritesTextBackOrRefusesIt) {
         {u"{-1}", true, false, nullptr},
         {u"A1,SUM(", true, false, nullptr},
         {u"R2", false, true, u"$2:$2"},
+        // Whole columns: column letters on both sides of the colon, and the A1 text of C3.
+        {u"a:c", true, true, u"A:C"},
+        {u"SUM($A:xfd)", true, true, u"SUM($A:XFD)"},
+        {u"C3", false, true, u"$C:$C"},
+        {u"A:3", true, false, nullptr},
+        {u"A1:B", true, false, nullptr},
+        {u"3:A", true, false, nullptr},
+        {u"SUM(A:)", true, false, nullptr},
     };
     for (const Row& row : rows) {
         const QString text = QString::fromUtf16(row.text);
@@ -136,6 +144,7 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         {u"-A1%", true, u"((-toExcelNumber(cellValue(spread_ROW()-2, spread_COLUMN()-2))) * 0.01)"},
         {u"A1<>#N/A", true, u"!cellEqual(cellValue(spread_ROW()-2, spread_COLUMN()-2) , cellError(1))"},
         {u"R2", false, u"cellRange(2, 0, 2, 0)"},
+        {u"SUM(B:C)", true, u"spread_SUM(cellRange(0, 2, 0, 3))"},
         {u"2^3", true, u"spread_power(2, 3)"},
         {u"\"a\"\"b\\\"", true, u"\"a\\\"b\\\\\""},
         // Words and unknown functions typed into a cell never reach the script as names.

@@ -62,8 +62,14 @@ void expectLinksSound(const SpreadSheet& sheet) {
                 const SpreadRange area = reference.isIndex() ? SpreadRange(reference.row1(), reference.column1(),
                                                                            reference.row1(), reference.column1())
                                                              : reference;
-                for (std::int64_t rr = area.row1(); rr <= std::min(area.row2(), sheet.maxRows()); ++rr) {
-                    for (std::int64_t cc = area.column1(); cc <= std::min(area.column2(), sheet.maxColumns()); ++cc)
+                // 0 on both sides: every row (a whole column) or every column (a whole row).
+                const bool allRows = area.row1() == 0 && area.row2() == 0;
+                const bool allColumns = area.column1() == 0 && area.column2() == 0;
+                const std::int64_t lastRow = allRows ? sheet.maxRows() : std::min(area.row2(), sheet.maxRows());
+                const std::int64_t lastColumn =
+                    allColumns ? sheet.maxColumns() : std::min(area.column2(), sheet.maxColumns());
+                for (std::int64_t rr = allRows ? 1 : area.row1(); rr <= lastRow; ++rr) {
+                    for (std::int64_t cc = allColumns ? 1 : area.column1(); cc <= lastColumn; ++cc)
                         EXPECT_TRUE(sheet.cellRef(rr - 1, cc - 1)->affectTo().count(self))
                             << self.text().toStdString() << " not listed at " << SpreadIndex(rr, cc).text().toStdString();
                 }

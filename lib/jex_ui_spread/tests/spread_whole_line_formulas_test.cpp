@@ -1,4 +1,4 @@
-// Formulas over whole rows and whole columns (1:3 in A1 style, R2 and C3 in R1C1 style): their
+// Formulas over whole rows and whole columns (1:3 and A:C in A1 style, R2 and C3 in R1C1 style): their
 // values, their recalculation when a cell of the line changes, and their references following
 // inserted and deleted lines.
 
@@ -23,12 +23,12 @@ const char* const kSheet = "var s = new Spread(); s.maxRows = 6; s.maxColumns = 
 TEST_F(SpreadWholeLineFormulas, AddUpTheLinesCellsAndFollowTheirChanges) {
     EXPECT_EQ(run(std::string(kSheet) +
                   "s.cell(5, 1).formula = \"=SUM(2:2)\"; s.cell(6, 1).formula = \"=COUNTA(1:2)\";\n"
-                  "s.cell(6, 2).formula = \"=ISREF(2:3)\";\n"
-                  "out.report(s.cell(5, 1).value, s.cell(6, 1).value, s.cell(6, 2).value);\n"
-                  // A cell of the row changes: the formula follows through its links.
-                  "s.cell(2, 4).value = 10; s.update();\n"
-                  "out.report(s.cell(5, 1).value, s.cell(6, 1).value);\n"),
-              (std::vector<std::string>{"6 3 true", "16 4"}));
+                  "s.cell(6, 2).formula = \"=ISREF(2:3)\"; s.cell(5, 2).formula = \"=SUM(C:C)\";\n"
+                  "out.report(s.cell(5, 1).value, s.cell(6, 1).value, s.cell(6, 2).value, s.cell(5, 2).value);\n"
+                  // A cell of the row or column changes: the formulas follow through their links.
+                  "s.cell(2, 4).value = 10; s.cell(3, 3).value = 1; s.update();\n"
+                  "out.report(s.cell(5, 1).value, s.cell(6, 1).value, s.cell(5, 2).value);\n"),
+              (std::vector<std::string>{"6 3 true 12", "16 4 13"}));
 }
 
 TEST_F(SpreadWholeLineFormulas, ReadInTheOtherStyleAsRowsAndColumns) {

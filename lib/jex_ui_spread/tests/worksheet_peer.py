@@ -130,6 +130,8 @@ REFERENCES = [
     '=ISBLANK(B4)', '=ISTEXT(B2)', '=LEN(B6)',
     '=SUM(B1:B3)', '=COUNT(B1:B7)', '=COUNTA(B1:B7)', '=AVERAGE(B1:B7)', '=MAX(B1:B7)', '=MIN(B1:B7)',
     '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
+    # Whole columns and rows.
+    '=COUNTA(B:B)', '=MAX(B:B)', '=COUNTIF(B:B,">1")', '=COUNTIF($B:B,"a*")', '=COUNTA(2:3)', '=ISREF(B:B)',
 ]
 
 FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES

@@ -96,6 +96,22 @@ private:
         return colon;
     }
 
+    // In A1 style column letters alone (A, $XFD) before a colon begin a range of whole columns,
+    // A:C, the form in which whole columns are also written.
+    bool columnWord() const {
+        static const QRegularExpression letters(
+            QStringLiteral("^\\$?(?:XF[A-D]|X[A-E][A-Z]|[A-W][A-Z]{2}|[A-Z]{2}|[A-Z])$"),
+            QRegularExpression::CaseInsensitiveOption);
+        return a1Style && t.currentKind() == Token::Identifier && letters.match(t.currentText()).hasMatch();
+    }
+
+    bool wholeColumnsStart() { return columnWord() && nextIsColon(); }
+
+    bool referenceStart() {
+        return t.currentKind() == Token::CellReference || (t.currentKind() == Token::Integer && nextIsColon()) ||
+               wholeColumnsStart();
+    }
+
     SpreadFormulaNodePtr term(std::int32_t kind) {
         auto node = std::make_shared<Node>(kind, t.currentText());
         ++t.position;
@@ -112,7 +128,10 @@ private:
         case Token::Boolean: return term(Node::Boolean);
         case Token::Error: return term(Node::ErrorVal);
         case Token::String: return term(Node::String);
-        case Token::Identifier: return term(Node::Identifier);
+        case Token::Identifier:
+            if (wholeColumnsStart())
+                return referenceExpression(argument);
+            return term(Node::Identifier);
         case Token::LeftBrace: return array();
         case Token::CellReference: return referenceExpression(argument);
         case Token::Function: return function();
@@ -137,7 +156,7 @@ private:
 
     SpreadFormulaNodePtr intersection() {
         SpreadFormulaNodePtr left = range();
-        while (t.currentKind() == Token::CellReference || (t.currentKind() == Token::Integer && nextIsColon())) {
+        while (referenceStart()) {
             auto node = std::make_shared<Node>(Node::CellRefRangeAnd, QString());
             node->addChild(std::move(left));
             node->addChild(range());
@@ -147,12 +166,15 @@ private:
     }
 
     SpreadFormulaNodePtr range() {
+        const bool columns = columnWord();
         auto first = reference(t.currentText());
         ++t.position;
         auto node = std::make_shared<SpreadFormulaCellRefRange>();
         if (t.currentKind() == Token::Colon) {
             ++t.position;
-            if (t.currentKind() != Token::CellReference && t.currentKind() != Token::Integer)
+            // Whole columns end in whole columns, and only they do.
+            if (columns != columnWord() ||
+                (!columns && t.currentKind() != Token::CellReference && t.currentKind() != Token::Integer))
                 fail();
             auto second = reference(t.currentText());
             ++t.position;
