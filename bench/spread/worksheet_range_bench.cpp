@@ -1,10 +1,12 @@
 // Worksheet aggregates over a range of 10,000 cells, beside a plain loop that reads the same
-// cells from the sheet: SUM of numbers, COUNTIF with a number criterion and with a wildcard
-// criterion over text cells.
+// cells from the sheet: SUM of numbers, over the block and over the whole column, COUNTIF with
+// a number criterion and with a wildcard criterion over text cells; and a whole-column formula
+// linked to and unlinked from every cell of its column.
 
 #include "../bench_actor.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
+#include <jex_ui_spread/objects/spread_column_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 #include <jex_ui_spread/objects/spread_range_object.h>
 
@@ -42,6 +44,11 @@ struct RangeSheet {
         numbers->setRange(1, 1, kRangeRows, 1);
         texts = sheet->createRange();
         texts->setRange(1, 2, kRangeRows, 2);
+        wholeColumn = sheet->createRangeColumn();
+        SpreadRange first;
+        first.setRow(-1, -1);
+        first.setColumn(1, 1);
+        wholeColumn->setRange(first);
     }
 
     static RangeSheet& get() {
@@ -54,6 +61,7 @@ struct RangeSheet {
     Reference::Local<IJEXObject> object;
     SpreadObject* sheet = nullptr;
     Reference::Local<SpreadRangeObject> numbers, texts;
+    Reference::Local<SpreadColumnObject> wholeColumn;
 };
 
 void BM_WorksheetSumOverRange(benchmark::State& state) {
@@ -63,6 +71,29 @@ void BM_WorksheetSumOverRange(benchmark::State& state) {
     state.counters["cells"] = double(kRangeRows);
 }
 BENCHMARK(BM_WorksheetSumOverRange)->Unit(benchmark::kMicrosecond);
+
+// Column A as a whole: the same cells as the block, reached through the column's bounds.
+void BM_WorksheetSumOverWholeColumn(benchmark::State& state) {
+    RangeSheet& f = RangeSheet::get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.sheet->spread_SUM({Variant(f.wholeColumn)}));
+    state.counters["cells"] = double(kRangeRows);
+}
+BENCHMARK(BM_WorksheetSumOverWholeColumn)->Unit(benchmark::kMicrosecond);
+
+// A formula over column A set in B1 and removed again: one link into every cell of the column
+// and out of it.
+void BM_WholeColumnFormulaLinkedAndUnlinked(benchmark::State& state) {
+    RangeSheet& f = RangeSheet::get();
+    SpreadSheet& sheet = f.sheet->sheet();
+    const string_t formula(u"SUM(A:A)"), none;
+    for (auto _ : state) {
+        sheet.setFormula(0, 1, formula);
+        sheet.setFormula(0, 1, none);
+    }
+    state.counters["cells"] = double(kRangeRows);
+}
+BENCHMARK(BM_WholeColumnFormulaLinkedAndUnlinked)->Unit(benchmark::kMicrosecond);
 
 void BM_WorksheetCountifNumberOverRange(benchmark::State& state) {
     RangeSheet& f = RangeSheet::get();
