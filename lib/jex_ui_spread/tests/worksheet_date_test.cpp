@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorksheetCase{"s.spread_date(2024, 1e15, 1)", "#NUM!", "worksheet DATE year invalid"},
         WorksheetCase{"s.spread_date(2024, 1, 9e18)", "#NUM!", "worksheet DATE year invalid"},
         WorksheetCase{"s.spread_date(1e300, 1, 1)", "#NUM!", "worksheet DATE year invalid"},
+        WorksheetCase{"s.spread_date(2024, -1e300, 1)", "#NUM!", "worksheet DATE year invalid"},
+        WorksheetCase{"s.spread_date(1, 1, 1)", "-693593", nullptr},
 
         WorksheetCase{"s.spread_time(12, 30, 0)", "0.520833333333333", nullptr},
         WorksheetCase{"s.spread_time(24, 0, 0)", "0", nullptr},

@@ -75,13 +75,14 @@ double serialOf(const QDateTime& instant) {
     return SpreadFormatter::toExcelSerial(date_t(instant));
 }
 
-// The first day of the month that lies months after January of year (both may carry), or an
-// invalid date when it falls outside the calendar.
-QDate firstOfMonth(std::int64_t year, std::int64_t months) {
-    constexpr std::int64_t limit = 100000000; // far beyond any serial a date can have
-    if (year > limit || months > limit * 12 || months < -limit * 12)
+// The first day of the month-th month of year, counting on past December and back before
+// January, or an invalid date before the first year. The bounds keep every count and the
+// calendar's instants far inside 64 bits (and a 2 ** 35-day carry after it too).
+QDate firstOfMonth(std::int64_t year, std::int64_t month) {
+    constexpr std::int64_t limit = 100000000;
+    if (year > limit || month > limit * 12 || month < -limit * 12)
         return QDate();
-    std::int64_t total = year * 12 + months;
+    const std::int64_t total = year * 12 + month - 1;
     std::int64_t y = total / 12;
     std::int64_t m = total % 12;
     if (m < 0) {
@@ -104,10 +105,9 @@ Variant SpreadWorksheetFunction::spread_DATE(std::vector<Variant>&& args) {
         mathNumError("DATE year invalid");
     // A month or day past its end carries into the next month or year, as the common
     // spreadsheets do: DATE(2024, 13, 1) is the first day of 2025.
-    QDate first = firstOfMonth(year, month - 1);
-    const QDate date = first.isValid() && day > -(std::int64_t(1) << 40) && day < (std::int64_t(1) << 40)
-                           ? first.addDays(day - 1)
-                           : QDate();
+    const QDate first = firstOfMonth(year, month);
+    constexpr std::int64_t dayLimit = std::int64_t(1) << 35;
+    const QDate date = first.isValid() && day > -dayLimit && day < dayLimit ? first.addDays(day - 1) : QDate();
     const date_t start(QDateTime(date, QTime(0, 0), Qt::LocalTime));
     if (!date.isValid() || date.year() < 1 || !start.valid())
         mathNumError("DATE year invalid");
