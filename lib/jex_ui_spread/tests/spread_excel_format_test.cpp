@@ -171,14 +171,30 @@ TEST_F(ExcelStyles, AbsentColoursFollowTheirOwnRules) {
     EXPECT_FALSE(style.isSpecified(styleMask(STYLE_BOTTOMBORDERCOLOR)));
     EXPECT_FALSE(style.isSpecified(styleMask(STYLE_PATTERNBGCOLOR)));
 
-    ExcelFormat filled;
-    filled.setPatternForegroundColor(ExcelThemeColor(QColor(255, 0, 0)));
-    filled.setBottomBorderColor(ExcelThemeColor(QColor(0, 0, 255)));
-    const SpreadStyle red = imported(filled);
+    ExcelFormat patterned;
+    patterned.setFillPattern(objects::core::PatternGray125);
+    patterned.setPatternForegroundColor(ExcelThemeColor(QColor(255, 0, 0)));
+    patterned.setBottomBorderColor(ExcelThemeColor(QColor(0, 0, 255)));
+    const SpreadStyle red = imported(patterned);
     EXPECT_EQ(red.patternType, objects::core::PatternSolid);
     EXPECT_EQ(red.patternFgColor.color(), QColor(255, 0, 0));
+    EXPECT_FALSE(red.isSpecified(styleMask(STYLE_PATTERNBGCOLOR)));
     EXPECT_EQ(red.bottomBorderColor.color(), QColor(0, 0, 255));
-    EXPECT_EQ(exported(red).patternForegroundColor().getColor().rgba(), QColor(255, 0, 0).rgba());
+}
+
+// A solid fill is drawn in its foreground colour: that is the cell's background on the sheet.
+TEST_F(ExcelStyles, ASolidFillIsTheCellsBackground) {
+    ExcelFormat solid;
+    solid.setFillPattern(objects::core::PatternSolid);
+    solid.setPatternForegroundColor(ExcelThemeColor(QColor(255, 255, 0)));
+    solid.setPatternBackgroundColor(ExcelThemeColor(QColor(0, 0, 255)));
+    const SpreadStyle yellow = imported(solid);
+    EXPECT_EQ(yellow.patternBgColor.color(), QColor(255, 255, 0));
+    EXPECT_EQ(yellow.patternFgColor.color(), QColor(0, 0, 255));
+    const ExcelFormat back = exported(yellow);
+    EXPECT_EQ(back.fillPattern(), objects::core::PatternSolid);
+    EXPECT_EQ(back.patternForegroundColor().getColor().rgba(), QColor(255, 255, 0).rgba());
+    EXPECT_EQ(back.patternBackgroundColor().getColor().rgba(), QColor(0, 0, 255).rgba());
 }
 
 // The script class stores "no background" as transparent black: no fill is written for it.
@@ -189,6 +205,8 @@ TEST_F(ExcelStyles, TransparentBlackIsNoBackground) {
     SpreadStyle black;
     black.setPatternBgColor(SpreadThemeColor(QColor(0, 0, 0)));
     EXPECT_EQ(exported(black).patternBackgroundColor().getColor().rgba(), QColor(0, 0, 0).rgba());
+    black.setPatternType(objects::core::PatternSolid);
+    EXPECT_EQ(exported(black).patternForegroundColor().getColor().rgba(), QColor(0, 0, 0).rgba());
 }
 
 TEST_F(ExcelStyles, LabelsWrapUnlessTheirDisplayStyleSaysOtherwise) {

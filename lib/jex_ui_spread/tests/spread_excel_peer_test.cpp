@@ -48,6 +48,8 @@ TEST_F(SpreadExcelPeer, OpenpyxlReadsWhatTheSheetWrites) {
     styled->style().setNumberFormat(string_t(u"[赤]0.00"));
     styled->style().setRotation(-45);
     styled->style().setDisplayStyle(constants::DISPLAY_MULTILINE);
+    styled->style().setPatternType(1);
+    styled->style().setPatternBgColor(SpreadThemeColor(QColor(255, 0, 0)));
     sheet.cell(3, 0)->setStyle(SpreadStyleObject::CStrongRef(*s, styled));
     sheet.cell(3, 0)->setValue(Primitive::Number(1.5));
     s->exportToExcel(*worksheet());
@@ -57,15 +59,16 @@ TEST_F(SpreadExcelPeer, OpenpyxlReadsWhatTheSheetWrites) {
         "print([str(r) for r in ws.merged_cells.ranges], ws.row_dimensions[3].hidden, ws.row_dimensions[2].hidden)\n"
         "print(ws.row_dimensions[1].height, ws.column_dimensions['A'].width)\n"
         "a4 = ws['A4']\n"
-        "print(a4.value, a4.number_format, a4.alignment.textRotation, a4.alignment.wrap_text)\n",
+        "print(a4.value, a4.number_format, a4.alignment.textRotation, a4.alignment.wrap_text)\n"
+        "print(a4.fill.fill_type, a4.fill.fgColor.rgb)\n",
         savedBytes(document));
     EXPECT_EQ(run.out.toStdString(),
-              "3 =A1*2 text True\n['A2:B2'] True False\n15.0 10.0\n1.5 [Red]0.00 135 True");
+              "3 =A1*2 text True\n['A2:B2'] True False\n15.0 10.0\n1.5 [Red]0.00 135 True\nsolid FFFF0000");
 }
 
 TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
     const PeerRun written = openpyxl(
-        "from openpyxl.styles import Alignment, Font\n"
+        "from openpyxl.styles import Alignment, Font, PatternFill\n"
         "wb = openpyxl.Workbook(); ws = wb.active\n"
         "ws['A1'] = 3; ws['B1'] = '=A1*2'; ws['C1'] = 'text'; ws['C3'] = 1\n"
         "ws.merge_cells('A2:B2'); ws.row_dimensions[3].hidden = True\n"
@@ -73,6 +76,7 @@ TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
         "ws['A1'].number_format = '[Color10]0;[Red]-0'\n"
         "ws['C1'].alignment = Alignment(wrap_text=True, text_rotation=135)\n"
         "ws['C1'].font = Font(name='Arial', bold=True, color='FFFF0000')\n"
+        "ws['C3'].fill = PatternFill(fill_type='solid', fgColor='FFFFFF00')\n"
         "wb.save(dst)\n");
     ASSERT_FALSE(written.file.isEmpty());
     loadBytes(document, written.file);
@@ -100,6 +104,8 @@ TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
     EXPECT_EQ(c1.font.family(), QStringLiteral("Arial"));
     EXPECT_TRUE(c1.font.bold());
     EXPECT_EQ(c1.fontColor.color(), QColor(255, 0, 0));
+    ASSERT_TRUE(sheet.cellRef(2, 2)->style());
+    EXPECT_EQ(sheet.cellRef(2, 2)->style()->bgColor(), QColor(255, 255, 0));
 }
 
 } // namespace

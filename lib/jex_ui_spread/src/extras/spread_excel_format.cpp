@@ -111,12 +111,16 @@ void fillStyle(SpreadStyle& style, const ExcelFormat& format, const SpreadExcelT
     if (inRange(format.leftBorderStyle(), core::BorderSlantDashDot))
         style.setLeftBorderIndex(format.leftBorderStyle());
     style.setNumberFormat(string_t(spreadNumberFormat(format.numberFormat())));
-    if (format.patternBackgroundColor().isValid()) {
-        style.setPatternBgColor(themeColor(format.patternBackgroundColor(), theme));
+    // A solid fill shows its foreground colour; the sheet fills cells with their background.
+    const bool solid = format.fillPattern() == core::PatternSolid;
+    const ExcelThemeColor background = solid ? format.patternForegroundColor() : format.patternBackgroundColor();
+    const ExcelThemeColor foreground = solid ? format.patternBackgroundColor() : format.patternForegroundColor();
+    if (background.isValid()) {
+        style.setPatternBgColor(themeColor(background, theme));
         style.setPatternType(core::PatternSolid);
     }
-    if (format.patternForegroundColor().isValid()) {
-        style.setPatternFgColor(themeColor(format.patternForegroundColor(), theme));
+    if (foreground.isValid()) {
+        style.setPatternFgColor(themeColor(foreground, theme));
         style.setPatternType(core::PatternSolid);
     }
     style.setRightBorderColor(themeColor(format.rightBorderColor(), theme));
@@ -178,10 +182,20 @@ void fillFormat(ExcelFormat& format, const SpreadStyle& style) {
         format.setLeftBorderStyle(core::BorderStyle(style.leftBorderIndex));
     if (has(STYLE_NUMBERFORMAT))
         format.setNumberFormat(excelNumberFormat(style.numberFormat.q_str()));
-    if (has(STYLE_PATTERNBGCOLOR) && !isNoBackground(style.patternBgColor))
-        format.setPatternBackgroundColor(style.patternBgColor.excelThemeColor());
-    if (has(STYLE_PATTERNFGCOLOR) && !isNoBackground(style.patternFgColor))
-        format.setPatternForegroundColor(style.patternFgColor.excelThemeColor());
+    // The cell's colour of a solid fill is the workbook's foreground colour.
+    const bool solid = has(STYLE_PATTERNTYPE) && style.patternType == core::PatternSolid;
+    if (has(STYLE_PATTERNBGCOLOR) && !isNoBackground(style.patternBgColor)) {
+        if (solid)
+            format.setPatternForegroundColor(style.patternBgColor.excelThemeColor());
+        else
+            format.setPatternBackgroundColor(style.patternBgColor.excelThemeColor());
+    }
+    if (has(STYLE_PATTERNFGCOLOR) && !isNoBackground(style.patternFgColor)) {
+        if (solid)
+            format.setPatternBackgroundColor(style.patternFgColor.excelThemeColor());
+        else
+            format.setPatternForegroundColor(style.patternFgColor.excelThemeColor());
+    }
     if (has(STYLE_RIGHTBORDERCOLOR))
         format.setRightBorderColor(style.rightBorderColor.excelThemeColor());
     if (has(STYLE_RIGHTBORDERINDEX))
