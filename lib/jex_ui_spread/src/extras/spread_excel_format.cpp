@@ -219,11 +219,20 @@ void fillFormat(ExcelFormat& format, const SpreadStyle& style) {
     format.setVerticalAlignment(excelVerticalAlignment(style));
 }
 
-// Every "[Color" or "[色" with digits, by the text before the digits.
-QString renamedNumberedColors(const QString& piece, const QString& from, const QString& to) {
-    const QRegularExpression numbered(QRegularExpression::escape(from) + QStringLiteral("([0-9]+)\\]"));
+// One piece outside quotes in the other spelling: colour names, numbered colours and escapes.
+QString respelled(const QString& piece, bool toExcel) {
+    static const QRegularExpression sheetNumbered(QString::fromUtf16(u"\\[色([0-9]+)\\]"));
+    static const QRegularExpression excelNumbered(QStringLiteral("\\[Color([0-9]+)\\]"));
     QString out = piece;
-    out.replace(numbered, to + QStringLiteral("\\1]"));
+    for (const ColorName& name : kColorNames)
+        out.replace(text(toExcel ? name.sheet : name.excel), text(toExcel ? name.excel : name.sheet));
+    if (toExcel) {
+        out.replace(sheetNumbered, QStringLiteral("[Color\\1]"));
+        out.replace(QLatin1Char('!'), QLatin1Char('\\'));
+    } else {
+        out.replace(excelNumbered, QString::fromUtf16(u"[色\\1]"));
+        out.replace(QLatin1Char('\\'), QLatin1Char('!'));
+    }
     return out;
 }
 
@@ -287,25 +296,11 @@ QString eachNotQuotedInNumberFormat(const QString& format, const std::function<Q
 }
 
 QString excelNumberFormat(const QString& spreadFormat) {
-    return eachNotQuotedInNumberFormat(spreadFormat, [](const QString& piece) {
-        QString out = piece;
-        for (const ColorName& name : kColorNames)
-            out.replace(text(name.sheet), text(name.excel));
-        out = renamedNumberedColors(out, QStringLiteral("[色"), QStringLiteral("[Color"));
-        out.replace(QLatin1Char('!'), QLatin1Char('\\'));
-        return out;
-    });
+    return eachNotQuotedInNumberFormat(spreadFormat, [](const QString& piece) { return respelled(piece, true); });
 }
 
 QString spreadNumberFormat(const QString& excelFormat) {
-    return eachNotQuotedInNumberFormat(excelFormat, [](const QString& piece) {
-        QString out = piece;
-        for (const ColorName& name : kColorNames)
-            out.replace(text(name.excel), text(name.sheet));
-        out = renamedNumberedColors(out, QStringLiteral("[Color"), QStringLiteral("[色"));
-        out.replace(QLatin1Char('\\'), QLatin1Char('!'));
-        return out;
-    });
+    return eachNotQuotedInNumberFormat(excelFormat, [](const QString& piece) { return respelled(piece, false); });
 }
 
 } // namespace jex::objects::spread
