@@ -107,7 +107,9 @@ TEST_F(SpreadExcel, CellsImportWithTheirFormulasLocksAndStyles) {
     sheet->setCellData(3, 3, QVariant(4), std::any(unlocked));
     sheet->setCellData(3, 4, QVariant(QStringLiteral("=C3*2")), std::any(ExcelFormat()));
     sheet->setCellData(4, 3, QVariant(QStringLiteral("text")), std::any(ExcelFormat()));
+    sheet->setProtected(true);
     load(*s, *sheet);
+    EXPECT_TRUE(s->protect());
     ASSERT_EQ(s->maxRows(), 4);
     ASSERT_EQ(s->maxColumns(), 4);
     for (std::int64_t i = 0; i < 2; ++i) {
@@ -234,8 +236,12 @@ TEST_F(SpreadExcel, CellsExportWithTheirOwnFormatOnlyWhenTheyDiffer) {
     sheet.cell(1, 1)->setStyle(SpreadStyleObject::CStrongRef(*s, styled));
     sheet.cell(1, 1)->setValue(Primitive::Number(2.5));
     sheet.merge(SpreadRange(string_t(u"C2:C3")));
+    sheet.setProtect(true);
     auto target = worksheet();
+    target->setCellData(5, 5, QVariant(9), std::any(ExcelFormat()));
     s->exportToExcel(*target);
+    EXPECT_TRUE(target->isProtected());
+    EXPECT_FALSE(target->getCell(5, 5).isValid()) << "what the worksheet held before is gone";
     EXPECT_EQ(target->getCell(1, 1).toInt(), 1);
     EXPECT_TRUE(target->cellisFormulaValid(1, 2));
     EXPECT_EQ(target->cellFormulaText(1, 2), QStringLiteral("=A1+1"));

@@ -106,6 +106,13 @@ TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
     EXPECT_EQ(c1.fontColor.color(), QColor(255, 0, 0));
     ASSERT_TRUE(sheet.cellRef(2, 2)->style());
     EXPECT_EQ(sheet.cellRef(2, 2)->style()->bgColor(), QColor(255, 255, 0));
+    // The workbook's theme comes along and goes back out unchanged.
+    ASSERT_FALSE(sheet.theme().isEmpty());
+    EXPECT_EQ(sheet.theme(), worksheet()->themeXmlData());
+    ExcelDocument saved;
+    saved.clear();
+    s->exportToExcel(*ExcelSheetObject::fromExcelSheet(context(), saved.getSheet(0)));
+    EXPECT_EQ(ExcelSheetObject::fromExcelSheet(context(), saved.getSheet(0))->themeXmlData(), sheet.theme());
 }
 
 } // namespace

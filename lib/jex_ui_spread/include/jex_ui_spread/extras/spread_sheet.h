@@ -144,9 +144,9 @@ public:
     // A copy starts with empty caches.
     SpreadSheet(const SpreadSheet& other);
     SpreadSheet& operator=(const SpreadSheet& other);
-    // Moving hands over everything, the caches and the history included.
-    SpreadSheet(SpreadSheet&& other) = default;
-    SpreadSheet& operator=(SpreadSheet&& other) = default;
+    // Takes over the other sheet's content, settings and theme without copying them; the
+    // history is not taken (it is emptied) and the caches start empty.
+    SpreadSheet& operator=(SpreadSheet&& other);
     ~SpreadSheet();
 
     // --- storage (spread_sheet.cpp)
