@@ -51,6 +51,33 @@ SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
     return *this;
 }
 
+SpreadSheet& SpreadSheet::operator=(SpreadSheet&& other) {
+    if (this == &other)
+        return *this;
+    mRows = std::move(other.mRows);
+    mColumns = std::move(other.mColumns);
+    mCells = std::move(other.mCells);
+    mSelectedRanges = std::move(other.mSelectedRanges);
+    mActiveCellIndex = other.mActiveCellIndex;
+    mMerges = std::move(other.mMerges);
+    mMaxRows = other.mMaxRows;
+    mMaxColumns = other.mMaxColumns;
+#define JEX_MOVE_SETTING(type, name, setter, fallback) m_##name = std::move(other.m_##name);
+    JEX_SPREAD_SHEET_SETTINGS(JEX_MOVE_SETTING)
+#undef JEX_MOVE_SETTING
+    mDefaultLock = other.mDefaultLock;
+    mColumnHeader = std::move(other.mColumnHeader);
+    mRowHeader = std::move(other.mRowHeader);
+    mDefaultStyle = std::move(other.mDefaultStyle);
+    mEvenRowStyle = std::move(other.mEvenRowStyle);
+    mOddRowStyle = std::move(other.mOddRowStyle);
+    mImages = std::move(other.mImages);
+    mTheme = std::move(other.mTheme);
+    mUndoBuffer.clear();
+    emptyCaches();
+    return *this;
+}
+
 // --- storage
 
 bool SpreadSheet::freshLock(std::int64_t row, std::int64_t column) const {

@@ -51,9 +51,9 @@ SpreadObject::SpreadObject(ActorContext& context, const Class& cls, const symbol
     connectView();
     updateCellLook();
 
-    mSheet.setDefaultStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
-    mSheet.setEvenRowStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
-    mSheet.setOddRowStyle(SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context, constants::None, {})));
+    mSheet.setDefaultStyle(heldEmptyStyle());
+    mSheet.setEvenRowStyle(heldEmptyStyle());
+    mSheet.setOddRowStyle(heldEmptyStyle());
 
     setRowHeaderWidth(mSheet.rowHeader().width());
     setColumnHeaderHeight(mSheet.columnHeader().height());

@@ -60,16 +60,6 @@ void SpreadObject::setColumnHeader(const Variant&) { spreadNotImplemented(u"setC
 Variant SpreadObject::rowHeader() const { spreadNotImplemented(u"rowHeader"); }
 void SpreadObject::setRowHeader(const Variant&) { spreadNotImplemented(u"setRowHeader"); }
 
-void SpreadObject::initialize(std::int64_t, std::int64_t) { spreadNotImplemented(u"initialize"); }
-void SpreadObject::setColumnName(std::int64_t, const string_t&) { spreadNotImplemented(u"setColumnName"); }
-void SpreadObject::setCell(std::int64_t, std::int64_t, const string_t&) { spreadNotImplemented(u"setCell"); }
-std::int64_t SpreadObject::appendRow() { return appendRow(SpreadRange()); }
-std::int64_t SpreadObject::getRows() const { spreadNotImplemented(u"getRows"); }
-std::int64_t SpreadObject::getColumns() const { spreadNotImplemented(u"getColumns"); }
-string_t SpreadObject::getColumnName(std::int64_t) { spreadNotImplemented(u"getColumnName"); }
-bool SpreadObject::getCell(std::int64_t, std::int64_t, string_t&) const { spreadNotImplemented(u"getCell"); }
-void SpreadObject::importFromExcel(const IJEXExcelSheetObject&) { spreadNotImplemented(u"loadExcel"); }
-void SpreadObject::exportToExcel(IJEXExcelSheetObject&) const { spreadNotImplemented(u"saveExcel"); }
 
 // --- plain settings
 
@@ -444,6 +434,10 @@ void SpreadObject::undoClear() {
 }
 
 // --- styles: the sheet holds clones of what scripts assign
+
+SpreadStyleObject::CStrongRef SpreadObject::heldEmptyStyle() const {
+    return SpreadStyleObject::CStrongRef(*this, SpreadStyleObject::createObject(context(), constants::None, {}));
+}
 
 SpreadStyleObject::CStrongRef SpreadObject::heldClone(const Reference::Local<SpreadStyleObject>& style) const {
     if (!style)

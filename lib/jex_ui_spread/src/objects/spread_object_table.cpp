@@ -1,6 +1,7 @@
-// The sheet as a table over a range, as the range objects stream it: re-dimensioning, writing
-// one cell from text and appending a row. Each drops the undo history and the recorded sort
-// first; the view catches up in the next sync pass.
+// The sheet as a table, whole or over a range, as table objects and the range objects stream
+// it: re-dimensioning, reading and writing cells from text, column titles and appending a row.
+// Each change drops the undo history (and, for cells and sizes, the recorded sort) first; the
+// view catches up in the next sync pass.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -45,6 +46,61 @@ std::int64_t SpreadObject::appendRow(const SpreadRange& range) {
     regSyncUpdateRowHeight();
     regSyncUpdate();
     return added;
+}
+
+// --- the table interface: the whole sheet
+
+void SpreadObject::initialize(std::int64_t rows, std::int64_t columns) { initialize(SpreadRange(), rows, columns); }
+void SpreadObject::setColumnName(std::int64_t column, const string_t& name) {
+    setColumnName(SpreadRange(), column, name);
+}
+void SpreadObject::setCell(std::int64_t row, std::int64_t column, const string_t& value) {
+    setCell(SpreadRange(), row, column, value);
+}
+std::int64_t SpreadObject::appendRow() { return appendRow(SpreadRange()); }
+std::int64_t SpreadObject::getRows() const { return getRows(SpreadRange()); }
+std::int64_t SpreadObject::getColumns() const { return getColumns(SpreadRange()); }
+string_t SpreadObject::getColumnName(std::int64_t column) { return getColumnName(SpreadRange(), column); }
+bool SpreadObject::getCell(std::int64_t row, std::int64_t column, string_t& value) const {
+    return getCell(SpreadRange(), row, column, value);
+}
+
+// --- over a range
+
+std::int64_t SpreadObject::getRows(const SpreadRange& range) const { return mSheet.getRows(range); }
+std::int64_t SpreadObject::getColumns(const SpreadRange& range) const { return mSheet.getColumns(range); }
+
+namespace {
+// The column line at the range's column offset, null outside the sheet.
+template <typename Sheet>
+auto columnAt(Sheet& sheet, const SpreadRange& range, std::int64_t column) {
+    const std::int64_t at = sheet.loopRange(range).offset(0, column).column();
+    return at >= 1 && at <= sheet.maxColumns() ? sheet.column(at - 1) : nullptr;
+}
+} // namespace
+
+string_t SpreadObject::getColumnName(const SpreadRange& range, std::int64_t column) const {
+    const SpreadLine* line = columnAt(mSheet, range, column);
+    return line ? line->title() : string_t();
+}
+
+void SpreadObject::setColumnName(const SpreadRange& range, std::int64_t column, const string_t& name) {
+    undoClear();
+    if (SpreadLine* line = columnAt(mSheet, range, column))
+        line->setTitle(name);
+    regSyncUpdateColumnHeader();
+    regSyncUpdate();
+}
+
+bool SpreadObject::getCell(const SpreadRange& range, std::int64_t row, std::int64_t column, string_t& text) const {
+    const SpreadRange resolved = mSheet.loopRange(range);
+    const SpreadIndex at = resolved.offset(row, column);
+    // An empty sheet resolves to no range at all: no offset lands on a cell.
+    if (at.row() > maxRows() || at.column() > maxColumns()) {
+        text = string_t();
+        return false;
+    }
+    return mSheet.getCell(resolved, row, column, text, context());
 }
 
 } // namespace jex::objects::spread

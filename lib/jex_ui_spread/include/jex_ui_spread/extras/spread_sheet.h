@@ -50,6 +50,10 @@
 
 class QBuffer;
 
+namespace jex {
+class IJEXExcelSheetObject;
+}
+
 namespace jex::objects::spread {
 
 // The settings the sheet only stores for the view and the sheet object: type, name, setter
@@ -140,6 +144,9 @@ public:
     // A copy starts with empty caches.
     SpreadSheet(const SpreadSheet& other);
     SpreadSheet& operator=(const SpreadSheet& other);
+    // Takes over the other sheet's content, settings and theme without copying them; the
+    // history is not taken (it is emptied) and the caches start empty.
+    SpreadSheet& operator=(SpreadSheet&& other);
     ~SpreadSheet();
 
     // --- storage (spread_sheet.cpp)
@@ -204,6 +211,14 @@ public:
 
     static QVariant primitiveToQVariant(const Primitive& value);
     static Primitive qvariantToPrimitive(const QVariant& value);
+
+    // --- one worksheet of a workbook (spread_sheet_excel.cpp)
+    // Fills a cleared sheet from the worksheet; the styles it makes are held by `owner`. A
+    // format that is no workbook format raises std::bad_any_cast, a used area past the import
+    // limit the core library's General_InvalidValue; the sheet is then partly filled.
+    void loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet);
+    // Empties the worksheet's contents and writes the sheet into it.
+    void saveExcel(IJEXExcelSheetObject& sheet) const;
 
     // --- settings and view state (spread_sheet_settings.cpp)
 #define JEX_SPREAD_SETTING_ACCESS(type, name, setter, fallback)                                                       \
@@ -597,6 +612,7 @@ private:
     using CellRow = std::deque<SpreadCell>;
 
     void allocate(std::int64_t rows, std::int64_t columns);
+    void carryMergeBorders(const IJEXObject& owner, const SpreadRange& range);
     // The positions a referred range covers, cut to the sheet; an invalid range when none.
     SpreadRange coveredRange(const SpreadRange& reference) const;
     void linkCell(std::int64_t row, std::int64_t column);

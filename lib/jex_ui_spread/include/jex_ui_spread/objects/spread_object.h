@@ -189,6 +189,8 @@ public:
     Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
     // A style setter's common part: a clone of the style held by this object, or none.
     SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
+    // A new empty style object that this object holds.
+    SpreadStyleObject::CStrongRef heldEmptyStyle() const;
     // Ends an in-cell edit whose cell has become locked while the sheet is protected.
     void checkEditLocked();
     // The event named (empty: none) for a check box or button cell (0-based).
@@ -305,9 +307,23 @@ public:
     void setCell(const SpreadRange& range, std::int64_t row, std::int64_t column, const string_t& text);
     // One row more for whole rows or the whole sheet: its 0-based index; -1 for a block of cells.
     std::int64_t appendRow(const SpreadRange& range);
-    // --- the Excel interfaces
+    std::int64_t getRows(const SpreadRange& range) const;
+    std::int64_t getColumns(const SpreadRange& range) const;
+    // The title of the range's column at the offset; empty, or ignored, outside the sheet.
+    string_t getColumnName(const SpreadRange& range, std::int64_t column) const;
+    void setColumnName(const SpreadRange& range, std::int64_t column, const string_t& name);
+    // The display text; false and empty outside the range.
+    bool getCell(const SpreadRange& range, std::int64_t row, std::int64_t column, string_t& text) const;
+    // --- the Excel interfaces (spread_object_excel.cpp)
     void importFromExcel(const IJEXExcelSheetObject& sheet) override;
     void exportToExcel(IJEXExcelSheetObject& sheet) const override;
+    // The whole sheet and its settings replaced by the worksheet; a load that fails keeps the
+    // sheet as it was.
+    void loadExcel(const IJEXExcelSheetObject& sheet);
+    void saveExcel(IJEXExcelSheetObject& sheet) const;
+    // After the whole sheet was replaced: every formula queued, caches dropped, the view and
+    // headers brought up to date.
+    void updateAll();
 
     // --- accessors of the script properties (the bindings call these) ---
     virtual void onScaleChanged();

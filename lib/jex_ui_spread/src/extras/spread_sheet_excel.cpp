@@ -1,0 +1,209 @@
+// The sheet read from and written into one worksheet of a workbook: sizes, line sizes, formats
+// and hidden flags, cell values, formulas and rich text, protection, the theme and merges.
+// Worksheet rows and columns count from 1.
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include "extras/spread_excel_format.h"
+
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/extras/excel_sheet.h>
+
+#include <jexrt/interfaces/excel_interface.h>
+
+#include <algorithm>
+#include <any>
+#include <cmath>
+#include <limits>
+
+namespace jex::objects::spread {
+namespace {
+
+using core::ExcelFormat;
+
+// 18.75 points and 25 pixels stand for each other; a character unit is 8 pixels.
+constexpr double kPixelsPerPoint = 25.0 / 18.75;
+constexpr double kPixelsPerCharacter = 8.0;
+constexpr double kDefaultRowPoints = 18.75;
+constexpr double kDefaultColumnCharacters = 8.38;
+// Excel's tallest row and widest column.
+constexpr double kMaxRowPoints = 409.0;
+constexpr double kMaxColumnCharacters = 255.0;
+// Each position of the used area is read and made: a workbook whose used area is larger is
+// refused rather than read for hours.
+constexpr std::int64_t kMaxImportedPositions = std::int64_t(1) << 22;
+
+// Pixels for a size of the worksheet; an empty, negative or unreadable size is the default.
+std::int64_t importedSize(double size, double defaultSize, double largest, double pixelsPerUnit) {
+    if (!(std::fabs(size) > std::numeric_limits<double>::epsilon()) || size < 0)
+        size = defaultSize;
+    return std::int64_t(std::min(size, largest) * pixelsPerUnit);
+}
+
+ExcelFormat formatOf(const std::any& held) { return std::any_cast<ExcelFormat>(held); }
+
+} // namespace
+
+void SpreadSheet::loadExcel(const IJEXObject& owner, IJEXExcelSheetObject& sheet) {
+    ActorContext& context = owner.context();
+    const SpreadExcelTheme theme{sheet.themeColors(), sheet.themeMinorFontName()};
+    SpreadExcelStyleCache styles;
+    setTheme(sheet.themeXmlData());
+
+    const std::int64_t rows = std::clamp<std::int64_t>(sheet.lastRow(), 0, MAX_ROWS);
+    const std::int64_t columns = std::clamp<std::int64_t>(sheet.lastColumn(), 0, MAX_COLUMNS);
+    if (rows * columns > kMaxImportedPositions)
+        throw exceptions::Core::General_InvalidValue();
+    allocate(rows, columns);
+    setProtect(sheet.isProtected());
+
+    const auto styleFor = [&](const ExcelFormat& format, bool isFormula) {
+        return SpreadStyleObject::CStrongRef(owner, excelFormatToStyle(context, format, isFormula, theme, styles));
+    };
+    for (std::int64_t r = 1; r <= rows; ++r) {
+        SpreadLine& line = mRows[std::size_t(r - 1)];
+        if (const ExcelFormat format = formatOf(sheet.rowFormat(r)); format.isValid())
+            line.setStyle(styleFor(format, false));
+        line.setSize(importedSize(sheet.rowHeight(r), kDefaultRowPoints, kMaxRowPoints, kPixelsPerPoint));
+        line.setVisible(!sheet.isRowHidden(r));
+    }
+    for (std::int64_t c = 1; c <= columns; ++c) {
+        SpreadLine& line = mColumns[std::size_t(c - 1)];
+        if (const ExcelFormat format = formatOf(sheet.columnFormat(c)); format.isValid())
+            line.setStyle(styleFor(format, false));
+        line.setSize(importedSize(sheet.columnWidth(c), kDefaultColumnCharacters, kMaxColumnCharacters,
+                                  kPixelsPerCharacter));
+        line.setVisible(!sheet.isColumnHidden(c));
+    }
+
+    // The workbook writes formulas in A1 style whatever the sheet shows.
+    const std::int64_t shownStyle = referenceStyle();
+    setReferenceStyle(constants::REFERENCESTYLE_A1);
+    try {
+        for (std::int64_t r = 1; r <= rows; ++r) {
+            for (std::int64_t c = 1; c <= columns; ++c) {
+                SpreadCell* target = cell(r - 1, c - 1);
+                const bool isFormula = sheet.cellisFormulaValid(r, c);
+                if (isFormula) {
+                    setFormula(r - 1, c - 1, string_t(sheet.cellFormulaText(r, c)));
+                    // The result comes from the next calculation.
+                    target->setValue(Primitive::Void());
+                } else if (sheet.cellisRichString(r, c)) {
+                    target->setHtml(string_t(sheet.cellRichStringHtml(r, c)));
+                } else {
+                    const QVariant value = sheet.getCell(r, c);
+                    target->setValue(value.isValid() ? core::ExcelSheet::qvariantToPrimitive(value)
+                                                     : Primitive::Void());
+                }
+                const ExcelFormat format = formatOf(sheet.cellFormat(r, c));
+                if (format.isValid()) {
+                    target->setLock(format.locked());
+                    target->setStyle(styleFor(format, isFormula));
+                } else {
+                    target->setLock(true);
+                }
+            }
+        }
+    } catch (...) {
+        setReferenceStyle(shownStyle);
+        throw;
+    }
+    setReferenceStyle(shownStyle);
+
+    for (std::int64_t j = 0; j < sheet.getMergeCount(); ++j) {
+        const SpreadRange range(sheet.getMergedRangeFirstRow(j), sheet.getMergedRangeFirstColumn(j),
+                                sheet.getMergedRangeLastRow(j), sheet.getMergedRangeLastColumn(j));
+        if (!range.isRange() || range.row1() < 1 || range.column1() < 1 || range.row2() > rows ||
+            range.column2() > columns)
+            continue;
+        carryMergeBorders(owner, range);
+        // Overlapping or one-cell areas of a damaged file are refused by the merge list.
+        merge(range);
+    }
+    invalidateCellContentSize(-1, -1);
+    invalidateAutoMergeCache();
+    invalidateCellStyleCache(-1, -1);
+}
+
+// The right and bottom borders of a merged area are drawn from its top-left cell: that cell's
+// own style takes them over from the cells at the area's right and bottom edges, as plain colours.
+void SpreadSheet::carryMergeBorders(const IJEXObject& owner, const SpreadRange& range) {
+    const std::int64_t top = range.row1() - 1, left = range.column1() - 1;
+    const std::int64_t bottom = range.row2() - 1, right = range.column2() - 1;
+    SpreadStyle carried;
+    if (right > left) {
+        const SpreadStyle& edge = cellStyle(top, right);
+        if (edge.isSpecified(styleMask(STYLE_RIGHTBORDERCOLOR)))
+            carried.setRightBorderColor(SpreadThemeColor(edge.rightBorderColor.color()));
+        if (edge.isSpecified(styleMask(STYLE_RIGHTBORDERINDEX)))
+            carried.setRightBorderIndex(edge.rightBorderIndex);
+    }
+    if (bottom > top) {
+        const SpreadStyle& edge = cellStyle(bottom, left);
+        if (edge.isSpecified(styleMask(STYLE_BOTTOMBORDERCOLOR)))
+            carried.setBottomBorderColor(SpreadThemeColor(edge.bottomBorderColor.color()));
+        if (edge.isSpecified(styleMask(STYLE_BOTTOMBORDERINDEX)))
+            carried.setBottomBorderIndex(edge.bottomBorderIndex);
+    }
+    if (carried.specified == 0)
+        return;
+    SpreadCell* anchor = cell(top, left);
+    // A top-left cell without a format gets a text style of its own to hold the borders.
+    if (!anchor->style())
+        anchor->setStyle(SpreadStyleObject::CStrongRef(
+            owner, SpreadStyleObject::createObject(owner.context(), constants::Text, symbol_t())));
+    anchor->style()->style().assignSpecified(carried);
+    invalidateCellStyleCache(top, left);
+}
+
+void SpreadSheet::saveExcel(IJEXExcelSheetObject& sheet) const {
+    sheet.clearContents();
+    sheet.setProtected(protect());
+    sheet.setThemeXmlData(theme());
+
+    SpreadExcelFormatCache formats;
+    std::vector<SpreadStyle> rowStyles(static_cast<std::size_t>(mMaxRows));
+    std::vector<SpreadStyle> columnStyles(static_cast<std::size_t>(mMaxColumns));
+    for (std::int64_t i = 0; i < mMaxRows; ++i) {
+        rowStyles[std::size_t(i)] = generateCellStyle(i, 0, MergeRowStyle | MergeAlternateRowStyle | MergeDefaultStyle);
+        const SpreadLine& line = mRows[std::size_t(i)];
+        sheet.setRowFormat(i + 1, styleToExcelFormat(rowStyles[std::size_t(i)], false, formats));
+        sheet.setRowHeight(i + 1, line.size() < 0 ? kDefaultRowPoints : double(line.size()) / kPixelsPerPoint);
+        sheet.setRowHidden(i + 1, !line.visible());
+    }
+    for (std::int64_t j = 0; j < mMaxColumns; ++j) {
+        columnStyles[std::size_t(j)] = generateCellStyle(0, j, MergeColumnStyle | MergeDefaultStyle);
+        const SpreadLine& line = mColumns[std::size_t(j)];
+        sheet.setColumnFormat(j + 1, styleToExcelFormat(columnStyles[std::size_t(j)], false, formats));
+        sheet.setColumnWidth(j + 1, line.size() < 0 ? kDefaultColumnCharacters
+                                                    : double(line.size()) / kPixelsPerCharacter);
+        sheet.setColumnHidden(j + 1, !line.visible());
+    }
+
+    for (const auto& [i, cells] : mCells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::int64_t j = std::int64_t(c);
+            const SpreadCell& stored = cells[c];
+            // A cell that looks as its row or its column does shows that line's format.
+            const SpreadStyle style = generateCellStyle(i, j, MergeAll);
+            ExcelFormat format;
+            if (style != rowStyles[std::size_t(i)] && style != columnStyles[std::size_t(j)])
+                format = styleToExcelFormat(style, stored.lock(), formats);
+            if (!stored.formula().empty()) {
+                // Text entered in A1 style is written as entered.
+                const SpreadFormula* parsed = stored.parsedFormula();
+                const QString text =
+                    parsed && stored.isFormulaR1C1() ? parsed->toA1Text() : stored.formula().q_str();
+                sheet.setCellData(i + 1, j + 1, QVariant(QLatin1Char('=') + text), format);
+            } else if (stored.hasHtml()) {
+                sheet.setCellRichStringHtml(i + 1, j + 1, stored.html(), format);
+            } else {
+                sheet.setCellData(i + 1, j + 1, core::ExcelSheet::primitiveToQVariant(stored.cellValue()), format);
+            }
+        }
+    }
+    for (const SpreadRange& range : mMerges)
+        sheet.mergeCells(range.row1(), range.column1(), range.row2(), range.column2());
+}
+
+} // namespace jex::objects::spread

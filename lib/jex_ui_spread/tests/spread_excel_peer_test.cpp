@@ -1,0 +1,119 @@
+// Workbooks exchanged with openpyxl (Debian's /usr/bin/python3): it reads the files the sheet
+// writes, and files it writes load into the sheet.
+
+#include "excel_peer.h"
+#include "ui_script_support.h"
+
+#include <jex_ui_spread/objects/spread_object.h>
+
+#include <jex_core/extras/excel_document.h>
+#include <jex_core/objects/excel_sheet_object.h>
+
+#include <iterator>
+
+namespace jex::test {
+namespace {
+
+using namespace objects::spread;
+using objects::core::ExcelDocument;
+using objects::core::ExcelSheetObject;
+
+class SpreadExcelPeer : public UiScript {
+protected:
+    SpreadExcelPeer() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) { document.clear(); }
+
+    SpreadObject* spread(std::int64_t rows, std::int64_t columns) {
+        run("Spread s { maxRows = " + std::to_string(rows) + "; maxColumns = " + std::to_string(columns) + "; }\n");
+        return dynamic_cast<SpreadObject*>(object("s"));
+    }
+    Reference::Local<ExcelSheetObject> worksheet() {
+        return ExcelSheetObject::fromExcelSheet(context(), document.getSheet(0));
+    }
+
+    ExcelDocument document;
+};
+
+TEST_F(SpreadExcelPeer, OpenpyxlReadsWhatTheSheetWrites) {
+    SpreadObject* s = spread(4, 3);
+    SpreadSheet& sheet = s->sheet();
+    sheet.cell(0, 0)->setValue(Primitive::Integer(3));
+    sheet.setFormula(0, 1, string_t(u"A1*2"));
+    sheet.cell(0, 2)->setValue(Primitive::String(string_t(u"text")));
+    sheet.cell(1, 0)->setValue(Primitive::Boolean(true));
+    sheet.merge(SpreadRange(string_t(u"A2:B2")));
+    sheet.row(2)->setVisible(false);
+    sheet.row(0)->setSize(20);
+    sheet.column(0)->setSize(80);
+    auto styled = SpreadStyleObject::createObject(context(), constants::Text, symbol_t());
+    styled->style().setNumberFormat(string_t(u"[赤]0.00"));
+    styled->style().setRotation(-45);
+    styled->style().setDisplayStyle(constants::DISPLAY_MULTILINE);
+    styled->style().setPatternType(1);
+    styled->style().setPatternBgColor(SpreadThemeColor(QColor(255, 0, 0)));
+    sheet.cell(3, 0)->setStyle(SpreadStyleObject::CStrongRef(*s, styled));
+    sheet.cell(3, 0)->setValue(Primitive::Number(1.5));
+    s->exportToExcel(*worksheet());
+    const PeerRun run = openpyxl(
+        "ws = openpyxl.load_workbook(src).active\n"
+        "print(ws['A1'].value, ws['B1'].value, ws['C1'].value, ws['A2'].value)\n"
+        "print([str(r) for r in ws.merged_cells.ranges], ws.row_dimensions[3].hidden, ws.row_dimensions[2].hidden)\n"
+        "print(ws.row_dimensions[1].height, ws.column_dimensions['A'].width)\n"
+        "a4 = ws['A4']\n"
+        "print(a4.value, a4.number_format, a4.alignment.textRotation, a4.alignment.wrap_text)\n"
+        "print(a4.fill.fill_type, a4.fill.fgColor.rgb)\n",
+        savedBytes(document));
+    EXPECT_EQ(run.out.toStdString(),
+              "3 =A1*2 text True\n['A2:B2'] True False\n15.0 10.0\n1.5 [Red]0.00 135 True\nsolid FFFF0000");
+}
+
+TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
+    const PeerRun written = openpyxl(
+        "from openpyxl.styles import Alignment, Font, PatternFill\n"
+        "wb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = 3; ws['B1'] = '=A1*2'; ws['C1'] = 'text'; ws['C3'] = 1\n"
+        "ws.merge_cells('A2:B2'); ws.row_dimensions[3].hidden = True\n"
+        "ws.row_dimensions[1].height = 15; ws.column_dimensions['A'].width = 10\n"
+        "ws['A1'].number_format = '[Color10]0;[Red]-0'\n"
+        "ws['C1'].alignment = Alignment(wrap_text=True, text_rotation=135)\n"
+        "ws['C1'].font = Font(name='Arial', bold=True, color='FFFF0000')\n"
+        "ws['C3'].fill = PatternFill(fill_type='solid', fgColor='FFFFFF00')\n"
+        "wb.save(dst)\n");
+    ASSERT_FALSE(written.file.isEmpty());
+    loadBytes(document, written.file);
+    SpreadObject* s = spread(1, 1);
+    s->importFromExcel(*worksheet());
+    sync();
+    const SpreadSheet& sheet = s->sheet();
+    ASSERT_EQ(s->maxRows(), 3);
+    ASSERT_EQ(s->maxColumns(), 3);
+    EXPECT_EQ(sheet.cellRef(0, 0)->value().toInteger(), 3);
+    EXPECT_EQ(sheet.cellRef(0, 1)->formula(), string_t(u"A1*2"));
+    EXPECT_EQ(sheet.cellRef(0, 1)->value().toNumber(), 6);
+    EXPECT_EQ(sheet.cellRef(0, 2)->value().toString(), string_t(u"text"));
+    EXPECT_EQ(std::distance(sheet.getMerges().begin(), sheet.getMerges().end()), 1);
+    EXPECT_EQ(sheet.getMerges().begin()->text(), string_t(u"A2:B2"));
+    EXPECT_FALSE(sheet.row(2)->visible());
+    EXPECT_EQ(sheet.row(0)->size(), 20);
+    EXPECT_EQ(sheet.column(0)->size(), 80);
+    ASSERT_TRUE(sheet.cellRef(0, 0)->style());
+    EXPECT_EQ(sheet.cellRef(0, 0)->style()->style().numberFormat, string_t(u"[色10]0;[赤]-0"));
+    ASSERT_TRUE(sheet.cellRef(0, 2)->style());
+    const SpreadStyle& c1 = sheet.cellRef(0, 2)->style()->style();
+    EXPECT_EQ(c1.rotation, -45);
+    EXPECT_EQ(c1.displayStyle, constants::DISPLAY_MULTILINE);
+    EXPECT_EQ(c1.font.family(), QStringLiteral("Arial"));
+    EXPECT_TRUE(c1.font.bold());
+    EXPECT_EQ(c1.fontColor.color(), QColor(255, 0, 0));
+    ASSERT_TRUE(sheet.cellRef(2, 2)->style());
+    EXPECT_EQ(sheet.cellRef(2, 2)->style()->bgColor(), QColor(255, 255, 0));
+    // The workbook's theme comes along and goes back out unchanged.
+    ASSERT_FALSE(sheet.theme().isEmpty());
+    EXPECT_EQ(sheet.theme(), worksheet()->themeXmlData());
+    ExcelDocument saved;
+    saved.clear();
+    s->exportToExcel(*ExcelSheetObject::fromExcelSheet(context(), saved.getSheet(0)));
+    EXPECT_EQ(ExcelSheetObject::fromExcelSheet(context(), saved.getSheet(0))->themeXmlData(), sheet.theme());
+}
+
+} // namespace
+} // namespace jex::test
