@@ -6,7 +6,7 @@
 #include "support/case_names.h"
 #include "support/process.h"
 
-#include <jex_ui_spread/extras/spread_clipboard_text.h>
+#include <jex_ui_spread/extras/spread_delimited_text.h>
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClipboardTextField, QuotesOnlyWhereAReaderNeedsIt) {
     QString out;
     for (const char* cell : {"plain", "a\"b", "c\td", "e\nf", ""}) {
-        appendClipboardField(out, QString::fromUtf8(cell));
+        appendDelimitedField(out, QString::fromUtf8(cell), TextDelimiters());
         out += QLatin1Char('|');
     }
     EXPECT_EQ(out.toStdString(), "plain|\"a\"\"b\"|\"c\td\"|\"e\nf\"||");
