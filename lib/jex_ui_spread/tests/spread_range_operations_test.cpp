@@ -163,5 +163,40 @@ TEST_F(SpreadRangeBorders, ClearRemovesValuesStylesOrBoth) {
               (std::vector<std::string>{"\"\""}));
 }
 
+TEST_F(SpreadRangeBorders, AppendedStylesLayOverOrReplaceByTheirClass) {
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(run("var f = new SpreadStyle(); f.format = \"0.00\"; s.range(\"A1:B1\").style = f;\n"
+                  "var g = new SpreadStyle(); g.horizontalAlign = 3; s.range(\"A1:C1\").appendStyle(g);\n"
+                  "out.report(s.cell(1, 1).style.format, s.cell(1, 1).style.horizontalAlign, s.cell(1, 3).style.format == null,"
+                  " s.cell(1, 3).style.horizontalAlign);\n"
+                  "var box = new SpreadStyleCheckBox(); box.threeState = true; s.cell(1, 1).appendStyle(box);\n"
+                  "out.report(s.cell(1, 1).style, s.cell(1, 1).style.threeState, s.cell(1, 1).style.format);\n"
+                  "s.cell(1, 1).appendStyle(new SpreadStyleLabel()); s.cell(1, 1).appendStyle(null);\n"
+                  "out.report(s.cell(1, 1).style, s.cell(1, 2).style);\n"
+                  "s.cell(1, 1).appendStyle(s);\n"),
+              (std::vector<std::string>{
+                  "\"0.00\" 3 true 3",
+                  "<JEX::Common::Spread::SpreadStyleCheckBox> true \"0.00\"",
+                  "<JEX::Common::Spread::SpreadStyleCheckBox> <JEX::Common::Spread::SpreadStyle>",
+                  "! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::SpreadRange, appendStyle)"}));
+    // The box given stays the script's own: the cell holds a copy.
+    EXPECT_EQ(run("var b2 = new SpreadStyleCheckBox(); s.cell(2, 1).appendStyle(b2); b2.threeState = true;"
+                  "out.report(s.cell(2, 1).style.threeState == null, b2.threeState);"),
+              (std::vector<std::string>{"true true"}));
+}
+
+TEST_F(SpreadRangeBorders, VisibleIsWhatTheViewShowsWithoutScrolling) {
+    ASSERT_NE(sheet, nullptr);
+    run("s.maxRows = 200; s.maxColumns = 40; s.left = 0; s.top = 0; s.width = 400; s.height = 300;");
+    EXPECT_EQ(run("out.report(s.range(\"A1:B2\").isVisible(), s.range(\"A150\").isVisible(), "
+                  "s.range(\"AM1\").isVisible(), s.range(\"A1:A150\").isVisible(), "
+                  "s.range(\"A1:A150\").isVisible(false), s.rows(150, 150).isVisible());"),
+              (std::vector<std::string>{"true false false true false true"}));
+    // Frozen rows stay in view whatever the scroll position.
+    EXPECT_EQ(run("s.lockRows = 2; s.setScrollPos(100); out.report(s.range(\"A2\").isVisible(), "
+                  "s.range(\"A5\").isVisible());"),
+              (std::vector<std::string>{"true false"}));
+}
+
 } // namespace
 } // namespace jex::test

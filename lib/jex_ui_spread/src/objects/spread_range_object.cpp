@@ -38,7 +38,7 @@ SpreadRangeObject& rangeOf(IJEXObject* object) {
     return *dynamic_cast<SpreadRangeObject*>(object);
 }
 
-// The methods bound to their members; a row without a body raises "not implemented".
+// The methods bound to their members.
 struct RangeMethodRow {
     ApiInfo api;
     const char16_t* name;
@@ -190,13 +190,13 @@ std::unique_ptr<Class> SpreadRangeObject::makeClass(ActorContext& context) {
     get(u"cellValue", [](IJEXObject* o) { return rangeOf(o).cellValue(); });
 
     const RangeMethodRow methods[] = {
-        {ApiInfo(1), u"appendStyle", {}},
+        {ApiInfo(1), u"appendStyle", &rangeCall<&R::fncAppendStyle>},
         {ApiInfo(1), u"clear", &rangeCall<&R::fncClear>},
         {ApiInfo(1), u"getFirstValidCell", &rangeConstCall<&R::fncGetFirstValidCell>},
         {ApiInfo(1), u"getLastValidCell", &rangeConstCall<&R::fncGetLastValidCell>},
         {ApiInfo(1), u"getMergeArea", &rangeConstCall<&R::fncGetMergeArea>},
         {ApiInfo(1), u"isSelected", &rangeConstCall<&R::fncIsSelected>},
-        {ApiInfo(1), u"isVisible", {}},
+        {ApiInfo(1), u"isVisible", &rangeConstCall<&R::fncIsVisible>},
         {ApiInfo(1, 2), u"loadText", &rangeCall<&R::fncLoadText>},
         {ApiInfo(2), u"loadText", &rangeCall<&R::fncLoadText>},
         {ApiInfo(1), u"merge", &rangeCall<&R::fncMerge>},
@@ -210,15 +210,8 @@ std::unique_ptr<Class> SpreadRangeObject::makeClass(ActorContext& context) {
         {ApiInfo(2), u"<<", &rangeCall<&R::fncInputOperator>},
         {ApiInfo(1), u">>", &rangeConstCall<&R::fncOutputOperator>},
     };
-    for (const RangeMethodRow& row : methods) {
-        const char16_t* name = row.name;
-        Method::Invoker invoke = row.invoke;
-        if (!invoke)
-            invoke = [name](IJEXObject*, std::vector<Variant>&&) -> Variant {
-                rangeMemberNotImplemented(kRangeName, name);
-            };
-        cls->registerMemberMethod(symbol_t(string_t(name)), row.api.avail, std::move(invoke), NodeType::Normal, -1);
-    }
+    for (const RangeMethodRow& row : methods)
+        cls->registerMemberMethod(symbol_t(string_t(row.name)), row.api.avail, row.invoke, NodeType::Normal, -1);
     cls->registerMemberMethod(
         sym(u"<iterator>"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) { return rangeOf(o).fncCreateIterator(std::move(args)); },

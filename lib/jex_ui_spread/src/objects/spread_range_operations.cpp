@@ -13,14 +13,18 @@
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <jex_ui/objects/color_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
 
 #include <jex/logging/log.h>
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTextStream>
 
 namespace jex::objects::spread {
@@ -48,6 +52,47 @@ constexpr SpreadStyleBit kColorBit[] = {STYLE_TOPBORDERCOLOR, STYLE_BOTTOMBORDER
 constexpr SpreadStyleBit kIndexBit[] = {STYLE_TOPBORDERINDEX, STYLE_BOTTOMBORDERINDEX, STYLE_LEFTBORDERINDEX,
                                         STYLE_RIGHTBORDERINDEX};
 
+bool isOrDerivesFrom(const Class& cls, const Class& base) {
+    for (const Class* k = &cls;; k = &k->super()) {
+        if (k == &base)
+            return true;
+        if (!k->hasSuper())
+            return false;
+    }
+}
+
+// The sub-type a style names itself, empty when it names none.
+symbol_t ownSubType(const SpreadStyleObject& style) {
+    return style.isSpecifiedSubType() ? style.styleSubType() : symbol_t();
+}
+
+constants::CellType ownCellType(const SpreadStyleObject& style) {
+    return style.isSpecifiedCellType() ? style.cellType() : constants::None;
+}
+
+// Whether the lines first..last (0-based) of a header can be seen past the frozen ones, whole
+// or, with `partial`, in part.
+bool linesInView(const QHeaderView& header, std::int64_t frozen, std::int64_t first, std::int64_t last,
+                 std::int64_t viewport, bool partial) {
+    if (last < frozen)
+        return true;
+    const auto span = [&header](std::int64_t from, std::int64_t to) {
+        std::int64_t sum = 0;
+        for (std::int64_t k = from; k < to; ++k)
+            sum += header.sectionSize(int(k));
+        return sum;
+    };
+    const std::int64_t x1 = span(frozen, std::max(first, frozen));
+    const std::int64_t x2 = span(frozen, last);
+    const std::int64_t w = header.sectionSize(int(last));
+    const std::int64_t offset = header.offset();
+    const std::int64_t room = viewport - span(0, frozen);
+    const std::int64_t end = room < 0 ? offset : offset + room;
+    if (partial)
+        return !(x2 + w < offset || x1 > end);
+    return x1 >= offset && x2 + w <= end;
+}
+
 } // namespace
 
 Variant SpreadRangeObject::fncClear(std::vector<Variant>&& args) {
@@ -70,6 +115,70 @@ Variant SpreadRangeObject::fncClear(std::vector<Variant>&& args) {
     s->updateDependency(mRange, false);
     s->regSyncUpdate();
     return Variant();
+}
+
+// Each cell's own style takes the given one: a style of the same class or a base class lays its
+// settings over it (in a new object when it brings another sub-type), a style of a derived class
+// replaces it by a copy filled in from it; styles of unrelated classes leave the cell alone.
+Variant SpreadRangeObject::fncAppendStyle(std::vector<Variant>&& args) {
+    const Reference::Local<SpreadObject> s = spread();
+    undoClear();
+    if (args[0].isNull() || (args[0].isReference() && !args[0].object()))
+        return Variant();
+    auto* given = args[0].isReference() ? dynamic_cast<SpreadStyleObject*>(args[0].object()) : nullptr;
+    if (!given)
+        refusedBy(u"appendStyle");
+    const Reference::Local<SpreadStyleObject> style(given->handleId());
+    const symbol_t givenSubType = ownSubType(*given);
+    SpreadSheet& sheet = s->sheet();
+    each([&](const SpreadIndex& index) {
+        const Reference::Local<SpreadStyleObject> current = s->style(index.row() - 1, index.column() - 1);
+        if (!current)
+            return;
+        const symbol_t currentSubType = ownSubType(*current);
+        Reference::Local<SpreadStyleObject> made;
+        if (isOrDerivesFrom(current->cls(), given->cls())) {
+            if (givenSubType.empty() || givenSubType == currentSubType) {
+                current->assignSpecified(style);
+                return;
+            }
+            made = SpreadStyleObject::createObject(s->context(), ownCellType(*current), givenSubType);
+            made->assignSpecified(current);
+            made->assignSpecified(style);
+        } else if (isOrDerivesFrom(given->cls(), current->cls())) {
+            if (givenSubType.empty() && !currentSubType.empty()) {
+                made = SpreadStyleObject::createObject(s->context(), ownCellType(*given), currentSubType);
+                made->assignSpecified(style);
+            } else {
+                made = given->clone().cast<SpreadStyleObject>();
+            }
+            made->assignUnspecified(current);
+        } else {
+            return;
+        }
+        sheet.cell(index.row() - 1, index.column() - 1)->setStyle(SpreadStyleObject::CStrongRef(*s, made));
+    });
+    sheet.invalidateCellStyleCache(mRange);
+    s->regSyncUpdate();
+    return Variant();
+}
+
+Variant SpreadRangeObject::fncIsVisible(std::vector<Variant>&& args) const {
+    const Reference::Local<SpreadObject> s = spread();
+    const SpreadObject::View* view = s->view();
+    if (!view)
+        return Variant(Primitive::Boolean(false));
+    if (mRange.row1() < 0 || mRange.column1() < 0)
+        return Variant(Primitive::Boolean(true));
+    const bool partial = args.empty() || args[0].toBoolean();
+    const SpreadRange bounds = mRange.isIndex() ? SpreadRange(row1(), column1(), row1(), column1()) : mRange;
+    const SpreadSheet& sheet = s->sheet();
+    const bool visible =
+        linesInView(*view->horizontalHeader(), sheet.lockColumns(), bounds.column1() - 1, bounds.column2() - 1,
+                    view->viewport()->width(), partial) &&
+        linesInView(*view->verticalHeader(), sheet.lockRows(), bounds.row1() - 1, bounds.row2() - 1,
+                    view->viewport()->height(), partial);
+    return Variant(Primitive::Boolean(visible));
 }
 
 Variant SpreadRangeObject::fncMerge(std::vector<Variant>&&) {

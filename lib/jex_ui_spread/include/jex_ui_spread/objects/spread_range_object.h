@@ -115,11 +115,13 @@ protected:
     Variant fncCreateIterator(std::vector<Variant>&& args) const;
 
     // --- the operations on the range as a whole (spread_range_operations.cpp)
+    Variant fncAppendStyle(std::vector<Variant>&& args);
     Variant fncClear(std::vector<Variant>&& args);
     Variant fncGetFirstValidCell(std::vector<Variant>&& args) const;
     Variant fncGetLastValidCell(std::vector<Variant>&& args) const;
     Variant fncGetMergeArea(std::vector<Variant>&& args) const;
     Variant fncIsSelected(std::vector<Variant>&& args) const;
+    Variant fncIsVisible(std::vector<Variant>&& args) const;
     Variant fncLoadText(std::vector<Variant>&& args);
     Variant fncSaveText(std::vector<Variant>&& args) const;
     Variant fncMerge(std::vector<Variant>&& args);
