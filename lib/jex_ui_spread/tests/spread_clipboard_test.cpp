@@ -4,7 +4,7 @@
 
 #include "ui_script_support.h"
 #include "support/case_names.h"
-#include "support/process.h"
+#include "spread_csv_peer.h"
 
 #include <jex_ui_spread/extras/spread_delimited_text.h>
 #include <jex_ui_spread/extras/spread_constants.h>
@@ -15,7 +15,6 @@
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <string>
@@ -78,14 +77,7 @@ TEST_F(SpreadClipboard, ACopyIsTextThatPythonCsvReadsBackAsTheSameCells) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(), kExpectedText);
 
-    QProcess python;
-    const ProgramRun read = runProgram(
-        python, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import csv, io, json, sys\n"
-                        "print(json.dumps(list(csv.reader(io.StringIO(sys.argv[1], newline=''), "
-                        "dialect='excel-tab'))))"),
-         data->text()});
+    const ProgramRun read = pythonCsvRows(data->text());
     ASSERT_EQ(read.code, 0) << read.err.toStdString();
     EXPECT_EQ(read.out.trimmed().toStdString(), R"([["1", "x"], ["a\"b", "c\td"]])");
 }

@@ -3,13 +3,12 @@
 // that Python's csv module reads back, titles, check boxes).
 
 #include "ui_script_support.h"
-#include "support/process.h"
+#include "spread_csv_peer.h"
 
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_delimited_text.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
-#include <QProcess>
 
 #include <string>
 #include <vector>
@@ -145,14 +144,7 @@ TEST_F(SpreadText, PythonCsvReadsTheSavedCellsBack) {
     sheet->sheet().saveText(
         context(), SpreadRange(1, 1, 3, 3), [&text](const QString& line) { text += line; }, TextDelimiters(), true,
         false, false, false);
-    QProcess python;
-    const ProgramRun read = runProgram(
-        python, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import csv, io, json, sys\n"
-                        "print(json.dumps(list(csv.reader(io.StringIO(sys.argv[1], newline=''), "
-                        "dialect='excel-tab'))))"),
-         text});
+    const ProgramRun read = pythonCsvRows(text);
     ASSERT_EQ(read.code, 0) << read.err.toStdString();
     EXPECT_EQ(read.out.trimmed().toStdString(),
               R"([["say \"hi\"", "tab\there", "7"], ["two\nlines", "\"", ""], ["", "", " x "]])");
@@ -207,6 +199,8 @@ TEST_F(SpreadText, ThePreCheckAnswersAsTheLoadWould) {
         {SpreadRange(4, 4, 4, 4), u"a\tb\nc", true, constants::OPERATIONERROR_CROSSINGMERGEDCELL, SpreadRange()},
         {SpreadRange(), u"a\tb\nc", true, 0, SpreadRange(1, 1, 2, 2)},
         {SpreadRange(1, 1, 2, 2), u"", true, constants::OPERATIONERROR_INPUTINVALID, SpreadRange()},
+        // Without extending, a whole-sheet load keeps the sheet's size rather than emptying it.
+        {SpreadRange(), u"a\tb\nc", false, 0, SpreadRange(1, 1, 10, 8)},
     };
     for (const Case& c : cases) {
         const SpreadSheet::LoadResult result =
@@ -217,6 +211,12 @@ TEST_F(SpreadText, ThePreCheckAnswersAsTheLoadWould) {
             EXPECT_TRUE(result.range == c.target) << result.range.text().q_str().toStdString();
         }
     }
+    // A text wider than the worksheet fills it to its last column and no further.
+    const SpreadSheet::LoadResult wide = model.preCheckloadText(
+        SpreadRange(), string_t(QString(20000, QLatin1Char('\t'))), TextDelimiters(), false, false, true, false);
+    EXPECT_TRUE(wide.loaded);
+    EXPECT_EQ(wide.range.column2(), SpreadSheet::MAX_COLUMNS);
+    EXPECT_EQ(wide.sourceRange.column2(), 19999);
     EXPECT_EQ(size(), "10x8");
     EXPECT_TRUE(model.cellRef(0, 0)->value().isNull() || model.cellRef(0, 0)->value().isVoid());
 }

@@ -250,17 +250,10 @@ Variant SpreadRangeObject::fncSetBorderColor(std::vector<Variant>&& args) {
     const std::int64_t flags = args.size() == 2 ? args[1].toInteger() : kBorderFrame;
     Log::v(LogType::ClsLib, [flags](QTextStream& s) { s << "fncSetBorderColor flags=" << flags; });
     const SpreadThemeColor theme(color);
-    setBorder(
-        flags,
-        [&theme](SpreadStyle& style, int side) {
-            switch (side) {
-            case Top: style.setTopBorderColor(theme); break;
-            case Bottom: style.setBottomBorderColor(theme); break;
-            case Left: style.setLeftBorderColor(theme); break;
-            default: style.setRightBorderColor(theme); break;
-            }
-        },
-        true);
+    static void (SpreadStyle::*const setters[])(const SpreadThemeColor&) = {
+        &SpreadStyle::setTopBorderColor, &SpreadStyle::setBottomBorderColor, &SpreadStyle::setLeftBorderColor,
+        &SpreadStyle::setRightBorderColor};
+    setBorder(flags, [&theme](SpreadStyle& style, int side) { (style.*setters[side])(theme); }, true);
     return Variant();
 }
 
@@ -270,17 +263,10 @@ Variant SpreadRangeObject::fncSetBorderIndex(std::vector<Variant>&& args) {
     const std::int64_t flags = args.size() == 2 ? args[1].toInteger() : kBorderFrame;
     if (flags == 0)
         return Variant();
-    setBorder(
-        flags,
-        [type](SpreadStyle& style, int side) {
-            switch (side) {
-            case Top: style.setTopBorderIndex(type); break;
-            case Bottom: style.setBottomBorderIndex(type); break;
-            case Left: style.setLeftBorderIndex(type); break;
-            default: style.setRightBorderIndex(type); break;
-            }
-        },
-        false);
+    static void (SpreadStyle::*const setters[])(std::int64_t) = {
+        &SpreadStyle::setTopBorderIndex, &SpreadStyle::setBottomBorderIndex, &SpreadStyle::setLeftBorderIndex,
+        &SpreadStyle::setRightBorderIndex};
+    setBorder(flags, [type](SpreadStyle& style, int side) { (style.*setters[side])(type); }, false);
     return Variant();
 }
 
