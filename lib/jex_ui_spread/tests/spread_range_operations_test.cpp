@@ -52,6 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "out.report(s.range(\"A1:D4\").select(), s.range(\"A1:D4\").isSelected(), "
                          "s.activeCell.row, s.activeCell.column);\n",
                          {"false true", "true true 1 1"}},
+        // Rows, columns and cells are ranges: they clear, merge and report their merged area.
+        SpreadScriptCase{"s.cell(1, 1).value = 5; s.cell(2, 3).value = 6; s.rows(1).clear(); s.columns(3).clear();\n"
+                         "out.report(s.cell(1, 1).text, s.cell(2, 3).text);\n"
+                         "s.columns(2, 3).merge(); var a = s.cell(4, 3).getMergeArea();\n"
+                         "out.report(a.row, a.column, a.rowsCount, a.columnsCount);\n",
+                         {"\"\" \"\"", "1 2 10 2"}},
         // Text and table copies: a CSV document in and out.
         SpreadScriptCase{"var c = new CsvDocument(); c.parse(\"x,y\\n1,2\\n\");\n"
                          "var r = s.range(\"B2:C3\"); out.report(r << c == r);\n"

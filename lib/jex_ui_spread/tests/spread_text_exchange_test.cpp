@@ -4,9 +4,11 @@
 
 #include "ui_script_support.h"
 #include "spread_csv_peer.h"
+#include "spread_sheet_support.h"
 
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_delimited_text.h>
+#include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
 
@@ -219,6 +221,32 @@ TEST_F(SpreadText, ThePreCheckAnswersAsTheLoadWould) {
     EXPECT_EQ(wide.sourceRange.column2(), 19999);
     EXPECT_EQ(size(), "10x8");
     EXPECT_TRUE(model.cellRef(0, 0)->value().isNull() || model.cellRef(0, 0)->value().isVoid());
+}
+
+// The API version of the caller types the loaded texts: up to 1 only numbers written the
+// canonical way become numbers; later the cell's type reads them, decimals as fixed point.
+TEST(SpreadSheetText, TheCallersApiVersionTypesTheValues) {
+    struct Case {
+        std::int64_t api;
+        const char* types; // one letter per cell: i integer, n number, f fixed, s string, b boolean
+    };
+    for (const Case c : {Case{1, "insss"}, Case{2, "iffib"}}) {
+        SpreadSheet sheet = sized(1, 5);
+        const SpreadSheet::LoadResult result =
+            sheet.loadText(SpreadRange(1, 1, 1, 5), string_t(u"12\t1.5\t1.50\t012\tTRUE"), TextDelimiters(), false,
+                           false, true, false, false, UNDOPUSH_CLEAR, c.api);
+        ASSERT_TRUE(result.loaded);
+        std::string types;
+        for (std::int64_t k = 0; k < 5; ++k) {
+            const Primitive& v = sheet.cellRef(0, k)->value();
+            types += v.type() == Primitive::Type::Integer  ? 'i'
+                     : v.type() == Primitive::Type::Number ? 'n'
+                     : v.type() == Primitive::Type::Fixed  ? 'f'
+                     : v.type() == Primitive::Type::Boolean ? 'b'
+                                                            : 's';
+        }
+        EXPECT_EQ(types, c.types) << "API " << c.api;
+    }
 }
 
 } // namespace
