@@ -24,7 +24,6 @@
 #include <jex/logging/log.h>
 
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QTextStream>
 
 namespace jex::objects::spread {
