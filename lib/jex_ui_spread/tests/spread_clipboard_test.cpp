@@ -4,9 +4,9 @@
 
 #include "ui_script_support.h"
 #include "support/case_names.h"
-#include "support/process.h"
+#include "spread_csv_peer.h"
 
-#include <jex_ui_spread/extras/spread_clipboard_text.h>
+#include <jex_ui_spread/extras/spread_delimited_text.h>
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_object.h>
@@ -15,7 +15,6 @@
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QProcess>
 #include <QXmlStreamReader>
 
 #include <string>
@@ -78,14 +77,7 @@ TEST_F(SpreadClipboard, ACopyIsTextThatPythonCsvReadsBackAsTheSameCells) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text().toStdString(), kExpectedText);
 
-    QProcess python;
-    const ProgramRun read = runProgram(
-        python, QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral("-c"),
-         QStringLiteral("import csv, io, json, sys\n"
-                        "print(json.dumps(list(csv.reader(io.StringIO(sys.argv[1], newline=''), "
-                        "dialect='excel-tab'))))"),
-         data->text()});
+    const ProgramRun read = pythonCsvRows(data->text());
     ASSERT_EQ(read.code, 0) << read.err.toStdString();
     EXPECT_EQ(read.out.trimmed().toStdString(), R"([["1", "x"], ["a\"b", "c\td"]])");
 }
@@ -298,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClipboardTextField, QuotesOnlyWhereAReaderNeedsIt) {
     QString out;
     for (const char* cell : {"plain", "a\"b", "c\td", "e\nf", ""}) {
-        appendClipboardField(out, QString::fromUtf8(cell));
+        appendDelimitedField(out, QString::fromUtf8(cell), TextDelimiters());
         out += QLatin1Char('|');
     }
     EXPECT_EQ(out.toStdString(), "plain|\"a\"\"b\"|\"c\td\"|\"e\nf\"||");

@@ -5,7 +5,7 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex_ui_spread/exceptions/spread_errors.h>
-#include <jex_ui_spread/extras/spread_clipboard_text.h>
+#include <jex_ui_spread/extras/spread_delimited_text.h>
 #include <jex_ui_spread/extras/spread_constants.h>
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
@@ -49,23 +49,6 @@ SpreadIndex firstCellOf(const SpreadRangeArray& ranges) {
     return SpreadIndex(ranges.front().row1() - 1, ranges.front().column1() - 1);
 }
 
-// A check box shows "1" checked, "2" for a third state, "0" unchecked or empty.
-QString checkBoxText(const Primitive& value) {
-    if (value.isNull())
-        return QStringLiteral("0");
-    const std::int64_t state = value.toInteger();
-    return state == 1 ? QStringLiteral("1") : state == 0 ? QStringLiteral("0") : QStringLiteral("2");
-}
-
-QString cellClipboardText(const SpreadSheet& sheet, std::int64_t row, std::int64_t column,
-                          const ActorContext& context) {
-    if (sheet.cellStyle(row, column).cellType == constants::CheckBox) {
-        const SpreadCell* cell = sheet.isMaterialised(row, column) ? sheet.cellRef(row, column) : nullptr;
-        return checkBoxText(cell ? cell->value() : Primitive());
-    }
-    return sheet.text(row, column, context).q_str();
-}
-
 } // namespace
 
 bool SpreadObject::checkCellModifyElement(std::int64_t element) {
@@ -107,14 +90,8 @@ bool SpreadObject::clipboardCopy(const SpreadRangeArray& ranges, bool byUser) {
     if (!copyable())
         return false;
     QString text;
-    for (std::int64_t row = r.row1() - 1; row < r.row2(); ++row) {
-        for (std::int64_t column = r.column1() - 1; column < r.column2(); ++column) {
-            if (column >= r.column1())
-                text += QLatin1Char('\t');
-            appendClipboardField(text, cellClipboardText(mSheet, row, column, context()));
-        }
-        text += QLatin1Char('\n');
-    }
+    mSheet.saveText(
+        context(), r, [&text](const QString& line) { text += line; }, TextDelimiters(), false, false, false, true);
     QByteArray xml;
     mSheet.saveToCopyBufferXml(r, xml);
     QByteArray buffer;

@@ -117,8 +117,11 @@ Variant SpreadObject::cellObjectOrVoid(std::int64_t row, std::int64_t column) co
 
 // Where input can start: any cell while the editor is not permanent; with a permanent editor,
 // a cell not made yet, or a made one that is neither locked nor a label.
-Variant SpreadObject::validCell(bool fromTheEnd) const {
-    const std::int64_t rows = maxRows(), columns = maxColumns();
+Variant SpreadObject::validCell(const SpreadRange& block, bool fromTheEnd) const {
+    if (block.row1() < 1 || block.column1() < 1)
+        return Variant();
+    const std::int64_t top = block.row1() - 1, left = block.column1() - 1;
+    const std::int64_t rows = block.rowsCount(), columns = block.columnsCount();
     const bool permanent = editModePermanent();
     const auto accepted = [&](std::int64_t r, std::int64_t c) {
         if (!permanent || !mSheet.isMaterialised(r, c))
@@ -129,11 +132,11 @@ Variant SpreadObject::validCell(bool fromTheEnd) const {
         return !style || style->cellType() != constants::Label;
     };
     for (std::int64_t k = 0; k < rows; ++k) {
-        const std::int64_t r = fromTheEnd ? rows - 1 - k : k;
+        const std::int64_t r = top + (fromTheEnd ? rows - 1 - k : k);
         if (!mSheet.isVisibleRow(r))
             continue;
         for (std::int64_t m = 0; m < columns; ++m) {
-            const std::int64_t c = fromTheEnd ? columns - 1 - m : m;
+            const std::int64_t c = left + (fromTheEnd ? columns - 1 - m : m);
             if (mSheet.isVisibleColumn(c) && accepted(r, c))
                 return cellObjectOrVoid(r, c);
         }
@@ -142,11 +145,11 @@ Variant SpreadObject::validCell(bool fromTheEnd) const {
 }
 
 Variant SpreadObject::fncGetFirstValidCell(std::vector<Variant>&&) {
-    return validCell(false);
+    return validCell(mSheet.loopRange(SpreadRange()), false);
 }
 
 Variant SpreadObject::fncGetLastValidCell(std::vector<Variant>&&) {
-    return validCell(true);
+    return validCell(mSheet.loopRange(SpreadRange()), true);
 }
 
 Variant SpreadObject::fncGetLastDisplayedCell(std::vector<Variant>&&) {

@@ -17,6 +17,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/member_spec.h>
+#include <jexrt/runtime/method.h>
 
 #include <utility>
 
@@ -37,22 +38,21 @@ SpreadRangeObject& rangeOf(IJEXObject* object) {
     return *dynamic_cast<SpreadRangeObject*>(object);
 }
 
-// The methods whose bodies are not built yet: name and API windows.
+// The methods bound to their members.
 struct RangeMethodRow {
     ApiInfo api;
     const char16_t* name;
+    Method::Invoker invoke;
 };
 
-const std::vector<RangeMethodRow>& unbuiltRangeMethods() {
-    static const std::vector<RangeMethodRow> rows{
-        {ApiInfo(1), u"appendStyle"},  {ApiInfo(1), u"clear"},          {ApiInfo(1), u"getFirstValidCell"},
-        {ApiInfo(1), u"getLastValidCell"}, {ApiInfo(1), u"getMergeArea"}, {ApiInfo(1), u"isSelected"},
-        {ApiInfo(1), u"isVisible"},    {ApiInfo(1, 2), u"loadText"},    {ApiInfo(2), u"loadText"},
-        {ApiInfo(1), u"merge"},        {ApiInfo(1), u"saveText"},       {ApiInfo(1), u"select"},
-        {ApiInfo(1), u"setBorderColor"}, {ApiInfo(1), u"setBorderIndex"}, {ApiInfo(1), u"unMerge"},
-        {ApiInfo(1), u"[]"},
-    };
-    return rows;
+template <Variant (SpreadRangeObject::*member)(std::vector<Variant>&&)>
+Variant rangeCall(IJEXObject* o, std::vector<Variant>&& args) {
+    return (rangeOf(o).*member)(std::move(args));
+}
+
+template <Variant (SpreadRangeObject::*member)(std::vector<Variant>&&) const>
+Variant rangeConstCall(IJEXObject* o, std::vector<Variant>&& args) {
+    return (rangeOf(o).*member)(std::move(args));
 }
 
 std::vector<EnumSpec> rangeEnums() {
@@ -189,24 +189,29 @@ std::unique_ptr<Class> SpreadRangeObject::makeClass(ActorContext& context) {
         U);
     get(u"cellValue", [](IJEXObject* o) { return rangeOf(o).cellValue(); });
 
-    for (const RangeMethodRow& row : unbuiltRangeMethods()) {
-        const char16_t* name = row.name;
-        cls->registerMemberMethod(
-            symbol_t(string_t(name)), row.api.avail,
-            [name](IJEXObject*, std::vector<Variant>&&) -> Variant { rangeMemberNotImplemented(kRangeName, name); },
-            NodeType::Normal, -1);
-    }
-    for (const ApiVersion since : {ApiVersion(1), ApiVersion(2)})
-        cls->registerMemberMethod(
-            sym(u"<<"), since,
-            [](IJEXObject* o, std::vector<Variant>&& args) { return rangeOf(o).fncInputOperator(std::move(args)); },
-            NodeType::Normal, -1);
-    cls->registerMemberMethod(
-        sym(u">>"), 1,
-        [](IJEXObject* o, std::vector<Variant>&& args) {
-            return static_cast<const R&>(rangeOf(o)).fncOutputOperator(std::move(args));
-        },
-        NodeType::Normal, -1);
+    const RangeMethodRow methods[] = {
+        {ApiInfo(1), u"appendStyle", &rangeCall<&R::fncAppendStyle>},
+        {ApiInfo(1), u"clear", &rangeCall<&R::fncClear>},
+        {ApiInfo(1), u"getFirstValidCell", &rangeConstCall<&R::fncGetFirstValidCell>},
+        {ApiInfo(1), u"getLastValidCell", &rangeConstCall<&R::fncGetLastValidCell>},
+        {ApiInfo(1), u"getMergeArea", &rangeConstCall<&R::fncGetMergeArea>},
+        {ApiInfo(1), u"isSelected", &rangeConstCall<&R::fncIsSelected>},
+        {ApiInfo(1), u"isVisible", &rangeConstCall<&R::fncIsVisible>},
+        {ApiInfo(1, 2), u"loadText", &rangeCall<&R::fncLoadText>},
+        {ApiInfo(2), u"loadText", &rangeCall<&R::fncLoadText>},
+        {ApiInfo(1), u"merge", &rangeCall<&R::fncMerge>},
+        {ApiInfo(1), u"saveText", &rangeConstCall<&R::fncSaveText>},
+        {ApiInfo(1), u"select", &rangeCall<&R::fncSelect>},
+        {ApiInfo(1), u"setBorderColor", &rangeCall<&R::fncSetBorderColor>},
+        {ApiInfo(1), u"setBorderIndex", &rangeCall<&R::fncSetBorderIndex>},
+        {ApiInfo(1), u"unMerge", &rangeCall<&R::fncUnMerge>},
+        {ApiInfo(1), u"[]", &rangeConstCall<&R::fncSubscGet>},
+        {ApiInfo(1, 2), u"<<", &rangeCall<&R::fncInputOperator>},
+        {ApiInfo(2), u"<<", &rangeCall<&R::fncInputOperator>},
+        {ApiInfo(1), u">>", &rangeConstCall<&R::fncOutputOperator>},
+    };
+    for (const RangeMethodRow& row : methods)
+        cls->registerMemberMethod(symbol_t(string_t(row.name)), row.api.avail, row.invoke, NodeType::Normal, -1);
     cls->registerMemberMethod(
         sym(u"<iterator>"), 1,
         [](IJEXObject* o, std::vector<Variant>&& args) { return rangeOf(o).fncCreateIterator(std::move(args)); },
@@ -390,14 +395,6 @@ bool SpreadRangeObject::getCell(std::int64_t row, std::int64_t column, string_t&
 void SpreadRangeObject::onCloning(IJEXObject& target) const {
     core::Object::onCloning(target);
     (void)dynamic_cast<SpreadRangeObject&>(target);
-}
-
-Variant SpreadRangeObject::fncInputOperator(std::vector<Variant>&&) {
-    rangeMemberNotImplemented(kRangeName, u"<<");
-}
-
-Variant SpreadRangeObject::fncOutputOperator(std::vector<Variant>&&) const {
-    rangeMemberNotImplemented(kRangeName, u">>");
 }
 
 } // namespace jex::objects::spread

@@ -56,6 +56,8 @@ class IJEXExcelSheetObject;
 
 namespace jex::objects::spread {
 
+struct TextDelimiters;
+
 // The settings the sheet only stores for the view and the sheet object: type, name, setter
 // name, default. Enumerations are kept as 64-bit integers of their script constants.
 #define JEX_SPREAD_SHEET_SETTINGS(X)                                                                                  \
@@ -514,6 +516,36 @@ public:
                                      std::int64_t push);
     // The paste modes the sheet's setting takes: either mode, with or without PASTE_ADVANCE.
     static Validator makePasteModeValidator();
+
+    // --- delimited text (spread_sheet_text.cpp)
+    // Text loaded into a range, or into the whole sheet for a range without a first row or
+    // column, which then takes exactly the text's size when extending. With column titles the
+    // first line names the columns, with row titles each line's first cell names its row; cells
+    // lose their own styles unless kept; extending lets the text reach past the range. Refused,
+    // changing nothing, with 5 when the text holds no data, 11 across a merge (not for the
+    // whole sheet) and 1 onto locked cells unless locks are ignored; recorded for undo by the
+    // push. Values are typed as typed input of the caller's API version.
+    LoadResult loadText(const SpreadRange& range, const string_t& text, const TextDelimiters& delimiters,
+                        bool columnTitles, bool rowTitles, bool keepStyles, bool extend, bool ignoreLocks,
+                        std::int64_t push, std::int64_t apiVersion);
+    // What loadText would answer with the same arguments; nothing changes.
+    LoadResult preCheckloadText(const SpreadRange& range, const string_t& text, const TextDelimiters& delimiters,
+                                bool columnTitles, bool rowTitles, bool extend, bool ignoreLocks) const;
+    // A range (all four bounds given) written line by line, each line ended by the row
+    // delimiter: display texts or the stored values, with a title line and title cells taken
+    // from the lines or, where those are empty, from the headers' automatic texts. A check box
+    // writes its state; unchecked is "0" or the empty text.
+    void saveText(const ActorContext& context, const SpreadRange& range, const std::function<void(const QString&)>& line,
+                  const TextDelimiters& delimiters, bool rawValues, bool columnTitles, bool rowTitles,
+                  bool zeroForUnchecked) const;
+    // The same, each line handed as UTF-8 bytes to the writer object's "write";
+    // Exchange_InvalidWriterObject when it has none.
+    void saveText(const ActorContext& context, const SpreadRange& range, const Reference::Local<IJEXObject>& writer,
+                  const TextDelimiters& delimiters, bool rawValues, bool columnTitles, bool rowTitles,
+                  bool zeroForUnchecked) const;
+    // All a reader object's "read" gives in one call, as UTF-8; Exchange_InvalidReaderObject when
+    // it has none.
+    static string_t getStringFromReader(const Reference::Local<IJEXObject>& reader);
 
     // --- the range XML body (spread_sheet_range_xml_save.cpp, spread_sheet_range_xml_load.cpp)
     // The rows, columns and cells of a range, each group only where the range covers whole rows,

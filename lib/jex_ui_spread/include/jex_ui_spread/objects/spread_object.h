@@ -185,6 +185,9 @@ public:
     Reference::Local<SpreadCellObject> createRangeCell() const;
     Reference::Local<SpreadColumnObject> createRangeColumn() const;
     Reference::Local<SpreadRowObject> createRangeRow() const;
+    // The first (or last) cell of the block (1-based) in reading order at which input can start,
+    // on visible lines only; void for none (spread_object_lookup.cpp).
+    Variant validCell(const SpreadRange& block, bool fromTheEnd) const;
     // The cell's own style object (0-based), made with the cell when it has none; null outside.
     Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
     // A style setter's common part: a clone of the style held by this object, or none.
@@ -225,6 +228,12 @@ public:
     Variant fncClipboardCopy(std::vector<Variant>&& args);
     Variant fncClipboardCut(std::vector<Variant>&& args);
     Variant fncClipboardPaste(std::vector<Variant>&& args);
+    // --- delimited text in and out of the whole sheet (spread_object_text.cpp)
+    // After the sheet's content was replaced: every cell queued for recalculation, the caches
+    // dropped, lines, headers, merges and geometry refreshed, the selection and active cell shown.
+    void updateAll();
+    Variant fncLoadText(std::vector<Variant>&& args);
+    Variant fncSaveText(std::vector<Variant>&& args);
     // --- script methods making Column objects and copying lines and blocks
     // (spread_object_copy_methods.cpp)
     Variant fncColumns(std::vector<Variant>&& args);
@@ -600,8 +609,6 @@ private:
     void afterMergeChange(const SpreadRange& range);
     // A new cell object for the 0-based cell; void for one outside the sheet's first lines.
     Variant cellObjectOrVoid(std::int64_t row, std::int64_t column) const;
-    // The first (or last) cell in reading order at which input can start; void for none.
-    Variant validCell(bool fromTheEnd) const;
 
     View* mView = nullptr;
     JEXSpreadModel* mModel = nullptr;

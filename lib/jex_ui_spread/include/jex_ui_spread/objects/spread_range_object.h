@@ -23,6 +23,7 @@ namespace jex::objects::spread {
 
 class SpreadCell;
 class SpreadObject;
+class SpreadStyle;
 class SpreadStyleObject;
 
 class SpreadRangeObject : public core::Object, public IJEXTableObject {
@@ -113,7 +114,28 @@ protected:
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
     Variant fncCreateIterator(std::vector<Variant>&& args) const;
 
+    // --- the operations on the range as a whole (spread_range_operations.cpp)
+    Variant fncAppendStyle(std::vector<Variant>&& args);
+    Variant fncClear(std::vector<Variant>&& args);
+    Variant fncGetFirstValidCell(std::vector<Variant>&& args) const;
+    Variant fncGetLastValidCell(std::vector<Variant>&& args) const;
+    Variant fncGetMergeArea(std::vector<Variant>&& args) const;
+    Variant fncIsSelected(std::vector<Variant>&& args) const;
+    Variant fncIsVisible(std::vector<Variant>&& args) const;
+    Variant fncLoadText(std::vector<Variant>&& args);
+    Variant fncSaveText(std::vector<Variant>&& args) const;
+    Variant fncMerge(std::vector<Variant>&& args);
+    Variant fncUnMerge(std::vector<Variant>&& args);
+    Variant fncSelect(std::vector<Variant>&& args);
+    Variant fncSetBorderColor(std::vector<Variant>&& args);
+    Variant fncSetBorderIndex(std::vector<Variant>&& args);
+    Variant fncSubscGet(std::vector<Variant>&& args) const;
+
 private:
+    // The border setting `set` (given a style and a side: 0 top, 1 bottom, 2 left, 3 right) on
+    // the sides the flags choose; colour or line-type bits given up by the neighbours.
+    void setBorder(std::int64_t flags, const std::function<void(SpreadStyle&, int)>& set, bool colors) const;
+
     Reference::Weak<SpreadObject> mSpread;
     SpreadRange mRange;
 

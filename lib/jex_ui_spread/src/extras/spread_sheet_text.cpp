@@ -1,0 +1,245 @@
+// Blocks of cells read from and written as delimited text: where a text lands and whether it
+// may, the cells it fills, and the lines a range writes.
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <jex_ui_spread/extras/spread_constants.h>
+#include <jex_ui_spread/extras/spread_delimited_text.h>
+
+#include <jex_core/declaration_text.h>
+#include <jex_core/exceptions/core_errors.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/method.h>
+
+#include <jex/types/strings.h>
+
+#include <algorithm>
+
+namespace jex::objects::spread {
+
+namespace {
+
+// Where a text goes, decided before any cell changes (0-based start, counts of lines).
+struct TextLoadPlan {
+    SpreadSheet::LoadResult result;
+    std::vector<QStringList> rows;
+    bool wholeSheet = false;
+    std::int64_t startRow = 0;
+    std::int64_t startColumn = 0;
+    std::int64_t rowLimit = 0;
+    std::int64_t columnLimit = 0;
+};
+
+TextLoadPlan planTextLoad(const SpreadSheet& sheet, const SpreadRange& range, const string_t& text,
+                          const TextDelimiters& delimiters, bool columnTitles, bool rowTitles, bool extend,
+                          bool ignoreLocks) {
+    TextLoadPlan plan;
+    const SpreadRange target = sheet.loopRange(range);
+    plan.result.range = target;
+    plan.wholeSheet = range.row1() < 0 || range.column1() < 0;
+    if (!plan.wholeSheet) {
+        plan.startRow = target.row1() - 1;
+        plan.startColumn = target.column1() - 1;
+        plan.rowLimit = target.rowsCount();
+        plan.columnLimit = target.columnsCount();
+    } else if (!extend) {
+        // Without extending, the whole sheet keeps its size rather than shrinking to nothing.
+        plan.rowLimit = sheet.maxRows();
+        plan.columnLimit = sheet.maxColumns();
+    }
+    // A range without extending is full once its rows are read; the rest of the text is left.
+    const QString all = text.q_str();
+    std::int64_t dataRows = columnTitles ? -1 : 0;
+    std::int64_t widest = 0;
+    int position = 0;
+    while (position < all.size()) {
+        if (!extend && plan.rowLimit > 0 && dataRows >= plan.rowLimit)
+            break;
+        plan.rows.push_back(splitTextRow(all, position, delimiters));
+        widest = std::max<std::int64_t>(widest, plan.rows.back().size());
+        ++dataRows;
+    }
+    const std::int64_t dataColumns = widest - (rowTitles ? 1 : 0);
+    if (dataRows <= 0 || dataColumns <= 0) {
+        plan.result.error = constants::OPERATIONERROR_INPUTINVALID;
+        plan.result.sourceRange = SpreadRange(0, 0, 0, 0);
+        return plan;
+    }
+    if (extend) {
+        plan.rowLimit = std::max(plan.rowLimit, dataRows);
+        plan.columnLimit = std::max(plan.columnLimit, dataColumns);
+    }
+    // The sheet never grows past the worksheet, neither for a range nor for a whole text.
+    const std::int64_t rowRoom = plan.wholeSheet ? SpreadSheet::MAX_ROWS : sheet.maxRows() - plan.startRow;
+    const std::int64_t columnRoom =
+        plan.wholeSheet ? SpreadSheet::MAX_COLUMNS : sheet.maxColumns() - plan.startColumn;
+    plan.rowLimit = std::min(plan.rowLimit, rowRoom);
+    plan.columnLimit = std::min(plan.columnLimit, columnRoom);
+    if (plan.rowLimit <= 0 || plan.columnLimit <= 0) {
+        plan.result.error = constants::OPERATIONERROR_INPUTINVALID;
+        return plan;
+    }
+    plan.result.range = SpreadRange(target.row1(), target.column1(), plan.startRow + plan.rowLimit,
+                                    plan.startColumn + plan.columnLimit);
+    plan.result.sourceRange = SpreadRange(0, 0, dataRows - 1, dataColumns - 1);
+    if (!plan.wholeSheet && sheet.isCrossingMerge(plan.result.range)) {
+        plan.result.error = constants::OPERATIONERROR_CROSSINGMERGEDCELL;
+        return plan;
+    }
+    if (!ignoreLocks && sheet.isLocked(plan.wholeSheet ? SpreadRange() : plan.result.range, true)) {
+        plan.result.error = constants::OPERATIONERROR_CELLLOCKED;
+        return plan;
+    }
+    plan.result.loaded = true;
+    return plan;
+}
+
+// A header's automatic text for a 1-based line number.
+QString autoTitle(const SpreadHeader& header, std::int64_t number) {
+    if (header.autoText() == constants::AUTOTEXT_NUMBER)
+        return QString::number(number);
+    if (header.autoText() == constants::AUTOTEXT_LETTERS)
+        return SpreadIndex::columnNumberToName(number).q_str();
+    return QString();
+}
+
+QString lineTitle(const SpreadLine* line, const SpreadHeader& header, std::int64_t number) {
+    if (line && !line->title().empty())
+        return line->title().q_str();
+    return autoTitle(header, number);
+}
+
+} // namespace
+
+SpreadSheet::LoadResult SpreadSheet::preCheckloadText(const SpreadRange& range, const string_t& text,
+                                                      const TextDelimiters& delimiters, bool columnTitles,
+                                                      bool rowTitles, bool extend, bool ignoreLocks) const {
+    return planTextLoad(*this, range, text, delimiters, columnTitles, rowTitles, extend, ignoreLocks).result;
+}
+
+SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const string_t& text,
+                                              const TextDelimiters& delimiters, bool columnTitles, bool rowTitles,
+                                              bool keepStyles, bool extend, bool ignoreLocks, std::int64_t push,
+                                              std::int64_t apiVersion) {
+    const TextLoadPlan plan =
+        planTextLoad(*this, range, text, delimiters, columnTitles, rowTitles, extend, ignoreLocks);
+    if (!plan.result.loaded)
+        return plan.result;
+    const SpreadRange& target = plan.result.range;
+    mUndoBuffer.pushRange(push | (keepStyles ? std::int64_t(UNDOPUSH_VALUEONLY) : 0), *this, target);
+    if (plan.wholeSheet && (mMaxRows != plan.rowLimit || mMaxColumns != plan.columnLimit))
+        allocate(plan.rowLimit, plan.columnLimit);
+
+    std::size_t next = 0;
+    if (columnTitles) {
+        const QStringList& titles = plan.rows[next++];
+        for (std::int64_t i = rowTitles ? 1 : 0, k = plan.startColumn;
+             i < titles.size() && k < plan.startColumn + plan.columnLimit; ++i, ++k)
+            if (SpreadLine* line = column(k))
+                line->setTitle(string_t(titles.at(int(i))));
+    }
+    const QStringList none;
+    for (std::int64_t j = plan.startRow; j < plan.startRow + plan.rowLimit; ++j) {
+        const QStringList& cells = next < plan.rows.size() ? plan.rows[next++] : none;
+        int i = 0;
+        if (rowTitles) {
+            if (SpreadLine* line = row(j))
+                line->setTitle(string_t(cells.isEmpty() ? QString() : cells.front()));
+            i = 1;
+        }
+        for (std::int64_t k = plan.startColumn; k < plan.startColumn + plan.columnLimit; ++k, ++i) {
+            // Label cells and, on a protected sheet, locked ones keep what they hold.
+            if (isLocked(j, k, true))
+                continue;
+            SpreadCell* target = cell(j, k);
+            if (!target)
+                continue;
+            if (!keepStyles)
+                target->setStyle(SpreadStyleObject::CStrongRef());
+            setCell(SpreadRange(), j, k, string_t(i < cells.size() ? cells.at(i) : QString()), apiVersion);
+        }
+    }
+    if (isAutoMergeRowOrColumn(target)) {
+        invalidateAutoMergeCache();
+        invalidateCellStyleCache(SpreadRange());
+    }
+    invalidateCellContentSize(target);
+    invalidateCellStyleCache(plan.wholeSheet ? SpreadRange() : target);
+    return plan.result;
+}
+
+void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range,
+                           const std::function<void(const QString&)>& line, const TextDelimiters& delimiters,
+                           bool rawValues, bool columnTitles, bool rowTitles, bool zeroForUnchecked) const {
+    const std::int64_t rows = range.rowsCount(), columns = range.columnsCount();
+    const std::int64_t firstRow = range.row1() - 1, firstColumn = range.column1() - 1;
+    const auto cellText = [&](std::int64_t r, std::int64_t c) -> QString {
+        const SpreadStyle& look = cellStyle(r, c);
+        const bool made = isMaterialised(r, c);
+        if (look.cellType == constants::CheckBox) {
+            const std::int64_t state = made ? cellRef(r, c)->value().toInteger() : 0;
+            if (state == 0)
+                return zeroForUnchecked ? QStringLiteral("0") : QString();
+            return look.threeState && state != 1 ? QStringLiteral("2") : QStringLiteral("1");
+        }
+        if (!rawValues)
+            return text(r, c, context).q_str();
+        return made ? cellRef(r, c)->value().toQString() : QString();
+    };
+    QString out;
+    if (columnTitles) {
+        if (rowTitles)
+            out += delimiters.column;
+        for (std::int64_t c = firstColumn; c < firstColumn + columns; ++c) {
+            if (c > firstColumn)
+                out += delimiters.column;
+            appendDelimitedField(out, lineTitle(column(c), mColumnHeader, c + 1), delimiters);
+        }
+        out += delimiters.row;
+        line(out);
+    }
+    for (std::int64_t r = firstRow; r < firstRow + rows; ++r) {
+        out.clear();
+        if (rowTitles) {
+            appendDelimitedField(out, lineTitle(row(r), mRowHeader, r + 1), delimiters);
+            out += delimiters.column;
+        }
+        for (std::int64_t c = firstColumn; c < firstColumn + columns; ++c) {
+            if (c > firstColumn)
+                out += delimiters.column;
+            appendDelimitedField(out, cellText(r, c), delimiters);
+        }
+        out += delimiters.row;
+        line(out);
+    }
+}
+
+void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range,
+                           const Reference::Local<IJEXObject>& writer, const TextDelimiters& delimiters,
+                           bool rawValues, bool columnTitles, bool rowTitles, bool zeroForUnchecked) const {
+    const Engine::Invocable write =
+        writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
+    if (!write.first)
+        throw exceptions::Core::Exchange_InvalidWriterObject();
+    saveText(
+        context, range,
+        [&write](const QString& text) {
+            std::vector<Variant> arguments;
+            arguments.emplace_back(Primitive::Binary(binary_t(text.toUtf8())));
+            write.first.invoke(std::move(arguments), false);
+        },
+        delimiters, rawValues, columnTitles, rowTitles, zeroForUnchecked);
+}
+
+string_t SpreadSheet::getStringFromReader(const Reference::Local<IJEXObject>& reader) {
+    const Engine::Invocable read =
+        reader ? reader->context().engine().findInvocable(reader, core::sym(u"read"), -1) : Engine::Invocable();
+    if (!read.first)
+        throw exceptions::Core::Exchange_InvalidReaderObject();
+    Variant result = read.first.invoke({}, false);
+    return result.isNull() ? string_t() : strings::from_utf8(*std::move(result).toBinary());
+}
+
+} // namespace jex::objects::spread
