@@ -32,18 +32,6 @@ void raiseTextLoadRefusal(const SpreadSheet::LoadResult& result) {
         throw exceptions::UI::Spread::CopyBuffer_Locked();
 }
 
-void SpreadObject::updateAll() {
-    updateDependency(SpreadRange(), true);
-    mSheet.invalidateAutoMergeCache();
-    mSheet.invalidateCellStyleCache(SpreadRange());
-    mSheet.invalidateCellContentSize(SpreadRange());
-    regSyncUpdateLines();
-    regSyncMerge();
-    regSyncUpdateGeometry();
-    updateSelectionToWidget(true);
-    updateActiveToWidget();
-}
-
 Variant SpreadObject::fncLoadText(std::vector<Variant>&& args) {
     closeCellEditor();
     undoClear();

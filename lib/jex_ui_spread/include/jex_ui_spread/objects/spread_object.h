@@ -229,9 +229,6 @@ public:
     Variant fncClipboardCut(std::vector<Variant>&& args);
     Variant fncClipboardPaste(std::vector<Variant>&& args);
     // --- delimited text in and out of the whole sheet (spread_object_text.cpp)
-    // After the sheet's content was replaced: every cell queued for recalculation, the caches
-    // dropped, lines, headers, merges and geometry refreshed, the selection and active cell shown.
-    void updateAll();
     Variant fncLoadText(std::vector<Variant>&& args);
     Variant fncSaveText(std::vector<Variant>&& args);
     // --- script methods making Column objects and copying lines and blocks
