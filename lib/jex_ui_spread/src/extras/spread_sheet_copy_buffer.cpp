@@ -12,6 +12,8 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/method.h>
 
+#include <jex/logging/log.h>
+
 #include <QBuffer>
 #include <QDomDocument>
 
@@ -79,18 +81,20 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
                                                            const QString& text, bool extend, std::int64_t modify,
                                                            const RowColumnCellIndices& locked, std::int64_t push) {
     LoadResult result;
-    result.loaded = true;
     result.range = target;
     QDomDocument document;
-    if (!readCopyBufferXml(text, document))
-        return result;
+    const bool parsed = readCopyBufferXml(text, document);
     const QDomElement root = document.firstChildElement(kCopyBuffer);
-    const PasteRangeInfo info = pasteRangeInfo(root, target, extend);
-    // Cells are placed by their distance from the buffer's first corner: without one (inside the
-    // worksheet) nothing can be placed.
-    const SpreadRange& source = info.sourceRange;
-    if (source.row1() < 1 || source.column1() < 1 || source.row2() > MAX_ROWS || source.column2() > MAX_COLUMNS)
+    const PasteRangeInfo info = parsed ? pasteRangeInfo(root, target, extend) : PasteRangeInfo();
+    if (!info.placeable()) {
+        Log::w(LogType::ClsLib, [parsed](QTextStream& s) {
+            s << "Spread: the copy buffer is " << (parsed ? "not a sheet's copy buffer" : "not an XML document")
+              << "; nothing is pasted";
+        });
         return result;
+    }
+    result.loaded = true;
+    const SpreadRange& source = info.sourceRange;
     result.sourceRange = source;
     const SpreadRange& paste = info.pasteRange;
     result.error = checkPasteRange(info.wholeRows, info.wholeColumns, paste, modify);
