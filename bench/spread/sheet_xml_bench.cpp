@@ -1,6 +1,7 @@
 // The sheet XML document of 100,000 cells (10,000 x 10 numbers and texts): written, and read
 // into a sheet of a window actor (loading clears and grows the sheet, rebuilds every cell from
-// its element and may make style objects, which the actor holds).
+// its element and may make style objects, which the actor holds). With JEX_SHEET_XML_OUT set,
+// the document is also written to that file, for a peer such as Python's xml module to read.
 
 #include "../bench_actor.h"
 
@@ -11,6 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QFile>
+
+#include <cstdlib>
 
 #include <memory>
 
@@ -30,6 +34,11 @@ struct XmlWorld {
             for (std::int64_t c = 0; c < kColumns; ++c)
                 sheet.cell(r, c)->setValue(c % 2 ? Primitive::Number(double(r) / 7) : Primitive::String(u"text"));
         sheet.saveXml(SpreadRange(), document);
+        if (const char* out = std::getenv("JEX_SHEET_XML_OUT")) {
+            QFile file(QString::fromLocal8Bit(out));
+            if (file.open(QIODevice::WriteOnly))
+                file.write(document);
+        }
     }
     static XmlWorld& get() {
         static XmlWorld* instance = new XmlWorld();
