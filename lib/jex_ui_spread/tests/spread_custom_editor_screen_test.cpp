@@ -3,6 +3,7 @@
 // editor drawn exactly over the cells it covers.
 
 #include "spread_screen_support.h"
+#include "spread_sheet_support.h"
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
 
@@ -17,12 +18,6 @@ namespace jex::test {
 namespace {
 
 using namespace objects::spread;
-
-SpreadRangeArray rangesOf(std::initializer_list<SpreadRange> list) {
-    SpreadRangeArray ranges;
-    ranges.assign(list.begin(), list.end());
-    return ranges;
-}
 
 const char* const kForm = "Spread s { x = 0; y = 0; width = 500; height = 220; maxRows = 8; maxColumns = 5; }\n"
                           "Label e { x = 0; y = 300; width = 10; height = 10; bgColor = 0xFFFF0000; }\n";

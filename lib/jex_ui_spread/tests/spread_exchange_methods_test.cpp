@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QDataStream>
+#include <QGuiApplication>
+#include <QMimeData>
+
 namespace jex::test {
 namespace {
 
@@ -120,6 +125,27 @@ TEST_F(SpreadExchangeMethods, PicturesAreSetAndReset) {
     EXPECT_EQ(s.sheet().getImage(5).size(), QSize(4, 3));
     EXPECT_EQ(run("s.resetImage(4); s.resetImage(5);\n"), std::vector<std::string>{});
     EXPECT_TRUE(s.sheet().getImage(5).isNull());
+}
+
+// A copy buffer on the clipboard that cannot be read pastes nothing, records no undo step and
+// says so in the log, rather than passing for a paste.
+TEST_F(SpreadExchangeMethods, AnUnreadableCopyBufferOnTheClipboardPastesNothing) {
+    run("Spread s { maxRows = 4; maxColumns = 3; }\n");
+    SpreadObject& s = spread();
+    s.sheet().cell(0, 0)->setValue(Primitive::Integer(1));
+    s.sheet().setSelectedRanges(SpreadRangeArray(SpreadRange(1, 1, 2, 2)));
+    for (const char* text : {"no <xml", "<copybuffer><cells/></copybuffer>"}) {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream << QString::fromUtf8(text);
+        auto* data = new QMimeData();
+        data->setData(QStringLiteral("application/norvane-spread-copy-buffer"), bytes);
+        QGuiApplication::clipboard()->setMimeData(data);
+        LogRecorder log;
+        EXPECT_EQ(run("s.clipboardPaste(); out.report(s.cell(1, 1).value);\n"), std::vector<std::string>{"1"}) << text;
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("copy buffer")).size(), 1u) << text;
+        EXPECT_FALSE(s.sheet().undoBuffer().canUndo());
+    }
 }
 
 } // namespace

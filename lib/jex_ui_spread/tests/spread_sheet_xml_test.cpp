@@ -30,12 +30,6 @@ namespace {
 
 using namespace objects::spread;
 
-SpreadRangeArray rangesOf(std::initializer_list<SpreadRange> list) {
-    SpreadRangeArray ranges;
-    ranges.assign(list.begin(), list.end());
-    return ranges;
-}
-
 QByteArray saved(const SpreadSheet& sheet, const SpreadRange& range = SpreadRange()) {
     QByteArray bytes;
     sheet.saveXml(range, bytes);

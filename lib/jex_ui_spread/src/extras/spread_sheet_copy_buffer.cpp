@@ -5,12 +5,7 @@
 
 #include "extras/spread_xml_names.h"
 
-#include <jex_core/declaration_text.h>
-#include <jex_core/exceptions/core_errors.h>
 #include <jex_core/xml_bounded_reader.h>
-
-#include <jexrt/runtime/engine.h>
-#include <jexrt/runtime/method.h>
 
 #include <jex/logging/log.h>
 
@@ -46,15 +41,7 @@ void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, QByteArray& byte
 }
 
 void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {
-    const Engine::Invocable write =
-        writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
-    QByteArray bytes;
-    saveToCopyBufferXml(range, bytes);
-    std::vector<Variant> arguments;
-    arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
-    write.first.invoke(std::move(arguments), false);
+    writeToObject(writer, [this, &range](QByteArray& bytes) { saveToCopyBufferXml(range, bytes); });
 }
 
 SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const QDomElement& root, const SpreadRange& target,

@@ -214,16 +214,21 @@ void SpreadSheet::saveXml(const SpreadRange& range, QByteArray& bytes) const {
     writer.writeEndDocument();
 }
 
-void SpreadSheet::saveXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {
+void SpreadSheet::writeToObject(const Reference::Local<IJEXObject>& writer,
+                                const std::function<void(QByteArray&)>& make) {
     const Engine::Invocable write =
         writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
     if (!write.first)
         throw exceptions::Core::Exchange_InvalidWriterObject();
     QByteArray bytes;
-    saveXml(range, bytes);
+    make(bytes);
     std::vector<Variant> arguments;
     arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
     write.first.invoke(std::move(arguments), false);
+}
+
+void SpreadSheet::saveXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {
+    writeToObject(writer, [this, &range](QByteArray& bytes) { saveXml(range, bytes); });
 }
 
 // --- loading

@@ -668,6 +668,10 @@ private:
     std::vector<std::int64_t> getRangeIndices(const SpreadRange& range, constants::SortByType lines) const;
     // What the root of a copy-buffer document would paste where.
     PasteRangeInfo pasteRangeInfo(const QDomElement& root, const SpreadRange& target, bool extend) const;
+    // The bytes `make` fills handed to the writer object's "write"; Exchange_InvalidWriterObject,
+    // before anything is made, when it has none (spread_sheet_xml.cpp).
+    static void writeToObject(const Reference::Local<IJEXObject>& writer,
+                              const std::function<void(QByteArray&)>& make);
     // The document's settings in the order they are written (spread_sheet_xml.cpp).
     struct XmlSetting;
     static const std::vector<XmlSetting>& xmlSettings();
