@@ -49,6 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         SpreadScriptCase{"s.save(new T::Nothing());\n", {"! JEX::Common::Core-2:2 Exchange_InvalidWriterObject"}},
         SpreadScriptCase{"s.load(5);\n", {"! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
         SpreadScriptCase{"s.load(new T::Sink());\n", {"! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
+        // Loaded formulas are computed at the next sync pass.
+        SpreadScriptCase{"s.cell(2, 1).formula = \"=A1*2\"; var k = new T::Sink(); s.save(k); var t = new Spread();\n"
+                         "t.load(new ByteStream(new ByteArray(k.bytes))); t.update(); out.report(t.cell(2, 1).value);\n",
+                         {"22"}},
+        // Recalculating a sheet at the worksheet limits visits only the cells it made.
+        SpreadScriptCase{"s.maxRows = 1048576; s.maxColumns = 16384; s.autoCalc = false; s.cell(2, 1).formula = \"=A1*3\";\n"
+                         "s.cell(1, 1).value = 5; s.update(); out.report(s.cell(2, 1).value);\n"
+                         "s.reCalc(); s.update(); out.report(s.cell(2, 1).value);\n",
+                         {"33", "15"}},
         // Bytes that are no document leave the sheet as it was.
         SpreadScriptCase{"s.load(new ByteStream(new ByteArray(\"no <xml\")));\n"
                          "out.report(s.maxRows, s.cell(1, 1).value, s.protect);\n",
