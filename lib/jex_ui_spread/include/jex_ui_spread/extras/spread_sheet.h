@@ -510,7 +510,7 @@ public:
     static Validator makePasteModeValidator();
 
     // --- the sheet XML document (spread_sheet_xml.cpp): the whole sheet's settings, headers,
-    // selection, images and theme with the range body of `range` (unset bounds: the whole sheet)
+    // selection, images and theme with the range body of `range` (unset bounds: the whole sheet).
     // The document's bytes, or handed to the writer object's "write" (Exchange_InvalidWriterObject
     // when it has none).
     void saveXml(const SpreadRange& range, QByteArray& bytes) const;
