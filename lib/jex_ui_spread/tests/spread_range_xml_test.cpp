@@ -5,6 +5,7 @@
 
 #include "spread_sheet_support.h"
 #include "spread_test_support.h"
+#include "support/log_capture.h"
 #include "support/process.h"
 #include "ui_script_support.h"
 
@@ -271,7 +272,8 @@ TEST_F(SpreadRangeXmlInActor, LockedCellsMergesAndHeaderSpansRefuseAPaste) {
     EXPECT_EQ(refused.error, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
 }
 
-// Text that is no copy buffer, or names no place to paste from, changes nothing.
+// Text that is no copy buffer, or names no place to paste from, changes nothing and is reported
+// as not loaded, with a warning.
 TEST_F(SpreadRangeXmlInActor, WhatIsNoCopyBufferPastesNothing) {
     SpreadSheet sheet = sized(5, 5);
     sheet.cell(0, 0)->setValue(Primitive::Integer(1));
@@ -283,8 +285,10 @@ TEST_F(SpreadRangeXmlInActor, WhatIsNoCopyBufferPastesNothing) {
         "<copybuffer><copyrange><range>A0:B2</range></copyrange><cells/></copybuffer>",
     };
     for (const char* text : texts) {
+        LogRecorder log;
         const SpreadSheet::LoadResult result = paste(sheet, QByteArray(text), SpreadRange(1, 1));
-        EXPECT_TRUE(result.loaded) << text;
+        EXPECT_FALSE(result.loaded) << text;
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("copy buffer")).size(), 1u) << text;
         EXPECT_EQ(result.error, 0);
         EXPECT_EQ(result.range, SpreadRange(1, 1));
         EXPECT_EQ(sheet.cellRef(0, 0)->value(), Primitive::Integer(1)) << text;
@@ -292,7 +296,7 @@ TEST_F(SpreadRangeXmlInActor, WhatIsNoCopyBufferPastesNothing) {
     // Nesting far deeper than any buffer's is refused before it can exhaust the stack.
     const QByteArray deep = "<copybuffer><copyrange><range>A1:A1</range></copyrange>" +
                             QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</copybuffer>";
-    EXPECT_TRUE(paste(sheet, deep, SpreadRange(1, 1)).loaded);
+    EXPECT_FALSE(paste(sheet, deep, SpreadRange(1, 1)).loaded);
     EXPECT_EQ(sheet.getPasteRangeInfo(SpreadRange(1, 1), QString::fromUtf8(deep), true).sourceRange, SpreadRange());
     EXPECT_FALSE(sheet.undoBuffer().canUndo());
 }

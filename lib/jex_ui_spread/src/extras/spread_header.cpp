@@ -36,18 +36,22 @@ void SpreadHeader::saveToXmlNode(QXmlStreamWriter& writer, const QString& name) 
 void SpreadHeader::loadFromXmlNode(const QDomElement& element) {
     const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
     std::int64_t integer = 0;
-    if (SpreadSheet::readXmlInteger(child(kAutoText), integer))
+    // Loaded documents come from anywhere: values outside the enumerations and negative sizes
+    // leave the setting as it was.
+    if (SpreadSheet::readXmlInteger(child(kAutoText), integer) && integer >= constants::AUTOTEXT_BLANK &&
+        integer <= constants::AUTOTEXT_LETTERS)
         mAutoText = integer;
     SpreadSheet::readXmlColor(child(kBgColor), mBgColor);
     SpreadSheet::readXmlColor(child(kFgColor), mFgColor);
     bool flag = false;
     if (SpreadSheet::readXmlBoolean(child(kVisible), flag))
         mVisible = flag;
-    if (SpreadSheet::readXmlInteger(child(kWidth), integer))
+    if (SpreadSheet::readXmlInteger(child(kWidth), integer) && integer >= 0)
         mWidth = integer;
-    if (SpreadSheet::readXmlInteger(child(kHeight), integer))
+    if (SpreadSheet::readXmlInteger(child(kHeight), integer) && integer >= 0)
         mHeight = integer;
-    if (SpreadSheet::readXmlInteger(child(kVerticalAlignment), integer))
+    if (SpreadSheet::readXmlInteger(child(kVerticalAlignment), integer) && integer >= constants::ALIGN_STD &&
+        integer <= constants::ALIGN_BOTTOM)
         mVerticalAlignment = std::uint8_t(integer);
 }
 

@@ -253,6 +253,12 @@ void SpreadSheet::each(const SpreadRangeArray& ranges, const std::function<void(
         each(range, fn);
 }
 
+void SpreadSheet::eachMadeCell(const std::function<void(const SpreadIndex&)>& fn) const {
+    for (const auto& [row, cells] : mCells)
+        for (std::int64_t column = 0; column < std::int64_t(cells.size()) && column < mMaxColumns; ++column)
+            fn(SpreadIndex(row + 1, column + 1));
+}
+
 void SpreadSheet::eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
     loopRange(range).eachRow(fn);
 }

@@ -5,12 +5,9 @@
 
 #include "extras/spread_xml_names.h"
 
-#include <jex_core/declaration_text.h>
-#include <jex_core/exceptions/core_errors.h>
 #include <jex_core/xml_bounded_reader.h>
 
-#include <jexrt/runtime/engine.h>
-#include <jexrt/runtime/method.h>
+#include <jex/logging/log.h>
 
 #include <QBuffer>
 #include <QDomDocument>
@@ -44,15 +41,7 @@ void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, QByteArray& byte
 }
 
 void SpreadSheet::saveToCopyBufferXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {
-    const Engine::Invocable write =
-        writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
-    QByteArray bytes;
-    saveToCopyBufferXml(range, bytes);
-    std::vector<Variant> arguments;
-    arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
-    write.first.invoke(std::move(arguments), false);
+    writeToObject(writer, [this, &range](QByteArray& bytes) { saveToCopyBufferXml(range, bytes); });
 }
 
 SpreadSheet::PasteRangeInfo SpreadSheet::pasteRangeInfo(const QDomElement& root, const SpreadRange& target,
@@ -79,18 +68,20 @@ SpreadSheet::LoadResult SpreadSheet::loadFromCopyBufferXml(const IJEXObject& own
                                                            const QString& text, bool extend, std::int64_t modify,
                                                            const RowColumnCellIndices& locked, std::int64_t push) {
     LoadResult result;
-    result.loaded = true;
     result.range = target;
     QDomDocument document;
-    if (!readCopyBufferXml(text, document))
-        return result;
+    const bool parsed = readCopyBufferXml(text, document);
     const QDomElement root = document.firstChildElement(kCopyBuffer);
-    const PasteRangeInfo info = pasteRangeInfo(root, target, extend);
-    // Cells are placed by their distance from the buffer's first corner: without one (inside the
-    // worksheet) nothing can be placed.
-    const SpreadRange& source = info.sourceRange;
-    if (source.row1() < 1 || source.column1() < 1 || source.row2() > MAX_ROWS || source.column2() > MAX_COLUMNS)
+    const PasteRangeInfo info = parsed ? pasteRangeInfo(root, target, extend) : PasteRangeInfo();
+    if (!info.placeable()) {
+        Log::w(LogType::ClsLib, [parsed](QTextStream& s) {
+            s << "Spread: the copy buffer is " << (parsed ? "not a sheet's copy buffer" : "not an XML document")
+              << "; nothing is pasted";
+        });
         return result;
+    }
+    result.loaded = true;
+    const SpreadRange& source = info.sourceRange;
     result.sourceRange = source;
     const SpreadRange& paste = info.pasteRange;
     result.error = checkPasteRange(info.wholeRows, info.wholeColumns, paste, modify);

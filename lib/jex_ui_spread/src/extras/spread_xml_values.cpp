@@ -3,7 +3,10 @@
 #include <jex/types/date.h>
 #include <jex/types/strings.h>
 
+#include <jex_ui/objects/image_object.h>
+
 #include <QBuffer>
+#include <QImageReader>
 
 namespace jex::objects::spread {
 
@@ -236,7 +239,22 @@ bool SpreadSheet::readXmlColor(const QDomElement& element, QColor& value) {
 bool SpreadSheet::readXmlImage(const QDomElement& element, QPixmap& value) {
     if (element.isNull())
         return false;
-    return value.loadFromData(QByteArray::fromBase64(element.text().toLatin1()), "PNG");
+    const QString text = element.text();
+    if (text.size() > MAX_XML_IMAGE_TEXT)
+        return false;
+    QBuffer buffer;
+    buffer.setData(QByteArray::fromBase64(text.toLatin1()));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    // The header's size is known before the pixels are: a small text may declare a huge picture.
+    const QSize size = reader.size();
+    if (!size.isValid() || !ui::ImageObject::fitsSizeLimit(size))
+        return false;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    value = QPixmap::fromImage(image);
+    return true;
 }
 
 bool SpreadSheet::readXmlFont(const QDomElement& element, QFont& value) {

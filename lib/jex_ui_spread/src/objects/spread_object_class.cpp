@@ -280,6 +280,10 @@ struct SpreadMethodRow {
     SpreadInvoker invoke;
 };
 
+Variant spreadInput(IJEXObject* o, std::vector<Variant>&& args) {
+    return spreadOf(o).fncInputOperator(std::move(args));
+}
+
 const std::vector<SpreadMethodRow>& spreadMethodRows() {
     using M = MethodModifier;
     const ApiInfo a1(1), a2(2), h1 = ApiInfo::hidden(1), h2 = ApiInfo::hidden(2), only1(1, 2);
@@ -343,7 +347,8 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncIsHorizontalScrollBarVisible(std::move(args)); }},
         {a1, u"isVerticalScrollBarVisible", M::None, {u"bool ()"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncIsVerticalScrollBarVisible(std::move(args)); }},
-        {a1, u"load", M::None, {u"void (readable reader)"}, nullptr},
+        {a1, u"load", M::None, {u"void (readable reader)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncLoad(std::move(args)); }},
         {only1, u"loadText", M::None,
          {u"void (readable reader, str cellDelim, str colDelim, str rowDelim, int flags)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncLoadText(std::move(args)); }},
@@ -359,17 +364,19 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncMoveRows(std::move(args)); }},
         {a1, u"range", M::None, {spreadRange, u"JEX::Common::Spread::SpreadRange (str range)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncRange(std::move(args)); }},
-        {a1, u"resetImage", M::None, {u"void (int index)"}, nullptr},
+        {a1, u"resetImage", M::None, {u"void (int index)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncResetImage(std::move(args)); }},
         {a1, u"rows", M::None,
          {u"JEX::Common::Spread::SpreadRow (int row1[, int row2])", u"JEX::Common::Spread::SpreadRow (str index)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncRows(std::move(args)); }},
-        {a1, u"save", M::None, {u"void (writable writer)"}, nullptr},
+        {a1, u"save", M::None, {u"void (writable writer)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSave(std::move(args)); }},
         {a1, u"saveText", M::None, {u"void (writable writer, str cellDelim, str colDelim, str rowDelim, int flags)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSaveText(std::move(args)); }},
         {a1, u"setImage", M::None,
          {u"void (int index, Image cellImage)", u"void (int index, Readable cellImageData)",
           u"void (int index, str cellImageUrl)"},
-         nullptr},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetImage(std::move(args)); }},
         {a1, u"setSelectPosition", M::None, {u"void (int position, int length)"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetSelectPosition(std::move(args)); }},
         {a1, u"sort", M::None,
@@ -392,15 +399,19 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
         {h2, u"bulkMerge", M::None, {u"void (int row, int col, array mergeRanges)"}, nullptr},
         {h2, u"update", M::None, {u"void ()"}, 
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncUpdate(std::move(args)); }},
-        {ApiInfo::hidden(4), u"setEditor", M::None, {u"void (_any editor)"}, nullptr},
+        {ApiInfo::hidden(4), u"setEditor", M::None, {u"void (_any editor)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetEditor(std::move(args)); }},
         // The sheet's own scroll positions count lines.
         {a1, u"setScrollPos", M::None, {u"void (int pos[, int direction])"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetScrollPos(std::move(args)); }},
         {a1, u"getScrollPos", M::Constant, {u"int  ([int direction])"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetScrollPos(std::move(args)); }},
-        {only1, u"<<", op, {u"? (? ref)"}, nullptr},
-        {a2, u"<<", op, {u"? (? ref)"}, nullptr},
-        {a1, u">>", op | M::Constant, {u"? (? ref)"}, nullptr},
+        {only1, u"<<", op, {u"? (? ref)"}, &spreadInput},
+        {a2, u"<<", op, {u"? (? ref)"}, &spreadInput},
+        {a1, u">>", op | M::Constant, {u"? (? ref)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) {
+             return static_cast<const SpreadObject&>(spreadOf(o)).fncOutputOperator(std::move(args));
+         }},
         {h1, u"cellValue", M::None, {u"_any (int row, int column)"}, 
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncCellValue(std::move(args)); }},
         // No signature text: one argument, any result.

@@ -13,6 +13,8 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 
+#include <jex/logging/log.h>
+
 #include <QClipboard>
 #include <QDataStream>
 #include <QGuiApplication>
@@ -210,6 +212,10 @@ void SpreadObject::clipboardPaste(const SpreadRangeArray& ranges, std::int64_t o
         QString text;
         stream >> text;
         const SpreadSheet::PasteRangeInfo info = mSheet.getPasteRangeInfo(target, text, overflow);
+        if (!info.placeable()) {
+            Log::w(LogType::ClsLib, u"Spread.clipboardPaste: the copy buffer cannot be read; nothing is pasted");
+            return;
+        }
         const SpreadSheet::TileInfo tiles = mSheet.getPasteTileInfo(info.sourceRange, info.pasteRange, tiling);
         if (const std::int64_t reason = mSheet.checkPasteRange(info.wholeRows, info.wholeColumns, tiles.range, e)) {
             refused(reason);

@@ -175,9 +175,11 @@ Variant SpreadObject::fncAddReferenceWorksheetFunction(std::vector<Variant>&& ar
     return Variant();
 }
 
+// Only made cells can hold or feed a formula: walking every position of a sheet at the
+// worksheet limits would not end.
 Variant SpreadObject::fncReCalc(std::vector<Variant>&&) {
     if (!autoCalc())
-        updateDependency(SpreadRange(), true);
+        mSheet.eachMadeCell([this](const SpreadIndex& index) { updateDependencyStore(index); });
     return Variant();
 }
 

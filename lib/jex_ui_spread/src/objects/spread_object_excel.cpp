@@ -4,7 +4,6 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex_ui_spread/extras/spread_constants.h>
-#include <jex_ui_spread/extras/spread_view.h>
 
 #include <jex/types/assert.h>
 
@@ -37,36 +36,12 @@ void SpreadObject::loadExcel(const IJEXExcelSheetObject& source) {
     loaded.loadExcel(*this, sheet);
     mSheet = std::move(loaded);
 
-    // The view takes the default settings the new sheet brought.
-    setOperationMode(operationMode());
-    setAllowColumnMove(allowColumnMove());
-    setAllowRowMove(allowRowMove());
-    setDragEnabled(dragEnabled());
-    mView->deferRedrawOnScroll = !redrawOnScroll();
     setDefaultStyle(base);
+    // Every formula is computed at the next sync pass, whatever autoCalc says, and the view
+    // takes the default settings the new sheet brought.
     updateAll();
 }
 
 void SpreadObject::saveExcel(IJEXExcelSheetObject& sheet) const { mSheet.saveExcel(sheet); }
-
-void SpreadObject::updateAll() {
-    const bool updates = mView->updatesEnabled();
-    mView->setUpdatesEnabled(false);
-    // Every formula is computed at the next sync pass, whatever autoCalc says.
-    updateDependency(SpreadRange(), true);
-    // Drops the history, every combined style, content size and automatic merge.
-    undoClear();
-    mView->setLockRows(lockRows());
-    mView->setLockColumns(lockColumns());
-    if (processTab() != constants::PROCESSTAB_DISABLE)
-        mView->processTab = processTab() == constants::PROCESSTAB_MOVENEXT;
-    regSyncUpdateLines();
-    updateSelectionToWidget(true);
-    updateActiveToWidget();
-    regSyncMerge();
-    regSyncUpdateGeometry();
-    regSyncUpdate();
-    mView->setUpdatesEnabled(updates);
-}
 
 } // namespace jex::objects::spread

@@ -33,9 +33,7 @@ void raiseTextLoadRefusal(const SpreadSheet::LoadResult& result) {
 }
 
 Variant SpreadObject::fncLoadText(std::vector<Variant>&& args) {
-    closeCellEditor();
-    undoClear();
-    clearLastSort(UNDOPUSH_CLEAR);
+    beginReplacingContent();
     const TextArguments a = textArguments(context(), args);
     const string_t text = SpreadSheet::getStringFromReader(a.object);
     // The whole sheet takes the text's size; locks are kept.

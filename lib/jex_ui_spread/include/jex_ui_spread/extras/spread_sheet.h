@@ -192,6 +192,8 @@ public:
     std::int64_t getColumns(const SpreadRange& range) const;
     void each(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
     void each(const SpreadRangeArray& ranges, const std::function<void(const SpreadIndex&)>& fn) const;
+    // Every cell that has been made, row by row: what holds a value, a formula or a link.
+    void eachMadeCell(const std::function<void(const SpreadIndex&)>& fn) const;
     void eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
     void eachColumn(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const;
     // The first or last line with a cell that is not empty; -1 when there is none.
@@ -475,6 +477,12 @@ public:
         SpreadRange pasteRange;
         bool wholeRows = false;
         bool wholeColumns = false;
+        // Cells are placed by their distance from the buffer's first corner: without one inside
+        // the worksheet (no copy buffer at all, or a broken one) nothing can be placed.
+        bool placeable() const {
+            return sourceRange.row1() >= 1 && sourceRange.column1() >= 1 && sourceRange.row2() <= MAX_ROWS &&
+                   sourceRange.column2() <= MAX_COLUMNS;
+        }
     };
     struct TileInfo {
         std::int64_t rowRepeat = 1;
@@ -510,7 +518,8 @@ public:
     // A copy-buffer document pasted onto the target (grown to the source's size when extending),
     // recorded for undo: refused, changing nothing, with 11 across a merge or a header span and
     // with 1 onto locked cells unless `modify` has MODIFY_ADVANCE. A text that is no copy buffer
-    // pastes nothing. New style objects are held by the owner (the sheet's script object).
+    // pastes nothing, logs a warning and is not loaded. New style objects are held by the owner
+    // (the sheet's script object).
     LoadResult loadFromCopyBufferXml(const IJEXObject& owner, const SpreadRange& target, const QString& text,
                                      bool extend, std::int64_t modify, const RowColumnCellIndices& locked,
                                      std::int64_t push);
@@ -546,6 +555,22 @@ public:
     // All a reader object's "read" gives in one call, as UTF-8; Exchange_InvalidReaderObject when
     // it has none.
     static string_t getStringFromReader(const Reference::Local<IJEXObject>& reader);
+
+    // --- the sheet XML document (spread_sheet_xml.cpp): the whole sheet's settings, headers,
+    // selection, images and theme with the range body of `range` (unset bounds: the whole sheet).
+    // The document's bytes, or handed to the writer object's "write" (Exchange_InvalidWriterObject
+    // when it has none).
+    void saveXml(const SpreadRange& range, QByteArray& bytes) const;
+    void saveXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const;
+    // The bytes of the reader object's "read" (Exchange_InvalidReaderObject when it has none)
+    // loaded. Bytes that are no XML document change nothing, log a warning and give false.
+    bool loadXml(const IJEXObject& owner, const SpreadRange& range, const Reference::Local<IJEXObject>& reader);
+    bool loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes);
+    void saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const SpreadRange& range) const;
+    // The sheet cleared, grown (never shrunk) to the document's size and given its settings as
+    // far as they read and lie inside their ranges; the range the body was written to.
+    SpreadRange loadFromXmlNode(const IJEXObject& owner, const QDomElement& element, const SpreadRange& range,
+                                bool unclipped, std::int64_t modify);
 
     // --- the range XML body (spread_sheet_range_xml_save.cpp, spread_sheet_range_xml_load.cpp)
     // The rows, columns and cells of a range, each group only where the range covers whole rows,
@@ -613,6 +638,9 @@ public:
     static bool readXmlNumber(const QDomElement& element, double& value);
     static bool readXmlString(const QDomElement& element, string_t& value);
     static bool readXmlColor(const QDomElement& element, QColor& value);
+    // The picture's Base64 text is refused past MAX_XML_IMAGE_TEXT characters, and the picture
+    // past the image size limit of the UI library, both before anything is decoded.
+    static constexpr int MAX_XML_IMAGE_TEXT = 64 << 20;
     static bool readXmlImage(const QDomElement& element, QPixmap& value);
     static bool readXmlFont(const QDomElement& element, QFont& value);
     static bool readXmlRegex(const QDomElement& element, QRegularExpression& value);
@@ -688,6 +716,13 @@ private:
     std::vector<std::int64_t> getRangeIndices(const SpreadRange& range, constants::SortByType lines) const;
     // What the root of a copy-buffer document would paste where.
     PasteRangeInfo pasteRangeInfo(const QDomElement& root, const SpreadRange& target, bool extend) const;
+    // The bytes `make` fills handed to the writer object's "write"; Exchange_InvalidWriterObject,
+    // before anything is made, when it has none (spread_sheet_xml.cpp).
+    static void writeToObject(const Reference::Local<IJEXObject>& writer,
+                              const std::function<void(QByteArray&)>& make);
+    // The document's settings in the order they are written (spread_sheet_xml.cpp).
+    struct XmlSetting;
+    static const std::vector<XmlSetting>& xmlSettings();
     // The range body's groups of line records and of cells.
     void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range) const;
     void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range) const;

@@ -270,6 +270,20 @@ public:
     // Text with a tag that reads as an XML document.
     static bool isHtml(const QString& text);
 
+    // --- the whole sheet exchanged and its pictures (spread_object_exchange.cpp)
+    // Everything that depends on the sheet brought up to date after its content was replaced:
+    // formulas queued, caches dropped, the view's settings, lines, selection and active cell.
+    void updateAll();
+    Variant fncLoad(std::vector<Variant>&& args);
+    Variant fncSave(std::vector<Variant>&& args);
+    Variant fncInputOperator(std::vector<Variant>&& args) override;
+    Variant fncOutputOperator(std::vector<Variant>&& args) const override;
+    Variant fncSetImage(std::vector<Variant>&& args);
+    Variant fncResetImage(std::vector<Variant>&& args);
+    // A script's editor widget placed over the active cell and the selection
+    // (spread_object_custom_editor.cpp).
+    Variant fncSetEditor(std::vector<Variant>&& args);
+
     // --- the script methods that translated formulas call (spread_object_evaluation.cpp)
     Variant fncCell(std::vector<Variant>&& args);
     Variant fncCellRange(std::vector<Variant>&& args);
@@ -327,9 +341,6 @@ public:
     // sheet as it was.
     void loadExcel(const IJEXExcelSheetObject& sheet);
     void saveExcel(IJEXExcelSheetObject& sheet) const;
-    // After the whole sheet was replaced: every formula queued, caches dropped, the view and
-    // headers brought up to date.
-    void updateAll();
 
     // --- accessors of the script properties (the bindings call these) ---
     virtual void onScaleChanged();
@@ -601,6 +612,9 @@ private:
     // The block and destination of moveRange and swapRange (1-based row1, column1, row2,
     // column2, row, column): six integers, or a range text and a cell text; refused otherwise.
     static std::array<std::int64_t, 6> blockAndDestination(std::vector<Variant>&& args);
+    // Before the sheet's content is replaced: an open editor committed, the undo history and the
+    // recorded sort forgotten.
+    void beginReplacingContent();
     // Commits an open editor and empties the undo history before a sort or swap.
     void sortSwapPrologue();
     void afterMergeChange(const SpreadRange& range);

@@ -1,0 +1,346 @@
+// The sheet XML document: the whole sheet (settings, headers, selection, rows, columns, cells,
+// images and theme data) as one document with the root "spread", and its loading. A loaded
+// document comes from anywhere: every setting is checked against the values the sheet's script
+// properties accept, sizes are capped at the worksheet limits and pictures at the image limits,
+// so that no document can leave the sheet in a state its other operations do not expect.
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <jex_core/declaration_text.h>
+#include <jex_core/exceptions/core_errors.h>
+#include <jex_core/xml_bounded_reader.h>
+
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/method.h>
+
+#include <jex/logging/log.h>
+
+#include <QBuffer>
+#include <QDomDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace jex::objects::spread {
+
+namespace {
+
+const QString kSpread = QStringLiteral("spread");
+const QString kSelectionRange = QStringLiteral("range");
+const QString kImages = QStringLiteral("images");
+const QString kImage = QStringLiteral("image");
+const QString kImageIndex = QStringLiteral("index");
+const QString kImageData = QStringLiteral("data");
+const QString kTheme = QStringLiteral("theme");
+
+using Accepts = std::function<bool(std::int64_t)>;
+
+Accepts within(std::int64_t low, std::int64_t high) {
+    return [low, high](std::int64_t v) { return v >= low && v <= high; };
+}
+
+Accepts bits(std::int64_t mask) {
+    return [mask](std::int64_t v) { return (v & ~mask) == 0; };
+}
+
+// A loaded range must lie inside the sheet (unset sides span it whole).
+bool insideSheet(const SpreadRange& r, std::int64_t rows, std::int64_t columns) {
+    const auto fits = [](std::int64_t first, std::int64_t last, std::int64_t count) {
+        return (first < 0 && last < 0) || (first >= 1 && first <= count && last <= count);
+    };
+    return fits(r.row1(), r.row2(), rows) && fits(r.column1(), r.column2(), columns);
+}
+
+} // namespace
+
+struct SpreadSheet::XmlSetting {
+    enum Kind { Boolean, Integer, Color, Number, Header, Style, Lock, Rows, Columns, Selection };
+    QString name;
+    Kind kind;
+    bool SpreadSheet::*boolean = nullptr;
+    std::int64_t SpreadSheet::*integer = nullptr;
+    QColor SpreadSheet::*color = nullptr;
+    SpreadHeader SpreadSheet::*header = nullptr;
+    SpreadStyleObject::CStrongRef SpreadSheet::*style = nullptr;
+    // The integers a loaded document may give; the sheet's script properties accept the same.
+    Accepts accepts;
+};
+
+const std::vector<SpreadSheet::XmlSetting>& SpreadSheet::xmlSettings() {
+    using S = XmlSetting;
+    const auto flag = [](const char* name, bool SpreadSheet::*field) {
+        S s{QLatin1String(name), S::Boolean};
+        s.boolean = field;
+        return s;
+    };
+    const auto integer = [](const char* name, std::int64_t SpreadSheet::*field, Accepts accepts) {
+        S s{QLatin1String(name), S::Integer};
+        s.integer = field;
+        s.accepts = std::move(accepts);
+        return s;
+    };
+    const auto color = [](const char* name, QColor SpreadSheet::*field) {
+        S s{QLatin1String(name), S::Color};
+        s.color = field;
+        return s;
+    };
+    const auto header = [](const char* name, SpreadHeader SpreadSheet::*field) {
+        S s{QLatin1String(name), S::Header};
+        s.header = field;
+        return s;
+    };
+    const auto style = [](const char* name, SpreadStyleObject::CStrongRef SpreadSheet::*field) {
+        S s{QLatin1String(name), S::Style};
+        s.style = field;
+        return s;
+    };
+    const auto other = [](const char* name, S::Kind kind) { return S{QLatin1String(name), kind}; };
+    const Accepts count = [](std::int64_t v) { return v >= 0; };
+    const Accepts size = [](std::int64_t v) { return v >= 1; };
+    using namespace constants;
+    static const std::vector<S> settings{
+        integer("activeCellHighlightStyle", &SpreadSheet::m_activeCellHighlightStyle, within(0, 2)),
+        flag("allowColumnMove", &SpreadSheet::m_allowColumnMove),
+        flag("allowRowMove", &SpreadSheet::m_allowRowMove),
+        flag("arrowsExitEditMode", &SpreadSheet::m_arrowsExitEditMode),
+        integer("backColorStyle", &SpreadSheet::m_backColorStyle, within(0, 3)),
+        integer("comboBoxArrowsExitEditMode", &SpreadSheet::m_comboBoxArrowsExitEditMode, within(0, 2)),
+        flag("copyable", &SpreadSheet::m_copyable),
+        flag("changeMade", &SpreadSheet::m_changeMade),
+        header("columnHeader", &SpreadSheet::mColumnHeader),
+        integer("columnHeaderClickAction", &SpreadSheet::m_columnHeaderClickAction, bits(0xF)),
+        integer("cornerClickAction", &SpreadSheet::m_cornerClickAction, bits(0x8)),
+        other("defaultLock", S::Lock),
+        style("defaultStyle", &SpreadSheet::mDefaultStyle),
+        integer("dragEnabled", &SpreadSheet::m_dragEnabled, bits(0xF)),
+        integer("editEnterAction", &SpreadSheet::m_editEnterAction, within(0, 8)),
+        flag("editModePermanent", &SpreadSheet::m_editModePermanent),
+        flag("editModeReplace", &SpreadSheet::m_editModeReplace),
+        style("evenRowStyle", &SpreadSheet::mEvenRowStyle),
+        flag("showHorizontalGrid", &SpreadSheet::m_showHorizontalGrid),
+        flag("showVerticalGrid", &SpreadSheet::m_showVerticalGrid),
+        integer("lockColumns", &SpreadSheet::m_lockColumns, within(0, MAX_COLUMNS)),
+        integer("lockRows", &SpreadSheet::m_lockRows, within(0, MAX_ROWS)),
+        other("maxColumns", S::Columns),
+        other("maxRows", S::Rows),
+        integer("maxTwoDigitYear", &SpreadSheet::m_maxTwoDigitYear, count),
+        flag("moveActiveOnFocus", &SpreadSheet::m_moveActiveOnFocus),
+        style("oddRowStyle", &SpreadSheet::mOddRowStyle),
+        integer("operationMode", &SpreadSheet::m_operationMode, within(0, 7)),
+        integer("pasteMode", &SpreadSheet::m_pasteMode,
+                [](std::int64_t v) { return (v & ~PASTE_ADVANCE) == PASTE_ALL || (v & ~PASTE_ADVANCE) == PASTE_VALUE; }),
+        integer("processTab", &SpreadSheet::m_processTab, within(0, 2)),
+        flag("protect", &SpreadSheet::m_protect),
+        integer("referenceStyle", &SpreadSheet::m_referenceStyle, within(REFERENCESTYLE_A1, REFERENCESTYLE_R1C1)),
+        header("rowHeader", &SpreadSheet::mRowHeader),
+        integer("rowHeaderClickAction", &SpreadSheet::m_rowHeaderClickAction, bits(0x8)),
+        color("selectedBgColor", &SpreadSheet::m_selectedBgColor),
+        color("selectedFgColor", &SpreadSheet::m_selectedFgColor),
+        integer("selfDropEventPolicy", &SpreadSheet::m_selfDropEventPolicy, bits(0x7)),
+        other("selection", S::Selection),
+        integer("showSelection", &SpreadSheet::m_showSelection, within(0, 15)),
+        // A recorded sort names a column of the sheet, checked once the sheet has its size.
+        integer("lastSortIndex", &SpreadSheet::m_lastSortIndex, within(-1, MAX_COLUMNS - 1)),
+        integer("lastSortOrder", &SpreadSheet::m_lastSortOrder, within(SORTORDER_NONE, SORTORDER_DESCENDING)),
+        integer("processDelete", &SpreadSheet::m_processDelete, within(0, 2)),
+        flag("allowUserFormulas", &SpreadSheet::m_allowUserFormulas),
+        flag("autoCalc", &SpreadSheet::m_autoCalc),
+        integer("buttonDrawMode", &SpreadSheet::m_buttonDrawMode, bits(0x1F)),
+        other("scale", S::Number),
+        integer("defaultRowHeight", &SpreadSheet::m_defaultRowHeight, size),
+        integer("defaultColumnWidth", &SpreadSheet::m_defaultColumnWidth, size),
+        color("editBgColor", &SpreadSheet::m_editBgColor),
+        color("editFgColor", &SpreadSheet::m_editFgColor),
+        flag("redrawOnScroll", &SpreadSheet::m_redrawOnScroll),
+    };
+    return settings;
+}
+
+// --- saving
+
+void SpreadSheet::saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const SpreadRange& range) const {
+    writer.writeStartElement(name);
+    for (const XmlSetting& s : xmlSettings()) {
+        switch (s.kind) {
+        case XmlSetting::Boolean: writeXmlBoolean(writer, s.name, this->*s.boolean); break;
+        case XmlSetting::Integer: writeXmlInteger(writer, s.name, this->*s.integer); break;
+        case XmlSetting::Color: writeXmlColor(writer, s.name, this->*s.color); break;
+        case XmlSetting::Number: writeXmlNumber(writer, s.name, m_scale); break;
+        case XmlSetting::Header: (this->*s.header).saveToXmlNode(writer, s.name); break;
+        case XmlSetting::Style:
+            if (const Reference::Local<SpreadStyleObject> style = (this->*s.style).get())
+                style->saveToXmlNode(writer, s.name);
+            break;
+        case XmlSetting::Lock: writeXmlBoolean(writer, s.name, mDefaultLock); break;
+        case XmlSetting::Rows: writeXmlInteger(writer, s.name, mMaxRows); break;
+        case XmlSetting::Columns: writeXmlInteger(writer, s.name, mMaxColumns); break;
+        case XmlSetting::Selection:
+            writer.writeStartElement(s.name);
+            for (const SpreadRange& selected : mSelectedRanges)
+                writer.writeTextElement(kSelectionRange, selected.text().q_str());
+            writer.writeEndElement();
+            break;
+        }
+    }
+    saveRangeToXmlNode(writer, QString(), range);
+    if (!mImages.isEmpty()) {
+        // By index, so that the same sheet always gives the same bytes.
+        std::map<std::int64_t, const QPixmap*> ordered;
+        for (auto it = mImages.constBegin(); it != mImages.constEnd(); ++it)
+            ordered.emplace(it.key(), &it.value());
+        writer.writeStartElement(kImages);
+        for (const auto& [index, pixmap] : ordered) {
+            writer.writeStartElement(kImage);
+            writeXmlInteger(writer, kImageIndex, index);
+            writeXmlImage(writer, kImageData, *pixmap);
+            writer.writeEndElement();
+        }
+        writer.writeEndElement();
+    }
+    if (!mTheme.isEmpty())
+        writer.writeTextElement(kTheme, QString::fromLatin1(mTheme.toBase64()));
+    writer.writeEndElement();
+}
+
+void SpreadSheet::saveXml(const SpreadRange& range, QByteArray& bytes) const {
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    writer.writeStartDocument(QStringLiteral("1.0"));
+    saveToXmlNode(writer, kSpread, range);
+    writer.writeEndDocument();
+}
+
+void SpreadSheet::writeToObject(const Reference::Local<IJEXObject>& writer,
+                                const std::function<void(QByteArray&)>& make) {
+    const Engine::Invocable write =
+        writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
+    if (!write.first)
+        throw exceptions::Core::Exchange_InvalidWriterObject();
+    QByteArray bytes;
+    make(bytes);
+    std::vector<Variant> arguments;
+    arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
+    write.first.invoke(std::move(arguments), false);
+}
+
+void SpreadSheet::saveXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {
+    writeToObject(writer, [this, &range](QByteArray& bytes) { saveXml(range, bytes); });
+}
+
+// --- loading
+
+bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range,
+                          const Reference::Local<IJEXObject>& reader) {
+    const Engine::Invocable read =
+        reader ? reader->context().engine().findInvocable(reader, core::sym(u"read"), -1) : Engine::Invocable();
+    if (!read.first)
+        throw exceptions::Core::Exchange_InvalidReaderObject();
+    Variant result = read.first.invoke({}, false);
+    const binary_t bytes = result.isNull() ? binary_t() : std::move(result).toBinary();
+    return loadXml(owner, range, *bytes);
+}
+
+bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes) {
+    QDomDocument document;
+    core::xml::ParseFailure failure;
+    if (!core::xml::parseBounded(document, bytes, false, failure)) {
+        Log::w(LogType::ClsLib, [&failure](QTextStream& s) {
+            s << "Spread.load: not an XML document (line " << failure.line << ", column " << failure.column
+              << "); the sheet is left as it was";
+        });
+        return false;
+    }
+    loadFromXmlNode(owner, document.firstChildElement(kSpread), range, false, constants::MODIFY_ALL);
+    return true;
+}
+
+SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const QDomElement& element,
+                                         const SpreadRange& range, bool unclipped, std::int64_t modify) {
+    const std::int64_t oldRows = mMaxRows, oldColumns = mMaxColumns;
+    clear();
+    const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
+    std::int64_t rows = oldRows, columns = oldColumns, integer = 0;
+    if (readXmlInteger(child(QStringLiteral("maxRows")), integer))
+        rows = std::max(rows, std::min(integer, MAX_ROWS));
+    if (readXmlInteger(child(QStringLiteral("maxColumns")), integer))
+        columns = std::max(columns, std::min(integer, MAX_COLUMNS));
+    allocate(rows, columns);
+
+    for (const XmlSetting& s : xmlSettings()) {
+        const QDomElement node = child(s.name);
+        if (node.isNull())
+            continue;
+        bool flag = false;
+        double number = 0;
+        switch (s.kind) {
+        case XmlSetting::Boolean:
+            if (readXmlBoolean(node, flag))
+                this->*s.boolean = flag;
+            break;
+        case XmlSetting::Integer:
+            if (readXmlInteger(node, integer) && s.accepts(integer))
+                this->*s.integer = integer;
+            break;
+        case XmlSetting::Color: readXmlColor(node, this->*s.color); break;
+        case XmlSetting::Number:
+            if (readXmlNumber(node, number) && std::isfinite(number) && number >= 0 && number <= 10)
+                m_scale = number;
+            break;
+        case XmlSetting::Header: (this->*s.header).loadFromXmlNode(node); break;
+        case XmlSetting::Style:
+            if (const Reference::Local<SpreadStyleObject> style = (this->*s.style).get())
+                style->style().loadFromXmlNode(node);
+            break;
+        case XmlSetting::Lock:
+            if (readXmlBoolean(node, flag))
+                setDefaultLock(flag);
+            break;
+        case XmlSetting::Rows:
+        case XmlSetting::Columns: break;
+        case XmlSetting::Selection: {
+            SpreadRangeArray selection;
+            for (QDomElement r = node.firstChildElement(kSelectionRange); !r.isNull();
+                 r = r.nextSiblingElement(kSelectionRange)) {
+                SpreadRange selected(-1, -1, -1, -1);
+                selected.set(string_t(r.text()));
+                if (insideSheet(selected, mMaxRows, mMaxColumns))
+                    selection.push_back(selected);
+            }
+            if (!selection.empty())
+                mSelectedRanges = std::move(selection);
+            break;
+        }
+        }
+    }
+    if (m_lastSortIndex >= mMaxColumns) {
+        m_lastSortIndex = -1;
+        m_lastSortOrder = constants::SORTORDER_NONE;
+    }
+
+    const SpreadRange body = loopRange(range);
+    const SpreadRange written = loadRangeFromXmlNode(owner, element, body, body, unclipped, modify, {});
+
+    const QDomElement images = child(kImages);
+    if (!images.firstChildElement(kImage).isNull()) {
+        QHash<std::int64_t, QPixmap> table;
+        for (QDomElement image = images.firstChildElement(kImage); !image.isNull();
+             image = image.nextSiblingElement(kImage)) {
+            std::int64_t index = 0;
+            QPixmap pixmap;
+            if (readXmlInteger(image.firstChildElement(kImageIndex), index) && !table.contains(index) &&
+                readXmlImage(image.firstChildElement(kImageData), pixmap))
+                table.insert(index, pixmap);
+        }
+        mImages = std::move(table);
+    }
+    const QDomElement theme = child(kTheme);
+    if (!theme.isNull())
+        mTheme = QByteArray::fromBase64(theme.text().toLatin1());
+    return written;
+}
+
+} // namespace jex::objects::spread

@@ -1,0 +1,382 @@
+// The sheet XML document: its declaration, root and the order of its elements, the encodings of
+// its values, what Python's XML parser reads of it, documents read back byte for byte, loads
+// that grow but never shrink the sheet, and documents from elsewhere read defensively: values
+// outside their ranges, pictures past the size limit, text that is no XML.
+
+#include "spread_sheet_support.h"
+#include "spread_test_support.h"
+#include "support/log_capture.h"
+#include "support/process.h"
+#include "ui_script_support.h"
+
+#include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/objects/spread_style_object.h>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace jex::test {
+namespace {
+
+using namespace objects::spread;
+
+QByteArray saved(const SpreadSheet& sheet, const SpreadRange& range = SpreadRange()) {
+    QByteArray bytes;
+    sheet.saveXml(range, bytes);
+    return bytes;
+}
+
+std::vector<std::string> childNames(const QDomElement& root) {
+    std::vector<std::string> names;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names.push_back(e.tagName().toStdString());
+    return names;
+}
+
+QPixmap filledPixmap(int width, int height, const QColor& color) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    return QPixmap::fromImage(image);
+}
+
+QString base64Png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    EXPECT_TRUE(writer.write(image));
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+const std::vector<std::string> kSettingOrder = {
+    "activeCellHighlightStyle", "allowColumnMove", "allowRowMove", "arrowsExitEditMode", "backColorStyle",
+    "comboBoxArrowsExitEditMode", "copyable", "changeMade", "columnHeader", "columnHeaderClickAction",
+    "cornerClickAction", "defaultLock", "dragEnabled", "editEnterAction", "editModePermanent", "editModeReplace",
+    "showHorizontalGrid", "showVerticalGrid", "lockColumns", "lockRows", "maxColumns", "maxRows", "maxTwoDigitYear",
+    "moveActiveOnFocus", "operationMode", "pasteMode", "processTab", "protect", "referenceStyle", "rowHeader",
+    "rowHeaderClickAction", "selectedBgColor", "selectedFgColor", "selfDropEventPolicy", "selection",
+    "showSelection", "lastSortIndex", "lastSortOrder", "processDelete", "allowUserFormulas", "autoCalc",
+    "buttonDrawMode", "scale", "defaultRowHeight", "defaultColumnWidth", "editBgColor", "editFgColor",
+    "redrawOnScroll"};
+
+class SpreadSheetXml : public UiScript {
+protected:
+    SpreadSheetXml() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
+
+    const IJEXObject& owner() { return *context().rootObject(); }
+    SpreadStyleObject::CStrongRef newStyle() {
+        return SpreadStyleObject::CStrongRef(owner(),
+                                             SpreadStyleObject::createObject(context(), constants::None, symbol_t()));
+    }
+    // A sheet with style objects for its default, even and odd rows, as the script object has.
+    SpreadSheet styled(std::int64_t rows, std::int64_t columns) {
+        SpreadSheet sheet = sized(rows, columns);
+        sheet.setDefaultStyle(newStyle());
+        sheet.setEvenRowStyle(newStyle());
+        sheet.setOddRowStyle(newStyle());
+        return sheet;
+    }
+    // A sheet that differs from a fresh one in every part the document holds.
+    SpreadSheet everything() {
+        SpreadSheet sheet = styled(6, 5);
+        sheet.setAllowRowMove(true);
+        sheet.setProtect(true);
+        sheet.setOperationMode(4);
+        sheet.setReferenceStyle(constants::REFERENCESTYLE_R1C1);
+        sheet.setScale(1.25);
+        sheet.setSelectedBgColor(QColor(255, 0, 0));
+        sheet.setEditFgColor(QColor(0, 0, 255, 128));
+        sheet.setLastSortIndex(2);
+        sheet.setLastSortOrder(constants::SORTORDER_DESCENDING);
+        sheet.setDefaultLock(true);
+        sheet.columnHeader().setHeight(31);
+        sheet.rowHeader().setAutoText(constants::AUTOTEXT_BLANK);
+        sheet.defaultStyle()->style().setNumberFormat(string_t(u"0.0"));
+        sheet.oddRowStyle()->style().setNumberFormat(string_t(u"0.00"));
+        sheet.setSelectedRanges(rangesOf({SpreadRange(1, 1, 2, 2), SpreadRange(SpreadIndex(4, 4))}));
+        sheet.cell(0, 0)->setValue(Primitive::String(u"a<&>\"\u00e9"));
+        sheet.cell(0, 1)->setValue(Primitive::Number(2.5));
+        sheet.cell(1, 0)->setValue(Primitive::Integer(-7));
+        sheet.setFormula(1, 1, string_t(u"R1C2*2"));
+        EXPECT_TRUE(sheet.merge(SpreadRange(4, 2, 5, 3)));
+        sheet.row(2)->setSize(40);
+        sheet.column(3)->setVisible(false);
+        sheet.setImage(7, filledPixmap(3, 2, QColor(10, 20, 30)));
+        sheet.setImage(2, filledPixmap(1, 1, QColor(200, 0, 0)));
+        sheet.setTheme(QByteArray("theme\0data", 10));
+        return sheet;
+    }
+    QDomElement root(const QByteArray& bytes) {
+        mDocument.setContent(bytes);
+        return mDocument.documentElement();
+    }
+    // A document of the given children loaded into the sheet.
+    bool load(SpreadSheet& sheet, const QString& children) {
+        return sheet.loadXml(owner(), SpreadRange(), (QStringLiteral("<spread>") + children + "</spread>").toUtf8());
+    }
+
+private:
+    QDomDocument mDocument;
+};
+
+// The declaration, the root, every setting in its place and then the body, the pictures and the
+// theme; booleans, colours and the selection as the format writes them.
+TEST_F(SpreadSheetXml, TheDocumentHoldsEverySettingInItsPlace) {
+    const SpreadSheet sheet = everything();
+    const QByteArray bytes = saved(sheet);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\"")) << bytes.left(60).toStdString();
+    const QDomElement spread = root(bytes);
+    EXPECT_EQ(spread.tagName(), QStringLiteral("spread"));
+    std::vector<std::string> expected = kSettingOrder;
+    // The styles that specify something sit in their places of the order.
+    expected.insert(std::find(expected.begin(), expected.end(), "dragEnabled"), "defaultStyle");
+    expected.insert(std::find(expected.begin(), expected.end(), "operationMode"), "oddRowStyle");
+    for (const char* tail : {"rows", "columns", "cells", "images", "theme"})
+        expected.push_back(tail);
+    EXPECT_EQ(childNames(spread), expected);
+
+    const auto text = [&spread](const char* name) { return spread.firstChildElement(name).text().toStdString(); };
+    EXPECT_EQ(text("allowRowMove"), "true");
+    EXPECT_EQ(text("allowColumnMove"), "false");
+    EXPECT_EQ(text("selectedBgColor"), "#ffff0000");
+    EXPECT_EQ(text("editFgColor"), "#800000ff");
+    EXPECT_EQ(text("scale"), "1.25");
+    EXPECT_EQ(text("referenceStyle"), "1");
+    std::vector<std::string> ranges;
+    for (QDomElement r = spread.firstChildElement("selection").firstChildElement(); !r.isNull();
+         r = r.nextSiblingElement())
+        ranges.push_back(r.tagName().toStdString() + " " + r.text().toStdString());
+    EXPECT_EQ(ranges, (std::vector<std::string>{"range A1:B2", "range D4"}));
+    EXPECT_EQ(QByteArray::fromBase64(text("theme").c_str()), QByteArray("theme\0data", 10));
+    // Pictures by index, whatever order the table keeps them in.
+    std::vector<std::string> indices;
+    for (QDomElement i = spread.firstChildElement("images").firstChildElement("image"); !i.isNull();
+         i = i.nextSiblingElement("image"))
+        indices.push_back(i.firstChildElement("index").text().toStdString());
+    EXPECT_EQ(indices, (std::vector<std::string>{"2", "7"}));
+
+    // A fresh sheet writes an empty selection, and neither styles, pictures nor theme.
+    const QDomElement fresh = root(saved(styled(2, 2)));
+    EXPECT_FALSE(fresh.firstChildElement("selection").isNull());
+    for (const char* absent : {"defaultStyle", "evenRowStyle", "oddRowStyle", "images", "theme"})
+        EXPECT_TRUE(fresh.firstChildElement(absent).isNull()) << absent;
+}
+
+TEST_F(SpreadSheetXml, ADocumentReadBackIsWrittenAgainByteForByte) {
+    const SpreadSheet sheet = everything();
+    const QByteArray first = saved(sheet);
+    SpreadSheet copy = styled(1, 1);
+    ASSERT_TRUE(copy.loadXml(owner(), SpreadRange(), first));
+    EXPECT_EQ(saved(copy), first);
+    // What was read is the sheet's state, not only its text.
+    EXPECT_EQ(copy.maxRows(), 6);
+    EXPECT_EQ(copy.maxColumns(), 5);
+    EXPECT_TRUE(copy.protect());
+    EXPECT_TRUE(copy.defaultLock());
+    EXPECT_EQ(copy.scale(), 1.25);
+    EXPECT_EQ(copy.referenceStyle(), constants::REFERENCESTYLE_R1C1);
+    EXPECT_EQ(copy.selectedRanges(), sheet.selectedRanges());
+    EXPECT_EQ(copy.cellRef(0, 0)->value(), Primitive::String(u"a<&>\"\u00e9"));
+    EXPECT_EQ(copy.cellRef(1, 1)->formula(), string_t(u"R1C2*2"));
+    EXPECT_EQ(copy.row(2)->size(), 40);
+    EXPECT_FALSE(copy.column(3)->visible());
+    EXPECT_EQ(copy.getImage(7).toImage().pixelColor(2, 1), QColor(10, 20, 30));
+    EXPECT_EQ(copy.theme(), QByteArray("theme\0data", 10));
+    EXPECT_EQ(copy.defaultStyle()->style().numberFormat, string_t(u"0.0"));
+}
+
+// A load takes the larger count of each direction: the sheet grows to the document but keeps
+// rows it had beyond it.
+TEST_F(SpreadSheetXml, ALoadGrowsTheSheetButNeverShrinksIt) {
+    SpreadSheet source = styled(100, 20);
+    source.cell(99, 19)->setValue(Primitive::Integer(1));
+    SpreadSheet target = styled(200, 10);
+    target.cell(150, 5)->setValue(Primitive::Integer(2));
+    ASSERT_TRUE(target.loadXml(owner(), SpreadRange(), saved(source)));
+    EXPECT_EQ(target.maxRows(), 200);
+    EXPECT_EQ(target.maxColumns(), 20);
+    EXPECT_EQ(target.cellRef(99, 19)->value(), Primitive::Integer(1));
+    // The old content went with the clearing.
+    EXPECT_FALSE(target.isMaterialised(150, 5));
+}
+
+struct LoadedSetting {
+    const char* document;
+    std::function<std::string(const SpreadSheet&)> read;
+    std::string expected;
+};
+
+// Values that read are taken; values outside what the sheet's properties accept, or that do not
+// read, leave the default: none can break what the sheet's other operations rely on.
+TEST_F(SpreadSheetXml, LoadedSettingsAreTakenOnlyWithinTheirRanges) {
+    const auto num = [](auto v) { return std::to_string(v); };
+    const LoadedSetting cases[] = {
+        {"<protect>1</protect>", [](const SpreadSheet& s) { return std::string(s.protect() ? "true" : "false"); },
+         "true"},
+        {"<protect>yes</protect>", [](const SpreadSheet& s) { return std::string(s.protect() ? "true" : "false"); },
+         "false"},
+        {"<scale>1.25</scale>", [num](const SpreadSheet& s) { return num(s.scale()); }, num(1.25)},
+        {"<scale>1e300</scale>", [num](const SpreadSheet& s) { return num(s.scale()); }, num(1.0)},
+        {"<scale>nan</scale>", [num](const SpreadSheet& s) { return num(s.scale()); }, num(1.0)},
+        {"<selectedBgColor>#80ff0000</selectedBgColor>",
+         [](const SpreadSheet& s) { return s.selectedBgColor().name(QColor::HexArgb).toStdString(); }, "#80ff0000"},
+        {"<selectedBgColor>no colour</selectedBgColor>",
+         [](const SpreadSheet& s) { return s.selectedBgColor().name(QColor::HexArgb).toStdString(); }, "#00000000"},
+        {"<referenceStyle>1</referenceStyle>", [num](const SpreadSheet& s) { return num(s.referenceStyle()); }, "1"},
+        {"<referenceStyle>7</referenceStyle>", [num](const SpreadSheet& s) { return num(s.referenceStyle()); }, "0"},
+        {"<referenceStyle>-1</referenceStyle>", [num](const SpreadSheet& s) { return num(s.referenceStyle()); }, "0"},
+        {"<operationMode>99</operationMode>", [num](const SpreadSheet& s) { return num(s.operationMode()); }, "0"},
+        {"<operationMode>5</operationMode>", [num](const SpreadSheet& s) { return num(s.operationMode()); }, "5"},
+        {"<pasteMode>65538</pasteMode>", [num](const SpreadSheet& s) { return num(s.pasteMode()); }, "65538"},
+        {"<pasteMode>3</pasteMode>", [num](const SpreadSheet& s) { return num(s.pasteMode()); }, "1"},
+        {"<dragEnabled>16</dragEnabled>", [num](const SpreadSheet& s) { return num(s.dragEnabled()); }, "0"},
+        {"<lockRows>-3</lockRows>", [num](const SpreadSheet& s) { return num(s.lockRows()); }, "0"},
+        {"<defaultRowHeight>0</defaultRowHeight>", [num](const SpreadSheet& s) { return num(s.defaultRowHeight()); },
+         "25"},
+        {"<lastSortIndex>4</lastSortIndex><lastSortOrder>1</lastSortOrder>",
+         [num](const SpreadSheet& s) { return num(s.lastSortIndex()) + " " + num(s.lastSortOrder()); }, "4 1"},
+        // A sort of a column the sheet does not have is forgotten.
+        {"<lastSortIndex>5</lastSortIndex><lastSortOrder>1</lastSortOrder>",
+         [num](const SpreadSheet& s) { return num(s.lastSortIndex()) + " " + num(s.lastSortOrder()); }, "-1 0"},
+        {"<maxRows>99999999999</maxRows><maxColumns>-4</maxColumns>",
+         [num](const SpreadSheet& s) { return num(s.maxRows()) + " " + num(s.maxColumns()); },
+         num(SpreadSheet::MAX_ROWS) + " 5"},
+        {"<rowHeader><autoText>9</autoText><width>-5</width><verticalAlignment>300</verticalAlignment></rowHeader>",
+         [num](const SpreadSheet& s) {
+             return num(s.rowHeader().autoText()) + " " + num(s.rowHeader().width()) + " " +
+                    num(s.rowHeader().verticalAlignment());
+         },
+         "1 0 0"},
+        {"<selection><range>A1:B2</range><range>D4</range></selection>",
+         [](const SpreadSheet& s) {
+             std::string t;
+             for (const SpreadRange& r : s.selectedRanges())
+                 t += r.text().toStdString() + ";";
+             return t;
+         },
+         "A1:B2;D4;"},
+        // Ranges that reach outside the sheet are left out.
+        {"<selection><range>A1:Z9</range><range>B2:C3</range><range>E6</range><range>2:3</range></selection>",
+         [](const SpreadSheet& s) {
+             std::string t;
+             for (const SpreadRange& r : s.selectedRanges())
+                 t += r.text().toStdString() + ";";
+             return t;
+         },
+         "B2:C3;2:3;"},
+    };
+    for (const LoadedSetting& c : cases) {
+        SpreadSheet sheet = styled(5, 5);
+        ASSERT_TRUE(load(sheet, QString::fromUtf8(c.document))) << c.document;
+        EXPECT_EQ(c.read(sheet), c.expected) << c.document;
+    }
+}
+
+// Pictures: the first of an index wins, entries that do not decode are left out, and pictures
+// larger than the image limit are refused from their header, before their pixels are decoded
+// (this one, one bit a pixel, would decode into a few megabytes).
+TEST_F(SpreadSheetXml, PicturesAreReadDefensively) {
+    const QString small = base64Png(filledPixmap(2, 2, Qt::green).toImage());
+    QImage huge(8200, 8200, QImage::Format_Mono);
+    huge.fill(0);
+    const QString big = base64Png(huge);
+    const auto entry = [](const char* index, const QString& data) {
+        return QStringLiteral("<image><index>%1</index><data>%2</data></image>").arg(QLatin1String(index), data);
+    };
+    SpreadSheet sheet = styled(2, 2);
+    sheet.setImage(1, filledPixmap(1, 1, Qt::red));
+    ASSERT_TRUE(load(sheet, QString()));
+    EXPECT_FALSE(sheet.getImage(1).isNull()) << "a document without pictures keeps the sheet's";
+
+    ASSERT_TRUE(load(sheet, "<images>" + entry("3", small) + entry("3", base64Png(QImage(5, 5, QImage::Format_RGB32))) +
+                                entry("4", big) + entry("5", QStringLiteral("bm90IGEgcGljdHVyZQ==")) +
+                                entry("x", small) + "</images>"));
+    EXPECT_TRUE(sheet.getImage(1).isNull()) << "the document's table replaces the sheet's";
+    EXPECT_EQ(sheet.getImage(3).size(), QSize(2, 2)) << "the first of an index wins";
+    EXPECT_TRUE(sheet.getImage(4).isNull()) << "past the image limit";
+    EXPECT_TRUE(sheet.getImage(5).isNull());
+
+    sheet.setImage(1, filledPixmap(1, 1, Qt::red));
+    ASSERT_TRUE(load(sheet, "<images>" + entry("1", big) + "</images>"));
+    EXPECT_TRUE(sheet.getImage(1).isNull()) << "no entry decoded: no pictures";
+}
+
+// Bytes that are no XML change nothing and say so; a document of another root clears the sheet
+// to its defaults but keeps its size.
+TEST_F(SpreadSheetXml, WhatIsNoSheetDocumentIsReportedOrClears) {
+    SpreadSheet sheet = styled(4, 3);
+    sheet.cell(1, 1)->setValue(Primitive::Integer(5));
+    sheet.setProtect(true);
+    {
+        LogRecorder log;
+        EXPECT_FALSE(sheet.loadXml(owner(), SpreadRange(), QByteArray("no <xml")));
+        EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib, QStringLiteral("not an XML document")).size(), 1u);
+    }
+    EXPECT_EQ(sheet.cellRef(1, 1)->value(), Primitive::Integer(5));
+    EXPECT_TRUE(sheet.protect());
+
+    EXPECT_TRUE(sheet.loadXml(owner(), SpreadRange(), QByteArray("<other><protect>true</protect></other>")));
+    EXPECT_FALSE(sheet.isMaterialised(1, 1));
+    EXPECT_FALSE(sheet.protect());
+    EXPECT_EQ(sheet.maxRows(), 4);
+    EXPECT_EQ(sheet.maxColumns(), 3);
+}
+
+// Python's own XML parser reads the document as the format describes it.
+TEST_F(SpreadSheetXml, PythonReadsTheDocumentAsWritten) {
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("sheet.xml")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved(everything()));
+    file.close();
+    const char* script = R"(import sys, base64, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+print(root.tag, root.findtext('maxRows'), root.findtext('maxColumns'), root.findtext('protect'),
+      root.findtext('selectedBgColor'), root.findtext('scale'))
+print([r.text for r in root.find('selection')])
+for cell in root.iter('cell'):
+    value = cell.find('value')
+    if value is None and cell.find('formula') is None and cell.get('colspan') is None:
+        continue
+    print(cell.get('pos'), cell.findtext('formula'), value.get('type') if value is not None else None,
+          value.text if value is not None else None)
+for image in root.find('images'):
+    print(image.findtext('index'), base64.b64decode(image.findtext('data'))[:8] == b'\x89PNG\r\n\x1a\n')
+print(base64.b64decode(root.findtext('theme')))
+)";
+    QProcess process;
+    const ProgramRun run =
+        runProgram(process, python, {QStringLiteral("-c"), QString::fromUtf8(script), file.fileName()});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QStringList printed = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList expected = {
+        QStringLiteral("spread 6 5 true #ffff0000 1.25"),
+        QStringLiteral("['A1:B2', 'D4']"),
+        QStringLiteral("A1 None string a<&>\"\u00e9"),
+        QStringLiteral("B1 None number 2.5"),
+        QStringLiteral("A2 None integer -7"),
+        QStringLiteral("B2 R1C2*2 None None"),
+        QStringLiteral("B4 None None None"),
+        QStringLiteral("2 True"),
+        QStringLiteral("7 True"),
+        QStringLiteral("b'theme\\x00data'"),
+    };
+    EXPECT_EQ(printed.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+} // namespace
+} // namespace jex::test
