@@ -8,24 +8,29 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QPointer>
 
 namespace jex::objects::spread {
 namespace {
 
 constexpr int kDragScrollInterval = 50;
 
-// Hands a frozen pane's drag events to the main viewport, moved to its coordinates, and gives
-// the answer back, so that one handler follows the drag over every pane.
+// Hands a frozen pane's drag events to the filter that handles the main viewport's, moved to its
+// coordinates, and gives the answer back, so that one handler follows the drag over every pane.
+// The filter is called directly: Qt delivers a drag's moves to the widget that took its entry,
+// so an event sent to the main viewport would come back here.
 class PaneDropForwarder : public QObject {
 public:
-    explicit PaneDropForwarder(JEXSpreadView* view) : QObject(view), mView(view) {}
+    PaneDropForwarder(JEXSpreadView* view, QObject* filter) : QObject(view), mView(view), mFilter(filter) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         QWidget* target = mView->viewport();
+        if (!mFilter)
+            return false;
         if (type == QEvent::DragLeave) {
             QDragLeaveEvent leave;
-            QCoreApplication::sendEvent(target, &leave);
+            mFilter->eventFilter(target, &leave);
             return true;
         }
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
@@ -46,15 +51,16 @@ public:
     }
 
 private:
-    static void deliver(QWidget* target, QDropEvent& original, QDropEvent& forwarded) {
+    void deliver(QWidget* target, QDropEvent& original, QDropEvent& forwarded) {
         forwarded.setDropAction(original.dropAction());
         forwarded.setAccepted(false);
-        QCoreApplication::sendEvent(target, &forwarded);
+        mFilter->eventFilter(target, &forwarded);
         original.setDropAction(forwarded.dropAction());
         original.setAccepted(forwarded.isAccepted());
     }
 
     JEXSpreadView* mView;
+    QPointer<QObject> mFilter;
 };
 
 } // namespace
@@ -99,13 +105,12 @@ void JEXSpreadView::setDropIndicator(int top, int left, int bottom, int right, s
     });
 }
 
-void JEXSpreadView::setPanesAcceptDrops(bool accept) {
-    if (!paneDropForwarder)
-        paneDropForwarder = new PaneDropForwarder(this);
-    eachSubView([this, accept](JEXSpreadViewBase* pane) {
-        pane->viewport()->setAcceptDrops(accept);
-        pane->viewport()->removeEventFilter(paneDropForwarder);
-        if (accept)
+void JEXSpreadView::setPanesAcceptDrops(QObject* dropFilter) {
+    delete paneDropForwarder;
+    paneDropForwarder = dropFilter ? new PaneDropForwarder(this, dropFilter) : nullptr;
+    eachSubView([this](JEXSpreadViewBase* pane) {
+        pane->viewport()->setAcceptDrops(paneDropForwarder != nullptr);
+        if (paneDropForwarder)
             pane->viewport()->installEventFilter(paneDropForwarder);
     });
 }

@@ -77,8 +77,9 @@ public:
     // column a dragged line would go before (-1 for none), and repaints.
     void setDropIndicator(int top, int left, int bottom, int right, std::int64_t row, std::int64_t column);
     void clearDropIndicator() { setDropIndicator(-1, -1, -1, -1, -1, -1); }
-    // Drags over the frozen panes reach the main viewport's drop handling, at its coordinates.
-    void setPanesAcceptDrops(bool accept);
+    // Drags over the frozen panes reach the filter of the main viewport's drags, at its
+    // coordinates; none: the frozen panes take no drags.
+    void setPanesAcceptDrops(QObject* dropFilter);
     // A drag at the point scrolls one line now and, while the pointer stays in an edge zone,
     // one more at each tick of a timer; the ticks end once one scrolls nothing, or on stop.
     void followDragAt(const QPoint& point);
