@@ -109,10 +109,12 @@ TEST_F(SpreadViewDrag, TheFrameEdgeStartsOnlyTheKindsTheSheetAllows) {
         gesture(grab, QApplication::startDragDistance() / 2);
         EXPECT_FALSE(started);
         gesture(grab, QApplication::startDragDistance() + 5);
-        // The press on the edge never selects or drag-selects.
+        // While blocks may be dragged, the press on the edge never selects or drag-selects;
+        // without drags the edge is only the cell under it.
         const QItemSelection selection = view->selectionModel()->selection();
         ASSERT_EQ(selection.size(), 1);
-        EXPECT_EQ(selection.first(), QItemSelectionRange(at(c.top, c.left), at(c.bottom, c.right)));
+        EXPECT_EQ(selection.first(), c.dragEnabled ? QItemSelectionRange(at(c.top, c.left), at(c.bottom, c.right))
+                                                   : QItemSelectionRange(at(c.row, c.column)));
         if (!c.kind) {
             EXPECT_FALSE(started);
         } else {

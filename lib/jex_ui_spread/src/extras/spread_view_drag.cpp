@@ -56,9 +56,9 @@ bool JEXSpreadViewBase::dragFromFrameEdge(QMouseEvent* event) {
         }
         return true;
     }
-    if (!(event->buttons() & Qt::LeftButton) || !onFrameEdge(mPressHit) || onFillHandle(mPressHit) || !cellMode())
+    if (!(event->buttons() & Qt::LeftButton) || !edgePress(mPressHit) || onFillHandle(mPressHit))
         return false;
-    if (dragEnabled() && state() != DragSelectingState && selectionModel() && dragKindEnabled(mPressRange))
+    if (state() != DragSelectingState && selectionModel() && dragKindEnabled(mPressRange))
         setState(DraggingState);
     return true;
 }

@@ -152,8 +152,9 @@ private:
     static bool onFrameEdge(int hit) { return (hit & (HitLeft | HitRight | HitTop | HitBottom)) != 0; }
     // Cells (not whole rows or columns) are what a press selects.
     bool cellMode() const;
-    // A left press there leaves the base view's press alone: the fill handle, or the frame's edge.
-    bool edgePress(int hit) const { return onFillHandle(hit) || (onFrameEdge(hit) && cellMode()); }
+    // A left press there leaves the base view's press alone: the fill handle, or the frame's edge
+    // while blocks may be dragged (else the edge is only a cell, and a click there selects it).
+    bool edgePress(int hit) const { return onFillHandle(hit) || (onFrameEdge(hit) && dragEnabled() && cellMode()); }
     // The sheet lets the block be dragged: whole columns, whole rows or any other block, each
     // by its own kind of drag (spread_view_drag.cpp).
     bool dragKindEnabled(const QItemSelectionRange& range) const;
