@@ -67,6 +67,7 @@ TEST_F(SpreadDragMove, TheIndicatorShowsWhereTheDropWouldLand) {
         {"a column inserting by itself", "s.columns(1, 1)", 0, 0, true, Qt::NoModifier, 4, 2, true,
          {-1, -1, -1, -1, -1, 2}},
         {"text", nullptr, 0, 0, false, Qt::NoModifier, 5, 1, true, {5, 1, 5, 1, -1, -1}},
+        {"a forged map", "5", 0, 1, true, Qt::ShiftModifier, 5, 1, true, {5, 1, 5, 1, -1, -1}},
     };
     SpreadObject* s = open();
     run("s.lockRows = 1; s.lockColumns = 1;");

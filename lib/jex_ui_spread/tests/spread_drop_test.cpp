@@ -204,6 +204,27 @@ TEST_F(SpreadDrop, SelfDropsAskFirstAndFollowThePolicy) {
     }
 }
 
+// Maps of a sheet's range lying past the sheet change nothing and send nothing; offsets far out
+// of the area are taken as its nearest cell.
+TEST_F(SpreadDrop, AnAreaPastTheSheetChangesNothingAndOffsetsAreClamped) {
+    SpreadObject* s = open();
+    const std::vector<std::string> untouched = columnA(s);
+    for (const char* range : {"s.range(20, 1, 21, 2)", "s.rows(30, 31)", "s.columns(7, 9)"}) {
+        SCOPED_TRACE(range);
+        dragMap(range, "s");
+        drop(s, source().payload(), inCell(s, 7, 1, false));
+        EXPECT_EQ(lines, std::vector<std::string>{});
+        EXPECT_EQ(columnA(s), untouched);
+        EXPECT_EQ(s->maxRows(), 12);
+        EXPECT_EQ(s->maxColumns(), 3);
+    }
+    // Grabbed "a million columns right and above" of A2:B3: at B2, its top-right cell.
+    dragMap("s.range(2, 1, 3, 2)", "s", 1000000, -1000000);
+    drop(s, source().payload(), inCell(s, 7, 1, false));
+    EXPECT_EQ(columnA(s)[7], "r2");
+    EXPECT_EQ(columnA(s)[8], "r3");
+}
+
 TEST_F(SpreadDrop, TwoFilesAreOneDroppedArray) {
     SpreadObject* s = open();
     QMimeData data;
