@@ -225,6 +225,15 @@ TEST_F(SpreadDrop, AnAreaPastTheSheetChangesNothingAndOffsetsAreClamped) {
     EXPECT_EQ(columnA(s)[8], "r3");
 }
 
+// Below the last row there is no cell: text lands on row and column 0.
+TEST_F(SpreadDrop, TextBelowTheCellsLandsOnNoCell) {
+    SpreadObject* s = open();
+    QMimeData text;
+    text.setText(QStringLiteral("t"));
+    drop(s, text, QPoint(40, s->view()->viewport()->height() - 4));
+    EXPECT_EQ(lines, std::vector<std::string>{"dropped 2 0 0 0 0 false"});
+}
+
 TEST_F(SpreadDrop, TwoFilesAreOneDroppedArray) {
     SpreadObject* s = open();
     QMimeData data;
