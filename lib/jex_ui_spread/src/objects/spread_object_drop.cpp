@@ -13,7 +13,6 @@
 
 #include <jex/logging/log.h>
 
-#include <QAbstractItemView>
 #include <QMimeData>
 #include <QTextStream>
 
