@@ -3,8 +3,7 @@
 // per changed cell; a drop that would cut a merge is refused; files arrive as one array; a drag
 // map naming anything but a sheet's range and a sheet is only a foreign object.
 
-#include "synthetic_drop.h"
-#include "ui_script_support.h"
+#include "spread_drop_support.h"
 
 #include <jex_core/objects/map_object.h>
 #include <jex_ui/objects/dragsource_object.h>
@@ -20,81 +19,12 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace jex::test {
 namespace {
-
-using namespace objects::spread;
-using objects::ui::DragSourceObject;
-
-constexpr Qt::DropActions kBoth = Qt::CopyAction | Qt::MoveAction;
-
-class SpreadDrop : public UiScript {
-protected:
-    SpreadDrop() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {}
-
-    // A 12 × 3 sheet taking every kind with both actions; column A holds "r1".."r12".
-    SpreadObject* open() {
-        run("Spread s { x = 0; y = 0; width = 500; height = 400; maxRows = 12; maxColumns = 3;\n"
-            "  acceptDrop = 775;\n"
-            "  function onDropped(e) { root.out.report(\"dropped\", e.type, e.row, e.column, e.topRow,\n"
-            "    e.leftColumn, e.isSelfDrop); if (e.type == 1) root.out.report(\"files\", e.data.length); }\n"
-            "  function onChange(e) { root.out.report(\"change\", e.row, e.column); }\n"
-            "  function onOperationError(e) { root.out.report(\"error\", e.reason, e.row, e.column); } }\n"
-            "DragSource ds { }\n");
-        auto* s = dynamic_cast<SpreadObject*>(object("s"));
-        fill(s);
-        base().show();
-        return s;
-    }
-    static void fill(SpreadObject* s) {
-        for (int r = 0; r < 12; ++r)
-            s->sheet().cell(r, 0)->setValue(Primitive::String(string_t(QStringLiteral("r%1").arg(r + 1))));
-        s->undoClear();
-    }
-    DragSourceObject& source() {
-        const Reference::Local<IJEXObject> ds = context().rootObject()->getChild(symbol_t(string_t(u"ds")));
-        return *dynamic_cast<DragSourceObject*>(ds.get());
-    }
-    // The drag map a sheet's drag carries, with the area and source given as script text.
-    void dragMap(const std::string& range, const std::string& sourceObject, int offsetX = 0, int offsetY = 0) {
-        ASSERT_EQ(run("var m = new Map(); m[\"range\"] = " + range + "; m[\"sourceObject\"] = " + sourceObject +
-                      "; m[\"offsetIndexX\"] = " + std::to_string(offsetX) +
-                      "; m[\"offsetIndexY\"] = " + std::to_string(offsetY) +
-                      "; m[\"offsetVisualX\"] = 3; m[\"offsetVisualY\"] = 4; m[\"autoInsertMode\"] = false;\n"
-                      "ds.setObject(m);\n"),
-                  std::vector<std::string>{});
-    }
-    // A point in the 0-based cell, in its upper or lower half.
-    static QPoint inCell(SpreadObject* s, int row, int column, bool upper) {
-        const QRect r = s->view()->visualRect(s->view()->model()->index(row, column));
-        return QPoint(r.center().x(), upper ? r.top() + 2 : r.bottom() - 2);
-    }
-    Qt::DropAction drop(SpreadObject* s, const QMimeData& data, QPoint at, Qt::KeyboardModifiers mods = {}) {
-        lines.clear();
-        const Qt::DropAction taken = syntheticDrop(s->view()->viewport(), data, kBoth, mods, at);
-        sync();
-        // The reporter quotes the handlers' labels.
-        for (std::string& line : lines)
-            line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
-        return taken;
-    }
-    static std::vector<std::string> columnA(SpreadObject* s) {
-        std::vector<std::string> texts;
-        for (int r = 0; r < 12; ++r) {
-            const SpreadCell* cell = static_cast<const SpreadSheet&>(s->sheet()).cellRef(r, 0);
-            texts.push_back(cell ? cell->value().toQString().toStdString() : std::string());
-        }
-        return texts;
-    }
-    static SpreadRangeArray rowsSelected(int first, int last) {
-        SpreadRangeArray a;
-        a.push_back(SpreadRange(first, -1, last, -1));
-        return a;
-    }
-};
 
 // Rows 3-4 grabbed on row 3 and dropped on row 8: overwrite, insert before row 8, or copy.
 TEST_F(SpreadDrop, RowsDroppedOnTheirSheetMoveInsertOrCopy) {
@@ -167,6 +97,141 @@ TEST_F(SpreadDrop, ADropThatCutsAMergeIsAnOperationError) {
     drop(s, source().payload(), inCell(s, 6, 0, true));
     EXPECT_EQ(lines, std::vector<std::string>{"error 11 7 1"});
     EXPECT_EQ(columnA(s)[1], "r2");
+}
+
+// Refusals by the merges of the headers and by locked cells of the protected sheet, with the
+// reason and the drop cell (1-based); a header merge beside the dragged rows is no reason.
+TEST_F(SpreadDrop, ARefusedDropNamesItsReasonAndMovesNothing) {
+    const struct {
+        const char* name;
+        std::function<void(SpreadObject*)> set;
+        const char* range;
+        int row, column;
+        bool upper;
+        Qt::KeyboardModifiers mods;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"rows cutting a row header merge", [](SpreadObject* s) { s->sheet().rowHeader().merges().insert(3, 5); },
+         "s.rows(3, 4)", 7, 1, false, Qt::NoModifier, {"error 11 8 2"}},
+        {"rows beside a row header merge", [](SpreadObject* s) { s->sheet().rowHeader().merges().insert(4, 5); },
+         "s.rows(3, 4)", 7, 1, false, Qt::NoModifier, {"change 3 1", "change 4 1", "change 8 1", "change 9 1"}},
+        {"a column cutting a column header merge",
+         [](SpreadObject* s) { s->sheet().columnHeader().merges().insert(0, 1); }, "s.columns(2, 2)", 4, 2, false,
+         Qt::NoModifier, {"error 11 5 3"}},
+        {"an insertion line cutting a row header merge",
+         [](SpreadObject* s) { s->sheet().rowHeader().merges().insert(6, 8); }, "s.rows(1, 1)", 7, 1, true,
+         Qt::ControlModifier | Qt::ShiftModifier, {"error 11 8 2"}},
+        {"a locked destination cell",
+         [](SpreadObject* s) {
+             s->sheet().cell(8, 0)->setLock(true);
+             s->setProtect(true);
+         },
+         "s.range(2, 1, 3, 2)", 7, 0, true, Qt::NoModifier, {"error 1 8 1"}},
+        {"a locked source cell of a move",
+         [](SpreadObject* s) {
+             s->sheet().cell(1, 0)->setLock(true);
+             s->setProtect(true);
+         },
+         "s.range(2, 1, 3, 2)", 7, 0, true, Qt::NoModifier, {"error 1 8 1"}},
+        {"a locked destination beats a merge there",
+         [](SpreadObject* s) {
+             s->sheet().merge(SpreadRange(9, 2, 10, 2));
+             s->sheet().cell(7, 0)->setLock(true);
+             s->setProtect(true);
+         },
+         "s.range(2, 1, 3, 2)", 7, 0, true, Qt::NoModifier, {"error 1 8 1"}},
+    };
+    SpreadObject* s = open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(s);
+        c.set(s);
+        dragMap(c.range, "s");
+        drop(s, source().payload(), inCell(s, c.row, c.column, c.upper), c.mods);
+        EXPECT_EQ(lines, c.expected);
+        if (c.expected.front().rfind("error", 0) == 0) {
+            EXPECT_EQ(columnA(s)[1], "r2");
+            EXPECT_EQ(columnA(s)[7], "r8");
+        }
+        s->sheet().rowHeader().merges().clear();
+        s->sheet().columnHeader().merges().clear();
+        s->sheet().unMerge(SpreadRange(9, 2, 10, 2));
+        for (int r = 0; r < 12; ++r)
+            s->sheet().cell(r, 0)->setLock(false);
+        s->setProtect(false);
+    }
+}
+
+// "BeforeSelfDrop" (its handler cancels drops on row 9), the self-drop event policy for rows,
+// and a drop below the cells: only a performed drop changes the sheet and the undo history.
+TEST_F(SpreadDrop, SelfDropsAskFirstAndFollowThePolicy) {
+    const struct {
+        const char* name;
+        std::int64_t policy;
+        const char* range;
+        QPoint (*at)(SpreadObject*);
+        std::vector<std::string> expected;
+        bool moved;
+        bool firstOnly = false;
+    } cases[] = {
+        {"performed", 0, "s.rows(3, 4)", [](SpreadObject* s) { return inCell(s, 7, 1, false); },
+         {"before 8 8 true", "change 3 1", "change 4 1", "change 8 1", "change 9 1"}, true},
+        {"cancelled", 0, "s.rows(3, 4)", [](SpreadObject* s) { return inCell(s, 8, 1, false); }, {"before 9 9 true"},
+         false},
+        {"rows as an event", 2, "s.rows(3, 4)", [](SpreadObject* s) { return inCell(s, 7, 1, false); },
+         {"dropped 4 8 2 8 1 true"}, false},
+        {"columns still performed", 2, "s.columns(1, 1)", [](SpreadObject* s) { return inCell(s, 7, 1, false); },
+         {"before 8 1 true"}, true, true},
+        {"below the cells", 0, "s.rows(3, 4)", [](SpreadObject* s) { return QPoint(40, s->view()->viewport()->height() - 4); },
+         {"before 0 1 true"}, false},
+    };
+    SpreadObject* s = open("function onBeforeSelfDrop(e) { root.out.report(\"before\", e.row, e.topRow, e.isSelfDrop);\n"
+                           "  return e.row == 9; }");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(s);
+        s->setSelfDropEventPolicy(c.policy);
+        dragMap(c.range, "s");
+        drop(s, source().payload(), c.at(s));
+        if (c.firstOnly) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), c.expected.front());
+        } else {
+            EXPECT_EQ(lines, c.expected);
+        }
+        EXPECT_EQ(s->sheet().undoBuffer().canUndo(), c.moved);
+        EXPECT_EQ(columnA(s)[2] == "r3", !c.moved);
+    }
+}
+
+// Maps of a sheet's range lying past the sheet change nothing and send nothing; offsets far out
+// of the area are taken as its nearest cell.
+TEST_F(SpreadDrop, AnAreaPastTheSheetChangesNothingAndOffsetsAreClamped) {
+    SpreadObject* s = open();
+    const std::vector<std::string> untouched = columnA(s);
+    for (const char* range : {"s.range(20, 1, 21, 2)", "s.rows(30, 31)", "s.columns(7, 9)"}) {
+        SCOPED_TRACE(range);
+        dragMap(range, "s");
+        drop(s, source().payload(), inCell(s, 7, 1, false));
+        EXPECT_EQ(lines, std::vector<std::string>{});
+        EXPECT_EQ(columnA(s), untouched);
+        EXPECT_EQ(s->maxRows(), 12);
+        EXPECT_EQ(s->maxColumns(), 3);
+    }
+    // Grabbed "a million columns right and above" of A2:B3: at B2, its top-right cell.
+    dragMap("s.range(2, 1, 3, 2)", "s", 1000000, -1000000);
+    drop(s, source().payload(), inCell(s, 7, 1, false));
+    EXPECT_EQ(columnA(s)[7], "r2");
+    EXPECT_EQ(columnA(s)[8], "r3");
+}
+
+// Below the last row there is no cell: text lands on row and column 0.
+TEST_F(SpreadDrop, TextBelowTheCellsLandsOnNoCell) {
+    SpreadObject* s = open();
+    QMimeData text;
+    text.setText(QStringLiteral("t"));
+    drop(s, text, QPoint(40, s->view()->viewport()->height() - 4));
+    EXPECT_EQ(lines, std::vector<std::string>{"dropped 2 0 0 0 0 false"});
 }
 
 TEST_F(SpreadDrop, TwoFilesAreOneDroppedArray) {

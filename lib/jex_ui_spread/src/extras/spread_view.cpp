@@ -17,12 +17,14 @@ namespace jex::objects::spread {
 JEXSpreadView::JEXSpreadView(JEXSpreadModel& model, QWidget* parent) : JEXSpreadViewBase(parent) {
     redrawTimer.setSingleShot(true);
     redrawTimer.setInterval(1);
+    initDragScroll();
     for (ViewPos pos : {CornerPane, TopPane, LeftPane}) {
         views[pos] = new JEXSpreadViewBase(this);
         // What the user does in any pane is the whole view's to report.
         connect(views[pos], &JEXSpreadViewBase::jexMouseEvent, this, &JEXSpreadViewBase::jexMouseEvent);
         connect(views[pos], &JEXSpreadViewBase::jexBlockSelected, this, &JEXSpreadViewBase::jexBlockSelected);
         connect(views[pos], &JEXSpreadViewBase::startAutoFill, this, &JEXSpreadViewBase::startAutoFill);
+        connect(views[pos], &JEXSpreadViewBase::startDragRange, this, &JEXSpreadViewBase::startDragRange);
     }
     views[MainPane] = this;
     eachView([](JEXSpreadViewBase* pane) {

@@ -64,8 +64,9 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
     if (state() == NoState && selection.size() == 1) {
         mPressRange = selection.first();
         mPressHit = frameHit(event->pos(), mPressRange);
-        // The fill handle's drag is the move's and the release's to handle.
-        if (event->button() == Qt::LeftButton && onFillHandle(mPressHit))
+        mPressPos = event->pos() + scrollOffset();
+        // The fill handle's drag and the frame's drag are the move's and the release's to handle.
+        if (event->button() == Qt::LeftButton && edgePress(mPressHit))
             return;
     }
     const QModelIndex index = indexAt(event->pos());
@@ -77,6 +78,10 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
 }
 
 void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
+    if (dragFromFrameEdge(event))
+        return;
+    if (!event->buttons())
+        updateFrameCursor(event->pos());
     if (!(event->buttons() & Qt::LeftButton) || !onFillHandle(mPressHit) || !selectionModel() ||
         !mPressRange.isValid()) {
         QTableView::mouseMoveEvent(event);
@@ -107,7 +112,9 @@ void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->pos());
     if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
         emitMouseEvent(event->button() == Qt::LeftButton ? "LButtonUp" : "RButtonUp", index, event);
-    if (!(event->button() == Qt::LeftButton && onFillHandle(hit)))
+    if (event->button() == Qt::LeftButton && edgePress(hit))
+        setState(NoState);
+    else
         QTableView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;

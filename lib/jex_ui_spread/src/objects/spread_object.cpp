@@ -558,6 +558,7 @@ void SpreadObject::setFont(const QFont& font) {
 
 void SpreadObject::setAcceptDrop(std::int64_t flags) {
     FocusObject::setAcceptDrop(flags);
+    mView->setPanesAcceptDrops(flags ? viewportDragFilter() : nullptr);
     updateCellLook();
 }
 

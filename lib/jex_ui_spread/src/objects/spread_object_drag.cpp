@@ -66,14 +66,24 @@ IJEXObject::LocalReference SpreadObject::dragRangeMap(const QItemSelectionRange&
     return map;
 }
 
-// Blocks in the platform's drag loop; a drop on a sheet of this process is handled inside it.
-void SpreadObject::dragRangeStarted(const QItemSelectionRange& area, const QPoint& offsetIndex,
-                                    const QPoint& offsetVisual) {
+IJEXObject::LocalReference SpreadObject::rangeDragSource(const QItemSelectionRange& area, const QPoint& offsetIndex,
+                                                         const QPoint& offsetVisual) {
     const LocalReference map = dragRangeMap(area, offsetIndex, offsetVisual);
     const Class& cls = context().classManager().get(ui::DragSourceObject::spec());
     const Reference::Local<ui::DragSourceObject> source(cls.instantiation({}, symbol_t(), symbol_t(), true).handleId());
     source->setObject(map);
-    source->doDragDrop(ui::constants::DROP_COPYMODE | ui::constants::DROP_MOVEMODE);
+    return LocalReference(source);
+}
+
+// Blocks in the platform's drag loop; a drop on a sheet of this process is handled inside it.
+void SpreadObject::dragRangeStarted(const QItemSelectionRange& area, const QPoint& offsetIndex,
+                                    const QPoint& offsetVisual) {
+    const LocalReference source = rangeDragSource(area, offsetIndex, offsetVisual);
+    const std::int64_t modes = ui::constants::DROP_COPYMODE | ui::constants::DROP_MOVEMODE;
+    if (rangeDragRunner)
+        rangeDragRunner(*source, modes);
+    else
+        dynamic_cast<ui::DragSourceObject&>(*source).doDragDrop(modes);
 }
 
 } // namespace jex::objects::spread

@@ -1,5 +1,5 @@
-// The view's mouse reports, the end of a block selection and the fill handle's drag, turned into
-// script events and sheet edits.
+// The view's mouse reports, the end of a block selection, the fill handle's drag and the start
+// of a block's drag, turned into script events, sheet edits and drags.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -53,6 +53,14 @@ void SpreadObject::connectViewEvents() {
                          const ActorContextScope scope = context().enter();
                          if (scope)
                              autoFillStarted(source, target);
+                     },
+                     Qt::DirectConnection);
+    QObject::connect(mView, &JEXSpreadViewBase::startDragRange, mView,
+                     [this](const QItemSelectionRange& area, const QPoint& offsetIndex, const QPoint& offsetVisual,
+                            const QPoint&, Qt::DropActions) {
+                         const ActorContextScope scope = context().enter();
+                         if (scope)
+                             dragRangeStarted(area, offsetIndex, offsetVisual);
                      },
                      Qt::DirectConnection);
 }

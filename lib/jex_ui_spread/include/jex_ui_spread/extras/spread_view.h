@@ -68,6 +68,25 @@ public:
     // While a drag hovers near an edge of the main pane's viewport: one line further.
     void autoScrollOnDragMove(const QPoint& point);
 
+    // What a drag over the sheet meets (spread_view_drop_target.cpp); points are in the main
+    // pane's viewport, over which the frozen panes lie. The pane showing the point, with the
+    // point in its own viewport; the cell under the point, with its rect in the main viewport.
+    JEXSpreadViewBase* paneAt(const QPoint& point, QPoint* panePoint = nullptr) const;
+    QModelIndex dropIndexAt(const QPoint& point, QRect* cell = nullptr) const;
+    // Every pane shows the block a dragged range would land on (top -1 for none) and the row and
+    // column a dragged line would go before (-1 for none), and repaints.
+    void setDropIndicator(int top, int left, int bottom, int right, std::int64_t row, std::int64_t column);
+    void clearDropIndicator() { setDropIndicator(-1, -1, -1, -1, -1, -1); }
+    // Drags over the frozen panes reach the filter of the main viewport's drags, at its
+    // coordinates; none: the frozen panes take no drags.
+    void setPanesAcceptDrops(QObject* dropFilter);
+    // A drag at the point scrolls one line now and, while the pointer stays in an edge zone,
+    // one more at each tick of a timer; the ticks end once one scrolls nothing, or on stop.
+    void followDragAt(const QPoint& point);
+    void stopDragAutoScroll();
+    bool dragAutoScrolling() const { return dragScrollTimer.isActive(); }
+    void dragAutoScrollStep();
+
     int itemScrollPosition(bool horizontal) const;
     // The number of sections (hidden ones included) from the frozen ones to the first shown.
     int scrolledSectionCount(bool horizontal) const;
@@ -193,6 +212,7 @@ private:
     bool resizingByMouse(bool horizontal) const;
     void forgetItemBarPress();
     void focusMoved();
+    void initDragScroll();
 
     std::array<QPointer<JEXSpreadViewBase>, 4> views;
     QPointer<QScrollBar> horizontalItemBar;
@@ -214,6 +234,9 @@ private:
     bool horizontalItemBarPressed = false;
     bool verticalItemBarPressed = false;
     QTimer redrawTimer;
+    QTimer dragScrollTimer;
+    QPoint dragScrollPoint;
+    QObject* paneDropForwarder = nullptr;
     bool redrawPending = false;
     QPointF itemBarPressPos;
     Qt::MouseButtons itemBarPressedButtons;

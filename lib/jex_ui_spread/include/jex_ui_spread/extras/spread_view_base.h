@@ -51,6 +51,8 @@ public:
     void clearDropMarkerRow() { dropMarkerRow = -1; }
     void clearDropMarkerColumn() { dropMarkerColumn = -1; }
     void clearDropTarget();
+    // Stores the block only when it differs from the one shown.
+    void setDropTarget(int top, int left, int bottom, int right);
     // The pane shows frozen columns (rows) and does not follow horizontal (vertical) scrolling.
     bool frozenColumnsPane = false;
     bool frozenRowsPane = false;
@@ -106,6 +108,11 @@ signals:
     void jexLeaveEditMode(int row, int column);
     // The fill handle was dragged from the source block over the target block.
     void startAutoFill(const QItemSelectionRange& source, const QItemSelectionRange& target);
+    // The single selected block is being dragged out, grabbed in the cell at `offsetIndex`
+    // (columns, rows) from its top-left cell and `offsetVisual` pixels inside that cell, pressed
+    // at `pressedPos` of the viewport.
+    void startDragRange(const QItemSelectionRange& selectionRange, const QPoint& offsetIndex,
+                        const QPoint& offsetVisual, const QPoint& pressedPos, Qt::DropActions supportedActions);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -120,6 +127,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+    // Builds no drag itself: the single selected block goes out through startDragRange.
+    void startDrag(Qt::DropActions supportedActions) override;
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -140,6 +149,19 @@ private:
     enum FrameHit { HitInside = 1, HitLeft = 2, HitRight = 4, HitTop = 8, HitBottom = 16 };
     int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
     bool onFillHandle(int hit) const { return allowAutoFill && (hit & (HitRight | HitBottom)) == (HitRight | HitBottom); }
+    static bool onFrameEdge(int hit) { return (hit & (HitLeft | HitRight | HitTop | HitBottom)) != 0; }
+    // Cells (not whole rows or columns) are what a press selects.
+    bool cellMode() const;
+    // A left press there leaves the base view's press alone: the fill handle, or the frame's edge
+    // while blocks may be dragged (else the edge is only a cell, and a click there selects it).
+    bool edgePress(int hit) const { return onFillHandle(hit) || (onFrameEdge(hit) && dragEnabled() && cellMode()); }
+    // The sheet lets the block be dragged: whole columns, whole rows or any other block, each
+    // by its own kind of drag (spread_view_drag.cpp).
+    bool dragKindEnabled(const QItemSelectionRange& range) const;
+    // The frame-edge drag: a move past the edge arms it, one past the start distance starts it.
+    bool dragFromFrameEdge(QMouseEvent* event);
+    void updateFrameCursor(const QPoint& pos);
+    QPoint scrollOffset() const;
     void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
 
     QPointer<JEXSpreadModel> mModel;
@@ -148,6 +170,8 @@ private:
     // The press of the current gesture against the single selected block, and that block.
     int mPressHit = 0;
     QItemSelectionRange mPressRange;
+    // Where the press was, in content coordinates (the viewport's plus the scroll offset).
+    QPoint mPressPos;
     bool mDragSelected = false;
     // Kept between paints so that marking allocates nothing once it has grown.
     mutable std::vector<std::pair<int, int>> mCoveredGridLines;

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -518,10 +519,20 @@ public:
                           Qt::MouseButtons buttons, const QPoint& pos) override;
     void sendDroppedEvent(std::int64_t type, LocalReference&& data, Qt::DropAction action, Qt::KeyboardModifiers mods,
                           Qt::MouseButtons buttons, const QPoint& pos, IJEXObject::EventArguments&& extra) override;
-    // A drag of the selected area (0-based), grabbed at the offsets: the map it carries, and the
-    // drag itself (spread_object_drag.cpp).
+    // While a drag is over the sheet (spread_object_drag_move.cpp): the block a dragged range
+    // would land on, or the line dragged lines would go before, on every pane; cleared on leave.
+    void performOnDragMove(const QMimeData* data, Qt::DropAction action, Qt::KeyboardModifiers mods,
+                           Qt::MouseButtons buttons, const QPoint& pos) override;
+    void performOnDragLeave() override;
+    // A drag of the selected area (0-based), grabbed at the offsets: the map it carries, the
+    // drag source filled with it, and the drag itself (spread_object_drag.cpp).
     LocalReference dragRangeMap(const QItemSelectionRange& area, const QPoint& offsetIndex, const QPoint& offsetVisual);
+    LocalReference rangeDragSource(const QItemSelectionRange& area, const QPoint& offsetIndex,
+                                   const QPoint& offsetVisual);
     void dragRangeStarted(const QItemSelectionRange& area, const QPoint& offsetIndex, const QPoint& offsetVisual);
+    // Runs the filled drag source (a DragSource object) with the drop modes; unset, its own
+    // drag loop. Tests set one that drops the payload without the platform's loop.
+    std::function<void(IJEXObject& source, std::int64_t modes)> rangeDragRunner;
 
 protected:
     void onInstancing() override;
