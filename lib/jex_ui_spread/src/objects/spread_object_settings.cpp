@@ -55,10 +55,6 @@ void SpreadObject::setActiveCellIndex(const SpreadIndex& index) {
 // --- the cell classes the properties hand out are not built yet
 
 void SpreadObject::setActiveCell(const Variant&) { spreadNotImplemented(u"activeCell"); }
-Variant SpreadObject::columnHeader() const { spreadNotImplemented(u"columnHeader"); }
-void SpreadObject::setColumnHeader(const Variant&) { spreadNotImplemented(u"setColumnHeader"); }
-Variant SpreadObject::rowHeader() const { spreadNotImplemented(u"rowHeader"); }
-void SpreadObject::setRowHeader(const Variant&) { spreadNotImplemented(u"setRowHeader"); }
 
 void SpreadObject::initialize(std::int64_t, std::int64_t) { spreadNotImplemented(u"initialize"); }
 void SpreadObject::setColumnName(std::int64_t, const string_t&) { spreadNotImplemented(u"setColumnName"); }
@@ -496,6 +492,11 @@ void SpreadObject::openActiveCellEditor() {
 
 void SpreadObject::closeCellEditor() {
     mView->finishEditing();
+}
+
+void SpreadObject::editEnd() {
+    if (editMode())
+        closeCellEditor();
 }
 
 void SpreadObject::setEditMode(bool value) {
