@@ -338,8 +338,7 @@ void SpreadObject::setLineCount(bool rows, std::int64_t value) {
     const std::int64_t count = rows ? maxRows() : maxColumns();
     if (value == count)
         return;
-    if (editMode())
-        closeCellEditor();
+    editEnd();
     SpreadClip clip;
     if (value < count)
         clip = clipSpreadSelection(mSheet, value, rows);
