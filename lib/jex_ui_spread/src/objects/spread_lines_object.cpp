@@ -157,14 +157,9 @@ void SpreadLinesObject::bindLineMembers(Class& cls, bool rows) {
             // Reading the style may make one and marks the sheet: not while the stack is digested.
             if (lines.context().isStackDigestMode())
                 return Variant();
-            const Reference::Local<SpreadStyleObject> style = lines.style();
-            return style ? Variant(style) : Variant(Primitive::Null());
+            return SpreadStyleObject::toVariant(lines.style());
         },
-        [](IJEXObject* o, Variant&& v) {
-            auto* style = dynamic_cast<SpreadStyleObject*>(v.object());
-            linesOf(o).setStyle(style ? Reference::Local<SpreadStyleObject>(style->handleId())
-                                      : Reference::Local<SpreadStyleObject>());
-        },
+        [](IJEXObject* o, Variant&& v) { linesOf(o).setStyle(SpreadStyleObject::referencedBy(v)); },
         U);
     if (!rows)
         boolean(u"sortable", 1, &L::sortable, &L::setSortable);
