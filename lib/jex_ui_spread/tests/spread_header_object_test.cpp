@@ -7,10 +7,13 @@
 
 #include <jex_ui_spread/extras/spread_header.h>
 #include <jex_ui_spread/extras/spread_undo.h>
+#include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_header_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jexrt/exceptions/sys_errors.h>
+
+#include <QHeaderView>
 
 #include <string>
 #include <vector>
@@ -83,6 +86,28 @@ TEST_F(SpreadHeaders, TheSizeABandDoesNotHaveReadsZeroAndIsIgnored) {
     EXPECT_EQ(sheet->columnHeaderHeight(), 33);
     run("s.columnHeader.height = 0;\n");
     EXPECT_EQ(sheet->columnHeaderHeight(), 0);
+}
+
+// The band's settings reach the view's headers at the next sync: the automatic labels, the row
+// labels' vertical alignment, and the band's visibility.
+TEST_F(SpreadHeaders, TheViewsHeadersFollowTheBand) {
+    run("s.rowHeader.autoText = 2; s.rowHeader.verticalAlign = 1; s.columnHeader.visible = false;\n");
+    sheet->doSync();
+    QHeaderView* rows = sheet->view()->verticalHeader();
+    const auto label = [](QHeaderView* h, int i) {
+        return h->model()->headerData(i, h->orientation(), Qt::DisplayRole).toString().toStdString();
+    };
+    EXPECT_EQ(label(rows, 0), "A");
+    EXPECT_EQ(label(rows, 26), "AA");
+    EXPECT_EQ(rows->defaultAlignment(), Qt::AlignTop | Qt::AlignHCenter);
+    EXPECT_TRUE(sheet->view()->horizontalHeader()->isHidden());
+    run("s.rowHeader.autoText = 0; s.columnHeader.visible = true; s.columns(3).title = \"own\";\n");
+    sheet->doSync();
+    EXPECT_EQ(label(rows, 0), "");
+    EXPECT_FALSE(sheet->view()->horizontalHeader()->isHidden());
+    QHeaderView* columns = sheet->view()->horizontalHeader();
+    EXPECT_EQ(label(columns, 1), "B");
+    EXPECT_EQ(label(columns, 2), "own") << "a line's own title wins over the automatic label";
 }
 
 struct RefusedValueCase {
