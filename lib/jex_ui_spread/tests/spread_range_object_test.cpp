@@ -346,23 +346,23 @@ TEST_F(SpreadRanges, ACellTellsItsDataTypeAndError) {
     }
 }
 
-// A row or column answers nothing for its lines yet: it says so rather than answer for cells.
-TEST_F(SpreadRanges, RowsAndColumnsDoNotAnswerForTheirLinesYet) {
+// A row or column answers for its lines, not for its cells: its lock and style are the line's.
+TEST_F(SpreadRanges, RowsAndColumnsAnswerForTheirLinesNotTheirCells) {
     SpreadObject* s = sheet(3, 3);
     const Reference::Local<SpreadRowObject> row = s->createRangeRow();
     row->setRow(2, 2);
     EXPECT_EQ(row->rowsCount(), 1);
     EXPECT_EQ(row->columnsCount(), 3);
-    EXPECT_TRUE(raises([&] { (void)row->lock(); }, exceptions::SYS::is_Internal_NotImplemented));
+    s->sheet().cell(1, 0)->setLock(true);
+    EXPECT_FALSE(row->lock()) << "a locked cell does not lock its row";
+    row->setLock(true);
+    EXPECT_TRUE(s->sheet().row(1)->lock());
+    EXPECT_FALSE(s->sheet().cellRef(1, 1)->lock());
     const Reference::Local<SpreadColumnObject> column = s->createRangeColumn();
-    try {
-        column->setStyle({});
-        ADD_FAILURE() << "no error";
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
-        EXPECT_NE(QString::fromStdString(e.what()).indexOf(QStringLiteral("JEX::Common::Spread::SpreadColumn.style")), -1)
-            << e.what();
-    }
+    column->setColumn(3, 3);
+    EXPECT_TRUE(column->style());
+    EXPECT_TRUE(s->sheet().column(2)->style());
+    EXPECT_FALSE(s->sheet().isMaterialised(0, 2)) << "the column's style is no cell's";
 }
 
 TEST_F(SpreadRanges, EnsureVisibleChecksItsPosition) {

@@ -6,6 +6,7 @@
 #include <jex_ui_spread/objects/spread_cell_object.h>
 #include <jex_ui_spread/objects/spread_column_object.h>
 #include <jex_ui_spread/objects/spread_error_object.h>
+#include <jex_ui_spread/objects/spread_header_object.h>
 #include <jex_ui_spread/objects/spread_object.h>
 #include <jex_ui_spread/objects/spread_range_iterator_object.h>
 #include <jex_ui_spread/objects/spread_range_object.h>
@@ -46,6 +47,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_SPREAD_REGISTER_CLASS(SpreadColumnObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadRowObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadCellObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadHeaderObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadErrorObject);
 }
 

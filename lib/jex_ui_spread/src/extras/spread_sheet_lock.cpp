@@ -1,7 +1,9 @@
 // Which cells refuse edits: label cells when the caller counts them, and on a protected sheet
-// every cell whose row, column or own lock is set.
+// every cell whose row, column or own lock is set; and the lock of whole lines' cells.
 
 #include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <algorithm>
 
 namespace jex::objects::spread {
 
@@ -78,6 +80,38 @@ SpreadSheet::RowColumnCellIndices SpreadSheet::getLockedIndices() const {
         }
     }
     return locked;
+}
+
+// A cell never stored takes its lock from its row and column (freshLock), so only stored cells
+// are changed, and only those unstored cells whose other line would still lock them are made.
+void SpreadSheet::setLinesDefaultLock(bool rows, std::int64_t first, std::int64_t last, bool lock) {
+    const std::int64_t count = rows ? mMaxRows : mMaxColumns;
+    first = std::max<std::int64_t>(first, 0);
+    last = std::min(last, count - 1);
+    if (first > last)
+        return;
+    std::vector<SpreadLine>& lines = rows ? mRows : mColumns;
+    for (std::int64_t i = first; i <= last; ++i)
+        lines[std::size_t(i)].setDefaultLockValue(lock);
+    if (rows) {
+        for (auto found = mCells.lower_bound(first); found != mCells.end() && found->first <= last; ++found)
+            for (SpreadCell& cell : found->second)
+                cell.setLock(lock);
+    } else {
+        for (auto& [r, cells] : mCells)
+            for (std::int64_t c = first; c <= std::min<std::int64_t>(last, std::int64_t(cells.size()) - 1); ++c)
+                cells[std::size_t(c)].setLock(lock);
+    }
+    if (lock)
+        return;
+    const std::vector<SpreadLine>& others = rows ? mColumns : mRows;
+    for (std::int64_t o = 0; o < std::int64_t(others.size()) && o < (rows ? mMaxColumns : mMaxRows); ++o) {
+        if (!others[std::size_t(o)].defaultLockValue())
+            continue;
+        for (std::int64_t i = first; i <= last; ++i)
+            if (SpreadCell* fresh = rows ? cell(i, o) : cell(o, i))
+                fresh->setLock(false);
+    }
 }
 
 } // namespace jex::objects::spread

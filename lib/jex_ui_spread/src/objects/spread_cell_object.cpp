@@ -237,7 +237,7 @@ Variant SpreadCellObject::fncEnsureVisible(std::vector<Variant>&& args) {
     JEXSpreadView* view = s->view();
     if (!view || r < 0 || c < 0 || position < 0 || position > 9)
         throw exceptions::SYS::MethodAccess_InvalidArgs();
-    s->onSyncingMain();
+    s->doSync();
     if (position == 0) {
         view->scrollToIndex(s->model()->index(int(r), int(c)), QAbstractItemView::EnsureVisible, false);
         return Variant();

@@ -261,6 +261,11 @@ bool SpreadObject::isSyncingRegistered() const {
            mSyncColumnHeader || mSyncGeometry || mSyncMerge || mSyncTopLeftChange || mSyncRecalc || mSyncLayout;
 }
 
+void SpreadObject::doSync() {
+    for (int pass = 0; pass < 2 && isSyncingRegistered(); ++pass)
+        onSyncingMain();
+}
+
 void SpreadObject::clearSyncFlags() {
     mSyncUpdate = mSyncMaxRows = mSyncMaxColumns = mSyncRowHeight = mSyncColumnWidth = false;
     mSyncRowHeader = mSyncColumnHeader = mSyncGeometry = mSyncMerge = mSyncTopLeftChange = mSyncRecalc = false;

@@ -67,14 +67,6 @@ Variant spreadInteger(std::int64_t value) { return Variant(Primitive::Integer(va
 Variant spreadColor(const SpreadObject& o, const QColor& color) {
     return Variant(ui::ColorObject::fromQColor(o.context(), color));
 }
-Variant spreadStyle(const Reference::Local<SpreadStyleObject>& style) {
-    return style ? Variant(style) : Variant(Primitive::Null());
-}
-// What a style property takes: the style object a value references, or none.
-Reference::Local<SpreadStyleObject> spreadStyleOf(const Variant& value) {
-    auto* style = dynamic_cast<SpreadStyleObject*>(value.object());
-    return style ? Reference::Local<SpreadStyleObject>(style->handleId()) : Reference::Local<SpreadStyleObject>();
-}
 // The count setters also forget a recorded sort.
 void spreadAfterCountChange(SpreadObject& o) {
     o.undoClear();
@@ -88,7 +80,7 @@ void spreadAfterCountChange(SpreadObject& o) {
 #define JEX_SPREAD_GET_BOOL(n) [](const SpreadObject& o) { return spreadBoolean(o.n()); }
 #define JEX_SPREAD_GET_INT(n) [](const SpreadObject& o) { return spreadInteger(o.n()); }
 #define JEX_SPREAD_GET_COLOR(n) [](const SpreadObject& o) { return spreadColor(o, o.n()); }
-#define JEX_SPREAD_GET_STYLE(n) [](const SpreadObject& o) { return spreadStyle(o.n()); }
+#define JEX_SPREAD_GET_STYLE(n) [](const SpreadObject& o) { return SpreadStyleObject::toVariant(o.n()); }
 #define JEX_SPREAD_SET_BOOL(s) [](SpreadObject& o, Variant&& v) { o.s(v.toBoolean()); }
 #define JEX_SPREAD_SET_BOOL_UNDO(s)                                                                                   \
     [](SpreadObject& o, Variant&& v) {                                                                                \
@@ -105,7 +97,7 @@ void spreadAfterCountChange(SpreadObject& o) {
 #define JEX_SPREAD_SET_COLOR(s) [](SpreadObject& o, Variant&& v) { o.s(ui::ColorObject::convertToQColor(v)); }
 #define JEX_SPREAD_SET_STYLE(s)                                                                                       \
     [](SpreadObject& o, Variant&& v) {                                                                                \
-        o.s(spreadStyleOf(v));                                                                                        \
+        o.s(SpreadStyleObject::referencedBy(v));                                                                                        \
         o.undoClear();                                                                                                \
     }
 
@@ -396,7 +388,8 @@ const std::vector<SpreadMethodRow>& spreadMethodRows() {
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncSetEditingText(std::move(args)); }},
         {a2, u"getEditingText", M::Constant, {u"str  ()"},
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncGetEditingText(std::move(args)); }},
-        {h2, u"bulkMerge", M::None, {u"void (int row, int col, array mergeRanges)"}, nullptr},
+        {h2, u"bulkMerge", M::None, {u"void (int row, int col, array mergeRanges)"},
+         [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncBulkMerge(std::move(args)); }},
         {h2, u"update", M::None, {u"void ()"}, 
          [](IJEXObject* o, std::vector<Variant>&& args) { return spreadOf(o).fncUpdate(std::move(args)); }},
         {ApiInfo::hidden(4), u"setEditor", M::None, {u"void (_any editor)"},

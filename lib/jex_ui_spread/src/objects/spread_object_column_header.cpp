@@ -117,8 +117,7 @@ void SpreadObject::columnHeaderSectionMoved(std::int64_t, std::int64_t from, std
         restoreHeader();
         return;
     }
-    if (editMode())
-        closeCellEditor();
+    editEnd();
     if (from == to || to < lockColumns())
         return;
     const SpreadHeaderMerge& headerMerges = mSheet.columnHeader().merges();

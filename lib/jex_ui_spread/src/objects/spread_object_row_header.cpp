@@ -69,8 +69,7 @@ void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::i
         restoreHeader();
         return;
     }
-    if (editMode())
-        closeCellEditor();
+    editEnd();
     if (from == to || to < lockRows())
         return;
     const SpreadHeaderMerge& headerMerges = mSheet.rowHeader().merges();

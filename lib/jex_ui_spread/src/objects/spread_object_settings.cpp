@@ -55,10 +55,6 @@ void SpreadObject::setActiveCellIndex(const SpreadIndex& index) {
 // --- the cell classes the properties hand out are not built yet
 
 void SpreadObject::setActiveCell(const Variant&) { spreadNotImplemented(u"activeCell"); }
-Variant SpreadObject::columnHeader() const { spreadNotImplemented(u"columnHeader"); }
-void SpreadObject::setColumnHeader(const Variant&) { spreadNotImplemented(u"setColumnHeader"); }
-Variant SpreadObject::rowHeader() const { spreadNotImplemented(u"rowHeader"); }
-void SpreadObject::setRowHeader(const Variant&) { spreadNotImplemented(u"setRowHeader"); }
 
 
 // --- plain settings
@@ -332,8 +328,7 @@ void SpreadObject::setLineCount(bool rows, std::int64_t value) {
     const std::int64_t count = rows ? maxRows() : maxColumns();
     if (value == count)
         return;
-    if (editMode())
-        closeCellEditor();
+    editEnd();
     SpreadClip clip;
     if (value < count)
         clip = clipSpreadSelection(mSheet, value, rows);
@@ -490,6 +485,11 @@ void SpreadObject::openActiveCellEditor() {
 
 void SpreadObject::closeCellEditor() {
     mView->finishEditing();
+}
+
+void SpreadObject::editEnd() {
+    if (editMode())
+        closeCellEditor();
 }
 
 void SpreadObject::setEditMode(bool value) {

@@ -10,8 +10,7 @@
 namespace jex::objects::spread {
 
 void SpreadObject::initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns) {
-    if (editMode())
-        closeCellEditor();
+    editEnd();
     undoClear();
     clearLastSort(1);
     mSheet.initialize(range, rows, columns);
@@ -35,8 +34,7 @@ void SpreadObject::setCell(const SpreadRange& range, std::int64_t row, std::int6
 }
 
 std::int64_t SpreadObject::appendRow(const SpreadRange& range) {
-    if (editMode())
-        closeCellEditor();
+    editEnd();
     undoClear();
     clearLastSort(1);
     const std::int64_t added = mSheet.appendRow(range);

@@ -53,7 +53,7 @@ Variant SpreadObject::fncSetScrollPos(std::vector<Variant>&& args) {
     if (isBeforeFirstSync())
         return Variant();
     // Line sizes must be current before a line position becomes pixels.
-    onSyncingMain();
+    doSync();
     if (horizontal)
         mView->horizontalScrollByItemPosition(position);
     else

@@ -25,13 +25,4 @@ Class::Factory rangeFactory() {
     throw exceptions::SYS::Internal_NotImplemented(string_t(className) + string_t(u".") + string_t(member));
 }
 
-// The declaration of a class that derives from the range and declares no members of its own yet:
-// the range's accessor class kind, available from API version 1.
-inline ClassSpec rangeSubclassSpec(const char16_t* name, const char16_t* defaultProperty) {
-    return ClassSpec(ApiInfo(1), qname_t::fromString(string_t(name)),
-                     qname_t::fromString(string_t(u"JEX::Common::Spread::SpreadRange")), {},
-                     ClassFeature::AccessorClass | ClassFeature::Indirect, {}, {}, {}, {}, {}, {},
-                     defaultProperty ? symbol_t(string_t(defaultProperty)) : symbol_t(), {});
-}
-
 } // namespace jex::objects::spread

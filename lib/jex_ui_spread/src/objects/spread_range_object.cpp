@@ -168,14 +168,11 @@ std::unique_ptr<Class> SpreadRangeObject::makeClass(ActorContext& context) {
             R& range = rangeOf(o);
             if (range.context().isStackDigestMode())
                 return Variant();
-            const Reference::Local<SpreadStyleObject> style = range.style();
-            return style ? Variant(style) : Variant(Primitive::Null());
+            return SpreadStyleObject::toVariant(range.style());
         },
         [](IJEXObject* o, Variant&& v) {
             R& range = rangeOf(o);
-            auto* style = dynamic_cast<SpreadStyleObject*>(v.object());
-            range.setStyle(style ? Reference::Local<SpreadStyleObject>(style->handleId())
-                                 : Reference::Local<SpreadStyleObject>());
+            range.setStyle(SpreadStyleObject::referencedBy(v));
             range.undoClear();
         },
         U);

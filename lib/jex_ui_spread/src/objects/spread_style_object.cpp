@@ -177,6 +177,15 @@ std::unique_ptr<Class> SpreadStyleObject::makeClass(ActorContext& context) {
     return cls;
 }
 
+Reference::Local<SpreadStyleObject> SpreadStyleObject::referencedBy(const Variant& value) {
+    auto* style = dynamic_cast<SpreadStyleObject*>(value.object());
+    return style ? Reference::Local<SpreadStyleObject>(style->handleId()) : Reference::Local<SpreadStyleObject>();
+}
+
+Variant SpreadStyleObject::toVariant(const Reference::Local<SpreadStyleObject>& style) {
+    return style ? Variant(style) : Variant(Primitive::Null());
+}
+
 // A solid background: pattern 1, or none for fully transparent black.
 void SpreadStyleObject::setBgColor(const QColor& color) {
     style().setPatternBgColor(SpreadThemeColor(color));

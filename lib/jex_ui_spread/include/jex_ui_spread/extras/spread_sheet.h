@@ -363,6 +363,9 @@ public:
     }
     bool isLocked(const SpreadRange& range, bool labelCounts) const;
     bool isLocked(const SpreadRangeArray& ranges, bool labelCounts) const;
+    // The lines' lock for new cells, and the same lock on every cell of them (0-based lines,
+    // cut to the sheet). A cell whose lock already follows from its lines stays unstored.
+    void setLinesDefaultLock(bool rows, std::int64_t first, std::int64_t last, bool lock);
     // The locked lines, and the locked cells among those that have been made.
     RowColumnCellIndices getLockedIndices() const;
 

@@ -100,6 +100,8 @@ public:
     bool isSyncingRegistered() const;
     // The pass itself, also run directly by operations that need the view current now.
     void onSyncingMain();
+    // The deferred refresh at once: up to two passes, the second for what the first requested.
+    void doSync();
 
     // --- headers and line sizes
     // Minimum and maximum width of every row header: w, or the minimum and 9999 for 0, scaled.
@@ -109,6 +111,8 @@ public:
     void setColumnHeaderFont(const QFont& font);
     // The fixed width of the main row header: its minimum when minimum and maximum agree, else 0.
     std::int64_t rowHeaderWidth() const;
+    // The fixed height of the main column header, as rowHeaderWidth.
+    std::int64_t columnHeaderHeight() const;
     // Line sizes from the sheet into the view, 0-based and inclusive; -1 for all.
     void updateRowHeight(std::int64_t first, std::int64_t last);
     void updateColumnWidth(std::int64_t first, std::int64_t last);
@@ -197,6 +201,13 @@ public:
     SpreadStyleObject::CStrongRef heldEmptyStyle() const;
     // Ends an in-cell edit whose cell has become locked while the sheet is protected.
     void checkEditLocked();
+    // Makes the 1-based cell active, widened to its merged block's top-left cell, and selects
+    // the block when the selection does not hold it; nothing outside the sheet
+    // (spread_object_activate_cell.cpp).
+    void activateCell(const SpreadIndex& index);
+    // Whole rows selected in the row operation modes (2 to 5) only (spread_object_row_selection.cpp).
+    bool rangeSelected(const SpreadRange& range) const;
+    void setRangeSelected(const SpreadRange& range, bool selected);
     // The event named (empty: none) for a check box or button cell (0-based).
     void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
     // The shapes of stored bounds, whatever the sheet's size: a block (every bound above 0), one
@@ -241,6 +252,8 @@ public:
     // --- script methods deleting columns or rows (spread_object_delete_lines.cpp)
     Variant fncDeleteColumns(std::vector<Variant>&& args);
     Variant fncDeleteRows(std::vector<Variant>&& args);
+    // Merges many areas given relative to a base cell (spread_object_bulk_merge.cpp).
+    Variant fncBulkMerge(std::vector<Variant>&& args);
     // --- script methods on the selection (spread_object_selection_methods.cpp)
     Variant fncAddSelection(std::vector<Variant>&& args);
     Variant fncClearSelection(std::vector<Variant>&& args);
@@ -388,6 +401,24 @@ public:
     virtual void setSelectedText(const string_t& text);
     // Whether the view's cell editor is open.
     virtual bool editMode() const;
+    // Commits an open in-cell editor's text into its cell and closes it; nothing without one.
+    void editEnd();
+    // Whether the button (combo box) of a cell at the 0-based position shows, by buttonDrawMode.
+    bool drawButton(std::int64_t row, std::int64_t column) const { return mSheet.drawButton(row, column); }
+    bool drawComboBox(std::int64_t row, std::int64_t column) const { return mSheet.drawComboBox(row, column); }
+    // The sheet's walks over positions (1-based), rows and columns.
+    void each(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
+        mSheet.each(range, fn);
+    }
+    void each(const SpreadRangeArray& ranges, const std::function<void(const SpreadIndex&)>& fn) const {
+        mSheet.each(ranges, fn);
+    }
+    void eachColumn(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
+        mSheet.eachColumn(range, fn);
+    }
+    void eachRow(const SpreadRange& range, const std::function<void(const SpreadIndex&)>& fn) const {
+        mSheet.eachRow(range, fn);
+    }
     virtual void setEditMode(bool value);
     virtual bool editModePermanent() const { return mSheet.editModePermanent(); }
     virtual void setEditModePermanent(bool value);

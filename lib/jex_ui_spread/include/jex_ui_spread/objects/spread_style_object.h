@@ -102,6 +102,10 @@ public:
     // This object when its class fits its data, else an object of the fitting class sharing
     // this one's data.
     Reference::Local<SpreadStyleObject> createObject() const;
+    // What a style property takes: the style object a value references, or none.
+    static Reference::Local<SpreadStyleObject> referencedBy(const Variant& value);
+    // What a style property reads: the object, or null for none.
+    static Variant toVariant(const Reference::Local<SpreadStyleObject>& style);
     // Every property the other specifies overlays this style / fills what this one lacks.
     void assignSpecified(Reference::Local<SpreadStyleObject> other);
     void assignUnspecified(Reference::Local<SpreadStyleObject> other);
