@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Cells by address, inside the stored bounds only.
         SpreadScriptCase{"var r = s.range(\"A1:C5\"); var c = r[\"B3\"];\n"
                          "out.report(c, c.row, c.column, r[\"D1\"], r[\"C6\"], r[\"?\"]);\n"
-                         "out.report(s.cell(2, 2)[\"B2\"], s.rows(2, 3)[\"B2\"]);\n",
-                         {"<JEX::Common::Spread::SpreadCell> 3 2 null null null", "null null"}},
+                         "out.report(s.cell(2, 2)[\"B2\"], s.rows(2, 3)[1].row, s.rows(2, 3)[2]);\n",
+                         {"<JEX::Common::Spread::SpreadCell> 3 2 null null null", "null 3 null"}},
         // Merging through the sheet and its refusals.
         SpreadScriptCase{"s.range(\"B2:C3\").merge(); out.report(s.range(\"C3\").getMergeArea().row, "
                          "s.range(\"C3\").getMergeArea().rowsCount, s.range(\"A1\").getMergeArea());\n"
