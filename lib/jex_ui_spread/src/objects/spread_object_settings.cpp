@@ -54,7 +54,6 @@ void SpreadObject::setActiveCellIndex(const SpreadIndex& index) {
 
 // --- the cell classes the properties hand out are not built yet
 
-void SpreadObject::setActiveCell(const Variant&) { spreadNotImplemented(u"activeCell"); }
 Variant SpreadObject::columnHeader() const { spreadNotImplemented(u"columnHeader"); }
 void SpreadObject::setColumnHeader(const Variant&) { spreadNotImplemented(u"setColumnHeader"); }
 Variant SpreadObject::rowHeader() const { spreadNotImplemented(u"rowHeader"); }
@@ -394,6 +393,7 @@ void SpreadObject::setOperationMode(std::int64_t value) {
         header->setHighlightSections(value == 0);
     for (QHeaderView* header : rowHeaders())
         header->setHighlightSections(value == 0);
+    checkOperationModeSelection();
 }
 
 namespace {
@@ -628,10 +628,7 @@ std::int64_t SpreadObject::selectedRowIndex() const {
 void SpreadObject::setSelectedRowIndex(std::int64_t row) {
     if (!operationModeRowSelectionSingle() || row < 1 || row > maxRows())
         return;
-    SpreadRangeArray ranges;
-    ranges.push_back(SpreadRange(row, -1, row, -1));
-    mSheet.setSelectedRanges(ranges);
-    mView->selectRow(int(row - 1));
+    setSelectedRanges(SpreadRangeArray(SpreadRange(row, -1, row, -1)));
 }
 
 // --- background

@@ -63,6 +63,9 @@ public:
     JEXSpreadViewBase* viewOf(const QModelIndex& index, bool scrollFirst);
     // Scrolls the cell into view; with `delayedRedraw` the panes that moved repaint fully later.
     void scrollToIndex(const QModelIndex& index, QAbstractItemView::ScrollHint hint, bool delayedRedraw);
+    // Scrolls by whole lines from a key, kept inside the item bar's range; a change with deferred
+    // redraw paints in full 100 ms later (spread_view_mode_keys.cpp).
+    void scrollByKey(bool horizontal, int lines);
     // Scrolls so that the cell shows at the start, end or middle of the scrolled area.
     void ensureVisible(int row, int column, bool rowStart, bool rowEnd, bool columnStart, bool columnEnd);
     // While a drag hovers near an edge of the main pane's viewport: one line further.
