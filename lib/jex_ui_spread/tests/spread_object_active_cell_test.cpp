@@ -10,6 +10,7 @@
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
@@ -303,6 +304,30 @@ TEST_F(SpreadActiveCell, AClickedCellIsReportedAndOpensForEditing) {
     run("s.editMode = true;\n");
     ASSERT_NE(sheet->view()->delegate()->openEditor(), nullptr);
     EXPECT_EQ(sheet->view()->delegate()->editingIndex(), cell(4, 3));
+}
+
+// The click that gives the sheet the focus leaves the active cell where it is when the sheet
+// does not move it on focus; the next click moves it. By default the first click moves it.
+TEST_F(SpreadActiveCell, TheFocusingClickMovesTheCellOnlyWhenTheSheetSaysSo) {
+    ASSERT_NE(sheet, nullptr);
+    auto* other = new QLineEdit(&base());
+    other->move(0, 400);
+    base().show();
+    QApplication::setActiveWindow(&base());
+    for (const bool moveOnFocus : {false, true}) {
+        run(std::string("s.moveActiveOnFocus = ") + (moveOnFocus ? "true" : "false") + ";\n");
+        sheet->setActiveCellIndex(SpreadIndex(1, 1));
+        sheet->updateActiveToWidget();
+        other->setFocus();
+        ASSERT_TRUE(other->hasFocus());
+        // A press gives the focus just before the view gets the press.
+        sheet->view()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(sheet->view()->hasFocus()) << moveOnFocus;
+        click(3, 2);
+        EXPECT_EQ(sheet->sheet().activeCellIndex(), moveOnFocus ? SpreadIndex(3, 2) : SpreadIndex(1, 1)) << moveOnFocus;
+        click(4, 2);
+        EXPECT_EQ(sheet->sheet().activeCellIndex(), SpreadIndex(4, 2)) << moveOnFocus << ": the next click moves";
+    }
 }
 
 } // namespace

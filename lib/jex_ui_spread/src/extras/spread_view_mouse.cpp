@@ -61,6 +61,8 @@ QItemSelectionModel::SelectionFlags JEXSpreadViewBase::selectionCommand(const QM
 }
 
 void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
+    if (focusClickSwallows(event->type()))
+        return;
     mDragSelected = false;
     mPressHit = 0;
     const QItemSelection selection = selectionModel() ? selectionModel()->selection() : QItemSelection();
@@ -87,6 +89,8 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
 }
 
 void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
+    if (focusClickSwallows(event->type()))
+        return;
     // A line taken by its press is not dragged over.
     if (mLinePressed)
         return;
@@ -123,6 +127,8 @@ void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {
+    if (focusClickSwallows(event->type()))
+        return;
     const int hit = mPressHit;
     mPressHit = 0;
     const QModelIndex index = indexAt(event->pos());

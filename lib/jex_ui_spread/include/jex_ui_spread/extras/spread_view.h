@@ -14,6 +14,7 @@
 #include <jex/base.h>
 #include <jex/types/symbol.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -133,6 +134,11 @@ public:
     QString inactiveBgColorStyleText;
     // The nine operation-mode flags from the sheet's operation mode.
     void setOperationModeFlags(std::int64_t mode);
+
+    // The click that gave the sheet the focus does not move the current cell unless the sheet
+    // moves it on focus: 1 just after such a focus, 2 while that click is swallowed.
+    std::int64_t focusClickState = 0;
+    QElapsedTimer focusClickTimer;
 
     // The scroll position changed since the last full redraw (read by the panes).
     bool horizontalScrollPending = false;

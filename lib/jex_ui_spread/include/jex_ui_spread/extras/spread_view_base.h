@@ -156,6 +156,9 @@ private:
     int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
     bool onFillHandle(int hit) const { return allowAutoFill && (hit & (HitRight | HitBottom)) == (HitRight | HitBottom); }
     void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
+    // Advances the whole view's focus-click state for a press, move or release; true when the
+    // event belongs to the click that gave the focus (spread_view_focus_click.cpp).
+    bool focusClickSwallows(QEvent::Type type);
     // The lines around each block, and the band between a block's outline and its inner cells.
     void addSelectionRing(QItemSelection& area, const QItemSelection& blocks) const;
     void addSelectionBand(QItemSelection& area, const QItemSelection& blocks) const;
