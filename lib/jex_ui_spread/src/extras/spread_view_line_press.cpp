@@ -11,34 +11,40 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
+
+QItemSelection JEXSpreadViewBase::wholeRows(int a, int b) const {
+    return QItemSelection(model()->index(std::min(a, b), 0), model()->index(std::max(a, b), model()->columnCount() - 1));
+}
+
+QItemSelection JEXSpreadViewBase::wholeColumn(int column) const {
+    return QItemSelection(model()->index(0, column), model()->index(model()->rowCount() - 1, column));
+}
 
 bool JEXSpreadViewBase::linePress(QMouseEvent* event, const QModelIndex& index) {
     const JEXSpreadView* whole = JEXSpreadView::of(this);
     if (!whole || !mModel || !selectionModel() || event->button() != Qt::LeftButton || !index.isValid() ||
         !(whole->operationModeRowSelection || whole->operationModeColumnSelection))
         return false;
-    const int lastRow = model()->rowCount() - 1, lastColumn = model()->columnCount() - 1;
-    const auto rowsBetween = [&](int a, int b) {
-        return QItemSelection(model()->index(std::min(a, b), 0), model()->index(std::max(a, b), lastColumn));
-    };
     QItemSelection selection;
     if (whole->operationModeColumnSelection) {
-        selection = QItemSelection(model()->index(0, index.column()), model()->index(lastRow, index.column()));
+        selection = wholeColumn(index.column());
     } else if (whole->operationModeRowSelectionSingle) {
-        selection = rowsBetween(index.row(), index.row());
+        selection = wholeRows(index.row(), index.row());
     } else {
         const Qt::KeyboardModifiers mods = event->modifiers();
         const bool extended = whole->operationModeRowSelectionExtended;
         if (extended && (mods & Qt::ShiftModifier)) {
             const int from = mRowAnchor.isValid() ? mRowAnchor.row() : currentIndex().isValid() ? currentIndex().row()
                                                                                              : index.row();
-            selection = rowsBetween(from, index.row());
+            selection = wholeRows(from, index.row());
         } else if (!extended || (mods & Qt::ControlModifier)) {
             selection = selectionModel()->selection();
-            selection.merge(rowsBetween(index.row(), index.row()), QItemSelectionModel::Toggle);
+            selection.merge(wholeRows(index.row(), index.row()), QItemSelectionModel::Toggle);
         } else {
-            selection = rowsBetween(index.row(), index.row());
+            selection = wholeRows(index.row(), index.row());
             mRowAnchor = index;
         }
         if (!extended)

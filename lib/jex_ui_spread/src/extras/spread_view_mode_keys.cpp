@@ -100,24 +100,19 @@ void JEXSpreadViewBase::modeKeyPress(QKeyEvent* event) {
     emit targetCellChanged(target);
     if (target != current)
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
-    const int lastRow = model()->rowCount() - 1, lastColumn = model()->columnCount() - 1;
-    const auto rowsBetween = [&](int a, int b) {
-        return QItemSelection(model()->index(std::min(a, b), 0), model()->index(std::max(a, b), lastColumn));
-    };
     switch (selecting) {
-    case Row: selectionModel()->select(rowsBetween(target.row(), target.row()), QItemSelectionModel::ClearAndSelect); break;
+    case Row: selectionModel()->select(wholeRows(target.row(), target.row()), QItemSelectionModel::ClearAndSelect); break;
     case Column:
-        selectionModel()->select(QItemSelection(model()->index(0, target.column()), model()->index(lastRow, target.column())),
-                                 QItemSelectionModel::ClearAndSelect);
+        selectionModel()->select(wholeColumn(target.column()), QItemSelectionModel::ClearAndSelect);
         break;
     case RowsFromAnchor: {
         const int from = mRowAnchor.isValid() ? mRowAnchor.row() : current.row();
-        selectionModel()->select(rowsBetween(from, target.row()), QItemSelectionModel::ClearAndSelect);
+        selectionModel()->select(wholeRows(from, target.row()), QItemSelectionModel::ClearAndSelect);
         break;
     }
     case ToggleRow: {
         QItemSelection selection = selectionModel()->selection();
-        selection.merge(rowsBetween(target.row(), target.row()), QItemSelectionModel::Toggle);
+        selection.merge(wholeRows(target.row(), target.row()), QItemSelectionModel::Toggle);
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         break;
     }

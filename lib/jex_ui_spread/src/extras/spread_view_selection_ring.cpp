@@ -26,14 +26,17 @@ Edges outside(const SpreadSheet& sheet, const QItemSelectionRange& r) {
             std::clamp(int(sheet.visibleRightColumn(r.right())), 0, lastColumn)};
 }
 
+// The block from (top, left) to (bottom, right), when it holds a cell.
+void addBlock(QItemSelection& area, const QAbstractItemModel& model, int top, int left, int bottom, int right) {
+    if (top <= bottom && left <= right)
+        area.append(QItemSelectionRange(model.index(top, left), model.index(bottom, right)));
+}
+
 } // namespace
 
 void JEXSpreadViewBase::addSelectionRing(QItemSelection& area, const QItemSelection& blocks) const {
     const SpreadSheet& sheet = mModel->sheet();
-    const auto add = [&](int top, int left, int bottom, int right) {
-        if (top <= bottom && left <= right)
-            area.append(QItemSelectionRange(model()->index(top, left), model()->index(bottom, right)));
-    };
+    const auto add = [&](int top, int left, int bottom, int right) { addBlock(area, *model(), top, left, bottom, right); };
     for (const QItemSelectionRange& r : blocks) {
         const Edges e = outside(sheet, r);
         add(e.up, e.left, e.up, e.right);
@@ -45,10 +48,7 @@ void JEXSpreadViewBase::addSelectionRing(QItemSelection& area, const QItemSelect
 
 void JEXSpreadViewBase::addSelectionBand(QItemSelection& area, const QItemSelection& blocks) const {
     const SpreadSheet& sheet = mModel->sheet();
-    const auto add = [&](int top, int left, int bottom, int right) {
-        if (top <= bottom && left <= right)
-            area.append(QItemSelectionRange(model()->index(top, left), model()->index(bottom, right)));
-    };
+    const auto add = [&](int top, int left, int bottom, int right) { addBlock(area, *model(), top, left, bottom, right); };
     for (const QItemSelectionRange& r : blocks) {
         const Edges e = outside(sheet, r);
         const int t = int(sheet.shrinkRowUpperSide(r.top())), b = int(sheet.shrinkRowLowerSide(r.bottom()));

@@ -151,6 +151,9 @@ private:
     // A left press on the cell in a row or column mode selects its line as the mode says; true
     // when that was all the press does (spread_view_line_press.cpp).
     bool linePress(QMouseEvent* event, const QModelIndex& index);
+    // The whole rows from a to b, in either order, and a whole column (spread_view_line_press.cpp).
+    QItemSelection wholeRows(int a, int b) const;
+    QItemSelection wholeColumn(int column) const;
     // Where a point lies against a block's frame (spread_view_mouse.cpp).
     enum FrameHit { HitInside = 1, HitLeft = 2, HitRight = 4, HitTop = 8, HitBottom = 16 };
     int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
