@@ -71,6 +71,7 @@ TEST_F(SpreadKeyExtension, ShiftArrowsGrowTheBlockOverWholeMerges) {
         {"up from the top row does nothing", {1, 2}, {{Qt::Key_Up, shift}}, "B1", {1, 2}},
         {"Control jumps to the data's last row", {1, 1}, {{Qt::Key_Down, both}}, "A1:A4", {4, 1}},
         {"Control jumps to the data's last column", {6, 1}, {{Qt::Key_Right, both}}, "A6:C6", {6, 3}},
+        {"Shift+Home runs back to the row's start", {2, 3}, {{Qt::Key_Home, shift}}, "A2:C2", {2, 1}},
         {"Shift+End runs to the last filled cell", {1, 1}, {{Qt::Key_End, both}}, "A1:C6", {6, 3}},
     };
     for (const ExtensionCase& c : cases) {

@@ -15,6 +15,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
 
 using namespace moves;
@@ -431,7 +433,11 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
     }
     if (target.isValid() && (model()->flags(target) & Qt::ItemIsEnabled)) {
         if (extend && extending)
-            applyExtension(QItemSelectionRange(current, target), target);
+            applyExtension(QItemSelectionRange(model()->index(std::min(current.row(), target.row()),
+                                                              std::min(current.column(), target.column())),
+                                               model()->index(std::max(current.row(), target.row()),
+                                                              std::max(current.column(), target.column()))),
+                           target);
         else
             applyKeyTarget(target, keepBlock);
     }
