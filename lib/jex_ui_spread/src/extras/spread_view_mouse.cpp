@@ -117,9 +117,8 @@ void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
     emit targetCellChanged(index);
     // The filled block never ends inside a merged area.
     const QItemSelectionRange span = spanning(mPressRange, QItemSelectionRange(index, index));
-    const SpreadRange grown = mModel ? mModel->sheet().getMerges().expand(
-                                           SpreadRange(span.top() + 1, span.left() + 1, span.bottom() + 1, span.right() + 1))
-                                     : SpreadRange(span.top() + 1, span.left() + 1, span.bottom() + 1, span.right() + 1);
+    const SpreadRange block(span.top() + 1, span.left() + 1, span.bottom() + 1, span.right() + 1);
+    const SpreadRange grown = mModel ? mModel->sheet().getMerges().expand(block) : block;
     selectionModel()->select(QItemSelection(model()->index(int(grown.row1() - 1), int(grown.column1() - 1)),
                                             model()->index(int(grown.row2() - 1), int(grown.column2() - 1))),
                              QItemSelectionModel::ClearAndSelect);
