@@ -435,6 +435,9 @@ public:
     void updateSelectionToWidget(bool reread);
     // Stores the ranges as the selection, moves the active cell into them and shows them.
     void setSelectedRanges(const SpreadRangeArray& ranges);
+    // The selected state of whole rows, in the row modes only (spread_object_row_selection.cpp).
+    bool rangeSelected(const SpreadRange& range) const;
+    void setRangeSelected(const SpreadRange& range, bool selected);
     // The sheet's active cell becomes the view's current cell without cell-move events
     // (spread_object_active_cell.cpp).
     void updateActiveToWidget();
