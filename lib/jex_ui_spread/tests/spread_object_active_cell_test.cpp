@@ -2,6 +2,7 @@
 // "AfterLeaveCell" and the sheet follows; the sheet's own moves are shown without events; a
 // selection the user makes is reported by "SelectChange".
 
+#include "spread_selection_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_delegate.h>
@@ -53,12 +54,7 @@ protected:
         return out;
     }
 
-    std::string stored() const {
-        std::string text;
-        for (const SpreadRange& r : sheet->sheet().selectedRanges())
-            text += (text.empty() ? "" : " ") + r.text().toUtf8();
-        return text;
-    }
+    std::string stored() const { return selectionText(*sheet); }
 
     SpreadObject* sheet = nullptr;
 };

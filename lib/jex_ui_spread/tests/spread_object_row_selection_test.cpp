@@ -1,6 +1,7 @@
 // The selected state of whole rows: set in the row modes as the mode allows, read as whether the
 // selection holds the rows, and absent in the other modes.
 
+#include "spread_selection_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_view.h>
@@ -21,12 +22,7 @@ protected:
         sheet = dynamic_cast<SpreadObject*>(object("s"));
         sync();
     }
-    std::string stored() const {
-        std::string text;
-        for (const SpreadRange& r : sheet->sheet().selectedRanges())
-            text += (text.empty() ? "" : " ") + r.text().toUtf8();
-        return text;
-    }
+    std::string stored() const { return selectionText(*sheet); }
 
     SpreadObject* sheet = nullptr;
 };

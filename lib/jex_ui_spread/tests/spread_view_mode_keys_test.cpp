@@ -1,6 +1,7 @@
 // Keys and presses in the modes that select whole rows or columns, or nothing: what each key
 // selects, moves or scrolls, and what a press on a cell does to the selected lines.
 
+#include "spread_selection_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_model.h>
@@ -39,12 +40,7 @@ protected:
         sheet->setSelectedRanges(selected);
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(sheet->view(), key, mods); }
-    std::string stored() const {
-        std::string text;
-        for (const SpreadRange& r : sheet->sheet().selectedRanges())
-            text += (text.empty() ? "" : " ") + r.text().toUtf8();
-        return text;
-    }
+    std::string stored() const { return selectionText(*sheet); }
     std::pair<int, int> current() const {
         const QModelIndex index = sheet->view()->currentIndex();
         return {index.row() + 1, index.column() + 1};
