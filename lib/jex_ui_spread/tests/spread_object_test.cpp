@@ -104,12 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {"! SYS-23:4 MethodAccess_TooFewArgs(JEX::Common::Spread::Spread, spread_if)"}},
         SpreadCase{8, "var s = new Spread(); s.spread_if(1, 2, 3, 4);\n",
                    {"! SYS-23:3 MethodAccess_TooManyArgs(JEX::Common::Spread::Spread, spread_if)"}},
-        // Only the row modes select a row by its number, and only rows of the sheet.
+        // Only the row modes select a row by its number, and only rows of the sheet; entering a
+        // single-row mode with nothing selected selects row 1.
         SpreadCase{8, "var s = new Spread(); s.maxRows = 6; s.maxColumns = 2; s.selectedRowIndex = 3;\n"
                       "out.report(s.selectedRowIndex); s.operationMode = 2; s.selectedRowIndex = 7;\n"
                       "out.report(s.selectedRowIndex); s.selectedRowIndex = 3;\n"
                       "var rows = s.selectedRows; out.report(s.selectedRowIndex, rows.length, rows[0]);\n",
-                   {"-1", "-1", "3 1 3"}},
+                   {"-1", "1", "3 1 3"}},
         // A style assigned is copied: changing the script's object later leaves the sheet alone.
         SpreadCase{8, "var s = new Spread(); var st = new SpreadStyle(); st.horizontalAlign = 2;\n"
                       "s.defaultStyle = st; st.horizontalAlign = 3;\n"
@@ -308,6 +309,25 @@ TEST_F(SpreadRowHeader, AMovedRowTakesTheActiveCellAndTheSelectionAlong) {
     EXPECT_EQ(s->sheet().selectedRanges()[1].row1(), 5);
     EXPECT_EQ(s->sheet().selectedRanges()[1].row2(), 5);
     EXPECT_TRUE(s->sheet().undoBuffer().canUndo());
+}
+
+// One undo of a row move puts the rows back and with them the active cell and the selection of
+// before the move; the view shows the moved selection meanwhile.
+TEST_F(SpreadRowHeader, UndoingARowMoveRestoresTheActiveCellAndTheSelection) {
+    SpreadObject* s = sheetOfSix("");
+    s->sheet().setActiveCellIndex(SpreadIndex(4, 2));
+    s->sheet().setSelectedRanges(wholeRows(2, 3));
+    s->rowHeaderSectionMoved(1, 1, 4);
+    ASSERT_EQ(firstColumn(*s), "134526");
+    const QItemSelectionModel* shown = s->view()->selectionModel();
+    EXPECT_TRUE(shown->isRowSelected(4, QModelIndex())) << "row 5 holds the moved row";
+    EXPECT_FALSE(shown->isRowSelected(2, QModelIndex()));
+    s->undo();
+    EXPECT_EQ(firstColumn(*s), "123456");
+    EXPECT_EQ(s->sheet().activeCellIndex(), SpreadIndex(4, 2));
+    ASSERT_EQ(s->sheet().selectedRanges().size(), 1u);
+    EXPECT_EQ(s->sheet().selectedRanges()[0], SpreadRange(2, -1, 3, -1));
+    EXPECT_FALSE(s->sheet().undoBuffer().canUndo());
 }
 
 TEST_F(SpreadRowHeader, ABeforeRowMoveHandlerAnsweringTrueKeepsTheSheetAndFalseLetsTheRowMove) {

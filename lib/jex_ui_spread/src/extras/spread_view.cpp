@@ -373,6 +373,11 @@ void JEXSpreadView::focusMoved() {
 void JEXSpreadView::focusInEvent(QFocusEvent* event) {
     forgetItemBarPress();
     QAbstractItemView::focusInEvent(event);
+    const bool byClick = event->reason() == Qt::MouseFocusReason || event->reason() == Qt::ActiveWindowFocusReason;
+    if (byClick && !isEditing() && spreadModel() && !spreadModel()->sheet().moveActiveOnFocus()) {
+        focusClickTimer.start();
+        focusClickState = 1;
+    }
     focusMoved();
 }
 

@@ -10,18 +10,18 @@
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view.h>
 
+#include "spread_view_moves.h"
+
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
 
-namespace {
+using namespace moves;
 
-enum Move {
-    Up = 0, Down = 1, Left = 2, Right = 3, RowStart = 4, RowEnd = 5, PageUp = 6, PageDown = 7, Next = 8,
-    Previous = 9, UpWrap = 10, DownWrap = 11, NextRowStart = 12, ColumnStart = 13, ColumnEnd = 14, TopLeft = 15,
-    JumpUp = 16, JumpDown = 17, JumpLeft = 18, JumpRight = 19, NextInRows = 20, PreviousInRows = 21
-};
+namespace {
 
 struct Bounds {
     int top, left, bottom, right;
@@ -277,6 +277,7 @@ void JEXSpreadViewBase::applyKeyTarget(const QModelIndex& target, bool keepBlock
     if (whole)
         whole->scrollToIndex(target, EnsureVisible, true);
     if (keepBlock) {
+        emit targetCellChanged(target);
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
         return;
     }
@@ -285,9 +286,11 @@ void JEXSpreadViewBase::applyKeyTarget(const QModelIndex& target, bool keepBlock
         const QModelIndex topLeft = model()->index(int(area.row1() - 1), int(area.column1() - 1));
         selectionModel()->select(QItemSelection(topLeft, model()->index(int(area.row2() - 1), int(area.column2() - 1))),
                                  QItemSelectionModel::ClearAndSelect);
+        emit targetCellChanged(model()->index(int(area.row2() - 1), int(area.column2() - 1)));
         selectionModel()->setCurrentIndex(topLeft, QItemSelectionModel::NoUpdate);
         return;
     }
+    emit targetCellChanged(target);
     selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
 }
 
@@ -303,16 +306,30 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
+    if (!mModel || !whole || !selectionModel()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    if (!cellMode) {
+        modeKeyPress(event);
+        return;
+    }
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    // Shift extends the selection as the base view does; the other modes keep the base view's
-    // keys.
-    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Left ||
-                       event->key() == Qt::Key_Right;
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!mModel || !cellMode || !selectionModel() || shift && event->key() != Qt::Key_Backtab && !enter ||
-        control && event->key() != Qt::Key_Home && event->key() != Qt::Key_End && !arrow) {
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool extending = key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    if (shift && key != Qt::Key_Backtab && !enter && !arrow && !extending ||
+        control && key != Qt::Key_Home && key != Qt::Key_End && !arrow) {
         QTableView::keyPressEvent(event);
+        return;
+    }
+    // Shift grows the block from the current cell, which stays where it is.
+    const bool extend = shift && currentIndex().isValid() && whole->operationModeAllowSelectionMultiple;
+    if (extend && arrow) {
+        extendByKey(key, control);
+        event->accept();
         return;
     }
     const QModelIndex current = currentIndex();
@@ -414,8 +431,16 @@ void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
         QTableView::keyPressEvent(event);
         return;
     }
-    if (target.isValid() && (model()->flags(target) & Qt::ItemIsEnabled))
-        applyKeyTarget(target, keepBlock);
+    if (target.isValid() && (model()->flags(target) & Qt::ItemIsEnabled)) {
+        if (extend && extending)
+            applyExtension(QItemSelectionRange(model()->index(std::min(current.row(), target.row()),
+                                                              std::min(current.column(), target.column())),
+                                               model()->index(std::max(current.row(), target.row()),
+                                                              std::max(current.column(), target.column()))),
+                           target);
+        else
+            applyKeyTarget(target, keepBlock);
+    }
     event->accept();
 }
 

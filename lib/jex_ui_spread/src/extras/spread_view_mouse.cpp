@@ -1,5 +1,8 @@
 #include <jex_ui_spread/extras/spread_view_base.h>
 
+#include <jex_ui_spread/extras/spread_merge.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
@@ -58,6 +61,8 @@ QItemSelectionModel::SelectionFlags JEXSpreadViewBase::selectionCommand(const QM
 }
 
 void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
+    if (focusClickSwallows(event->type()))
+        return;
     mDragSelected = false;
     mPressHit = 0;
     const QItemSelection selection = selectionModel() ? selectionModel()->selection() : QItemSelection();
@@ -70,23 +75,37 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
             return;
     }
     const QModelIndex index = indexAt(event->pos());
+    emit targetCellChanged(index);
     if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
         emitMouseEvent(event->button() == Qt::LeftButton ? "Clicked" : "RClicked", index, event);
     if (event->button() == Qt::LeftButton)
         mPressedIndex = index;
+    mLinePressed = linePress(event, index);
+    if (mLinePressed)
+        return;
     QTableView::mousePressEvent(event);
+    // Shift in the modes of several rows selects from the last pressed cell.
+    if (event->button() == Qt::LeftButton && index.isValid() && !(event->modifiers() & Qt::ShiftModifier))
+        mRowAnchor = index;
 }
 
 void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
+    if (focusClickSwallows(event->type()))
+        return;
     if (dragFromFrameEdge(event))
         return;
     if (!event->buttons())
         updateFrameCursor(event->pos());
+    // A line taken by its press is not dragged over.
+    if (mLinePressed)
+        return;
     if (!(event->buttons() & Qt::LeftButton) || !onFillHandle(mPressHit) || !selectionModel() ||
         !mPressRange.isValid()) {
         QTableView::mouseMoveEvent(event);
-        if ((event->buttons() & Qt::LeftButton) && state() == DragSelectingState)
+        if ((event->buttons() & Qt::LeftButton) && state() == DragSelectingState) {
             mDragSelected = true;
+            emit targetCellChanged(indexAt(event->pos()));
+        }
         return;
     }
     // The target is the cell whose right and bottom halves are under the pointer.
@@ -100,21 +119,30 @@ void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
     if (event->pos().y() < cell.center().y() && row > 0)
         --row;
     index = model()->index(row, column);
-    const QItemSelectionRange target = spanning(mPressRange, QItemSelectionRange(index, index));
-    selectionModel()->select(QItemSelection(target.topLeft(), target.bottomRight()),
+    emit targetCellChanged(index);
+    // The filled block never ends inside a merged area.
+    const QItemSelectionRange span = spanning(mPressRange, QItemSelectionRange(index, index));
+    const SpreadRange block(span.top() + 1, span.left() + 1, span.bottom() + 1, span.right() + 1);
+    const SpreadRange grown = mModel ? mModel->sheet().getMerges().expand(block) : block;
+    selectionModel()->select(QItemSelection(model()->index(int(grown.row1() - 1), int(grown.column1() - 1)),
+                                            model()->index(int(grown.row2() - 1), int(grown.column2() - 1))),
                              QItemSelectionModel::ClearAndSelect);
     mDragSelected = true;
 }
 
 void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {
+    if (focusClickSwallows(event->type()))
+        return;
     const int hit = mPressHit;
     mPressHit = 0;
     const QModelIndex index = indexAt(event->pos());
     if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
         emitMouseEvent(event->button() == Qt::LeftButton ? "LButtonUp" : "RButtonUp", index, event);
+    const bool linePressed = mLinePressed;
+    mLinePressed = false;
     if (event->button() == Qt::LeftButton && edgePress(hit))
         setState(NoState);
-    else
+    else if (!linePressed)
         QTableView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;

@@ -362,8 +362,12 @@ void SpreadObject::onSyncingMain() {
         mView->doItemsLayout();
     if (takeSpreadFlag(mSyncLayout))
         mView->layoutViews();
-    if (takeSpreadFlag(mSyncMerge))
+    if (takeSpreadFlag(mSyncMerge)) {
         mView->eachView([this](JEXSpreadViewBase* pane) { mSheet.getMerges().assign(*pane); });
+        // A sheet nobody has entered yet keeps no active cell, so the first move comes from none.
+        if (mSheet.activeCellIndex().isValid())
+            checkActiveCellIsValid();
+    }
     if (takeSpreadFlag(mSyncUpdate))
         mView->eachView([](JEXSpreadViewBase* pane) { pane->viewport()->update(); });
     if (takeSpreadFlag(mSyncTopLeftChange)) {

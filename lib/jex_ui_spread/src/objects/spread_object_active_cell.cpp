@@ -1,11 +1,13 @@
 // The active cell between the sheet and the view: the sheet's active cell shown as the view's
 // current cell without cell-move events, the view's moves followed with "LeaveCell" and
-// "AfterLeaveCell", and a view selection change reported as "SelectChange".
+// "AfterLeaveCell", a view selection change reported as "SelectChange", and the active cell
+// kept inside the sheet and on the top-left cell of its merged block.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_view.h>
+#include <jex_ui_spread/objects/spread_cell_object.h>
 
 #include <jex_ui/objects/root_object.h>
 
@@ -53,6 +55,68 @@ void SpreadObject::connectActiveCell() {
                          mAfterLeaveCellRow = current.isValid() ? current.row() + 1 : -1;
                          mAfterLeaveCellColumn = current.isValid() ? current.column() + 1 : -1;
                      }, Qt::DirectConnection);
+    mView->eachView([this](JEXSpreadViewBase* pane) {
+        QObject::connect(pane, &JEXSpreadViewBase::targetCellChanged, pane, [this](const QModelIndex& index) {
+            const ActorContextScope scope = context().enter();
+            if (scope)
+                targetCellChanged(index);
+        }, Qt::DirectConnection);
+    });
+}
+
+void SpreadObject::targetCellChanged(const QModelIndex& index) {
+    mTargetCellIndex = index.isValid() ? SpreadIndex(index.row() + 1, index.column() + 1) : SpreadIndex(0, 0);
+}
+
+void SpreadObject::updateActiveFromWidget() {
+    const QModelIndex current = mView->currentIndex();
+    setActiveCellIndex(current.isValid() ? SpreadIndex(current.row() + 1, current.column() + 1) : SpreadIndex());
+}
+
+void SpreadObject::activateCell(const SpreadIndex& index) {
+    if (index.row() < 1 || index.column() < 1 || index.row() > maxRows() || index.column() > maxColumns())
+        return;
+    const SpreadRange block = mSheet.getMerges().expand(index);
+    setActiveCellIndex(block.topLeft());
+    updateActiveToWidget();
+    if (mSheet.selectedRanges().contain(block))
+        return;
+    mSheet.setSelectedRanges(SpreadRangeArray(block));
+    updateSelectionToWidget(true);
+}
+
+void SpreadObject::checkActiveCellIsValid() {
+    if (maxRows() < 1 || maxColumns() < 1)
+        return;
+    const SpreadIndex active = mSheet.activeCellIndex();
+    if (active.row() < 1 || active.column() < 1 || active.row() > maxRows() || active.column() > maxColumns()) {
+        activateCell(SpreadIndex(1, 1));
+        return;
+    }
+    const SpreadIndex topLeft = mSheet.getMerges().getTopLeftPos(active);
+    if (!(topLeft == active))
+        activateCell(topLeft);
+}
+
+// Only a cell object moves the active cell; any other value is ignored.
+void SpreadObject::setActiveCell(const Variant& value) {
+    const auto* cell = value.isReference() ? dynamic_cast<const SpreadCellObject*>(value.object()) : nullptr;
+    if (cell)
+        activateCell(cell->range().topLeft());
+}
+
+void SpreadObject::postAfterLeaveCell(std::int64_t row, std::int64_t column) {
+    const bool none = row == -1 && column == -1;
+    const bool inside = row >= 1 && row <= maxRows() && column >= 1 && column <= maxColumns();
+    if (!(none || inside) || (row == mAfterLeaveCellRow && column == mAfterLeaveCellColumn))
+        return;
+    const auto integer = [](std::int64_t v) { return Variant(Primitive::Integer(v)); };
+    raiseEvent(u"AfterLeaveCell", {{symbol_t(string_t(u"column")), integer(mAfterLeaveCellColumn)},
+                                   {symbol_t(string_t(u"row")), integer(mAfterLeaveCellRow)},
+                                   {symbol_t(string_t(u"newColumn")), integer(column)},
+                                   {symbol_t(string_t(u"newRow")), integer(row)}});
+    mAfterLeaveCellRow = row;
+    mAfterLeaveCellColumn = column;
 }
 
 void SpreadObject::updateActiveToWidget() {

@@ -90,9 +90,10 @@ void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::i
     }
 
     // The moved row travels as a block of itself and n empty rows, exchanged with the block at
-    // its new place; the empty rows then go.
+    // its new place; the empty rows then go. The undo step opens with the selection and active
+    // cell of before the move, so that undo puts them back with the row.
     SpreadUndoBuffer& undo = mSheet.undoBuffer();
-    undo.pushStep(10, mSheet);
+    undo.pushStep(UNDOPUSH_RECORD, mSheet);
     const std::int64_t n = std::abs(to - from) - 1;
     std::set<SpreadIndex> changed;
     if (n > 0 && !mSheet.insertRows(from + 1, n, changed, 14)) {
@@ -116,8 +117,10 @@ void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::i
     }
     bool rewritten = false;
     const SpreadRangeArray ranges = movedLineSelection(mSheet.selectedRanges(), true, d, e, rewritten);
-    if (rewritten)
+    if (rewritten) {
         mSheet.setSelectedRanges(ranges);
+        updateSelectionToWidget(true);
+    }
 
     undo.continueStep(6, mSheet);
     regSyncUpdateRowHeight();

@@ -1,61 +1,55 @@
-// The selected state of whole rows, as row objects read and set it: only the row operation
-// modes select rows this way; ROW and SINGLE keep exactly one row selected.
+// The selected state of whole rows, as row objects read and set it: in the modes of one row the
+// row replaces the selection (and taking it away leaves row 1), in the modes of several rows it
+// is added or taken out. Other modes have no selected rows.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <jex_ui_spread/extras/spread_constants.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
+
+#include <functional>
+
 namespace jex::objects::spread {
-namespace {
-
-bool rowSelectionMode(std::int64_t mode) {
-    return mode >= 2 && mode <= 5;
-}
-
-SpreadRange wholeRow(std::int64_t row) {
-    return SpreadRange(row, -1, row, -1);
-}
-
-} // namespace
 
 bool SpreadObject::rangeSelected(const SpreadRange& range) const {
-    return rowSelectionMode(operationMode()) && mSheet.selectedRanges().contain(range);
+    return operationModeRowSelection() && mSheet.selectedRanges().contain(range);
 }
 
 void SpreadObject::setRangeSelected(const SpreadRange& range, bool selected) {
-    const std::int64_t mode = operationMode();
-    if (!rowSelectionMode(mode))
+    if (!operationModeRowSelection())
         return;
     const SpreadRangeArray& current = mSheet.selectedRanges();
-    SpreadRangeArray next;
+    SpreadRangeArray ranges;
     bool changed = false;
-    if (mode == 2 || mode == 3) {
-        const std::int64_t currentRow = current.empty() ? -1 : current.front().row1();
-        if (selected && currentRow != range.row1()) {
-            next.push_back(wholeRow(range.row1()));
+    if (operationModeRowSelectionSingle()) {
+        const std::int64_t row = current.empty() ? -1 : current.front().row1();
+        if (selected && row != range.row1()) {
+            ranges.push_back(SpreadRange(range.row1(), -1, range.row1(), -1));
             changed = true;
-        } else if (!selected && currentRow == range.row1()) {
-            // Deselecting the one row selects row 1: these modes never have no selection.
-            next.push_back(wholeRow(1));
+        } else if (!selected && row == range.row1()) {
+            ranges.push_back(SpreadRange(1, -1, 1, -1));
             changed = true;
         }
     } else if (selected) {
-        next = current;
-        range.eachRow([&](const SpreadIndex& index) {
-            if (!current.contain(wholeRow(index.row()))) {
-                next.push_back(wholeRow(index.row()));
+        ranges = current;
+        range.eachRow(std::function<void(const SpreadIndex&)>([&](const SpreadIndex& at) {
+            const SpreadRange line(at.row(), -1, at.row(), -1);
+            if (!current.contain(line)) {
+                ranges.push_back(line);
                 changed = true;
             }
-        });
+        }));
     } else {
         for (const SpreadRange& r : current) {
-            if (r.row1() < range.row1() || r.row1() > range.row2())
-                next.push_back(r);
-            else
+            if (r.row1() >= range.row1() && r.row1() <= range.row2())
                 changed = true;
+            else
+                ranges.push_back(r);
         }
     }
     if (!changed)
         return;
-    mSheet.setSelectedRanges(next);
+    mSheet.setSelectedRanges(ranges);
     updateSelectionToWidget(true);
 }
 

@@ -32,8 +32,7 @@ Variant SpreadObject::fncAddSelection(std::vector<Variant>&& args) {
         // Modes that hold one row at a time start the selection over.
         SpreadRangeArray ranges = operationModeRowSelectionSingle() ? SpreadRangeArray() : mSheet.selectedRanges();
         ranges.push_back(SpreadRange(row, -1, row, -1));
-        mSheet.setSelectedRanges(ranges);
-        updateSelectionToWidget(true);
+        setSelectedRanges(ranges);
         return Variant(Primitive::Boolean(true));
     }
     const auto* range = argument.isReference() ? dynamic_cast<const SpreadRangeObject*>(argument.object()) : nullptr;
@@ -43,8 +42,7 @@ Variant SpreadObject::fncAddSelection(std::vector<Variant>&& args) {
         return Variant(Primitive::Boolean(false));
     SpreadRangeArray ranges = mSheet.selectedRanges();
     ranges.push_back(range->range());
-    mSheet.setSelectedRanges(ranges);
-    updateSelectionToWidget(true);
+    setSelectedRanges(ranges);
     return Variant(Primitive::Boolean(true));
 }
 

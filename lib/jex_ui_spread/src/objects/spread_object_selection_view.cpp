@@ -12,22 +12,52 @@
 
 namespace jex::objects::spread {
 
-void SpreadObject::updateSelectionToWidget(bool replace) {
+void SpreadObject::updateSelectionToWidget(bool reread) {
+    QItemSelectionModel* model = mView->selectionModel();
+    if (!model)
+        return;
+    const bool showing = mShowingSelection;
+    mShowingSelection = true;
+    if (operationMode() == constants::OPERATIONMODE_READONLY) {
+        model->select(QItemSelection(), QItemSelectionModel::ClearAndSelect);
+        mShowingSelection = showing;
+        regSyncUpdate();
+        return;
+    }
+    // A mode that needs a selection shows the active cell when none is stored.
+    const SpreadIndex active = mSheet.activeCellIndex();
+    const bool shownAlone = !operationModeAllowNoSelection() && mSheet.selectedRanges().empty() &&
+                            active.row() >= 1 && active.column() >= 1;
+    const SpreadRangeArray shown = shownAlone ? SpreadRangeArray(SpreadRange(active, active)) : SpreadRangeArray();
     QItemSelection selection;
-    for (const SpreadRange& stored : mSheet.selectedRanges()) {
+    for (const SpreadRange& stored : shownAlone ? shown : mSheet.selectedRanges()) {
         const SpreadRange range = mSheet.loopRange(stored);
         if (range.row1() < 1 || range.column1() < 1 || range.row2() < range.row1() || range.column2() < range.column1())
             continue;
         selection.select(mModel->index(int(range.row1() - 1), int(range.column1() - 1)),
                          mModel->index(int(range.row2() - 1), int(range.column2() - 1)));
     }
-    QItemSelectionModel* model = mView->selectionModel();
-    if (!model)
-        return;
-    const bool showing = mShowingSelection;
-    mShowingSelection = true;
-    model->select(selection, replace ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Select);
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
     mShowingSelection = showing;
+    // The mode's rules, read back from the view; the normal mode has none, and reading back
+    // would turn whole lines into blocks of cells.
+    if (reread && operationMode() != constants::OPERATIONMODE_NORMAL)
+        updateSelectionFromWidget();
+    regSyncUpdate();
+}
+
+// The active cell never stays outside a selection set this way. Edits of lines move the active
+// cell and the selection each by their own rules, so they store the selection directly.
+void SpreadObject::setSelectedRanges(const SpreadRangeArray& ranges) {
+    mSheet.setSelectedRanges(ranges);
+    if (!ranges.empty() && !ranges.contain(mSheet.activeCellIndex())) {
+        const SpreadIndex first = mSheet.loopRange(ranges.front()).topLeft();
+        if (first.row() >= 1 && first.column() >= 1 && first.row() <= maxRows() && first.column() <= maxColumns()) {
+            setActiveCellIndex(first);
+            updateActiveToWidget();
+        }
+    }
+    updateSelectionToWidget(true);
 }
 
 void SpreadObject::updateSelectionFromWidget() {

@@ -54,7 +54,6 @@ void SpreadObject::setActiveCellIndex(const SpreadIndex& index) {
 
 // --- the cell classes the properties hand out are not built yet
 
-void SpreadObject::setActiveCell(const Variant&) { spreadNotImplemented(u"activeCell"); }
 
 
 // --- plain settings
@@ -379,6 +378,7 @@ void SpreadObject::setOperationMode(std::int64_t value) {
         header->setHighlightSections(value == 0);
     for (QHeaderView* header : rowHeaders())
         header->setHighlightSections(value == 0);
+    checkOperationModeSelection();
 }
 
 namespace {
@@ -622,10 +622,7 @@ std::int64_t SpreadObject::selectedRowIndex() const {
 void SpreadObject::setSelectedRowIndex(std::int64_t row) {
     if (!operationModeRowSelectionSingle() || row < 1 || row > maxRows())
         return;
-    SpreadRangeArray ranges;
-    ranges.push_back(SpreadRange(row, -1, row, -1));
-    mSheet.setSelectedRanges(ranges);
-    mView->selectRow(int(row - 1));
+    setSelectedRanges(SpreadRangeArray(SpreadRange(row, -1, row, -1)));
 }
 
 // --- background

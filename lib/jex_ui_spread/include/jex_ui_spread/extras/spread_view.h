@@ -14,6 +14,7 @@
 #include <jex/base.h>
 #include <jex/types/symbol.h>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -63,6 +64,9 @@ public:
     JEXSpreadViewBase* viewOf(const QModelIndex& index, bool scrollFirst);
     // Scrolls the cell into view; with `delayedRedraw` the panes that moved repaint fully later.
     void scrollToIndex(const QModelIndex& index, QAbstractItemView::ScrollHint hint, bool delayedRedraw);
+    // Scrolls by whole lines from a key, kept inside the item bar's range; a change with deferred
+    // redraw paints in full 100 ms later (spread_view_mode_keys.cpp).
+    void scrollByKey(bool horizontal, int lines);
     // Scrolls so that the cell shows at the start, end or middle of the scrolled area.
     void ensureVisible(int row, int column, bool rowStart, bool rowEnd, bool columnStart, bool columnEnd);
     // While a drag hovers near an edge of the main pane's viewport: one line further.
@@ -149,6 +153,11 @@ public:
     QString inactiveBgColorStyleText;
     // The nine operation-mode flags from the sheet's operation mode.
     void setOperationModeFlags(std::int64_t mode);
+
+    // The click that gave the sheet the focus does not move the current cell unless the sheet
+    // moves it on focus: 1 just after such a focus, 2 while that click is swallowed.
+    std::int64_t focusClickState = 0;
+    QElapsedTimer focusClickTimer;
 
     // The scroll position changed since the last full redraw (read by the panes).
     bool horizontalScrollPending = false;

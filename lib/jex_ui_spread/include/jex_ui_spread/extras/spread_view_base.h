@@ -96,6 +96,9 @@ signals:
     // A press, release or double click on a header or the corner, for the script.
     void jexMouseEvent(jex::symbol_t eventName, jex::int_t row, jex::int_t col, jex::int_t x, jex::int_t y,
                        bool shiftKey, bool ctrlKey, bool altKey);
+    // A key, click or drag moved to the cell (invalid for none); for a keyboard extension the
+    // selection's moving corner.
+    void targetCellChanged(const QModelIndex& index);
     // A key could not move the cursor forward (true) or back (false).
     void jexAdvance(bool advanceNext);
     // The platform's Cut, Copy or Paste key (a QKeySequence::StandardKey) on the sheet.
@@ -129,6 +132,8 @@ protected:
                                                          const QEvent* event = nullptr) const override;
     // Builds no drag itself: the single selected block goes out through startDragRange.
     void startDrag(Qt::DropActions supportedActions) override;
+    // Also repaints the cells around a single block's frame (spread_view_selection_ring.cpp).
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -145,6 +150,19 @@ private:
     bool gridLineCovered(int row, int column) const;
     // The key's target applied: the cursor moves, keeping a block or selecting a merged area.
     void applyKeyTarget(const QModelIndex& target, bool keepBlock);
+    // Shift and an arrow: the block grows or shrinks by a line, or with Control to the data's
+    // edge, over whole merged areas; the current cell stays (spread_view_key_extension.cpp).
+    void extendByKey(int key, bool control);
+    // The block becomes the selection with the current cell kept; `corner` is its moving corner.
+    void applyExtension(const QItemSelectionRange& block, const QModelIndex& corner);
+    // The keys of the row, column and read-only modes (spread_view_mode_keys.cpp).
+    void modeKeyPress(QKeyEvent* event);
+    // A left press on the cell in a row or column mode selects its line as the mode says; true
+    // when that was all the press does (spread_view_line_press.cpp).
+    bool linePress(QMouseEvent* event, const QModelIndex& index);
+    // The whole rows from a to b, in either order, and a whole column (spread_view_line_press.cpp).
+    QItemSelection wholeRows(int a, int b) const;
+    QItemSelection wholeColumn(int column) const;
     // Where a point lies against a block's frame (spread_view_mouse.cpp).
     enum FrameHit { HitInside = 1, HitLeft = 2, HitRight = 4, HitTop = 8, HitBottom = 16 };
     int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
@@ -163,6 +181,12 @@ private:
     void updateFrameCursor(const QPoint& pos);
     QPoint scrollOffset() const;
     void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
+    // Advances the whole view's focus-click state for a press, move or release; true when the
+    // event belongs to the click that gave the focus (spread_view_focus_click.cpp).
+    bool focusClickSwallows(QEvent::Type type);
+    // The lines around each block, and the band between a block's outline and its inner cells.
+    void addSelectionRing(QItemSelection& area, const QItemSelection& blocks) const;
+    void addSelectionBand(QItemSelection& area, const QItemSelection& blocks) const;
 
     QPointer<JEXSpreadModel> mModel;
     QPersistentModelIndex mPressedIndex;
@@ -173,6 +197,12 @@ private:
     // Where the press was, in content coordinates (the viewport's plus the scroll offset).
     QPoint mPressPos;
     bool mDragSelected = false;
+    // Where Shift with a key selects whole rows from, in the modes of several rows.
+    QPersistentModelIndex mRowAnchor;
+    // The press of the current gesture selected a whole line and is done with.
+    bool mLinePressed = false;
+    // The selection held exactly one block after its last change.
+    bool mSingleRangeSelected = false;
     // Kept between paints so that marking allocates nothing once it has grown.
     mutable std::vector<std::pair<int, int>> mCoveredGridLines;
 };

@@ -201,10 +201,6 @@ public:
     SpreadStyleObject::CStrongRef heldEmptyStyle() const;
     // Ends an in-cell edit whose cell has become locked while the sheet is protected.
     void checkEditLocked();
-    // Makes the 1-based cell active, widened to its merged block's top-left cell, and selects
-    // the block when the selection does not hold it; nothing outside the sheet
-    // (spread_object_activate_cell.cpp).
-    void activateCell(const SpreadIndex& index);
     // Whole rows selected in the row operation modes (2 to 5) only (spread_object_row_selection.cpp).
     bool rangeSelected(const SpreadRange& range) const;
     void setRangeSelected(const SpreadRange& range, bool selected);
@@ -496,11 +492,26 @@ public:
     virtual bool redrawOnScroll() const { return mSheet.redrawOnScroll(); }
     virtual void setRedrawOnScroll(bool value);
 
-    // Shows the stored selection in the view: replacing what the view selects, or added to it.
-    void updateSelectionToWidget(bool replace);
+    // Shows the stored selection in the view and, with `reread`, stores what the view then holds
+    // under the operation mode's rules.
+    void updateSelectionToWidget(bool reread);
+    // Stores the ranges as the selection, moves the active cell into them and shows them.
+    void setSelectedRanges(const SpreadRangeArray& ranges);
+    // The selected state of whole rows, in the row modes only (spread_object_row_selection.cpp).
+    bool rangeSelected(const SpreadRange& range) const;
+    void setRangeSelected(const SpreadRange& range, bool selected);
     // The sheet's active cell becomes the view's current cell without cell-move events
     // (spread_object_active_cell.cpp).
     void updateActiveToWidget();
+    // The view's current cell becomes the sheet's active cell; (-1, -1) for none.
+    void updateActiveFromWidget();
+    // The 1-based cell, widened to its merged block, becomes the active cell and, unless the
+    // selection holds the block, the selection; cells outside the sheet are ignored.
+    void activateCell(const SpreadIndex& index);
+    // The active cell moved back into the sheet and onto its merged block's top-left cell.
+    void checkActiveCellIsValid();
+    // The selection reshaped to what the operation mode allows (spread_object_mode_selection.cpp).
+    void checkOperationModeSelection();
     // Stores what the view selects as the sheet's selected ranges, under the operation mode's
     // rules; a selection the rules changed is shown again.
     void updateSelectionFromWidget();
@@ -571,6 +582,9 @@ protected:
     void onSyncing(bool& heavy) override;
     QString additionalStyle() const override;
     QString optionalStyle() const override;
+    // "AfterLeaveCell" from the last left cell to the 1-based cell, once per new cell; (-1, -1)
+    // leaves the sheet (spread_object_active_cell.cpp).
+    void postAfterLeaveCell(std::int64_t row, std::int64_t column);
 
 private:
     // After a copy: the target's cells, and its row or column lines, hold styles of their own.
@@ -636,6 +650,8 @@ private:
     void connectSpaceKey();
     // The view's cell moves reach the sheet with "LeaveCell" and "AfterLeaveCell".
     void connectActiveCell();
+    // The cell a key, click or drag moved to (0-based), for "SelectChange".
+    void targetCellChanged(const QModelIndex& index);
     // "SelectChange" for the first stored range, when one is.
     void raiseSelectChange();
     void pushBySpace(JEXSpreadViewBase* pane, std::int64_t row, std::int64_t column);
