@@ -201,9 +201,6 @@ public:
     SpreadStyleObject::CStrongRef heldEmptyStyle() const;
     // Ends an in-cell edit whose cell has become locked while the sheet is protected.
     void checkEditLocked();
-    // Whole rows selected in the row operation modes (2 to 5) only (spread_object_row_selection.cpp).
-    bool rangeSelected(const SpreadRange& range) const;
-    void setRangeSelected(const SpreadRange& range, bool selected);
     // The event named (empty: none) for a check box or button cell (0-based).
     void jexButtonEvent(const symbol_t& name, std::int64_t row, std::int64_t column, const Primitive& buttonDown);
     // The shapes of stored bounds, whatever the sheet's size: a block (every bound above 0), one
