@@ -37,25 +37,28 @@ void spreadPrepareEditorText(QWidget* widget, bool clear) {
 
 bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
-    const bool typed = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
     // How the edit starts, as the sheet's "BeforeEditMode" tells it: keys, the mouse, or code
     // (which asks through every trigger at once).
     if (delegate)
         delegate->userAction = trigger == DoubleClicked || trigger == SelectedClicked ? 1
                                : trigger == AllEditTriggers                        ? 2
                                                                                    : 0;
-    // Keys on cells that do not edit (check boxes, buttons) go to the delegate as they come.
-    if (!delegate || !typed || !(index.flags() & Qt::ItemIsEditable))
+    if (!delegate || trigger != AnyKeyPressed)
         return QTableView::edit(index, trigger, event);
-    // The key reaches the editor only once its text has been emptied or its caret put last.
-    if (!QTableView::edit(index, trigger, nullptr))
+    // Typing opens the editor through the keyboard hook, before the key is delivered, so that
+    // the key itself lands in the editor; a typed key that reaches the pane opens nothing.
+    // Check boxes and buttons do not edit.
+    if (event || !(index.flags() & Qt::ItemIsEditable))
         return false;
-    QWidget* editor = delegate->openEditor();
-    if (!editor)
-        return true;
-    spreadPrepareEditorText(delegate->textWidget(), mModel && mModel->sheet().editModeReplace());
-    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
-    QCoreApplication::sendEvent(target, event);
+    // The base opens editors only for its own triggers: the edit key stands for the typing.
+    if (!QTableView::edit(index, EditKeyPressed, nullptr))
+        return false;
+    // Making room for the typed key is part of opening: it is no change of the edit.
+    if (QWidget* editor = delegate->openEditor()) {
+        editor->setProperty("initializing", true);
+        spreadPrepareEditorText(delegate->textWidget(), mModel && mModel->sheet().editModeReplace());
+        editor->setProperty("initializing", false);
+    }
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include <jex_ui_spread/extras/spread_view_base.h>
 
+#include <jex_ui_spread/extras/spread_delegate.h>
+#include <jex_ui_spread/extras/spread_sheet.h>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyle>
@@ -15,6 +18,37 @@ QItemSelectionRange spanning(const QItemSelectionRange& a, const QItemSelectionR
 }
 
 } // namespace
+
+// A check box or button under a left press looks pressed; a toggle button takes its new value
+// at once, a check box when the click ends on it (clickCellButton).
+void JEXSpreadViewBase::pressCellButton(const QModelIndex& index) {
+    if (!mModel || !index.isValid())
+        return;
+    const SpreadSheet& sheet = mModel->sheet();
+    const SpreadStyle& look = sheet.cellStyle(index.row(), index.column());
+    if (look.cellType != constants::CheckBox && look.cellType != constants::Button)
+        return;
+    if (look.cellType == constants::Button && look.toggle && !sheet.isLocked(index.row(), index.column(), true))
+        emit jexCellPush(index.row(), index.column());
+    viewport()->update(visualRect(index));
+}
+
+// A click that ends on the check box or button it started on: a locked one refuses it as an
+// edit of a locked cell would; an unlocked check box steps to its next value.
+void JEXSpreadViewBase::clickCellButton(const QModelIndex& index) {
+    if (!mModel || !index.isValid())
+        return;
+    const SpreadSheet& sheet = mModel->sheet();
+    const SpreadStyle& look = sheet.cellStyle(index.row(), index.column());
+    if (look.cellType != constants::CheckBox && look.cellType != constants::Button)
+        return;
+    if (sheet.isLocked(index.row(), index.column(), true)) {
+        if (auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate()))
+            emit delegate->jexEditErrorLocked(index.row(), index.column());
+    } else if (look.cellType == constants::CheckBox) {
+        emit jexCellPush(index.row(), index.column());
+    }
+}
 
 // The frame's edges are a grip margin wide on either side of the block's outline; the fill
 // handle is where the right and bottom edges meet.
@@ -71,8 +105,10 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->pos());
     if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
         emitMouseEvent(event->button() == Qt::LeftButton ? "Clicked" : "RClicked", index, event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         mPressedIndex = index;
+        pressCellButton(index);
+    }
     QTableView::mousePressEvent(event);
 }
 
@@ -107,6 +143,9 @@ void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->pos());
     if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
         emitMouseEvent(event->button() == Qt::LeftButton ? "LButtonUp" : "RButtonUp", index, event);
+    // The value is stepped before the base view reports the click.
+    if (event->button() == Qt::LeftButton && index.isValid() && index == QModelIndex(mPressedIndex))
+        clickCellButton(index);
     if (!(event->button() == Qt::LeftButton && onFillHandle(hit)))
         QTableView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)

@@ -13,6 +13,7 @@
 
 #include <jex/base.h>
 #include <jex/types/symbol.h>
+#include <jexrt/runtime/input_hook.h>
 
 #include <QPointer>
 #include <QTableView>
@@ -56,6 +57,10 @@ public:
     bool frozenRowsPane = false;
 
     explicit JEXSpreadViewBase(QWidget* parent = nullptr);
+    ~JEXSpreadViewBase() override;
+    // Whether a key's virtual-key code starts editing the current cell when typed without
+    // Control (spread_view_typing.cpp).
+    static bool startsTyping(std::int32_t vk);
 
     // Installs the model with a selection model of the sheet's own kind.
     void setModel(QAbstractItemModel* model) override;
@@ -100,6 +105,9 @@ signals:
     void jexClipboardKey(int key);
     // Space was pressed on the current cell (0-based) in cell mode.
     void jexSpaceKey(int row, int column);
+    // The mouse pushed the unlocked check box or button of the 0-based cell: it takes its next
+    // value (a toggle button on the press, a check box when the click ends).
+    void jexCellPush(int row, int column);
     // A selection made by dragging over the cells has ended.
     void jexBlockSelected();
     // The in-cell editor of the 0-based cell has closed.
@@ -141,8 +149,16 @@ private:
     int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
     bool onFillHandle(int hit) const { return allowAutoFill && (hit & (HitRight | HitBottom)) == (HitRight | HitBottom); }
     void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
+    // The keyboard hook through which typing opens the current cell's editor, so that the typed
+    // key reaches the editor as it comes from the window (spread_view_typing.cpp).
+    void installTypingHook();
+    void removeTypingHook();
+    void editByTyping();
+    void pressCellButton(const QModelIndex& index);
+    void clickCellButton(const QModelIndex& index);
 
     QPointer<JEXSpreadModel> mModel;
+    InputHook::hook_id_t mKeyboardHookId;
     QPersistentModelIndex mPressedIndex;
     QPersistentModelIndex mKeyPushIndex;
     // The press of the current gesture against the single selected block, and that block.
