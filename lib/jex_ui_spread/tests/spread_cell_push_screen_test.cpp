@@ -10,6 +10,7 @@
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_object.h>
+#include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,9 +89,13 @@ TEST_F(SpreadCellPushScreen, PastedCellsAreDrawnWithTheirText) {
     EXPECT_EQ(darkPixels(cellImage(screen, 1, 3)), 0);
 }
 
-// A button cell held under the left button is drawn pressed, and as before once released.
+// A button cell held under the left button is drawn pressed (its shadow's light and dark edges
+// change places), and as before once released.
 TEST_F(SpreadCellPushScreen, AHeldButtonLooksPressed) {
-    ASSERT_TRUE(run("var push = new SpreadStyleButton(); push.text = \"Go\"; s.cell(3, 3).style = push;\n").empty());
+    // A wide shadow, so that its edges show inside the frame of the current cell.
+    const Reference::Local<SpreadStyleObject> push = SpreadStyleObject::createObject(context(), constants::Button, {});
+    push->style().setShadowSize(6);
+    s->sheet().setCellStyle(2, 2, SpreadStyleObject::CStrongRef(*s, push));
     QWindow* window = s->view()->window()->windowHandle();
     // A first click makes it the current cell, so that the frame is already around it.
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, inWindow(2, 2));
@@ -99,7 +104,6 @@ TEST_F(SpreadCellPushScreen, AHeldButtonLooksPressed) {
     const QImage held = cellImage(shownSpreadScreen(base()), 2, 2);
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow(2, 2));
     const QImage after = cellImage(shownSpreadScreen(base()), 2, 2);
-    EXPECT_GT(darkPixels(released), 5) << "the button's text is drawn";
     EXPECT_GT(differing(released, held), 20) << "the held button looks different";
     EXPECT_EQ(after, released) << "released, it looks as before";
 }

@@ -17,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QDateTimeEdit>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -131,8 +132,8 @@ TEST_F(SpreadEditorRules, EditorsGrowWithTheirTextWithinTheSheet) {
 }
 
 // In overwrite mode a typed character replaces the one after the caret; with a pattern the
-// whole text after the change is what must fit; Insert goes back to inserting; a paste writes
-// over as many characters as it brings.
+// whole text after the change is what must fit; a paste or an input method's commit writes
+// over as many characters as it brings; Insert goes back to inserting.
 TEST_F(SpreadEditorRules, OverwriteWritesOverTheCharactersAfterTheCaret) {
     style(0, 0, [](SpreadStyle& st) {
         st.setOverwrite(true);
@@ -160,10 +161,16 @@ TEST_F(SpreadEditorRules, OverwriteWritesOverTheCharactersAfterTheCaret) {
     QApplication::clipboard()->setText(QStringLiteral("789"));
     QTest::keyClick(plain, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(plain->toPlainText(), QStringLiteral("X12789")) << "no further than the end of the line";
+    // An input method's commit writes over as many characters.
+    plain->moveCursor(QTextCursor::Start);
+    QInputMethodEvent composed(QString(), {});
+    composed.setCommitString(QStringLiteral("AB"));
+    QCoreApplication::sendEvent(plain, &composed);
+    EXPECT_EQ(plain->toPlainText(), QStringLiteral("AB2789"));
     plain->moveCursor(QTextCursor::Start);
     QTest::keyClick(plain, Qt::Key_Insert);
     QTest::keyClicks(plain, QStringLiteral("Y"));
-    EXPECT_EQ(plain->toPlainText(), QStringLiteral("YX12789")) << "Insert switches back to inserting";
+    EXPECT_EQ(plain->toPlainText(), QStringLiteral("YAB2789")) << "Insert switches back to inserting";
     QTest::keyClick(plain, Qt::Key_Escape);
 }
 
