@@ -98,6 +98,22 @@ TEST_F(SpreadCellEditors, TypingOpensTheEditorOnceAndTheKeysLandInIt) {
     EXPECT_EQ(value(0, 0).toString(), string_t(u"xy1"));
 }
 
+// A cell of a frozen row is edited in the band that shows it, over the cell's place there.
+TEST_F(SpreadCellEditors, AFrozenCellIsEditedInItsBand) {
+    run("s.lockRows = 1;\n");
+    JEXSpreadView* view = s->view();
+    view->layoutViews();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    typeThroughWindow(view, 'z');
+    QWidget* editor = view->delegate()->openEditor();
+    ASSERT_NE(editor, nullptr);
+    JEXSpreadViewBase* band = view->pane(JEXSpreadView::TopPane);
+    EXPECT_EQ(editor->parentWidget(), band->viewport());
+    EXPECT_TRUE(band->visualRect(view->model()->index(0, 1)).intersects(editor->geometry()));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(value(0, 1).toString(), string_t(u"z"));
+}
+
 // Alt+Enter is a line break inside the multi-line editor; the plain Enter then commits both
 // lines. Escape closes without storing anything.
 TEST_F(SpreadCellEditors, AltEnterBreaksTheLineEnterCommitsAndEscapeRestores) {

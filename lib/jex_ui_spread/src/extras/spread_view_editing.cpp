@@ -5,6 +5,7 @@
 
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -36,6 +37,12 @@ void spreadPrepareEditorText(QWidget* widget, bool clear) {
 } // namespace
 
 bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // The editor opens on the pane that shows the cell: a frozen cell's lies in its band.
+    if (JEXSpreadView* whole = JEXSpreadView::of(this)) {
+        JEXSpreadViewBase* shown = whole->viewOf(index, false);
+        if (shown && shown != this)
+            return shown->edit(index, trigger, event);
+    }
     auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
     // How the edit starts, as the sheet's "BeforeEditMode" tells it: keys, the mouse, or code
     // (which asks through every trigger at once).
@@ -78,6 +85,11 @@ void JEXSpreadViewBase::closeEditor(QWidget* editor, QAbstractItemDelegate::EndE
         whole = whole->parentWidget();
     if ((!delegate || own) && whole->isVisible())
         whole->setFocus();
+    // Text that overflowed the edited cell's neighbours is drawn again along the whole row.
+    if (edited.isValid()) {
+        const QRect cell = visualRect(edited);
+        viewport()->update(QRect(0, cell.y(), viewport()->width(), cell.height()));
+    }
 }
 
 } // namespace jex::objects::spread

@@ -19,16 +19,22 @@ QItemSelectionRange spanning(const QItemSelectionRange& a, const QItemSelectionR
 
 } // namespace
 
+// The combined style of a check box or button cell; null for other cells.
+const SpreadStyle* JEXSpreadViewBase::pushableStyle(const QModelIndex& index) const {
+    if (!mModel || !index.isValid())
+        return nullptr;
+    const SpreadStyle& look = mModel->sheet().cellStyle(index.row(), index.column());
+    return look.cellType == constants::CheckBox || look.cellType == constants::Button ? &look : nullptr;
+}
+
 // A check box or button under a left press looks pressed; a toggle button takes its new value
 // at once, a check box when the click ends on it (clickCellButton).
 void JEXSpreadViewBase::pressCellButton(const QModelIndex& index) {
-    if (!mModel || !index.isValid())
+    const SpreadStyle* look = pushableStyle(index);
+    if (!look)
         return;
-    const SpreadSheet& sheet = mModel->sheet();
-    const SpreadStyle& look = sheet.cellStyle(index.row(), index.column());
-    if (look.cellType != constants::CheckBox && look.cellType != constants::Button)
-        return;
-    if (look.cellType == constants::Button && look.toggle && !sheet.isLocked(index.row(), index.column(), true))
+    if (look->cellType == constants::Button && look->toggle &&
+        !mModel->sheet().isLocked(index.row(), index.column(), true))
         emit jexCellPush(index.row(), index.column());
     viewport()->update(visualRect(index));
 }
@@ -36,16 +42,14 @@ void JEXSpreadViewBase::pressCellButton(const QModelIndex& index) {
 // A click that ends on the check box or button it started on: a locked one refuses it as an
 // edit of a locked cell would; an unlocked check box steps to its next value.
 void JEXSpreadViewBase::clickCellButton(const QModelIndex& index) {
-    if (!mModel || !index.isValid())
+    const SpreadStyle* look = pushableStyle(index);
+    if (!look)
         return;
-    const SpreadSheet& sheet = mModel->sheet();
-    const SpreadStyle& look = sheet.cellStyle(index.row(), index.column());
-    if (look.cellType != constants::CheckBox && look.cellType != constants::Button)
-        return;
-    if (sheet.isLocked(index.row(), index.column(), true)) {
+    const bool checkBox = look->cellType == constants::CheckBox;
+    if (mModel->sheet().isLocked(index.row(), index.column(), true)) {
         if (auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate()))
             emit delegate->jexEditErrorLocked(index.row(), index.column());
-    } else if (look.cellType == constants::CheckBox) {
+    } else if (checkBox) {
         emit jexCellPush(index.row(), index.column());
     }
 }

@@ -30,6 +30,7 @@ namespace jex::objects::spread {
 class JEXSpreadHeaderView;
 class JEXSpreadSelectionModel;
 class SpreadSheet;
+class SpreadStyle;
 
 class JEXSpreadViewBase : public QTableView {
     Q_OBJECT
@@ -155,6 +156,7 @@ private:
     void installTypingHook();
     void removeTypingHook();
     void editByTyping();
+    const SpreadStyle* pushableStyle(const QModelIndex& index) const;
     void pressCellButton(const QModelIndex& index);
     void clickCellButton(const QModelIndex& index);
 
