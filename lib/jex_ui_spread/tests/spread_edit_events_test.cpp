@@ -154,6 +154,19 @@ TEST_F(SpreadEditEvents, AScriptRunAfterEditChangedLeavesTheEditorOpen) {
     EXPECT_EQ(lines, std::vector<std::string>{"\"leave\" 2 2 false"});
 }
 
+// Typing opens the editor outside the runtime's keyboard hook: a "BeforeEditMode" handler that
+// makes another sheet (whose panes add hooks of their own) lets the edit start with the key.
+TEST_F(SpreadEditEvents, AHandlerMayMakeASheetWhileTypingOpensTheEditor) {
+    SpreadObject* s = shown("s", "function onBeforeEditMode(e) { var made = new Spread(); root.out.report(\"made\"); }");
+    ASSERT_NE(s, nullptr);
+    lines.clear();
+    QWidget* editor = type(s, 0, 0, 'm');
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"made\""});
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(editor)->toPlainText(), QStringLiteral("m"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
 // The script's own replacement of the editor's text is not reported as a change.
 TEST_F(SpreadEditEvents, TheScriptsEditorTextRaisesNoEditChanged) {
     SpreadObject* s = shown("s", kFrame);

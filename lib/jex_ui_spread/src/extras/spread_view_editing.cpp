@@ -52,8 +52,8 @@ bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEve
                                                                                    : 0;
     if (!delegate || trigger != AnyKeyPressed)
         return QTableView::edit(index, trigger, event);
-    // Typing opens the editor through the keyboard hook, before the key is delivered, so that
-    // the key itself lands in the editor; a typed key that reaches the pane opens nothing.
+    // Typing opens the editor when the keyboard hook marked the key (spread_view_typing.cpp),
+    // which then goes on to the editor; the base view's own typing trigger opens nothing.
     // Check boxes and buttons do not edit.
     if (event || !(index.flags() & Qt::ItemIsEditable))
         return false;

@@ -1,12 +1,17 @@
-// Typing on a pane starts editing its current cell: the runtime's keyboard hook sees the key
-// before any widget does, opens the editor, and the key then lands in the editor (an input
-// method's composition too). The hook never takes the key itself.
+// Typing on a pane starts editing its current cell. The runtime's keyboard hook sees each key
+// before any widget and marks a typing key; when that key press reaches the pane, the editor
+// opens and the key goes on to it. The editor opens outside the hook, because opening raises
+// script events, and scripts may make or close sheets, whose panes add and remove hooks.
 
 #include <jex_ui_spread/extras/spread_view_base.h>
 
+#include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+
+#include <utility>
 
 namespace jex::objects::spread {
 
@@ -19,9 +24,9 @@ bool JEXSpreadViewBase::startsTyping(std::int32_t vk) {
 
 void JEXSpreadViewBase::installTypingHook() {
     mKeyboardHookId = InputHook::addKeyboardHook([this](const InputHook::KeyboardHookStruct& key) {
-        if (key.type == 6 && !(key.modifiers & Qt::ControlModifier) && startsTyping(key.key) &&
-            QApplication::focusWidget() == this)
-            editByTyping();
+        if (key.type == 6)
+            mTypingKeyPending = !(key.modifiers & Qt::ControlModifier) && startsTyping(key.key) &&
+                                QApplication::focusWidget() == this;
         return false;
     });
 }
@@ -33,11 +38,19 @@ void JEXSpreadViewBase::removeTypingHook() {
     }
 }
 
-void JEXSpreadViewBase::editByTyping() {
+bool JEXSpreadViewBase::editByTyping(QKeyEvent* event) {
+    if (!std::exchange(mTypingKeyPending, false))
+        return false;
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !mModel || mModel->sheet().isLocked(current.row(), current.column(), true))
-        return;
-    edit(current, AnyKeyPressed, nullptr);
+        return false;
+    auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
+    if (!delegate || !edit(current, AnyKeyPressed, nullptr) || !delegate->openEditor())
+        return false;
+    QWidget* editor = delegate->openEditor();
+    QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
+    event->accept();
+    return true;
 }
 
 } // namespace jex::objects::spread

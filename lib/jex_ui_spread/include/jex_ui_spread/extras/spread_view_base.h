@@ -151,17 +151,18 @@ private:
     int frameHit(const QPoint& pos, const QItemSelectionRange& range) const;
     bool onFillHandle(int hit) const { return allowAutoFill && (hit & (HitRight | HitBottom)) == (HitRight | HitBottom); }
     void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
-    // The keyboard hook through which typing opens the current cell's editor, so that the typed
-    // key reaches the editor as it comes from the window (spread_view_typing.cpp).
+    // The keyboard hook that marks a typed key, and the key's press opening the current cell's
+    // editor and going on to it; true when it did (spread_view_typing.cpp).
     void installTypingHook();
     void removeTypingHook();
-    void editByTyping();
+    bool editByTyping(QKeyEvent* event);
     const SpreadStyle* pushableStyle(const QModelIndex& index) const;
     void pressCellButton(const QModelIndex& index);
     void clickCellButton(const QModelIndex& index);
 
     QPointer<JEXSpreadModel> mModel;
     InputHook::hook_id_t mKeyboardHookId;
+    bool mTypingKeyPending = false;
     QPersistentModelIndex mPressedIndex;
     QPersistentModelIndex mKeyPushIndex;
     // The press of the current gesture against the single selected block, and that block.
