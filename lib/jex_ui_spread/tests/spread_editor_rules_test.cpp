@@ -14,6 +14,8 @@
 
 #include <jex/types/codepage.h>
 
+#include <jex_ui/widgets/qjex_spin_box_edit.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -174,8 +176,8 @@ TEST_F(SpreadEditorRules, OverwriteWritesOverTheCharactersAfterTheCaret) {
     QTest::keyClick(plain, Qt::Key_Escape);
 }
 
-// A typed digit over the year of a date in overwrite mode changes that digit; without
-// overwrite the same digit does not fit and the date stays.
+// A typed digit over the year of a date in overwrite mode changes that digit, under a caret as
+// wide as that digit; without overwrite the same digit does not fit and the date stays.
 TEST_F(SpreadEditorRules, ADateTakesTypedDigitsOverItsOwnInOverwriteMode) {
     const struct {
         bool overwrite;
@@ -194,6 +196,11 @@ TEST_F(SpreadEditorRules, ADateTakesTypedDigitsOverItsOwnInOverwriteMode) {
         auto* line = qobject_cast<QLineEdit*>(s->view()->delegate()->textWidget());
         ASSERT_NE(line, nullptr);
         line->setCursorPosition(3);
+        auto* inner = qobject_cast<objects::ui::QJEXSpinBoxEdit*>(line);
+        ASSERT_NE(inner, nullptr);
+        EXPECT_EQ(inner->caretStyle()->caretWidth(),
+                  c.overwrite ? date->fontMetrics().horizontalAdvance(line->text().at(3)) : -1)
+            << "the caret covers the character it replaces";
         QTest::keyClick(date, Qt::Key_5, Qt::NoModifier);
         EXPECT_EQ(date->date().year(), c.year) << c.overwrite;
         QTest::keyClick(date, Qt::Key_Escape);
@@ -222,6 +229,14 @@ TEST_F(SpreadEditorRules, AComboBoxListTakesItsWidthFromTheStyle) {
         EXPECT_EQ(combo->popupFitContents, c.fit) << c.listWidth;
         if (c.minimum >= 0)
             EXPECT_EQ(combo->view()->minimumWidth(), c.minimum) << c.listWidth;
+        if (c.alignRight && !c.fit) {
+            // The list's right edge meets the combo box's.
+            combo->showPopup();
+            const QWidget* container = combo->view()->window();
+            const int right = combo->mapToGlobal(QPoint(combo->width(), 0)).x();
+            EXPECT_LE(std::abs(container->geometry().right() + 1 - right), 4) << c.listWidth;
+            combo->hidePopup();
+        }
         if (c.fit) {
             combo->showPopup();
             EXPECT_GT(combo->view()->minimumWidth(),
