@@ -38,8 +38,9 @@ void JEXSpreadViewBase::removeTypingHook() {
     }
 }
 
+// Only the press the hook saw comes from the window system; keys posted to the pane do not edit.
 bool JEXSpreadViewBase::editByTyping(QKeyEvent* event) {
-    if (!std::exchange(mTypingKeyPending, false))
+    if (!std::exchange(mTypingKeyPending, false) || !event->spontaneous())
         return false;
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !mModel || mModel->sheet().isLocked(current.row(), current.column(), true))
