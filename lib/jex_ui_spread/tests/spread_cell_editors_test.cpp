@@ -114,6 +114,24 @@ TEST_F(SpreadCellEditors, AFrozenCellIsEditedInItsBand) {
     EXPECT_EQ(value(0, 1).toString(), string_t(u"z"));
 }
 
+// Tab and Shift+Tab in the multi-line editor commit the text and move the cursor on as they
+// do on the sheet.
+TEST_F(SpreadCellEditors, TabLeavesTheMultiLineEditorForTheNextCell) {
+    const struct {
+        Qt::KeyboardModifiers mods;
+        int column;
+    } cases[] = {{Qt::NoModifier, 2}, {Qt::ShiftModifier, 0}};
+    for (const auto& c : cases) {
+        QWidget* editor = type(1, 1, Qt::Key_T, 't');
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, c.mods ? Qt::Key_Backtab : Qt::Key_Tab, c.mods);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr) << c.column;
+        EXPECT_EQ(value(1, 1).toString(), string_t(u"t")) << c.column;
+        EXPECT_EQ(s->view()->currentIndex(), s->view()->model()->index(1, c.column)) << c.column;
+    }
+}
+
 // Alt+Enter is a line break inside the multi-line editor; the plain Enter then commits both
 // lines. Escape closes without storing anything.
 TEST_F(SpreadCellEditors, AltEnterBreaksTheLineEnterCommitsAndEscapeRestores) {

@@ -114,8 +114,12 @@ void QJEXSpreadTextEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (mDelegate && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+        // The key then moves the sheet's cursor as it does outside the editor.
+        QWidget* parent = parentWidget();
         emit mDelegate->commitData(this);
         emit mDelegate->closeEditor(this, QAbstractItemDelegate::SubmitModelCache);
+        if (parent && event->spontaneous())
+            QCoreApplication::postEvent(parent, new QKeyEvent(QEvent::KeyPress, key, event->modifiers()));
         event->accept();
         return;
     }
