@@ -3,6 +3,7 @@
 // empty again.
 
 #include "spread_screen_support.h"
+#include "spread_typing_support.h"
 #include "spread_style_support.h"
 #include "ui_script_support.h"
 #include "support/xvfb_rerun.h"
@@ -75,8 +76,7 @@ TEST_F(SpreadCellEditorsScreen, TypedTextShowsInsideTheEditedCellAndEscapeClears
     const QRect target = cell(1, 1).adjusted(1, 1, -2, -2);
     EXPECT_EQ(darkIn(screen(), target), 0) << "the cell starts empty";
     view->setCurrentIndex(model.index(1, 1));
-    view->setFocus();
-    QTest::keyClicks(view, QStringLiteral("W"));
+    typeThroughWindow(view, 'W');
     QWidget* editor = delegate->openEditor();
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("WW"));

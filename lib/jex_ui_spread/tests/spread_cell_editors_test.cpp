@@ -5,6 +5,7 @@
 
 #include "spread_style_support.h"
 #include "spread_test_support.h"
+#include "spread_typing_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_delegate.h>
@@ -36,8 +37,7 @@ protected:
     }
 
     void style(int row, int column, const std::function<void(SpreadStyle&)>& set) {
-        s->sheet().cell(row, column)->setStyle(heldStyle(context(), set));
-        s->sheet().invalidateCellStyleCache(row, column);
+        s->sheet().setCellStyle(row, column, heldStyle(context(), set));
     }
     void put(int row, int column, const Primitive& value) {
         s->setFormulaOrValue(row, column, value, false, 0, true);
@@ -48,7 +48,7 @@ protected:
         view->setCurrentIndex(view->model()->index(row, column));
         view->setFocus();
         if (text)
-            QTest::keyClick(view, text);
+            typeThroughWindow(view, text);
         else
             QTest::keyClick(view, key);
         return s->view()->delegate()->openEditor();
@@ -74,6 +74,61 @@ TEST_F(SpreadCellEditors, ALetterReplacesOrExtendsTheTextByTheReplaceMode) {
         QTest::keyClick(editor, Qt::Key_Return);
         EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr) << c.stored;
         EXPECT_EQ(value(0, 0).toString().q_str(), QString::fromLatin1(c.stored));
+    }
+}
+
+// Typing opens the editor once, through the keyboard hook, and every typed key lands in it; a
+// key with Control or one that reaches the sheet without passing its window opens nothing.
+TEST_F(SpreadCellEditors, TypingOpensTheEditorOnceAndTheKeysLandInIt) {
+    JEXSpreadView* view = s->view();
+    QSignalSpy opened(view->delegate(), &JEXSpreadDelegate::directEnterEditMode);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    typeThroughWindow(view, 'c', Qt::ControlModifier);
+    EXPECT_EQ(view->delegate()->openEditor(), nullptr) << "Control+C is no typing";
+    QTest::keyClick(view, 'k');
+    EXPECT_EQ(view->delegate()->openEditor(), nullptr) << "the hook, not the key's delivery, opens the editor";
+    typeThroughWindow(view, 'x');
+    auto* editor = qobject_cast<QPlainTextEdit*>(view->delegate()->openEditor());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor->window()->windowHandle(), 'y');
+    QTest::keyClick(editor->window()->windowHandle(), '1');
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("xy1"));
+    EXPECT_EQ(opened.count(), 1);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(value(0, 0).toString(), string_t(u"xy1"));
+}
+
+// A cell of a frozen row is edited in the band that shows it, over the cell's place there.
+TEST_F(SpreadCellEditors, AFrozenCellIsEditedInItsBand) {
+    run("s.lockRows = 1;\n");
+    JEXSpreadView* view = s->view();
+    view->layoutViews();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    typeThroughWindow(view, 'z');
+    QWidget* editor = view->delegate()->openEditor();
+    ASSERT_NE(editor, nullptr);
+    JEXSpreadViewBase* band = view->pane(JEXSpreadView::TopPane);
+    EXPECT_EQ(editor->parentWidget(), band->viewport());
+    EXPECT_TRUE(band->visualRect(view->model()->index(0, 1)).intersects(editor->geometry()));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(value(0, 1).toString(), string_t(u"z"));
+}
+
+// Tab and Shift+Tab in the multi-line editor commit the text and move the cursor on as they
+// do on the sheet.
+TEST_F(SpreadCellEditors, TabLeavesTheMultiLineEditorForTheNextCell) {
+    const struct {
+        Qt::KeyboardModifiers mods;
+        int column;
+    } cases[] = {{Qt::NoModifier, 2}, {Qt::ShiftModifier, 0}};
+    for (const auto& c : cases) {
+        QWidget* editor = type(1, 1, Qt::Key_T, 't');
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, c.mods ? Qt::Key_Backtab : Qt::Key_Tab, c.mods);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr) << c.column;
+        EXPECT_EQ(value(1, 1).toString(), string_t(u"t")) << c.column;
+        EXPECT_EQ(s->view()->currentIndex(), s->view()->model()->index(1, c.column)) << c.column;
     }
 }
 
@@ -228,12 +283,15 @@ TEST_F(SpreadCellEditors, AnOpenEditorGoesWithTheSheet) {
     EXPECT_EQ(value(0, 0).toString(), string_t(u"k")) << "hiding the sheet commits the edit";
 }
 
-// A locked cell opens no editor and says so.
+// A locked cell opens no editor: typing on it does not even ask for one, the edit key asks and
+// is refused with a report.
 TEST_F(SpreadCellEditors, ALockedCellOpensNoEditor) {
     s->sheet().cell(0, 0)->setLock(true);
     s->sheet().setProtect(true);
     QSignalSpy locked(s->view()->delegate(), &JEXSpreadDelegate::jexEditErrorLocked);
     EXPECT_EQ(type(0, 0, Qt::Key_Q, 'q'), nullptr);
+    EXPECT_EQ(locked.count(), 0);
+    EXPECT_EQ(type(0, 0, Qt::Key_F2), nullptr);
     EXPECT_EQ(locked.count(), 1);
 }
 

@@ -4,6 +4,7 @@
 // "OperationError"; clicks on check boxes and buttons report their values; the script selects
 // text in the open editor.
 
+#include "spread_typing_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_delegate.h>
@@ -41,8 +42,7 @@ protected:
     static QWidget* type(SpreadObject* s, int row, int column, char text) {
         JEXSpreadView* view = s->view();
         view->setCurrentIndex(view->model()->index(row, column));
-        view->setFocus();
-        QTest::keyClick(view, text);
+        typeThroughWindow(view, text);
         QCoreApplication::processEvents();
         return view->delegate()->openEditor();
     }
@@ -137,6 +137,36 @@ TEST_F(SpreadEditEvents, EnterAndLeaveFrameOneEditWithItsChange) {
     }
 }
 
+// The handler of a typed key's "EditChanged" has run; the next script run leaves the editor
+// open with its text, and the edit still ends by the user's key.
+TEST_F(SpreadEditEvents, AScriptRunAfterEditChangedLeavesTheEditorOpen) {
+    SpreadObject* s = shown("s", kFrame);
+    ASSERT_NE(s, nullptr);
+    lines.clear();
+    QWidget* editor = type(s, 1, 1, 'w');
+    ASSERT_NE(editor, nullptr);
+    drain();
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"enter\" 2 2", "\"changed\" 2 2"}));
+    EXPECT_EQ(run("out.report(s.editMode, s.getEditingText());\n"), (std::vector<std::string>{"true \"w\""}));
+    ASSERT_EQ(s->view()->delegate()->openEditor(), editor);
+    lines.clear();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"leave\" 2 2 false"});
+}
+
+// Typing opens the editor outside the runtime's keyboard hook: a "BeforeEditMode" handler that
+// makes another sheet (whose panes add hooks of their own) lets the edit start with the key.
+TEST_F(SpreadEditEvents, AHandlerMayMakeASheetWhileTypingOpensTheEditor) {
+    SpreadObject* s = shown("s", "function onBeforeEditMode(e) { var made = new Spread(); root.out.report(\"made\"); }");
+    ASSERT_NE(s, nullptr);
+    lines.clear();
+    QWidget* editor = type(s, 0, 0, 'm');
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(lines, std::vector<std::string>{"\"made\""});
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(editor)->toPlainText(), QStringLiteral("m"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
 // The script's own replacement of the editor's text is not reported as a change.
 TEST_F(SpreadEditEvents, TheScriptsEditorTextRaisesNoEditChanged) {
     SpreadObject* s = shown("s", kFrame);
@@ -162,6 +192,9 @@ TEST_F(SpreadEditEvents, ALockedCellReportsTheRefusedEdit) {
     run("s.protect = true;\n");
     lines.clear();
     EXPECT_EQ(type(s, 2, 1, 'z'), nullptr);
+    EXPECT_TRUE(lines.empty()) << "typing on a locked cell asks for no editor";
+    QTest::keyClick(s->view(), Qt::Key_F2);
+    EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr);
     EXPECT_EQ(lines, std::vector<std::string>{"\"error\" 3 2 1"});
 }
 

@@ -4,9 +4,11 @@
 
 #include "ui_script_support.h"
 
+#include <jex_ui_spread/extras/spread_cell.h>
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_object.h>
+#include <jex_ui_spread/objects/spread_style_object.h>
 
 #include <QItemSelectionRange>
 #include <QMouseEvent>
@@ -94,6 +96,28 @@ TEST_F(SpreadViewEvents, TheFillHandleFillsAndReportsEachChangedCell) {
     lines.clear();
     emit s->view()->startAutoFill(block(s, 3, 0, 3, 0), block(s, 3, 0, 5, 0));
     EXPECT_EQ(lines, (std::vector<std::string>{"\"error\" 4 1 11"}));
+}
+
+// Bringing cell types up to date gives a plain style whose cell type says check box an object
+// of the check box's class that keeps its settings; a style of the fitting class stays the
+// same object; an empty cell is not made.
+TEST_F(SpreadViewEvents, UpdatingCellTypesGivesStylesTheClassOfTheirType) {
+    SpreadObject* s = sheetWith("");
+    ASSERT_NE(s, nullptr);
+    const Reference::Local<SpreadStyleObject> plain = SpreadStyleObject::createObject(context(), constants::None, {});
+    plain->style().setCellType(constants::CheckBox);
+    plain->style().setThreeState(true);
+    const Reference::Local<SpreadStyleObject> button =
+        SpreadStyleObject::createObject(context(), constants::Button, {});
+    s->sheet().setCellStyle(0, 0, SpreadStyleObject::CStrongRef(*s, plain));
+    s->sheet().setCellStyle(1, 0, SpreadStyleObject::CStrongRef(*s, button));
+    s->updateCellType(SpreadRange(1, 1, 3, 1));
+    const Reference::Local<SpreadStyleObject> first = s->sheet().cellRef(0, 0)->style();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->cellTypeOfType(), constants::CheckBox);
+    EXPECT_TRUE(std::as_const(*first).style().threeState) << "the settings come along";
+    EXPECT_EQ(s->sheet().cellRef(1, 0)->style().get(), button.get());
+    EXPECT_FALSE(s->sheet().isMaterialised(2, 0));
 }
 
 // The whole road: a real drag of one cell's fill handle two cells down fills them.

@@ -67,6 +67,17 @@ TEST_F(SpreadSheetStyles, TheCellsOwnLayerBeatsItsRowAndTheDefault) {
     EXPECT_TRUE(sheet.cellStyle(2, 2).isSpecified(styleMask(STYLE_HALIGN)));
 }
 
+// The sheet's own setter drops what was cached for the cell, so a style set after the cell was
+// first drawn is seen at once; a position outside the sheet takes nothing.
+TEST_F(SpreadSheetStyles, AStyleSetThroughTheSheetIsSeenAtOnce) {
+    sheet.setCellStyle(2, 2, held([](SpreadStyle& s) { s.setHorizontalAlignment(2); }));
+    EXPECT_EQ(sheet.cellStyle(2, 2).horizontalAlignment, 2);
+    sheet.setCellStyle(2, 2, held([](SpreadStyle& s) { s.setHorizontalAlignment(3); }));
+    EXPECT_EQ(sheet.cellStyle(2, 2).horizontalAlignment, 3);
+    sheet.setCellStyle(10, 0, held([](SpreadStyle& s) { s.setHorizontalAlignment(3); }));
+    EXPECT_FALSE(sheet.isMaterialised(10, 0));
+}
+
 TEST_F(SpreadSheetStyles, InputModeTravelsWithItsExpression) {
     sheet.row(1)->setStyle(held([](SpreadStyle& s) { s.setInputMode(QRegularExpression(QStringLiteral("[0-9]+"))); }));
     sheet.column(1)->setStyle(held([](SpreadStyle& s) { s.setInputMode(3); }));

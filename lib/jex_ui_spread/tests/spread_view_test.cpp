@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <tuple>
 #include <vector>
@@ -149,6 +150,54 @@ TEST_F(SpreadViewTest, CellsWaitForTheDelayedRedrawWhileTheItemBarIsDragged) {
     v.deferRedrawOnScroll = false;
     bar(Qt::Vertical).setValue(20);
     EXPECT_FALSE(v.verticalScrollPending);
+}
+
+// The wheel: the main pane scrolls; the top band passes the sideways wheel on and the left band
+// the vertical one, each holding the other still; the corner holds both; with the setting off
+// and no vertical bar nothing scrolls. A wheel step that scrolls leaves the full redraw pending.
+TEST_F(SpreadViewTest, TheWheelScrollsThroughThePaneItReaches) {
+    JEXSpreadView& v = show(100, 40, 300, 200);
+    v.setLockRows(1);
+    v.setLockColumns(1);
+    v.layoutViews();
+    const struct {
+        const char* name;
+        JEXSpreadView::ViewPos pane;
+        bool sideways;
+        bool rows, columns;
+    } cases[] = {
+        {"main, down", JEXSpreadView::MainPane, false, true, false},
+        {"main, sideways", JEXSpreadView::MainPane, true, false, true},
+        {"top band, down", JEXSpreadView::TopPane, false, false, false},
+        {"top band, sideways", JEXSpreadView::TopPane, true, false, true},
+        {"left band, down", JEXSpreadView::LeftPane, false, true, false},
+        {"left band, sideways", JEXSpreadView::LeftPane, true, false, false},
+        {"corner", JEXSpreadView::CornerPane, false, false, false},
+    };
+    v.deferRedrawOnScroll = true;
+    for (const auto& c : cases) {
+        bar(Qt::Vertical).setValue(10);
+        bar(Qt::Horizontal).setValue(10);
+        v.verticalScrollPending = v.horizontalScrollPending = false;
+        JEXSpreadViewBase* pane = v.pane(c.pane);
+        const QPoint at = pane->viewport()->rect().center();
+        QWheelEvent event(at, pane->viewport()->mapToGlobal(at), QPoint(),
+                          c.sideways ? QPoint(-120, 0) : QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pane->viewport(), &event);
+        EXPECT_EQ(bar(Qt::Vertical).value() > 10, c.rows) << c.name;
+        EXPECT_EQ(bar(Qt::Horizontal).value() > 10, c.columns) << c.name;
+        EXPECT_EQ(v.verticalScrollPending, c.rows) << c.name;
+        EXPECT_EQ(v.horizontalScrollPending, c.columns) << c.name;
+    }
+    v.wheelScrollWithNoScrollBar = false;
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    bar(Qt::Vertical).setValue(10);
+    const QPoint at = v.viewport()->rect().center();
+    QWheelEvent event(at, v.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(v.viewport(), &event);
+    EXPECT_EQ(bar(Qt::Vertical).value(), 10) << "no wheel without the scroll bar";
 }
 
 TEST_F(SpreadViewTest, WhileScrollingThePanesShowWhiteCellsWithGridLinesOnly) {

@@ -13,6 +13,7 @@
 
 #include <jex_ui/widgets/input_mode.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QKeyEvent>
@@ -21,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTextEdit>
+
+#include <cstdlib>
 
 namespace jex::objects::spread {
 
@@ -120,6 +123,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         kind = cell->editType(kind);
     const QStyle* widgetStyle = option.widget ? option.widget->style() : QApplication::style();
     const int maxLength = int(std::clamp<std::int64_t>(style.maxLength, 0, 32767));
+    const bool nativeString = spreadEditSubType(style, u"NativeString", 12);
 
     switch (kind) {
     case 1: {
@@ -144,6 +148,10 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
             edit->setAttribute(Qt::WA_InputMethodEnabled, false);
         }
         edit->setOverwrite(style.overwrite);
+        edit->widgetOwnsGeometry =
+            !widgetStyle->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, option.widget);
+        edit->nativeString = nativeString;
+        edit->byteLimit = maxLength;
         return edit;
     }
     case 2: {
@@ -159,6 +167,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         edit->autoCase = style.autoCase;
         edit->maxLength = maxLength ? maxLength : 32767;
         edit->setOverwriteMode(style.overwrite);
+        edit->nativeString = nativeString;
         return edit;
     }
     case 3: {
@@ -175,6 +184,8 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         if (style.editable) {
             if (maxLength > 0)
                 line->setMaxLength(maxLength);
+            line->nativeString = nativeString;
+            line->byteLimit = maxLength;
         } else {
             combo->setValidator(new QComboBoxValidator(combo, !noCase));
         }
@@ -185,6 +196,19 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
         palette.setColor(combo->backgroundRole(), Qt::white);
         combo->setPalette(palette);
         combo->setAutoFillBackground(true);
+        // The list's width: negative aligns it to the right edge; 1 fits the widest item, any
+        // other size is the least width.
+        if (style.listWidth != 0) {
+            combo->popupAlignRight = style.listWidth < 0;
+            const int wide = std::abs(int(style.listWidth));
+            if (wide == 1) {
+                combo->popupFitContents = true;
+                combo->view()->setMinimumWidth(0);
+                combo->view()->setMaximumWidth(9999);
+            } else {
+                combo->view()->setMinimumWidth(wide);
+            }
+        }
         return combo;
     }
     case 4:
@@ -204,6 +228,7 @@ QWidget* JEXSpreadDelegate::createCellEditor(QWidget* parent, const QStyleOption
             spreadEditDateLimit(style.maximum, QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59, 999))));
         edit->setMinimumDateTime(spreadEditDateLimit(style.minimum, QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
         edit->setCalendarPopup(true);
+        edit->overwrite = style.overwrite;
         return edit;
     }
     const bool integer = spreadEditSubType(style, u"Integer", 7);
@@ -281,6 +306,11 @@ void JEXSpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
             line->setText(value);
         else
             text->setPlainText(value);
+        // Blocked signals keep the first fill from sizing the editor: it is sized here.
+        if (line)
+            line->resizeToContents(line->text());
+        else
+            text->resizeToContents();
         editor->setProperty("initializing", false);
     } else {
         QStyledItemDelegate::setEditorData(editor, index);

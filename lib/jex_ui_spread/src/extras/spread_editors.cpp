@@ -2,101 +2,89 @@
 
 #include <jex_ui_spread/extras/spread_delegate.h>
 
+#include "spread_editor_text.h"
+
 #include <jex_ui/widgets/input_mode.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 namespace jex::objects::spread {
 
-namespace {
-QString spreadEditorCased(const QString& text, int autoCase) {
-    if (autoCase == 0)
-        return text.toLower();
-    if (autoCase == 2)
-        return text.toUpper();
-    return text;
-}
-
-bool spreadEditorIsReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-} // namespace
-
 QJEXSpreadLineEdit::QJEXSpreadLineEdit() {
     setMinimumWidth(8);
-    connect(this, &QLineEdit::textChanged, this, &QJEXSpreadLineEdit::applyCase);
+    connect(this, &QLineEdit::textChanged, this, &QJEXSpreadLineEdit::resizeToContents);
 }
 
-void QJEXSpreadLineEdit::applyCase(const QString& text) {
-    const QString cased = spreadEditorCased(text, autoCase);
-    if (cased == text)
-        return;
-    const int position = cursorPosition();
-    const QSignalBlocker blocker(this);
-    setText(cased);
-    setCursorPosition(position);
-}
-
-QJEXSpreadTextEdit::QJEXSpreadTextEdit(JEXSpreadDelegate* delegate) : mDelegate(delegate) {
-    setMinimumSize(4, 4);
-    connect(this, &QPlainTextEdit::textChanged, this, &QJEXSpreadTextEdit::filterText);
-}
-
-void QJEXSpreadTextEdit::filterText() {
-    const QString text = toPlainText();
-    QString filtered = text;
-    if (validator)
-        validator->fixup(filtered);
-    filtered = spreadEditorCased(filtered, autoCase);
-    // The characters over the limit go from just before the caret, where they were typed.
-    QTextCursor cursor = textCursor();
-    int position = cursor.position() + int(filtered.size() - text.size());
-    if (maxLength > 0 && filtered.size() > maxLength) {
-        const int excess = int(filtered.size()) - maxLength;
-        const int from = std::max(0, position - excess);
-        filtered.remove(from, excess);
-        position = from;
-    }
+void QJEXSpreadLineEdit::resizeToContents(const QString& text) {
+    QString filtered = spreadEditorCased(text, autoCase, locale);
+    int caret = cursorPosition();
+    if (nativeString && byteLimit > 0)
+        caret = spreadCutToNativeBytes(filtered, caret, byteLimit);
     if (filtered != text) {
         const QSignalBlocker blocker(this);
-        setPlainText(filtered);
-        cursor = textCursor();
-        cursor.setPosition(std::clamp(position, 0, int(filtered.size())));
-        setTextCursor(cursor);
+        setText(filtered);
+        setCursorPosition(caret);
     }
-    if (filtered != mLastText) {
-        mLastText = filtered;
-        if (!property("initializing").toBool())
-            emit textFiltered();
-    }
+    if (originalWidth < 0)
+        originalWidth = width();
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return;
+    const int wanted = minimumWidth() + fontMetrics().horizontalAdvance(displayText());
+    const int room = isRightToLeft() ? x() + width() : parent->width() - x();
+    const int fitted = std::max(std::min(wanted, room), originalWidth);
+    if (widgetOwnsGeometry)
+        setMaximumWidth(fitted);
+    // A right-to-left editor keeps its right edge.
+    const int left = isRightToLeft() ? x() + width() - fitted : x();
+    setGeometry(left, y(), fitted, height());
 }
 
-void QJEXSpreadTextEdit::keyPressEvent(QKeyEvent* event) {
-    if (mDelegate && event->spontaneous() && spreadEditorIsReturn(event->key()) &&
-        (event->modifiers() & Qt::AltModifier)) {
-        // Alt+Enter is a line break, which the plain key types.
-        QKeyEvent plain(QEvent::KeyPress, event->key(), Qt::NoModifier, QStringLiteral("\r"));
-        QPlainTextEdit::keyPressEvent(&plain);
-        event->accept();
-        return;
+// A validator of its own (not the input modes') judges the whole text as it would read after
+// the overwrite; the text box handles the rest.
+void QJEXSpreadLineEdit::keyPressEvent(QKeyEvent* event) {
+    const QValidator* check = validator();
+    const QString typed = event->text();
+    if (isOverwrite() && check && !qobject_cast<const QInputModeValidator*>(check) && inputMask().isEmpty() &&
+        !hasSelectedText() && cursorPosition() < text().size() && !typed.isEmpty() &&
+        typed.at(0).category() != QChar::Other_Control) {
+        QString after = text();
+        after.replace(cursorPosition(), 1, typed);
+        int at = cursorPosition() + typed.size();
+        if (check->validate(after, at) != QValidator::Invalid)
+            setSelection(cursorPosition(), 1);
     }
-    if (mDelegate && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
-        emit mDelegate->commitData(this);
-        emit mDelegate->closeEditor(this, QAbstractItemDelegate::SubmitModelCache);
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
+    QJEXTextBox::keyPressEvent(event);
 }
 
-void QJEXSpreadTextEdit::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+void QJEXSpreadLineEdit::changeEvent(QEvent* event) {
+    QJEXTextBox::changeEvent(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::ContentsRectChange)
+        setMinimumWidth(8);
+}
 
 void QJEXSpreadComboBox::showPopup() {
+    QAbstractItemView* list = view();
+    if (popupFitContents && list) {
+        int widest = 0;
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, list->fontMetrics().horizontalAdvance(itemText(i)));
+        list->setMinimumWidth(list->autoScrollMargin() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + widest);
+    }
     const bool animate = QApplication::isEffectEnabled(Qt::UI_AnimateCombo);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
     QComboBox::showPopup();
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, animate);
+    if (popupAlignRight && list && list->window() != window()) {
+        QWidget* container = list->window();
+        const int excess = std::max(width(), list->minimumWidth()) - width();
+        container->move(std::max(0, container->x() - excess), container->y());
+    }
     emit jexListOpen();
 }
 

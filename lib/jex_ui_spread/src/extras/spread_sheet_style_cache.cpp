@@ -3,6 +3,8 @@
 
 #include <jex_ui_spread/extras/spread_sheet.h>
 
+#include <jex_ui_spread/extras/spread_cell.h>
+
 #include <jex/types/assert.h>
 
 namespace jex::objects::spread {
@@ -165,6 +167,14 @@ void SpreadSheet::invalidateCellStyleCacheMain(std::int64_t row, std::int64_t co
 }
 
 // A cell's borders come from its neighbours' styles, hence the ring of one cell around it.
+void SpreadSheet::setCellStyle(std::int64_t row, std::int64_t column, SpreadStyleObject::CStrongRef style) {
+    SpreadCell* target = cell(row, column);
+    if (!target)
+        return;
+    target->setStyle(std::move(style));
+    invalidateCellStyleCache(row, column);
+}
+
 void SpreadSheet::invalidateCellStyleCache(std::int64_t row, std::int64_t column) const {
     invalidateCellContentSize(row, column);
     if (mStyleCacheCount == 0)

@@ -41,8 +41,13 @@ JEXSpreadViewBase::JEXSpreadViewBase(QWidget* parent) : QTableView(parent) {
     // Whole lines scroll, as a worksheet does; a whole view scrolls its panes by item bars.
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    // Typing on a cell starts editing it.
-    setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    // Typing on a cell starts editing it through the keyboard hook, not the key's delivery.
+    setEditTriggers(DoubleClicked | EditKeyPressed);
+    installTypingHook();
+}
+
+JEXSpreadViewBase::~JEXSpreadViewBase() {
+    removeTypingHook();
 }
 
 JEXSpreadHeaderView* JEXSpreadViewBase::rowHeader() const {

@@ -5,6 +5,7 @@
 
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -36,26 +37,35 @@ void spreadPrepareEditorText(QWidget* widget, bool clear) {
 } // namespace
 
 bool JEXSpreadViewBase::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // The editor opens on the pane that shows the cell: a frozen cell's lies in its band.
+    if (JEXSpreadView* whole = JEXSpreadView::of(this)) {
+        JEXSpreadViewBase* shown = whole->viewOf(index, false);
+        if (shown && shown != this)
+            return shown->edit(index, trigger, event);
+    }
     auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate());
-    const bool typed = trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress;
     // How the edit starts, as the sheet's "BeforeEditMode" tells it: keys, the mouse, or code
     // (which asks through every trigger at once).
     if (delegate)
         delegate->userAction = trigger == DoubleClicked || trigger == SelectedClicked ? 1
                                : trigger == AllEditTriggers                        ? 2
                                                                                    : 0;
-    // Keys on cells that do not edit (check boxes, buttons) go to the delegate as they come.
-    if (!delegate || !typed || !(index.flags() & Qt::ItemIsEditable))
+    if (!delegate || trigger != AnyKeyPressed)
         return QTableView::edit(index, trigger, event);
-    // The key reaches the editor only once its text has been emptied or its caret put last.
-    if (!QTableView::edit(index, trigger, nullptr))
+    // Typing opens the editor when the keyboard hook marked the key (spread_view_typing.cpp),
+    // which then goes on to the editor; the base view's own typing trigger opens nothing.
+    // Check boxes and buttons do not edit.
+    if (event || !(index.flags() & Qt::ItemIsEditable))
         return false;
-    QWidget* editor = delegate->openEditor();
-    if (!editor)
-        return true;
-    spreadPrepareEditorText(delegate->textWidget(), mModel && mModel->sheet().editModeReplace());
-    QWidget* target = editor->focusProxy() ? editor->focusProxy() : editor;
-    QCoreApplication::sendEvent(target, event);
+    // The base opens editors only for its own triggers: the edit key stands for the typing.
+    if (!QTableView::edit(index, EditKeyPressed, nullptr))
+        return false;
+    // Making room for the typed key is part of opening: it is no change of the edit.
+    if (QWidget* editor = delegate->openEditor()) {
+        editor->setProperty("initializing", true);
+        spreadPrepareEditorText(delegate->textWidget(), mModel && mModel->sheet().editModeReplace());
+        editor->setProperty("initializing", false);
+    }
     return true;
 }
 
@@ -75,6 +85,11 @@ void JEXSpreadViewBase::closeEditor(QWidget* editor, QAbstractItemDelegate::EndE
         whole = whole->parentWidget();
     if ((!delegate || own) && whole->isVisible())
         whole->setFocus();
+    // Text that overflowed the edited cell's neighbours is drawn again along the whole row.
+    if (edited.isValid()) {
+        const QRect cell = visualRect(edited);
+        viewport()->update(QRect(0, cell.y(), viewport()->width(), cell.height()));
+    }
 }
 
 } // namespace jex::objects::spread

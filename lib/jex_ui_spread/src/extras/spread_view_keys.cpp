@@ -295,6 +295,8 @@ void JEXSpreadViewBase::applyKeyTarget(const QModelIndex& target, bool keepBlock
 }
 
 void JEXSpreadViewBase::keyPressEvent(QKeyEvent* event) {
+    if (editByTyping(event))
+        return;
     const JEXSpreadView* whole = JEXSpreadView::of(this);
     const bool cellMode = whole && whole->operationModeAllowSelection && !whole->operationModeRowSelection &&
                           !whole->operationModeColumnSelection;

@@ -1,6 +1,7 @@
 #include <jex_ui_spread/extras/spread_view_base.h>
 
 #include <jex_ui_spread/extras/spread_merge.h>
+#include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include <QApplication>
@@ -18,6 +19,41 @@ QItemSelectionRange spanning(const QItemSelectionRange& a, const QItemSelectionR
 }
 
 } // namespace
+
+// The combined style of a check box or button cell; null for other cells.
+const SpreadStyle* JEXSpreadViewBase::pushableStyle(const QModelIndex& index) const {
+    if (!mModel || !index.isValid())
+        return nullptr;
+    const SpreadStyle& look = mModel->sheet().cellStyle(index.row(), index.column());
+    return look.cellType == constants::CheckBox || look.cellType == constants::Button ? &look : nullptr;
+}
+
+// A check box or button under a left press looks pressed; a toggle button takes its new value
+// at once, a check box when the click ends on it (clickCellButton).
+void JEXSpreadViewBase::pressCellButton(const QModelIndex& index) {
+    const SpreadStyle* look = pushableStyle(index);
+    if (!look)
+        return;
+    if (look->cellType == constants::Button && look->toggle &&
+        !mModel->sheet().isLocked(index.row(), index.column(), true))
+        emit jexCellPush(index.row(), index.column());
+    viewport()->update(visualRect(index));
+}
+
+// A click that ends on the check box or button it started on: a locked one refuses it as an
+// edit of a locked cell would; an unlocked check box steps to its next value.
+void JEXSpreadViewBase::clickCellButton(const QModelIndex& index) {
+    const SpreadStyle* look = pushableStyle(index);
+    if (!look)
+        return;
+    const bool checkBox = look->cellType == constants::CheckBox;
+    if (mModel->sheet().isLocked(index.row(), index.column(), true)) {
+        if (auto* delegate = qobject_cast<JEXSpreadDelegate*>(itemDelegate()))
+            emit delegate->jexEditErrorLocked(index.row(), index.column());
+    } else if (checkBox) {
+        emit jexCellPush(index.row(), index.column());
+    }
+}
 
 // The frame's edges are a grip margin wide on either side of the block's outline; the fill
 // handle is where the right and bottom edges meet.
@@ -78,8 +114,10 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
     emit targetCellChanged(index);
     if (index.isValid() && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
         emitMouseEvent(event->button() == Qt::LeftButton ? "Clicked" : "RClicked", index, event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         mPressedIndex = index;
+        pressCellButton(index);
+    }
     mLinePressed = linePress(event, index);
     if (mLinePressed)
         return;
@@ -140,6 +178,9 @@ void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {
         emitMouseEvent(event->button() == Qt::LeftButton ? "LButtonUp" : "RButtonUp", index, event);
     const bool linePressed = mLinePressed;
     mLinePressed = false;
+    // The value is stepped before the base view reports the click.
+    if (event->button() == Qt::LeftButton && index.isValid() && index == QModelIndex(mPressedIndex))
+        clickCellButton(index);
     if (event->button() == Qt::LeftButton && edgePress(hit))
         setState(NoState);
     else if (!linePressed)

@@ -168,8 +168,8 @@ void JEXSpreadView::relayoutRowHeaders() {
 }
 
 // The frozen bands lie over the first pixels of the main viewport, each bringing its own
-// header over the main pane's, with a one-pixel divider in its style; every layout closes an
-// open editor and applies the current item positions again.
+// header over the main pane's, with a one-pixel divider in its style; every layout applies the
+// current item positions again, closing an open editor when that moves the cells under it.
 void JEXSpreadView::layoutViews() {
     const int vw = viewport()->width(), vh = viewport()->height();
     if (vw <= 0 || vh <= 0)
@@ -231,9 +231,17 @@ void JEXSpreadView::layoutViews() {
     };
     pixelMaximum(direction(true), vw, views[TopPane], true);
     pixelMaximum(direction(false), vh, views[LeftPane], false);
-    finishEditing();
+    // A layout requested before the edit began (a resize, a shown window) must not end it.
+    const auto moves = [this](Direction d, const QScrollBar* pixelBar) {
+        const int n = std::clamp(d.itemBar->value(), d.itemBar->minimum(),
+                                 std::max(d.itemBar->minimum(), d.itemBar->maximum()));
+        return pixelBar->value() != itemsExtent(*d.header, int(d.lock), n);
+    };
+    if (moves(direction(true), horizontalScrollBar()))
+        finishEditing();
     horizontalScrollByItemPosition(horizontalItemBar->value());
-    finishEditing();
+    if (moves(direction(false), verticalScrollBar()))
+        finishEditing();
     verticalScrollByItemPosition(verticalItemBar->value());
     layoutBusy = false;
 }

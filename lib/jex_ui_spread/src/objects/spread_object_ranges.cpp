@@ -67,7 +67,7 @@ Reference::Local<SpreadStyleObject> SpreadObject::style(std::int64_t row, std::i
     if (Reference::Local<SpreadStyleObject> own = cell->style())
         return own;
     Reference::Local<SpreadStyleObject> fresh = SpreadStyleObject::createObject(context(), constants::None, {});
-    cell->setStyle(SpreadStyleObject::CStrongRef(*this, fresh));
+    mSheet.setCellStyle(row, column, SpreadStyleObject::CStrongRef(*this, fresh));
     return fresh;
 }
 

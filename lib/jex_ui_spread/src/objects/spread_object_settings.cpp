@@ -14,10 +14,7 @@
 #include <jexrt/runtime/method.h>
 
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <climits>
@@ -513,84 +510,23 @@ void SpreadObject::setEditModePermanent(bool value) {
         openActiveCellEditor();
 }
 
-namespace {
-// Selects `length` characters from `start` (both cut to the text) in a line, rich-text or
-// plain-text editor; nothing for other editors.
-void selectInEditor(QWidget* editor, int start, int length) {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        const int size = line->text().size();
-        start = std::min(start, size);
-        line->setSelection(start, std::min(length, size - start));
-        return;
-    }
-    auto* rich = qobject_cast<QTextEdit*>(editor);
-    auto* plain = qobject_cast<QPlainTextEdit*>(editor);
-    if (!rich && !plain)
-        return;
-    QTextCursor cursor = rich ? rich->textCursor() : plain->textCursor();
-    cursor.movePosition(QTextCursor::End);
-    const int end = cursor.position();
-    start = std::min(start, end);
-    cursor.setPosition(start);
-    cursor.setPosition(std::min(end, start + std::min(length, end - start)), QTextCursor::KeepAnchor);
-    if (rich)
-        rich->setTextCursor(cursor);
-    else
-        plain->setTextCursor(cursor);
-}
-} // namespace
-
 std::int64_t SpreadObject::selectedStartPosition() const {
-    QWidget* editor = mDelegate->openEditor();
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        return line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-    QTextCursor cursor;
-    if (auto* text = qobject_cast<QTextEdit*>(editor))
-        cursor = text->textCursor();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
-        cursor = plain->textCursor();
-    else
-        return 0;
-    return std::min(cursor.selectionStart(), cursor.selectionEnd());
+    return mDelegate->editorSelectionStart();
 }
 
 string_t SpreadObject::selectedText() const {
-    QWidget* editor = mDelegate->openEditor();
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        return string_t(line->selectedText());
-    if (auto* text = qobject_cast<QTextEdit*>(editor))
-        return string_t(text->textCursor().selectedText());
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
-        return string_t(plain->textCursor().selectedText());
-    return string_t();
+    return string_t(mDelegate->editorSelectedText());
 }
 
 void SpreadObject::setSelectedText(const string_t& text) {
-    QWidget* editor = mDelegate->openEditor();
-    const QString inserted = text.q_str();
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-        line->insert(inserted);
-        selectInEditor(editor, start, inserted.size());
-        return;
-    }
-    QTextCursor cursor;
-    if (auto* rich = qobject_cast<QTextEdit*>(editor))
-        cursor = rich->textCursor();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
-        cursor = plain->textCursor();
-    else
-        return;
-    const int start = std::min(cursor.selectionStart(), cursor.selectionEnd());
-    cursor.insertText(inserted);
-    selectInEditor(editor, start, inserted.size());
+    mDelegate->setEditorSelectedText(text.q_str());
 }
 
 Variant SpreadObject::fncSetSelectPosition(std::vector<Variant>&& args) {
     const auto clamped = [](std::int64_t value) { return int(std::clamp<std::int64_t>(value, 0, INT_MAX)); };
     const int position = clamped(args[0].toInteger());
     const int length = args.size() > 1 ? clamped(args[1].toInteger()) : 0;
-    selectInEditor(mDelegate->openEditor(), position, length);
+    mDelegate->setEditorSelection(position, length);
     return Variant();
 }
 

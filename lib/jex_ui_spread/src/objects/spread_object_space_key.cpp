@@ -1,5 +1,6 @@
 // The space key on a check box or button cell: the value changes at once, the cell looks
-// pressed for a moment, and "CheckChanged" or "Pushed" follows when the push ends.
+// pressed for a moment, and "CheckChanged" or "Pushed" follows when the push ends. The mouse's
+// pushes step the value the same way (the click then reports it).
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -19,6 +20,11 @@ void SpreadObject::connectSpaceKey() {
             if (scope)
                 pushBySpace(pane, row, column);
         }, Qt::DirectConnection);
+        QObject::connect(pane, &JEXSpreadViewBase::jexCellPush, pane, [this](int row, int column) {
+            const ActorContextScope scope = context().enter();
+            if (scope)
+                pushCell(row, column);
+        }, Qt::DirectConnection);
     });
 }
 
@@ -31,20 +37,31 @@ void SpreadObject::pushBySpace(JEXSpreadViewBase* pane, std::int64_t row, std::i
         jexEditError(row, column, constants::OPERATIONERROR_CELLLOCKED);
         return;
     }
-    const bool toggle = look.toggle;
-    const bool threeState = look.threeState;
-    const SpreadCell* stored = std::as_const(mSheet).cellRef(row, column);
-    const Primitive old = stored ? stored->value() : Primitive();
     const QModelIndex index = mModel->index(int(row), int(column));
     const auto raise = [this, row, column](const char16_t* name, const Primitive& value) {
         const ActorContextScope scope = context().enter();
         if (scope)
             jexButtonEvent(symbol_t(string_t(name)), row, column, value);
     };
-    if (!checkBox && !toggle) {
+    if (!checkBox && !look.toggle) {
         pane->holdKeyPush(index, [raise] { raise(u"Pushed", Primitive::Boolean(false)); });
         return;
     }
+    const Primitive value = pushCell(row, column);
+    if (checkBox)
+        pane->holdKeyPush(index, [raise, value] { raise(u"CheckChanged", value); });
+    else
+        raise(u"Pushed", value);
+}
+
+// A check box steps 0 -> 1 -> 0, or with three states 0 -> 2 -> 1 -> 0; a toggle button flips
+// its boolean (true when it holds none). The value is stored as the user's change.
+Primitive SpreadObject::pushCell(std::int64_t row, std::int64_t column) {
+    const SpreadStyle& look = mSheet.cellStyle(row, column);
+    const bool checkBox = look.cellType == constants::CheckBox;
+    const bool threeState = look.threeState;
+    const SpreadCell* stored = std::as_const(mSheet).cellRef(row, column);
+    const Primitive old = stored ? stored->value() : Primitive();
     Primitive value;
     if (checkBox) {
         const std::int64_t v = old.toInteger();
@@ -55,10 +72,7 @@ void SpreadObject::pushBySpace(JEXSpreadViewBase* pane, std::int64_t row, std::i
     setFormulaOrValue(row, column, value, false, UNDOPUSH_RECORD, true);
     setChangeMade(true, true);
     regSyncUpdate();
-    if (checkBox)
-        pane->holdKeyPush(index, [raise, value] { raise(u"CheckChanged", value); });
-    else
-        raise(u"Pushed", value);
+    return value;
 }
 
 } // namespace jex::objects::spread

@@ -9,10 +9,7 @@
 #include <jexrt/runtime/actor_context.h>
 
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextEdit>
 
 #include <climits>
 #include <utility>
@@ -64,32 +61,15 @@ Variant SpreadObject::fncSetScrollPos(std::vector<Variant>&& args) {
 Variant SpreadObject::fncGetEditingText(std::vector<Variant>&&) {
     if (!editMode())
         return Variant();
-    QWidget* editor = mDelegate->textWidget();
-    if (auto* text = qobject_cast<QTextEdit*>(editor))
-        return Variant(Primitive::String(string_t(text->toPlainText())));
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(editor))
-        return Variant(Primitive::String(string_t(plain->toPlainText())));
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        return Variant(Primitive::String(string_t(line->text())));
-    return Variant(Primitive::String(string_t()));
+    return Variant(Primitive::String(string_t(mDelegate->editorText())));
 }
 
 Variant SpreadObject::fncSetEditingText(std::vector<Variant>&& args) {
     if (!editMode())
         return Variant();
-    const QString text = std::move(args[0]).toQString();
-    QWidget* editor = mDelegate->textWidget();
     // The script's own replacement raises no "EditChanged".
     const bool blocked = std::exchange(mEditChangedEventsBlocked, true);
-    if (auto* rich = qobject_cast<QTextEdit*>(editor)) {
-        rich->setPlainText(text);
-        rich->moveCursor(QTextCursor::End);
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(editor)) {
-        plain->setPlainText(text);
-        plain->moveCursor(QTextCursor::End);
-    } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        line->setText(text);
-    }
+    mDelegate->setEditorText(std::move(args[0]).toQString());
     mEditChangedEventsBlocked = blocked;
     return Variant();
 }

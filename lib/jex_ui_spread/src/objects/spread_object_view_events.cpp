@@ -113,11 +113,14 @@ void SpreadObject::autoFillStarted(const QItemSelectionRange& source, const QIte
         for (std::int64_t r = to.row1(); r <= to.row2(); ++r)
             for (std::int64_t c = to.column1(); c <= to.column2(); ++c)
                 updateDependencyStore(SpreadIndex(r, c));
+    updateCellType(to);
     mSheet.invalidateCellStyleCache(to);
     mSheet.invalidateCellContentSize(to);
+    updateCellType(to);
     if (mSheet.invalidateAutoMergeCache(to)) {
         mSheet.invalidateCellStyleCache(to);
         mSheet.invalidateCellContentSize(to);
+        updateCellType(to);
     }
     mView->setUpdatesEnabled(updates);
     regSyncUpdate();

@@ -285,9 +285,8 @@ Reference::Local<SpreadStyleObject> SpreadRangeObject::style() const {
 void SpreadRangeObject::setStyle(const Reference::Local<SpreadStyleObject>& style) {
     const Reference::Local<SpreadObject> s = spread();
     SpreadSheet& sheet = s->sheet();
-    eachCell([&](const SpreadIndex& index, SpreadCell* cell) {
-        cell->setStyle(s->heldClone(style));
-        sheet.invalidateCellStyleCache(index);
+    eachCell([&](const SpreadIndex& index, SpreadCell*) {
+        sheet.setCellStyle(index.row() - 1, index.column() - 1, s->heldClone(style));
     });
     sheet.invalidateCellStyleCache(mRange);
     s->regSyncUpdate();

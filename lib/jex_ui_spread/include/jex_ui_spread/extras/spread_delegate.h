@@ -48,6 +48,14 @@ public:
     // The widget holding the open editor's text (a combo box's or spin box's line edit), null
     // when the editor has none.
     QWidget* textWidget() const { return mTextWidget; }
+    // The text widget's selection and text, for the script; with no text widget the empty text
+    // or 0, and the setters change nothing (spread_delegate_editor_text.cpp).
+    int editorSelectionStart() const;
+    QString editorSelectedText() const;
+    QString editorText() const;
+    void setEditorSelection(int start, int length);
+    void setEditorSelectedText(const QString& text);
+    void setEditorText(const QString& text);
     // The view closed the editor.
     void forgetEditor() {
         mEditor = nullptr;

@@ -296,6 +296,10 @@ public:
     }
     SpreadStyle generateCellStyle(std::int64_t row, std::int64_t column, int options) const;
     void invalidateCellStyleCache(std::int64_t row, std::int64_t column) const;
+    // The cell's own style object (the cell made on demand): the combined styles and sizes
+    // cached for it and the neighbours that read it are dropped, so the next paint sees it.
+    // Nothing outside the sheet.
+    void setCellStyle(std::int64_t row, std::int64_t column, SpreadStyleObject::CStrongRef style);
     void invalidateCellStyleCache(const SpreadIndex& i) const { invalidateCellStyleCache(i.row() - 1, i.column() - 1); }
     void invalidateCellStyleCache(const SpreadRange& range) const;
     std::int64_t cellStyleCacheCount() const { return mStyleCacheCount; }

@@ -13,6 +13,7 @@
 
 #include <jex/base.h>
 #include <jex/types/symbol.h>
+#include <jexrt/runtime/input_hook.h>
 
 #include <QPointer>
 #include <QTableView>
@@ -29,6 +30,7 @@ namespace jex::objects::spread {
 class JEXSpreadHeaderView;
 class JEXSpreadSelectionModel;
 class SpreadSheet;
+class SpreadStyle;
 
 class JEXSpreadViewBase : public QTableView {
     Q_OBJECT
@@ -58,6 +60,10 @@ public:
     bool frozenRowsPane = false;
 
     explicit JEXSpreadViewBase(QWidget* parent = nullptr);
+    ~JEXSpreadViewBase() override;
+    // Whether a key's virtual-key code starts editing the current cell when typed without
+    // Control (spread_view_typing.cpp).
+    static bool startsTyping(std::int32_t vk);
 
     // Installs the model with a selection model of the sheet's own kind.
     void setModel(QAbstractItemModel* model) override;
@@ -105,6 +111,9 @@ signals:
     void jexClipboardKey(int key);
     // Space was pressed on the current cell (0-based) in cell mode.
     void jexSpaceKey(int row, int column);
+    // The mouse pushed the unlocked check box or button of the 0-based cell: it takes its next
+    // value (a toggle button on the press, a check box when the click ends).
+    void jexCellPush(int row, int column);
     // A selection made by dragging over the cells has ended.
     void jexBlockSelected();
     // The in-cell editor of the 0-based cell has closed.
@@ -128,6 +137,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
     // Builds no drag itself: the single selected block goes out through startDragRange.
@@ -187,8 +197,18 @@ private:
     // The lines around each block, and the band between a block's outline and its inner cells.
     void addSelectionRing(QItemSelection& area, const QItemSelection& blocks) const;
     void addSelectionBand(QItemSelection& area, const QItemSelection& blocks) const;
+    // The keyboard hook that marks a typed key, and the key's press opening the current cell's
+    // editor and going on to it; true when it did (spread_view_typing.cpp).
+    void installTypingHook();
+    void removeTypingHook();
+    bool editByTyping(QKeyEvent* event);
+    const SpreadStyle* pushableStyle(const QModelIndex& index) const;
+    void pressCellButton(const QModelIndex& index);
+    void clickCellButton(const QModelIndex& index);
 
     QPointer<JEXSpreadModel> mModel;
+    InputHook::hook_id_t mKeyboardHookId;
+    bool mTypingKeyPending = false;
     QPersistentModelIndex mPressedIndex;
     QPersistentModelIndex mKeyPushIndex;
     // The press of the current gesture against the single selected block, and that block.

@@ -195,6 +195,10 @@ public:
     Variant validCell(const SpreadRange& block, bool fromTheEnd) const;
     // The cell's own style object (0-based), made with the cell when it has none; null outside.
     Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
+    // The cells' style objects brought in line with their cell types, then a refresh; a range's
+    // whole lines count to the sheet's ends (spread_object_cell_type.cpp).
+    void updateCellType(std::int64_t row, std::int64_t column);
+    void updateCellType(const SpreadRange& range);
     // A style setter's common part: a clone of the style held by this object, or none.
     SpreadStyleObject::CStrongRef heldClone(const Reference::Local<SpreadStyleObject>& style) const;
     // A new empty style object that this object holds.
@@ -652,6 +656,10 @@ private:
     // "SelectChange" for the first stored range, when one is.
     void raiseSelectChange();
     void pushBySpace(JEXSpreadViewBase* pane, std::int64_t row, std::int64_t column);
+    // The check box's or toggle button's next value, stored as the user's; returns it.
+    Primitive pushCell(std::int64_t row, std::int64_t column);
+    // The cell's style object of the class its cell type asks for (spread_object_cell_type.cpp).
+    void fitCellStyleClass(std::int64_t row, std::int64_t column);
     void stepHistory(bool back);
     // The cell painter's copy of the object's font, scales, cursor colour, drop kinds and focus.
     void updateCellLook();

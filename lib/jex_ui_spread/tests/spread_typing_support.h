@@ -1,0 +1,19 @@
+#pragma once
+
+// A key typed as the window system delivers it: to the widget's window, where the runtime's
+// keyboard hook sees it before the focus widget does (typing on a sheet opens its editor there).
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace jex::test {
+
+inline void typeThroughWindow(QWidget* focus, char key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    focus->activateWindow();
+    QTest::qWaitForWindowActive(focus->window());
+    focus->setFocus();
+    QTest::keyClick(focus->window()->windowHandle(), key, mods);
+}
+
+} // namespace jex::test
