@@ -357,6 +357,40 @@ const Program kPrograms[] = {
      "hideProperty(p, \"size\");\n"
      "report(p.look());\n",
      {"1", "<function>"}},
+    {"a static method called unqualified from an instance method until the instance takes its name",
+     "namespace S { class K { static function twice(x) { return x * 2; } function run(x) { return twice(x); } } }\n"
+     "var k = new S::K();\n"
+     "var k2 = new S::K();\n"
+     "function onIt(o, x) { return o.twice(x); }\n"
+     "report(k2.run(3), k.run(1), k.run(2), onIt(k2, 5), onIt(k, 4));\n"
+     "own(k, \"twice\", lambda(x) { return x * 100; });\n"
+     "report(k.run(3), onIt(k, 5), k2.run(4), onIt(k2, 6));\n"
+     "disown(k, \"twice\");\n"
+     "report(k.run(4), onIt(k, 7));\n",
+     {"6 2 4 10 8", "300 500 8 12", "8 14"}},
+    {"a static method called unqualified as a value and as a callee from one site",
+     "namespace S { class K { static function id() { return \"static\"; } function get() { return id; } "
+     "function call() { return id(); } } }\n"
+     "var k = new S::K();\n"
+     "report(k.call(), k.get()(), k.call());\n"
+     "link(k, \"id\", lambda() { return \"child\"; });\n"
+     "report(k.call(), k.get()());\n",
+     {"\"static\" \"static\" \"static\"", "\"child\" \"child\""}},
+    {"a global function rebound and restored between the calls of one loop's call site",
+     "namespace A { function next(n) { return n + 1; } }\n"
+     "using function A.next;\n"
+     "function count(times) { var s = 0; for (var i = 0; i < times; i++) { "
+     "if (i == 2) own(this, \"next\", lambda(x) { return x + 100; }); "
+     "if (i == 4) disown(this, \"next\"); s = next(s); } return s; }\n"
+     "report(count(6));\n",
+     {"204"}},
+    {"a method replaced on its object between the calls of one loop's call site",
+     "namespace S { class K { function step(x) { return x + 1; } } }\n"
+     "function count(o, times) { var s = 0; for (var i = 0; i < times; i++) { "
+     "if (i == 2) link(o, \"step\", lambda(x) { return x + 100; }); "
+     "if (i == 4) unlink(o, \"step\"); s = o.step(s); } return s; }\n"
+     "report(count(new S::K(), 6));\n",
+     {"204"}},
     {"a function called from one site while the objects made between its calls are collected",
      "namespace G { class Litter { } }\n"
      "function next(n) { return n + 1; }\n"

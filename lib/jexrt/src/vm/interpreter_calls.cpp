@@ -371,6 +371,13 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             callMethod(call, target, Method::Accessor::fromMember(target.get(), site->method), true, sideEffect, site);
             return true;
         }
+        if (site->kind == NameSite::Kind::StaticMethod) {
+            // A static method runs on no object and finds its class object itself; a class
+            // object is never a temporary one. No reference of it is made for the call.
+            mFrame->pc = pc = pc + 1;
+            callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect, site);
+            return true;
+        }
         // A global function that passes its calls on: its bound method is called at once, on
         // its target, which the function keeps alive while it is registered.
         if (site->method && !context.callTimeProfiler()) {

@@ -8,7 +8,8 @@
 // (executable.cpp), so a successful lookup builds no text. A name found on a generic script
 // object as its child, property or method, or seen from it as a global function, is
 // remembered between steps, per instruction (NameCache), until the actor's name generation
-// moves. Constants, class statics, classes and namespaces are looked up afresh each time.
+// moves, and so is a static method of the object's class. Constants, static properties,
+// classes and namespaces are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
 
@@ -60,6 +61,8 @@ const TypeInfo& anyType() {
 Variable Interpreter::recallMember(const NameSite& site, const ObjectRef& object, bool valueOnly) {
     if (site.kind == NameSite::Kind::Method)
         return Variable::fromMethod(object, Method::Accessor::fromMember(object.get(), site.method));
+    if (site.kind == NameSite::Kind::StaticMethod)
+        return Variable::fromMethod(ObjectRef(site.bound, nullptr), Method::Accessor::fromStatic(site.method));
     const Property::Accessor property = Property::Accessor::fromMember(object.get(), site.property);
     Variant value = property.get();
     if (valueOnly && value.isPrimitive())
@@ -167,8 +170,12 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
         return true;
     }
     if (const Method::Accessor method = cls.findStaticMethod(name, -1)) {
-        out = Variable::fromMethod(
-            context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, cls.name()), method);
+        ObjectRef clsObject =
+            context.objectManager().findPermanentReference(PermanentReferenceType::ClassInstance, cls.name());
+        if (remember && clsObject)
+            *site = NameSite{object.handleId(), Handle::Id(), clsObject.handleId(), nullptr, method.member(),
+                             context.nameCache().generation(), NameSite::Kind::StaticMethod};
+        out = Variable::fromMethod(std::move(clsObject), method);
         return true;
     }
     return false;

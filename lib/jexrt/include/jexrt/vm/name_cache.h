@@ -8,8 +8,9 @@
 // child linked or unlinked anywhere in the actor's tree, an object renamed, switched into an
 // array or made a namespace instance, a per-object member added or hidden, a namespace
 // constant or a global function (also by a using-declaration) registered or dropped. Class
-// member tables need no count: a class is frozen before any object of it exists. Lookups
-// that end elsewhere (constants, class statics, classes, namespaces) are not remembered.
+// member tables need no count: a class is frozen before any object of it exists. A static
+// method of the object's own class is remembered too; lookups that end elsewhere (constants,
+// static properties, classes, namespaces) are not.
 // Used on the actor's thread only, like the rest of the actor.
 
 #include <jexrt/runtime/handle.h>
@@ -40,6 +41,9 @@ struct NameSite {
         Object,
         Property, // the holder's property `property`
         Method,   // the holder's method `method`
+        // A static method `method` of the holder's class, called on the class object `bound`
+        // (a permanent reference: registering or dropping one counts the generation up).
+        StaticMethod,
     };
     Handle::Id holder;
     Handle::Id object;
