@@ -86,8 +86,7 @@ Variant SpreadObject::fncInputOperator(std::vector<Variant>&& args) {
     if (auto* excel = dynamic_cast<IJEXExcelSheetObject*>(source)) {
         importFromExcel(*excel);
     } else if (auto* table = dynamic_cast<IJEXTableObject*>(source)) {
-        setMaxRows(table->getRows());
-        setMaxColumns(table->getColumns());
+        // The copy re-dimensions the sheet to the table (initialize).
         IJEXTableObject::copyTable(this, table);
     } else {
         return FocusObject::fncInputOperator(std::move(args));

@@ -7,12 +7,20 @@
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
 
 void SpreadObject::initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns) {
     editEnd();
     undoClear();
     clearLastSort(1);
+    // The whole sheet, as a table copied into it, takes the table's size: a smaller sheet would
+    // drop the cells past its end.
+    if (range.row1() < 0 && range.column1() < 0) {
+        setMaxRows(std::clamp<std::int64_t>(rows, 0, SpreadSheet::MAX_ROWS));
+        setMaxColumns(std::clamp<std::int64_t>(columns, 0, SpreadSheet::MAX_COLUMNS));
+    }
     mSheet.initialize(range, rows, columns);
     if (range.row1() < 0 || range.column1() < 0) {
         regSyncUpdateLines();
