@@ -86,7 +86,8 @@ Variant SpreadObject::fncInputOperator(std::vector<Variant>&& args) {
     if (auto* excel = dynamic_cast<IJEXExcelSheetObject*>(source)) {
         importFromExcel(*excel);
     } else if (auto* table = dynamic_cast<IJEXTableObject*>(source)) {
-        // The copy re-dimensions the sheet to the table (initialize).
+        setMaxRows(table->getRows());
+        setMaxColumns(table->getColumns());
         IJEXTableObject::copyTable(this, table);
     } else {
         return FocusObject::fncInputOperator(std::move(args));

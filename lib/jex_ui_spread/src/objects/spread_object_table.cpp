@@ -15,11 +15,11 @@ void SpreadObject::initialize(const SpreadRange& range, std::int64_t rows, std::
     editEnd();
     undoClear();
     clearLastSort(1);
-    // The whole sheet, as a table copied into it, takes the table's size: a smaller sheet would
-    // drop the cells past its end.
+    // The whole sheet grows to a table copied into it: a smaller sheet would drop the cells
+    // past its end without a word.
     if (range.row1() < 0 && range.column1() < 0) {
-        setMaxRows(std::clamp<std::int64_t>(rows, 0, SpreadSheet::MAX_ROWS));
-        setMaxColumns(std::clamp<std::int64_t>(columns, 0, SpreadSheet::MAX_COLUMNS));
+        setMaxRows(std::clamp<std::int64_t>(rows, maxRows(), SpreadSheet::MAX_ROWS));
+        setMaxColumns(std::clamp<std::int64_t>(columns, maxColumns(), SpreadSheet::MAX_COLUMNS));
     }
     mSheet.initialize(range, rows, columns);
     if (range.row1() < 0 || range.column1() < 0) {
