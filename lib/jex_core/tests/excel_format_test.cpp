@@ -230,5 +230,52 @@ TEST(ExcelFormat, DateFormatsAreTold) {
     EXPECT_TRUE(builtin.isDateTimeFormat());
 }
 
+// A built-in format comes by its id alone; it reads with its standard code, a date one as a
+// date, and goes back out by the same id, as openpyxl writes and reads them.
+TEST(ExcelFormat, BuiltInFormatsTravelByIdWithTheirCodes) {
+    const int ids[] = {1, 2, 4, 9, 10, 11, 14, 15, 18, 20, 22, 38, 46, 49};
+    std::string list;
+    for (const int id : ids)
+        list += std::to_string(id) + ",";
+    const std::string ours = "ids = [" + list + "]\n";
+    const PeerRun made =
+        openpyxl(ours + "from openpyxl.styles.numbers import BUILTIN_FORMATS\nwb = openpyxl.Workbook(); ws = wb.active\n"
+                        "for row, i in enumerate(ids, 1):\n"
+                        "    c = ws.cell(row=row, column=1, value=45356.25); c.number_format = BUILTIN_FORMATS[i]\n"
+                        "wb.save(dst)\n"
+                        "print('|'.join(BUILTIN_FORMATS[i] for i in ids))\n"
+                        "print(zipfile.ZipFile(dst).read('xl/styles.xml').count(b'<numFmt '))");
+    const QStringList printed = made.out.split(QLatin1Char('\n'));
+    ASSERT_EQ(printed.size(), 2) << made.out.toStdString();
+    EXPECT_EQ(printed[1], QStringLiteral("0")) << "openpyxl wrote codes of its own";
+    const QStringList codes = printed[0].split(QLatin1Char('|'));
+    ASSERT_EQ(codes.size(), int(std::size(ids)));
+
+    ExcelDocument document;
+    loadBytes(document, made.file);
+    ExcelSheet* sheet = document.getSheet(0);
+    ASSERT_NE(sheet, nullptr);
+    for (int row = 1; row <= codes.size(); ++row) {
+        const int id = ids[row - 1];
+        EXPECT_EQ(sheet->cellFormat(row, 1).numberFormat(), codes[row - 1]) << id;
+        const bool date = (id >= 14 && id <= 22) || (id >= 45 && id <= 47);
+        EXPECT_EQ(sheet->cellisDateTime(row, 1), date) << id;
+    }
+
+    const QString seen =
+        openpyxl("ws = openpyxl.load_workbook(src).active\n"
+                 "print('|'.join(str(c.number_format) for (c,) in ws.iter_rows()))\n"
+                 "print('|'.join(str(c._style.numFmtId) "
+                 "for (c,) in ws.iter_rows()))\n"
+                 "print(zipfile.ZipFile(src).read('xl/styles.xml').count(b'<numFmt '))",
+                 savedBytes(document))
+            .out;
+    const QStringList back = seen.split(QLatin1Char('\n'));
+    ASSERT_EQ(back.size(), 3) << seen.toStdString();
+    EXPECT_EQ(back[0], printed[0]);
+    EXPECT_EQ(back[1], QString::fromStdString(list).chopped(1).replace(QLatin1Char(','), QLatin1Char('|')));
+    EXPECT_EQ(back[2], QStringLiteral("0"));
+}
+
 } // namespace
 } // namespace jex::test

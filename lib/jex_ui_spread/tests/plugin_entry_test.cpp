@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 
 extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);
 
@@ -38,6 +41,37 @@ TEST(SpreadPluginEntry, LoadsFromTheApplicationFolderAndKeepsEarlierSpecsInFront
     records.front().second.specsProvider(twice);
     ASSERT_EQ(twice.size(), 1 + 2 * once.size());
     EXPECT_EQ(twice.front().first, nullptr);
+}
+
+// The fourteen classes in their fixed order, each after its base.
+TEST(SpreadPluginEntry, OffersItsFourteenClassesInOrder) {
+    plugin::RecordList records;
+    jexClassLibraryEntryPoint(records);
+    plugin::SpecList specs;
+    records.front().second.specsProvider(specs);
+    const std::pair<const char*, const char*> expected[] = {
+        {"Spread", "JEX::Common::UI::FocusObject"},
+        {"__SpreadRangeIterator", "__builtin::__Iterator"},
+        {"SpreadStyle", "JEX::Common::Core::Object"},
+        {"SpreadStyleText", "JEX::Common::Spread::SpreadStyle"},
+        {"SpreadStyleLabel", "JEX::Common::Spread::SpreadStyle"},
+        {"SpreadStyleComboBox", "JEX::Common::Spread::SpreadStyle"},
+        {"SpreadStyleCheckBox", "JEX::Common::Spread::SpreadStyle"},
+        {"SpreadStyleButton", "JEX::Common::Spread::SpreadStyle"},
+        {"SpreadRange", "JEX::Common::Core::Object"},
+        {"SpreadColumn", "JEX::Common::Spread::SpreadRange"},
+        {"SpreadRow", "JEX::Common::Spread::SpreadRange"},
+        {"SpreadCell", "JEX::Common::Spread::SpreadRange"},
+        {"SpreadHeader", "JEX::Common::Core::Object"},
+        {"SpreadError", "JEX::Common::Core::Object"},
+    };
+    ASSERT_EQ(specs.size(), std::size(expected));
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        EXPECT_EQ(specs[i].first->name().str().toStdString(), std::string("JEX::Common::Spread::") + expected[i].first)
+            << i;
+        EXPECT_EQ(specs[i].first->super().str().toStdString(), expected[i].second) << i;
+        EXPECT_EQ(specs[i].second, ContextMode::Window) << i;
+    }
 }
 
 } // namespace

@@ -12,8 +12,12 @@
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 #include <jex_ui_spread/extras/spread_view_base.h>
+#include <jex_ui_spread/objects/spread_style_text_object.h>
 
 #include <QImage>
+#include <QLineEdit>
+
+#include <cstdlib>
 
 namespace jex::test {
 namespace {
@@ -21,7 +25,7 @@ namespace {
 using namespace objects::spread;
 
 TEST(SpreadCellEditorsOnScreen, ShowsEditorsOnTheXvfbDisplay) {
-    runOnXvfb(QStringLiteral("SpreadCellEditorsScreen.*"), 1);
+    runOnXvfb(QStringLiteral("SpreadCellEditorsScreen.*"), 2);
 }
 
 class SpreadCellEditorsScreen : public UiScript {
@@ -87,6 +91,50 @@ TEST_F(SpreadCellEditorsScreen, TypedTextShowsInsideTheEditedCellAndEscapeClears
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(delegate->openEditor(), nullptr);
     EXPECT_EQ(darkIn(screen(), target), 0) << "Escape leaves the cell as it was";
+}
+
+// A text-box style's editor as a person sees it: the place holder in grey while nothing is
+// typed, then the typed characters hidden as dark dots and the grey gone.
+TEST_F(SpreadCellEditorsScreen, APasswordEditorShowsItsPlaceHolderThenDots) {
+    const Reference::Local<SpreadStyleObject> style = SpreadStyleObject::createObject(context(), constants::Text, {});
+    ASSERT_TRUE(dynamic_cast<SpreadStyleTextObject*>(style.get()));
+    style->style().setPassword(true);
+    style->style().setPlaceHolder(string_t(u"pin pin"));
+    sheet.cell(2, 0)->setStyle(SpreadStyleObject::CStrongRef(*context().rootObject(), style));
+    sheet.invalidateCellStyleCache(2, 0);
+    const QRect target = cell(2, 0).adjusted(1, 1, -2, -2);
+    view->setCurrentIndex(model.index(2, 0));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F2);
+    QWidget* editor = delegate->openEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto grey = [&](const QImage& shot) {
+        int count = 0;
+        for (int y = target.top(); y <= target.bottom(); ++y)
+            for (int x = target.left(); x <= target.right(); ++x) {
+                const QColor c = shot.pixelColor(view->viewport()->mapToGlobal(QPoint(x, y)));
+                count += c.red() >= 100 && c.red() <= 200 && std::abs(c.red() - c.green()) < 16 &&
+                         std::abs(c.red() - c.blue()) < 16;
+            }
+        return count;
+    };
+    const QImage empty = screen();
+    EXPECT_GT(grey(empty), 10) << "the place holder shows";
+    EXPECT_EQ(darkIn(empty, target), 0) << "in grey, not as text";
+    QTest::keyClicks(editor, QStringLiteral("WWW"));
+    const QImage typed = screen();
+    EXPECT_GT(darkIn(typed, target), 10) << "the typed characters show";
+    EXPECT_LT(grey(typed), grey(empty) / 2) << "the place holder is gone";
+    // Other letters of the same count look the same: what is typed is hidden.
+    const auto region = [&](const QImage& shot) {
+        return shot.copy(QRect(view->viewport()->mapToGlobal(target.topLeft()), target.size()));
+    };
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("iii"));
+    EXPECT_EQ(region(screen()), region(typed));
+    QTest::keyClick(editor, Qt::Key_Escape);
 }
 
 } // namespace

@@ -252,6 +252,31 @@ TEST_F(SpreadCellEditors, AClosedListCommitsTheFirstItemThatSharesThePrefix) {
     EXPECT_EQ(value(4, 2).toString(), string_t(u"apricot"));
 }
 
+// A text-box style made by a script shapes the cell's editor: one line hiding what is typed,
+// its place holder, its length limit and its character classes, or its regular expression.
+TEST_F(SpreadCellEditors, ATextBoxStyleShapesItsLineEditor) {
+    run("var t = new SpreadStyleText(); t.password = true; t.placeHolder = \"pin\"; t.maxLength = 4;\n"
+        "t.inputMode = SpreadStyleText.INPUT_NUMERIC; s.cell(2, 2).style = t;\n"
+        "var u = new SpreadStyleText(); u.inputMode = \"[a-c]*\"; s.cell(3, 3).style = u;\n");
+    auto* line = qobject_cast<QLineEdit*>(type(1, 1, Qt::Key_F2));
+    ASSERT_NE(line, nullptr) << "a password edits in one line";
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(line->placeholderText(), QStringLiteral("pin"));
+    EXPECT_EQ(line->maxLength(), 4);
+    QTest::keyClicks(line, QStringLiteral("12a345"));
+    EXPECT_EQ(line->text(), QStringLiteral("1234")) << "letters refused, four characters at most";
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(s->view()->delegate()->openEditor(), nullptr);
+    EXPECT_EQ(value(1, 1).toNumber(), 1234.0);
+
+    line = qobject_cast<QLineEdit*>(type(2, 2, Qt::Key_F2));
+    ASSERT_NE(line, nullptr) << "a regular expression edits in one line";
+    EXPECT_EQ(line->echoMode(), QLineEdit::Normal);
+    QTest::keyClicks(line, QStringLiteral("abxc"));
+    EXPECT_EQ(line->text(), QStringLiteral("abc"));
+    QTest::keyClick(line, Qt::Key_Escape);
+}
+
 // With arrowsExitEditMode an arrow commits and moves the cell cursor while Ctrl+arrow stays in
 // the editor; without it the roles swap.
 TEST_F(SpreadCellEditors, ArrowsLeaveTheEditorByTheSheetsSetting) {

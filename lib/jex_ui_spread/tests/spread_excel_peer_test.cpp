@@ -5,6 +5,7 @@
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/objects/spread_object.h>
+#include <jex_ui_spread/objects/spread_style_text_object.h>
 
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/objects/excel_sheet_object.h>
@@ -113,6 +114,44 @@ TEST_F(SpreadExcelPeer, WhatOpenpyxlWritesLoads) {
     saved.clear();
     s->exportToExcel(*ExcelSheetObject::fromExcelSheet(context(), saved.getSheet(0)));
     EXPECT_EQ(ExcelSheetObject::fromExcelSheet(context(), saved.getSheet(0))->themeXmlData(), sheet.theme());
+}
+
+// Dates written with a built-in format (openpyxl names those by id alone) load with their date
+// format and show as dates; they go back out as the same dates in the same format.
+TEST_F(SpreadExcelPeer, BuiltInDateFormatsLoadAndTravelBack) {
+    const PeerRun written = openpyxl(
+        "import datetime\nwb = openpyxl.Workbook(); ws = wb.active\n"
+        "ws['A1'] = datetime.datetime(2024, 3, 5); ws['A1'].number_format = 'mm-dd-yy'\n"
+        "ws['A2'] = datetime.time(13, 45); ws['A2'].number_format = 'h:mm'\n"
+        "ws['A3'] = 0.125; ws['A3'].number_format = '0.00%'\n"
+        "wb.save(dst)\n"
+        "print(' '.join(str(c._style.numFmtId) for (c,) in ws.iter_rows()))\n");
+    ASSERT_EQ(written.out, QStringLiteral("14 20 10")) << "openpyxl names the formats by id";
+    loadBytes(document, written.file);
+    SpreadObject* s = spread(1, 1);
+    s->importFromExcel(*worksheet());
+    sync();
+    const SpreadSheet& sheet = s->sheet();
+    const struct {
+        std::int64_t row;
+        const char16_t* format;
+        const char16_t* shown;
+    } cells[] = {{0, u"mm-dd-yy", u"03-05-24"}, {1, u"h:mm", u"13:45"}, {2, u"0.00%", u"12.50%"}};
+    for (const auto& c : cells) {
+        ASSERT_TRUE(sheet.cellRef(c.row, 0) && sheet.cellRef(c.row, 0)->style()) << c.row;
+        EXPECT_TRUE(dynamic_cast<SpreadStyleTextObject*>(sheet.cellRef(c.row, 0)->style().get())) << c.row;
+        EXPECT_EQ(sheet.cellRef(c.row, 0)->style()->style().numberFormat, string_t(c.format)) << c.row;
+        EXPECT_EQ(sheet.text(c.row, 0, context()), string_t(c.shown)) << c.row;
+    }
+    ExcelDocument saved;
+    saved.clear();
+    s->exportToExcel(*ExcelSheetObject::fromExcelSheet(context(), saved.getSheet(0)));
+    const PeerRun read = openpyxl(
+        "ws = openpyxl.load_workbook(src).active\n"
+        "for (c,) in ws.iter_rows(): print(c.value, c.number_format, c.is_date, c._style.numFmtId)\n",
+        savedBytes(saved));
+    EXPECT_EQ(read.out.toStdString(),
+              "2024-03-05 00:00:00 mm-dd-yy True 14\n13:45:00 h:mm True 20\n0.125 0.00% False 10");
 }
 
 } // namespace

@@ -346,6 +346,39 @@ TEST_F(SpreadRanges, ACellTellsItsDataTypeAndError) {
     }
 }
 
+// A range of whole lines locks as its lines' setting: every cell of them, none of them stored.
+TEST_F(SpreadRanges, WholeLinesLockWithoutStoringTheirCells) {
+    SpreadObject* s = sheet(20000, 5);
+    SpreadSheet& sh = s->sheet();
+    run("s.protect = true;\n");
+    select(*s, {SpreadRange(-1, 2, -1, 3), SpreadRange(5, -1, 6, -1)});
+    run("s.selection[0].lock = true;\n");
+    for (const std::int64_t r : {0, 9999, 19999}) {
+        EXPECT_TRUE(sh.isLocked(r, 1, false)) << r;
+        EXPECT_TRUE(sh.isLocked(r, 2, false)) << r;
+        EXPECT_FALSE(sh.isLocked(r, 3, false)) << r;
+    }
+    EXPECT_FALSE(sh.isMaterialised(9999, 1));
+    EXPECT_FALSE(sh.isMaterialised(19999, 2));
+    EXPECT_EQ(run("out.report(s.selection[0].lock, s.cell(15000, 2).lock, s.cell(15000, 4).lock);\n"),
+              std::vector<std::string>{"true true false"});
+    // Rows 5 and 6 lock across; unlocking the columns afterwards unlocks their cells in those
+    // rows too, as the last setting of each cell wins.
+    run("s.selection[1].lock = true; s.selection[0].lock = false;\n");
+    EXPECT_FALSE(sh.isLocked(4, 1, false));
+    EXPECT_TRUE(sh.isLocked(4, 3, false));
+    EXPECT_TRUE(sh.isLocked(5, 4, false));
+    EXPECT_FALSE(sh.isLocked(9999, 1, false));
+    EXPECT_FALSE(sh.isLocked(6, 2, false));
+    EXPECT_FALSE(sh.isMaterialised(12345, 2));
+    // A block still locks cell by cell, its lines untouched.
+    select(*s, {SpreadRange(2, 2, 3, 3)});
+    run("s.selection[0].lock = true;\n");
+    EXPECT_TRUE(sh.cellRef(1, 1)->lock());
+    EXPECT_FALSE(sh.column(1)->defaultLockValue());
+    EXPECT_FALSE(sh.isLocked(3, 1, false));
+}
+
 // A row or column answers for its lines, not for its cells: its lock and style are the line's.
 TEST_F(SpreadRanges, RowsAndColumnsAnswerForTheirLinesNotTheirCells) {
     SpreadObject* s = sheet(3, 3);

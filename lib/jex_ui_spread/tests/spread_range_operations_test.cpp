@@ -28,7 +28,7 @@ TEST_P(SpreadRangeOperations, Report) {
 INSTANTIATE_TEST_SUITE_P(
     Members, SpreadRangeOperations,
     ::testing::Values(
-        // Cells by address, inside the stored bounds only.
+        // Cells by address, inside the stored bounds only; rows take an offset, not an address.
         SpreadScriptCase{"var r = s.range(\"A1:C5\"); var c = r[\"B3\"];\n"
                          "out.report(c, c.row, c.column, r[\"D1\"], r[\"C6\"], r[\"?\"]);\n"
                          "out.report(s.cell(2, 2)[\"B2\"], s.rows(2, 3)[1].row, s.rows(2, 3)[2]);\n",

@@ -398,7 +398,7 @@ struct StyleTypeCase {
 TEST_F(SpreadRangeXmlInActor, AStyleElementMakesAStyleOfItsCellType) {
     const StyleTypeCase cases[] = {
         {"3", constants::CheckBox, true, constants::CheckBox}, {"1", constants::Label, true, constants::Label},
-        {"0", constants::None, true, constants::Text},         {"9", constants::None, false, constants::Text},
+        {"0", constants::Text, true, constants::Text},         {"9", constants::None, false, constants::Text},
         {"x", constants::None, false, constants::Text},        {"", constants::None, false, constants::Text},
     };
     for (const StyleTypeCase& c : cases) {

@@ -34,7 +34,7 @@ TEST_F(SpreadStyleLoading, AConsoleActorGetsNoStyleClass) {
     jexClassLibraryEntryPoint(records);
     plugin::SpecList specs;
     records.front().second.specsProvider(specs);
-    ASSERT_EQ(specs.size(), 13u);
+    ASSERT_EQ(specs.size(), 14u);
     for (const plugin::SpecEntry& entry : specs)
         EXPECT_EQ(entry.second, ContextMode::Window) << entry.first->name().str().toStdString();
 }

@@ -8,6 +8,7 @@
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
 #include <jex_ui_spread/objects/spread_style_label_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
+#include <jex_ui_spread/objects/spread_style_text_object.h>
 
 #include <jexrt/runtime/class.h>
 
@@ -85,7 +86,45 @@ INSTANTIATE_TEST_SUITE_P(
                    {"2 \"2.5\" 90 true true",
                     "! SYS-23:5 MethodAccess_InvalidArgs(JEX::Common::Spread::SpreadStyle, list)"}},
         ScriptCase{"var c = new SpreadStyleComboBox(); c.orient = 91;\n",
-                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleComboBox, orient)"}}),
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleComboBox, orient)"}},
+        // The text box: every property reads null but the input mode, which reads 0.
+        ScriptCase{"var t = new SpreadStyleText();\n"
+                   "out.report(t.autoCase == null, t.placeHolder == null, t.displayStyle == null, t.mask == null,\n"
+                   "           t.maxLength == null, t.password == null, t.maximum == null, t.minimum == null,\n"
+                   "           t.orient == null, t.showSpin == null, t.overwrite == null, t.inputMode, t.font);\n",
+                   {"true true true true true true true true true true true 0 null"}},
+        ScriptCase{"var t = new SpreadStyleText(); t.autoCase = SpreadStyleText.AUTOCASE_UPPER; t.placeHolder = \"name\";\n"
+                   "t.displayStyle = SpreadStyleText.DISPLAY_CLIP; t.mask = \"000-0000\"; t.maxLength = 8;\n"
+                   "t.password = true; t.orient = -90; t.showSpin = true; t.overwrite = false;\n"
+                   "out.report(t.autoCase, t.placeHolder, t.displayStyle, t.mask, t.maxLength, t.password, t.orient,\n"
+                   "           t.showSpin, t.overwrite);\n"
+                   "t.placeHolder = null; t.autoCase = null; out.report(t.placeHolder == null, t.autoCase == null);\n",
+                   {"2 \"name\" 4 \"000-0000\" 8 true -90 true false", "true true"}},
+        // The limits keep whatever primitive they are given, unconverted.
+        ScriptCase{"var t = new SpreadStyleText(); t.maximum = \"zz\"; t.minimum = 2.5;\n"
+                   "out.report(t.maximum, t.minimum + 1); t.maximum = null; out.report(t.maximum == null);\n",
+                   {"\"zz\" 3.5", "true"}},
+        // The input mode: a pattern text reads back as a pattern, a mode drops it, null is mode 0.
+        ScriptCase{"var t = new SpreadStyleText(); t.inputMode = \"[0-9]+\";\n"
+                   "out.report(t.inputMode instanceof RegexPattern, t.inputMode.pattern);\n"
+                   "t.inputMode = SpreadStyleText.INPUT_NUMERIC + SpreadStyleText.INPUT_EXSPACE; out.report(t.inputMode);\n"
+                   "t.inputMode = RegexPattern.compile(\"a.c\"); out.report(t.inputMode.pattern);\n"
+                   "t.inputMode = null; out.report(t.inputMode); t.inputMode = 0x10000;\n",
+                   {"true \"[0-9]+\"", "1073741825", "\"a.c\"", "0",
+                    "! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleText, inputMode)"}},
+        ScriptCase{"var t = new SpreadStyleText(); t.autoCase = 3;\n",
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleText, autoCase)"}},
+        ScriptCase{"var t = new SpreadStyleText(); t.displayStyle = 5;\n",
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleText, displayStyle)"}},
+        ScriptCase{"var t = new SpreadStyleText(); t.orient = 91;\n",
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleText, orient)"}},
+        ScriptCase{"var t = new SpreadStyleText(); t.maxLength = -1;\n",
+                   {"! SYS-22:5 PropertyAccess_OutOfRange(JEX::Common::Spread::SpreadStyleText, maxLength)"}},
+        // Fields written through one class stay in the data another class reads.
+        ScriptCase{"var t = new SpreadStyleText(); t.orient = 45; t.displayStyle = 3; t.maxLength = 4;\n"
+                   "var s = new Spread(); s.maxRows = 2; s.maxColumns = 2; s.cell(1, 1).style = t; var c = s.cell(1, 1).style;\n"
+                   "out.report(c instanceof SpreadStyleText, c.orient, c.displayStyle, c.maxLength);\n",
+                   {"true 45 3 4"}}),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return "case" + std::to_string(info.index); });
 
 class SpreadStyleSharing : public SpreadScript {};
@@ -121,7 +160,8 @@ TEST_F(SpreadStyleSharing, EachClassStandsForItsCellType) {
     EXPECT_EQ(dynamic_cast<SpreadStyleObject*>(plain.get())->cellTypeOfType(), constants::None);
     EXPECT_EQ(dynamic_cast<SpreadStyleObject*>(plain.get())->style().specified, 0u);
     // Each cell-type class writes its own cell type.
-    for (const auto& [spec, type] : {std::pair{&SpreadStyleLabelObject::spec(), constants::Label},
+    for (const auto& [spec, type] : {std::pair{&SpreadStyleTextObject::spec(), constants::Text},
+                                     std::pair{&SpreadStyleLabelObject::spec(), constants::Label},
                                      std::pair{&SpreadStyleButtonObject::spec(), constants::Button}}) {
         const Reference::Local<IJEXObject> made =
             Class::getClassFromSpec(context(), *spec).instantiation({}, symbol_t(), symbol_t(), false);
@@ -129,6 +169,9 @@ TEST_F(SpreadStyleSharing, EachClassStandsForItsCellType) {
         ASSERT_TRUE(style);
         EXPECT_EQ(style->cellTypeOfType(), type);
         EXPECT_EQ(style->style().cellType, type);
+        EXPECT_TRUE(style->style().isSpecified(styleMask(STYLE_CELLTYPE)));
+        // The factory by cell type makes the same class.
+        EXPECT_EQ(&SpreadStyleObject::createObject(context(), type, symbol_t())->cls().spec(), spec);
     }
 }
 

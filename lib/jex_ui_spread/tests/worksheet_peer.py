@@ -13,6 +13,7 @@ equal texts; error names are compared as the workbook shows them.
 """
 
 import csv
+import datetime
 import sys
 
 # Math and trigonometry: every function, the worksheet's conversions of its arguments, its
@@ -120,8 +121,8 @@ OPERATORS = [
 ]
 
 # Values in column B, from row 1 on, that the formulas below read: a number, number text, a
-# boolean, an empty cell, negative number text, other text, a fraction.
-VALUES = [1, '2', True, None, '-3', 'abc', 2.5]
+# boolean, an empty cell, negative number text, other text, a fraction, a date and time.
+VALUES = [1, '2', True, None, '-3', 'abc', 2.5, datetime.datetime(2024, 3, 5, 18, 0)]
 
 # Cells and ranges as arguments.
 REFERENCES = [
@@ -132,6 +133,8 @@ REFERENCES = [
     '=PRODUCT(B1:B7)', '=SUMSQ(B1:B7)', '=COUNTIF(B1:B7,">1")', '=COUNTIF(B1:B7,"a*")', '=SUMIF(B1:B7,">1")',
     # Whole columns and rows.
     '=COUNTA(B:B)', '=MAX(B:B)', '=COUNTIF(B:B,">1")', '=COUNTIF($B:B,"a*")', '=COUNTA(2:3)', '=ISREF(B:B)',
+    # A date cell.
+    '=YEAR(B8)', '=MONTH(B8)*100+DAY(B8)', '=WEEKDAY(B8,2)', '=HOUR(B8)', '=B8*1', '=(INT(B8)-DATE(2024,1,1))*1',
 ]
 
 FORMULAS = MATH + STATISTICS_AND_LOGIC + TEXT + DATES + FINANCIAL + OPERATORS + REFERENCES

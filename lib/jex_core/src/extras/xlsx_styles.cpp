@@ -1,5 +1,6 @@
 #include "xlsx_styles.h"
 
+#include "xlsx_number_formats.h"
 #include "xlsx_part_reader.h"
 
 #include <jex_core/xlsx/xlsx_color.h>
@@ -199,8 +200,10 @@ bool Styles::readXml(PartReader& reader) {
         } else if (reader.starts(QLatin1String("xf"))) {
             Format format;
             const int numFmt = reader.attribute(QLatin1String("numFmtId")).toInt();
-            if (codes.contains(numFmt))
-                format.setProperty(P::NumFmtCode, codes.value(numFmt));
+            // A built-in format comes by id alone: its code is the standard one.
+            const QString code = codes.contains(numFmt) ? codes.value(numFmt) : builtInNumberFormat(numFmt);
+            if (numFmt > 0 && !code.isEmpty())
+                format.setProperty(P::NumFmtCode, code);
             else if (numFmt > 0)
                 format.setProperty(P::NumFmtIndex, numFmt);
             // Font 0, fills 0 and 1 and border 0 are the defaults every file carries.
@@ -267,7 +270,10 @@ int Styles::xfIndex(const Format& format) {
     enter(mBorderIndex, mBorders, format.borderKey(), format);
     if (format.hasProperty(P::NumFmtCode)) {
         const QString code = format.property(P::NumFmtCode).toString();
-        if (!mNumFmtIds.contains(code)) {
+        // A built-in code is written as its id, as other writers do; no code is General's.
+        if (const int builtIn = code.isEmpty() ? 0 : builtInNumberFormatId(code); builtIn >= 0) {
+            mNumFmtIds.insert(code, builtIn);
+        } else if (!mNumFmtIds.contains(code)) {
             const int id = 164 + mNumFmts.size();
             mNumFmtIds.insert(code, id);
             mNumFmts.push_back({id, code});

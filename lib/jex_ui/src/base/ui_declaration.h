@@ -3,6 +3,8 @@
 // Declaration helpers of the UI library's classes, over the core library's: a property with
 // its type text and value check, a method with one or several signature texts.
 
+#include <jex_ui/objects/input_mode_validator.h>
+
 #include <jex_core/declaration_text.h>
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -36,10 +38,6 @@ PropertySpec declareProperty(ApiInfo api, const char16_t (&name)[N], PropertyMod
 inline qname_t className(const char16_t* text) {
     return qname_t::fromString(string_t(text));
 }
-
-// What the text editors' "inputMode" admits: a pattern object, a pattern text, class bits
-// with the space flag, or the mask mode alone.
-Validator makeInputModeValidator();
 
 // The members whose classes or services the library does not have yet: declared, and every
 // call or read raises "not implemented" with the class's and the member's names.

@@ -16,6 +16,7 @@
 #include <jex_ui_spread/objects/spread_style_combo_box_object.h>
 #include <jex_ui_spread/objects/spread_style_label_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
+#include <jex_ui_spread/objects/spread_style_text_object.h>
 
 #include <jex_core/class_tables.h>
 
@@ -30,8 +31,7 @@ namespace {
 
 // One statement per class, in the library's fixed order: the sheet, the range iterator, the
 // style base and its five cell types, the range and its column, row and cell, the header and
-// the error value; every class after the classes it derives from. The classes not built yet
-// keep their places free.
+// the error value; every class after the classes it derives from.
 #define JEX_SPREAD_REGISTER_CLASS(Cls) JEX_ENTER_CLASS(library, Cls, ContextMode::Window)
 
 void registerAllClasses(core::ClassLibrary& library) {
@@ -39,6 +39,7 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_SPREAD_REGISTER_CLASS(SpreadObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadRangeIteratorObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleObject);
+    JEX_SPREAD_REGISTER_CLASS(SpreadStyleTextObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleLabelObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleComboBoxObject);
     JEX_SPREAD_REGISTER_CLASS(SpreadStyleCheckBoxObject);

@@ -30,10 +30,7 @@ std::int64_t rangeXmlSpan(const QDomElement& element, const QString& name) {
 } // namespace
 
 SpreadStyleObject::CStrongRef SpreadSheet::createStyleFromXml(const IJEXObject& owner, const QDomElement& element) {
-    bool ok = false;
-    const auto narrowed = std::uint8_t(element.attribute(QStringLiteral("cellType")).toLongLong(&ok));
-    const constants::CellType type =
-        ok && narrowed <= constants::Button ? constants::CellType(narrowed) : constants::None;
+    const auto type = constants::CellType(SpreadStyle::cellTypeOfXml(element));
     const symbol_t subType = symbol_t::fromString(string_t(element.attribute(QStringLiteral("subType"))));
     return SpreadStyleObject::CStrongRef(owner, SpreadStyleObject::createObject(owner.context(), type, subType));
 }

@@ -114,8 +114,19 @@ void SpreadStyle::saveToXmlNode(QXmlStreamWriter& writer, const QString& name) c
     writer.writeEndElement();
 }
 
+std::uint8_t SpreadStyle::cellTypeOfXml(const QDomElement& element) {
+    bool ok = false;
+    const std::int64_t type = element.attribute(QStringLiteral("cellType")).toLongLong(&ok);
+    // 4 is the button, the last cell type.
+    return ok && type >= 0 && type <= 4 ? std::uint8_t(type) : std::uint8_t(255);
+}
+
 void SpreadStyle::loadFromXmlNode(const QDomElement& element) {
     setSubType(symbol_t::fromString(string_t(element.attribute(QStringLiteral("subType")))));
+    // The cell type goes with the data, also into a style object of another class (the sheet's
+    // own styles): the object is re-typed where it is used.
+    if (const std::uint8_t type = cellTypeOfXml(element); type != 255)
+        setCellType(type);
 
     // Each reader leaves the property and its mark alone when the child is missing or unreadable.
     using IntSetter = void (SpreadStyle::*)(std::int64_t);

@@ -7,12 +7,20 @@
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
 
 void SpreadObject::initialize(const SpreadRange& range, std::int64_t rows, std::int64_t columns) {
     editEnd();
     undoClear();
     clearLastSort(1);
+    // The whole sheet grows to a table copied into it: a smaller sheet would drop the cells
+    // past its end without a word.
+    if (range.row1() < 0 && range.column1() < 0) {
+        setMaxRows(std::clamp<std::int64_t>(rows, maxRows(), SpreadSheet::MAX_ROWS));
+        setMaxColumns(std::clamp<std::int64_t>(columns, maxColumns(), SpreadSheet::MAX_COLUMNS));
+    }
     mSheet.initialize(range, rows, columns);
     if (range.row1() < 0 || range.column1() < 0) {
         regSyncUpdateLines();

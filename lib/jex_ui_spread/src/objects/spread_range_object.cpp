@@ -269,9 +269,19 @@ bool SpreadRangeObject::lock() const {
     return cell && cell->lock();
 }
 
+// Whole rows or columns lock as a line setting: cells never used stay unstored and take the
+// lock from their lines when they are made.
 void SpreadRangeObject::setLock(bool lock) {
-    eachCell([lock](const SpreadIndex&, SpreadCell* cell) { cell->setLock(lock); });
-    spread()->checkEditLocked();
+    const Reference::Local<SpreadObject> s = spread();
+    SpreadSheet& sheet = s->sheet();
+    const SpreadRange loop = sheet.loopRange(mRange);
+    if (mRange.isRows())
+        sheet.setLinesDefaultLock(true, loop.row1() - 1, loop.row2() - 1, lock);
+    else if (mRange.isColumns())
+        sheet.setLinesDefaultLock(false, loop.column1() - 1, loop.column2() - 1, lock);
+    else
+        eachCell([lock](const SpreadIndex&, SpreadCell* cell) { cell->setLock(lock); });
+    s->checkEditLocked();
 }
 
 Reference::Local<SpreadStyleObject> SpreadRangeObject::style() const {

@@ -6,6 +6,7 @@
 #include <jex_ui_spread/objects/spread_style_combo_box_object.h>
 #include <jex_ui_spread/objects/spread_style_label_object.h>
 #include <jex_ui_spread/objects/spread_style_object.h>
+#include <jex_ui_spread/objects/spread_style_text_object.h>
 
 #include <jex_core/objects/regex_pattern_object.h>
 
@@ -23,9 +24,11 @@ bool SpreadStyleObject::cellTypeIsOk() const {
 
 Reference::Local<SpreadStyleObject> SpreadStyleObject::createObject(ActorContext& context, constants::CellType type,
                                                                     const symbol_t& subType) {
-    // The text style class is not built yet: text cells get the plain class holding type 0.
     const ClassSpec* spec = &SpreadStyleObject::spec();
     switch (std::uint8_t(type)) {
+    case constants::Text:
+        spec = &SpreadStyleTextObject::spec();
+        break;
     case constants::Label:
         spec = &SpreadStyleLabelObject::spec();
         break;

@@ -163,6 +163,8 @@ public:
     // The style element: the specified properties as children of an element of the given name.
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const;
     void loadFromXmlNode(const QDomElement& element);
+    // The cell type an element's "cellType" attribute names (0 to 4), or 255 for none.
+    static std::uint8_t cellTypeOfXml(const QDomElement& element);
 
     std::uint64_t specified = 0;
     symbol_t subType;
