@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);
 
@@ -38,6 +41,38 @@ TEST(SpreadPluginEntry, LoadsFromTheApplicationFolderAndKeepsEarlierSpecsInFront
     records.front().second.specsProvider(twice);
     ASSERT_EQ(twice.size(), 1 + 2 * once.size());
     EXPECT_EQ(twice.front().first, nullptr);
+}
+
+// The classes in the library's fixed order, each after the class it derives from, with the
+// script base each names.
+TEST(SpreadPluginEntry, OffersItsClassesInTheirFixedOrder) {
+    plugin::RecordList records;
+    jexClassLibraryEntryPoint(records);
+    ASSERT_EQ(records.size(), 1u);
+    plugin::SpecList specs;
+    records.front().second.specsProvider(specs);
+    std::vector<std::pair<std::string, std::string>> offered;
+    for (const plugin::SpecEntry& entry : specs) {
+        ASSERT_NE(entry.first, nullptr);
+        offered.emplace_back(entry.first->name().str(u"::").toStdString(), entry.first->super().str(u"::").toStdString());
+    }
+    const std::string spread = "JEX::Common::Spread::";
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {spread + "Spread", "JEX::Common::UI::FocusObject"},
+        {spread + "__SpreadRangeIterator", "__builtin::__Iterator"},
+        {spread + "SpreadStyle", "JEX::Common::Core::Object"},
+        {spread + "SpreadStyleLabel", spread + "SpreadStyle"},
+        {spread + "SpreadStyleComboBox", spread + "SpreadStyle"},
+        {spread + "SpreadStyleCheckBox", spread + "SpreadStyle"},
+        {spread + "SpreadStyleButton", spread + "SpreadStyle"},
+        {spread + "SpreadRange", "JEX::Common::Core::Object"},
+        {spread + "SpreadColumn", spread + "SpreadRange"},
+        {spread + "SpreadRow", spread + "SpreadRange"},
+        {spread + "SpreadCell", spread + "SpreadRange"},
+        {spread + "SpreadHeader", "JEX::Common::Core::Object"},
+        {spread + "SpreadError", "JEX::Common::Core::Object"},
+    };
+    EXPECT_EQ(offered, expected);
 }
 
 } // namespace
