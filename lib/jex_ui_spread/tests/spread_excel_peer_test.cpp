@@ -1,6 +1,7 @@
 // Workbooks exchanged with openpyxl (Debian's /usr/bin/python3): it reads the files the sheet
 // writes, and files it writes load into the sheet.
 
+#include "calc_peer.h"
 #include "excel_peer.h"
 #include "ui_script_support.h"
 
@@ -9,11 +10,9 @@
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/objects/excel_sheet_object.h>
 
-#include <QProcess>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <iterator>
 
 namespace jex::test {
@@ -176,7 +175,7 @@ TEST_F(SpreadExcelPeer, ASheetComesBackFromTheFileAsItWent) {
 // LibreOffice Calc opens the file the sheet writes and shows what the sheet shows: values,
 // the formula's result, formatted numbers and the merged area's text.
 TEST_F(SpreadExcelPeer, CalcShowsWhatTheSheetWrote) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = sofficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
     SpreadObject* s = spread(3, 3);
@@ -197,17 +196,8 @@ TEST_F(SpreadExcelPeer, CalcShowsWhatTheSheetWrote) {
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write(savedBytes(document));
     in.close();
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    const ProgramRun converted = runProgram(
-        process, soffice,
-        {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
-         folder.path(), in.fileName()},
-        std::chrono::minutes(2));
+    const ProgramRun converted =
+        convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
     ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
     QFile csv(folder.filePath(QStringLiteral("sheet.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));

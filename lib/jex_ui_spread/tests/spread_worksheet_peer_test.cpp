@@ -4,6 +4,7 @@
 // the Python script compares with Calc's, but for the differences it allows and names.
 
 #include "ui_script_support.h"
+#include "calc_peer.h"
 #include "support/process.h"
 
 #include <jexrt/runtime/file_system_manager.h>
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = sofficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice (LibreOffice) is not installed: the formulas are not checked against Calc";
     QTemporaryDir folder;
@@ -59,18 +60,8 @@ TEST_F(WorksheetAgainstCalc, EveryFormulaGivesCalcsValueButTheNamedDifferences) 
     const ProgramRun written = python({QStringLiteral("write"), book});
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
 
-    // One conversion, with a profile of its own and one locale so that Calc writes "." numbers.
-    QProcess calc;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    calc.setProcessEnvironment(environment);
-    const ProgramRun converted = runProgram(
-        calc, soffice,
-        {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false"),
-         QStringLiteral("--outdir"), folder.path(), book},
-        std::chrono::minutes(2));
+    const ProgramRun converted =
+        convertedToCsv(soffice, folder, book, QStringLiteral("44,34,76,1,,0,false,true,false,false"));
     ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
 
     ASSERT_TRUE(QDir().mkpath(publicRoot()));
