@@ -187,6 +187,13 @@ TEST_F(SpreadExcel, LoadingResetsTheSettingsAndComputesEveryFormula) {
     EXPECT_EQ(s->referenceStyle(), constants::REFERENCESTYLE_A1);
     EXPECT_EQ(value(*s, 1, 0).toNumber(), 6);
     EXPECT_EQ(value(*s, 2, 0).toNumber(), 9);
+    // The other settings a script may change come back at their defaults too.
+    run("s.lockColumns = 2; s.allowUserFormulas = false; s.showVerticalGrid = false; s.defaultColumnWidth = 40;\n"
+        "s.defaultRowHeight = 30; s.maxTwoDigitYear = 2030; s.editEnterAction = 0; s.processDelete = 0; s.scale = 2;\n");
+    load(*s, *sheet);
+    EXPECT_EQ(run("out.report(s.lockColumns, s.allowUserFormulas, s.showVerticalGrid, s.defaultColumnWidth,\n"
+                  "           s.defaultRowHeight, s.maxTwoDigitYear, s.editEnterAction, s.processDelete, s.scale);\n"),
+              (std::vector<std::string>{"0 true true 72 25 2059 2 2 1"}));
     const auto base = s->sheet().defaultStyle();
     ASSERT_TRUE(base);
     EXPECT_EQ(base->cellType(), constants::Text);

@@ -1,6 +1,7 @@
 // Workbooks exchanged with openpyxl (Debian's /usr/bin/python3): it reads the files the sheet
 // writes, and files it writes load into the sheet.
 
+#include "calc_peer.h"
 #include "excel_peer.h"
 #include "ui_script_support.h"
 
@@ -9,6 +10,9 @@
 
 #include <jex_core/extras/excel_document.h>
 #include <jex_core/objects/excel_sheet_object.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <iterator>
 
@@ -152,6 +156,91 @@ TEST_F(SpreadExcelPeer, BuiltInDateFormatsLoadAndTravelBack) {
         savedBytes(saved));
     EXPECT_EQ(read.out.toStdString(),
               "2024-03-05 00:00:00 mm-dd-yy True 14\n13:45:00 h:mm True 20\n0.125 0.00% False 10");
+}
+
+// A sheet written to a file, opened and saved again by openpyxl, and read back into another
+// sheet keeps its values, formulas, merges, hidden rows and formats.
+TEST_F(SpreadExcelPeer, ASheetComesBackFromTheFileAsItWent) {
+    SpreadObject* s = spread(4, 3);
+    SpreadSheet& sheet = s->sheet();
+    sheet.cell(0, 0)->setValue(Primitive::Integer(3));
+    sheet.setFormula(0, 1, string_t(u"A1*2+C2"));
+    sheet.cell(0, 2)->setValue(Primitive::String(string_t(u"text")));
+    sheet.cell(1, 2)->setValue(Primitive::Number(0.25));
+    sheet.merge(SpreadRange(string_t(u"A2:B3")));
+    sheet.row(3)->setVisible(false);
+    auto styled = SpreadStyleObject::createObject(context(), constants::Text, symbol_t());
+    styled->style().setNumberFormat(string_t(u"[赤]!a0"));
+    styled->style().setRotation(-45);
+    styled->style().setDisplayStyle(constants::DISPLAY_MULTILINE);
+    sheet.cell(3, 0)->setStyle(SpreadStyleObject::CStrongRef(*s, styled));
+    sheet.cell(3, 0)->setValue(Primitive::Integer(-7));
+    s->exportToExcel(*worksheet());
+    const PeerRun resaved = openpyxl(
+        "wb = openpyxl.load_workbook(src); ws = wb.active\n"
+        "print(ws['B1'].value, ws['A4'].number_format, ws['A4'].alignment.textRotation)\n"
+        "wb.save(dst)\n",
+        savedBytes(document));
+    EXPECT_EQ(resaved.out.toStdString(), "=A1*2+C2 [Red]\\a0 135");
+    ASSERT_FALSE(resaved.file.isEmpty());
+
+    ExcelDocument back;
+    loadBytes(back, resaved.file);
+    run("Spread t { maxRows = 1; maxColumns = 1; }\n");
+    auto* t = dynamic_cast<SpreadObject*>(object("t"));
+    ASSERT_NE(t, nullptr);
+    t->importFromExcel(*ExcelSheetObject::fromExcelSheet(context(), back.getSheet(0)));
+    sync();
+    const SpreadSheet& read = t->sheet();
+    ASSERT_EQ(t->maxRows(), 4);
+    ASSERT_EQ(t->maxColumns(), 3);
+    EXPECT_EQ(read.cellRef(0, 0)->value().toInteger(), 3);
+    EXPECT_EQ(read.cellRef(0, 1)->formula(), string_t(u"A1*2+C2"));
+    EXPECT_DOUBLE_EQ(read.cellRef(0, 1)->value().toNumber(), 6.25);
+    EXPECT_EQ(read.cellRef(0, 2)->value().toString(), string_t(u"text"));
+    EXPECT_DOUBLE_EQ(read.cellRef(1, 2)->value().toNumber(), 0.25);
+    ASSERT_EQ(std::distance(read.getMerges().begin(), read.getMerges().end()), 1);
+    EXPECT_EQ(read.getMerges().begin()->text(), string_t(u"A2:B3"));
+    EXPECT_FALSE(read.row(3)->visible());
+    EXPECT_TRUE(read.row(2)->visible());
+    EXPECT_EQ(read.cellRef(3, 0)->value().toInteger(), -7);
+    ASSERT_TRUE(read.cellRef(3, 0)->style());
+    const SpreadStyle& a4 = read.cellRef(3, 0)->style()->style();
+    EXPECT_EQ(a4.numberFormat, string_t(u"[赤]!a0"));
+    EXPECT_EQ(a4.rotation, -45);
+    EXPECT_EQ(a4.displayStyle, constants::DISPLAY_MULTILINE);
+}
+
+// LibreOffice Calc opens the file the sheet writes and shows what the sheet shows: values,
+// the formula's result, formatted numbers and the merged area's text.
+TEST_F(SpreadExcelPeer, CalcShowsWhatTheSheetWrote) {
+    const QString soffice = sofficeProgram();
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice (LibreOffice) is not installed: the written file is not opened in Calc";
+    SpreadObject* s = spread(3, 3);
+    SpreadSheet& sheet = s->sheet();
+    sheet.cell(0, 0)->setValue(Primitive::Integer(3));
+    sheet.setFormula(0, 1, string_t(u"A1*2+1"));
+    sheet.cell(0, 2)->setValue(Primitive::String(string_t(u"text")));
+    auto styled = SpreadStyleObject::createObject(context(), constants::Text, symbol_t());
+    styled->style().setNumberFormat(string_t(u"0.00;[赤]-0.00"));
+    sheet.cell(1, 0)->setStyle(SpreadStyleObject::CStrongRef(*s, styled));
+    sheet.cell(1, 0)->setValue(Primitive::Number(-1.5));
+    sheet.cell(2, 1)->setValue(Primitive::String(string_t(u"merged")));
+    sheet.merge(SpreadRange(string_t(u"B3:C3")));
+    s->exportToExcel(*worksheet());
+
+    QTemporaryDir folder;
+    QFile in(folder.filePath(QStringLiteral("sheet.xlsx")));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(savedBytes(document));
+    in.close();
+    const ProgramRun converted =
+        convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
+    ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
+    QFile csv(folder.filePath(QStringLiteral("sheet.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(csv.readAll()).trimmed().toStdString(), "3,7,text\n-1.50,,\n,merged,");
 }
 
 } // namespace

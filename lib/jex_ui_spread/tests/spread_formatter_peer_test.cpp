@@ -4,6 +4,7 @@
 
 #include <jex_ui_spread/extras/spread_formatter.h>
 
+#include "calc_peer.h"
 #include "excel_peer.h"
 #include "formatter_support.h"
 
@@ -122,7 +123,7 @@ TEST(FormatCodesAgainstCalc, OurFormatterShowsTheTable) {
 }
 
 TEST(FormatCodesAgainstCalc, CalcShowsTheTable) {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = test::sofficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice (LibreOffice) is not installed: the format codes are not checked against Calc";
     const std::vector<Row> table = rows();
@@ -139,18 +140,8 @@ TEST(FormatCodesAgainstCalc, CalcShowsTheTable) {
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
     in.write(workbook);
     in.close();
-    QProcess process;
-    // A profile of its own, and one locale, so that Calc's separators are "," and ".".
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
-    const test::ProgramRun run = test::runProgram(
-        process, soffice,
-        {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
-         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"), QStringLiteral("--outdir"),
-         folder.path(), in.fileName()},
-        std::chrono::minutes(2));
+    const test::ProgramRun run =
+        test::convertedToCsv(soffice, folder, in.fileName(), QStringLiteral("44,34,76,1,,0,false,true,true"));
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     QFile csv(folder.filePath(QStringLiteral("formats.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));

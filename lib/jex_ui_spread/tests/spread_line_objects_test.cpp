@@ -16,6 +16,8 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 
+#include <QDomDocument>
+
 #include <string>
 #include <vector>
 
@@ -81,6 +83,39 @@ TEST_F(SpreadLines, LinesNeverSetAndLinesPastTheSheetReadTheDefaults) {
     // Every setter accepts a column past the sheet and changes nothing there.
     EXPECT_EQ(run("var x = s.columns(9); x.width = 10; x.visible = false; x.title = \"a\"; x.defaultLock = true;\n" + read),
               (std::vector<std::string>{"-1 true true true \"[]\" false false 0 0  \"\""}));
+}
+
+// A column record that carries no size (a document written elsewhere) is a column never sized:
+// it reads -1, is drawn at the sheet's default width and stays unsized through save and load.
+TEST_F(SpreadLines, AColumnLoadedWithoutASizeReadsMinusOneAndShowsTheDefault) {
+    SpreadObject* s = sheet(3, 3, "defaultColumnWidth = 64;");
+    s->sheet().column(1)->setTitle(string_t(u"t"));
+    QByteArray bytes;
+    s->sheet().saveXml(SpreadRange(), bytes);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(bytes));
+    int unsized = 0;
+    const QDomElement columns = document.documentElement().firstChildElement(QStringLiteral("columns"));
+    for (QDomElement e = columns.firstChildElement(QStringLiteral("column")); !e.isNull();
+         e = e.nextSiblingElement(QStringLiteral("column"))) {
+        if (!e.firstChildElement(QStringLiteral("title")).isNull()) {
+            e.removeChild(e.firstChildElement(QStringLiteral("size")));
+            ++unsized;
+        }
+    }
+    ASSERT_EQ(unsized, 1);
+    ASSERT_TRUE(s->sheet().loadXml(*s, SpreadRange(), document.toByteArray(-1)));
+    s->updateAll();
+    s->doSync();
+    EXPECT_EQ(run("out.report(s.columns(1).width, s.columns(2).width, s.columns(2).title);\n"),
+              (std::vector<std::string>{"64 -1 \"t\""}));
+    EXPECT_EQ(s->view()->columnWidth(1), 64);
+    EXPECT_EQ(s->view()->columnWidth(0), 64);
+    QByteArray again;
+    s->sheet().saveXml(SpreadRange(), again);
+    ASSERT_TRUE(s->sheet().loadXml(*s, SpreadRange(), again));
+    EXPECT_EQ(s->sheet().column(1)->size(), -1);
+    EXPECT_EQ(s->sheet().column(0)->size(), 64);
 }
 
 struct RefusedCase {

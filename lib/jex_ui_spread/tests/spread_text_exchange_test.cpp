@@ -213,6 +213,18 @@ TEST_F(SpreadText, ThePreCheckAnswersAsTheLoadWould) {
             EXPECT_TRUE(result.range == c.target) << result.range.text().q_str().toStdString();
         }
     }
+    // A title line leaves no data: a text of one line with column titles is invalid input,
+    // while two lines load one row.
+    for (const bool titles : {false, true}) {
+        const SpreadSheet::LoadResult one = model.preCheckloadText(
+            SpreadRange(), string_t(u"a\tb"), TextDelimiters(), titles, false, true, false);
+        EXPECT_EQ(one.error, titles ? constants::OPERATIONERROR_INPUTINVALID : 0) << titles;
+        EXPECT_EQ(one.loaded, !titles);
+    }
+    const SpreadSheet::LoadResult two = model.preCheckloadText(
+        SpreadRange(), string_t(u"a\tb\nc\td"), TextDelimiters(), true, false, true, false);
+    EXPECT_TRUE(two.loaded);
+    EXPECT_EQ(two.range.row2(), 1);
     // A text wider than the worksheet fills it to its last column and no further.
     const SpreadSheet::LoadResult wide = model.preCheckloadText(
         SpreadRange(), string_t(QString(20000, QLatin1Char('\t'))), TextDelimiters(), false, false, true, false);

@@ -5,17 +5,15 @@
 // compares with Calc's, but for the differences it allows and names.
 
 #include "ui_script_support.h"
+#include "calc_peer.h"
 #include "support/process.h"
 
 #include <jexrt/runtime/file_system_manager.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -63,7 +61,7 @@ protected:
     // Writes the workbook, has Calc compute it, runs the script on it and compares what the
     // script reports with Calc's values.
     void compareWithCalc(const char* script) {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        const QString soffice = sofficeProgram();
         if (soffice.isEmpty())
             GTEST_SKIP() << "soffice (LibreOffice) is not installed: the formulas are not checked against Calc";
         QTemporaryDir folder;
@@ -71,18 +69,8 @@ protected:
         const ProgramRun written = python({QStringLiteral("write"), book});
         ASSERT_EQ(written.code, 0) << written.err.toStdString();
 
-        // One conversion, with a profile of its own and one locale so that Calc writes "." numbers.
-        QProcess calc;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        calc.setProcessEnvironment(environment);
-        const ProgramRun converted = runProgram(
-            calc, soffice,
-            {QStringLiteral("-env:UserInstallation=file://") + folder.filePath(QStringLiteral("profile")),
-             QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-             QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false"),
-             QStringLiteral("--outdir"), folder.path(), book},
-            std::chrono::minutes(2));
+        const ProgramRun converted =
+            convertedToCsv(soffice, folder, book, QStringLiteral("44,34,76,1,,0,false,true,false,false"));
         ASSERT_EQ(converted.code, 0) << converted.err.toStdString();
 
         ASSERT_TRUE(QDir().mkpath(publicRoot()));

@@ -150,5 +150,26 @@ TEST(XmlValues, ImagesGoAsPng) {
     EXPECT_FALSE(SpreadSheet::readXmlImage(element(QStringLiteral("<p>bm90IGFuIGltYWdl</p>")), back));
 }
 
+// The length of a picture's text is checked before anything is decoded: text the Base64 reader
+// would skip (blanks) still counts, so padding up to the limit reads and one more is refused.
+TEST(XmlValues, PictureTextPastItsLimitIsNotDecoded) {
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(QColor(200, 10, 10));
+    const Written w = write([&image](QXmlStreamWriter& x) {
+        SpreadSheet::writeXmlImage(x, QStringLiteral("p"), QPixmap::fromImage(image));
+    });
+    const QString base64 = w.element().text();
+    ASSERT_FALSE(base64.isEmpty());
+    for (const int extra : {0, 1}) {
+        QDomDocument document;
+        QDomElement p = document.createElement(QStringLiteral("p"));
+        p.appendChild(document.createTextNode(
+            base64 + QString(SpreadSheet::MAX_XML_IMAGE_TEXT - base64.size() + extra, QLatin1Char(' '))));
+        QPixmap back;
+        EXPECT_EQ(SpreadSheet::readXmlImage(p, back), extra == 0) << extra;
+        EXPECT_EQ(back.isNull(), extra == 1) << extra;
+    }
+}
+
 } // namespace
 } // namespace jex::objects::spread

@@ -205,7 +205,7 @@ bool Worksheet::writeTime(int row, int column, const QTime& value, const Format&
     return writeNumeric(row, column, value.msecsSinceStartOfDay() / 86400000.0, withDateFormat(format, "hh:mm:ss"));
 }
 
-bool Worksheet::writeFormula(int row, int column, const QString& formula, const Format& format, double result) {
+bool Worksheet::writeFormula(int row, int column, const QString& formula, const Format& format, const QVariant& result) {
     QString text = formula;
     Formula::Type type = Formula::Normal;
     if (text.startsWith(QLatin1String("{=")) && text.endsWith(QLatin1Char('}'))) {

@@ -105,7 +105,10 @@ public:
     bool writeRichString(int row, int column, const RichString& value, const Format& format);
     bool writeDateTime(int row, int column, const QDateTime& value, const Format& format);
     bool writeTime(int row, int column, const QTime& value, const Format& format);
-    bool writeFormula(int row, int column, const QString& formula, const Format& format, double result = 0);
+    // Without a result the cell carries no cached value: readers then compute the formula
+    // rather than show a made-up 0.
+    bool writeFormula(int row, int column, const QString& formula, const Format& format,
+                      const QVariant& result = QVariant());
 
     // The used range; (-1, -2) pairs without cells.
     int firstRow() const;
