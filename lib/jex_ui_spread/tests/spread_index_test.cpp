@@ -87,6 +87,11 @@ TEST(SpreadRange, TestsContainmentAndOverlap) {
     EXPECT_FALSE(index.contain(SpreadIndex(2, 2)));
     EXPECT_TRUE(cell.contain(SpreadIndex(2, 2)));
     EXPECT_TRUE(index.contain(SpreadRange(2, 2)));
+    // The block form of an index-form range holds its cell; other kinds keep their shape.
+    EXPECT_EQ(index.block(), cell);
+    EXPECT_TRUE(index.block().contain(SpreadIndex(2, 2)));
+    EXPECT_EQ(SpreadRange::fromRows(2, 4).block(), SpreadRange::fromRows(2, 4));
+    EXPECT_EQ(SpreadRange().block(), SpreadRange());
     EXPECT_TRUE(SpreadRange().contain(SpreadRange(4, 4, 9, 9)));
     EXPECT_TRUE(SpreadRange::fromRows(2, 4).contain(SpreadRange(2, 1, 3, 9)));
     EXPECT_FALSE(SpreadRange(1, 1, 9, 9).contain(SpreadRange::fromRows(2, 4)));

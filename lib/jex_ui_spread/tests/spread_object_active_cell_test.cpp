@@ -210,6 +210,32 @@ TEST_F(SpreadActiveCell, ASelectionWithoutTheActiveCellTakesItToItsFirstCell) {
     EXPECT_TRUE(events("LeaveCell").empty());
 }
 
+// A cell object added to the selection counts as its one-cell block: moving the active cell
+// onto it, or onto a cell of another stored range, keeps the whole selection.
+TEST_F(SpreadActiveCell, ACellAddedToTheSelectionHoldsItsCell) {
+    ASSERT_NE(sheet, nullptr);
+    struct Case {
+        const char* script;
+        SpreadIndex active;
+        std::string selection;
+    };
+    const std::vector<Case> cases = {
+        {"s.clearSelection(); s.addSelection(s.cell(2, 2)); s.addSelection(s.range(\"D4:E5\"));\n"
+         "s.activeCell = s.cell(2, 2);",
+         {2, 2}, "B2:B2 D4:E5"},
+        {"s.clearSelection(); s.addSelection(s.range(\"A1:A2\")); s.addSelection(s.cell(5, 3));\n"
+         "s.activeCell = s.cell(5, 3);",
+         {5, 3}, "A1:A2 C5:C5"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& line : run(c.script))
+            EXPECT_NE(line.rfind('!', 0), 0u) << c.script << ": " << line;
+        EXPECT_EQ(sheet->sheet().activeCellIndex(), c.active) << c.script;
+        EXPECT_EQ(stored(), c.selection) << c.script;
+        EXPECT_TRUE(sheet->sheet().selectedRanges().contain(c.active)) << c.script;
+    }
+}
+
 struct ModeSelectionCase {
     const char* name;
     std::int64_t mode;

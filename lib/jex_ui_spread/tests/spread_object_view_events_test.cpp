@@ -120,6 +120,36 @@ TEST_F(SpreadViewEvents, UpdatingCellTypesGivesStylesTheClassOfTheirType) {
     EXPECT_FALSE(s->sheet().isMaterialised(2, 0));
 }
 
+// A row or column of -1 reaches every row or column: only the held cells of those lines are
+// fitted, and no empty cell is made.
+TEST_F(SpreadViewEvents, UpdatingTheCellTypesOfWholeLinesReachesTheirHeldCells) {
+    struct Case {
+        std::int64_t row, column;
+        std::vector<bool> fitted; // B2, C5, A1
+    };
+    const std::vector<Case> cases = {
+        {-1, -1, {true, true, true}}, {4, -1, {false, true, false}}, {-1, 1, {true, false, false}}};
+    const SpreadIndex cells[] = {{2, 2}, {5, 3}, {1, 1}};
+    SpreadObject* s = sheetWith("");
+    ASSERT_NE(s, nullptr);
+    for (const Case& c : cases) {
+        for (const SpreadIndex& at : cells) {
+            const Reference::Local<SpreadStyleObject> plain =
+                SpreadStyleObject::createObject(context(), constants::None, {});
+            plain->style().setCellType(constants::CheckBox);
+            s->sheet().setCellStyle(at.row() - 1, at.column() - 1, SpreadStyleObject::CStrongRef(*s, plain));
+        }
+        s->updateCellType(c.row, c.column);
+        for (std::size_t i = 0; i < c.fitted.size(); ++i) {
+            const Reference::Local<SpreadStyleObject> style =
+                s->sheet().cellRef(cells[i].row() - 1, cells[i].column() - 1)->style();
+            ASSERT_TRUE(style);
+            EXPECT_EQ(style->cellTypeOfType() == constants::CheckBox, c.fitted[i]) << c.row << " " << c.column << " " << i;
+        }
+        EXPECT_FALSE(s->sheet().isMaterialised(3, 0)) << "no empty cell is made";
+    }
+}
+
 // The whole road: a real drag of one cell's fill handle two cells down fills them.
 TEST_F(SpreadViewEvents, DraggingTheFillHandleTwoCellsDownFillsThem) {
     SpreadObject* s = sheetWith("width = 300; height = 200;\n"

@@ -8,6 +8,8 @@
 #include <jex_ui_spread/extras/spread_view.h>
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -105,6 +107,26 @@ TEST_F(SpreadViewKeys, KeysStopAtTheSheetsEdgesWithAdvance) {
 
 // Control with an arrow jumps over filled cells to the last of them, or over empty cells to the
 // next filled one or the sheet's edge.
+// A key that reaches the sheet from the current cell's own widget moves the cursor and takes
+// the focus back, so that the next key is the sheet's again.
+TEST_F(SpreadViewKeys, AMoveFromTheCellsWidgetTakesTheFocusBack) {
+    QWidget* window = sheet->view()->window();
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    at(1, 1);
+    auto* widget = new QLabel(QStringLiteral("w"));
+    widget->setFocusPolicy(Qt::StrongFocus);
+    sheet->view()->setIndexWidget(cell(1, 1), widget);
+    widget->setFocus();
+    ASSERT_TRUE(widget->hasFocus());
+    QTest::keyClick(widget, Qt::Key_Down);
+    EXPECT_EQ(current(), (std::pair<int, int>(2, 1)));
+    EXPECT_TRUE(sheet->view()->hasFocus());
+    press(Qt::Key_Right);
+    EXPECT_EQ(current(), (std::pair<int, int>(2, 2))) << "the next key is the sheet's";
+}
+
 TEST_F(SpreadViewKeys, ControlArrowsJumpAlongTheData) {
     put(1, 1, u"1");
     put(2, 1, u"2");

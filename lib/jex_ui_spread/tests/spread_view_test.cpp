@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include <tuple>
@@ -150,6 +151,58 @@ TEST_F(SpreadViewTest, CellsWaitForTheDelayedRedrawWhileTheItemBarIsDragged) {
     v.deferRedrawOnScroll = false;
     bar(Qt::Vertical).setValue(20);
     EXPECT_FALSE(v.verticalScrollPending);
+}
+
+// A drag selection from the scrolled cells into the frozen column finds the scrolled column
+// hidden under it and scrolls it back into sight, one column per move, until the frozen column
+// itself is under the pointer; one from the frozen column out to the scrolled cells first
+// brings them back to their start, so that the cell selected is the cell shown there.
+TEST_F(SpreadViewTest, ADragSelectionAcrossTheFrozenColumnSelectsWhatItShows) {
+    JEXSpreadView& v = show(10, 20, 400, 200);
+    v.setLockColumns(1);
+    v.layoutViews();
+    const auto moveHeld = [](JEXSpreadViewBase* pane, const QPoint& to) {
+        QMouseEvent move(QEvent::MouseMove, to, pane->viewport()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(pane->viewport(), &move);
+    };
+    // The first and last selected column of row 2.
+    const auto columns = [&v] {
+        std::pair<int, int> span(-1, -1);
+        for (const QModelIndex& index : v.selectionModel()->selectedIndexes())
+            if (index.row() == 2)
+                span = span.first < 0 ? std::pair(index.column(), index.column())
+                                      : std::pair(std::min(span.first, index.column()), std::max(span.second, index.column()));
+        return span;
+    };
+    const int y = v.visualRect(model.index(2, 0)).center().y();
+
+    bar(Qt::Horizontal).setValue(3);
+    ASSERT_EQ(v.columnAt(72 + 72 + 36), 5);
+    QTest::mousePress(v.viewport(), Qt::LeftButton, {}, QPoint(72 + 72 + 36, y));
+    const struct {
+        int left, itemPosition;
+    } steps[] = {{3, 2}, {2, 1}, {1, 0}, {0, 0}, {0, 0}};
+    for (const auto& step : steps) {
+        moveHeld(&v, QPoint(30, y));
+        EXPECT_EQ(columns(), std::pair(step.left, 5)) << step.left;
+        EXPECT_EQ(bar(Qt::Horizontal).value(), step.itemPosition) << step.left;
+        EXPECT_GE(v.columnViewportPosition(step.left), step.left < 1 ? 0 : v.totalColumnWidth())
+            << "column " << step.left << " shows";
+    }
+    QTest::mouseRelease(v.viewport(), Qt::LeftButton, {}, QPoint(30, y));
+
+    bar(Qt::Horizontal).setValue(3);
+    JEXSpreadViewBase* left = v.pane(JEXSpreadView::LeftPane);
+    QTest::mousePress(left->viewport(), Qt::LeftButton, {}, QPoint(36, y));
+    moveHeld(left, QPoint(72 + 72 + 36, y));
+    EXPECT_EQ(bar(Qt::Horizontal).value(), 0) << "the scrolled cells are back at their start";
+    EXPECT_EQ(columns(), std::pair(0, 2));
+    EXPECT_EQ(v.columnAt(72 + 72 + 36), 2) << "the last selected column is the one under the pointer";
+    moveHeld(left, QPoint(36, y));
+    EXPECT_EQ(columns(), std::pair(0, 0));
+    EXPECT_EQ(bar(Qt::Horizontal).value(), 0);
+    QTest::mouseRelease(left->viewport(), Qt::LeftButton, {}, QPoint(36, y));
 }
 
 // The wheel: the main pane scrolls; the top band passes the sideways wheel on and the left band

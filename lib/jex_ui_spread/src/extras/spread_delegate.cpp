@@ -344,7 +344,7 @@ void JEXSpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                              (highlight == 1 || (highlight == 2 && whole && (whole->hasFocus() || whole->isEditing())));
     if (selected && !highlighted && sheet.selectedBgColor().alpha() == 0)
         painter->fillRect(rect, QColor::fromRgba(cSelectionOverlay));
-    if (highlighted) {
+    if (highlighted && (!whole || whole->showActiveFrame())) {
         painter->setPen(QColor(0, 0, 0));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(rect.x() + 1, rect.y() + 1, rect.width() - 3, rect.height() - 3);

@@ -194,9 +194,8 @@ SpreadRange SpreadRange::operator+=(const SpreadRange& other) {
         *this = other;
         return *this;
     }
-    const SpreadRange a = isIndex() ? SpreadRange(row1(), column1(), row1(), column1()) : *this;
-    const SpreadRange b = other.isIndex() ? SpreadRange(other.row1(), other.column1(), other.row1(), other.column1())
-                                          : other;
+    const SpreadRange a = block();
+    const SpreadRange b = other.block();
     if (a.row1() >= 0 && a.row2() >= 0 && b.row1() >= 0 && b.row2() >= 0)
         setRow(std::min(a.row1(), b.row1()), std::max(a.row2(), b.row2()));
     else

@@ -209,9 +209,7 @@ void SpreadSheet::invalidateCellStyleCache(const SpreadRange& range) const {
         invalidateCellStyleCache(-1, -1);
         return;
     }
-    const SpreadRange ring = range.isIndex() ? SpreadRange(range.row1(), range.column1(), range.row1(),
-                                                           range.column1()).expand()
-                                             : range.expand();
+    const SpreadRange ring = range.block().expand();
     // A block larger than the cache is cleared by walking the cache instead of the block.
     const double cells = double(ring.rowsCount()) * double(ring.columnsCount());
     if (cells <= double(mStyleCacheCount)) {

@@ -275,6 +275,12 @@ bool JEXSpreadView::selectionVisible() const {
     return (show & 3) == 2 && (hasFocus() || isEditing());
 }
 
+bool JEXSpreadView::showActiveFrame() const {
+    const SpreadSheet& sheet = spreadModel()->sheet();
+    const SpreadRangeArray& ranges = sheet.selectedRanges();
+    return ranges.size() != 1 || !selectionVisible() || !ranges.front().block().contain(sheet.activeCellIndex());
+}
+
 bool JEXSpreadView::isCellRedrawDeferred(const QModelIndex& index) const {
     return (index.column() >= mLockColumns && horizontalScrollPending) ||
            (index.row() >= mLockRows && verticalScrollPending);

@@ -12,6 +12,7 @@
 
 #include "spread_view_moves.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -276,6 +277,13 @@ void JEXSpreadViewBase::applyKeyTarget(const QModelIndex& target, bool keepBlock
     JEXSpreadView* whole = JEXSpreadView::of(this);
     if (whole)
         whole->scrollToIndex(target, EnsureVisible, true);
+    // A key that came up from the current cell's own widget would leave the focus behind in it.
+    if (!hasFocus()) {
+        const QWidget* cellWidget = indexWidget(currentIndex());
+        const QWidget* focused = QApplication::focusWidget();
+        if (cellWidget && focused && (focused == cellWidget || cellWidget->isAncestorOf(focused)))
+            setFocus(Qt::OtherFocusReason);
+    }
     if (keepBlock) {
         emit targetCellChanged(target);
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);

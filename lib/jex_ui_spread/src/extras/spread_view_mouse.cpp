@@ -3,6 +3,7 @@
 #include <jex_ui_spread/extras/spread_merge.h>
 #include <jex_ui_spread/extras/spread_delegate.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
+#include <jex_ui_spread/extras/spread_view.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -100,6 +101,8 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
     if (focusClickSwallows(event->type()))
         return;
     mDragSelected = false;
+    mDragInFrozenColumns = frozenColumnsPane;
+    mDragInFrozenRows = frozenRowsPane;
     mPressHit = 0;
     const QItemSelection selection = selectionModel() ? selectionModel()->selection() : QItemSelection();
     if (state() == NoState && selection.size() == 1) {
@@ -139,11 +142,15 @@ void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
         return;
     if (!(event->buttons() & Qt::LeftButton) || !onFillHandle(mPressHit) || !selectionModel() ||
         !mPressRange.isValid()) {
+        const bool selecting = (event->buttons() & Qt::LeftButton) && selectionModel() && cellMode();
+        const std::pair<int, int> scrollTo = selecting ? crossFrozenLines(event->pos()) : std::pair(-1, -1);
         QTableView::mouseMoveEvent(event);
         if ((event->buttons() & Qt::LeftButton) && state() == DragSelectingState) {
             mDragSelected = true;
             emit targetCellChanged(indexAt(event->pos()));
         }
+        if (scrollTo != std::pair(-1, -1))
+            JEXSpreadView::of(this)->ensureVisible(scrollTo.second, scrollTo.first, true, false, true, false);
         return;
     }
     // The target is the cell whose right and bottom halves are under the pointer.

@@ -23,15 +23,28 @@ void SpreadObject::fitCellStyleClass(std::int64_t row, std::int64_t column) {
 }
 
 void SpreadObject::updateCellType(std::int64_t row, std::int64_t column) {
+    if (row < 0 || column < 0) {
+        const std::int64_t r = row < 0 ? -1 : row + 1, c = column < 0 ? -1 : column + 1;
+        updateCellType(SpreadRange(r, c, r, c));
+        return;
+    }
     fitCellStyleClass(row, column);
     regSyncUpdate();
 }
 
 void SpreadObject::updateCellType(const SpreadRange& range) {
     const SpreadRange cells = mSheet.loopRange(range);
-    for (std::int64_t r = cells.row1(); r <= cells.row2(); ++r)
-        for (std::int64_t c = cells.column1(); c <= cells.column2(); ++c)
-            fitCellStyleClass(r - 1, c - 1);
+    // Whole lines visit only the cells the sheet holds, not every position they span.
+    if (range.isWorksheet()) {
+        mSheet.eachMadeCell([this, &cells](const SpreadIndex& at) {
+            if (cells.contain(at))
+                fitCellStyleClass(at.row() - 1, at.column() - 1);
+        });
+    } else {
+        for (std::int64_t r = cells.row1(); r <= cells.row2(); ++r)
+            for (std::int64_t c = cells.column1(); c <= cells.column2(); ++c)
+                fitCellStyleClass(r - 1, c - 1);
+    }
     regSyncUpdate();
 }
 

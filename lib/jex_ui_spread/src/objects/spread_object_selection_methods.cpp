@@ -40,8 +40,10 @@ Variant SpreadObject::fncAddSelection(std::vector<Variant>&& args) {
         addSelectionArgumentError();
     if (mSheet.isCrossingMerge(range->range()))
         return Variant(Primitive::Boolean(false));
+    // A cell object holds its cell in index form, which no containment test matches; the
+    // selection keeps it as the one-cell block the user's own selection would give.
     SpreadRangeArray ranges = mSheet.selectedRanges();
-    ranges.push_back(range->range());
+    ranges.push_back(range->range().block());
     setSelectedRanges(ranges);
     return Variant(Primitive::Boolean(true));
 }

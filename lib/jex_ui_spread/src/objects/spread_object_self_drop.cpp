@@ -152,7 +152,7 @@ void SpreadObject::finishSelfDrop(const SpreadRangeArray& changeArea, const std:
     const SpreadRange all(1, 1, maxRows(), maxColumns());
     mSheet.invalidateCellStyleCache(all);
     mSheet.invalidateCellContentSize(all);
-    updateCellType(all);
+    updateCellType(-1, -1);
     mSheet.invalidateAutoMergeCache();
     mSheet.invalidateCellStyleCache(all);
     mSheet.invalidateCellContentSize(all);

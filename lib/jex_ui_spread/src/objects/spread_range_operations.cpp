@@ -170,7 +170,7 @@ Variant SpreadRangeObject::fncIsVisible(std::vector<Variant>&& args) const {
     if (mRange.row1() < 0 || mRange.column1() < 0)
         return Variant(Primitive::Boolean(true));
     const bool partial = args.empty() || args[0].toBoolean();
-    const SpreadRange bounds = mRange.isIndex() ? SpreadRange(row1(), column1(), row1(), column1()) : mRange;
+    const SpreadRange bounds = mRange.block();
     const SpreadSheet& sheet = s->sheet();
     const bool visible =
         linesInView(*view->horizontalHeader(), sheet.lockColumns(), bounds.column1() - 1, bounds.column2() - 1,

@@ -112,6 +112,10 @@ public:
     bool isIndexOrInvalid() const { return !isRange(); }
     bool isWorksheet() const { return row1() < 0 || column1() < 0; }
 
+    // The same cells with both corners set: an index-form range becomes its one-cell block, so
+    // that containment tests see the cell; other kinds are returned unchanged.
+    SpreadRange block() const { return isIndex() ? SpreadRange(row1(), column1(), row1(), column1()) : *this; }
+
     std::int64_t rowsCount() const { return isIndex() ? 1 : row2() - row1() + 1; }
     std::int64_t columnsCount() const { return isIndex() ? 1 : column2() - column1() + 1; }
     std::int64_t size() const { return rowsCount(); }

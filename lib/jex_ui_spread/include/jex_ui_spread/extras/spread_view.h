@@ -124,6 +124,9 @@ public:
 
     // What the cell painter and the model ask of the whole view.
     bool selectionVisible() const;
+    // The active cell's own frame; left out while the one block shown in colour holds the cell,
+    // whose frame marks it already.
+    bool showActiveFrame() const;
     bool isCellRedrawDeferred(const QModelIndex& index) const;
     bool isAutoMergeCovered(const QModelIndex& index) const;
     bool isPressedIndex(const QModelIndex& index) const override;

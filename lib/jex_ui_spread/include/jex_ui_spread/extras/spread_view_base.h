@@ -190,6 +190,10 @@ private:
     bool dragFromFrameEdge(QMouseEvent* event);
     void updateFrameCursor(const QPoint& pos);
     QPoint scrollOffset() const;
+    // A drag selection that passes between frozen and scrolled lines first brings the scrolled
+    // part to where the pointer's cell shows; the column (row) the whole view must still scroll
+    // to once the move has selected it, -1 for none (spread_view_frozen_drag.cpp).
+    std::pair<int, int> crossFrozenLines(const QPoint& pos);
     void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
     // Advances the whole view's focus-click state for a press, move or release; true when the
     // event belongs to the click that gave the focus (spread_view_focus_click.cpp).
@@ -217,6 +221,9 @@ private:
     // Where the press was, in content coordinates (the viewport's plus the scroll offset).
     QPoint mPressPos;
     bool mDragSelected = false;
+    // The drag selection's pointer is over the frozen columns (rows), as far as scrolling goes.
+    bool mDragInFrozenColumns = false;
+    bool mDragInFrozenRows = false;
     // Where Shift with a key selects whole rows from, in the modes of several rows.
     QPersistentModelIndex mRowAnchor;
     // The press of the current gesture selected a whole line and is done with.

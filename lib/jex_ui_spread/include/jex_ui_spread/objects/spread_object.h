@@ -195,8 +195,9 @@ public:
     Variant validCell(const SpreadRange& block, bool fromTheEnd) const;
     // The cell's own style object (0-based), made with the cell when it has none; null outside.
     Reference::Local<SpreadStyleObject> style(std::int64_t row, std::int64_t column);
-    // The cells' style objects brought in line with their cell types, then a refresh; a range's
-    // whole lines count to the sheet's ends (spread_object_cell_type.cpp).
+    // The cells' style objects brought in line with their cell types, then a refresh; a row or
+    // column of -1, like a range's whole lines, counts to the sheet's ends
+    // (spread_object_cell_type.cpp).
     void updateCellType(std::int64_t row, std::int64_t column);
     void updateCellType(const SpreadRange& range);
     // A style setter's common part: a clone of the style held by this object, or none.
