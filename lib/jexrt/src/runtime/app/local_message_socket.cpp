@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -119,10 +120,12 @@ void LocalMessageServer::acceptPending() {
         }
         const QByteArray bytes = readUntilClosed(client, QDeadlineTimer(mReceiveTimeoutMs));
         ::close(client);
-        // The receiver may close this server; nothing of it is used after the call.
+        // The receiver may close or delete this server: nothing of it is used after the call
+        // then.
+        const QPointer<LocalMessageServer> alive(this);
         const Receiver receiver = mReceiver;
         receiver(bytes);
-        if (mFd < 0)
+        if (!alive || mFd < 0)
             return;
     }
 }
