@@ -1,17 +1,19 @@
 #include <jexrt/runtime/inter_process_messenger.h>
 
+#include "../src/runtime/app/local_message_socket.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QLocalServer>
 
 #include <QDir>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -31,6 +33,7 @@ public:
     using InterProcessMessenger::findEntry;
     using InterProcessMessenger::readEntry;
     using InterProcessMessenger::serverName;
+    using InterProcessMessenger::serverPath;
     using InterProcessMessenger::writeEntry;
 
     std::uint64_t indexOf(const QUuid& uuid) { return findEntry(uuid); }
@@ -182,7 +185,7 @@ TEST(InterProcessMessenger, AStartRemovesTheEntriesAndServerFilesOfEndedProcesse
     };
     const QString endedFile = leaveServerFile(ended);
     const QString unlistedFile = leaveServerFile(unlisted);
-    const QString runningFile = running.findChild<QLocalServer*>()->fullServerName();
+    const QString runningFile = running.serverPath(running.processUuid());
 
     Messenger next(app, BootupMode::Normal);
     ASSERT_TRUE(next.isLive());
@@ -235,10 +238,42 @@ TEST(InterProcessMessenger, AnEntryEmptiedByAnotherProcessEndsQuietly) {
     EXPECT_NE(keeper.indexOf(keeper.processUuid()), InterProcessMessenger::entry_npos);
 }
 
+// A message far larger than the socket's buffer, from a sender that writes while the receiver
+// reads, arrives whole: the receiver reads up to the sender's close, not one buffer's worth.
+TEST(InterProcessMessenger, AMessageLargerThanTheSocketBufferArrivesWhole) {
+    Messenger receiver(freshApp(), BootupMode::Normal);
+    ASSERT_TRUE(receiver.isLive());
+    std::vector<InterProcessMessageParam> received;
+    QObject::connect(&receiver, &InterProcessMessenger::messageReceived,
+                     [&](const InterProcessMessageParam& p) { received.push_back(p); });
+    QByteArray big(4 << 20, 'a');
+    for (int i = 0; i < big.size(); i += 4099)
+        big[i] = char('0' + i % 10);
+    const QByteArray wire = Messenger::encodeMessage({{sym(u"params"), binary_t(big)}});
+    LocalDelivery delivery = LocalDelivery::Failed;
+    std::thread sender([&] {
+        delivery = sendLocalMessage(receiver.serverPath(receiver.processUuid()), wire, 5000, 30000);
+    });
+    const QDeadlineTimer deadline(30000);
+    while (received.empty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    sender.join();
+    EXPECT_EQ(delivery, LocalDelivery::Delivered);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_TRUE(*received[0].at(sym(u"params")) == big);
+}
+
+// Sending to a path where nothing listens tells an ended process from a failure.
+TEST(InterProcessMessenger, ASendToNoListenerSaysSo) {
+    const QString missing = QDir(QDir::tempPath()).filePath(QStringLiteral("ipm_none_") + freshApp());
+    EXPECT_EQ(sendLocalMessage(missing, "x", 1000, 1000), LocalDelivery::NoListener);
+    EXPECT_EQ(sendLocalMessage(QDir::tempPath() + QString(200, QLatin1Char('n')), "x", 1000, 1000), LocalDelivery::Failed);
+}
+
 TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {
     Messenger messenger(freshApp(), BootupMode::Normal);
     // The server's socket file carries no permission for the group or others.
-    const QString path = messenger.findChild<QLocalServer*>()->fullServerName();
+    const QString path = messenger.serverPath(messenger.processUuid());
     const QFile::Permissions permissions = QFileInfo(path).permissions();
     EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |

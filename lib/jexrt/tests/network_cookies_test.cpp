@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QNetworkCookie>
 
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace jex {
 namespace {
@@ -50,6 +53,21 @@ HttpAnswer setCookieAnswer(const HttpExchange& exchange) {
     if (exchange.target.startsWith("/set/"))
         answer.headers.append({"Set-Cookie", exchange.target.mid(5) + "; Path=/"});
     return answer;
+}
+
+// The jar is made at the first network use, which may come from several actors' threads at
+// once: all of them get the one jar, and it belongs to the main thread, where the context
+// that owns it ends.
+TEST(ApplicationCookieJar, ActorThreadsAtOnceShareOneJarOfTheMainThread) {
+    std::vector<JEXNetworkCookieJar*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (JEXNetworkCookieJar*& jar : seen)
+        threads.emplace_back([&jar] { jar = &ContextWorld::app().cookieJar(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (JEXNetworkCookieJar* jar : seen)
+        EXPECT_EQ(jar, &ContextWorld::app().cookieJar());
+    EXPECT_EQ(ContextWorld::app().cookieJar().thread(), QCoreApplication::instance()->thread());
 }
 
 // Two booted actors on the main thread, each with its own loader.

@@ -93,9 +93,10 @@ public:
     WindowManager& windowManager() const;
     ActorManager& actorManager() const;
     StyleManager& styleManager() const;
-    // The application's one cookie jar, shared by the network access of every actor; it
-    // lives as long as the context.
-    loader::JEXNetworkCookieJar& cookieJar() const noexcept { return *mCookieJar; }
+    // The application's one cookie jar, shared by the network access of every actor: made at
+    // the first network use of any actor, so a start without one sets up no network class;
+    // it lives as long as the context.
+    loader::JEXNetworkCookieJar& cookieJar() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }
@@ -210,7 +211,8 @@ private:
     mutable std::mutex mMutex;
     LoaderList mLoaders;
     QLocale mDefaultLocale;
-    std::unique_ptr<loader::JEXNetworkCookieJar> mCookieJar;
+    mutable std::once_flag mCookieJarMade;
+    mutable std::unique_ptr<loader::JEXNetworkCookieJar> mCookieJar;
     std::unique_ptr<AppServices> mServices;
     bool mQuit = false;
     // Set while `exec` runs in console mode: there is no window, the log line is the report.

@@ -19,10 +19,9 @@
 #include <memory>
 #include <unordered_map>
 
-class QLocalServer;
-class QLocalSocket;
-
 namespace jex {
+
+class LocalMessageServer;
 
 using InterProcessMessageParam = std::unordered_map<symbol_t, binary_t>;
 
@@ -88,8 +87,9 @@ protected:
     void writeEntry(std::uint64_t index, const QUuid& uuid, std::int64_t pid, BootupMode mode);
     void writeEmptyEntry(std::uint64_t index);
 
-    QString serverName() const { return serverName(mUuid); }
     QString serverName(const QUuid& uuid) const;
+    // The socket file of the process's server.
+    QString serverPath(const QUuid& uuid) const;
     // The application UUID in braced text form.
     static QString appIdentifier();
 
@@ -102,7 +102,8 @@ private:
     // running process holds. The caller holds the table lock.
     void dropEndedProcesses();
     void unregisterProcess();
-    void onServerNewConnection(QLocalSocket* socket);
+    // Decodes what a connection brought and announces a message with entries.
+    void onMessageBytes(const QByteArray& bytes);
     // The first registered other process that the predicate accepts.
     QUuid findOther(const std::function<bool(const ProcessListEntry&)>& predicate);
     enum class Delivery { Delivered, Gone, Failed };
@@ -117,7 +118,7 @@ private:
     const QString mAppIdentifier;
     QSharedMemory mProcessList;
     const QUuid mUuid;
-    QLocalServer* mServer;
+    LocalMessageServer* mServer; // a child of this messenger
     bool mLive = false;
 };
 

@@ -3,14 +3,14 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/jex_application.h>
 
+#include "local_message_socket.h"
+
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSet>
 #include <QTextStream>
 #include <QtEndian>
@@ -70,17 +70,22 @@ QString InterProcessMessenger::serverName(const QUuid& uuid) const {
     return serverPrefix(mAppIdentifier) + uuid.toString();
 }
 
+QString InterProcessMessenger::serverPath(const QUuid& uuid) const {
+    return QDir(QDir::tempPath()).filePath(serverName(uuid));
+}
+
 InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, BootupMode mode)
     : mAppIdentifier(appIdentifier), mProcessList(tableKey(appIdentifier)), mUuid(QUuid::createUuid()),
-      mServer(new QLocalServer(this)) {
-    // Only processes of the same user may hand this one requests.
-    mServer->setSocketOptions(QLocalServer::UserAccessOption);
+      mServer(new LocalMessageServer(this)) {
     bool registered = false;
     if (openProcessList() && mProcessList.lock()) {
         // Under the lock a server file without a running process's entry is a stale one: no
         // start is between its listen and its registration meanwhile.
         dropEndedProcesses();
-        registered = mServer->listen(serverName()) && registerProcess(mode);
+        // Only processes of the same user may hand this one requests.
+        registered = mServer->listen(serverPath(mUuid), kReceiveTimeoutMs,
+                                     [this](const QByteArray& bytes) { onMessageBytes(bytes); }) &&
+                     registerProcess(mode);
         mProcessList.unlock();
     }
     if (!registered) {
@@ -89,10 +94,6 @@ InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, Bootu
         mServer->close();
         return;
     }
-    connect(mServer, &QLocalServer::newConnection, this, [this] {
-        while (mServer->hasPendingConnections())
-            onServerNewConnection(mServer->nextPendingConnection());
-    });
     mLive = true;
 }
 
@@ -200,7 +201,6 @@ void InterProcessMessenger::dropEndedProcesses() {
 }
 
 void InterProcessMessenger::unregisterProcess() {
-    mServer->disconnect(this);
     mProcessList.lock();
     // Other processes write the table too: one that took this entry for a process that had
     // ended (one seen from another process namespace, say) has emptied it already.
@@ -243,32 +243,15 @@ InterProcessMessenger::Delivery InterProcessMessenger::deliver(const QUuid& targ
     mProcessList.unlock();
     if (!registered)
         return Delivery::Gone;
-    QLocalSocket socket;
-    socket.connectToServer(serverName(target), QIODevice::WriteOnly);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
-        const QLocalSocket::LocalSocketError error = socket.error();
-        socket.abort();
-        // No server file, or one that nobody listens at: the process ended.
-        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
-                   ? Delivery::Gone
-                   : Delivery::Failed;
+    switch (sendLocalMessage(serverPath(target), encodeMessage(param), kConnectTimeoutMs, kReceiveTimeoutMs)) {
+    case LocalDelivery::Delivered:
+        return Delivery::Delivered;
+    case LocalDelivery::NoListener: // no server file, or one that nobody listens at: the process ended
+        return Delivery::Gone;
+    case LocalDelivery::Failed:
+        break;
     }
-    const QByteArray bytes = encodeMessage(param);
-    if (socket.write(bytes) != bytes.size()) {
-        socket.abort();
-        return Delivery::Failed;
-    }
-    while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(-1)) {
-            socket.abort();
-            return Delivery::Failed;
-        }
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState && !socket.waitForDisconnected(-1)) {
-        socket.abort();
-        return Delivery::Failed;
-    }
-    return Delivery::Delivered;
+    return Delivery::Failed;
 }
 
 bool InterProcessMessenger::handOver(QUuid (InterProcessMessenger::*findOtherProcess)(),
@@ -310,14 +293,8 @@ void InterProcessMessenger::forget(const QUuid& uuid) {
     mProcessList.unlock();
 }
 
-void InterProcessMessenger::onServerNewConnection(QLocalSocket* socket) {
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    socket->waitForReadyRead(kReceiveTimeoutMs);
-    const binary_t bytes(socket->readAll());
-    socket->disconnectFromServer();
-    if (socket->state() == QLocalSocket::UnconnectedState)
-        socket->deleteLater();
-    const InterProcessMessageParam param = decodeMessage(bytes);
+void InterProcessMessenger::onMessageBytes(const QByteArray& bytes) {
+    const InterProcessMessageParam param = decodeMessage(binary_t(bytes));
     if (param.empty())
         return;
     Log::d(LogType::App, [&](QTextStream& s) { s << "InterProcessMessenger : received - " << param.size() << "[params]"; });

@@ -80,8 +80,7 @@ bool AppContext::isMainThread() {
 AppContext::AppContext()
     : mAvailablePlugins{string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread"),
                         string_t(u"jex_ui_extra"), string_t(u"jex_ide"), string_t(u"jex_windows"),
-                        string_t(u"jex_compat")},
-      mCookieJar(std::make_unique<loader::JEXNetworkCookieJar>()) {
+                        string_t(u"jex_compat")} {
     JEX_ASSERT(isMainThread());
     keepLargeBlocksInHeap();
     backHeapWithHugePages();
@@ -91,6 +90,15 @@ AppContext::AppContext()
         addDefaultOptions(ContextOptions::DebuggingEnabled);
     mServices = std::make_unique<AppServices>(*this);
     mServices->setupAll();
+}
+
+loader::JEXNetworkCookieJar& AppContext::cookieJar() const {
+    std::call_once(mCookieJarMade, [this] {
+        mCookieJar = std::make_unique<loader::JEXNetworkCookieJar>();
+        // Made on an actor's thread, destroyed with the context on the main thread.
+        mCookieJar->moveToThread(mainThread());
+    });
+    return *mCookieJar;
 }
 
 AppContext::~AppContext() {
