@@ -29,8 +29,20 @@ done
 echo "white $white"
 echo "column $(echo "column 30 0 299" | /usr/bin/python3 "$here/xwd_probe.py" "$out/popup.xwd")"
 
-# No window manager gives the popup the keyboard focus: without it no key reaches it.
-xdotool windowfocus "$popup"
-xdotool key Return
-echo "red $(wait_for_box "$out/after.xwd" "255 0 0")"
+# No window manager gives the popup the keyboard focus: without it no key reaches it. A loaded
+# machine may take the focus or the key before the popup is ready for them, so while the popup
+# is still there the key is pressed again (three times at most).
+red=none
+for _ in 1 2 3; do
+  xdotool windowfocus "$popup" 2>/dev/null
+  xdotool key Return
+  red=$(wait_for_box "$out/after.xwd" "255 0 0")
+  [ "$red" != none ] && break
+  if [ -z "$(xdotool search --onlyvisible --name "Calculator popup" 2>/dev/null | head -1)" ]; then
+    # The key arrived; the form may still be repainting.
+    red=$(wait_for_box "$out/after.xwd" "255 0 0")
+    break
+  fi
+done
+echo "red $red"
 echo "mark $x0 $y0"
