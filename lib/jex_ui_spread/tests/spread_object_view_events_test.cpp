@@ -1,7 +1,9 @@
 // What the sheet's view reports becomes script events on the sheet: mouse events with 1-based
-// cells, the first selected block as stored, and the fill handle's drag as an auto fill with one
-// "Change" per filled cell, or "OperationError" when the fill is refused.
+// cells, the first selected block as stored, the fill handle's drag as an auto fill with one
+// "Change" per filled cell, or "OperationError" when the fill is refused, and a drag selection
+// that leaves the active cell where the press was.
 
+#include "spread_selection_support.h"
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
@@ -171,6 +173,56 @@ TEST_F(SpreadViewEvents, DraggingTheFillHandleTwoCellsDownFillsThem) {
     EXPECT_EQ(lines, (std::vector<std::string>{"\"change\" 2 2", "\"change\" 3 2"}));
     ASSERT_NE(s->sheet().cellRef(2, 1), nullptr);
     EXPECT_EQ(s->sheet().cellRef(2, 1)->value().toString(), string_t(u"y"));
+}
+
+// A drag over the cells selects the block from the pressed cell to the pointer's and keeps the
+// active cell on the pressed one: no "LeaveCell" for the cells passed, one "BlockSelected" at the
+// end. A drag back shrinks the block; Control keeps the ranges selected before the press.
+TEST_F(SpreadViewEvents, ADragSelectionKeepsTheActiveCellOnThePress) {
+    SpreadObject* s = sheetWith("width = 400; height = 300;\n"
+                                "function onLeaveCell(e) { root.out.report(\"leave\", e.column, e.row, e.newColumn, "
+                                "e.newRow); }\n"
+                                "function onBlockSelected(e) { root.out.report(\"block\", e.leftColumn, e.topRow, "
+                                "e.rightColumn, e.bottomRow); }");
+    ASSERT_NE(s, nullptr);
+    base().show();
+    QCoreApplication::processEvents();
+    JEXSpreadView* v = s->view();
+    const auto centre = [v](int row, int column) { return v->visualRect(v->model()->index(row, column)).center(); };
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        std::pair<int, int> press;
+        std::vector<std::pair<int, int>> moves;
+        std::string selection;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {Qt::NoModifier, {0, 0}, {{0, 1}, {1, 1}, {2, 2}}, "A1:C3", {"\"block\" 1 1 3 3"}},
+        {Qt::NoModifier, {0, 0}, {{2, 2}, {1, 1}}, "A1:B2", {"\"block\" 1 1 2 2"}},
+        // The press itself moves the active cell from A1 to C4; the drag does not.
+        {Qt::NoModifier, {3, 2}, {{2, 1}, {1, 0}}, "A2:C4", {"\"leave\" 1 1 3 4", "\"block\" 1 2 3 4"}},
+        {Qt::ControlModifier, {3, 2}, {{4, 2}, {5, 2}}, "A1:A1 C4:C6", {"\"leave\" 1 1 3 4", "\"block\" 1 1 1 1"}},
+    };
+    for (const auto& c : cases) {
+        v->selectionModel()->setCurrentIndex(v->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        QCoreApplication::processEvents();
+        lines.clear();
+        const QModelIndex pressed = v->model()->index(c.press.first, c.press.second);
+        QTest::mousePress(v->viewport(), Qt::LeftButton, c.modifiers, centre(c.press.first, c.press.second));
+        QPoint at;
+        for (const auto& [row, column] : c.moves) {
+            at = centre(row, column);
+            QMouseEvent move(QEvent::MouseMove, at, v->viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             c.modifiers);
+            QCoreApplication::sendEvent(v->viewport(), &move);
+            EXPECT_EQ(v->currentIndex(), pressed) << c.selection;
+        }
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, c.modifiers, at);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(selectionText(*s), c.selection);
+        EXPECT_EQ(v->currentIndex(), pressed) << c.selection;
+        EXPECT_EQ(s->sheet().activeCellIndex(), SpreadIndex(c.press.first + 1, c.press.second + 1)) << c.selection;
+        EXPECT_EQ(lines, c.expected) << c.selection;
+    }
 }
 
 } // namespace

@@ -124,6 +124,8 @@ void JEXSpreadViewBase::mousePressEvent(QMouseEvent* event) {
     mLinePressed = linePress(event, index);
     if (mLinePressed)
         return;
+    if (event->button() == Qt::LeftButton)
+        anchorDragSelection(event, index, selection);
     QTableView::mousePressEvent(event);
     // Shift in the modes of several rows selects from the last pressed cell.
     if (event->button() == Qt::LeftButton && index.isValid() && !(event->modifiers() & Qt::ShiftModifier))
@@ -144,7 +146,10 @@ void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
         !mPressRange.isValid()) {
         const bool selecting = (event->buttons() & Qt::LeftButton) && selectionModel() && cellMode();
         const std::pair<int, int> scrollTo = selecting ? crossFrozenLines(event->pos()) : std::pair(-1, -1);
-        QTableView::mouseMoveEvent(event);
+        if (selecting && selectionMode() != SingleSelection && (state() == NoState || state() == DragSelectingState))
+            dragSelect(indexAt(event->pos()));
+        else
+            QTableView::mouseMoveEvent(event);
         if ((event->buttons() & Qt::LeftButton) && state() == DragSelectingState) {
             mDragSelected = true;
             emit targetCellChanged(indexAt(event->pos()));
@@ -166,13 +171,46 @@ void JEXSpreadViewBase::mouseMoveEvent(QMouseEvent* event) {
     index = model()->index(row, column);
     emit targetCellChanged(index);
     // The filled block never ends inside a merged area.
-    const QItemSelectionRange span = spanning(mPressRange, QItemSelectionRange(index, index));
+    selectGrown(spanning(mPressRange, QItemSelectionRange(index, index)), QItemSelection());
+    mDragSelected = true;
+}
+
+// The block becomes whole merged areas wherever it cuts one, and with the kept ranges the whole
+// selection.
+void JEXSpreadViewBase::selectGrown(const QItemSelectionRange& span, const QItemSelection& kept) {
     const SpreadRange block(span.top() + 1, span.left() + 1, span.bottom() + 1, span.right() + 1);
     const SpreadRange grown = mModel ? mModel->sheet().getMerges().expand(block) : block;
-    selectionModel()->select(QItemSelection(model()->index(int(grown.row1() - 1), int(grown.column1() - 1)),
-                                            model()->index(int(grown.row2() - 1), int(grown.column2() - 1))),
-                             QItemSelectionModel::ClearAndSelect);
-    mDragSelected = true;
+    QItemSelection selection = kept;
+    selection.merge(QItemSelection(model()->index(int(grown.row1() - 1), int(grown.column1() - 1)),
+                                   model()->index(int(grown.row2() - 1), int(grown.column2() - 1))),
+                    QItemSelectionModel::Select);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+// A left press fixes where a drag selection grows from: the pressed cell, or with Shift the
+// start of the selection being extended. Control keeps the ranges selected before the press.
+void JEXSpreadViewBase::anchorDragSelection(const QMouseEvent* event, const QModelIndex& index,
+                                            const QItemSelection& before) {
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        mDragAnchor = index;
+    else if (!mDragAnchor.isValid())
+        mDragAnchor = currentIndex();
+    if (auto* selection = qobject_cast<JEXSpreadSelectionModel*>(selectionModel()))
+        selection->savedSelection = event->modifiers() & Qt::ControlModifier ? before : QItemSelection();
+}
+
+// One step of a drag selection: the block from the anchor to the cell under the pointer, added
+// to the kept ranges. The current cell stays where the press put it, so the sheet's active cell
+// does not follow the pointer; only the pane scrolls to show the pointer's cell.
+void JEXSpreadViewBase::dragSelect(const QModelIndex& index) {
+    setState(DragSelectingState);
+    if (!index.isValid() || !mDragAnchor.isValid() || !(model()->flags(index) & Qt::ItemIsEnabled))
+        return;
+    const auto* selection = qobject_cast<const JEXSpreadSelectionModel*>(selectionModel());
+    selectGrown(spanning(QItemSelectionRange(mDragAnchor, mDragAnchor), QItemSelectionRange(index, index)),
+                selection ? selection->savedSelection : QItemSelection());
+    if (hasAutoScroll())
+        scrollTo(index);
 }
 
 void JEXSpreadViewBase::mouseReleaseEvent(QMouseEvent* event) {

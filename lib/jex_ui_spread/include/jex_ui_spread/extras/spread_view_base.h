@@ -195,6 +195,11 @@ private:
     // to once the move has selected it, -1 for none (spread_view_frozen_drag.cpp).
     std::pair<int, int> crossFrozenLines(const QPoint& pos);
     void emitMouseEvent(const char* name, const QModelIndex& index, const QMouseEvent* event);
+    // The drag selection: its anchor and kept ranges fixed by the press, its step on each move,
+    // and the selection of a block grown over merged areas (spread_view_mouse.cpp).
+    void anchorDragSelection(const QMouseEvent* event, const QModelIndex& index, const QItemSelection& before);
+    void dragSelect(const QModelIndex& index);
+    void selectGrown(const QItemSelectionRange& span, const QItemSelection& kept);
     // Advances the whole view's focus-click state for a press, move or release; true when the
     // event belongs to the click that gave the focus (spread_view_focus_click.cpp).
     bool focusClickSwallows(QEvent::Type type);
@@ -224,6 +229,8 @@ private:
     // The drag selection's pointer is over the frozen columns (rows), as far as scrolling goes.
     bool mDragInFrozenColumns = false;
     bool mDragInFrozenRows = false;
+    // The cell a drag selection grows from.
+    QPersistentModelIndex mDragAnchor;
     // Where Shift with a key selects whole rows from, in the modes of several rows.
     QPersistentModelIndex mRowAnchor;
     // The press of the current gesture selected a whole line and is done with.
