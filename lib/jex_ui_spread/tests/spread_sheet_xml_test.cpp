@@ -1,7 +1,8 @@
 // The sheet XML document: its declaration, root and the order of its elements, the encodings of
 // its values, what Python's XML parser reads of it, documents read back byte for byte, loads
 // that grow but never shrink the sheet, and documents from elsewhere read defensively: values
-// outside their ranges, pictures past the size limit, text that is no XML.
+// outside their ranges, enumerations that refuse the document, pictures past the size limit,
+// text that is no XML.
 
 #include "spread_sheet_support.h"
 #include "spread_test_support.h"
@@ -216,8 +217,9 @@ struct LoadedSetting {
     std::string expected;
 };
 
-// Values that read are taken; values outside what the sheet's properties accept, or that do not
-// read, leave the default: none can break what the sheet's other operations rely on.
+// Values that read are taken; counts, sizes, colours, flags and the scale outside what the sheet's
+// properties accept, or that do not read, leave the default: none can break what the sheet's
+// other operations rely on. (Enumerations out of range refuse the whole document, below.)
 TEST_F(SpreadSheetXml, LoadedSettingsAreTakenOnlyWithinTheirRanges) {
     const auto num = [](auto v) { return std::to_string(v); };
     const LoadedSetting cases[] = {
@@ -233,13 +235,8 @@ TEST_F(SpreadSheetXml, LoadedSettingsAreTakenOnlyWithinTheirRanges) {
         {"<selectedBgColor>no colour</selectedBgColor>",
          [](const SpreadSheet& s) { return s.selectedBgColor().name(QColor::HexArgb).toStdString(); }, "#00000000"},
         {"<referenceStyle>1</referenceStyle>", [num](const SpreadSheet& s) { return num(s.referenceStyle()); }, "1"},
-        {"<referenceStyle>7</referenceStyle>", [num](const SpreadSheet& s) { return num(s.referenceStyle()); }, "0"},
-        {"<referenceStyle>-1</referenceStyle>", [num](const SpreadSheet& s) { return num(s.referenceStyle()); }, "0"},
-        {"<operationMode>99</operationMode>", [num](const SpreadSheet& s) { return num(s.operationMode()); }, "0"},
         {"<operationMode>5</operationMode>", [num](const SpreadSheet& s) { return num(s.operationMode()); }, "5"},
         {"<pasteMode>65538</pasteMode>", [num](const SpreadSheet& s) { return num(s.pasteMode()); }, "65538"},
-        {"<pasteMode>3</pasteMode>", [num](const SpreadSheet& s) { return num(s.pasteMode()); }, "1"},
-        {"<dragEnabled>16</dragEnabled>", [num](const SpreadSheet& s) { return num(s.dragEnabled()); }, "0"},
         {"<lockRows>-3</lockRows>", [num](const SpreadSheet& s) { return num(s.lockRows()); }, "0"},
         {"<defaultRowHeight>0</defaultRowHeight>", [num](const SpreadSheet& s) { return num(s.defaultRowHeight()); },
          "25"},
@@ -251,12 +248,12 @@ TEST_F(SpreadSheetXml, LoadedSettingsAreTakenOnlyWithinTheirRanges) {
         {"<maxRows>99999999999</maxRows><maxColumns>-4</maxColumns>",
          [num](const SpreadSheet& s) { return num(s.maxRows()) + " " + num(s.maxColumns()); },
          num(SpreadSheet::MAX_ROWS) + " 5"},
-        {"<rowHeader><autoText>9</autoText><width>-5</width><verticalAlignment>300</verticalAlignment></rowHeader>",
+        {"<rowHeader><autoText>0</autoText><width>-5</width><verticalAlignment>3</verticalAlignment></rowHeader>",
          [num](const SpreadSheet& s) {
              return num(s.rowHeader().autoText()) + " " + num(s.rowHeader().width()) + " " +
                     num(s.rowHeader().verticalAlignment());
          },
-         "1 0 0"},
+         "0 0 3"},
         {"<selection><range>A1:B2</range><range>D4</range></selection>",
          [](const SpreadSheet& s) {
              std::string t;
@@ -280,6 +277,59 @@ TEST_F(SpreadSheetXml, LoadedSettingsAreTakenOnlyWithinTheirRanges) {
         ASSERT_TRUE(load(sheet, QString::fromUtf8(c.document))) << c.document;
         EXPECT_EQ(c.read(sheet), c.expected) << c.document;
     }
+}
+
+// An enumerated setting the sheet's property would refuse makes the whole document a failed load:
+// false, one warning naming the setting, and the sheet exactly as it was (nothing cleared, grown
+// or applied, though the document's other settings come first); the same document with the
+// setting mended then loads.
+TEST_F(SpreadSheetXml, AnEnumerationOutOfRangeRefusesTheDocument) {
+    struct Refused {
+        const char* bad;
+        const char* good;
+        const char* name;
+    };
+    const Refused cases[] = {
+        {"<referenceStyle>7</referenceStyle>", "<referenceStyle>0</referenceStyle>", "referenceStyle"},
+        {"<referenceStyle>-1</referenceStyle>", "<referenceStyle>0</referenceStyle>", "referenceStyle"},
+        {"<referenceStyle>R1C1</referenceStyle>", "<referenceStyle>1</referenceStyle>", "referenceStyle"},
+        {"<operationMode>99</operationMode>", "<operationMode>7</operationMode>", "operationMode"},
+        {"<pasteMode>3</pasteMode>", "<pasteMode>65538</pasteMode>", "pasteMode"},
+        {"<dragEnabled>16</dragEnabled>", "<dragEnabled>15</dragEnabled>", "dragEnabled"},
+        {"<lastSortOrder>3</lastSortOrder>", "<lastSortOrder>2</lastSortOrder>", "lastSortOrder"},
+        {"<columnHeader><autoText>9</autoText></columnHeader>", "<columnHeader><autoText>2</autoText></columnHeader>",
+         "columnHeader/autoText"},
+        {"<rowHeader><verticalAlignment>300</verticalAlignment></rowHeader>",
+         "<rowHeader><verticalAlignment>3</verticalAlignment></rowHeader>", "rowHeader/verticalAlignment"},
+    };
+    const QString before = QStringLiteral("<maxRows>50</maxRows><protect>false</protect><scale>2</scale>");
+    for (const Refused& c : cases) {
+        SpreadSheet sheet = everything();
+        const QByteArray kept = saved(sheet);
+        {
+            LogRecorder log;
+            EXPECT_FALSE(load(sheet, before + QString::fromUtf8(c.bad))) << c.bad;
+            EXPECT_EQ(log.find(LogLevel::Warning, LogType::ClsLib,
+                               QStringLiteral("\"%1\"").arg(QLatin1String(c.name)))
+                          .size(),
+                      1u)
+                << c.bad;
+        }
+        EXPECT_EQ(saved(sheet), kept) << c.bad;
+        EXPECT_EQ(sheet.cellRef(0, 1)->value(), Primitive::Number(2.5)) << c.bad;
+
+        ASSERT_TRUE(load(sheet, before + QString::fromUtf8(c.good))) << c.good;
+        EXPECT_EQ(sheet.maxRows(), 50) << c.good;
+        EXPECT_FALSE(sheet.protect()) << c.good;
+        EXPECT_EQ(sheet.scale(), 2.0) << c.good;
+        EXPECT_FALSE(sheet.isMaterialised(0, 1)) << c.good;
+    }
+    SpreadSheet sheet = styled(5, 5);
+    ASSERT_TRUE(load(sheet, QStringLiteral("<referenceStyle>1</referenceStyle><operationMode>5</operationMode>"
+                                           "<columnHeader><autoText>2</autoText></columnHeader>")));
+    EXPECT_EQ(sheet.referenceStyle(), constants::REFERENCESTYLE_R1C1);
+    EXPECT_EQ(sheet.operationMode(), 5);
+    EXPECT_EQ(sheet.columnHeader().autoText(), 2);
 }
 
 // Pictures: the first of an index wins, entries that do not decode are left out, and pictures

@@ -16,6 +16,14 @@ const QString kWidth = QStringLiteral("width");
 const QString kHeight = QStringLiteral("height");
 const QString kVerticalAlignment = QStringLiteral("verticalAlignment");
 
+bool autoTextAccepted(std::int64_t v) {
+    return v >= constants::AUTOTEXT_BLANK && v <= constants::AUTOTEXT_LETTERS;
+}
+
+bool alignmentAccepted(std::int64_t v) {
+    return v >= constants::ALIGN_STD && v <= constants::ALIGN_BOTTOM;
+}
+
 } // namespace
 
 const QColor SpreadHeader::defaultBgColor = QColor(0, 0, 0, 0);
@@ -33,13 +41,24 @@ void SpreadHeader::saveToXmlNode(QXmlStreamWriter& writer, const QString& name) 
     writer.writeEndElement();
 }
 
+QString SpreadHeader::refusedXmlSetting(const QDomElement& element) {
+    const std::pair<const QString*, bool (*)(std::int64_t)> enumerations[] = {{&kAutoText, autoTextAccepted},
+                                                                              {&kVerticalAlignment, alignmentAccepted}};
+    for (const auto& [name, accepts] : enumerations) {
+        const QDomElement node = element.firstChildElement(*name);
+        std::int64_t integer = 0;
+        if (!node.isNull() && !(SpreadSheet::readXmlInteger(node, integer) && accepts(integer)))
+            return *name;
+    }
+    return QString();
+}
+
 void SpreadHeader::loadFromXmlNode(const QDomElement& element) {
     const auto child = [&element](const QString& name) { return element.firstChildElement(name); };
     std::int64_t integer = 0;
     // Loaded documents come from anywhere: values outside the enumerations and negative sizes
     // leave the setting as it was.
-    if (SpreadSheet::readXmlInteger(child(kAutoText), integer) && integer >= constants::AUTOTEXT_BLANK &&
-        integer <= constants::AUTOTEXT_LETTERS)
+    if (SpreadSheet::readXmlInteger(child(kAutoText), integer) && autoTextAccepted(integer))
         mAutoText = integer;
     SpreadSheet::readXmlColor(child(kBgColor), mBgColor);
     SpreadSheet::readXmlColor(child(kFgColor), mFgColor);
@@ -50,8 +69,7 @@ void SpreadHeader::loadFromXmlNode(const QDomElement& element) {
         mWidth = integer;
     if (SpreadSheet::readXmlInteger(child(kHeight), integer) && integer >= 0)
         mHeight = integer;
-    if (SpreadSheet::readXmlInteger(child(kVerticalAlignment), integer) && integer >= constants::ALIGN_STD &&
-        integer <= constants::ALIGN_BOTTOM)
+    if (SpreadSheet::readXmlInteger(child(kVerticalAlignment), integer) && alignmentAccepted(integer))
         mVerticalAlignment = std::uint8_t(integer);
 }
 

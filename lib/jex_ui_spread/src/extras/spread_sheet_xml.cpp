@@ -66,6 +66,9 @@ struct SpreadSheet::XmlSetting {
     SpreadStyleObject::CStrongRef SpreadSheet::*style = nullptr;
     // The integers a loaded document may give; the sheet's script properties accept the same.
     Accepts accepts;
+    // An enumeration (or set of flags) refuses the whole document when out of range: a count or
+    // size outside its range is only left at its default.
+    bool enumerated = false;
 };
 
 const std::vector<SpreadSheet::XmlSetting>& SpreadSheet::xmlSettings() {
@@ -79,6 +82,11 @@ const std::vector<SpreadSheet::XmlSetting>& SpreadSheet::xmlSettings() {
         S s{QLatin1String(name), S::Integer};
         s.integer = field;
         s.accepts = std::move(accepts);
+        return s;
+    };
+    const auto choice = [integer](const char* name, std::int64_t SpreadSheet::*field, Accepts accepts) {
+        S s = integer(name, field, std::move(accepts));
+        s.enumerated = true;
         return s;
     };
     const auto color = [](const char* name, QColor SpreadSheet::*field) {
@@ -101,21 +109,21 @@ const std::vector<SpreadSheet::XmlSetting>& SpreadSheet::xmlSettings() {
     const Accepts size = [](std::int64_t v) { return v >= 1; };
     using namespace constants;
     static const std::vector<S> settings{
-        integer("activeCellHighlightStyle", &SpreadSheet::m_activeCellHighlightStyle, within(0, 2)),
+        choice("activeCellHighlightStyle", &SpreadSheet::m_activeCellHighlightStyle, within(0, 2)),
         flag("allowColumnMove", &SpreadSheet::m_allowColumnMove),
         flag("allowRowMove", &SpreadSheet::m_allowRowMove),
         flag("arrowsExitEditMode", &SpreadSheet::m_arrowsExitEditMode),
-        integer("backColorStyle", &SpreadSheet::m_backColorStyle, within(0, 3)),
-        integer("comboBoxArrowsExitEditMode", &SpreadSheet::m_comboBoxArrowsExitEditMode, within(0, 2)),
+        choice("backColorStyle", &SpreadSheet::m_backColorStyle, within(0, 3)),
+        choice("comboBoxArrowsExitEditMode", &SpreadSheet::m_comboBoxArrowsExitEditMode, within(0, 2)),
         flag("copyable", &SpreadSheet::m_copyable),
         flag("changeMade", &SpreadSheet::m_changeMade),
         header("columnHeader", &SpreadSheet::mColumnHeader),
-        integer("columnHeaderClickAction", &SpreadSheet::m_columnHeaderClickAction, bits(0xF)),
-        integer("cornerClickAction", &SpreadSheet::m_cornerClickAction, bits(0x8)),
+        choice("columnHeaderClickAction", &SpreadSheet::m_columnHeaderClickAction, bits(0xF)),
+        choice("cornerClickAction", &SpreadSheet::m_cornerClickAction, bits(0x8)),
         other("defaultLock", S::Lock),
         style("defaultStyle", &SpreadSheet::mDefaultStyle),
-        integer("dragEnabled", &SpreadSheet::m_dragEnabled, bits(0xF)),
-        integer("editEnterAction", &SpreadSheet::m_editEnterAction, within(0, 8)),
+        choice("dragEnabled", &SpreadSheet::m_dragEnabled, bits(0xF)),
+        choice("editEnterAction", &SpreadSheet::m_editEnterAction, within(0, 8)),
         flag("editModePermanent", &SpreadSheet::m_editModePermanent),
         flag("editModeReplace", &SpreadSheet::m_editModeReplace),
         style("evenRowStyle", &SpreadSheet::mEvenRowStyle),
@@ -128,26 +136,26 @@ const std::vector<SpreadSheet::XmlSetting>& SpreadSheet::xmlSettings() {
         integer("maxTwoDigitYear", &SpreadSheet::m_maxTwoDigitYear, count),
         flag("moveActiveOnFocus", &SpreadSheet::m_moveActiveOnFocus),
         style("oddRowStyle", &SpreadSheet::mOddRowStyle),
-        integer("operationMode", &SpreadSheet::m_operationMode, within(0, 7)),
-        integer("pasteMode", &SpreadSheet::m_pasteMode,
+        choice("operationMode", &SpreadSheet::m_operationMode, within(0, 7)),
+        choice("pasteMode", &SpreadSheet::m_pasteMode,
                 [](std::int64_t v) { return (v & ~PASTE_ADVANCE) == PASTE_ALL || (v & ~PASTE_ADVANCE) == PASTE_VALUE; }),
-        integer("processTab", &SpreadSheet::m_processTab, within(0, 2)),
+        choice("processTab", &SpreadSheet::m_processTab, within(0, 2)),
         flag("protect", &SpreadSheet::m_protect),
-        integer("referenceStyle", &SpreadSheet::m_referenceStyle, within(REFERENCESTYLE_A1, REFERENCESTYLE_R1C1)),
+        choice("referenceStyle", &SpreadSheet::m_referenceStyle, within(REFERENCESTYLE_A1, REFERENCESTYLE_R1C1)),
         header("rowHeader", &SpreadSheet::mRowHeader),
-        integer("rowHeaderClickAction", &SpreadSheet::m_rowHeaderClickAction, bits(0x8)),
+        choice("rowHeaderClickAction", &SpreadSheet::m_rowHeaderClickAction, bits(0x8)),
         color("selectedBgColor", &SpreadSheet::m_selectedBgColor),
         color("selectedFgColor", &SpreadSheet::m_selectedFgColor),
-        integer("selfDropEventPolicy", &SpreadSheet::m_selfDropEventPolicy, bits(0x7)),
+        choice("selfDropEventPolicy", &SpreadSheet::m_selfDropEventPolicy, bits(0x7)),
         other("selection", S::Selection),
-        integer("showSelection", &SpreadSheet::m_showSelection, within(0, 15)),
+        choice("showSelection", &SpreadSheet::m_showSelection, within(0, 15)),
         // A recorded sort names a column of the sheet, checked once the sheet has its size.
         integer("lastSortIndex", &SpreadSheet::m_lastSortIndex, within(-1, MAX_COLUMNS - 1)),
-        integer("lastSortOrder", &SpreadSheet::m_lastSortOrder, within(SORTORDER_NONE, SORTORDER_DESCENDING)),
-        integer("processDelete", &SpreadSheet::m_processDelete, within(0, 2)),
+        choice("lastSortOrder", &SpreadSheet::m_lastSortOrder, within(SORTORDER_NONE, SORTORDER_DESCENDING)),
+        choice("processDelete", &SpreadSheet::m_processDelete, within(0, 2)),
         flag("allowUserFormulas", &SpreadSheet::m_allowUserFormulas),
         flag("autoCalc", &SpreadSheet::m_autoCalc),
-        integer("buttonDrawMode", &SpreadSheet::m_buttonDrawMode, bits(0x1F)),
+        choice("buttonDrawMode", &SpreadSheet::m_buttonDrawMode, bits(0x1F)),
         other("scale", S::Number),
         integer("defaultRowHeight", &SpreadSheet::m_defaultRowHeight, size),
         integer("defaultColumnWidth", &SpreadSheet::m_defaultColumnWidth, size),
@@ -254,8 +262,32 @@ bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range, con
         });
         return false;
     }
-    loadFromXmlNode(owner, document.firstChildElement(kSpread), range, false, constants::MODIFY_ALL);
+    const QDomElement root = document.firstChildElement(kSpread);
+    // Checked before anything is cleared, so that a refused document leaves the sheet as it was.
+    if (const QString refused = refusedXmlSetting(root); !refused.isEmpty()) {
+        Log::w(LogType::ClsLib, [&refused](QTextStream& s) {
+            s << "Spread.load: the setting \"" << refused << "\" holds a value the sheet does not accept; "
+              << "the sheet is left as it was";
+        });
+        return false;
+    }
+    loadFromXmlNode(owner, root, range, false, constants::MODIFY_ALL);
     return true;
+}
+
+QString SpreadSheet::refusedXmlSetting(const QDomElement& element) {
+    for (const XmlSetting& s : xmlSettings()) {
+        const QDomElement node = element.firstChildElement(s.name);
+        if (node.isNull())
+            continue;
+        std::int64_t integer = 0;
+        if (s.kind == XmlSetting::Integer && s.enumerated && !(readXmlInteger(node, integer) && s.accepts(integer)))
+            return s.name;
+        if (s.kind == XmlSetting::Header)
+            if (const QString refused = SpreadHeader::refusedXmlSetting(node); !refused.isEmpty())
+                return s.name + QLatin1Char('/') + refused;
+    }
+    return QString();
 }
 
 SpreadRange SpreadSheet::loadFromXmlNode(const IJEXObject& owner, const QDomElement& element,

@@ -51,6 +51,9 @@ public:
     // The seven settings, always all of them; the merged runs belong to the sheet's document.
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name) const;
     void loadFromXmlNode(const QDomElement& element);
+    // The name of the first enumerated setting of a header element outside what the header
+    // accepts, or empty: such a document is refused as a whole.
+    static QString refusedXmlSetting(const QDomElement& element);
 
 private:
     std::int64_t mAutoText = defaultAutoText;

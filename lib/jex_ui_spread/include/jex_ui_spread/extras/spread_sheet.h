@@ -570,7 +570,8 @@ public:
     void saveXml(const SpreadRange& range, QByteArray& bytes) const;
     void saveXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const;
     // The bytes of the reader object's "read" (Exchange_InvalidReaderObject when it has none)
-    // loaded. Bytes that are no XML document change nothing, log a warning and give false.
+    // loaded. Bytes that are no XML document, or a document with an enumerated setting outside
+    // what the sheet accepts, change nothing, log a warning and give false.
     bool loadXml(const IJEXObject& owner, const SpreadRange& range, const Reference::Local<IJEXObject>& reader);
     bool loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes);
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const SpreadRange& range) const;
@@ -730,6 +731,9 @@ private:
     // The document's settings in the order they are written (spread_sheet_xml.cpp).
     struct XmlSetting;
     static const std::vector<XmlSetting>& xmlSettings();
+    // The first enumerated setting of a sheet element (a header's as "rowHeader/autoText") that
+    // holds a value the sheet does not accept, or empty.
+    static QString refusedXmlSetting(const QDomElement& element);
     // The range body's groups of line records and of cells.
     void saveLinesToXml(QXmlStreamWriter& writer, QBuffer& buffer, bool rows, const SpreadRange& range) const;
     void saveCellsToXml(QXmlStreamWriter& writer, QBuffer& buffer, const SpreadRange& range) const;
