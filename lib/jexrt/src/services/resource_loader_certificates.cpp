@@ -7,6 +7,11 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/network_setup.h>
 
+#include <jex/crypto/openssl.h>
+
+#include <openssl/crypto.h>
+
+#include <cstdlib>
 #include <future>
 #include <mutex>
 
@@ -41,8 +46,19 @@ void ResourceLoader::SetupDefaultClientCertificateAsync() {
     std::lock_guard<std::mutex> lock(importMutex());
     if (importResult().valid())
         return;
+    // A process that ends while the import runs waits for it at exit. OpenSSL, when the import
+    // is the first to use it, registers no exit handler of its own: one registered then would run
+    // before this wait and free what the import's thread is still using.
+    std::atexit([] {
+        const std::shared_future<ClientCertificateList> import = currentImport();
+        if (import.valid())
+            import.wait();
+    });
     const QString folder = client_certificates::storeFolder();
-    importResult() = std::async(std::launch::async, [folder] { return client_certificates::importFolder(folder); });
+    importResult() = std::async(std::launch::async, [folder] {
+        JEX_OPENSSL(OPENSSL_init_crypto)(OPENSSL_INIT_NO_ATEXIT, nullptr);
+        return client_certificates::importFolder(folder);
+    });
 }
 
 symbol_t ResourceLoader::calcSslCertificateDigest(const QSslCertificate& certificate) {
