@@ -159,18 +159,7 @@ void SpreadObject::columnHeaderSectionMoved(std::int64_t, std::int64_t from, std
         updateColumnHeaderSortIndicator();
     }
 
-    const std::int64_t d = from + 1, e = to + 1;
-    SpreadIndex active = mSheet.activeCellIndex();
-    if (active.column() > 0 && movedLine(active.column(), d, e) != active.column()) {
-        active.setColumn(movedLine(active.column(), d, e));
-        setActiveCellIndex(active);
-    }
-    bool rewritten = false;
-    const SpreadRangeArray ranges = movedLineSelection(mSheet.selectedRanges(), false, d, e, rewritten);
-    if (rewritten) {
-        mSheet.setSelectedRanges(ranges);
-        updateSelectionToWidget(true);
-    }
+    followMovedLine(false, from + 1, to + 1);
 
     undo.continueStep(6, mSheet);
     regSyncUpdateColumnWidth();

@@ -3,7 +3,6 @@
 
 #include <jex_ui_spread/objects/spread_object.h>
 
-#include "spread_moved_lines.h"
 
 #include <jex_ui_spread/extras/spread_undo.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -109,18 +108,7 @@ void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::i
     clearLastSort(14);
 
     const std::int64_t d = from + 1, e = to + 1;
-    const auto moved = [d, e](std::int64_t row) { return movedLine(row, d, e); };
-    SpreadIndex active = mSheet.activeCellIndex();
-    if (active.row() > 0 && moved(active.row()) != active.row()) {
-        active.setRow(moved(active.row()));
-        setActiveCellIndex(active);
-    }
-    bool rewritten = false;
-    const SpreadRangeArray ranges = movedLineSelection(mSheet.selectedRanges(), true, d, e, rewritten);
-    if (rewritten) {
-        mSheet.setSelectedRanges(ranges);
-        updateSelectionToWidget(true);
-    }
+    followMovedLine(true, d, e);
 
     undo.continueStep(6, mSheet);
     regSyncUpdateRowHeight();

@@ -140,6 +140,9 @@ public:
     // A row dragged from one visual position to another: "BeforeRowMove" (a true answer keeps
     // the sheet), the move with the active cell and the selection, "AfterRowMove".
     void rowHeaderSectionMoved(std::int64_t section, std::int64_t from, std::int64_t to);
+    // The active cell and the selection follow a row (or column) dragged from `from` to `to`
+    // (1-based); the selection is shown again when it changed (spread_object_line_move.cpp).
+    void followMovedLine(bool rows, std::int64_t from, std::int64_t to);
     // A double click on a row header's border fits the row to its content as one undo step.
     void rowHeaderHandleDoubleClicked(std::int64_t row);
     // "OperationError" at the 0-based cell with the reason.
