@@ -2,7 +2,7 @@
 // check box when the click ends on it; the click then reports the value. Locked ones refuse
 // the click; a press that ends elsewhere changes nothing.
 
-#include "ui_script_support.h"
+#include "spread_view_script.h"
 
 #include <jex_ui_spread/extras/spread_cell.h>
 #include <jex_ui_spread/extras/spread_model.h>
@@ -35,11 +35,9 @@ const char* const kSheet =
     "s.cell(1, 1).lock = false; s.cell(2, 1).lock = false; s.cell(3, 1).lock = false; s.cell(4, 1).lock = false;\n"
     "s.cell(5, 1).lock = true; s.cell(6, 1).lock = true; s.protect = true;\n";
 
-class SpreadCellPush : public UiScript {
+class SpreadCellPush : public SpreadViewScript {
 protected:
-    SpreadCellPush() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {
-        run(kSheet);
-        sheet = dynamic_cast<SpreadObject*>(object("s"));
+    SpreadCellPush() : SpreadViewScript(kSheet) {
         base().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&base()));
         sync();
@@ -47,24 +45,12 @@ protected:
         lines.clear();
     }
 
-    QModelIndex cell(int row, int column) const { return sheet->model()->index(row - 1, column - 1); }
     // The pointer goes through the window, as the window system delivers it.
     QWindow* window() const { return sheet->view()->window()->windowHandle(); }
     QPoint centre(int row, int column) const {
         QWidget* viewport = sheet->view()->viewport();
         return viewport->mapTo(viewport->window(), sheet->view()->visualRect(cell(row, column)).center());
     }
-    Primitive value(int row, int column) const {
-        const SpreadCell* c = std::as_const(sheet->sheet()).cellRef(row - 1, column - 1);
-        return c ? c->value() : Primitive();
-    }
-    std::vector<std::string> take() {
-        std::vector<std::string> out;
-        out.swap(lines);
-        return out;
-    }
-
-    SpreadObject* sheet = nullptr;
 };
 
 // Each case presses a cell, checks what changed at once, then releases on the same cell.

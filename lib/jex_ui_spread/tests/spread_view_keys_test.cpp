@@ -2,7 +2,7 @@
 // sheet's edges with "Advance", Tab cycles inside a selected block, and Delete clears the
 // selection as processDelete says unless a locked cell refuses it.
 
-#include "ui_script_support.h"
+#include "spread_view_script.h"
 
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -28,46 +28,9 @@ const char* const kKeysSheet =
     "  function onChange(e) { root.out.report(\"Change\", e.row, e.column); }\n"
     "  function onOperationError(e) { root.out.report(\"OperationError\", e.row, e.column, e.reason); } }\n";
 
-class SpreadViewKeys : public UiScript {
+class SpreadViewKeys : public SpreadViewScript {
 protected:
-    SpreadViewKeys() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {
-        run(kKeysSheet);
-        sheet = dynamic_cast<SpreadObject*>(object("s"));
-        sync();
-        lines.clear();
-    }
-
-    QModelIndex cell(int row, int column) const { return sheet->model()->index(row - 1, column - 1); }
-    // The cursor at the 1-based cell, selected alone.
-    void at(int row, int column) {
-        sheet->view()->selectionModel()->setCurrentIndex(cell(row, column), QItemSelectionModel::ClearAndSelect);
-    }
-    // The user's block in the view, 1-based.
-    void select(int top, int left, int bottom, int right) {
-        sheet->view()->selectionModel()->select(QItemSelection(cell(top, left), cell(bottom, right)),
-                                                QItemSelectionModel::ClearAndSelect);
-    }
-    std::pair<int, int> current() const {
-        const QModelIndex index = sheet->view()->currentIndex();
-        return {index.row() + 1, index.column() + 1};
-    }
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(sheet->view(), key, mods);
-    }
-    std::vector<std::string> take() {
-        std::vector<std::string> out;
-        out.swap(lines);
-        return out;
-    }
-    bool put(std::int64_t row, std::int64_t column, const char16_t* text) {
-        return sheet->setFormulaOrValue(row - 1, column - 1, Primitive::String(string_t(text)), false, UNDOPUSH_CLEAR,
-                                        true);
-    }
-    const SpreadCell* stored(std::int64_t row, std::int64_t column) const {
-        return std::as_const(sheet->sheet()).cellRef(row - 1, column - 1);
-    }
-
-    SpreadObject* sheet = nullptr;
+    SpreadViewKeys() : SpreadViewScript(kKeysSheet) {}
 };
 
 struct EdgeCase {

@@ -1,7 +1,7 @@
 // The sheet's own keys next to the cursor moves: Control+End goes to the last filled cell, and
 // the platform's Cut, Copy and Paste keys run the clipboard on the user's selection.
 
-#include "ui_script_support.h"
+#include "spread_view_script.h"
 
 #include <jex_ui_spread/extras/spread_model.h>
 #include <jex_ui_spread/extras/spread_view.h>
@@ -28,40 +28,9 @@ const char* const kSheet =
     "  function onCheckChanged(e) { root.out.report(\"CheckChanged\", e.row, e.column, e.buttonDown); }\n"
     "  function onPushed(e) { root.out.report(\"Pushed\", e.row, e.column, e.buttonDown); } }\n";
 
-class SpreadSheetKeys : public UiScript {
+class SpreadSheetKeys : public SpreadViewScript {
 protected:
-    SpreadSheetKeys() : UiScript(ApiVersion(8), {string_t(u"jex_ui_spread")}) {
-        run(kSheet);
-        sheet = dynamic_cast<SpreadObject*>(object("s"));
-        sync();
-        lines.clear();
-    }
-
-    QModelIndex cell(int row, int column) const { return sheet->model()->index(row - 1, column - 1); }
-    void at(int row, int column) {
-        sheet->view()->selectionModel()->setCurrentIndex(cell(row, column), QItemSelectionModel::ClearAndSelect);
-    }
-    void select(int top, int left, int bottom, int right, QItemSelectionModel::SelectionFlags how) {
-        sheet->view()->selectionModel()->select(QItemSelection(cell(top, left), cell(bottom, right)), how);
-    }
-    std::pair<int, int> current() const {
-        const QModelIndex index = sheet->view()->currentIndex();
-        return {index.row() + 1, index.column() + 1};
-    }
-    void put(std::int64_t row, std::int64_t column, const char16_t* text) {
-        sheet->setFormulaOrValue(row - 1, column - 1, Primitive::String(string_t(text)), false, UNDOPUSH_CLEAR, true);
-    }
-    Primitive value(std::int64_t row, std::int64_t column) const {
-        const SpreadCell* c = std::as_const(sheet->sheet()).cellRef(row - 1, column - 1);
-        return c ? c->value() : Primitive();
-    }
-    std::vector<std::string> take() {
-        std::vector<std::string> out;
-        out.swap(lines);
-        return out;
-    }
-
-    SpreadObject* sheet = nullptr;
+    SpreadSheetKeys() : SpreadViewScript(kSheet) {}
 };
 
 // Control+End lands on the last filled row and column even where that cell is empty; a hidden
