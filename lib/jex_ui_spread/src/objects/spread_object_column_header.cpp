@@ -120,19 +120,9 @@ void SpreadObject::columnHeaderSectionMoved(std::int64_t, std::int64_t from, std
     editEnd();
     if (from == to || to < lockColumns())
         return;
-    const SpreadHeaderMerge& headerMerges = mSheet.columnHeader().merges();
-    if (mSheet.isCrossingMerge(SpreadRange(-1, from + 1, -1, from + 1)) || headerMerges.cross(from, from)) {
-        jexEditError(0, from, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
-        restoreHeader();
-        return;
-    }
-    const bool right = to > from;
-    const bool shiftCrossed = right ? mSheet.isCrossingMerge(SpreadRange(-1, from + 2, -1, to + 1)) ||
-                                          headerMerges.cross(from + 1, to)
-                                    : mSheet.isCrossingMerge(SpreadRange(-1, to + 1, -1, from)) ||
-                                          headerMerges.cross(to, from - 1);
-    if (shiftCrossed) {
-        jexEditError(0, to, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
+    const std::int64_t cut = lineMoveCutMerge(false, from, to);
+    if (cut >= 0) {
+        jexEditError(0, cut, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
         restoreHeader();
         return;
     }

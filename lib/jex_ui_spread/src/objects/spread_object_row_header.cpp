@@ -71,19 +71,9 @@ void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::i
     editEnd();
     if (from == to || to < lockRows())
         return;
-    const SpreadHeaderMerge& headerMerges = mSheet.rowHeader().merges();
-    if (mSheet.isCrossingMerge(SpreadRange(from + 1, -1, from + 1, -1)) || headerMerges.cross(from, from)) {
-        jexEditError(from, 0, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
-        restoreHeader();
-        return;
-    }
-    const bool down = to > from;
-    const bool shiftCrossed = down ? mSheet.isCrossingMerge(SpreadRange(from + 2, -1, to + 1, -1)) ||
-                                         headerMerges.cross(from + 1, to)
-                                   : mSheet.isCrossingMerge(SpreadRange(to + 1, -1, from, -1)) ||
-                                         headerMerges.cross(to, from - 1);
-    if (shiftCrossed) {
-        jexEditError(to, 0, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
+    const std::int64_t cut = lineMoveCutMerge(true, from, to);
+    if (cut >= 0) {
+        jexEditError(cut, 0, constants::OPERATIONERROR_CROSSINGMERGEDCELL);
         restoreHeader();
         return;
     }
@@ -95,13 +85,8 @@ void SpreadObject::rowHeaderSectionMoved(std::int64_t, std::int64_t from, std::i
     undo.pushStep(UNDOPUSH_RECORD, mSheet);
     const std::int64_t n = std::abs(to - from) - 1;
     std::set<SpreadIndex> changed;
-    if (n > 0 && !mSheet.insertRows(from + 1, n, changed, 14)) {
-        restoreHeader();
-        return;
-    }
-    if (!mSheet.swapRows(from, from + n, to, 14))
-        return;
-    if (n > 0 && !mSheet.deleteRows(to + 1, n, changed, 14)) {
+    if ((n > 0 && !mSheet.insertRows(from + 1, n, changed, 14)) || !mSheet.swapRows(from, from + n, to, 14) ||
+        (n > 0 && !mSheet.deleteRows(to + 1, n, changed, 14))) {
         restoreHeader();
         return;
     }

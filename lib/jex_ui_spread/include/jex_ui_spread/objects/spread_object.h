@@ -143,6 +143,10 @@ public:
     // The active cell and the selection follow a row (or column) dragged from `from` to `to`
     // (1-based); the selection is shown again when it changed (spread_object_line_move.cpp).
     void followMovedLine(bool rows, std::int64_t from, std::int64_t to);
+    // The 0-based line at which moving row (or column) `from` to `to` would cut a merged area of
+    // the cells or of the header band: `from` for the moved line, `to` for the lines it passes;
+    // -1 when it cuts none.
+    std::int64_t lineMoveCutMerge(bool rows, std::int64_t from, std::int64_t to) const;
     // A double click on a row header's border fits the row to its content as one undo step.
     void rowHeaderHandleDoubleClicked(std::int64_t row);
     // "OperationError" at the 0-based cell with the reason.
