@@ -12,6 +12,11 @@
 
 namespace {
 
+// The application goes down before the program's static destruction: the text measuring and
+// picture drawing leave per-thread data that a static application's destructor would reach after
+// it is gone.
+const auto* const svgApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
 QString svg(const QString& body)
 {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -84,7 +89,6 @@ TEST(SvgRewritingTest, TextsWithoutPositionBecomeOneTextPerSpan)
 
 TEST(SvgRewritingTest, ClippedElementsBecomePicturesOfThemselves)
 {
-    testApplication();
     const QDomElement root = forRenderer(
         "<defs><clipPath id=\"c\"><path d=\"M10 10L50 10L50 30L10 30L10 10\"/></clipPath>"
         "<clipPath id=\"blank\"><path d=\"M 10 10L50 10L50 30L10 30L10 10\"/></clipPath></defs>"
@@ -124,7 +128,6 @@ QStringList spanTexts(const QDomElement& text)
 
 TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
 {
-    testApplication();
     const QDomElement root = rootOf(normalizeSvgForWebView(svg(
         "<g style=\"font-size:12pt\"><text x=\"10\" y=\"20\"><tspan x=\"99\" y=\"99\">ab</tspan></text></g>"
         "<text x=\"5\" y=\"6\">c</text>"
@@ -151,7 +154,6 @@ TEST(SvgRewritingTest, WebViewTextsBecomeOneSpanPerCharacter)
 
 TEST(SvgRewritingTest, LargerFontsGiveWiderAdvances)
 {
-    testApplication();
     auto secondX = [](const char* attributes) {
         const QDomElement root = rootOf(normalizeSvgForWebView(
             svg(QStringLiteral("<text x=\"0\" y=\"0\" %1>mm</text>").arg(attributes))));
