@@ -102,6 +102,37 @@ TEST_F(SpreadExchangeMethods, ALoadForgetsEditsAndTheSortASaveDoesNot) {
     EXPECT_FALSE(s.sheet().undoBuffer().canUndo());
 }
 
+// A load that refuses what it is given commits an open editor as any load does, but keeps the
+// undo history and the recorded sort: nothing was replaced.
+TEST_F(SpreadExchangeMethods, ARefusedLoadKeepsTheUndoHistoryAndTheSort) {
+    struct Case {
+        const char* source;
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {"s.load(5);", {"! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
+        {"s.load(new ByteStream(new ByteArray(\"no <xml\")));", {}},
+        {"s.load(new ByteStream(new ByteArray(\"<spread><referenceStyle>9</referenceStyle></spread>\")));", {}},
+        {"var r = s << 5;", {"! SYS-26:1 StreamAccess_NonSupportedStreamInOperator"}},
+        {"s.loadText(5, \"\", \"\", \"\", 0);", {"! JEX::Common::Core-2:1 Exchange_InvalidReaderObject"}},
+        // One line that only names the columns holds no data.
+        {"s.loadText(new ByteStream(new ByteArray(\"only\\ttitles\")), \"\", \"\", \"\", 1);", {}},
+    };
+    run(std::string(kSink) + "Spread s { maxRows = 4; maxColumns = 3; }\n");
+    SpreadObject& s = spread();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        s.setLastSortIndex(1);
+        s.setLastSortOrder(constants::SORTORDER_ASCENDING);
+        s.sheet().undoBuffer().pushStep(UNDOPUSH_RECORD, s.sheet());
+        s.sheet().undoBuffer().pushRange(SpreadUndoBuffer::continuing(UNDOPUSH_RECORD), s.sheet(), SpreadRange(1, 1));
+        EXPECT_EQ(run(std::string(c.source) + "\n"), c.reported);
+        EXPECT_TRUE(s.sheet().undoBuffer().canUndo());
+        EXPECT_EQ(run("out.report(s.lastSortIndex, s.lastSortOrder, s.maxRows);\n"),
+                  std::vector<std::string>{"2 1 4"});
+    }
+}
+
 // Settings a load writes into the sheet reach the view as their setters would take them there.
 TEST_F(SpreadExchangeMethods, LoadedSettingsReachTheView) {
     EXPECT_EQ(run(std::string(kSink) + "Spread s { maxRows = 6; maxColumns = 4; }\n"

@@ -122,11 +122,13 @@ SpreadSheet::LoadResult SpreadSheet::preCheckloadText(const SpreadRange& range, 
 SpreadSheet::LoadResult SpreadSheet::loadText(const SpreadRange& range, const string_t& text,
                                               const TextDelimiters& delimiters, bool columnTitles, bool rowTitles,
                                               bool keepStyles, bool extend, bool ignoreLocks, std::int64_t push,
-                                              std::int64_t apiVersion) {
+                                              std::int64_t apiVersion, const std::function<void()>& accepted) {
     const TextLoadPlan plan =
         planTextLoad(*this, range, text, delimiters, columnTitles, rowTitles, extend, ignoreLocks);
     if (!plan.result.loaded)
         return plan.result;
+    if (accepted)
+        accepted();
     const SpreadRange& target = plan.result.range;
     mUndoBuffer.pushRange(push | (keepStyles ? std::int64_t(UNDOPUSH_VALUEONLY) : 0), *this, target);
     if (plan.wholeSheet && (mMaxRows != plan.rowLimit || mMaxColumns != plan.columnLimit))

@@ -242,17 +242,18 @@ void SpreadSheet::saveXml(const SpreadRange& range, const Reference::Local<IJEXO
 // --- loading
 
 bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range,
-                          const Reference::Local<IJEXObject>& reader) {
+                          const Reference::Local<IJEXObject>& reader, const std::function<void()>& accepted) {
     const Engine::Invocable read =
         reader ? reader->context().engine().findInvocable(reader, core::sym(u"read"), -1) : Engine::Invocable();
     if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
     Variant result = read.first.invoke({}, false);
     const binary_t bytes = result.isNull() ? binary_t() : std::move(result).toBinary();
-    return loadXml(owner, range, *bytes);
+    return loadXml(owner, range, *bytes, accepted);
 }
 
-bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes) {
+bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes,
+                          const std::function<void()>& accepted) {
     QDomDocument document;
     core::xml::ParseFailure failure;
     if (!core::xml::parseBounded(document, bytes, false, failure)) {
@@ -271,6 +272,8 @@ bool SpreadSheet::loadXml(const IJEXObject& owner, const SpreadRange& range, con
         });
         return false;
     }
+    if (accepted)
+        accepted();
     loadFromXmlNode(owner, root, range, false, constants::MODIFY_ALL);
     return true;
 }

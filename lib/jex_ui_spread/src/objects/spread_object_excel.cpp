@@ -20,8 +20,7 @@ void SpreadObject::exportToExcel(IJEXExcelSheetObject& sheet) const { saveExcel(
 void SpreadObject::loadExcel(const IJEXExcelSheetObject& source) {
     // The worksheet's readers are not const only because they cache; reading changes nothing.
     auto& sheet = const_cast<IJEXExcelSheetObject&>(source);
-    if (editMode())
-        closeCellEditor();
+    commitOpenEditor();
     // A loaded sheet starts from text cells that overflow into their neighbours.
     const Reference::Local<SpreadStyleObject> base =
         SpreadStyleObject::createObject(context(), constants::Text, symbol_t());

@@ -1,8 +1,8 @@
 // The script methods that exchange the whole sheet: the sheet XML document loaded and saved
 // through readable and writable objects, the stream operators with Excel sheets and tables, and
 // the sheet's picture table. Loading replaces what the sheet holds, so it first commits an open
-// editor, forgets the undo history and the recorded sort, and afterwards refreshes everything
-// that depends on the sheet.
+// editor, forgets the undo history and the recorded sort once what it reads is accepted, and
+// afterwards refreshes everything that depends on the sheet.
 
 #include <jex_ui_spread/objects/spread_object.h>
 
@@ -31,9 +31,12 @@ IJEXObject* operandOf(const std::vector<Variant>& args) {
 
 } // namespace
 
-void SpreadObject::beginReplacingContent() {
+void SpreadObject::commitOpenEditor() {
     if (editMode())
         closeCellEditor();
+}
+
+void SpreadObject::beginReplacingContent() {
     undoClear();
     clearLastSort(UNDOPUSH_CLEAR);
 }
@@ -63,12 +66,12 @@ void SpreadObject::updateAll() {
 }
 
 Variant SpreadObject::fncLoad(std::vector<Variant>&& args) {
-    beginReplacingContent();
     const Reference::Local<IJEXObject> reader = objectArgument(context(), args[0]);
     if (!reader)
         throw exceptions::Core::Exchange_InvalidReaderObject();
-    mSheet.loadXml(*this, SpreadRange(), reader);
-    updateAll();
+    commitOpenEditor();
+    if (mSheet.loadXml(*this, SpreadRange(), reader, [this] { beginReplacingContent(); }))
+        updateAll();
     return Variant();
 }
 
@@ -81,11 +84,13 @@ Variant SpreadObject::fncSave(std::vector<Variant>&& args) {
 }
 
 Variant SpreadObject::fncInputOperator(std::vector<Variant>&& args) {
-    beginReplacingContent();
     IJEXObject* source = operandOf(args);
     if (auto* excel = dynamic_cast<IJEXExcelSheetObject*>(source)) {
+        // Loaded aside and swapped in whole: the new sheet brings no history and no sort.
         importFromExcel(*excel);
     } else if (auto* table = dynamic_cast<IJEXTableObject*>(source)) {
+        commitOpenEditor();
+        beginReplacingContent();
         setMaxRows(table->getRows());
         setMaxColumns(table->getColumns());
         IJEXTableObject::copyTable(this, table);

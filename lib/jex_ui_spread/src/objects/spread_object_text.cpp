@@ -33,15 +33,17 @@ void raiseTextLoadRefusal(const SpreadSheet::LoadResult& result) {
 }
 
 Variant SpreadObject::fncLoadText(std::vector<Variant>&& args) {
-    beginReplacingContent();
     const TextArguments a = textArguments(context(), args);
     const string_t text = SpreadSheet::getStringFromReader(a.object);
+    commitOpenEditor();
     // The whole sheet takes the text's size; locks are kept.
     const SpreadSheet::LoadResult result =
         mSheet.loadText(SpreadRange(), text, a.delimiters, a.flags & 1, a.flags & 2, a.flags & 4, true, false,
-                        UNDOPUSH_CLEAR, std::int64_t(std::uint8_t(context().apiVersion())));
+                        UNDOPUSH_CLEAR, std::int64_t(std::uint8_t(context().apiVersion())),
+                        [this] { beginReplacingContent(); });
     raiseTextLoadRefusal(result);
-    updateAll();
+    if (result.loaded)
+        updateAll();
     return Variant();
 }
 

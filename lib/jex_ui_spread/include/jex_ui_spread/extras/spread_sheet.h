@@ -540,10 +540,11 @@ public:
     // lose their own styles unless kept; extending lets the text reach past the range. Refused,
     // changing nothing, with 5 when the text holds no data, 11 across a merge (not for the
     // whole sheet) and 1 onto locked cells unless locks are ignored; recorded for undo by the
-    // push. Values are typed as typed input of the caller's API version.
+    // push. Values are typed as typed input of the caller's API version. `accepted` runs once the
+    // text is accepted, before anything changes.
     LoadResult loadText(const SpreadRange& range, const string_t& text, const TextDelimiters& delimiters,
                         bool columnTitles, bool rowTitles, bool keepStyles, bool extend, bool ignoreLocks,
-                        std::int64_t push, std::int64_t apiVersion);
+                        std::int64_t push, std::int64_t apiVersion, const std::function<void()>& accepted = {});
     // What loadText would answer with the same arguments; nothing changes.
     LoadResult preCheckloadText(const SpreadRange& range, const string_t& text, const TextDelimiters& delimiters,
                                 bool columnTitles, bool rowTitles, bool extend, bool ignoreLocks) const;
@@ -571,9 +572,12 @@ public:
     void saveXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const;
     // The bytes of the reader object's "read" (Exchange_InvalidReaderObject when it has none)
     // loaded. Bytes that are no XML document, or a document with an enumerated setting outside
-    // what the sheet accepts, change nothing, log a warning and give false.
-    bool loadXml(const IJEXObject& owner, const SpreadRange& range, const Reference::Local<IJEXObject>& reader);
-    bool loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes);
+    // what the sheet accepts, change nothing, log a warning and give false; `accepted` runs once
+    // the document is accepted, before anything changes.
+    bool loadXml(const IJEXObject& owner, const SpreadRange& range, const Reference::Local<IJEXObject>& reader,
+                 const std::function<void()>& accepted = {});
+    bool loadXml(const IJEXObject& owner, const SpreadRange& range, const QByteArray& bytes,
+                 const std::function<void()>& accepted = {});
     void saveToXmlNode(QXmlStreamWriter& writer, const QString& name, const SpreadRange& range) const;
     // The sheet cleared, grown (never shrunk) to the document's size and given its settings as
     // far as they read and lie inside their ranges; the range the body was written to.

@@ -683,8 +683,10 @@ private:
     // The block and destination of moveRange and swapRange (1-based row1, column1, row2,
     // column2, row, column): six integers, or a range text and a cell text; refused otherwise.
     static std::array<std::int64_t, 6> blockAndDestination(std::vector<Variant>&& args);
-    // Before the sheet's content is replaced: an open editor committed, the undo history and the
-    // recorded sort forgotten.
+    // Before a load: an open editor committed into the sheet as it stands.
+    void commitOpenEditor();
+    // Once a load is sure to replace the sheet's content (what it reads was accepted): the undo
+    // history and the recorded sort forgotten. A refused load keeps both.
     void beginReplacingContent();
     // Commits an open editor and empties the undo history before a sort or swap.
     void sortSwapPrologue();
