@@ -4,7 +4,10 @@
 #include "class_support.h"
 #include "support/log_capture.h"
 
+#include <jexrt/runtime/core_dump.h>
 #include <jexrt/runtime/object_manager.h>
+
+#include <QBuffer>
 
 #include <stdexcept>
 
@@ -119,6 +122,24 @@ TEST_F(DeferredClassTest, EnumerationsListTheWaitingClassesBuilt) {
     manager().addUsingNamespace(ns(u"w"));
     EXPECT_EQ(manager().getUsingClasses().count(sym(u"Three")), 1u);
     EXPECT_FALSE(manager().isDeferred(qn(u"w::Three")));
+}
+
+TEST_F(DeferredClassTest, ACoreDumpNumbersTheWaitingClassesWithoutBuildingThem) {
+    offer(SpecDraft(u"w::Base"));
+    offer(SpecDraft(u"w::Derived").base(u"w::Base"));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        Dump dump(context(), buffer);
+        manager().coreDump(dump);
+        // Numbered in name order, among the built classes.
+        EXPECT_GT(dump.classNumber(qn(u"w::Base")), 0);
+        EXPECT_EQ(dump.classNumber(qn(u"w::Derived")), dump.classNumber(qn(u"w::Base")) + 1);
+    }
+    EXPECT_TRUE(buffer.data().size() > 0);
+    EXPECT_TRUE(manager().isDeferred(qn(u"w::Base")));
+    EXPECT_TRUE(manager().isDeferred(qn(u"w::Derived")));
+    EXPECT_EQ(buildsOf(u"w::Base") + buildsOf(u"w::Derived"), 0);
 }
 
 TEST_F(DeferredClassTest, ALoadThatFailsLeavesTheClassUnknown) {
