@@ -18,14 +18,6 @@
 
 namespace jex::objects::core {
 
-namespace {
-
-void appendRecord(const Reference::Local<IJEXArrayHolder>& array, Reference::Local<IJEXObject>&& record) {
-    array->appendArrayItem(std::move(record), kAtEnd);
-}
-
-} // namespace
-
 Variant Application::fncGetPrinterList(ActorContext& context, Args&&) {
     const bool compat = context.isCompatMode();
     Reference::Local<IJEXArrayHolder> array = context.makeRecordArrayObject(0);

@@ -22,10 +22,6 @@ namespace jex::objects::core {
 
 namespace {
 
-void appendRecord(const Reference::Local<IJEXArrayHolder>& array, Reference::Local<IJEXObject>&& record) {
-    array->appendArrayItem(std::move(record), kAtEnd);
-}
-
 Reference::Local<IJEXObject> certificateInfo(ActorContext& context, const QSslCertificate& certificate) {
     Reference::Local<IJEXObject> record = context.makeRecordObject();
     appendField(record, sym(u"digest"),
