@@ -5,6 +5,7 @@
 // owns its only pair and the rules can be exercised on tables of a test's own. The class
 // libraries built on this one (the UI library) file their classes the same way.
 
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/context_mode.h>
 #include <jexrt/runtime/plugin_loader.h>
 
@@ -54,6 +55,10 @@ public:
                ContextMode mode = ContextMode::Console) {
         enterClass(mSpecs, mFactories, spec, std::move(factory), file, line, expression, mode);
     }
+    // A class offered by its declaration and built on its first use in an actor by load
+    // (ClassManager::registerDeferredClass); a duplicate name ends the process as for enter.
+    void enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
+                       const char* expression);
     plugin::Functions functions();
 
 private:
@@ -61,6 +66,7 @@ private:
     std::once_flag mFilled;
     plugin::SpecList mSpecs;
     ClassFactoryMap mFactories;
+    std::unordered_map<qname_t, std::pair<const ClassSpec*, ClassManager::ClassLoad>> mDeferred;
 };
 
 } // namespace jex::core
@@ -70,3 +76,7 @@ private:
 #define JEX_ENTER_CLASS(library, Cls, ...)                                                            \
     (library).enter(Cls::spec(), &Cls::makeClass, __FILE__, __LINE__,                                  \
                     "factories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second", ##__VA_ARGS__)
+
+// Enters a class built on first use by load, under the statement's own line and text.
+#define JEX_ENTER_DEFERRED_CLASS(library, spec, load) \
+    (library).enterDeferred(spec, load, __FILE__, __LINE__, "factories.emplace(" #spec ".name(), " #load ").second")

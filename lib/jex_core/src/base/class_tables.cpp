@@ -33,6 +33,13 @@ void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qn
     context.classManager().registerClass(found->second(context), true);
 }
 
+void ClassLibrary::enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
+                                 const char* expression) {
+    // The empty factory only claims the name; the class loader serves the name as deferred.
+    enterClass(mSpecs, mFactories, spec, ClassFactory(), file, line, expression);
+    mDeferred.emplace(spec.name(), std::make_pair(&spec, std::move(load)));
+}
+
 plugin::Functions ClassLibrary::functions() {
     plugin::Functions functions;
     functions.specsProvider = [this](plugin::SpecList& specs) {
@@ -41,6 +48,11 @@ plugin::Functions ClassLibrary::functions() {
     };
     // Runs on the context's own thread after that thread's specs request has filled the tables.
     functions.classLoader = [this](ActorContext& context, const qname_t& name) {
+        const auto deferred = mDeferred.find(name);
+        if (deferred != mDeferred.end()) {
+            context.classManager().registerDeferredClass(*deferred->second.first, deferred->second.second);
+            return;
+        }
         loadClass(mFactories, context, name);
     };
     return functions;

@@ -3,6 +3,8 @@
 // later requests and every class request only read them.
 
 #include <jex_core/class_tables.h>
+#include <jex_core/net_class_specs.h>
+#include <jex_core/net_library.h>
 
 #include <jex_core/objects/application_object.h>
 #include <jex_core/objects/array_object.h>
@@ -29,10 +31,7 @@
 #include <jex_core/objects/http_async_session_object.h>
 #include <jex_core/objects/http_request_object.h>
 #include <jex_core/objects/http_response_object.h>
-#include <jex_core/objects/http_session_object.h>
 #include <jex_core/objects/json_document_object.h>
-#include <jex_core/objects/localdb_object.h>
-#include <jex_core/objects/localdb_statement_object.h>
 #include <jex_core/objects/map_object.h>
 #include <jex_core/objects/math_object.h>
 #include <jex_core/objects/native_string_object.h>
@@ -46,16 +45,11 @@
 #include <jex_core/objects/regex_matcher_object.h>
 #include <jex_core/objects/regex_pattern_object.h>
 #include <jex_core/objects/runtime_object.h>
-#include <jex_core/objects/socket_listener_object.h>
 #include <jex_core/objects/socket_object.h>
 #include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
 #include <jex_core/objects/task_object.h>
-#include <jex_core/objects/tcp_socket_listener_object.h>
-#include <jex_core/objects/tcp_socket_object.h>
 #include <jex_core/objects/text_converter_object.h>
-#include <jex_core/objects/web_socket_listener_object.h>
-#include <jex_core/objects/web_socket_object.h>
 #include <jex_core/objects/xml_document_object.h>
 
 #include <jexrt/runtime/actor_context.h>
@@ -72,6 +66,8 @@ using namespace jex::objects::net;
 namespace {
 
 #define JEX_CORE_REGISTER_CLASS(Cls) JEX_ENTER_CLASS(library, Cls)
+// The classes of the network part: offered here, built (and the part opened) on first use.
+#define JEX_CORE_REGISTER_DEFERRED_CLASS(spec) JEX_ENTER_DEFERRED_CLASS(library, spec, &::jex::core::loadNetClass)
 
 // One statement per class, in the fixed order of the library: every class after the classes
 // it derives from, since the runtime makes them in this order and a class needs its base.
@@ -131,21 +127,22 @@ void registerClassFactories(core::ClassLibrary& library) {
     JEX_CORE_REGISTER_CLASS(DecompressorObject);
     JEX_CORE_REGISTER_CLASS(TextConverterObject);
     JEX_CORE_REGISTER_CLASS(SocketObject);
-    JEX_CORE_REGISTER_CLASS(SocketListenerObject);
-    JEX_CORE_REGISTER_CLASS(TcpSocketObject);
-    JEX_CORE_REGISTER_CLASS(TcpSocketListenerObject);
-    JEX_CORE_REGISTER_CLASS(WebSocketObject);
-    JEX_CORE_REGISTER_CLASS(WebSocketListenerObject);
-    JEX_CORE_REGISTER_CLASS(HttpSessionObject);
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::net::specs::socketListener());
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::net::specs::tcpSocket());
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::net::specs::tcpSocketListener());
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::net::specs::webSocket());
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::net::specs::webSocketListener());
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::net::specs::httpSession());
     JEX_CORE_REGISTER_CLASS(HttpAsyncSessionObject);
     JEX_CORE_REGISTER_CLASS(HttpRequestObject);
     JEX_CORE_REGISTER_CLASS(HttpResponseObject);
     JEX_CORE_REGISTER_CLASS(ExcelDocumentObject);
     JEX_CORE_REGISTER_CLASS(ExcelSheetObject);
-    JEX_CORE_REGISTER_CLASS(LocalDBObject);
-    JEX_CORE_REGISTER_CLASS(LocalDBStatementObject);
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::core::specs::localDB());
+    JEX_CORE_REGISTER_DEFERRED_CLASS(jex::objects::core::specs::localDBStatement());
 }
 
+#undef JEX_CORE_REGISTER_DEFERRED_CLASS
 #undef JEX_CORE_REGISTER_CLASS
 
 core::ClassLibrary sLibrary(&registerClassFactories);

@@ -6,6 +6,7 @@
 #include "objects/script_values.h"
 
 #include <jex_core/declaration_text.h>
+#include <jex_core/net_library.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -150,9 +151,16 @@ std::unique_ptr<Class> Application::makeClass(ActorContext& context) {
     cls->registerStaticMethod(sym(u"getCurrentContextInfo"), 1, &Application::fncGetCurrentContextInfo);
     cls->registerStaticMethod(sym(u"setCurrentContextInfo"), 1, &Application::fncSetCurrentContextInfo);
     cls->registerStaticMethod(sym(u"postInterContextMessage"), 1, &Application::fncPostInterContextMessage);
-    cls->registerStaticMethod(sym(u"getClientCertificateList"), 1, &Application::fncGetClientCertificateList);
-    cls->registerStaticMethod(sym(u"getUsingClientCertificate"), 1, &Application::fncGetUsingClientCertificate);
-    cls->registerStaticMethod(sym(u"setClientCertificate"), 1, &Application::fncSetClientCertificate);
+    // The certificate members are in the network part, opened on their first call.
+    cls->registerStaticMethod(sym(u"getClientCertificateList"), 1, [](ActorContext& c, Args&& a) {
+        return ::jex::core::requireNetLibrary().getClientCertificateList(c, std::move(a));
+    });
+    cls->registerStaticMethod(sym(u"getUsingClientCertificate"), 1, [](ActorContext& c, Args&& a) {
+        return ::jex::core::requireNetLibrary().getUsingClientCertificate(c, std::move(a));
+    });
+    cls->registerStaticMethod(sym(u"setClientCertificate"), 1, [](ActorContext& c, Args&& a) {
+        return ::jex::core::requireNetLibrary().setClientCertificate(c, std::move(a));
+    });
     cls->registerStaticMethod(sym(u"invoke"), 1, &Application::fncInvoke);
     // The tick count counts from the moment this actor's class is made.
     const auto base = std::make_shared<const TickBase>(std::chrono::steady_clock::now());

@@ -30,7 +30,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QHostInfo>
+#include <QSysInfo>
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -360,6 +360,6 @@ Variant RuntimeObject::fncGetUserName(ActorContext&, Args&&) {
     return text(name);
 }
 
-Variant RuntimeObject::fncGetHostName(ActorContext&, Args&&) { return text(QHostInfo::localHostName()); }
+Variant RuntimeObject::fncGetHostName(ActorContext&, Args&&) { return text(QSysInfo::machineHostName()); }
 
 } // namespace jex::objects::core

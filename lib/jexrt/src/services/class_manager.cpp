@@ -22,6 +22,8 @@ ClassManager::~ClassManager() {
 // and namespace instances; the classes go before the declarations they were built from.
 void ClassManager::dispose() {
     mUsingClasses.clear();
+    mUsingDeferredClasses.clear();
+    mDeferredClasses.clear();
     mClassesBySpec.clear();
     mClassIndex.clear();
     mClassMaster.clear();
@@ -66,6 +68,7 @@ ClassManager::CustomParser ClassManager::findCustomParser(const symbol_t& name) 
 
 std::map<qname_t, const Class*> ClassManager::exportSortedAllClasses() const {
     std::map<qname_t, const Class*> sorted;
+    makeAllDeferred();
     for (const auto& [name, cls] : mClassMaster)
         sorted.emplace(name, cls.get());
     return sorted;

@@ -13,20 +13,29 @@ namespace jex {
 
 void ClassManager::coreDump(Dump& dump) const {
     Log::d(LogType::Runtime, u"Dump : processing - Class Section");
-    // Sorted, so that two dumps of the same actor number their classes alike.
-    std::vector<const Class*> classes;
-    classes.reserve(mClassMaster.size());
+    // Every class the actor knows, the waiting ones from their declarations: a dump does not
+    // open a library.
+    struct Entry {
+        const qname_t* name;
+        const qname_t* super; // null without base
+        const ClassSpec* spec;
+    };
+    std::vector<Entry> classes;
+    classes.reserve(mClassMaster.size() + mDeferredClasses.size());
     for (const auto& [name, cls] : mClassMaster)
-        classes.push_back(cls.get());
-    std::sort(classes.begin(), classes.end(), [](const Class* a, const Class* b) { return a->name() < b->name(); });
-    for (const Class* cls : classes)
-        dump.issueClassNumber(cls->name());
-    for (const Class* cls : classes) {
+        classes.push_back({&name, cls->hasSuper() ? &cls->super().name() : nullptr, &cls->spec()});
+    for (const auto& [name, deferred] : mDeferredClasses)
+        classes.push_back({&name, deferred.spec->super().empty() ? nullptr : &deferred.spec->super(), deferred.spec});
+    // Sorted, so that two dumps of the same actor number their classes alike.
+    std::sort(classes.begin(), classes.end(), [](const Entry& a, const Entry& b) { return *a.name < *b.name; });
+    for (const Entry& entry : classes)
+        dump.issueClassNumber(*entry.name);
+    for (const Entry& entry : classes) {
         ClassDumpFXSection section(dump);
-        section.writeTaggedInt(1, dump.classNumber(cls->name()));
-        section.writeTaggedString(2, cls->name().str());
-        section.writeTaggedInt(3, cls->hasSuper() ? dump.classNumber(cls->super().name()) : -1);
-        section.writeTaggedString(4, string_t(cls->spec().definedSourceUrl().toString()));
+        section.writeTaggedInt(1, dump.classNumber(*entry.name));
+        section.writeTaggedString(2, entry.name->str());
+        section.writeTaggedInt(3, entry.super ? dump.classNumber(*entry.super) : -1);
+        section.writeTaggedString(4, string_t(entry.spec->definedSourceUrl().toString()));
     }
 }
 

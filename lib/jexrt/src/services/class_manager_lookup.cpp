@@ -8,25 +8,34 @@ namespace jex {
 
 const Class* ClassManager::find(const qname_t& name) const {
     const auto it = mClassMaster.find(name);
-    return it == mClassMaster.end() ? nullptr : it->second.get();
+    if (it != mClassMaster.end())
+        return it->second.get();
+    return mDeferredClasses.empty() ? nullptr : makeDeferred(name);
 }
 
 // Searching x::C from a::b tries a::b::x::C, a::x::C, x::C; only a bare C falls back to the
 // using-declarations, so a class reached through the namespaces always wins.
 const Class* ClassManager::find(const qname_t& name, const namespace_t& from) const {
     for (std::size_t kept = from.size() + 1; kept-- > 0;) {
-        if (const qname_t* key = mClassIndex.find({&from, kept, &name.ns(), &name.name()}))
-            return mClassMaster.find(*key)->second.get();
+        if (const qname_t* key = mClassIndex.find({&from, kept, &name.ns(), &name.name()})) {
+            const auto built = mClassMaster.find(*key);
+            return built != mClassMaster.end() ? built->second.get() : makeDeferred(qname_t(*key));
+        }
     }
     if (!name.ns().empty())
         return nullptr;
     const auto used = mUsingClasses.find(name.name());
-    return used == mUsingClasses.end() ? nullptr : used->second;
+    if (used != mUsingClasses.end())
+        return used->second;
+    return mUsingDeferredClasses.empty() ? nullptr : makeUsedDeferred(name.name());
 }
 
 const Class* ClassManager::find(const ClassSpec& spec) const {
     const auto it = mClassesBySpec.find(&spec);
-    return it == mClassesBySpec.end() ? nullptr : it->second;
+    if (it != mClassesBySpec.end())
+        return it->second;
+    const auto waiting = mDeferredClasses.find(spec.name());
+    return waiting != mDeferredClasses.end() && waiting->second.spec == &spec ? makeDeferred(spec.name()) : nullptr;
 }
 
 const Class& ClassManager::get(const qname_t& name) const {

@@ -43,6 +43,7 @@ const Class& ClassManager::registerClass(std::unique_ptr<Class>&& cls, bool atta
     JEX_ASSERT(cls);
     const qname_t& fullName = cls->name();
     JEX_ASSERT(mClassMaster.find(fullName) == mClassMaster.end());
+    JEX_ASSERT(mDeferredClasses.find(fullName) == mDeferredClasses.end());
     cls->freeze();
     validateOnce(*cls);
 

@@ -32,10 +32,12 @@ void ClassManager::addUsingClass(const qname_t& name, const symbol_t& alias) {
             if (className.ns() == name.ns())
                 addUsingClass(className, symbol_t());
         }
+        useDeferredClasses(name.ns());
         return;
     }
     const Class& cls = get(name);
     const symbol_t& key = alias.empty() ? name.name() : alias;
+    mUsingDeferredClasses.erase(key);
     const auto found = mUsingClasses.find(key);
     if (found != mUsingClasses.end() && found->second != &cls) {
         Log::d(LogType::Runtime, [&](QTextStream& s) { s << "using class " << cls.name() << " (override)"; });
@@ -47,6 +49,9 @@ void ClassManager::addUsingClass(const qname_t& name, const symbol_t& alias) {
 }
 
 void ClassManager::addUsingFunction(const qname_t& name, const symbol_t& function) {
+    // A waiting class gets its class object now.
+    if (isDeferred(name))
+        makeDeferred(name);
     ObjectManager& objects = context().objectManager();
     if (const auto clsInst = objects.findPermanentReference(PermanentReferenceType::ClassInstance, name)) {
         useStaticMethods(name, function, clsInst);

@@ -20,8 +20,6 @@
 #include <unordered_map>
 #include <vector>
 
-class QSslCertificate;
-
 namespace jex::objects::core {
 
 class Application : public builtin::SimpleObject {
@@ -79,10 +77,6 @@ private:
 
     // Printers and client certificates (application_certificates.cpp).
     static Variant fncGetPrinterList(ActorContext& context, Args&& args);
-    static Variant fncGetClientCertificateList(ActorContext& context, Args&& args);
-    static Variant fncGetUsingClientCertificate(ActorContext& context, Args&& args);
-    static Variant fncSetClientCertificate(ActorContext& context, Args&& args);
-    static Reference::Local<IJEXObject> makeCertificateInfo(ActorContext& context, const QSslCertificate& certificate);
 
     JEX_CORE_CLASS_GLUE(Application)
 };

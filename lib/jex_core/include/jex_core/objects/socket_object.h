@@ -12,7 +12,7 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
-#include <QAbstractSocket>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <memory>

@@ -76,6 +76,8 @@ public:
     using ClassMap = std::unordered_map<qname_t, std::unique_ptr<const Class>>;
     using UsingClassMap = std::unordered_map<symbol_t, const Class*>;
     using ConstantMap = std::unordered_map<qname_t, Primitive>;
+    // Builds a deferred class in the actor and registers it (registerClass).
+    using ClassLoad = std::function<void(ActorContext&, const qname_t&)>;
 
     explicit ClassManager(ActorContext& context);
     ~ClassManager() override;
@@ -92,6 +94,14 @@ public:
     // second class of the same name in this actor ends the process. attach appends the class
     // object to its namespace's instance, creating the namespace when needed.
     const Class& registerClass(std::unique_ptr<Class>&& cls, bool attach);
+    // A library class built on first use, so that its library (and what that links) is
+    // opened only when a script needs the class: every lookup by name, by short name through
+    // a using-declaration or by declaration, and every enumeration, first calls load, which
+    // registers it. A load that registers nothing leaves the class unknown, as if it had
+    // never been offered. Its namespace exists from now on, as for a registered class.
+    void registerDeferredClass(const ClassSpec& spec, ClassLoad load);
+    // Whether the class waits for its first use.
+    bool isDeferred(const qname_t& name) const { return mDeferredClasses.count(name) != 0; }
     // Creates the namespace's instance from the instance class (enclosing namespaces first),
     // NamespaceDefinition_DuplicatedNamespace when it exists and allowExisting is false.
     void registerNamespace(const namespace_t& ns, const qname_t& instanceClass, bool attachClasses,
@@ -117,7 +127,7 @@ public:
     void addUsingNamespace(const namespace_t& ns);
     void addUsingNamespaceConstants(const namespace_t& ns, ConstantType flags);
 
-    // --- lookups: never throw for a missing entry, never allocate ---
+    // --- lookups: never throw for a missing entry, never allocate (but to build a deferred class) ---
     const Class* find(const qname_t& name) const;
     // From inside a namespace: from::name, then with from's innermost symbols removed one by
     // one down to name itself; then, for a name without namespace, the using-declarations.
@@ -138,8 +148,8 @@ public:
     CustomParser findCustomParser(const symbol_t& name) const;
 
     // --- enumeration ---
-    const ClassMap& getAllClasses() const noexcept { return mClassMaster; }
-    const UsingClassMap& getUsingClasses() const noexcept { return mUsingClasses; }
+    const ClassMap& getAllClasses() const;
+    const UsingClassMap& getUsingClasses() const;
     const std::vector<namespace_t>& getUsingNamespaces() const noexcept { return mUsingNamespaces; }
     std::map<qname_t, const Class*> exportSortedAllClasses() const;
     ConstantMap enumAllNamespaceConstants() const;
@@ -156,6 +166,13 @@ private:
                                      const std::vector<namespace_t>& opened, const ConstantMap& constants,
                                      const detail::QNameIndex& index) const;
     void validateOnce(const Class& cls) const;
+    // Builds the waiting class of that name; null when none waits or its load registered none.
+    const Class* makeDeferred(const qname_t& name) const;
+    void makeAllDeferred() const;
+    // A wildcard using-declaration's waiting classes of the namespace, by short name.
+    void useDeferredClasses(const namespace_t& ns);
+    // The class a short name's using-declaration waits for, built now; null when none waits.
+    const Class* makeUsedDeferred(const symbol_t& name) const;
     void attachToNamespace(const Class& cls, const Reference::Local<IJEXObject>& classObject);
     void useStaticMethods(const qname_t& name, const symbol_t& function, const Reference::Local<IJEXObject>& classObject);
     void useNamespaceFunctions(const qname_t& name, const symbol_t& function, const Reference::Local<IJEXObject>& nsInst);
@@ -169,6 +186,15 @@ private:
     ClassMap mClassMaster;
     std::unordered_map<const ClassSpec*, const Class*> mClassesBySpec;
     UsingClassMap mUsingClasses;
+    struct DeferredClass {
+        const ClassSpec* spec;
+        ClassLoad load;
+    };
+    // Offered but not built yet; their names are in mClassIndex too, so lookups from a
+    // namespace find them at the same step as a built class.
+    std::unordered_map<qname_t, DeferredClass> mDeferredClasses;
+    // Short names of using-declarations whose class waits (never also in mUsingClasses).
+    std::unordered_map<symbol_t, qname_t> mUsingDeferredClasses;
     std::vector<std::unique_ptr<ClassSpec>> mClassSpecs;
     std::vector<std::unique_ptr<PropertySpec>> mPropertySpecs;
     std::vector<std::unique_ptr<MethodSpec>> mMethodSpecs;

@@ -58,6 +58,9 @@ public:
     // process. An opened file stays loaded for the whole process. Exceptions of the entry
     // point pass through.
     static std::unique_ptr<Loader> load(const string_t& fileName, string_t* errorText);
+    // Opens the library as load does and gives its exported plain function of that name; null
+    // (logged, with the error text when the file cannot be opened) as load fails.
+    static QFunctionPointer resolve(const string_t& fileName, const char* functionName, string_t* errorText);
 
     // The absolute file that load opens for a library name; empty for a name with folder parts.
     static string_t libraryPath(const string_t& fileName);

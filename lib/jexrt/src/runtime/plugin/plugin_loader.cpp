@@ -32,8 +32,7 @@ bool Loader::isPresent(const string_t& fileName) {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-std::unique_ptr<Loader> Loader::load(const string_t& fileName, string_t* errorText) {
-    RecordList records;
+QFunctionPointer Loader::resolve(const string_t& fileName, const char* functionName, string_t* errorText) {
     const QString path = libraryPath(fileName).q_str();
     if (path.isEmpty()) {
         const QString reason = QStringLiteral("invalid class library name '%1'").arg(fileName.q_str());
@@ -56,15 +55,22 @@ std::unique_ptr<Loader> Loader::load(const string_t& fileName, string_t* errorTe
             *errorText = string_t(reason);
         return nullptr;
     }
-    // The library is never unloaded, also when it has no entry point: its code may already
+    // The library is never unloaded, also when it lacks the function: its code may already
     // have registered static state that outlives this call.
-    const auto entryPoint = reinterpret_cast<EntryPoint>(library.resolve("jexClassLibraryEntryPoint"));
-    if (!entryPoint) {
+    const QFunctionPointer function = library.resolve(functionName);
+    if (!function) {
         Log::e(LogType::Runtime, [&](QTextStream& s) {
-            s << "Loader : class library '" << fileName << "' has no entry point jexClassLibraryEntryPoint";
+            s << "Loader : class library '" << fileName << "' has no entry point " << functionName;
         });
-        return nullptr;
     }
+    return function;
+}
+
+std::unique_ptr<Loader> Loader::load(const string_t& fileName, string_t* errorText) {
+    const auto entryPoint = reinterpret_cast<EntryPoint>(resolve(fileName, "jexClassLibraryEntryPoint", errorText));
+    if (!entryPoint)
+        return nullptr;
+    RecordList records;
     entryPoint(records);
     return std::unique_ptr<Loader>(new Loader(fileName, std::move(records)));
 }

@@ -2,6 +2,7 @@
 // opening the file, direct SQL, the table test, transactions and prepared statements.
 
 #include <jex_core/objects/localdb_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include "sqlite_guard.h"
 
@@ -11,7 +12,7 @@
 
 #include <jex_core/declaration_text.h>
 
-#include "member_binding.h"
+#include "objects/member_binding.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -36,10 +37,6 @@ using MM = MethodModifier;
 
 LocalDBObject& localDbOf(IJEXObject* object) { return *static_cast<LocalDBObject*>(object); }
 
-ConstantSpec openMode(const symbol_t& name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(7), name, Primitive::Integer(value));
-}
-
 [[noreturn]] void raiseDatabaseError(const QSqlError& error) {
     throw exceptions::Core::LocalDB::General_DatabaseError(string_t(error.text()), string_t(error.nativeErrorCode()));
 }
@@ -58,35 +55,7 @@ LocalDBObject::~LocalDBObject() {
     QSqlDatabase::removeDatabase(mConnectionName);
 }
 
-const ClassSpec& LocalDBObject::spec() {
-    const ApiInfo v7(7);
-    static const ClassSpec spec(
-        v7, qname_t::fromString(string_t(u"JEX::Experimental::Core::LocalDB")),
-        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::None,
-        {
-            EnumSpec(v7, sym(u"OpenMode"), EnumType::Enum,
-                     {openMode(sym(u"OPEN_READ"), OPEN_READ), openMode(sym(u"OPEN_READWRITE"), OPEN_READWRITE)}),
-        },
-        {}, {},
-        {
-            declareProperty(v7, u"fileName", PropertyModifier::Readable, u"str"),
-        },
-        {
-            MethodSpec(v7, sym(u"<init>"), MM::None,
-                       signature(u"void (JEX::Common::Core::FileSystem fs, str filename[, int mode[, str key]])"),
-                       MethodSpec::ParamCandidates{{sym(u"mode"), {CandidateInfo::Enum(sym(u"OpenMode"))}}}),
-            declareMethod(v7, u"begin", MM::None, signature(u"void ()")),
-            declareMethod(v7, u"close", MM::None, signature(u"void ()")),
-            declareMethod(v7, u"commit", MM::None, signature(u"void ()")),
-            declareMethod(v7, u"createStatement", MM::None,
-                          signature(u"JEX::Experimental::Core::LocalDBStatement (str query)")),
-            declareMethod(v7, u"exec", MM::None, signature(u"int (str query)")),
-            declareMethod(v7, u"isTableExists", MM::Constant, signature(u"bool (str name)")),
-            declareMethod(v7, u"rollback", MM::None, signature(u"void ()")),
-        },
-        {}, sym(u"fileName"), {});
-    return spec;
-}
+const ClassSpec& LocalDBObject::spec() { return specs::localDB(); }
 
 std::unique_ptr<Class> LocalDBObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = makeInstanceClass<LocalDBObject>(context);

@@ -2,6 +2,7 @@
 // whose connections become WebSocket children of the listener.
 
 #include <jex_core/objects/web_socket_listener_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include <jex_core/objects/web_socket_object.h>
 
@@ -20,12 +21,7 @@ WebSocketListenerObject::WebSocketListenerObject(ActorContext& context, const Cl
 
 WebSocketListenerObject::~WebSocketListenerObject() = default;
 
-const ClassSpec& WebSocketListenerObject::spec() {
-    static const ClassSpec spec(ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::WebSocketListener")),
-                                qname_t::fromString(string_t(u"JEX::Common::Net::SocketListener")), {},
-                                ClassFeature::None, {}, {}, {}, {}, {}, {}, symbol_t(), {});
-    return spec;
-}
+const ClassSpec& WebSocketListenerObject::spec() { return specs::webSocketListener(); }
 
 std::unique_ptr<Class> WebSocketListenerObject::makeClass(ActorContext& context) {
     return Class::make(

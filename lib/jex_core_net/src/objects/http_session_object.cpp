@@ -2,6 +2,7 @@
 // verbs load through the actor's resource loader and wait for the complete answer.
 
 #include <jex_core/objects/http_session_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include "objects/script_values.h"
 
@@ -55,39 +56,7 @@ HttpSessionObject::HttpSessionObject(ActorContext& context, const Class& cls, co
 
 HttpSessionObject::~HttpSessionObject() = default;
 
-const ClassSpec& HttpSessionObject::spec() {
-    using MM = MethodModifier;
-    constexpr PropertyModifier R = PropertyModifier::Readable;
-    static const ClassSpec spec(
-        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::HttpSession")),
-        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Indirect, {},
-        {declareProperty(ApiInfo(1), u"isAccessible", R, u"bool")},
-        {
-            declareMethod(ApiInfo(1), u"findSession", MM::None, signature(u"HttpSession (str url)")),
-            declareMethod(ApiInfo(1), u"getSession", MM::None, signature(u"HttpSession ()")),
-            declareMethod(ApiInfo(1), u"toAbsoluteUrl", MM::None, signature(u"str (str path[, str base])")),
-        },
-        {declareProperty(ApiInfo(1), u"protocol", R, u"str"), declareProperty(ApiInfo(1), u"proxy", R, u"str"),
-         declareProperty(ApiInfo(1), u"server", R, u"str"), declareProperty(ApiInfo(1), u"lastUrl", R, u"str")},
-        {
-            declareMethod(ApiInfo(1), u"createRequest", MM::None, signature(u"HttpRequest (str url)")),
-            declareMethod(ApiInfo(1), u"dele", MM::None,
-                          {signature(u"HttpResponse(str url)"), signature(u"HttpResponse(HttpRequest req)")}),
-            declareMethod(ApiInfo(1), u"get", MM::None,
-                          {signature(u"HttpResponse(str url)"), signature(u"HttpResponse(HttpRequest req)")}),
-            declareMethod(ApiInfo(1, 5), u"getCookie", MM::None, signature(u"?([str id])")),
-            declareMethod(ApiInfo(5), u"getCookie", MM::None, signature(u"?([str id[, str path]])")),
-            declareMethod(ApiInfo(1), u"isLoginSession", MM::None, signature(u"bool ()")),
-            declareMethod(ApiInfo(1), u"post", MM::None, signature(u"HttpResponse(HttpRequest req)")),
-            declareMethod(ApiInfo(1), u"put", MM::None,
-                          {signature(u"HttpResponse(str url, str str_contents)"),
-                           signature(u"HttpResponse(str url, readable readable_contents)"),
-                           signature(u"HttpResponse(HttpRequest req)")}),
-            declareMethod(ApiInfo::hidden(5), u"patch", MM::None, signature(u"HttpResponse(HttpRequest req)")),
-        },
-        {}, sym(u"server"), {});
-    return spec;
-}
+const ClassSpec& HttpSessionObject::spec() { return specs::httpSession(); }
 
 std::unique_ptr<Class> HttpSessionObject::makeClass(ActorContext& context) {
     // Sessions come only from findSession and getSession.

@@ -7,6 +7,7 @@
 // are refused on the connection.
 
 #include <jex_core/class_glue.h>
+#include <jex_core/net_class_specs.h>
 #include <jex_core/objects/object.h>
 
 #include <jex/types/string.h>
@@ -22,7 +23,9 @@ namespace jex::objects::core {
 
 class LocalDBObject : public Object {
 public:
-    enum OpenMode { OPEN_READ = 0, OPEN_READWRITE = 1 };
+    using OpenMode = specs::LocalDBOpenMode;
+    static constexpr OpenMode OPEN_READ = specs::OPEN_READ;
+    static constexpr OpenMode OPEN_READWRITE = specs::OPEN_READWRITE;
 
     // Registers a connection of the object's own (a new UUID as its name), not yet open.
     LocalDBObject(ActorContext& context, const Class& cls, const symbol_t& name);

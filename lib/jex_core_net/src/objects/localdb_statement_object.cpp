@@ -2,6 +2,7 @@
 // members (binding, executing, stepping and reading results) and its table interface.
 
 #include <jex_core/objects/localdb_statement_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/map_object.h>
@@ -9,7 +10,7 @@
 
 #include <jex_core/declaration_text.h>
 
-#include "member_binding.h"
+#include "objects/member_binding.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -42,29 +43,7 @@ LocalDBStatementObject::LocalDBStatementObject(ActorContext& context, const Clas
 
 LocalDBStatementObject::~LocalDBStatementObject() = default;
 
-const ClassSpec& LocalDBStatementObject::spec() {
-    const ApiInfo v7(7);
-    static const ClassSpec spec(
-        v7, qname_t::fromString(string_t(u"JEX::Experimental::Core::LocalDBStatement")),
-        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Indirect, {}, {}, {},
-        {
-            declareProperty(v7, u"query", PropertyModifier::Readable, u"str"),
-        },
-        {
-            declareMethod(v7, u"bind", MM::None,
-                          signature(u"JEX::Experimental::Core::LocalDBStatement (int index, _prim value)")),
-            declareMethod(v7, u"exec", MM::None, signature(u"int ()")),
-            declareMethod(v7, u"getColumn", MM::Constant,
-                          std::vector<SignatureText>{signature(u"_prim (int index)"), signature(u"_prim (str name)")}),
-            declareMethod(v7, u"getColumns", MM::Constant, signature(u"int ()")),
-            declareMethod(v7, u"getRow", MM::Constant, signature(u"Map ()")),
-            declareMethod(v7, u"getRows", MM::Constant, signature(u"int ()")),
-            declareMethod(v7, u"next", MM::None, signature(u"bool ()")),
-            declareMethod(v7, u">>", MM::Operator | MM::DisablePropagation | MM::Constant, signature(u"? (? ref)")),
-        },
-        {}, sym(u"query"), {});
-    return spec;
-}
+const ClassSpec& LocalDBStatementObject::spec() { return specs::localDBStatement(); }
 
 std::unique_ptr<Class> LocalDBStatementObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});

@@ -2,6 +2,7 @@
 // transport does with an accepted connection.
 
 #include <jex_core/objects/socket_listener_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include <jex_core/declaration_text.h>
 
@@ -36,20 +37,7 @@ SocketListenerObject::SocketListenerObject(ActorContext& context, const Class& c
 
 SocketListenerObject::~SocketListenerObject() = default;
 
-const ClassSpec& SocketListenerObject::spec() {
-    using MM = MethodModifier;
-    constexpr PropertyModifier R = PropertyModifier::Readable;
-    static const ClassSpec spec(
-        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::SocketListener")),
-        qname_t::fromString(string_t(u"JEX::Common::Core::Object")), {}, ClassFeature::Abstract, {}, {}, {},
-        {declareProperty(ApiInfo(1), u"isListening", R, u"bool"), declareProperty(ApiInfo(1), u"port", R, u"int")},
-        {
-            declareMethod(ApiInfo(1), u"start", MM::None, signature(u"bool (int port)")),
-            declareMethod(ApiInfo(1), u"stop", MM::None, signature(u"void ()")),
-        },
-        {EventSpec(ApiInfo(1), sym(u"Accept"), EventModel::Send)}, sym(u"isListening"), {});
-    return spec;
-}
+const ClassSpec& SocketListenerObject::spec() { return specs::socketListener(); }
 
 std::unique_ptr<Class> SocketListenerObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});

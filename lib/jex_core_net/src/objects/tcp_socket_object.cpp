@@ -2,6 +2,7 @@
 // its blocking waits.
 
 #include <jex_core/objects/tcp_socket_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/stream_object.h>
@@ -30,12 +31,7 @@ TcpSocketObject::TcpSocketObject(ActorContext& context, const Class& cls, const 
 
 TcpSocketObject::~TcpSocketObject() { delete mSocket.data(); }
 
-const ClassSpec& TcpSocketObject::spec() {
-    static const ClassSpec spec(ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::TcpSocket")),
-                                qname_t::fromString(string_t(u"JEX::Common::Net::Socket")), {}, ClassFeature::None,
-                                {}, {}, {}, {}, {}, {}, symbol_t(), {});
-    return spec;
-}
+const ClassSpec& TcpSocketObject::spec() { return specs::tcpSocket(); }
 
 std::unique_ptr<Class> TcpSocketObject::makeClass(ActorContext& context) {
     return Class::make(

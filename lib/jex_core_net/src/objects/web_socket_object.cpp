@@ -2,6 +2,7 @@
 // with its message queue, its nested waits and its certificate policy.
 
 #include <jex_core/objects/web_socket_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
@@ -64,14 +65,7 @@ WebSocketObject::WebSocketObject(ActorContext& context, const Class& cls, const 
 
 WebSocketObject::~WebSocketObject() { delete mSocket.data(); }
 
-const ClassSpec& WebSocketObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::WebSocket")),
-        qname_t::fromString(string_t(u"JEX::Common::Net::Socket")), {}, ClassFeature::None, {}, {}, {}, {},
-        {declareMethod(ApiInfo(1), u"open", MethodModifier::None, signature(u"bool (str url[, int nouse[, num timeout]])"))},
-        {}, symbol_t(), {});
-    return spec;
-}
+const ClassSpec& WebSocketObject::spec() { return specs::webSocket(); }
 
 std::unique_ptr<Class> WebSocketObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(

@@ -2,6 +2,7 @@
 // connections become TcpSocket children of the listener.
 
 #include <jex_core/objects/tcp_socket_listener_object.h>
+#include <jex_core/net_class_specs.h>
 
 #include <jex_core/objects/tcp_socket_object.h>
 
@@ -19,12 +20,7 @@ TcpSocketListenerObject::TcpSocketListenerObject(ActorContext& context, const Cl
 
 TcpSocketListenerObject::~TcpSocketListenerObject() = default;
 
-const ClassSpec& TcpSocketListenerObject::spec() {
-    static const ClassSpec spec(ApiInfo(1), qname_t::fromString(string_t(u"JEX::Common::Net::TcpSocketListener")),
-                                qname_t::fromString(string_t(u"JEX::Common::Net::SocketListener")), {},
-                                ClassFeature::None, {}, {}, {}, {}, {}, {}, symbol_t(), {});
-    return spec;
-}
+const ClassSpec& TcpSocketListenerObject::spec() { return specs::tcpSocketListener(); }
 
 std::unique_ptr<Class> TcpSocketListenerObject::makeClass(ActorContext& context) {
     return Class::make(

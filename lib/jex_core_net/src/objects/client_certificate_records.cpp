@@ -1,7 +1,7 @@
-// Application's printers and TLS client certificates: the machine's printers as records, and
-// the certificates the actor's resource loader can present, with the one it presents.
+// Application's TLS client certificates: the certificates the actor's resource loader can
+// present, with the one it presents, as records.
 
-#include <jex_core/objects/application_object.h>
+#include "objects/client_certificate_records.h"
 
 #include <jex_core/declaration_text.h>
 #include "objects/record_fields.h"
@@ -12,49 +12,17 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/resource_loader.h>
 
-#include <QPrinterInfo>
 #include <QSslCertificate>
 
 #include <array>
-#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace jex::objects::core {
 
 namespace {
 
-void appendRecord(const Reference::Local<IJEXArrayHolder>& array, Reference::Local<IJEXObject>&& record) {
-    array->appendArrayItem(std::move(record), kAtEnd);
-}
-
-} // namespace
-
-Variant Application::fncGetPrinterList(ActorContext& context, Args&&) {
-    const bool compat = context.isCompatMode();
-    Reference::Local<IJEXArrayHolder> array = context.makeRecordArrayObject(0);
-    if (compat) {
-        Reference::Local<IJEXObject> preview = context.makeRecordObject();
-        appendField(preview, sym(u"defaultPrinter"), context.makeNumberObject(0));
-        appendField(preview, sym(u"printerName"), context.makeStringObject(string_t(tr("Preview"))));
-        appendField(preview, sym(u"description"), context.makeStringObject(string_t(tr("Preview display"))));
-        appendField(preview, sym(u"preview"), context.makeNumberObject(1));
-        appendRecord(array, std::move(preview));
-    }
-    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters()) {
-        Reference::Local<IJEXObject> record = context.makeRecordObject();
-        appendField(record, sym(u"defaultPrinter"), context.makeNumberObject(printer.isDefault() ? 1 : 0));
-        appendField(record, sym(u"printerName"), context.makeStringObject(string_t(printer.printerName())));
-        if (compat) {
-            appendField(record, sym(u"description"), context.makeStringObject(string_t(printer.description())));
-            appendField(record, sym(u"preview"), context.makeNumberObject(0));
-        }
-        appendRecord(array, std::move(record));
-    }
-    return Variant(std::move(array));
-}
-
-Reference::Local<IJEXObject> Application::makeCertificateInfo(ActorContext& context,
-                                                              const QSslCertificate& certificate) {
+Reference::Local<IJEXObject> certificateInfo(ActorContext& context, const QSslCertificate& certificate) {
     Reference::Local<IJEXObject> record = context.makeRecordObject();
     appendField(record, sym(u"digest"),
                 context.makeStringObject(ResourceLoader::calcSslCertificateDigest(certificate).str()));
@@ -82,21 +50,23 @@ Reference::Local<IJEXObject> Application::makeCertificateInfo(ActorContext& cont
     return record;
 }
 
-Variant Application::fncGetClientCertificateList(ActorContext& context, Args&&) {
+} // namespace
+
+Variant fncGetClientCertificateList(ActorContext& context, std::vector<Variant>&&) {
     Reference::Local<IJEXArrayHolder> array = context.makeRecordArrayObject(0);
     for (const SslClientCertificate& pair : context.resourceLoader().availableSslClientCertificates())
-        appendRecord(array, makeCertificateInfo(context, pair.first));
+        appendRecord(array, certificateInfo(context, pair.first));
     return Variant(std::move(array));
 }
 
-Variant Application::fncGetUsingClientCertificate(ActorContext& context, Args&&) {
+Variant fncGetUsingClientCertificate(ActorContext& context, std::vector<Variant>&&) {
     const SslClientCertificate pair = context.resourceLoader().usingSslClientCertificate();
     if (pair.first.isNull())
         return Variant(Primitive::Null());
-    return Variant(makeCertificateInfo(context, pair.first));
+    return Variant(certificateInfo(context, pair.first));
 }
 
-Variant Application::fncSetClientCertificate(ActorContext& context, Args&& args) {
+Variant fncSetClientCertificate(ActorContext& context, std::vector<Variant>&& args) {
     ResourceLoader& loader = context.resourceLoader();
     const symbol_t digest(args.at(0).toString());
     if (digest.empty()) {

@@ -1,0 +1,91 @@
+// Library classes built on their first use: offered by name and declaration, made (with the
+// library behind them) only when a lookup or an enumeration reaches them.
+
+#include <jexrt/runtime/class_manager.h>
+
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+
+#include <jex/logging/log.h>
+#include <jex/types/assert.h>
+
+#include <QTextStream>
+
+#include <exception>
+#include <utility>
+
+namespace jex {
+
+void ClassManager::registerDeferredClass(const ClassSpec& spec, ClassLoad load) {
+    const qname_t& name = spec.name();
+    JEX_ASSERT(mClassMaster.find(name) == mClassMaster.end());
+    const auto entry = mDeferredClasses.emplace(name, DeferredClass{&spec, std::move(load)});
+    JEX_ASSERT(entry.second);
+    mClassIndex.insert(entry.first->first);
+    Log::v(LogType::Runtime, [&](QTextStream& s) { s << "register class " << name << " (on first use)"; });
+    // As registerClass does when it attaches the class.
+    if (!name.ns().empty() && !findNamespaceInstance(name.ns()))
+        registerNamespace(name.ns());
+}
+
+// Lookups are const to their callers; building a waiting class is the one change they make,
+// and a class manager is never itself a const object.
+const Class* ClassManager::makeDeferred(const qname_t& name) const {
+    auto& self = const_cast<ClassManager&>(*this);
+    const auto waiting = self.mDeferredClasses.find(name);
+    if (waiting == self.mDeferredClasses.end())
+        return nullptr;
+    // Out of the list before the load, so that the load's own lookups (the base class, the
+    // class itself) see a class that is being built as not waiting.
+    const qname_t key = waiting->first;
+    ClassLoad load = std::move(waiting->second.load);
+    self.mClassIndex.erase(waiting->first);
+    self.mDeferredClasses.erase(waiting);
+    try {
+        load(context(), key);
+    } catch (const std::exception& e) {
+        Log::e(LogType::Runtime, [&](QTextStream& s) { s << "ClassManager : cannot build class " << key << ". " << e.what(); });
+    }
+    return find(key);
+}
+
+void ClassManager::makeAllDeferred() const {
+    while (!mDeferredClasses.empty())
+        makeDeferred(qname_t(mDeferredClasses.begin()->first));
+}
+
+void ClassManager::useDeferredClasses(const namespace_t& ns) {
+    for (const auto& [name, deferred] : mDeferredClasses) {
+        if (name.ns() != ns)
+            continue;
+        Log::v(LogType::Runtime, [&](QTextStream& s) { s << "using class " << name; });
+        mUsingClasses.erase(name.name());
+        mUsingDeferredClasses.insert_or_assign(name.name(), name);
+    }
+}
+
+const Class* ClassManager::makeUsedDeferred(const symbol_t& name) const {
+    auto& self = const_cast<ClassManager&>(*this);
+    const auto used = self.mUsingDeferredClasses.find(name);
+    if (used == self.mUsingDeferredClasses.end())
+        return nullptr;
+    const qname_t target = used->second;
+    self.mUsingDeferredClasses.erase(used);
+    const Class* cls = find(target);
+    if (cls)
+        self.mUsingClasses.emplace(name, cls);
+    return cls;
+}
+
+const ClassManager::ClassMap& ClassManager::getAllClasses() const {
+    makeAllDeferred();
+    return mClassMaster;
+}
+
+const ClassManager::UsingClassMap& ClassManager::getUsingClasses() const {
+    while (!mUsingDeferredClasses.empty())
+        makeUsedDeferred(symbol_t(mUsingDeferredClasses.begin()->first));
+    return mUsingClasses;
+}
+
+} // namespace jex
