@@ -323,8 +323,9 @@ template <class Enter, class Body>
     return true;
 }
 
-// A script function called as itself, which `object` holds for the call.
-bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object, ObjectRef* keep,
+// A script function called as itself, which `object` holds for the call. Inline in the call of
+// a remembered callee, which saves a call of its own on every script call.
+[[gnu::always_inline]] inline bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object, ObjectRef* keep,
                                      objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect) {
     const Method* const invoke = function.knownInvokeMethod();
     if (!invoke)
@@ -339,8 +340,8 @@ bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRe
 
 // A script class's method `method` (whose body is `script`) on `object`, which one of the
 // frame's variables holds: never a temporary one. An object that has died since, and a method
-// that a callable object answers for, take callMethod's road.
-bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
+// that a callable object answers for, take callMethod's road. Inline as callFunctionAtSite.
+[[gnu::always_inline]] inline bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                          const ScriptMethod& script, NameSite& site, bool& sideEffect) {
     if (!object || method.invokes())
         return false;
