@@ -938,21 +938,27 @@ TEST_F(VmPrograms, EachCallAtOneDepthStartsAsANewFrame) {
 // another unit section in turn: each call's frame shows its own callee in the trace, never the
 // one that ran at that depth before it.
 TEST_F(VmPrograms, EachCallAtOneDepthShowsItsOwnCalleeInTheTrace) {
+    // Below Verbose, where calls leave the nested road for records.
+    const LogLevel saved = Log::getLogLevel(LogType::Runtime);
+    Log::setLogLevel(LogType::Runtime, LogLevel::Debug);
     const std::vector<std::string> seen =
         run("function trace() { return callers(); }\n"
             "namespace T { class Probe { function look(f) { return f(); } } }\n"
             "function plain(a, b) { return trace(); }\n"
             "function outer(k) { return inner(k); }\n"
             "function inner(k) { return trace(); }\n"
+            // Linked once: a change of the tree makes every site look its name up again.
+            "function setup() { link(this, \"probe\", new T::Probe()); }\n"
+            "setup();\n"
             "function at(n) {\n"
-            "  var p = new T::Probe();\n"
-            "  link(this, \"probe\", p);\n"
+            "  var p = probe;\n"
             "  if (n == 0) return plain(1, 2);\n"
             "  if (n == 1) return p.look(trace);\n"
             "  return outer(n);\n"
             "}\n"
             // Twice, so that the second round runs at sites that remember their callees.
             "for (var round = 0; round < 2; round++) report(at(0), at(1), at(2), at(0));\n");
+    Log::setLogLevel(LogType::Runtime, saved);
     const std::string line = "\"root.at() > root.plain() > root.trace()\" "
                              "\"root.at() > root.probe.look() > root.trace()\" "
                              "\"root.at() > root.outer() > root.inner() > root.trace()\" "
