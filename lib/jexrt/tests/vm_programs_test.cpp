@@ -212,6 +212,7 @@ protected:
                 .method(u"tag", MethodModifier::None, 0, 0)
                 .method(u"even", MethodModifier::None, 1, 1)
                 .method(u"stackLeft", MethodModifier::None, 0, 0)
+                .method(u"callers", MethodModifier::None, 0, 0)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -255,6 +256,17 @@ protected:
                     sym(u"stackLeft"), ApiVersion::undefined,
                     [](IJEXObject*, std::vector<Variant>&&) {
                         return Variant(Primitive::Integer(static_cast<long long>(Engine::remainingNativeStack())));
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"callers"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&&) {
+                        // The captions of the traced frames below the start script's, outermost first.
+                        string_t seen;
+                        const auto trace = context().engine().getStackTrace(vm::StackDigestOption::Simple);
+                        for (std::size_t i = 1; i < trace.size(); ++i)
+                            seen = i == 1 ? trace[i].caption : string_t(seen + string_t(u" > ") + trace[i].caption);
+                        return Variant(Primitive::String(seen));
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -920,6 +932,38 @@ TEST_F(VmPrograms, EachCallAtOneDepthStartsAsANewFrame) {
             "var after = at(0);\n"
             "report(full, missing == null, caught, after == null);\n");
     EXPECT_EQ(seen, std::vector<std::string>{"2 true true true"});
+}
+
+// The frame of a call at one depth serves a function, a class's method and a function of
+// another unit section in turn: each call's frame shows its own callee in the trace, never the
+// one that ran at that depth before it.
+TEST_F(VmPrograms, EachCallAtOneDepthShowsItsOwnCalleeInTheTrace) {
+    // Below Verbose, where calls leave the nested road for records.
+    const LogLevel saved = Log::getLogLevel(LogType::Runtime);
+    Log::setLogLevel(LogType::Runtime, LogLevel::Debug);
+    const std::vector<std::string> seen =
+        run("function trace() { return callers(); }\n"
+            "namespace T { class Probe { function look(f) { return f(); } } }\n"
+            "function plain(a, b) { return trace(); }\n"
+            "function outer(k) { return inner(k); }\n"
+            "function inner(k) { return trace(); }\n"
+            // Linked once: a change of the tree makes every site look its name up again.
+            "function setup() { link(this, \"probe\", new T::Probe()); }\n"
+            "setup();\n"
+            "function at(n) {\n"
+            "  var p = probe;\n"
+            "  if (n == 0) return plain(1, 2);\n"
+            "  if (n == 1) return p.look(trace);\n"
+            "  return outer(n);\n"
+            "}\n"
+            // Twice, so that the second round runs at sites that remember their callees.
+            "for (var round = 0; round < 2; round++) report(at(0), at(1), at(2), at(0));\n");
+    Log::setLogLevel(LogType::Runtime, saved);
+    const std::string line = "\"root.at() > root.plain() > root.trace()\" "
+                             "\"root.at() > root.probe.look() > root.trace()\" "
+                             "\"root.at() > root.outer() > root.inner() > root.trace()\" "
+                             "\"root.at() > root.plain() > root.trace()\"";
+    EXPECT_EQ(seen, (std::vector<std::string>{line, line}));
 }
 
 // A function with a declared result type returns through the handler of its return, not the

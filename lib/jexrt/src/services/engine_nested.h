@@ -40,7 +40,7 @@ inline bool Engine::callsNested() const {
 }
 
 // The finishing flag is read beside the byte: other threads raise it, through the actor's flag.
-inline bool Engine::callsInPlace() const {
+[[gnu::always_inline]] inline bool Engine::callsInPlace() const {
     return (mSlowRoad | static_cast<std::uint8_t>(mFinishing->load(std::memory_order_relaxed))) == 0;
 }
 

@@ -49,7 +49,8 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
                          const void* bindData) {
     // Declared parameter types may convert arguments by running script code, which would
     // start its frames at this very depth: such calls nest on the native stack.
-    if (!executable->section(section).untypedParams)
+    const vm::ExecutableSection& callee = executable->section(section);
+    if (!callee.untypedParams)
         return nullptr;
     // The depth limit and the records' bound in one compare. The native stack stays where the
     // dispatch loop's execution checked it: a call in place takes none of it.
@@ -57,10 +58,11 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     if (depth >= mRecordDepthEnd)
         stackOverflow(depth);
     vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
-                                             vm::StackFrame::Lasting{executable, ns});
-    if (caption)
-        frame.setCaption(caption, captionData);
-    frame.bindParams(arguments);
+                                             vm::StackFrame::Lasting{executable, ns, &callee});
+    // A record's frame comes without a caption text, as a new one.
+    frame.captionFunction = caption;
+    frame.captionData = captionData;
+    frame.bindUntypedParams(arguments);
     if (bind) {
         try {
             bind(frame, bindData);

@@ -28,8 +28,9 @@ namespace jex::vm {
 struct CallRecord : non_copy_move {
     // The caller's frame and its own record (null for the frame the interpreter was made for),
     // and its CALL: the argument cells (with their count) that leave its evaluation stack on
-    // the return, the fitting of the result the call was admitted with, and whether the call
-    // may change state.
+    // the return, the fitting of the result the call was admitted with (with the accessor that
+    // fits it; left from an earlier call when the result is kept as it is), and whether the
+    // call may change state.
     StackFrame* callerFrame = nullptr;
     CallRecord* callerRecord = nullptr;
     const DecodedInstruction* call = nullptr;

@@ -42,6 +42,16 @@ inline const ExecutableSection& checkedSection(const Executable& executable, Sta
     return executable.section(sectionId);
 }
 
+// The same, taking the section that the frame's maker has looked up already.
+inline const ExecutableSection& checkedSection(const StackFrame::Lasting& lasting, StackFrame::Mode mode,
+                                               compiler::jex5::code_section_id_t sectionId) {
+    if (lasting.section) {
+        JEX_ASSERT(!runsMainSection(mode) || sectionId.id() == 0);
+        return *lasting.section;
+    }
+    return checkedSection(*lasting.executable, mode, sectionId);
+}
+
 template <typename Pointer>
 Pointer&& checkedExecutable(Pointer&& executable) {
     JEX_ASSERT(executable != nullptr);
@@ -62,7 +72,9 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     const std::size_t count = mSection->variableCount;
     if (mVariableStack.size() != count)
         frame_detail::resizeSlots(mVariableStack, count);
-    calcStack.reserve(64);
+    // Kept storage has the room already: the growing call stays off the call road.
+    if (calcStack.capacity() < kFirstCells)
+        calcStack.reserve(kFirstCells);
     // A section without a declared result type keeps its result unspecified: known at once,
     // so that the first return already takes the short road of an unspecified result.
     if (mSection->untypedResult)
@@ -76,7 +88,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
       mode(mode_), sectionId(sectionId_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
       calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
-      mSection(&frame_detail::checkedSection(*lasting.executable, mode_, sectionId_)) {
+      mSection(&frame_detail::checkedSection(lasting, mode_, sectionId_)) {
     makeStacks();
     if (target)
         targetStack.push_back(std::move(target));
@@ -90,7 +102,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     traced = mode_ != Mode::Event && mode_ != Mode::DebugBreak;
     mExecutable = &frame_detail::checkedExecutable(lasting.executable);
     mNamespace = &lasting.ns;
-    mSection = &frame_detail::checkedSection(*lasting.executable, mode_, sectionId_);
+    mSection = &frame_detail::checkedSection(lasting, mode_, sectionId_);
     makeStacks();
     if (target)
         targetStack.push_back(std::move(target));
@@ -140,6 +152,10 @@ Pointer&& checkedExecutable(Pointer&& executable) {
         bindParamsInAnyState(args);
         return;
     }
+    bindUntypedParams(args);
+}
+
+[[gnu::always_inline]] inline void StackFrame::bindUntypedParams(CallArguments args) {
     // Parameters without declared types in slots as a new frame has them (unresolved and
     // unbound: lent storage comes back so) take the arguments as they are, which is what
     // storing through the slots would do. Surplus arguments are dropped, missing ones leave

@@ -68,11 +68,17 @@ bool Interpreter::interpret() {
     mTop = record.callerRecord;
     runFrame(*record.callerFrame);
     Variant result = engine->leaveSectionCall(record);
-    // The callee (whose method fits the result) lives until the result is delivered.
-    const ObjectRef held = std::move(record.held);
-    record.accessor.fitAdmittedResult(record.admitted, result);
-    mFrame->calcStack.dropTop(record.taken);
-    deliverCallResult(*record.call, std::move(result));
+    // The callee (whose method fits the result) lives until the result is delivered, also when
+    // the delivery fails; most calls hold none here (a function calling itself, a method).
+    try {
+        record.accessor.fitAdmittedResult(record.admitted, result);
+        mFrame->calcStack.dropTop(record.taken);
+        deliverCallResult(*record.call, std::move(result));
+    } catch (...) {
+        record.held.reset();
+        throw;
+    }
+    record.held.reset();
     return record.sideEffect;
 }
 

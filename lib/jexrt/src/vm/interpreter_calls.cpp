@@ -266,41 +266,49 @@ void Interpreter::callMethod(const DecodedInstruction& d, const ObjectRef& objec
 }
 
 // A call made from a name site that remembers its callee, with plain arguments, on the direct
-// road: `accessor` is what the call runs, `enter(arguments)` the record of the script code it
-// comes down to, or else `body(arguments)` that code run nested; `constant` whether it changes
-// nothing. `warnObject`, when given, is the object whose being a temporary one a mutating call
-// that drops its result is told of. What callMethod does for such a call, without finding again
-// what the site and the callee already tell. False, with nothing done, when the call must take
-// callMethod's road. An entered call leaves the frame waiting for it, its counter past the
-// CALL, and the callee's frame running (enterCall); returnFromCall does the rest once that
-// frame has run.
+// road: the method `method` on `on` (null for none) is what the call runs, `enter(arguments)`
+// the record of the script code it comes down to, or else `body(arguments)` that code run
+// nested; `constant` whether it changes nothing. `warnObject`, when given, is the object whose
+// being a temporary one a mutating call that drops its result is told of. What callMethod does
+// for such a call, without finding again what the site and the callee already tell; the
+// method's accessor is made only where something asks it more than the site remembers. False,
+// with nothing done, when the call must take callMethod's road. An entered call leaves the
+// frame waiting for it, its counter past the CALL, and the callee's frame running (enterCall);
+// returnFromCall does the rest once that frame has run.
 template <class Enter, class Body>
-[[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor,
-                                                           bool constant, const ObjectRef* warnObject, ObjectRef* keep,
+[[gnu::always_inline]] inline bool Interpreter::callAtSite(const DecodedInstruction& d, IJEXObject* on,
+                                                           const Method& method, bool constant,
+                                                           const ObjectRef* warnObject, ObjectRef* keep,
                                                            const ObjectRef* kept, NameSite& site, bool& sideEffect,
                                                            Enter&& enter, Body&& body) {
+    using DirectAdmission = Method::Accessor::DirectAdmission;
     EvaluationStack& stack = mFrame->calcStack;
     StackArguments arguments;
     if (!plainArguments(stack, d.var0, arguments))
         return false;
+    const auto accessor = [on, &method] { return Method::Accessor::fromMember(on, &method); };
     // One test for every reason that keeps a call from running in place (abort, finishing, the
     // full road of execute, the call-time profiler): past it, the call asks none of them again.
     const bool inPlace = engine->callsInPlace();
     // As Method::Accessor::invokeDirect, split around the body.
     const SiteAdmission admission{context, &site};
-    const Method::Accessor::DirectAdmission admitted =
-        inPlace ? admission.inPlace(accessor, arguments.count) : admission(accessor, arguments.count);
-    if (admitted == Method::Accessor::DirectAdmission::Refused)
+    const DirectAdmission admitted = !inPlace ? admission(accessor(), arguments.count)
+                                     : admission.remembered(&method, arguments.count)
+                                         ? site.admittedFitting
+                                         : admission.admitAndRemember(accessor(), arguments.count);
+    if (admitted == DirectAdmission::Refused)
         return false;
     if (warnObject && !constant && (d.flags & OpFlags::AccMask) == OpFlags::AccDiscard &&
         (*warnObject)->isTemporaryObject())
-        warnTemporaryCall(*mFrame, **warnObject, accessor.spec().name());
+        warnTemporaryCall(*mFrame, **warnObject, method.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
     if (inPlace) {
         if (CallRecord* record = enter(cells)) {
             record->call = &d;
             record->taken = arguments.taken;
-            record->accessor = accessor;
+            // Only a result that is not kept as it is asks the accessor again on the return.
+            if (admitted != DirectAdmission::ResultKept)
+                record->accessor = accessor();
             record->admitted = admitted;
             record->sideEffect = !constant;
             if (keep) {
@@ -316,37 +324,38 @@ template <class Enter, class Body>
         context.throwCppStackOverflowIfNeeded();
     }
     Variant result = body(cells);
-    accessor.fitAdmittedResult(admitted, result);
+    accessor().fitAdmittedResult(admitted, result);
     sideEffect = !constant;
     stack.dropTop(arguments.taken);
     deliverCallResult(d, std::move(result));
     return true;
 }
 
-// A script function called as itself, which `object` holds for the call.
-bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object, ObjectRef* keep,
-                                     objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect) {
+// A script function called as itself, which `object` holds for the call. Inline in the call of
+// a remembered callee, which saves a call of its own on every script call.
+[[gnu::always_inline]] inline bool Interpreter::callFunctionAtSite(const DecodedInstruction& d, const ObjectRef& object,
+                                                                   ObjectRef* keep,
+                                                                   objects::builtin::FunctionObject& function,
+                                                                   NameSite& site, bool& sideEffect) {
     const Method* const invoke = function.knownInvokeMethod();
     if (!invoke)
         return false;
     const ObjectRef* const parent = &mFrame->targetStack.back();
     return callAtSite(
-        d, Method::Accessor::fromMember(&function, invoke), function.isPure(), &object, keep, keep ? nullptr : &object,
-        site, sideEffect,
+        d, &function, *invoke, function.isPure(), &object, keep, keep ? nullptr : &object, site, sideEffect,
         [&](CallArguments arguments) { return function.enterHeld(arguments, parent); },
         [&](CallArguments arguments) { return function.runHeld(arguments, parent); });
 }
 
 // A script class's method `method` (whose body is `script`) on `object`, which one of the
 // frame's variables holds: never a temporary one. An object that has died since, and a method
-// that a callable object answers for, take callMethod's road.
-bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
+// that a callable object answers for, take callMethod's road. Inline as callFunctionAtSite.
+[[gnu::always_inline]] inline bool Interpreter::callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                          const ScriptMethod& script, NameSite& site, bool& sideEffect) {
     if (!object || method.invokes())
         return false;
-    const Method::Accessor accessor = Method::Accessor::fromMember(object.get(), &method);
     return callAtSite(
-        d, accessor, accessor.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
+        d, object.get(), method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
         [&](CallArguments arguments) { return script.enter(object, arguments); },
         [&](CallArguments arguments) { return script.call(object, arguments); });
 }

@@ -37,16 +37,12 @@ struct SiteAdmission {
         return admitAndRemember(accessor, count);
     }
 
-    // The same for a call that runs in place (Engine::callsInPlace answered yes): the profiler is
-    // off, and the call takes no native stack.
-    [[gnu::always_inline]] DirectAdmission inPlace(const Method::Accessor& accessor, std::size_t count) const {
-        if (remembered(accessor, count))
-            return site->admittedFitting;
-        return admitAndRemember(accessor, count);
-    }
-
     [[gnu::always_inline]] bool remembered(const Method::Accessor& accessor, std::size_t count) const {
-        return site && site->admittedMethod == accessor.member() && site->admittedCount == count &&
+        return remembered(accessor.member(), count);
+    }
+    // The same for the accessor of `method`, before it is made.
+    [[gnu::always_inline]] bool remembered(const Method* method, std::size_t count) const {
+        return site && site->admittedMethod == method && site->admittedCount == count &&
                site->admittedTree == objects::builtin::SimpleObject::treeGeneration();
     }
 

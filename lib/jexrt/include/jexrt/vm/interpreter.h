@@ -137,12 +137,12 @@ private:
     bool callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect);
     // The calls of callRemembered that script code answers, on the direct road (false, with
     // nothing done, when it does not take them): a script function called as itself, and a
-    // script class's method on an object that a variable holds.
+    // script class's method on an object that a variable holds: `method` on `on`.
     // `enter(arguments)` makes the callee's record (null when the call must nest instead,
     // `body(arguments)` then running it); `keep`, when given, is moved into the record to hold
     // the callee for the call, or else `kept`, when given, holds it beyond the call.
     template <class Enter, class Body>
-    bool callAtSite(const DecodedInstruction& d, const Method::Accessor& accessor, bool constant,
+    bool callAtSite(const DecodedInstruction& d, IJEXObject* on, const Method& method, bool constant,
                     const ObjectRef* warnObject, ObjectRef* keep, const ObjectRef* kept, NameSite& site,
                     bool& sideEffect, Enter&& enter, Body&& body);
     // `object` holds the function for the call: `keep` when that is to be moved into the

@@ -123,6 +123,8 @@ public:
     struct Lasting {
         const std::shared_ptr<const Executable>& executable;
         const namespace_t& ns;
+        // The section of `executable` that the frame runs, when the maker has looked it up.
+        const ExecutableSection* section = nullptr;
     };
     // The frame of a call: takes the target over and refers to the lasting unit and namespace.
     // Made by the engine's call road only, which has it inline (src/vm/frame_making.h).
@@ -298,6 +300,9 @@ private:
 
     // setParams for a new frame, inline for the engine's call road (src/vm/frame_making.h).
     inline void bindParams(CallArguments args);
+    // bindParams for a section whose parameters are known to take their arguments as they are
+    // (ExecutableSection::untypedParams).
+    inline void bindUntypedParams(CallArguments args);
     void bindParamsInAnyState(CallArguments args);
     void bindRestParam(CallArguments args, std::size_t fixed);
 
@@ -315,6 +320,8 @@ private:
     static inline std::unique_ptr<Storage> takeStorage(FramePool* pool);
     // Sizes the variable slots to the section, and marks an undeclared result type resolved.
     inline void makeStacks();
+    // The evaluation stack's room made for a frame's first cells.
+    static constexpr std::size_t kFirstCells = 64;
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     static Variant loadSlot(const VariableSlot& slot) {
