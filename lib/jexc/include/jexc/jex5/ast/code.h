@@ -166,6 +166,22 @@ public:
         ReflectRhsScope(FoldStack& stack, ASTNode* node) : Scope(stack, node, true) {}
     };
 
+    // Entries for a run of nodes, each under the one pushed before it, as nested scopes
+    // would push them; they come off innermost first, and what is left goes with the run.
+    class Run : public jex::non_copy_move {
+    public:
+        explicit Run(FoldStack& stack) noexcept : mStack(stack), mBase(stack.size()) {}
+        ~Run();
+
+        void push(ASTNode* node) { mStack.push(node, false); }
+        // Takes off the innermost entry pushed by this run.
+        void pop();
+
+    private:
+        FoldStack& mStack;
+        std::size_t mBase;
+    };
+
     bool empty() const noexcept { return mStack.empty(); }
     std::size_t size() const noexcept { return mStack.size(); }
     const std::vector<Entry>& entries() const noexcept { return mStack; }
