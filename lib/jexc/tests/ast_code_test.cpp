@@ -90,7 +90,9 @@ public:
     void assemble(jex::compiler::jex5::assemble::Assembler&) const override {}
 };
 
-std::vector<std::int64_t> ids(const std::vector<variable_id_t>& v) {
+// The numbers of a list or a visible set of variable ids.
+template <class Ids>
+std::vector<std::int64_t> ids(const Ids& v) {
     std::vector<std::int64_t> out;
     for (variable_id_t id : v)
         out.push_back(id.id());
