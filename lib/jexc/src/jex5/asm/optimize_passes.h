@@ -29,7 +29,14 @@ inline Rewrite reduceParam1Stack(Instruction& first, Instruction& second);
 
 // Level 2: an operation whose inputs are all constants becomes a PUSH of its value, which is
 // registered in the context's constant table. False when the instruction stays as it is.
-bool foldConstant(Context& ctx, Instruction& in);
+bool foldConstantOperation(Context& ctx, Instruction& in);
+// The same, tested inline first: every operation it folds reads its top input from a constant
+// and pushes its result.
+inline bool foldConstant(Context& ctx, Instruction& in) {
+    if (in.opf0() != OpFlags::In0Constant || in.opfAcc() != OpFlags::None)
+        return false;
+    return foldConstantOperation(ctx, in);
+}
 
 } // namespace jex::compiler::jex5::assemble::optimizer
 
