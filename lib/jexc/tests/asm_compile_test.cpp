@@ -102,6 +102,48 @@ TEST_F(CompileTest, LabelErrorsNameTheLabelKind) {
     }
 }
 
+TEST_F(CompileTest, LabelsPlacedAgainstTheirIssueOrderResolve) {
+    // Placed last to first, each before a NOP; then a jump to each from the end.
+    std::vector<jump_label_t> labels;
+    for (int i = 0; i < 12; ++i)
+        labels.push_back(jump_label_t::issue(LabelType::Case));
+    const auto& code = compileSection([&](assemble::Assembler& as) {
+        for (std::size_t i = labels.size(); i-- > 0;) {
+            as.emitLabel(labels[i]);
+            as.emitIL(OpCode::NOP);
+        }
+        for (const jump_label_t& lbl : labels)
+            as.emitJump(lbl);
+    });
+    QStringList expected;
+    for (int i = 0; i < 12; ++i)
+        expected << QStringLiteral("NOP");
+    // Label i stands before NOP 11 - i; the jump to it is instruction 12 + i.
+    for (int i = 0; i < 12; ++i)
+        expected << QStringLiteral("JUMP %1").arg((11 - i) - (12 + i) - 1);
+    EXPECT_EQ(codeTexts(code), expected);
+}
+
+TEST_F(CompileTest, OfTwoLabelsPlacedTwiceTheFirstRepeatInTheSectionIsReported) {
+    const auto early = jump_label_t::issue(LabelType::Case);
+    const auto late = jump_label_t::issue(LabelType::Break);
+    try {
+        compileSection([&](assemble::Assembler& as) {
+            as.emitLabel(late);
+            as.emitLabel(early);
+            as.setPosition(lineAt(3, 2));
+            as.emitLabel(late);
+            as.setPosition(lineAt(5, 2));
+            as.emitLabel(early);
+        });
+        FAIL() << "labels placed twice";
+    } catch (const jex::jex_exception& e) {
+        EXPECT_TRUE(Compiler::is_InternalError_DuplecatedLabel(e));
+        EXPECT_TRUE(e.message().q_str().contains(QStringLiteral("break"))) << e.message().q_str().toStdString();
+        EXPECT_TRUE(e.message().q_str().contains(QStringLiteral("3, 2"))) << e.message().q_str().toStdString();
+    }
+}
+
 TEST_F(CompileTest, JumpToAnUnplacedLabelIsAnError) {
     const auto L = jump_label_t::issue(LabelType::ShortCircuitEnd);
     try {

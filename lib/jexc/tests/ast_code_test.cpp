@@ -90,7 +90,9 @@ public:
     void assemble(jex::compiler::jex5::assemble::Assembler&) const override {}
 };
 
-std::vector<std::int64_t> ids(const std::vector<variable_id_t>& v) {
+// The numbers of a list or a visible set of variable ids.
+template <class Ids>
+std::vector<std::int64_t> ids(const Ids& v) {
     std::vector<std::int64_t> out;
     for (variable_id_t id : v)
         out.push_back(id.id());
@@ -345,6 +347,48 @@ TEST(AstFoldStack, DirectChainsAndReflectRightHandSides) {
     // A section that is not itself direct still starts a chain: the test is on the kind.
     FoldStack::Scope m(method->foldStack(), method.get());
     EXPECT_TRUE(m.isDirectNode());
+}
+
+// A run pushes its nodes as nested scopes would, takes them off innermost first and leaves
+// the entries below it, and what it still holds at its end goes with it.
+TEST(AstFoldStack, ARunStacksLikeNestedScopesAndLeavesWhatLiesBelow) {
+    Compilation comp;
+    Context& ctx = comp.context;
+    TestDecl owner(ctx, R(0, 1));
+    CodeSection main(ctx, R(0, 1), SectionType::Main, owner, stmt_list_t());
+    auto direct = ctx.make<DirectStmt>(R(0, 1));
+    auto plain = ctx.make<ActionStmt>(R(0, 1), QString(), nullptr);
+
+    FoldStack& fs = main.foldStack();
+    FoldStack::Scope section(fs, &main);
+    FoldStack::ReflectRhsScope rhs(fs, direct);
+    {
+        FoldStack::Run run(fs);
+        run.push(direct);
+        run.push(plain);
+        run.push(direct);
+        ASSERT_EQ(fs.size(), 5u);
+        const std::vector<FoldStack::Entry>& e = fs.entries();
+        EXPECT_TRUE(e[2].direct);
+        EXPECT_FALSE(e[3].direct);
+        EXPECT_FALSE(e[4].direct); // broken above it, as under nested scopes
+        EXPECT_TRUE(e[4].reflectRhs);
+        EXPECT_EQ(e[4].node, direct);
+        run.pop();
+        ASSERT_EQ(fs.size(), 4u);
+        EXPECT_EQ(fs.entries().back().node, plain);
+        {
+            FoldStack::Scope inner(fs, direct);
+            EXPECT_FALSE(inner.isDirectNode());
+        }
+        EXPECT_EQ(fs.size(), 4u);
+    }
+    ASSERT_EQ(fs.size(), 2u);
+    EXPECT_EQ(fs.entries().back().node, direct);
+    {
+        FoldStack::Run empty(fs);
+    }
+    EXPECT_EQ(fs.size(), 2u);
 }
 
 TEST(AstFoldStack, TheCompilersOwnKindsAreToldApartByTheirTag) {

@@ -295,4 +295,64 @@ TEST(Annotation, Equality) {
     EXPECT_EQ(a, otherValue);
 }
 
+// ---------------------------------------------------------------------------
+// Visible variable sets
+
+std::vector<std::int64_t> numbers(VisibleVariableSets::Set set) {
+    std::vector<std::int64_t> out;
+    for (const variable_id_t id : set)
+        out.push_back(id.id());
+    return out;
+}
+
+TEST(VisibleVariableSets, DerivedSetsDropTheHiddenIdAndKeepEveryEarlierSet) {
+    VisibleVariableSets sets;
+    sets.append({});
+    // Each set from the one before, many times over: the list the base is read from grows
+    // (and moves) while it is read.
+    for (int i = 0; i < 300; ++i)
+        sets.appendDerived(sets.size() - 1, variable_id_t(i % 3 == 2 ? i - 1 : -1), variable_id_t(i));
+    ASSERT_EQ(sets.size(), 301u);
+    EXPECT_TRUE(sets[0].empty());
+    EXPECT_EQ(numbers(sets[1]), (std::vector<std::int64_t>{0}));
+    EXPECT_EQ(numbers(sets[3]), (std::vector<std::int64_t>{0, 2})); // 2 hides 1
+    EXPECT_EQ(numbers(sets[5]), (std::vector<std::int64_t>{0, 2, 3, 4}));
+    EXPECT_EQ(sets.back().size(), 200u);
+    EXPECT_EQ(sets.back()[199].id(), 299);
+
+    // From an earlier set, not the last.
+    sets.appendDerived(3, variable_id_t(0), variable_id_t(300));
+    EXPECT_EQ(numbers(sets.back()), (std::vector<std::int64_t>{2, 300}));
+    EXPECT_EQ(numbers(sets.at(3)), (std::vector<std::int64_t>{0, 2}));
+}
+
+TEST(VisibleVariableSets, CopiesAndListedSetsCompareByTheirIds) {
+    const VisibleVariableSets listed = {{}, {variable_id_t(0), variable_id_t(2)}};
+    VisibleVariableSets built;
+    built.append({});
+    built.appendDerived(0, variable_id_t(), variable_id_t(0));
+    EXPECT_NE(built, listed);
+    built = VisibleVariableSets();
+    built.append({});
+    built.append({variable_id_t(0), variable_id_t(2)});
+    EXPECT_EQ(built, listed);
+    VisibleVariableSets copy = listed;
+    copy.append({variable_id_t(1)});
+    EXPECT_EQ(listed.size(), 2u);
+    EXPECT_EQ(copy.size(), 3u);
+    // The same ids split otherwise are other sets.
+    EXPECT_NE(VisibleVariableSets({{variable_id_t(0)}, {variable_id_t(2)}}),
+              VisibleVariableSets({{variable_id_t(0), variable_id_t(2)}, {}}));
+}
+
+TEST(VisibleVariableSetsDeathTest, AnIndexPastTheSetsIsABrokenInvariant) {
+    const VisibleVariableSets sets = {{}};
+    EXPECT_DEATH(
+        {
+            jex::test::routeFatalLogToStderr();
+            (void)sets.at(1);
+        },
+        "assert\\(idx < mEnds.size\\(\\)\\) failed\\.");
+}
+
 } // namespace

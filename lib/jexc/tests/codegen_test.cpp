@@ -223,6 +223,12 @@ INSTANTIATE_TEST_SUITE_P(
     Expressions, ExpressionCode,
     ::testing::Values(
         Case{u"a + b * 2;", "GET_ANY a, _\nGET_ANY b, _\nPUSH 2\nMUL _, _\nADD _, _\nPOP\n"},
+        // Longer than the room a chain keeps inline: the links past it come in the same order.
+        Case{u"a+b-c+d-e+f-g+h-i+j-k;",
+             "GET_ANY a, _\nGET_ANY b, _\nADD _, _\nGET_ANY c, _\nSUB _, _\nGET_ANY d, _\n"
+             "ADD _, _\nGET_ANY e, _\nSUB _, _\nGET_ANY f, _\nADD _, _\nGET_ANY g, _\n"
+             "SUB _, _\nGET_ANY h, _\nADD _, _\nGET_ANY i, _\nSUB _, _\nGET_ANY j, _\n"
+             "ADD _, _\nGET_ANY k, _\nSUB _, _\nPOP\n"},
         Case{u"var x = 1; x = x - 2;",
              "PUSH 1\nSTO 0, _\nLOAD 0\nPUSH 2\nSUB _, _\nLOAD 0\nPOP\nSTO 0, _\nLOAD 0\nPOP\n"},
         Case{u"o.p = 3;", "PUSH 3\nGET_ANY o, _\nGET_PROP p, _, _\nXCHG\nSET _, _, _\nPOP\n"},

@@ -96,6 +96,31 @@ TEST(Instruction, PlacedInAPoolItsCopiesAndEditsOwnTheirOperands) {
     EXPECT_EQ(edited.opr(1), text(6));
 }
 
+// The fixed-length forms code generation writes take one pool run each, right after the one
+// before: no block of their own. A move over a placed instruction puts the other's in its place.
+TEST(Instruction, TheFixedFormsLieInThePoolRunAfterRun) {
+    OperandPool pool;
+    Instruction jump(pool, OpCode::JESC, OpFlags::None, SourceLocation(2),
+                     {text(1), Primitive::Integer(2), Primitive::Integer(3), text(4)});
+    Instruction push(pool, OpCode::PUSH, OpFlags::None, SourceLocation(3), text(5));
+    Instruction none(pool, OpCode::NOP, OpFlags::None, SourceLocation(4), {});
+    ASSERT_EQ(jump.size(), 4u);
+    EXPECT_EQ(&push.opr(0), &jump.opr(0) + 4);
+    EXPECT_EQ(jump.opr(0), text(1));
+    EXPECT_EQ(jump.opr(2), Primitive::Integer(3));
+    EXPECT_EQ(jump.opr(3), text(4));
+    EXPECT_EQ(none.size(), 0u);
+
+    Instruction moved = std::move(jump);
+    EXPECT_EQ(jump.size(), 0u);
+    moved = std::move(push);
+    EXPECT_EQ(push.size(), 0u);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.opc(), OpCode::PUSH);
+    EXPECT_EQ(moved.opr(0), text(5));
+    EXPECT_EQ(moved.position(), SourceLocation(3));
+}
+
 // The unit takes over the operands of its code: it outlives the contexts that compiled it.
 TEST(OperandPool, ACompiledUnitOutlivesItsContexts) {
     jex::compiler::jex5::bytecode_ptr_t unit;

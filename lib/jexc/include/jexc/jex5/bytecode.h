@@ -8,6 +8,7 @@
 #include <jexc/jex5/instruction.h>
 #include <jexc/jex5/symbol_table.h>
 #include <jexc/jex5/type_info.h>
+#include <jexc/jex5/visible_variable_sets.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
@@ -135,7 +136,7 @@ struct Bytecode {
         std::uint32_t variable_num = 0;
         TypeInfo returnType;
         std::vector<VariableInfo> all_vars;
-        std::vector<std::vector<variable_id_t>> visibleVarSets; // selected by _D_VV
+        VisibleVariableSets visibleVarSets; // selected by _D_VV
         std::vector<TryFrame> tryFrames;
         std::vector<BreakablePoint> breakablePoints; // indexed by the operand of _D_BP
     };

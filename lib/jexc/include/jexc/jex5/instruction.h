@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <new>
 #include <utility>
 #include <vector>
@@ -62,6 +63,10 @@ public:
                 Primitive&& op1);
     Instruction(OperandPool& pool, OpCode opc, OpFlags flags, common::SourceLocation position,
                 operands_t&& operands);
+    // The fixed-length forms code generation writes, copied into the pool without a list of
+    // their own.
+    Instruction(OperandPool& pool, OpCode opc, OpFlags flags, common::SourceLocation position,
+                std::initializer_list<Primitive> operands);
 
     // Flags 0: every input is popped and the result pushed.
     static Instruction make(OpCode opc, common::SourceLocation position) {
@@ -89,12 +94,12 @@ public:
     }
     Instruction& operator=(Instruction&& other) noexcept {
         if (this != &other) {
-            releaseOperands();
+            dropOperands();
             new (this) Instruction(std::move(other)); // nothing left to release, nothing to throw
         }
         return *this;
     }
-    ~Instruction() { releaseOperands(); }
+    ~Instruction() { dropOperands(); }
 
     OpCode opc() const noexcept { return mOpCode; }
     OpFlags opf() const noexcept { return mFlags; }
@@ -136,6 +141,18 @@ public:
 
 private:
     [[noreturn]] void operandIndexFailed() const;
+    // Inline for the instructions the optimiser and the unit's assembly move out of: they
+    // hold nothing, and most others hold only inline values in the pool.
+    void dropOperands() noexcept {
+        if (mOwned) {
+            releaseOperands();
+            return;
+        }
+        for (std::uint32_t i = 0; i < mCount; ++i)
+            mOpr[i].~Primitive();
+        mOpr = nullptr;
+        mCount = 0;
+    }
     void releaseOperands() noexcept;
 
     Primitive* mOpr = nullptr;

@@ -57,17 +57,18 @@ void Assembler::emitIL(OpCode opc, Instruction::operands_t&& operands, OpFlags f
     mSection.insts().emplace_back(mAsmCtx.operandPool(), opc, flags, mPosition, std::move(operands));
 }
 
+void Assembler::emitIL(OpCode opc, std::initializer_list<Primitive> operands, OpFlags flags) {
+    mSection.insts().emplace_back(mAsmCtx.operandPool(), opc, flags, mPosition, operands);
+}
+
 // --- labels and jumps ---
 
 void Assembler::emitLabelled(OpCode opc, const jump_label_t& lbl, bool withInput) {
     JEX_ASSERT(!lbl.empty());
-    Instruction::operands_t ops;
-    ops.reserve(withInput ? 3 : 2);
-    ops.push_back(labelId(lbl));
-    ops.push_back(labelTag(lbl));
     if (withInput)
-        ops.push_back(Primitive::Void());
-    emitIL(opc, std::move(ops));
+        emitIL(opc, {labelId(lbl), labelTag(lbl), Primitive::Void()});
+    else
+        emitIL(opc, {labelId(lbl), labelTag(lbl)});
 }
 
 void Assembler::emitLabel(const jump_label_t& lbl) { emitLabelled(OpCode::LABEL, lbl, false); }
@@ -80,8 +81,8 @@ void Assembler::emitJret() { emitIL(OpCode::JRET); }
 
 void Assembler::emitJesc(const jump_label_t& lbl, const ControlScope& scope) {
     JEX_ASSERT(!lbl.empty());
-    emitIL(OpCode::JESC, Instruction::operands_t{labelId(lbl), labelTag(lbl), Primitive::Integer(scope.stackDepth),
-                                                 Primitive::Integer(scope.thisDepth)});
+    emitIL(OpCode::JESC, {labelId(lbl), labelTag(lbl), Primitive::Integer(scope.stackDepth),
+                          Primitive::Integer(scope.thisDepth)});
 }
 
 void Assembler::emitSwitch(const std::vector<jump_label_t>& caseLabels, const jump_label_t& defaultLabel) {
@@ -175,9 +176,8 @@ void Assembler::emitBreakPoint(const common::SourceRange& range, visible_variabl
     if (!mAsmCtx.isBreakPointEnabled())
         return;
     emitIL(OpCode::D_VV, Primitive::Integer(setId.id()));
-    emitIL(OpCode::D_BP, Instruction::operands_t{Primitive::Integer(range.begin().pos()),
-                                                 Primitive::Integer(range.end().pos()),
-                                                 Primitive::Integer(mBreakPointLevel)});
+    emitIL(OpCode::D_BP, {Primitive::Integer(range.begin().pos()), Primitive::Integer(range.end().pos()),
+                          Primitive::Integer(mBreakPointLevel)});
 }
 
 void Assembler::emitVisibleVars(const common::SourceRange&, visible_variable_set_id_t setId) {

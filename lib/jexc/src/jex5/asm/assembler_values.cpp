@@ -1,5 +1,6 @@
 #include <jexc/jex5/asm/assembler.h>
 
+#include <jex/types/assert.h>
 #include <jex/types/binary.h>
 
 namespace jex::compiler::jex5::assemble {
@@ -27,8 +28,7 @@ void Assembler::emitReflect(code_section_id_t initSection, code_section_id_t eva
 }
 
 void Assembler::emitCompSto(CompoundOperatorType type, variable_id_t var) {
-    emitIL(OpCode::COMP_STO, Instruction::operands_t{integer(static_cast<long long>(type)), integerOf(var),
-                                                     Primitive::Void()});
+    emitIL(OpCode::COMP_STO, {integer(static_cast<long long>(type)), integerOf(var), Primitive::Void()});
 }
 
 void Assembler::emitCompSet(CompoundOperatorType type) {
@@ -40,8 +40,7 @@ void Assembler::emitCompSet(CompoundOperatorType type, constant_id_t constant) {
 }
 
 void Assembler::emitInclSto(IncrementOperatorType type, variable_id_t var) {
-    emitIL(OpCode::INCR_STO, Instruction::operands_t{integer(static_cast<long long>(type)), integerOf(var),
-                                                     Primitive::Void()});
+    emitIL(OpCode::INCR_STO, {integer(static_cast<long long>(type)), integerOf(var), Primitive::Void()});
 }
 
 void Assembler::emitInclSet(IncrementOperatorType type) {
@@ -66,11 +65,12 @@ void Assembler::emitSymbolBinary(OpCode opc, const symbol_t& name, std::size_t v
     const std::uint32_t id = mSymbolTable.add(name).id();
     const unsigned char bytes[4] = {static_cast<unsigned char>(id), static_cast<unsigned char>(id >> 8),
                                     static_cast<unsigned char>(id >> 16), static_cast<unsigned char>(id >> 24)};
-    Instruction::operands_t ops;
-    ops.reserve(1 + voidInputs);
-    ops.push_back(Primitive::Binary(binary_t::fromBytes(bytes, sizeof bytes)));
-    ops.resize(1 + voidInputs);
-    emitIL(opc, std::move(ops));
+    Primitive symbol = Primitive::Binary(binary_t::fromBytes(bytes, sizeof bytes));
+    JEX_ASSERT(voidInputs == 1 || voidInputs == 2);
+    if (voidInputs == 1)
+        emitIL(opc, std::move(symbol), Primitive::Void());
+    else
+        emitIL(opc, {std::move(symbol), Primitive::Void(), Primitive::Void()});
 }
 
 void Assembler::emitGetAny(const symbol_t& name) { emitSymbolBinary(OpCode::GET_ANY, name, 1); }
@@ -84,13 +84,13 @@ void Assembler::emitNewFunc(code_section_id_t section, std::uint64_t captureCoun
     if (stored)
         flags = flags | OpFlags::SpecialStore;
     emitIL(OpCode::NEW_FUNC,
-           Instruction::operands_t{integer(mSymbolTable.add(name).id()), integer(section.id()),
-                                   integer(static_cast<std::uint32_t>(captureCount)), Primitive::Void()},
+           {integer(mSymbolTable.add(name).id()), integer(section.id()),
+            integer(static_cast<std::uint32_t>(captureCount)), Primitive::Void()},
            flags);
 }
 
 void Assembler::emitSet() {
-    emitIL(OpCode::SET, Instruction::operands_t{Primitive::Void(), Primitive::Void(), Primitive::Void()});
+    emitIL(OpCode::SET, {Primitive::Void(), Primitive::Void(), Primitive::Void()});
 }
 
 void Assembler::emitPushThis() { emitIL(OpCode::PUSH_THIS); }

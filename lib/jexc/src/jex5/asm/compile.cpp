@@ -8,25 +8,34 @@
 
 #include <jex/types/assert.h>
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace jex::compiler::jex5::assemble {
 
 namespace {
 
 struct LabelEntry {
-    LabelType type;
+    std::uint64_t id;
     std::uint32_t index; // of the first instruction after the label
+    std::uint32_t order; // of the label instruction among the section's instructions
+    LabelType type;
+    common::SourceLocation position;
 };
-using label_table_t = std::unordered_map<std::uint64_t, LabelEntry>;
+// A section's labels sorted by id (then by order), looked up by binary search; one list is
+// reused for every section of a unit.
+using label_table_t = std::vector<LabelEntry>;
 
 string_t labelText(long long type) { return string_t(labelType2str(static_cast<LabelType>(type))); }
 
 // Builds one code section of the unit from its assembled form.
 class SectionBuilder {
 public:
-    SectionBuilder(const ast::Context& astCtx, SectionInfo& info, Bytecode::CodeSection& code)
-        : mAstCtx(astCtx), mInfo(info), c(code) {}
+    SectionBuilder(const ast::Context& astCtx, SectionInfo& info, Bytecode::CodeSection& code, label_table_t& labels)
+        : mAstCtx(astCtx), mInfo(info), c(code), mLabels(labels) {
+        mLabels.clear();
+    }
 
     void build() {
         c.range = mInfo.range();
@@ -63,7 +72,9 @@ private:
         c.visibleVarSets = resolver.getVisibleVariableSet();
     }
 
-    // Removes the label instructions, binding each label to the index its successor gets.
+    // Removes the label instructions, binding each label to the index its successor gets. A
+    // label placed twice is reported at its second place, the first such place in the
+    // section.
     void bindLabels() {
         inst_list_t& insts = mInfo.insts();
         std::size_t kept = 0;
@@ -75,27 +86,38 @@ private:
                 ++kept;
                 continue;
             }
-            const long long id = in.opr(0).getInteger();
-            const long long type = in.opr(1).getInteger();
-            const bool added = mLabels
-                                   .try_emplace(static_cast<std::uint64_t>(id),
-                                                LabelEntry{static_cast<LabelType>(type), static_cast<std::uint32_t>(kept)})
-                                   .second;
-            if (!added)
-                throw exceptions::Compiler::InternalError_DuplecatedLabel(
-                    mAstCtx.exp_msg(in.position(), labelText(type)));
+            mLabels.push_back(LabelEntry{static_cast<std::uint64_t>(in.opr(0).getInteger()),
+                                         static_cast<std::uint32_t>(kept), static_cast<std::uint32_t>(i),
+                                         static_cast<LabelType>(in.opr(1).getInteger()), in.position()});
         }
         insts.erase(insts.begin() + static_cast<std::ptrdiff_t>(kept), insts.end());
+        std::sort(mLabels.begin(), mLabels.end(), [](const LabelEntry& a, const LabelEntry& b) {
+            return a.id != b.id ? a.id < b.id : a.order < b.order;
+        });
+        const LabelEntry* again = nullptr;
+        for (std::size_t i = 1; i < mLabels.size(); ++i) {
+            if (mLabels[i].id == mLabels[i - 1].id && (!again || mLabels[i].order < again->order))
+                again = &mLabels[i];
+        }
+        if (again)
+            throw exceptions::Compiler::InternalError_DuplecatedLabel(
+                mAstCtx.exp_msg(again->position, labelText(static_cast<long long>(again->type))));
+    }
+
+    // The label of that id, or null.
+    const LabelEntry* findLabel(std::uint64_t id) const {
+        const auto found = std::lower_bound(mLabels.begin(), mLabels.end(), id,
+                                            [](const LabelEntry& entry, std::uint64_t key) { return entry.id < key; });
+        return found != mLabels.end() && found->id == id ? &*found : nullptr;
     }
 
     // Replaces the (label id, label type) pair at `k` by the offset relative to the next instruction.
     void resolvePair(Instruction& in, std::size_t k, std::uint32_t index) {
-        const long long id = in.opr(k).getInteger();
-        const auto found = mLabels.find(static_cast<std::uint64_t>(id));
-        if (found == mLabels.end())
+        const LabelEntry* found = findLabel(static_cast<std::uint64_t>(in.opr(k).getInteger()));
+        if (!found)
             throw exceptions::Compiler::InternalError_UnknownLabel(
                 mAstCtx.exp_msg(in.position(), labelText(in.opr(k + 1).getInteger())));
-        in.opr(k) = Primitive::Integer(static_cast<long long>(found->second.index) - static_cast<long long>(index) - 1);
+        in.opr(k) = Primitive::Integer(static_cast<long long>(found->index) - static_cast<long long>(index) - 1);
         in.remove(k + 1);
     }
 
@@ -169,11 +191,11 @@ private:
     }
 
     std::uint32_t labelIndex(const jump_label_t& lbl, const char16_t* what) const {
-        const auto found = mLabels.find(lbl.id());
-        if (found == mLabels.end())
+        const LabelEntry* found = findLabel(lbl.id());
+        if (!found)
             throw exceptions::Compiler::InternalError_UnknownLabel(
                 mAstCtx.exp_msg(common::SourceLocation(), string_t(what)));
-        return found->second.index;
+        return found->index;
     }
 
     void buildTryFrames() {
@@ -198,7 +220,7 @@ private:
     const ast::Context& mAstCtx;
     SectionInfo& mInfo;
     Bytecode::CodeSection& c;
-    label_table_t mLabels;
+    label_table_t& mLabels;
 };
 
 } // namespace
@@ -229,9 +251,10 @@ std::shared_ptr<Bytecode> Context::toBytecode() {
         bc->classes.push_back(std::move(*cls));
     mClassSections.clear();
     bc->codes.resize(mSections.size());
+    label_table_t labels;
     for (std::size_t i = 0; i < mSections.size(); ++i) {
         JEX_ASSERT(mSections[i] != nullptr);
-        SectionBuilder(mAstCtx, *mSections[i], bc->codes[i]).build();
+        SectionBuilder(mAstCtx, *mSections[i], bc->codes[i], labels).build();
     }
     // Last: until the unit is complete, a failure leaves its instructions' operands in this context.
     bc->operandPool = std::move(mOperandPool);

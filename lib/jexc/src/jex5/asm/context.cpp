@@ -17,10 +17,23 @@ constexpr std::size_t kInitialConstCapacity = 64;
 string_t sectionName(const ast::Context& ctx, const ast::CodeSection& section) {
     using Type = Bytecode::SectionType;
     const ast::Decl& owner = section.owner();
-    auto quoted = [](const char16_t* kind, const string_t& name) { return string_t(kind) + name + string_t(u"'"); };
-    auto member = [&](const char16_t* kind, const ast::ClassDecl* cls, const symbol_t& name) {
+    // Each name built in one string: a section is made per method and accessor.
+    auto quoted = [](const char16_t* kind, const string_t& name) {
+        string_t out(kind);
+        out.reserve(out.size() + name.size() + 1);
+        out += name;
+        out += u'\'';
+        return out;
+    };
+    auto member = [](const char16_t* kind, const ast::ClassDecl* cls, const symbol_t& name) {
         JEX_ASSERT(cls != nullptr);
-        return quoted(kind, cls->name.str() + string_t(u"::") + name.str());
+        string_t out(kind);
+        out.reserve(out.size() + cls->name.str().size() + 2 + name.str().size() + 1);
+        out += cls->name.str();
+        out += u"::";
+        out += name.str();
+        out += u'\'';
+        return out;
     };
     switch (section.sectionType()) {
     case Type::Main:
@@ -147,8 +160,15 @@ SectionInfo& Context::new_section(Bytecode::SectionType type, const common::Sour
                                   bool isConst, const TypeInfo& returnType,
                                   std::shared_ptr<ast::VariableResolver> resolver) {
     const common::LinePosition at = mAstCtx.location(range.begin());
-    string_t caption = name + string_t(u" @") + strings::from(static_cast<long long>(at.line())) + string_t(u", ") +
-                       strings::from(static_cast<long long>(at.col()));
+    const string_t line = strings::from(static_cast<long long>(at.line()));
+    const string_t col = strings::from(static_cast<long long>(at.col()));
+    string_t caption;
+    caption.reserve(name.size() + 2 + line.size() + 2 + col.size());
+    caption += name;
+    caption += u" @";
+    caption += line;
+    caption += u", ";
+    caption += col;
     if (type != Bytecode::SectionType::Main) {
         const code_section_id_t id(static_cast<std::uint32_t>(mSections.size()));
         return *mSections.emplace_back(std::make_unique<SectionInfo>(*this, id, std::move(caption), type, range,

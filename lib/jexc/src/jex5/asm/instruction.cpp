@@ -56,6 +56,17 @@ Instruction::Instruction(OperandPool& pool, OpCode opc, OpFlags flags, common::S
     mCount = static_cast<std::uint32_t>(operands.size());
 }
 
+Instruction::Instruction(OperandPool& pool, OpCode opc, OpFlags flags, common::SourceLocation position,
+                         std::initializer_list<Primitive> operands)
+    : mPosition(position), mOpCode(opc), mFlags(flags) {
+    if (operands.size() == 0)
+        return;
+    Primitive* run = pool.take(operands.size());
+    std::uninitialized_copy(operands.begin(), operands.end(), run); // a failed copy leaves the run unused
+    mOpr = run;
+    mCount = static_cast<std::uint32_t>(operands.size());
+}
+
 Instruction::Instruction(const Instruction& other)
     : mPosition(other.mPosition), mOpCode(other.mOpCode), mFlags(other.mFlags) {
     if (other.mCount == 0)

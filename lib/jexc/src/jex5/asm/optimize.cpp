@@ -15,8 +15,8 @@ using namespace optimizer;
 
 // One run's sweeps over a list, the rules offered at each position in a fixed order: the
 // rules over the instruction and its successor, with the constant folding of the
-// instruction alone between the path rules and the operand folding; called directly, not
-// through a table.
+// instruction alone between the path rules and the operand folding; called directly and
+// inline, not through a table.
 template <bool Full>
 class Sweeper {
 public:
@@ -34,11 +34,11 @@ public:
 private:
     // The kept instructions before the current one are [0, mCur), the current one is at
     // `mCur`, its successor at `mNext`.
-    template <class Rule>
-    void offer(inst_list_t& insts, Rule rule) {
+    template <Rewrite (*Rule)(Instruction&, Instruction&)>
+    void offer(inst_list_t& insts) {
         if (mAtEnd || mNext >= mSize)
             return;
-        switch (rule(insts[mCur], insts[mNext])) {
+        switch (Rule(insts[mCur], insts[mNext])) {
         case Rewrite::None:
             break;
         case Rewrite::EraseFirst:
@@ -81,16 +81,16 @@ private:
             const bool known = mChecked[mNext - 1];
             mTouched = false;
             if (!known) {
-                offer(insts, &reducePop2);
-                offer(insts, &reduceResult);
-                offer(insts, &invertJumpCond);
+                offer<&reducePop2>(insts);
+                offer<&reduceResult>(insts);
+                offer<&invertJumpCond>(insts);
                 if constexpr (Full) {
-                    offer(insts, &setToAny);
-                    offer(insts, &combineGetProp);
+                    offer<&setToAny>(insts);
+                    offer<&combineGetProp>(insts);
                     if (!mAtEnd && foldConstant(mCtx, insts[mCur]))
                         mTouched = true;
-                    offer(insts, &reduceParam0Stack);
-                    offer(insts, &reduceParam1Stack);
+                    offer<&reduceParam0Stack>(insts);
+                    offer<&reduceParam1Stack>(insts);
                 }
             }
             // The kept list's checks, written over the old ones at or before the current

@@ -35,7 +35,7 @@ bool divideOrKeep(Primitive& out, Op op) {
 
 } // namespace
 
-bool foldConstant(Context& ctx, Instruction& in) {
+bool foldConstantOperation(Context& ctx, Instruction& in) {
     // Only a pushed result can become a PUSH.
     if (in.opfAcc() != OpFlags::None)
         return false;

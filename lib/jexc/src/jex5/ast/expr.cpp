@@ -67,18 +67,21 @@ bool BinaryOperator::isChainLink(BinaryOperatorType type) noexcept {
     return type >= BinaryOperatorType::Add && type <= BinaryOperatorType::Or;
 }
 
-std::vector<const BinaryOperator*> BinaryOperator::chain() const {
-    std::vector<const BinaryOperator*> links{this};
+BinaryOperatorChain::BinaryOperatorChain(const BinaryOperator& outermost) {
+    const BinaryOperator* link = &outermost;
     for (;;) {
-        const BinaryOperator* last = links.back();
-        if (!isChainLink(last->type))
+        if (mSize < kInline)
+            mInline[mSize] = link;
+        else
+            mMore.push_back(link);
+        ++mSize;
+        if (!BinaryOperator::isChainLink(link->type))
             break;
-        const auto* inner = node_cast<BinaryOperator>(last->lhs);
-        if (!inner || !isChainLink(inner->type))
+        const auto* inner = node_cast<BinaryOperator>(link->lhs);
+        if (!inner || !BinaryOperator::isChainLink(inner->type))
             break;
-        links.push_back(inner);
+        link = inner;
     }
-    return links;
 }
 
 UnaryOperator::UnaryOperator(Context& context, const SourceRange& range, UnaryOperatorType type,

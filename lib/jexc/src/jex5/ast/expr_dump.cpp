@@ -64,7 +64,7 @@ void MapLiteral::dump(QTextStream& s, int level) const {
 
 void BinaryOperator::dump(QTextStream& s, int level) const {
     // A chain as the recursion would write it, without a native stack frame per link.
-    const std::vector<const BinaryOperator*> links = chain();
+    const BinaryOperatorChain links = chain();
     const int n = static_cast<int>(links.size());
     for (int i = 0; i < n; ++i)
         indent(s, level + i) << binOp2string(links[i]->type) << ends;

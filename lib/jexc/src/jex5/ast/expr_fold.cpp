@@ -12,7 +12,6 @@
 #include <jex/types/assert.h>
 
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 namespace jex::compiler::jex5::ast {
@@ -205,17 +204,17 @@ void BinaryOperator::fold(CodeSection& section) {
     case BinaryOperatorType::Or: {
         // A chain folds as the recursion would, each link in its own scope, without a
         // native stack frame per link.
-        const std::vector<const BinaryOperator*> links = chain();
-        std::deque<FoldStack::Scope> scopes;
+        const BinaryOperatorChain links = chain();
+        FoldStack::Run scopes(section.foldStack());
         for (std::size_t i = 1; i < links.size(); ++i)
-            scopes.emplace_back(section.foldStack(), const_cast<BinaryOperator*>(links[i]));
+            scopes.push(const_cast<BinaryOperator*>(links[i]));
         links.back()->lhs->fold(section);
         for (std::size_t i = links.size(); i-- > 0;) {
             auto* link = const_cast<BinaryOperator*>(links[i]);
             link->rhs->fold(section);
             setResult(*link, ValueKind::Computed);
             if (i > 0)
-                scopes.pop_back();
+                scopes.pop();
         }
         break;
     }

@@ -53,6 +53,16 @@ FoldStack::Scope::~Scope() {
     mStack.pop();
 }
 
+FoldStack::Run::~Run() {
+    while (mStack.size() > mBase)
+        mStack.pop();
+}
+
+void FoldStack::Run::pop() {
+    JEX_ASSERT(mStack.size() > mBase);
+    mStack.pop();
+}
+
 bool FoldStack::Scope::isDirectNode() const noexcept {
     return !mStack.mStack.empty() && mStack.mStack.back().direct;
 }

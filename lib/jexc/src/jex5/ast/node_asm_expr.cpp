@@ -14,7 +14,6 @@
 #include <jex/types/qname.h>
 
 #include <cstddef>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -223,17 +222,17 @@ void BinaryOperator::assemble(Assembler& as) const {
     case BinaryOperatorType::And:
     case BinaryOperatorType::Or: {
         // A chain is generated as the recursion would, each link at its own position, without
-        // a native stack frame per link (a computed link needs no reflect tracking).
-        const std::vector<const BinaryOperator*> links = chain();
-        std::deque<PositionAnchor> anchors;
-        for (std::size_t i = 1; i < links.size(); ++i)
-            anchors.emplace_back(as, links[i]->position());
+        // a native stack frame per link (a computed link needs no reflect tracking). The
+        // recursion's anchors would each restore the position of the link above: so does
+        // the loop, and this operator's own anchor restores the one before it.
+        const BinaryOperatorChain links = chain();
+        as.setPosition(links.back()->position());
         tracked(as, links.back()->lhs);
         for (std::size_t i = links.size(); i-- > 0;) {
             tracked(as, links[i]->rhs);
             il(as, arithmeticOpCode(links[i]->type), Primitive::Void(), Primitive::Void());
             if (i > 0)
-                anchors.pop_back();
+                as.setPosition(links[i - 1]->position());
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <initializer_list>
 #include <utility>
 
 namespace jex::compiler::jex5::ast::node_asm {
@@ -46,6 +47,9 @@ inline void il(Assembler& as, OpCode op, Primitive op0, Primitive op1) {
 }
 inline void il(Assembler& as, OpCode op, Instruction::operands_t operands, OpFlags flags = OpFlags::None) {
     as.emitIL(op, std::move(operands), flags);
+}
+inline void il(Assembler& as, OpCode op, std::initializer_list<Primitive> operands, OpFlags flags = OpFlags::None) {
+    as.emitIL(op, operands, flags);
 }
 
 // The flag bits of the creation instructions: made by a direct declaration, and stored

@@ -7,7 +7,7 @@ namespace jex::compiler::jex5::ast {
 VariableResolver::VariableResolver(Context* context) : mContext(context) {
     mScopeMarks.reserve(8);
     mScopeMarks.push_back(ScopeMark{0, visible_variable_set_id_t(0)});
-    mVisibleSets.emplace_back();
+    mVisibleSets.append({});
 }
 
 variable_id_t VariableResolver::nextVariableId() const noexcept {
@@ -22,10 +22,10 @@ variable_id_t VariableResolver::registerVariable(std::vector<VariableInfo>& list
     const variable_id_t id = nextVariableId();
     list.push_back(VariableInfo{id, kind, sym, type, name.loc, annotations});
 
-    std::vector<variable_id_t>& ids = mNameIndex[sym];
-    const variable_id_t hidden = ids.empty() ? variable_id_t() : ids.back();
-    ids.push_back(id);
-    mNameStack.push_back(NameEntry{sym, id});
+    const auto [it, added] = mNameIndex.try_emplace(sym, id);
+    const variable_id_t hidden = added ? variable_id_t() : it->second;
+    it->second = id;
+    mNameStack.push_back(NameEntry{sym, id, hidden});
     updateVisibleVars(id, hidden);
     return id;
 }
@@ -56,7 +56,7 @@ variable_id_t VariableResolver::find(const symbol_t& sym) const {
     if (mMemberNameDepth > 0)
         return variable_id_t();
     const auto it = mNameIndex.find(sym);
-    return it == mNameIndex.end() || it->second.empty() ? variable_id_t() : it->second.back();
+    return it == mNameIndex.end() ? variable_id_t() : it->second;
 }
 
 variable_id_t VariableResolver::getExceptionVariable() const noexcept {
@@ -87,10 +87,12 @@ void VariableResolver::leaveVariableScope() {
     if (prevNum == curNum)
         return;
     while (mNameStack.size() > prevNum) {
-        const auto it = mNameIndex.find(mNameStack.back().name);
-        it->second.pop_back();
-        if (it->second.empty())
+        const NameEntry& entry = mNameStack.back();
+        const auto it = mNameIndex.find(entry.name);
+        if (entry.hidden.empty())
             mNameIndex.erase(it);
+        else
+            it->second = entry.hidden;
         mNameStack.pop_back();
     }
     // The names below the mark are untouched, so what is visible is what was visible when
@@ -101,15 +103,7 @@ void VariableResolver::leaveVariableScope() {
 void VariableResolver::updateVisibleVars(variable_id_t id, variable_id_t hidden) {
     // The new set is the current one without the entry the new name hides, plus the new
     // id, which is the newest. It holds an id no earlier set holds, so it is new.
-    const visible_set_t& current = mVisibleSets[mCurrentVisibleSet.id()];
-    visible_set_t next;
-    next.reserve(current.size() + 1);
-    for (const variable_id_t v : current) {
-        if (v != hidden)
-            next.push_back(v);
-    }
-    next.push_back(id);
-    mVisibleSets.push_back(std::move(next));
+    mVisibleSets.appendDerived(mCurrentVisibleSet.id(), hidden, id);
     mCurrentVisibleSet = visible_variable_set_id_t(static_cast<std::uint32_t>(mVisibleSets.size() - 1));
 }
 

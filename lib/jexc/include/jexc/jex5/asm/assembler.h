@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <forward_list>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     void emitIL(OpCode opc, Primitive&& op0, OpFlags flags = OpFlags::None);
     void emitIL(OpCode opc, Primitive&& op0, Primitive&& op1, OpFlags flags = OpFlags::None);
     void emitIL(OpCode opc, Instruction::operands_t&& operands, OpFlags flags = OpFlags::None);
+    void emitIL(OpCode opc, std::initializer_list<Primitive> operands, OpFlags flags = OpFlags::None);
 
     // --- labels and jumps (an empty label is a broken invariant) ---
     void emitLabel(const jump_label_t& lbl);

@@ -6,6 +6,7 @@
 #include <jexc/jex5/bytecode.h>
 #include <jexc/jex5/ids.h>
 #include <jexc/jex5/type_info.h>
+#include <jexc/jex5/visible_variable_sets.h>
 
 #include <jex/types/non_copy_move.h>
 #include <jex/types/symbol.h>
@@ -30,7 +31,6 @@ namespace jex::compiler::jex5::ast {
 class VariableResolver {
 public:
     using VariableInfo = Bytecode::VariableInfo;
-    using visible_set_t = std::vector<variable_id_t>;
 
     // An enabled scope hides, when it ends, every name registered inside it. A named scope
     // also declares a local of that name (the exception variable of a catch clause).
@@ -87,7 +87,7 @@ public:
 
     visible_variable_set_id_t currentVisibleVariableSetId() const noexcept { return mCurrentVisibleSet; }
     // Every distinct visible set, indexed by visible-set id; set 0 is the empty one.
-    const std::vector<visible_set_t>& getVisibleVariableSet() const noexcept { return mVisibleSets; }
+    const VisibleVariableSets& getVisibleVariableSet() const noexcept { return mVisibleSets; }
 
     // The variable of the innermost named scope (a rethrow throws it again); invalid when none.
     variable_id_t getExceptionVariable() const noexcept;
@@ -100,6 +100,7 @@ private:
     struct NameEntry {
         symbol_t name;
         variable_id_t id;
+        variable_id_t hidden; // the entry of the name it hides, visible again when it goes; or invalid
     };
     struct ScopeMark {
         std::size_t names;                     // name-stack size when the scope opened
@@ -119,12 +120,12 @@ private:
     std::vector<VariableInfo> mVariableList;
     // Every name in scope, oldest first.
     std::vector<NameEntry> mNameStack;
-    // Per name, the ids of its entries in the name stack, newest last: the last one is the
-    // visible one.
-    std::unordered_map<symbol_t, std::vector<variable_id_t>> mNameIndex;
+    // Per name in scope, the id of its newest entry in the name stack: the visible one. The
+    // entries it hides are reached through their `hidden` links.
+    std::unordered_map<symbol_t, variable_id_t> mNameIndex;
     std::vector<ScopeMark> mScopeMarks;
     std::vector<variable_id_t> mVarExp;
-    std::vector<visible_set_t> mVisibleSets;
+    VisibleVariableSets mVisibleSets;
     visible_variable_set_id_t mCurrentVisibleSet;
     int mMemberNameDepth = 0;
 };
@@ -164,6 +165,22 @@ public:
     class ReflectRhsScope : public Scope {
     public:
         ReflectRhsScope(FoldStack& stack, ASTNode* node) : Scope(stack, node, true) {}
+    };
+
+    // Entries for a run of nodes, each under the one pushed before it, as nested scopes
+    // would push them; they come off innermost first, and what is left goes with the run.
+    class Run : public jex::non_copy_move {
+    public:
+        explicit Run(FoldStack& stack) noexcept : mStack(stack), mBase(stack.size()) {}
+        ~Run();
+
+        void push(ASTNode* node) { mStack.push(node, false); }
+        // Takes off the innermost entry pushed by this run.
+        void pop();
+
+    private:
+        FoldStack& mStack;
+        std::size_t mBase;
     };
 
     bool empty() const noexcept { return mStack.empty(); }

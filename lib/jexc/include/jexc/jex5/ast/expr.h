@@ -14,6 +14,7 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -190,6 +191,29 @@ public:
     void assemble(assemble::Assembler& as) const override;
 };
 
+class BinaryOperator;
+
+// The links of a left-associative chain, outermost first. A chain of a few links (nearly
+// every one a script holds) is kept inline; only a longer one takes a list.
+class BinaryOperatorChain {
+public:
+    explicit BinaryOperatorChain(const BinaryOperator& outermost);
+    BinaryOperatorChain(const BinaryOperatorChain&) = delete;
+    BinaryOperatorChain& operator=(const BinaryOperatorChain&) = delete;
+
+    std::size_t size() const noexcept { return mSize; }
+    const BinaryOperator* operator[](std::size_t idx) const noexcept {
+        return idx < kInline ? mInline[idx] : mMore[idx - kInline];
+    }
+    const BinaryOperator* back() const noexcept { return (*this)[mSize - 1]; }
+
+private:
+    static constexpr std::size_t kInline = 8;
+    const BinaryOperator* mInline[kInline];
+    std::vector<const BinaryOperator*> mMore;
+    std::size_t mSize = 0;
+};
+
 class BinaryOperator final : public Expr {
 public:
     JEX_AST_NODE_KIND(BinaryOperator)
@@ -205,7 +229,7 @@ public:
     // operands alike.
     static bool isChainLink(BinaryOperatorType type) noexcept;
     // This operator and the chain links down its left operands, outermost first.
-    std::vector<const BinaryOperator*> chain() const;
+    BinaryOperatorChain chain() const { return BinaryOperatorChain(*this); }
 
     void dump(QTextStream& s, int level) const override;
     void fold(CodeSection& section) override;

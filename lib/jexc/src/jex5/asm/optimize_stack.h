@@ -1,4 +1,9 @@
-#include "jex5/asm/optimize_passes.h"
+#pragma once
+
+// Included by optimize_passes.h only: the rules are inline, so that the sweeps test the
+// opcodes of a pair without a call per rule.
+
+#include <jexc/jex5/asm/context.h>
 
 #include <cstddef>
 
@@ -7,12 +12,12 @@
 
 namespace jex::compiler::jex5::assemble::optimizer {
 
-namespace {
+namespace detail {
 
-constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+inline constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 // The operand that receives the variable id when the result is stored (accumulator "Rv").
-std::size_t resultSlot(OpCode opc) noexcept {
+inline std::size_t resultSlot(OpCode opc) noexcept {
     switch (opc) {
     case OpCode::POP_THIS:
         return 0;
@@ -37,7 +42,7 @@ std::size_t resultSlot(OpCode opc) noexcept {
 }
 
 // The operand of the first (top-of-stack) input.
-std::size_t firstInputSlot(const Instruction& in) noexcept {
+inline std::size_t firstInputSlot(const Instruction& in) noexcept {
     switch (in.opc()) {
     case OpCode::SET:
         // With "Sa" operand 1 is a symbol path; the value input is folded only in plain form.
@@ -83,13 +88,13 @@ std::size_t firstInputSlot(const Instruction& in) noexcept {
 
 // The operand of the second input (the one below the top). Only two-input operations have
 // one; EXPAND takes a single input, so nothing is ever folded into it from below.
-std::size_t secondInputSlot(OpCode opc) noexcept {
+inline std::size_t secondInputSlot(OpCode opc) noexcept {
     return isBinaryOperator(opc) || opc == OpCode::SUBSC ? 1 : kNoSlot;
 }
 
-} // namespace
+} // namespace detail
 
-Rewrite reducePop2(Instruction& first, Instruction& second) {
+inline Rewrite reducePop2(Instruction& first, Instruction& second) {
     if (second.opc() != OpCode::POP)
         return Rewrite::None;
     switch (first.opc()) {
@@ -115,11 +120,11 @@ Rewrite reducePop2(Instruction& first, Instruction& second) {
     }
 }
 
-Rewrite reduceResult(Instruction& first, Instruction& second) {
+inline Rewrite reduceResult(Instruction& first, Instruction& second) {
     if (first.opfAcc() != OpFlags::None || second.opfAcc() != OpFlags::None)
         return Rewrite::None;
-    const std::size_t slot = resultSlot(first.opc());
-    if (slot == kNoSlot)
+    const std::size_t slot = detail::resultSlot(first.opc());
+    if (slot == detail::kNoSlot)
         return Rewrite::None;
     if (second.opc() == OpCode::POP) {
         first.addOpFlags(OpFlags::AccMask, OpFlags::AccDiscard);
@@ -133,7 +138,7 @@ Rewrite reduceResult(Instruction& first, Instruction& second) {
     return Rewrite::EraseSecond;
 }
 
-Rewrite reduceParam0Stack(Instruction& first, Instruction& second) {
+inline Rewrite reduceParam0Stack(Instruction& first, Instruction& second) {
     if (second.opf0() != OpFlags::None)
         return Rewrite::None;
     OpFlags mode;
@@ -143,15 +148,15 @@ Rewrite reduceParam0Stack(Instruction& first, Instruction& second) {
         mode = OpFlags::In0Variable;
     else
         return Rewrite::None;
-    const std::size_t slot = firstInputSlot(second);
-    if (slot == kNoSlot)
+    const std::size_t slot = detail::firstInputSlot(second);
+    if (slot == detail::kNoSlot)
         return Rewrite::None;
     second.opr(slot) = Primitive::Integer(first.opr(0).toInteger());
     second.addOpFlags(OpFlags::In0Mask, mode);
     return Rewrite::EraseFirst;
 }
 
-Rewrite reduceParam1Stack(Instruction& first, Instruction& second) {
+inline Rewrite reduceParam1Stack(Instruction& first, Instruction& second) {
     // The top input must already be folded, so that the first pushes the value below it.
     if (second.opf1() != OpFlags::None || second.opf0() == OpFlags::None)
         return Rewrite::None;
@@ -162,8 +167,8 @@ Rewrite reduceParam1Stack(Instruction& first, Instruction& second) {
         mode = OpFlags::In1Variable;
     else
         return Rewrite::None;
-    const std::size_t slot = secondInputSlot(second.opc());
-    if (slot == kNoSlot)
+    const std::size_t slot = detail::secondInputSlot(second.opc());
+    if (slot == detail::kNoSlot)
         return Rewrite::None;
     second.opr(slot) = Primitive::Integer(first.opr(0).toInteger());
     second.addOpFlags(OpFlags::In1Mask, mode);

@@ -1,4 +1,9 @@
-#include "jex5/asm/optimize_passes.h"
+#pragma once
+
+// Included by optimize_passes.h only: the rules are inline, so that the sweeps test the
+// opcodes of a pair without a call per rule.
+
+#include <jexc/jex5/asm/context.h>
 
 #include <utility>
 
@@ -6,7 +11,7 @@
 
 namespace jex::compiler::jex5::assemble::optimizer {
 
-Rewrite invertJumpCond(Instruction& first, Instruction& second) {
+inline Rewrite invertJumpCond(Instruction& first, Instruction& second) {
     if (first.opc() != OpCode::NOT || first.opf() != OpFlags::None)
         return Rewrite::None;
     OpCode inverted;
@@ -23,7 +28,7 @@ Rewrite invertJumpCond(Instruction& first, Instruction& second) {
     return Rewrite::EraseFirst;
 }
 
-Rewrite setToAny(Instruction& first, Instruction& second) {
+inline Rewrite setToAny(Instruction& first, Instruction& second) {
     if (first.opc() != OpCode::GET_ANY || first.opfAcc() != OpFlags::None)
         return Rewrite::None;
     // The value must come from an operand, so that the looked-up target is what SET pops.
@@ -35,7 +40,7 @@ Rewrite setToAny(Instruction& first, Instruction& second) {
     return Rewrite::EraseFirst;
 }
 
-Rewrite combineGetProp(Instruction& first, Instruction& second) {
+inline Rewrite combineGetProp(Instruction& first, Instruction& second) {
     // Only a read whose pushed result is the second's object is merged. A SET ("Sa" or not)
     // is never a first: its operand 0 is the assigned value and its path names the target,
     // so the path of a read of its result has no place in its operands.
