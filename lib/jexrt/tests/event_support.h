@@ -70,15 +70,17 @@ struct HandlerCall {
 };
 
 // The tree root("root", OnEvent) -> form("form", OnEvent and OnClick) -> button("button",
-// no handlers), rooted at the actor's root object.
+// no handlers), rooted at the actor's root object; with `rootHandles` false the root has no
+// handler.
 class EventTest : public SimpleObjectTest {
 protected:
-    explicit EventTest(ContextOptions options = ContextOptions::None) : SimpleObjectTest(options) {
+    explicit EventTest(ContextOptions options = ContextOptions::None, bool rootHandles = true)
+        : SimpleObjectTest(options) {
         defineEventClass();
         plain = &defineNode(u"T::Plain", {});
         generic = &defineNode(u"T::Generic", {u"OnEvent"});
         both = &defineNode(u"T::Both", {u"OnEvent", u"OnClick"});
-        root = make(*generic, u"root");
+        root = make(rootHandles ? *generic : *plain, u"root");
         context()._setRootObject(root);
         form = make(*both, u"form");
         root->appendChild(form, sym(u"form"), Handle::Id());
@@ -152,6 +154,8 @@ protected:
     Reference::Local<IJEXObject> button;
     std::map<std::string, Variant> answers;
     std::vector<HandlerCall> calls;
+    // Event objects made so far.
+    std::size_t eventsMade = 0;
 
 private:
     void defineEventClass() {
@@ -165,7 +169,8 @@ private:
             {});
         cls->registerMemberMethod(
             sym(u"<init>"), ApiVersion::undefined,
-            [](IJEXObject* target, std::vector<Variant>&& args) {
+            [this](IJEXObject* target, std::vector<Variant>&& args) {
+                ++eventsMade;
                 if (!args.empty())
                     static_cast<TestEvent*>(target)->setEventName(symbol_t(args.front().toString()));
                 return Variant();
