@@ -127,6 +127,18 @@ protected:
         return manager().registerClass(std::move(cls), false);
     }
 
+    // A class whose objects are callable: they answer "child".
+    const Class& callable() {
+        SpecDraft draft(u"T::Callable");
+        draft.base(u"__builtin::__Object").with(ClassFeature::ScriptDefined).method(u"<invoke>");
+        std::unique_ptr<Class> cls = Class::make(context(), keep(draft), testObjectFactory(), {});
+        cls->registerMemberMethod(
+            sym(u"<invoke>"), ApiVersion::undefined,
+            [](IJEXObject*, std::vector<Variant>&&) { return Variant(Primitive::String(string_t(u"child"))); },
+            NodeType::Normal);
+        return manager().registerClass(std::move(cls), false);
+    }
+
     // An event object of the name from the source, as the actor's factory makes it.
     Reference::Local<IJEXObject> eventFrom(const Reference::Local<IJEXObject>& source, const char16_t* name) {
         return context().makeEventObject(sym(name), source);

@@ -396,6 +396,14 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
         // A global function that passes its calls on: its bound method is called at once, on
         // its target, which the function keeps alive while it is registered.
         if (site->method && !context.callTimeProfiler()) {
+            // A static script method runs on its class's object, which it finds itself.
+            if (const ScriptMethod* script = site->method->scriptBody(); script && script->isStatic()) {
+                mFrame->pc = pc = pc + 1;
+                if (!callStaticScriptMethodAtSite(call, *site->method, *script, *site, sideEffect))
+                    callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect,
+                               site);
+                return true;
+            }
             // A constant static method runs on no object and asks nothing of the one that the
             // function keeps (alive while the function is registered, which the site outlasts
             // by no generation): no reference of it is made for the call.
