@@ -27,8 +27,10 @@ IJEXEventObject& eventOf(const Reference::Local<IJEXObject>& event) {
     return *ev;
 }
 
+// Found once: every send asks for it at each level of its walk.
 const symbol_t& kOnEvent() {
-    return symbol_t::fromStringLiteral(u"OnEvent", 7);
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"OnEvent", 7);
+    return name;
 }
 
 // What a send writes before it looks for handlers: sendEventObject's line in the runtime log
