@@ -262,15 +262,7 @@ TEST_F(EngineEvent, HooksOfTheFirstTargetAreAskedAtEveryLevel) {
 }
 
 TEST_F(EngineEvent, CallableChildShadowsTheHandlerMethod) {
-    SpecDraft callable(u"T::Callable");
-    callable.base(u"__builtin::__Object").with(ClassFeature::ScriptDefined).method(u"<invoke>");
-    std::unique_ptr<Class> cls = Class::make(context(), keep(callable), testObjectFactory(), {});
-    cls->registerMemberMethod(
-        sym(u"<invoke>"), ApiVersion::undefined,
-        [](IJEXObject*, std::vector<Variant>&&) { return Variant(Primitive::String(string_t(u"child"))); },
-        NodeType::Normal);
-    const Class& callableClass = manager().registerClass(std::move(cls), false);
-    form->appendChild(make(callableClass, u"OnClick"), sym(u"OnClick"), Handle::Id());
+    form->appendChild(make(callable(), u"OnClick"), sym(u"OnClick"), Handle::Id());
     answers = {{"form.OnClick", text(u"method")}};
 
     EXPECT_EQ(str(engine().sendEventObject(eventFrom(button, u"Click")).second.toString()), "child");

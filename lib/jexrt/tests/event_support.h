@@ -70,15 +70,17 @@ struct HandlerCall {
 };
 
 // The tree root("root", OnEvent) -> form("form", OnEvent and OnClick) -> button("button",
-// no handlers), rooted at the actor's root object.
+// no handlers), rooted at the actor's root object; with `rootHandles` false the root has no
+// handler.
 class EventTest : public SimpleObjectTest {
 protected:
-    explicit EventTest(ContextOptions options = ContextOptions::None) : SimpleObjectTest(options) {
+    explicit EventTest(ContextOptions options = ContextOptions::None, bool rootHandles = true)
+        : SimpleObjectTest(options) {
         defineEventClass();
         plain = &defineNode(u"T::Plain", {});
         generic = &defineNode(u"T::Generic", {u"OnEvent"});
         both = &defineNode(u"T::Both", {u"OnEvent", u"OnClick"});
-        root = make(*generic, u"root");
+        root = make(rootHandles ? *generic : *plain, u"root");
         context()._setRootObject(root);
         form = make(*both, u"form");
         root->appendChild(form, sym(u"form"), Handle::Id());
@@ -125,6 +127,18 @@ protected:
         return manager().registerClass(std::move(cls), false);
     }
 
+    // A class whose objects are callable: they answer "child".
+    const Class& callable() {
+        SpecDraft draft(u"T::Callable");
+        draft.base(u"__builtin::__Object").with(ClassFeature::ScriptDefined).method(u"<invoke>");
+        std::unique_ptr<Class> cls = Class::make(context(), keep(draft), testObjectFactory(), {});
+        cls->registerMemberMethod(
+            sym(u"<invoke>"), ApiVersion::undefined,
+            [](IJEXObject*, std::vector<Variant>&&) { return Variant(Primitive::String(string_t(u"child"))); },
+            NodeType::Normal);
+        return manager().registerClass(std::move(cls), false);
+    }
+
     // An event object of the name from the source, as the actor's factory makes it.
     Reference::Local<IJEXObject> eventFrom(const Reference::Local<IJEXObject>& source, const char16_t* name) {
         return context().makeEventObject(sym(name), source);
@@ -152,6 +166,8 @@ protected:
     Reference::Local<IJEXObject> button;
     std::map<std::string, Variant> answers;
     std::vector<HandlerCall> calls;
+    // Event objects made so far.
+    std::size_t eventsMade = 0;
 
 private:
     void defineEventClass() {
@@ -165,7 +181,8 @@ private:
             {});
         cls->registerMemberMethod(
             sym(u"<init>"), ApiVersion::undefined,
-            [](IJEXObject* target, std::vector<Variant>&& args) {
+            [this](IJEXObject* target, std::vector<Variant>&& args) {
+                ++eventsMade;
                 if (!args.empty())
                     static_cast<TestEvent*>(target)->setEventName(symbol_t(args.front().toString()));
                 return Variant();

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -206,6 +210,155 @@ TEST_F(ScriptHandlers, ScriptOnEventReturningTrueConsumesTheEvent) {
     EXPECT_TRUE(result.isVoid());
     EXPECT_EQ(inOut[sym(u"count")].toInteger(), 1) << "OnClick did not run";
     EXPECT_TRUE(calls.empty()) << "the panel consumed it before the root";
+}
+
+// Sends from native code under a root that handles nothing: root -> form(OnEvent, OnClick)
+// -> button, and root -> side -> leaf (all plain but the form). A send that nothing would see
+// makes no event object and ends as it would with one.
+class QuietSends : public EventTest {
+public:
+    // For the cases' set-ups.
+    using EventTest::actor;
+    using EventTest::button;
+    using EventTest::callable;
+    using EventTest::make;
+
+    QuietSends() : EventTest(ContextOptions::None, false) {
+        side = make(*plain, u"side");
+        root->appendChild(side, sym(u"side"), Handle::Id());
+        leaf = make(*plain, u"leaf");
+        side->appendChild(leaf, sym(u"leaf"), Handle::Id());
+    }
+
+    void hook(const Reference::Local<IJEXObject>& on, const char16_t* event, std::optional<Variant> answer) {
+        engine().addEventHook(on, sym(event),
+                              [this, answer](const Reference::Local<IJEXObject>& target,
+                                             const Reference::Local<IJEXObject>&, EventModel) {
+                                  calls.push_back({"hook@" + str(target->name().str())});
+                                  return answer;
+                              });
+    }
+
+    Reference::Local<IJEXObject> side;
+    Reference::Local<IJEXObject> leaf;
+};
+
+struct QuietCase {
+    const char* name;
+    // Gives the sender.
+    std::function<Reference::Local<IJEXObject>(QuietSends&)> setUp;
+    const char16_t* event;
+    std::vector<std::string> calls;
+    bool handled;
+    std::string result; // "" for void
+    std::size_t made;
+};
+
+void PrintTo(const QuietCase& c, std::ostream* os) { *os << c.name; }
+
+class QuietSendCases : public QuietSends, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietSendCases, AnEventIsMadeOnlyWhereSomethingSeesIt) {
+    const QuietCase& c = GetParam();
+    const Reference::Local<IJEXObject> sender = c.setUp(*this);
+    answers = {{"form.OnClick", Variant(Primitive::String(string_t(u"form")))}};
+    IJEXObject::EventArguments inOut = {{sym(u"count"), Variant(Primitive::Integer(1))}};
+    IJEXObject::EventArguments arguments = {{sym(u"x"), Variant(Primitive::Integer(2))}};
+    const auto [handled, result] =
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(sender), sym(c.event), std::move(arguments), &inOut);
+    EXPECT_EQ(callNames(), c.calls);
+    EXPECT_EQ(handled, c.handled);
+    if (c.result.empty())
+        EXPECT_TRUE(result.isVoid()) << str(result.toString());
+    else
+        EXPECT_EQ(str(result.toString()), c.result);
+    EXPECT_EQ(eventsMade, c.made);
+    EXPECT_TRUE(arguments.empty()) << "the arguments are taken";
+    ASSERT_EQ(inOut.size(), 1u);
+    EXPECT_EQ(inOut[sym(u"count")].toInteger(), 1) << "no handler changed the in-out argument";
+}
+
+const QuietCase kQuietCases[] = {
+    {"nothing on the way up", [](QuietSends& t) { return t.leaf; }, u"Tap", {}, false, "", 0},
+    {"a handler above", [](QuietSends& t) { return t.button; }, u"Click", {"form.OnEvent", "form.OnClick"}, true,
+     "form", 1},
+    {"only a generic handler above", [](QuietSends& t) { return t.button; }, u"Tap", {"form.OnEvent"}, false, "", 1},
+    {"a hook of the sender that passes, asked at every level",
+     [](QuietSends& t) {
+         t.hook(t.leaf, u"Tap", std::nullopt);
+         return t.leaf;
+     },
+     u"Tap", {"hook@leaf", "hook@side", "hook@root"}, false, "", 1},
+    {"a hook of the sender that handles",
+     [](QuietSends& t) {
+         t.hook(t.leaf, u"Tap", Variant(Primitive::Integer(3)));
+         return t.leaf;
+     },
+     u"Tap", {"hook@leaf"}, true, "3", 1},
+    {"a hook of another object, which the send never asks",
+     [](QuietSends& t) {
+         t.hook(t.side, u"Tap", Variant(Primitive::Integer(3)));
+         return t.leaf;
+     },
+     u"Tap", {}, false, "", 0},
+    {"a hook of another event",
+     [](QuietSends& t) {
+         t.hook(t.leaf, u"Click", Variant(Primitive::Integer(3)));
+         return t.leaf;
+     },
+     u"Tap", {}, false, "", 0},
+    {"a callable child named after the handler, above the sender",
+     [](QuietSends& t) {
+         t.side->appendChild(t.make(t.callable(), u"OnTap"), sym(u"OnTap"), Handle::Id());
+         return t.leaf;
+     },
+     u"Tap", {}, true, "child", 1},
+    {"a sender cut off from the root",
+     [](QuietSends& t) {
+         t.side->removeChild(sym(u"leaf"));
+         return t.leaf;
+     },
+     u"Tap", {}, false, "", 0},
+    {"the actor finishing",
+     [](QuietSends& t) {
+         t.actor().setFinishing();
+         return t.button;
+     },
+     u"Click", {}, false, "", 0},
+};
+INSTANTIATE_TEST_SUITE_P(Sends, QuietSendCases, ::testing::ValuesIn(kQuietCases),
+                         [](const ::testing::TestParamInfo<QuietCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+// What a send writes in the logs shows even where nothing handles the event.
+TEST_F(QuietSends, ASendNobodyHandlesIsLoggedAsBefore) {
+    {
+        LogRecorder log;
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+        EXPECT_EQ(log.find(LogLevel::Verbose, LogType::Runtime, QStringLiteral("exec : send ev=Tap from:")).size(), 1u);
+        EXPECT_EQ(log.find(LogLevel::Debug, LogType::Event, QStringLiteral("Event 'Tap', from '")).size(), 1u);
+    }
+    {
+        LogRecorder log;
+        Log::setLogLevel(LogType::Runtime, LogLevel::Warning);
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+        EXPECT_EQ(log.find(LogLevel::Debug, LogType::Event, QStringLiteral("Event 'Tap', from '")).size(), 1u);
+    }
+    {
+        LogRecorder log;
+        Log::setLogLevel(LogType::Event, LogLevel::Warning);
+        IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+        EXPECT_EQ(log.find(LogLevel::Verbose, LogType::Runtime, QStringLiteral("exec : send ev=Tap from:")).size(), 1u);
+    }
+    EXPECT_EQ(eventsMade, 3u);
+    LogRecorder quietLog;
+    Log::setLogLevel(LogLevel::Warning);
+    IJEXObject::sendEvent(Reference::Local<IJEXObject>(leaf), sym(u"Tap"), {}, nullptr);
+    EXPECT_EQ(eventsMade, 3u) << "nothing logs it, nothing sees it";
 }
 
 } // namespace

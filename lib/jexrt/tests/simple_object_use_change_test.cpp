@@ -18,7 +18,8 @@ namespace {
 
 class UseChangeTest : public EventTest {
 protected:
-    explicit UseChangeTest(ContextOptions options = ContextOptions::None) : EventTest(options) {
+    explicit UseChangeTest(ContextOptions options = ContextOptions::None, bool rootHandles = true)
+        : EventTest(options, rootHandles) {
         valued = &defineNode(u"T::Valued", {u"OnChange"}, u"value");
         field = make(*valued, u"field");
         form->appendChild(field, sym(u"field"), Handle::Id());
@@ -29,9 +30,10 @@ protected:
     PropertyValueObserver& observer() { return context().pvo(); }
 
     // Writes the default property, reports the change and runs the observer's pass.
-    void change(long long value) {
-        testObject(field).setSpecialValue(sym(u"value"), Variant(Primitive::Integer(value)));
-        testObject(field).notifyChange(sym(u"value"));
+    void change(long long value) { change(field, value); }
+    void change(const Reference::Local<IJEXObject>& object, long long value) {
+        testObject(object).setSpecialValue(sym(u"value"), Variant(Primitive::Integer(value)));
+        testObject(object).notifyChange(sym(u"value"));
         observer().reflect();
     }
 
@@ -106,6 +108,40 @@ TEST_F(UseChangeTest, WithoutAnObservableDefaultPropertyOnlyAWarningIsLogged) {
         EXPECT_EQ(observer().changeHandlerCount(), 0u);
         testObject(object).setUseChange(false);
     }
+}
+
+// Under a root without handlers, two objects of a class without handlers: "lone" right below
+// the root, "near" below the form.
+class QuietUseChangeTest : public UseChangeTest {
+protected:
+    QuietUseChangeTest() : UseChangeTest(ContextOptions::None, false) {
+        const Class& plainValued = defineNode(u"T::PlainValued", {}, u"value");
+        lone = place(plainValued, root, u"lone");
+        near = place(plainValued, form, u"near");
+    }
+
+    Reference::Local<IJEXObject> place(const Class& cls, const Reference::Local<IJEXObject>& parent,
+                                       const char16_t* name) {
+        Reference::Local<IJEXObject> object = make(cls, name);
+        parent->appendChild(object, sym(name), Handle::Id());
+        testObject(object).addSpecialProperty(sym(u"value"), SimpleObject::SpecialPropertyType::Event,
+                                              Variant(Primitive::Integer(1)), true);
+        testObject(object).setUseChange(true);
+        return object;
+    }
+
+    Reference::Local<IJEXObject> lone;
+    Reference::Local<IJEXObject> near;
+};
+
+TEST_F(QuietUseChangeTest, AChangeThatNothingHandlesMakesNoEvent) {
+    change(lone, 2);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(eventsMade, 0u);
+
+    change(near, 2);
+    EXPECT_EQ(callNames(), std::vector<std::string>{"form.OnEvent"}) << "the form's generic handler sees it";
+    EXPECT_EQ(eventsMade, 1u);
 }
 
 class CompatUseChangeTest : public UseChangeTest {

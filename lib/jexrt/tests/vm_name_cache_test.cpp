@@ -9,6 +9,7 @@
 #include <jexrt/objects/builtin_function_object.h>
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/performance_profiler.h>
 
 #include <jexc/common/source_holder.h>
@@ -182,6 +183,32 @@ protected:
                  manager().unregisterNamespaceConstant(
                      qname_t(namespace_t::fromString(args[0].toString()), symbol_t(args[1].toString())));
                  return Variant();
+             }},
+            // The global function of a short name replaced by the value (none for null); the
+            // one it replaces comes back, or null.
+            {u"rebind",
+             [this](std::vector<Variant>& args) {
+                 ObjectManager& objects = context().objectManager();
+                 const qname_t name(namespace_t(), symbol_t(args.at(0).toString()));
+                 Reference::Local<IJEXObject> old =
+                     objects.findPermanentReference(PermanentReferenceType::GlobalFunction, name);
+                 if (old)
+                     objects.unregisterPermanentReference(PermanentReferenceType::GlobalFunction, name);
+                 if (IJEXObject* next = args.at(1).isReference() ? args.at(1).object() : nullptr)
+                     objects.registerPermanentReference(PermanentReferenceType::GlobalFunction, name,
+                                                        Reference::Local<IJEXObject>(next->handleId()));
+                 return old ? Variant(std::move(old)) : Variant(Primitive::Null());
+             }},
+            // The captions of the innermost running frames, as many as asked, innermost first.
+            {u"where",
+             [this](std::vector<Variant>& args) {
+                 const std::vector<vm::StackDigest> frames =
+                     context().engine().getStackTrace(vm::StackDigestOption::Simple);
+                 string_t text;
+                 auto frame = frames.rbegin();
+                 for (long long n = args.at(0).toInteger(); n > 0 && frame != frames.rend(); --n, ++frame)
+                     text += (text.empty() ? string_t() : string_t(u" < ")) + frame->caption;
+                 return Variant(Primitive::String(std::move(text)));
              }},
         };
         SpecDraft draft(u"T::Root");
@@ -391,6 +418,57 @@ const Program kPrograms[] = {
      "if (i == 4) unlink(o, \"step\"); s = o.step(s); } return s; }\n"
      "report(count(new S::K(), 6));\n",
      {"204"}},
+    {"static methods calling static methods of their class at one site while a global function takes the name",
+     "namespace A { function twice(x) { return x * 100; } }\n"
+     "namespace S { class K { static function twice(x) { return x * 2; } static function run(x) { return twice(x); } "
+     "function on(x) { return run(x); } } }\n"
+     "var k = new S::K();\n"
+     "report(S::K.run(1), k.on(2), S::K.run(3));\n"
+     "using function A.twice;\n"
+     "report(S::K.run(4), k.on(5), twice(6));\n",
+     {"2 4 6", "8 10 600"}},
+    {"an inherited static method runs on the class that declares it, however it is reached",
+     "namespace S { class A { static function who() { return tag(); } static function tag() { return \"A\"; } "
+     "function ask() { return who(); } }\n"
+     "class B extends A { static function tag() { return \"B\"; } function mine() { return tag(); } } }\n"
+     "var b = new S::B();\n"
+     "function viaClass(c) { return c.who(); }\n"
+     "report(b.ask(), S::B.who(), S::A.who(), b.mine(), b.ask());\n"
+     "report(viaClass(S::A), viaClass(S::B), viaClass(S::A));\n",
+     {"\"A\" \"A\" \"A\" \"B\" \"A\"", "\"A\" \"A\" \"A\""}},
+    {"one static call site on the class objects of two classes",
+     "namespace S { class A { static function who() { return \"a\"; } } class B { static function who() { return \"b\"; } } }\n"
+     "function ask(c) { return c.who(); }\n"
+     "report(ask(S::A), ask(S::B), ask(S::A), ask(S::B));\n",
+     {"\"a\" \"b\" \"a\" \"b\""}},
+    {"a global function seen from a static method, given to another namespace's function between calls",
+     "namespace A { function pick() { return \"a\"; } }\n"
+     "namespace B { function pick() { return \"b\"; } }\n"
+     "namespace S { class K { static function ask() { return pick(); } static function read() { return pick; } } }\n"
+     "using function A.pick;\n"
+     "report(S::K.ask(), S::K.ask(), S::K.read()());\n"
+     "using function B.pick;\n"
+     "report(S::K.ask(), S::K.read()());\n",
+     {"\"a\" \"a\" \"a\"", "\"b\" \"b\""}},
+    {"a global function seen from a static method rebound and restored between the calls of one loop's call site",
+     "namespace A { function next(n) { return n + 1; } }\n"
+     "using function A.next;\n"
+     "namespace S { class K { static function count(host, times) { var s = 0; var kept; "
+     "for (var i = 0; i < times; i++) { if (i == 2) kept = host.rebind(\"next\", lambda(x) { return x + 100; }); "
+     "if (i == 4) host.rebind(\"next\", kept); s = next(s); } return s; } } }\n"
+     "report(S::K.count(this, 6), next(1));\n",
+     {"204 2"}},
+    {"a static method read as a value from a static method, and called",
+     "namespace S { class K { static function step(x) { return x + 1; } static function get() { return step; } "
+     "static function twice(x) { return step(step(x)); } } }\n"
+     "report(S::K.get()(1), S::K.twice(1), S::K.get()(5));\n",
+     {"2 3 6"}},
+    {"the frames of static methods called from instance and static methods are named after their class",
+     "namespace S { class K { static function inner(host, n) { return host.where(n); } "
+     "static function outer(host) { return inner(host, 2); } function run(host) { return inner(host, 1); } } }\n"
+     "var k = new S::K();\n"
+     "report(S::K.outer(this), k.run(this), S::K.outer(this));\n",
+     {"\"S::K.inner() < S::K.outer()\" \"S::K.inner()\" \"S::K.inner() < S::K.outer()\""}},
     {"a function called from one site while the objects made between its calls are collected",
      "namespace G { class Litter { } }\n"
      "function next(n) { return n + 1; }\n"

@@ -1,5 +1,6 @@
 // Raising an event on an object from native code: the event object is made and filled here,
-// then handed to the engine of the actor that owns the raising object.
+// then handed to the engine of the actor that owns the raising object; a send that nothing
+// would see makes none.
 
 #include <jexrt/interfaces/interface.h>
 
@@ -42,6 +43,11 @@ IJEXObject::EventResult IJEXObject::issueEvent(LocalReference&& target, const sy
                                                EventModel model) {
     if (!target)
         return {false, Variant()};
+    // A send that nothing would see ends as it would with the event, which is not made.
+    if (model == EventModel::Send && !target->context().engine().sendIsHeard(target, eventName)) {
+        arguments.clear();
+        return {false, Variant()};
+    }
     const LocalReference event = target->context().makeEventObject(eventName, target);
     auto* ev = dynamic_cast<IJEXEventObject*>(event.get());
     if (ev == nullptr)

@@ -9,6 +9,7 @@
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/vm/stack_frame.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/exception.h>
 #include <jex/types/parcel.h>
@@ -26,8 +27,17 @@ IJEXEventObject& eventOf(const Reference::Local<IJEXObject>& event) {
     return *ev;
 }
 
+// Found once: every send asks for it at each level of its walk.
 const symbol_t& kOnEvent() {
-    return symbol_t::fromStringLiteral(u"OnEvent", 7);
+    static const symbol_t& name = symbol_t::fromStringLiteral(u"OnEvent", 7);
+    return name;
+}
+
+// What a send writes before it looks for handlers: sendEventObject's line in the runtime log
+// and IJEXObject::issueEvent's in the event log.
+bool sendsAreLogged() {
+    return !(LogLevel::Verbose < Log::getLogLevel(LogType::Runtime)) ||
+           !(LogLevel::Debug < Log::getLogLevel(LogType::Event));
 }
 
 } // namespace
@@ -110,11 +120,8 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
         target = from;
     }
 
-    string_t handlerText(u"On");
-    handlerText += ev.eventName().str();
-    const symbol_t handlerName(handlerText);
+    const symbol_t handlerName = eventHandlerName(ev.eventName());
     const reflect::Key hookKey(target, handlerName);
-    const bool compat = context().isCompatMode();
 
     while (target) {
         for (const HookEntry& hook : eventHooks(hookKey)) {
@@ -136,9 +143,30 @@ Engine::EventResult Engine::handleEvent(const Reference::Local<IJEXObject>& even
             return {true, invokeEventHandler(specific.first, event, model)};
         }
 
-        target = compat ? target->getLatestParentIfAvailable() : target->getParent();
+        target = nextEventTarget(*target);
     }
     return {false, Variant()};
+}
+
+Reference::Local<IJEXObject> Engine::nextEventTarget(const IJEXObject& target) const {
+    return context().isCompatMode() ? target.getLatestParentIfAvailable() : target.getParent();
+}
+
+// The walk of handleEvent for an event made now, without the event: it stops where
+// handleEvent would hand the event to anything.
+bool Engine::sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName) const {
+    if (sendsAreLogged() || any(context().options(), ContextOptions::DebuggingEnabled))
+        return true;
+    if (isAborted() || !from || !from->isValidEventSender())
+        return false;
+    const symbol_t handlerName = eventHandlerName(eventName);
+    if (!mEventHooksByKey.empty() && mEventHooksByKey.count(reflect::Key(from, handlerName)) != 0)
+        return true;
+    for (Reference::Local<IJEXObject> target = from; target; target = nextEventTarget(*target)) {
+        if (findInvocable(target, kOnEvent(), -1).first || findInvocable(target, handlerName, -1).first)
+            return true;
+    }
+    return false;
 }
 
 Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Reference::Local<IJEXObject>& event,

@@ -9,13 +9,17 @@
 
 namespace jex {
 
+symbol_t Engine::eventHandlerName(const symbol_t& eventName) {
+    string_t text(u"On");
+    text += eventName.str();
+    return symbol_t(text);
+}
+
 Engine::event_hook_id_t Engine::addEventHook(const Reference::Local<IJEXObject>& target, const symbol_t& eventName,
                                              EventHook hook) {
     if (!hook)
         assertion_failed(__FILE__, __LINE__, "proc != nullptr");
-    string_t handlerText(u"On");
-    handlerText += eventName.str();
-    const reflect::Key key(target, symbol_t(handlerText));
+    const reflect::Key key(target, eventHandlerName(eventName));
     const event_hook_id_t id = event_hook_id_t::issue();
     mEventHooksByKey[key].emplace_back(id, hook);
     mEventHooksById.emplace(id, std::make_pair(key, std::move(hook)));

@@ -225,14 +225,6 @@ ObjectRef classInstance(ActorContext& context, const qname_t& name) {
 
 Method::Invoker memberMethod(BindingPtr b) { return ScriptMethod(std::move(b)); }
 
-Class::StaticInvoker staticMethod(BindingPtr b) {
-    return [b](ActorContext& context, std::vector<Variant>&& arguments) {
-        const Caption caption{*b, nullptr, u"()"};
-        return context.engine().callSection(b->executable, b->section, classInstance(context, b->cls), b->cls.ns(),
-                                            std::move(arguments), &Caption::make, &caption);
-    };
-}
-
 // A property's own variables ("property p { var v; ... }") live on each object; the getter
 // and the setter see the same ones. The accessor that calls this keeps the binding alive.
 // Given the binding of a property's getter or setter.
@@ -586,7 +578,8 @@ private:
     void registerBindings(Class& cls) const {
         for (const PendingMethod& method : mMethods) {
             if (method.isStatic)
-                cls.registerStaticMethod(method.name, kApiVersion, staticMethod(method.binding), cls.depth());
+                cls.registerStaticMethodInMemberForm(method.name, kApiVersion, ScriptMethod(method.binding, mContext),
+                                                     cls.depth());
             else
                 cls.registerMemberMethod(method.name, kApiVersion, memberMethod(method.binding), method.nodeType,
                                          cls.depth());
@@ -629,7 +622,13 @@ private:
 } // namespace
 
 Variant ScriptMethod::call(IJEXObject* object, vm::CallArguments arguments) const {
-    return call(localOf(object), arguments);
+    return isStatic() ? callStatic(arguments) : call(localOf(object), arguments);
+}
+
+Reference::Local<IJEXObject> ScriptMethod::findClassObject() const {
+    ObjectRef object = classInstance(*mStaticContext, mBinding->cls);
+    mClassObject = object.handleId();
+    return object;
 }
 
 void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_id_t sectionId) {

@@ -50,6 +50,9 @@ PropertyValueObserver::ChangeObserverId PropertyValueObserver::addChangeHandler(
                                                                                 const symbol_t& eventName) {
     return addChangeHandler(target, [eventName](ActorContext& context, const Reference::Local<IJEXObject>& object,
                                                 const Variant&, const Variant&) {
+        // A send that nothing would see makes no event.
+        if (!context.isCompatMode() && !context.engine().sendIsHeard(object, eventName))
+            return;
         const Reference::Local<IJEXObject> event = context.makeEventObject(eventName, object);
         if (context.isCompatMode())
             context.engine().postEventObject(event);

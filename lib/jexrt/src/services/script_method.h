@@ -1,11 +1,12 @@
 #pragma once
 
-// The body that a script class registers for each of its instance methods, named so that a
-// call can recognise it and hand it the arguments straight from the caller's evaluation stack.
+// The body that a script class registers for each of its methods, named so that a call can
+// recognise it and hand it the arguments straight from the caller's evaluation stack.
 
 #include <jexrt/vm/stack_frame.h>
 
 #include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/handle.h>
 #include <jexrt/runtime/reference.h>
 #include <jexrt/runtime/variant.h>
 
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace jex {
+
+class ActorContext;
+class Engine;
 
 namespace vm {
 struct CallRecord;
@@ -61,25 +65,49 @@ struct Caption {
 
 } // namespace script_member
 
-// Runs the binding's section on the object with the arguments bound to its parameters.
+// Runs the binding's section on the object with the arguments bound to its parameters; for a
+// static method, on the object of its class, which it finds once and then holds by its handle.
 class ScriptMethod {
 public:
+    // The body of an instance method.
     explicit ScriptMethod(std::shared_ptr<const ScriptMemberBinding> binding) noexcept
         : mBinding(std::move(binding)) {}
+    // The body of a static method of a class of `context`: it runs on no object of a call.
+    ScriptMethod(std::shared_ptr<const ScriptMemberBinding> binding, ActorContext& context) noexcept
+        : mBinding(std::move(binding)), mStaticContext(&context) {}
 
+    bool isStatic() const noexcept { return mStaticContext != nullptr; }
+
+    // A static method is given no object (null).
     Variant operator()(IJEXObject* object, std::vector<Variant>&& arguments) const { return call(object, arguments); }
     Variant call(IJEXObject* object, vm::CallArguments arguments) const;
     // The same for a caller that holds a reference to the object: the frame takes a copy of
     // it instead of finding the object's entry again. Inline for the interpreter's call road
-    // (script_method_call.h).
+    // (script_method_call.h). Instance methods only.
     inline Variant call(Reference::Local<IJEXObject> object, vm::CallArguments arguments) const;
     // The same call run in place by the caller's dispatch loop: its frame made and pushed in the
     // record of its depth (Engine::enterSectionCall), for a call that Engine::callsInPlace lets
     // through. Null, with nothing done, when the call must take the road of `call` all the same.
     inline vm::CallRecord* enter(const Reference::Local<IJEXObject>& object, vm::CallArguments arguments) const;
+    // The two of them for a static method, on its class's object.
+    inline Variant callStatic(vm::CallArguments arguments) const;
+    inline vm::CallRecord* enterStatic(vm::CallArguments arguments) const;
 
 private:
+    // `captionObject` is what the call's caption names: the object, or null for the class.
+    inline Variant run(Engine& engine, Reference::Local<IJEXObject> target, const IJEXObject* captionObject,
+                       vm::CallArguments arguments) const;
+    inline vm::CallRecord* enterOn(Reference::Local<IJEXObject> target, const IJEXObject* captionObject,
+                                   vm::CallArguments arguments) const;
+    inline Reference::Local<IJEXObject> classObject() const;
+    // Found when the handle it holds names no live object: at the first call (the class's object
+    // is made after its members are bound) and after the actor has dropped it.
+    Reference::Local<IJEXObject> findClassObject() const;
+
     std::shared_ptr<const ScriptMemberBinding> mBinding;
+    ActorContext* mStaticContext = nullptr;
+    // The actor's thread alone calls the method, as it alone uses the class.
+    mutable Handle::Id mClassObject;
 };
 
 } // namespace jex

@@ -1,7 +1,7 @@
 #pragma once
 
-// The call of a script class's instance method, inline for the interpreter's call road: every
-// call of such a method passes here.
+// The call of a script class's method, inline for the interpreter's call road: every call of
+// such a method passes here.
 
 #include "services/script_method.h"
 #include "services/section_call.h"
@@ -19,28 +19,56 @@
 
 namespace jex {
 
+[[gnu::always_inline]] inline Variant ScriptMethod::run(Engine& engine, Reference::Local<IJEXObject> target,
+                                                        const IJEXObject* captionObject,
+                                                        vm::CallArguments arguments) const {
+    const script_member::Caption caption{*mBinding, captionObject, u"()"};
+    return engine.runSectionCall(mBinding->executable, mBinding->section, std::move(target), mBinding->cls.ns(),
+                                 arguments, &script_member::Caption::make, &caption, nullptr, nullptr);
+}
+
+[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enterOn(Reference::Local<IJEXObject> target,
+                                                                     const IJEXObject* captionObject,
+                                                                     vm::CallArguments arguments) const {
+    Engine& engine = target->context().engine();
+    // The caption lives in the record, as long as the frame.
+    vm::CallRecord& record = engine.nextCallRecord();
+    record.caption.emplace(script_member::Caption{*mBinding, captionObject, u"()"});
+    vm::CallRecord* entered =
+        engine.enterSectionCall(record, mBinding->executable, mBinding->section, std::move(target),
+                                mBinding->cls.ns(), arguments, &script_member::Caption::make, &*record.caption,
+                                nullptr, nullptr);
+    if (!entered)
+        record.caption.reset();
+    return entered;
+}
+
 [[gnu::always_inline]] inline Variant ScriptMethod::call(Reference::Local<IJEXObject> object,
                                                          vm::CallArguments arguments) const {
-    ActorContext& context = object->context();
-    const script_member::Caption caption{*mBinding, object.get(), u"()"};
-    return context.engine().runSectionCall(mBinding->executable, mBinding->section, std::move(object),
-                                           mBinding->cls.ns(), arguments, &script_member::Caption::make, &caption,
-                                           nullptr, nullptr);
+    Engine& engine = object->context().engine();
+    const IJEXObject* const named = object.get();
+    return run(engine, std::move(object), named, arguments);
 }
 
 [[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enter(const Reference::Local<IJEXObject>& object,
                                                                    vm::CallArguments arguments) const {
-    Engine& engine = object->context().engine();
-    // The caption lives in the record, as long as the frame.
-    vm::CallRecord& record = engine.nextCallRecord();
-    record.caption.emplace(script_member::Caption{*mBinding, object.get(), u"()"});
-    vm::CallRecord* entered = engine.enterSectionCall(record, mBinding->executable, mBinding->section,
-                                                      Reference::Local<IJEXObject>(object), mBinding->cls.ns(),
-                                                      arguments, &script_member::Caption::make, &*record.caption,
-                                                      nullptr, nullptr);
-    if (!entered)
-        record.caption.reset();
-    return entered;
+    return enterOn(Reference::Local<IJEXObject>(object), object.get(), arguments);
+}
+
+[[gnu::always_inline]] inline Reference::Local<IJEXObject> ScriptMethod::classObject() const {
+    Reference::Local<IJEXObject> object(mClassObject, nullptr);
+    return object ? object : findClassObject();
+}
+
+// Without its class's object the section runs on none, as the frame allows.
+[[gnu::always_inline]] inline Variant ScriptMethod::callStatic(vm::CallArguments arguments) const {
+    return run(mStaticContext->engine(), classObject(), nullptr, arguments);
+}
+
+[[gnu::always_inline]] inline vm::CallRecord* ScriptMethod::enterStatic(vm::CallArguments arguments) const {
+    Reference::Local<IJEXObject> target = classObject();
+    // Without one, the call nests (callStatic).
+    return target ? enterOn(std::move(target), nullptr, arguments) : nullptr;
 }
 
 } // namespace jex

@@ -167,10 +167,12 @@ struct StackArguments {
     return true;
 }
 
-// A script class's own instance method, when the accessor calls one on an object.
+// A script class's own method: an instance method when the accessor calls one on an object, a
+// static one when it calls one on none.
 const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     const Method* method = accessor.member();
-    return method && accessor.target() ? method->scriptBody() : nullptr;
+    const ScriptMethod* script = method ? method->scriptBody() : nullptr;
+    return script && script->isStatic() == !accessor.target() ? script : nullptr;
 }
 
 // A call whose arguments are plain values on the evaluation stack and that the accessor lets
@@ -190,9 +192,11 @@ const ScriptMethod* scriptMethodOf(const Method::Accessor& accessor) {
     bool called = false;
     if (held) {
         called = accessor.invokeDirect(arguments.count, admit, [&] { return held->runHeld(argumentCells()); }, result);
-    } else if (const ScriptMethod* method = scriptMethodOf(accessor); method && accessor.target() == object.get()) {
-        called = accessor.invokeDirect(arguments.count, admit,
-                                       [&] { return method->call(object, argumentCells()); }, result);
+    } else if (const ScriptMethod* method = scriptMethodOf(accessor);
+               method && (method->isStatic() || accessor.target() == object.get())) {
+        called = accessor.invokeDirect(arguments.count, admit, [&] {
+            return method->isStatic() ? method->callStatic(argumentCells()) : method->call(object, argumentCells());
+        }, result);
     } else if (const Method::Direct* direct = directOf(accessor)) {
         // A function in the direct form reads the values in the stack cells.
         called = invokeDirectForm(accessor, *direct, admit, argumentCells(), result);
@@ -360,6 +364,15 @@ template <class Enter, class Body>
         [&](CallArguments arguments) { return script.call(object, arguments); });
 }
 
+bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, const Method& method,
+                                               const ScriptMethod& script, NameSite& site, bool& sideEffect) {
+    const Method::Accessor accessor = Method::Accessor::fromStatic(&method);
+    return callAtSite(
+        d, accessor, accessor.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
+        [&](CallArguments arguments) { return script.enterStatic(arguments); },
+        [&](CallArguments arguments) { return script.callStatic(arguments); });
+}
+
 bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect) {
     NameSite* const site = nameSites(d);
     if (!site)
@@ -384,12 +397,22 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
             // A static method runs on no object and finds its class object itself; a class
             // object is never a temporary one. No reference of it is made for the call.
             mFrame->pc = pc = pc + 1;
-            callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect, site);
+            const ScriptMethod* const script = site->method->scriptBody();
+            if (!script || !callStaticScriptMethodAtSite(call, *site->method, *script, *site, sideEffect))
+                callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect, site);
             return true;
         }
         // A global function that passes its calls on: its bound method is called at once, on
         // its target, which the function keeps alive while it is registered.
         if (site->method && !context.callTimeProfiler()) {
+            // A static script method runs on its class's object, which it finds itself.
+            if (const ScriptMethod* script = site->method->scriptBody(); script && script->isStatic()) {
+                mFrame->pc = pc = pc + 1;
+                if (!callStaticScriptMethodAtSite(call, *site->method, *script, *site, sideEffect))
+                    callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect,
+                               site);
+                return true;
+            }
             // A constant static method runs on no object and asks nothing of the one that the
             // function keeps (alive while the function is registered, which the site outlasts
             // by no generation): no reference of it is made for the call.
@@ -442,11 +465,22 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     if (!value || !value->isReference())
         return false;
     const ObjectRef& held = value->getReference();
-    if (!remembers(site, held) || site->kind != NameSite::Kind::Method)
+    if (!remembers(site, held) ||
+        (site->kind != NameSite::Kind::Method && site->kind != NameSite::Kind::StaticMethod))
         return false;
     // An object read from one of the frame's variables is held there: never a temporary one.
     const bool inVariable = (d.flags & OpFlags::In0Mask) == OpFlags::In0Variable;
     mFrame->pc = pc = pc + 1;
+    if (site->kind == NameSite::Kind::StaticMethod) {
+        // A class's static method, named on its class object: it runs on no object and finds
+        // its class object itself, and a class object is never a temporary one.
+        if (!inVariable)
+            mFrame->calcStack.pop_back();
+        const ScriptMethod* const script = site->method->scriptBody();
+        if (!script || !callStaticScriptMethodAtSite(call, *site->method, *script, *site, sideEffect))
+            callMethod(call, ObjectRef(), Method::Accessor::fromStatic(site->method), true, sideEffect, site);
+        return true;
+    }
     // A script method's frame holds its target for the call: the variable's reference serves
     // until then. Any other method runs on the object while it may change what the variable
     // holds, so the object is held here.

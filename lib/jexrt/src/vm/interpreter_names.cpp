@@ -8,7 +8,8 @@
 // (executable.cpp), so a successful lookup builds no text. A name found on a generic script
 // object as its child, property or method, or seen from it as a global function, is
 // remembered between steps, per instruction (NameCache), until the actor's name generation
-// moves, and so is a static method of the object's class. Constants, static properties,
+// moves, and so is a static method of the object's class; so are a class object's methods
+// and the global functions seen from it. Constants, static properties,
 // classes and namespaces are looked up afresh each time.
 
 #include "interpreter_names_inline.h"
@@ -75,6 +76,14 @@ bool Interpreter::remembersAnswersOf(IJEXObject& object) noexcept {
     return !object.isClassInstance() && dynamic_cast<SimpleObject*>(&object) != nullptr;
 }
 
+// A class object's own answers never change: it holds no child, and its members are those of
+// two frozen classes (its own and its target's statics), as are the constants found before
+// them. What is seen from it changes with the generation, as it does from a generic object:
+// its parent's and ancestors' names and the global functions.
+bool Interpreter::remembersNamesSeenFrom(IJEXObject& object) noexcept {
+    return object.isClassInstance() || remembersAnswersOf(object);
+}
+
 Method::Accessor Interpreter::lookUpElementMethod(IJEXObject& object, const ObjectRef& holder, const symbol_t& name,
                                                   NameSite& site) {
     Method::Accessor method = object.method(name, -1);
@@ -134,7 +143,7 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
             return true;
         }
     }
-    const bool remember = site && !isClassInstance && remembersAnswersOf(*obj);
+    const bool remember = site && remembersNamesSeenFrom(*obj);
     if (ObjectRef child = obj->getChild(name)) {
         if (remember)
             *site = NameSite{object.handleId(), child.handleId(), Handle::Id(), nullptr, nullptr,
@@ -143,16 +152,22 @@ bool Interpreter::_probeChildFromThis(const ObjectRef& object, const symbol_t& n
         return true;
     }
     if (const Property::Accessor property = obj->property(name, -1)) {
-        if (remember)
+        // A class object's static property runs on no object, which a remembered property
+        // would give it: such a read is looked up each time.
+        if (remember && !isClassInstance)
             *site = NameSite{object.handleId(), Handle::Id(), Handle::Id(), property.member(), nullptr,
                              context.nameCache().generation(), NameSite::Kind::Property};
         out = Variable::fromProperty(property.get(), object, property);
         return true;
     }
     if (const Method::Accessor method = obj->method(name, -1)) {
-        if (remember)
+        // A class object's static method is called on the class object itself, on no object.
+        if (remember && method.target())
             *site = NameSite{object.handleId(), Handle::Id(), Handle::Id(), nullptr, method.member(),
                              context.nameCache().generation(), NameSite::Kind::Method};
+        else if (remember)
+            *site = NameSite{object.handleId(), Handle::Id(), object.handleId(), nullptr, method.member(),
+                             context.nameCache().generation(), NameSite::Kind::StaticMethod};
         out = Variable::fromMethod(object, method);
         return true;
     }
@@ -205,7 +220,7 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
     if (ObjectRef function = objects.findPermanentReference(PermanentReferenceType::GlobalFunction, global)) {
         // What came before depends on the object, its ancestors' names and the global
         // functions only; what comes after (constants, classes) on the code's namespace too.
-        if (site && object && remembersAnswersOf(*object))
+        if (site && object && remembersNamesSeenFrom(*object))
             rememberGlobalFunction(*site, object, function);
         out = Variable(Variant(std::move(function)));
         return true;

@@ -108,6 +108,10 @@ public:
     void registerStaticMethod(const symbol_t& name, ApiVersion since, StaticInvoker invoker, std::int64_t depth = -1);
     void registerStaticMethod(const symbol_t& name, ApiVersion since, Method::Direct::Function function,
                               std::int64_t depth = -1);
+    // A static method whose function takes the member form itself (it is given no object), held
+    // as it is: what the method's own accessors (Method::scriptBody) find in it stays there.
+    void registerStaticMethodInMemberForm(const symbol_t& name, ApiVersion since, Method::Invoker invoker,
+                                          std::int64_t depth = -1);
     void registerStaticProperty(const symbol_t& name, ApiVersion since, StaticGetter getter, StaticSetter setter,
                                 std::int64_t depth = -1);
 

@@ -296,6 +296,12 @@ public:
     // Runs the event's handlers now; (false, void) when aborted or finishing, or when the
     // event is dead or has no source. Handler errors are logged and thrown on.
     EventResult sendEventObject(const Reference::Local<IJEXObject>& event);
+    // Whether sending a new event `eventName` from `from` now would reach anything that sees
+    // it: the lines a send writes in the runtime and event logs, the debugger's event log, a
+    // hook of the event on `from`, or an "OnEvent" or "On<name>" handler on `from` or on an
+    // object above it. When nothing would, the send ends unhandled with a void result, and a
+    // sender need not make the event object at all.
+    bool sendIsHeard(const Reference::Local<IJEXObject>& from, const symbol_t& eventName) const;
     // Runs the oldest queued event that still lives; false when none ran. Only while no
     // script code runs on the actor.
     bool executePostedEvent();
@@ -317,6 +323,10 @@ protected:
     // parent in turn, until one handles it; an event handled before goes on from the parent
     // of the object that handled it.
     EventResult handleEvent(const Reference::Local<IJEXObject>& event, EventModel model);
+    // "On<name>": the handler of the event `eventName`, under which its hooks are kept too.
+    static symbol_t eventHandlerName(const symbol_t& eventName);
+    // The object after `target` in that walk.
+    Reference::Local<IJEXObject> nextEventTarget(const IJEXObject& target) const;
     // --- end events: the dispatch steps ---
 
     // The innermost executing frame; an empty stack is a broken invariant.

@@ -121,8 +121,8 @@ public:
     std::unique_ptr<Method> clone() const;
 
     const Invoker& invoker() const noexcept { return mInvoker; }
-    // The body of a script class's instance method when the invoker is one, else null: found
-    // once, as a call of such a method hands it the arguments directly.
+    // The body of a script class's method (instance or static) when the invoker is one, else
+    // null: found once, as a call of such a method hands it the arguments directly.
     const ScriptMethod* scriptBody() const noexcept { return mScriptBody; }
     // The registered function when it is in the direct form, else null: found once, as every
     // call of a native method asks.

@@ -136,8 +136,8 @@ private:
     // when the name must be resolved by its own instruction.
     bool callRemembered(const DecodedInstruction& d, std::uint32_t& pc, bool& sideEffect);
     // The calls of callRemembered that script code answers, on the direct road (false, with
-    // nothing done, when it does not take them): a script function called as itself, and a
-    // script class's method on an object that a variable holds: `method` on `on`.
+    // nothing done, when it does not take them): a script function called as itself, a
+    // script class's method on an object that a variable holds, and a static one: `method` on `on`.
     // `enter(arguments)` makes the callee's record (null when the call must nest instead,
     // `body(arguments)` then running it); `keep`, when given, is moved into the record to hold
     // the callee for the call, or else `kept`, when given, holds it beyond the call.
@@ -151,6 +151,9 @@ private:
                             objects::builtin::FunctionObject& function, NameSite& site, bool& sideEffect);
     bool callScriptMethodAtSite(const DecodedInstruction& d, const ObjectRef& object, const Method& method,
                                 const ScriptMethod& script, NameSite& site, bool& sideEffect);
+    // A script class's static method, whose body `script` runs on its class's object.
+    bool callStaticScriptMethodAtSite(const DecodedInstruction& d, const Method& method, const ScriptMethod& script,
+                                      NameSite& site, bool& sideEffect);
     // A call's result, pushed, dropped or stored into the variable `d` names.
     void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);
@@ -254,6 +257,9 @@ private:
     // Whether answers found on the object may be remembered: a generic object's, whose
     // lookup only the changes that count the generation up can alter.
     static bool remembersAnswersOf(IJEXObject& object) noexcept;
+    // Whether names looked up from the object (its members, what is seen from it) may be
+    // remembered: a generic object's, and a class object's.
+    static bool remembersNamesSeenFrom(IJEXObject& object) noexcept;
     // The object a site remembers; a reference without object when it has died since.
     static inline ObjectRef rememberedObject(const NameSite& site);
     // A name seen from the object's scope: the object and its ancestors by their own names,

@@ -9,8 +9,9 @@
 // array or made a namespace instance, a per-object member added or hidden, a namespace
 // constant or a global function (also by a using-declaration) registered or dropped. Class
 // member tables need no count: a class is frozen before any object of it exists. A static
-// method of the object's own class is remembered too; lookups that end elsewhere (constants,
-// static properties, classes, namespaces) are not.
+// method of the object's own class is remembered too, and so are a class object's methods and
+// the global functions seen from it (a class object holds no child and no member of its own);
+// lookups that end elsewhere (constants, static properties, classes, namespaces) are not.
 // Used on the actor's thread only, like the rest of the actor.
 
 #include <jexrt/runtime/handle.h>

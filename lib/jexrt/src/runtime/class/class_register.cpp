@@ -133,6 +133,11 @@ void Class::registerStaticMethod(const symbol_t& name, ApiVersion since, Method:
                    directInvoker(function, mContext), depth);
 }
 
+void Class::registerStaticMethodInMemberForm(const symbol_t& name, ApiVersion since, Method::Invoker invoker,
+                                             std::int64_t depth) {
+    registerMethod(mOwn.staticMethods, mSpecTables.staticMethods, name, since, std::move(invoker), depth);
+}
+
 void Class::registerStaticProperty(const symbol_t& name, ApiVersion since, StaticGetter getter, StaticSetter setter,
                                    std::int64_t depth) {
     Property::Getter wrappedGetter;
