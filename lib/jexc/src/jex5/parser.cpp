@@ -6,6 +6,7 @@
 #include <jexc/jex5/ast/decl.h>
 #include <jexc/jex5/lexer.h>
 #include "jex5/grammar_values.h"
+#include "jex5/token_symbols.h"
 
 #include <jex/types/assert.h>
 #include <jex/types/strings.h>
@@ -33,16 +34,20 @@ bool Parser::parse() {
     JEX_ASSERT_X(mCurToken.type == TokenType::Bof, "a parser reads its text once");
     {
         grammar::ValueStore values;
+        grammar::TokenSymbols symbols(values);
         mValues = &values;
+        mTokenSymbols = &symbols;
         BisonParser parser(*this);
         int result;
         try {
             result = parser.parse();
         } catch (...) {
             mValues = nullptr;
+            mTokenSymbols = nullptr;
             throw;
         }
         mValues = nullptr;
+        mTokenSymbols = nullptr;
         std::vector<PendingNode>().swap(mPendingNodes);
         if (result != 0)
             return false;
@@ -102,7 +107,7 @@ int Parser::yylex(BisonParser::value_type* value, common::SourceRange* range) {
     case TokenType::Annotation:
     case TokenType::Symbol:
     case TokenType::LiteralName:
-        value->sym = mValues->make<symbol_t>(token.toSymbol());
+        value->sym = mTokenSymbols->get(token);
         break;
     case TokenType::String:
         value->prim = mValues->make<Primitive>(Primitive::String(token.toString()));

@@ -22,6 +22,7 @@ class Expr;
 } // namespace ast
 
 namespace grammar {
+class TokenSymbols;
 class ValueStore;
 } // namespace grammar
 
@@ -106,7 +107,9 @@ private:
     ast::Context& mContext;
     Lexer& mLexer;
     ParserOption mOptions;
-    grammar::ValueStore* mValues = nullptr; // during parse()
+    // During parse().
+    grammar::ValueStore* mValues = nullptr;
+    grammar::TokenSymbols* mTokenSymbols = nullptr;
     string_t mDetectedEncoding;
     common::Token mPrevToken;
     common::Token mCurToken;
