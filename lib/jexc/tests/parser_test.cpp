@@ -12,6 +12,8 @@
 #include <QDomDocument>
 
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -485,6 +487,40 @@ TEST(ScriptParser, ParseStackGrowsPastItsFirstTwoHundredEntries) {
                   QStringLiteral(";"));
     ASSERT_TRUE(script.parse());
     EXPECT_EQ(compact(as<ast::ExprStmt>(script.statements()[0])->expr), "(x = (-1))");
+}
+
+// ---------------------------------------------------------------------------------------
+// Names
+
+TEST(ScriptParser, EveryNameKeepsItsOwnSpellingAcrossRepeats) {
+    // Names differing only in letter case, or only after the 16 units that the symbol hash
+    // reads, are told apart; a backquoted name is its inner text. Three hundred more names,
+    // each written twice, fill the parse's table of names past its first size.
+    std::vector<std::pair<QString, std::string>> names = {
+        {QStringLiteral("Abc"), "Abc"},
+        {QStringLiteral("ABC"), "ABC"},
+        {QStringLiteral("abc"), "abc"},
+        {QStringLiteral("abcdefghijklmnopFirst"), "abcdefghijklmnopFirst"},
+        {QStringLiteral("abcdefghijklmnopSecond"), "abcdefghijklmnopSecond"},
+        {QStringLiteral("`odd name`"), "odd name"},
+        {QStringLiteral("odd"), "odd"},
+    };
+    for (int i = 0; i < 300; ++i)
+        names.emplace_back(QStringLiteral("n%1").arg(i), "n" + std::to_string(i));
+    QString text;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& name : names)
+            text += QStringLiteral("x = %1;\n").arg(name.first);
+    }
+    Script script(text);
+    ASSERT_TRUE(script.parse());
+    const auto& stmts = script.statements();
+    ASSERT_EQ(stmts.size(), 2 * names.size());
+    for (std::size_t i = 0; i < stmts.size(); ++i) {
+        const auto* stmt = as<ast::ExprStmt>(stmts[i]);
+        ASSERT_TRUE(stmt);
+        EXPECT_EQ(compact(stmt->expr), "(x = " + names[i % names.size()].second + ")") << i;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -251,6 +251,59 @@ TEST(QNameId, CopyAndMoveCarryTheFlag) {
     EXPECT_EQ(assigned.str(), string_t(u"a"));
 }
 
+TEST(QNameId, AOnePartNameIsTheSameWhetherMadeFromASymbolOrAList) {
+    SymbolTable table;
+    for (const bool isAmbiguous : {true, false}) {
+        const qname_id_t fromSymbol(sym(u"Item"), isAmbiguous);
+        const qname_id_t fromList(syms({u"Item"}), isAmbiguous);
+        EXPECT_EQ(fromSymbol.size(), 1u);
+        EXPECT_EQ(texts(fromSymbol), texts(fromList));
+        EXPECT_EQ(fromSymbol.str(), fromList.str());
+        EXPECT_EQ(fromSymbol.isSymbol(), isAmbiguous);
+        EXPECT_EQ(hexOf(fromSymbol.to_binary(table)), hexOf(fromList.to_binary(table)));
+        EXPECT_EQ(fromSymbol.to_qname(), fromList.to_qname());
+        EXPECT_EQ(&*fromSymbol.syms().begin(), &fromSymbol[0]);
+        EXPECT_THROW(fromSymbol.at(1), std::out_of_range);
+    }
+    // The empty symbol is still a part: the name has one.
+    const qname_id_t emptyPart(symbol_t(), true);
+    EXPECT_EQ(emptyPart.size(), 1u);
+    EXPECT_FALSE(emptyPart.empty());
+}
+
+TEST(QNameId, AOnePartNameGrowsByAppendAndMovesOutWhole) {
+    struct Case {
+        std::vector<const char16_t*> appended; // empty: the name's own symbols
+        const char16_t* text;
+    } cases[] = {
+        {{}, u"a::a"},
+        {{u"b"}, u"a::b"},
+        {{u"b", u"c"}, u"a::b::c"},
+    };
+    for (const Case& c : cases) {
+        qname_id_t name(sym(u"a"), true);
+        if (c.appended.empty()) {
+            name.append(name.syms());
+        } else {
+            std::vector<symbol_t> more;
+            for (const char16_t* t : c.appended)
+                more.push_back(sym(t));
+            name.append(more);
+        }
+        EXPECT_EQ(name.str(), string_t(c.text)) << string_t(c.text).toUtf8();
+        EXPECT_TRUE(name.isAmbiguous());
+    }
+    qname_id_t source(sym(u"a"), false);
+    qname_id_t moved(std::move(source));
+    EXPECT_EQ(moved.str(), string_t(u"::a"));
+    EXPECT_TRUE(source.empty()); // NOLINT(bugprone-use-after-move): a moved name is empty
+    EXPECT_EQ(source.size(), 0u);
+    qname_id_t assigned = ambiguous({u"x", u"y"});
+    assigned = std::move(moved);
+    EXPECT_EQ(texts(assigned), std::vector<string_t>{string_t(u"a")});
+    EXPECT_TRUE(moved.empty()); // NOLINT(bugprone-use-after-move)
+}
+
 TEST(QNameId, ToQNameDropsTheFlag) {
     const jex::qname_t q = ambiguous({u"a", u"b", u"c"}).to_qname();
     EXPECT_EQ(q.str(), string_t(u"a::b::c"));

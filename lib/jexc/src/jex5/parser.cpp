@@ -5,6 +5,8 @@
 #include <jexc/jex5/ast/context.h>
 #include <jexc/jex5/ast/decl.h>
 #include <jexc/jex5/lexer.h>
+#include "jex5/grammar_values.h"
+#include "jex5/token_symbols.h"
 
 #include <jex/types/assert.h>
 #include <jex/types/strings.h>
@@ -31,8 +33,21 @@ bool Parser::parse() {
     // The lexer's cursor only moves forward: a second run would read an empty text.
     JEX_ASSERT_X(mCurToken.type == TokenType::Bof, "a parser reads its text once");
     {
+        grammar::ValueStore values;
+        grammar::TokenSymbols symbols(values);
+        mValues = &values;
+        mTokenSymbols = &symbols;
         BisonParser parser(*this);
-        const int result = parser.parse();
+        int result;
+        try {
+            result = parser.parse();
+        } catch (...) {
+            mValues = nullptr;
+            mTokenSymbols = nullptr;
+            throw;
+        }
+        mValues = nullptr;
+        mTokenSymbols = nullptr;
         std::vector<PendingNode>().swap(mPendingNodes);
         if (result != 0)
             return false;
@@ -92,25 +107,25 @@ int Parser::yylex(BisonParser::value_type* value, common::SourceRange* range) {
     case TokenType::Annotation:
     case TokenType::Symbol:
     case TokenType::LiteralName:
-        value->emplace<symbol_t>(token.toSymbol());
+        value->sym = mTokenSymbols->get(token);
         break;
     case TokenType::String:
-        value->emplace<Primitive>(Primitive::String(token.toString()));
+        value->prim = mValues->make<Primitive>(Primitive::String(token.toString()));
         break;
     case TokenType::Integer:
-        value->emplace<Primitive>(Primitive::Integer(token.getInteger()));
+        value->prim = mValues->make<Primitive>(Primitive::Integer(token.getInteger()));
         break;
     case TokenType::Number:
-        value->emplace<Primitive>(Primitive::Number(token.getNumber()));
+        value->prim = mValues->make<Primitive>(Primitive::Number(token.getNumber()));
         break;
     case TokenType::Fixed:
-        value->emplace<Primitive>(Primitive::Fixed(token.getFixed()));
+        value->prim = mValues->make<Primitive>(Primitive::Fixed(token.getFixed()));
         break;
     case TokenType::Boolean:
-        value->emplace<Primitive>(Primitive::Boolean(token.getBoolean()));
+        value->prim = mValues->make<Primitive>(Primitive::Boolean(token.getBoolean()));
         break;
     case TokenType::LiteralBody:
-        value->emplace<string_t>(token.getTokenString());
+        value->str = mValues->make<string_t>(token.getTokenString());
         break;
     default:
         break;

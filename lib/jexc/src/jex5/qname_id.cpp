@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace jex::compiler::jex5 {
 
@@ -15,33 +16,44 @@ constexpr std::size_t kWord = sizeof(std::uint32_t);
 constexpr char16_t kSeparator[] = u"::";
 } // namespace
 
-void qname_id_t::append(const std::vector<symbol_t>& syms) {
-    // Indexing after the reserve stays valid when syms is our own list, which
-    // inserting from its iterators would not be.
-    const std::size_t n = syms.size();
-    mSyms.reserve(mSyms.size() + n);
-    for (std::size_t i = 0; i < n; ++i)
-        mSyms.push_back(syms[i]);
+const symbol_t& qname_id_t::at(std::size_t index) const {
+    if (index >= size())
+        throw std::out_of_range("qname_id_t::at");
+    return begin()[index];
+}
+
+void qname_id_t::append(symbol_span_t syms) {
+    if (syms.empty())
+        return;
+    // Copied before this name changes: the symbols may be the name's own.
+    std::vector<symbol_t> all;
+    all.reserve(size() + syms.size());
+    all.insert(all.end(), begin(), end());
+    all.insert(all.end(), syms.begin(), syms.end());
+    mOne = symbol_t();
+    mSyms = std::move(all);
+    mOnePart = false;
 }
 
 string_t qname_id_t::str() const {
     string_t text;
-    if (mSyms.empty())
+    if (empty())
         return text;
     if (!mAmbiguous)
         text.append(kSeparator, 2);
-    text.append(mSyms.front().str());
-    for (std::size_t i = 1; i < mSyms.size(); ++i) {
+    const symbol_t* sym = begin();
+    text.append(sym->str());
+    for (++sym; sym != end(); ++sym) {
         text.append(kSeparator, 2);
-        text.append(mSyms[i].str());
+        text.append(sym->str());
     }
     return text;
 }
 
-qname_t qname_id_t::to_qname() const { return qname_t::fromSymbols(mSyms); }
+qname_t qname_id_t::to_qname() const { return qname_t::fromSymbols(syms().toVector()); }
 
 binary_t qname_id_t::to_binary(SymbolTable& table) const {
-    const std::size_t words = mSyms.size() + (mAmbiguous ? 1 : 0);
+    const std::size_t words = size() + (mAmbiguous ? 1 : 0);
     binary_t bytes;
     bytes.resize(words * kWord);
     unsigned char* out = bytes.data();
@@ -49,7 +61,7 @@ binary_t qname_id_t::to_binary(SymbolTable& table) const {
         qToLittleEndian<std::uint32_t>(0, out);
         out += kWord;
     }
-    for (const symbol_t& sym : mSyms) {
+    for (const symbol_t& sym : *this) {
         qToLittleEndian<std::uint32_t>(table.add(sym).id(), out);
         out += kWord;
     }

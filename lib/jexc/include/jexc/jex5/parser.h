@@ -21,6 +21,11 @@ class Context;
 class Expr;
 } // namespace ast
 
+namespace grammar {
+class TokenSymbols;
+class ValueStore;
+} // namespace grammar
+
 // Flags of one parse.
 enum class ParserOption : std::uint32_t {
     None = 0,
@@ -63,6 +68,8 @@ public:
     bool flags(ParserOption option) const noexcept { return (mOptions & option) != ParserOption::None; }
 
     ast::Context& context() const noexcept { return mContext; }
+    // Where the grammar keeps the semantic values of the running parse.
+    grammar::ValueStore& values() const noexcept { return *mValues; }
 
     // The grammar's token source: the next meaningful token's kind, with its value and range.
     int yylex(BisonParser::value_type* value, common::SourceRange* range);
@@ -100,6 +107,9 @@ private:
     ast::Context& mContext;
     Lexer& mLexer;
     ParserOption mOptions;
+    // During parse().
+    grammar::ValueStore* mValues = nullptr;
+    grammar::TokenSymbols* mTokenSymbols = nullptr;
     string_t mDetectedEncoding;
     common::Token mPrevToken;
     common::Token mCurToken;

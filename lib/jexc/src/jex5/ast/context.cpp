@@ -21,11 +21,11 @@ Context::~Context() {
 }
 
 namespace_t Context::to_ns(const qname_id_t& name) const {
-    return namespace_t::fromSymbols(std::vector<symbol_t>(name.syms()));
+    return namespace_t::fromSymbols(name.syms().toVector());
 }
 
 qname_t Context::to_qname(const qname_id_t& name) const {
-    return qname_t::fromSymbols(std::vector<symbol_t>(name.syms()));
+    return qname_t::fromSymbols(name.syms().toVector());
 }
 
 exceptions::Compiler::error_args_t Context::exp_msg(common::SourceLocation l, const string_t& message) const {

@@ -27,8 +27,8 @@ void checkAnnotations(const ASTNode& node, AnnotationLocation location, const an
         throw errors::Semantics_IllegalAnnotationModifier(context.exp_msg(node.position(), string_t()));
 }
 
-qname_id_t qualify(const qname_id_t& outer, const std::vector<symbol_t>& inner) {
-    qname_id_t name(std::vector<symbol_t>(outer.syms()), outer.isAmbiguous());
+qname_id_t qualify(const qname_id_t& outer, symbol_span_t inner) {
+    qname_id_t name(outer.syms().toVector(), outer.isAmbiguous());
     name.append(inner);
     return name;
 }
@@ -86,7 +86,7 @@ void NamespaceConstantDecl::fold() {
 
 void ClassDecl::fold(const qname_id_t& ns) {
     checkAnnotations(*this, AnnotationLocation::Class, annotations);
-    fullName = qualify(ns, {name});
+    fullName = qualify(ns, symbol_span_t(&name, 1));
     // Two classes of one name would make one class record shadow the other's members.
     context().declareClass(fullName, position());
 

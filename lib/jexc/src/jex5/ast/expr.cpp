@@ -127,7 +127,7 @@ ScopeExpr::ScopeExpr(Context& context, const SourceRange& range, ExprPtr ref, Bl
 
 namespace {
 qname_id_t oneSymbolName(const symbol_t& symbol) {
-    return qname_id_t(std::vector<symbol_t>{symbol}, true);
+    return qname_id_t(symbol, true);
 }
 } // namespace
 
