@@ -366,9 +366,9 @@ template <class Enter, class Body>
 
 bool Interpreter::callStaticScriptMethodAtSite(const DecodedInstruction& d, const Method& method,
                                                const ScriptMethod& script, NameSite& site, bool& sideEffect) {
-    const Method::Accessor accessor = Method::Accessor::fromStatic(&method);
+    // No object: the accessor made from it is the static one.
     return callAtSite(
-        d, accessor, accessor.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
+        d, nullptr, method, method.spec().isConstant(), nullptr, nullptr, nullptr, site, sideEffect,
         [&](CallArguments arguments) { return script.enterStatic(arguments); },
         [&](CallArguments arguments) { return script.callStatic(arguments); });
 }
