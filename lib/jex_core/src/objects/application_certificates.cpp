@@ -13,7 +13,7 @@
 #include <jexrt/runtime/resource_loader.h>
 
 #include <QPrinterInfo>
-#include <QSslCertificate>
+#include <jexrt/runtime/client_certificates.h>
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <jexrt/runtime/actor_service.h>
-#include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/loader_future.h>
 
 #include <jex/types/host_locator.h>
@@ -9,7 +8,7 @@
 #include <jex/types/virtual_path.h>
 
 #include <QList>
-#include <QNetworkCookie>
+#include <QPair>
 #include <QUrl>
 
 #include <atomic>
@@ -19,16 +18,21 @@
 #include <utility>
 #include <vector>
 
+class QNetworkCookie;
+class QSslCertificate;
+class QSslKey;
+
 namespace jex {
 
 namespace archive {
 class Archive;
 }
 namespace loader {
-class HttpAsyncPromise;
-class JEXPassThroughCookieJar;
+class HttpSource;
+class NetworkSource;
 }
-class NetworkAccessBroker;
+struct ClientCertificateEntry;
+using SslClientCertificate = QPair<QSslCertificate, QSslKey>;
 
 // The actor's road to resources named by URL: the response cache, the entries of registered
 // archives, local files ("file"), resources built into the program ("assets", Qt's resource
@@ -114,8 +118,9 @@ private:
     std::shared_ptr<std::atomic<bool>> mCanceled = std::make_shared<std::atomic<bool>>(false);
 
 public:
-    // --- Network source (resource_loader_http.cpp, network_proxy.cpp,
-    // resource_loader_certificates.cpp) ---
+    // --- Network source. The members that name Qt Network's types and the process-wide
+    // proxy's set-up are defined in the network module (network_services.h): callers of them
+    // link it. ---
 
     // The process-wide proxy: the one the URL names (its credentials included), the
     // system's, or none. Set on the main thread before any actor runs.
@@ -156,24 +161,14 @@ public:
                                                         std::chrono::steady_clock::time_point now) const;
 
 private:
-    // "http" and "https": through the internal web server first when one is set.
-    loader::Future loadFromNetwork(loader::Request&& request);
-    loader::Future loadFromHttp(loader::Request&& request);
-    std::unique_ptr<loader::HttpAsyncPromise> startHttp(loader::Request&& request);
-    NetworkAccessBroker& broker();
-    loader::JEXPassThroughCookieJar& cookieSwitch();
-    // At the first call, makes the network set-up (which starts the process-wide import) and
-    // takes the import's certificates; the first one is then in use. Every member that reads
-    // or selects a certificate calls it: a loader that never needs one waits on no import.
-    void takeClientCertificates() const;
+    friend class loader::HttpSource;
+
+    // The actor's network source, made at the first network use (which opens the network
+    // module); ResourceLoading_CommunicationError when the module cannot be opened.
+    loader::NetworkSource& network() const;
 
     static string_t mInternalProxy;
-    std::unique_ptr<NetworkAccessBroker> mNAB; // made on the first network request
-    mutable bool mClientCertificatesTaken = false;
-    mutable ClientCertificateList mClientCertificates;
-    mutable int mClientCertificateIndex = -1;
-    // Per server: whether it asks for the certificate in use.
-    std::unordered_map<HostLocator, bool> mIssuerRequested;
+    mutable std::unique_ptr<loader::NetworkSource> mNetwork;
 };
 
 } // namespace jex

@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/resource_loader.h>
 
@@ -36,10 +37,6 @@ QByteArray percentEncodeAll(const QByteArray& bytes) {
         }
     }
     return out;
-}
-
-QString urlForLog(const QUrl& url) {
-    return url.toString(QUrl::RemovePassword);
 }
 
 QByteArray defaultUserAgent(const ActorContext& context) {

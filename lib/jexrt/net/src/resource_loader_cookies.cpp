@@ -1,10 +1,9 @@
 // The loader's view of the application's cookies.
 
-#include <jexrt/runtime/resource_loader.h>
+#include "http_source.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/network_access_broker.h>
 #include <jexrt/runtime/network_cookie_jar.h>
 
 #include <jex/types/assert.h>
@@ -13,25 +12,30 @@
 
 namespace jex {
 
-loader::JEXPassThroughCookieJar& ResourceLoader::cookieSwitch() {
+namespace {
+
+loader::JEXPassThroughCookieJar& cookieSwitch(const ResourceLoader& resourceLoader) {
+    loader::HttpSource& source = loader::HttpSource::of(resourceLoader);
     // A disposed loader has no manager left to switch.
-    if (mCanceled->load())
+    if (source.canceled())
         assertion_failed(__FILE__, __LINE__, "mQNAM != nullptr");
-    auto* const jar = dynamic_cast<loader::JEXPassThroughCookieJar*>(broker().manager()->cookieJar());
+    auto* const jar = dynamic_cast<loader::JEXPassThroughCookieJar*>(source.broker().manager()->cookieJar());
     JEX_ASSERT(jar);
     return *jar;
 }
 
+} // namespace
+
 void ResourceLoader::enableManageCookie() {
-    cookieSwitch().setManaging(true);
+    cookieSwitch(*this).setManaging(true);
 }
 
 void ResourceLoader::disableManageCookie() {
-    cookieSwitch().setManaging(false);
+    cookieSwitch(*this).setManaging(false);
 }
 
 bool ResourceLoader::isManagingCookie() {
-    return cookieSwitch().isManaging();
+    return cookieSwitch(*this).isManaging();
 }
 
 QList<QNetworkCookie> ResourceLoader::getCookies(const QUrl& url) const {

@@ -1,7 +1,7 @@
 // The client certificates a loader can present: the process-wide import of the user's
 // certificate store, the loader's list and the one in use.
 
-#include <jexrt/runtime/resource_loader.h>
+#include "http_source.h"
 
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/actor_context.h>
@@ -40,6 +40,25 @@ const SslClientCertificate& nullPair() {
     return pair;
 }
 
+// At the first call, makes the network set-up (which starts the process-wide import) and
+// takes the import's certificates; the first one is then in use. Every member that reads or
+// selects a certificate calls it: a loader that never needs one waits on no import.
+loader::HttpSource& takeClientCertificates(const ResourceLoader& resourceLoader) {
+    loader::HttpSource& source = loader::HttpSource::of(resourceLoader);
+    if (source.certificatesTaken)
+        return source;
+    source.certificatesTaken = true;
+    network_setup::ensure();
+    // A process that never started the import has no certificates to offer.
+    const std::shared_future<ClientCertificateList> import = currentImport();
+    if (!import.valid())
+        return source;
+    source.certificates = import.get();
+    if (!source.certificates.isEmpty())
+        source.certificateIndex = 0;
+    return source;
+}
+
 } // namespace
 
 void ResourceLoader::SetupDefaultClientCertificateAsync() {
@@ -65,31 +84,17 @@ symbol_t ResourceLoader::calcSslCertificateDigest(const QSslCertificate& certifi
     return client_certificates::digest(certificate);
 }
 
-void ResourceLoader::takeClientCertificates() const {
-    if (mClientCertificatesTaken)
-        return;
-    mClientCertificatesTaken = true;
-    network_setup::ensure();
-    // A process that never started the import has no certificates to offer.
-    const std::shared_future<ClientCertificateList> import = currentImport();
-    if (!import.valid())
-        return;
-    mClientCertificates = import.get();
-    if (!mClientCertificates.isEmpty())
-        mClientCertificateIndex = 0;
-}
-
 QList<SslClientCertificate> ResourceLoader::availableSslClientCertificates() const {
-    takeClientCertificates();
+    loader::HttpSource& source = takeClientCertificates(*this);
     QList<SslClientCertificate> pairs;
-    for (const ClientCertificateEntry& entry : mClientCertificates)
+    for (const ClientCertificateEntry& entry : source.certificates)
         pairs.append(entry.pair);
     return pairs;
 }
 
 SslClientCertificate ResourceLoader::availableSslClientCertificate(const symbol_t& digest) const {
-    takeClientCertificates();
-    for (const ClientCertificateEntry& entry : mClientCertificates) {
+    loader::HttpSource& source = takeClientCertificates(*this);
+    for (const ClientCertificateEntry& entry : source.certificates) {
         if (calcSslCertificateDigest(entry.pair.first) == digest)
             return entry.pair;
     }
@@ -97,43 +102,43 @@ SslClientCertificate ResourceLoader::availableSslClientCertificate(const symbol_
 }
 
 void ResourceLoader::setSslClientCertificate(const symbol_t& digest) {
-    takeClientCertificates();
-    mClientCertificateIndex = -1;
-    for (int i = 0; i < mClientCertificates.size(); ++i) {
-        if (calcSslCertificateDigest(mClientCertificates.at(i).pair.first) == digest) {
-            mClientCertificateIndex = i;
+    loader::HttpSource& source = takeClientCertificates(*this);
+    source.certificateIndex = -1;
+    for (int i = 0; i < source.certificates.size(); ++i) {
+        if (calcSslCertificateDigest(source.certificates.at(i).pair.first) == digest) {
+            source.certificateIndex = i;
             break;
         }
     }
-    mIssuerRequested.clear();
+    source.issuerRequested.clear();
 }
 
 SslClientCertificate ResourceLoader::usingSslClientCertificate() const {
-    takeClientCertificates();
-    return mClientCertificateIndex < 0 ? nullPair() : mClientCertificates.at(mClientCertificateIndex).pair;
+    loader::HttpSource& source = takeClientCertificates(*this);
+    return source.certificateIndex < 0 ? nullPair() : source.certificates.at(source.certificateIndex).pair;
 }
 
 symbol_t ResourceLoader::usingSslClientCertificateDigest() const {
-    takeClientCertificates();
-    return mClientCertificateIndex < 0 ? symbol_t()
-                                       : calcSslCertificateDigest(mClientCertificates.at(mClientCertificateIndex).pair.first);
+    loader::HttpSource& source = takeClientCertificates(*this);
+    return source.certificateIndex < 0 ? symbol_t()
+                                       : calcSslCertificateDigest(source.certificates.at(source.certificateIndex).pair.first);
 }
 
 const ClientCertificateEntry* ResourceLoader::clientCertificateFor(const loader::Request& request) {
-    takeClientCertificates();
-    if (mClientCertificateIndex < 0 || !request.internalProxy()->isEmpty() ||
+    loader::HttpSource& source = takeClientCertificates(*this);
+    if (source.certificateIndex < 0 || !request.internalProxy()->isEmpty() ||
         request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return nullptr;
-    const ClientCertificateEntry& entry = mClientCertificates.at(mClientCertificateIndex);
+    const ClientCertificateEntry& entry = source.certificates.at(source.certificateIndex);
     // Only a server that asks for a certificate of this issuer gets to see it; the answer of
     // each server is asked once.
     const HostLocator locator(request.url());
-    auto found = mIssuerRequested.find(locator);
-    if (found == mIssuerRequested.end()) {
+    auto found = source.issuerRequested.find(locator);
+    if (found == source.issuerRequested.end()) {
         const auto issuers = client_certificates::requestedIssuers(
             request.url(), calcLimitTime(request, std::chrono::steady_clock::now()));
         const bool requested = issuers && client_certificates::isIssuerRequested(entry, *issuers);
-        found = mIssuerRequested.emplace(locator, requested).first;
+        found = source.issuerRequested.emplace(locator, requested).first;
     }
     return found->second ? &entry : nullptr;
 }
