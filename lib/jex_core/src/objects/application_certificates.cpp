@@ -10,10 +10,15 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/loader_network_source.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/resource_loader.h>
 
+#include <jex/types/assert.h>
+
 #include <QPrinterInfo>
-#include <jexrt/runtime/client_certificates.h>
+#include <QSslCertificate>
+#include <QSslKey>
 
 #include <array>
 #include <cstdint>
@@ -56,8 +61,10 @@ Variant Application::fncGetPrinterList(ActorContext& context, Args&&) {
 Reference::Local<IJEXObject> Application::makeCertificateInfo(ActorContext& context,
                                                               const QSslCertificate& certificate) {
     Reference::Local<IJEXObject> record = context.makeRecordObject();
-    appendField(record, sym(u"digest"),
-                context.makeStringObject(ResourceLoader::calcSslCertificateDigest(certificate).str()));
+    // The certificate came from the loader's network source, which the network module made.
+    NetworkServices* const services = network_services::loaded();
+    JEX_ASSERT(services != nullptr);
+    appendField(record, sym(u"digest"), context.makeStringObject(services->certificateDigest(certificate).str()));
     appendField(record, sym(u"serialNumber"), context.makeBinaryObject(binary_t(certificate.serialNumber())));
     appendField(record, sym(u"effectiveDate"),
                 context.makeDateObject(date_t(certificate.effectiveDate().toLocalTime())));
@@ -84,13 +91,13 @@ Reference::Local<IJEXObject> Application::makeCertificateInfo(ActorContext& cont
 
 Variant Application::fncGetClientCertificateList(ActorContext& context, Args&&) {
     Reference::Local<IJEXArrayHolder> array = context.makeRecordArrayObject(0);
-    for (const SslClientCertificate& pair : context.resourceLoader().availableSslClientCertificates())
+    for (const SslClientCertificate& pair : context.resourceLoader().network().availableSslClientCertificates())
         appendRecord(array, makeCertificateInfo(context, pair.first));
     return Variant(std::move(array));
 }
 
 Variant Application::fncGetUsingClientCertificate(ActorContext& context, Args&&) {
-    const SslClientCertificate pair = context.resourceLoader().usingSslClientCertificate();
+    const SslClientCertificate pair = context.resourceLoader().network().usingSslClientCertificate();
     if (pair.first.isNull())
         return Variant(Primitive::Null());
     return Variant(makeCertificateInfo(context, pair.first));
@@ -100,12 +107,12 @@ Variant Application::fncSetClientCertificate(ActorContext& context, Args&& args)
     ResourceLoader& loader = context.resourceLoader();
     const symbol_t digest(args.at(0).toString());
     if (digest.empty()) {
-        loader.setSslClientCertificate(digest);
+        loader.network().setSslClientCertificate(digest);
         return Variant();
     }
-    if (loader.availableSslClientCertificate(digest).first.isNull())
+    if (loader.network().availableSslClientCertificate(digest).first.isNull())
         throw exceptions::SYS::SslError_CertificateNotFound();
-    loader.setSslClientCertificate(digest);
+    loader.network().setSslClientCertificate(digest);
     return Variant();
 }
 

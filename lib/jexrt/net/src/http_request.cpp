@@ -57,7 +57,7 @@ std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const
     QNetworkRequest wire(target);
     QByteArray body;
 
-    if (const ClientCertificateEntry* certificate = context.resourceLoader().clientCertificateFor(request)) {
+    if (const ClientCertificateEntry* certificate = context.resourceLoader().network().clientCertificateFor(request)) {
         QSslConfiguration tls = wire.sslConfiguration();
         tls.setLocalCertificateChain(QList<QSslCertificate>{certificate->pair.first} + certificate->chain);
         tls.setPrivateKey(certificate->pair.second);

@@ -26,6 +26,10 @@ public:
 
     bool hasConnectivity() override { return hasNetworkConnectivity(); }
 
+    symbol_t certificateDigest(const QSslCertificate& certificate) override {
+        return client_certificates::digest(certificate);
+    }
+
     void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) override {
         if (importCertificates)
             ResourceLoader::SetupDefaultClientCertificateAsync();

@@ -40,25 +40,6 @@ const SslClientCertificate& nullPair() {
     return pair;
 }
 
-// At the first call, makes the network set-up (which starts the process-wide import) and
-// takes the import's certificates; the first one is then in use. Every member that reads or
-// selects a certificate calls it: a loader that never needs one waits on no import.
-loader::HttpSource& takeClientCertificates(const ResourceLoader& resourceLoader) {
-    loader::HttpSource& source = loader::HttpSource::of(resourceLoader);
-    if (source.certificatesTaken)
-        return source;
-    source.certificatesTaken = true;
-    network_setup::ensure();
-    // A process that never started the import has no certificates to offer.
-    const std::shared_future<ClientCertificateList> import = currentImport();
-    if (!import.valid())
-        return source;
-    source.certificates = import.get();
-    if (!source.certificates.isEmpty())
-        source.certificateIndex = 0;
-    return source;
-}
-
 } // namespace
 
 void ResourceLoader::SetupDefaultClientCertificateAsync() {
@@ -80,67 +61,80 @@ void ResourceLoader::SetupDefaultClientCertificateAsync() {
     });
 }
 
-symbol_t ResourceLoader::calcSslCertificateDigest(const QSslCertificate& certificate) {
-    return client_certificates::digest(certificate);
+namespace loader {
+
+void HttpSource::takeClientCertificates() {
+    if (mCertificatesTaken)
+        return;
+    mCertificatesTaken = true;
+    network_setup::ensure();
+    // A process that never started the import has no certificates to offer.
+    const std::shared_future<ClientCertificateList> import = currentImport();
+    if (!import.valid())
+        return;
+    mCertificates = import.get();
+    if (!mCertificates.isEmpty())
+        mCertificateIndex = 0;
 }
 
-QList<SslClientCertificate> ResourceLoader::availableSslClientCertificates() const {
-    loader::HttpSource& source = takeClientCertificates(*this);
+QList<SslClientCertificate> HttpSource::availableSslClientCertificates() {
+    takeClientCertificates();
     QList<SslClientCertificate> pairs;
-    for (const ClientCertificateEntry& entry : source.certificates)
+    for (const ClientCertificateEntry& entry : mCertificates)
         pairs.append(entry.pair);
     return pairs;
 }
 
-SslClientCertificate ResourceLoader::availableSslClientCertificate(const symbol_t& digest) const {
-    loader::HttpSource& source = takeClientCertificates(*this);
-    for (const ClientCertificateEntry& entry : source.certificates) {
-        if (calcSslCertificateDigest(entry.pair.first) == digest)
+SslClientCertificate HttpSource::availableSslClientCertificate(const symbol_t& digest) {
+    takeClientCertificates();
+    for (const ClientCertificateEntry& entry : mCertificates) {
+        if (client_certificates::digest(entry.pair.first) == digest)
             return entry.pair;
     }
     return nullPair();
 }
 
-void ResourceLoader::setSslClientCertificate(const symbol_t& digest) {
-    loader::HttpSource& source = takeClientCertificates(*this);
-    source.certificateIndex = -1;
-    for (int i = 0; i < source.certificates.size(); ++i) {
-        if (calcSslCertificateDigest(source.certificates.at(i).pair.first) == digest) {
-            source.certificateIndex = i;
+void HttpSource::setSslClientCertificate(const symbol_t& digest) {
+    takeClientCertificates();
+    mCertificateIndex = -1;
+    for (int i = 0; i < mCertificates.size(); ++i) {
+        if (client_certificates::digest(mCertificates.at(i).pair.first) == digest) {
+            mCertificateIndex = i;
             break;
         }
     }
-    source.issuerRequested.clear();
+    mIssuerRequested.clear();
 }
 
-SslClientCertificate ResourceLoader::usingSslClientCertificate() const {
-    loader::HttpSource& source = takeClientCertificates(*this);
-    return source.certificateIndex < 0 ? nullPair() : source.certificates.at(source.certificateIndex).pair;
+SslClientCertificate HttpSource::usingSslClientCertificate() {
+    takeClientCertificates();
+    return mCertificateIndex < 0 ? nullPair() : mCertificates.at(mCertificateIndex).pair;
 }
 
-symbol_t ResourceLoader::usingSslClientCertificateDigest() const {
-    loader::HttpSource& source = takeClientCertificates(*this);
-    return source.certificateIndex < 0 ? symbol_t()
-                                       : calcSslCertificateDigest(source.certificates.at(source.certificateIndex).pair.first);
+symbol_t HttpSource::usingSslClientCertificateDigest() {
+    takeClientCertificates();
+    return mCertificateIndex < 0 ? symbol_t()
+                                       : client_certificates::digest(mCertificates.at(mCertificateIndex).pair.first);
 }
 
-const ClientCertificateEntry* ResourceLoader::clientCertificateFor(const loader::Request& request) {
-    loader::HttpSource& source = takeClientCertificates(*this);
-    if (source.certificateIndex < 0 || !request.internalProxy()->isEmpty() ||
+const ClientCertificateEntry* HttpSource::clientCertificateFor(const Request& request) {
+    takeClientCertificates();
+    if (mCertificateIndex < 0 || !request.internalProxy()->isEmpty() ||
         request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return nullptr;
-    const ClientCertificateEntry& entry = source.certificates.at(source.certificateIndex);
+    const ClientCertificateEntry& entry = mCertificates.at(mCertificateIndex);
     // Only a server that asks for a certificate of this issuer gets to see it; the answer of
     // each server is asked once.
     const HostLocator locator(request.url());
-    auto found = source.issuerRequested.find(locator);
-    if (found == source.issuerRequested.end()) {
+    auto found = mIssuerRequested.find(locator);
+    if (found == mIssuerRequested.end()) {
         const auto issuers = client_certificates::requestedIssuers(
-            request.url(), calcLimitTime(request, std::chrono::steady_clock::now()));
+            request.url(), mLoader.calcLimitTime(request, std::chrono::steady_clock::now()));
         const bool requested = issuers && client_certificates::isIssuerRequested(entry, *issuers);
-        found = source.issuerRequested.emplace(locator, requested).first;
+        found = mIssuerRequested.emplace(locator, requested).first;
     }
     return found->second ? &entry : nullptr;
 }
 
+} // namespace loader
 } // namespace jex

@@ -10,40 +10,35 @@
 
 #include <QNetworkAccessManager>
 
-namespace jex {
+namespace jex::loader {
 
-namespace {
-
-loader::JEXPassThroughCookieJar& cookieSwitch(const ResourceLoader& resourceLoader) {
-    loader::HttpSource& source = loader::HttpSource::of(resourceLoader);
+JEXPassThroughCookieJar& HttpSource::cookieSwitch() {
     // A disposed loader has no manager left to switch.
-    if (source.canceled())
+    if (mLoader.mCanceled->load())
         assertion_failed(__FILE__, __LINE__, "mQNAM != nullptr");
-    auto* const jar = dynamic_cast<loader::JEXPassThroughCookieJar*>(source.broker().manager()->cookieJar());
+    auto* const jar = dynamic_cast<JEXPassThroughCookieJar*>(broker().manager()->cookieJar());
     JEX_ASSERT(jar);
     return *jar;
 }
 
-} // namespace
-
-void ResourceLoader::enableManageCookie() {
-    cookieSwitch(*this).setManaging(true);
+void HttpSource::enableManageCookie() {
+    cookieSwitch().setManaging(true);
 }
 
-void ResourceLoader::disableManageCookie() {
-    cookieSwitch(*this).setManaging(false);
+void HttpSource::disableManageCookie() {
+    cookieSwitch().setManaging(false);
 }
 
-bool ResourceLoader::isManagingCookie() {
-    return cookieSwitch(*this).isManaging();
+bool HttpSource::isManagingCookie() {
+    return cookieSwitch().isManaging();
 }
 
-QList<QNetworkCookie> ResourceLoader::getCookies(const QUrl& url) const {
-    return context().appContext().cookieJar().cookiesForUrl(url);
+QList<QNetworkCookie> HttpSource::getCookies(const QUrl& url) {
+    return mLoader.context().appContext().cookieJar().cookiesForUrl(url);
 }
 
-QList<QNetworkCookie> ResourceLoader::getCookiesForCompatNorvaneV(const QUrl& url) const {
-    return context().appContext().cookieJar().cookiesForCompatNorvaneV(url);
+QList<QNetworkCookie> HttpSource::getCookiesForCompatNorvaneV(const QUrl& url) {
+    return mLoader.context().appContext().cookieJar().cookiesForCompatNorvaneV(url);
 }
 
-} // namespace jex
+} // namespace jex::loader

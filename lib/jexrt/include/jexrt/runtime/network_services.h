@@ -5,13 +5,15 @@
 // on first use: a run that never reaches the network never maps those libraries. The module
 // hands over this table of its services when it is opened.
 //
-// Members of runtime classes whose types are Qt Network's (the loader's cookies and client
-// certificates, the application's cookie jar) are defined in the module; code that calls them
-// links it.
+// The few members of runtime classes that are defined in the module (the process-wide proxy's
+// set-up, the application's cookie jar) are called by the module and by tests that link it.
+
+#include <jex/types/symbol.h>
 
 #include <memory>
 
 class QObject;
+class QSslCertificate;
 class QUrl;
 
 namespace jex {
@@ -37,6 +39,8 @@ public:
     virtual std::unique_ptr<DebugReceiver> makeDebugReceiver(QObject* parent) = 0;
     // Whether some interface other than the loopback one is up and has an address.
     virtual bool hasConnectivity() = 0;
+    // The SHA-256 digest of the certificate in upper-case hexadecimal.
+    virtual symbol_t certificateDigest(const QSslCertificate& certificate) = 0;
     // The process-wide proxy (`proxy` for ProxyChoice::Given) and, when asked, the start of
     // the client-certificate import. Main thread, or under the deferred set-up's lock.
     virtual void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) = 0;

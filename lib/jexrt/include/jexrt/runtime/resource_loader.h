@@ -7,8 +7,6 @@
 #include <jex/types/string.h>
 #include <jex/types/virtual_path.h>
 
-#include <QList>
-#include <QPair>
 #include <QUrl>
 
 #include <atomic>
@@ -17,10 +15,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-class QNetworkCookie;
-class QSslCertificate;
-class QSslKey;
 
 namespace jex {
 
@@ -31,8 +25,6 @@ namespace loader {
 class HttpSource;
 class NetworkSource;
 }
-struct ClientCertificateEntry;
-using SslClientCertificate = QPair<QSslCertificate, QSslKey>;
 
 // The actor's road to resources named by URL: the response cache, the entries of registered
 // archives, local files ("file"), resources built into the program ("assets", Qt's resource
@@ -118,42 +110,26 @@ private:
     std::shared_ptr<std::atomic<bool>> mCanceled = std::make_shared<std::atomic<bool>>(false);
 
 public:
-    // --- Network source. The members that name Qt Network's types and the process-wide
-    // proxy's set-up are defined in the network module (network_services.h): callers of them
-    // link it. ---
+    // --- Network source ---
+
+    // The actor's network source (cookies, client certificates), made at the first use, which
+    // opens the network module; ResourceLoading_CommunicationError when the module cannot be
+    // opened.
+    loader::NetworkSource& network() const;
 
     // The process-wide proxy: the one the URL names (its credentials included), the
-    // system's, or none. Set on the main thread before any actor runs.
+    // system's, or none. Set on the main thread before any actor runs. Defined in the network
+    // module (network_services.h); callers link it.
     static void SetupDefaultProxySettings(const QUrl& proxyUrl);
     static void SetupDefaultProxySettings();
     static void SetupNoProxySettings();
+    // Starts reading the user's client certificates in the background, once per process.
+    // Defined in the network module.
+    static void SetupDefaultClientCertificateAsync();
     // GET requests go first through this web server (the IDE's), unless they carry
     // "X-Norvane-Direct-Connection". Safe from any thread.
     static void SetupInternalProxySettings(const QUrl& url);
     static string_t internalProxy();
-
-    // Whether this actor's requests send and store cookies (in the application's jar).
-    void enableManageCookie();
-    void disableManageCookie();
-    bool isManagingCookie();
-    // The application jar's cookies for the URL, whether or not this actor manages cookies.
-    QList<QNetworkCookie> getCookies(const QUrl& url) const;
-    // The older generation's view of the same jar (see JEXNetworkCookieJar).
-    QList<QNetworkCookie> getCookiesForCompatNorvaneV(const QUrl& url) const;
-
-    // Starts reading the user's client certificates in the background, once per process.
-    static void SetupDefaultClientCertificateAsync();
-    static symbol_t calcSslCertificateDigest(const QSslCertificate& certificate);
-    QList<SslClientCertificate> availableSslClientCertificates() const;
-    // A null certificate and key when no available certificate has the digest.
-    SslClientCertificate availableSslClientCertificate(const symbol_t& digest) const;
-    // An unknown digest leaves no certificate in use.
-    void setSslClientCertificate(const symbol_t& digest);
-    SslClientCertificate usingSslClientCertificate() const;
-    symbol_t usingSslClientCertificateDigest() const;
-    // The certificate in use when the request's server asks for a certificate of its issuer;
-    // null otherwise, and for requests that are not "https".
-    const ClientCertificateEntry* clientCertificateFor(const loader::Request& request);
 
     // The deadline of a request started now: its own time-out, else "app.http.timeout"; below
     // 1 second means no limit (the time point's maximum). Callers that poll a transfer apply it.
@@ -162,10 +138,6 @@ public:
 
 private:
     friend class loader::HttpSource;
-
-    // The actor's network source, made at the first network use (which opens the network
-    // module); ResourceLoading_CommunicationError when the module cannot be opened.
-    loader::NetworkSource& network() const;
 
     static string_t mInternalProxy;
     mutable std::unique_ptr<loader::NetworkSource> mNetwork;

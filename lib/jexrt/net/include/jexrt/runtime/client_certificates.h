@@ -1,6 +1,6 @@
 #pragma once
 
-#include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/loader_network_source.h>
 
 #include <jex/types/symbol.h>
 
