@@ -3,6 +3,7 @@
 
 #include "bench_actor.h"
 
+#include <jexrt/runtime/cache_database.h>
 #include <jexrt/runtime/cache_manager.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/loader_response.h>
@@ -18,9 +19,9 @@ using namespace jex;
 constexpr int kRows = 10000;
 
 // Fills the table in one transaction through the cache's own insert statement.
-struct CacheFill : CacheManager {
+struct CacheFill {
     static void fill() {
-        QSqlDatabase db = getDatabase();
+        QSqlDatabase db = cache_database::getDatabase();
         db.transaction();
         const QDateTime now = QDateTime::currentDateTimeUtc();
         for (int i = 0; i < kRows; ++i) {
@@ -31,7 +32,7 @@ struct CacheFill : CacheManager {
             item.lastModTime = now;
             item.body = QByteArray(4096, char('a' + i % 26));
             item.size = 4096;
-            sqlInsertCache(db, item);
+            cache_database::sqlInsertCache(db, item);
         }
         db.commit();
     }

@@ -132,6 +132,36 @@ TEST_F(Launcher, WithoutADisplayTheStartRunsOffscreen) {
     EXPECT_FALSE(errors.contains(QStringLiteral("could not connect to display"))) << errors.toStdString();
 }
 
+// The runtime's network module (and with it Qt Network, Sql and WebSockets) is loaded by a
+// start that needs it, here one whose settings turn the debug receiver on, and by no other.
+TEST_F(Launcher, OnlyAStartThatNeedsTheNetworkLoadsTheNetworkModule) {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    for (const bool debugging : {false, true}) {
+        {
+            QSettings settings(userSettingsFile(), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("settings/debug/enabled"), debugging);
+            settings.setValue(QStringLiteral("settings/debug/port"), port);
+        }
+        QProcess process;
+        prepareProcess(process);
+        QProcessEnvironment env = process.processEnvironment();
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        process.setProcessEnvironment(env);
+        process.start(program(), QStringList());
+        ASSERT_TRUE(process.waitForFinished(60000)) << "debugging: " << debugging;
+        EXPECT_EQ(process.exitCode(), 0) << "debugging: " << debugging;
+        const QString loads = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_EQ(loads.contains(QStringLiteral("/libjexrt_net.so")), debugging) << "debugging: " << debugging;
+        EXPECT_EQ(loads.contains(QStringLiteral("Debug Receiver: Listening on port %1").arg(port)), debugging)
+            << "debugging: " << debugging;
+    }
+}
+
 // A window-mode start off screen that fails (here its UI library cannot load): nobody could close the error box there,
 // so the exception goes to the log and the launcher ends instead of waiting for a click.
 TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {

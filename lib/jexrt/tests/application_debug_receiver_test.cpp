@@ -5,7 +5,7 @@
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_settings.h>
-#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/jex_application.h>
 
 #include <gtest/gtest.h>
@@ -37,9 +37,10 @@ TEST(ApplicationDebugReceiver, TheDebugSettingsMakeItListenAndTheActorsDebugged)
     static char name[] = "norvane";
     static char* argv[] = {name, nullptr};
     auto app = std::make_unique<JEXApplication>(argc, argv);
-    EXPECT_EQ(app->debugServer().serverPort(), port);
+    ASSERT_NE(app->debugReceiver(), nullptr);
+    EXPECT_EQ(app->debugReceiver()->serverPort(), port);
     EXPECT_TRUE(any(app->appContext().defaultOptions(), ContextOptions::DebuggingEnabled));
-    EXPECT_TRUE(app->debugServer().isWritable(LogLevel::Debug, LogType::DbgLog)) << "it has the context";
+    EXPECT_TRUE(app->debugReceiver()->isWritable(LogLevel::Debug, LogType::DbgLog)) << "it has the context";
     app.reset();
 }
 

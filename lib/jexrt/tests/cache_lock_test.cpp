@@ -2,7 +2,7 @@
 // hold up the next.
 
 #include "context_support.h"
-#include "../src/services/cache_setup_lock.h"
+#include "../net/src/cache_setup_lock.h"
 
 #include <jexrt/runtime/cache_manager.h>
 #include <jexrt/runtime/file_system_manager.h>

@@ -4,6 +4,7 @@
 #include "context_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/cache_database.h>
 #include <jexrt/runtime/cache_manager.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/file_system_manager.h>
@@ -33,12 +34,7 @@ using test::ShellActor;
 const auto* const kContextWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
 // The cache's own statements, reached for checks that the public members cannot make.
-struct CacheSql : CacheManager {
-    using CacheManager::getDatabase;
-    using CacheManager::prepareDatabase;
-    using CacheManager::sqlDeleteCache;
-    using CacheManager::sqlInsertCache;
-};
+namespace CacheSql = cache_database;
 
 qname_t key(const char16_t* text) {
     return qname_t::fromString(string_t(text));

@@ -9,6 +9,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
@@ -135,11 +136,11 @@ TEST_F(HttpTlsTest, OnlyAValidSelfSignedCertificateIsAcceptedAndOnlyWhenTheSetti
 
 TEST_F(HttpTlsTest, TheStoreYieldsItsClientCertificatesWithoutTrustingTheirCAs) {
     const ClientCertificateWorld& world = ClientCertificateWorld::get();
-    const QList<SslClientCertificate> available = loader().availableSslClientCertificates();
+    const QList<SslClientCertificate> available = loader().network().availableSslClientCertificates();
     ASSERT_EQ(available.size(), 1);
     EXPECT_EQ(available.front().first, world.alice.qtCertificate());
     EXPECT_FALSE(available.front().second.isNull());
-    EXPECT_EQ(loader().usingSslClientCertificate().first, world.alice.qtCertificate());
+    EXPECT_EQ(loader().network().usingSslClientCertificate().first, world.alice.qtCertificate());
     // A CA that came in a certificate file is never trusted for servers.
     EXPECT_FALSE(QSslConfiguration::defaultConfiguration().caCertificates().contains(world.ca.qtCertificate()));
 
@@ -147,16 +148,16 @@ TEST_F(HttpTlsTest, TheStoreYieldsItsClientCertificatesWithoutTrustingTheirCAs) 
     EXPECT_TRUE(sImportLog->mentions(QStringLiteral("ResourceLoader : client certificate import failed - broken - i:60:importPkcs12")));
     EXPECT_TRUE(sImportLog->mentions(QStringLiteral("ResourceLoader : client certificate imported - 'alice'")));
 
-    const symbol_t digest = ResourceLoader::calcSslCertificateDigest(world.alice.qtCertificate());
+    const symbol_t digest = client_certificates::digest(world.alice.qtCertificate());
     EXPECT_EQ(digest.str().q_str().size(), 64);
-    loader().setSslClientCertificate(symbol_t(string_t(digest.str().q_str().toLower())));
-    EXPECT_EQ(loader().usingSslClientCertificateDigest(), digest);
-    EXPECT_EQ(loader().availableSslClientCertificate(digest).first, world.alice.qtCertificate());
+    loader().network().setSslClientCertificate(symbol_t(string_t(digest.str().q_str().toLower())));
+    EXPECT_EQ(loader().network().usingSslClientCertificateDigest(), digest);
+    EXPECT_EQ(loader().network().availableSslClientCertificate(digest).first, world.alice.qtCertificate());
 
-    loader().setSslClientCertificate(symbol_t(string_t(u"00")));
-    EXPECT_TRUE(loader().usingSslClientCertificate().first.isNull());
-    EXPECT_TRUE(loader().usingSslClientCertificateDigest().str().q_str().isEmpty());
-    EXPECT_TRUE(loader().availableSslClientCertificate(symbol_t(string_t(u"00"))).first.isNull());
+    loader().network().setSslClientCertificate(symbol_t(string_t(u"00")));
+    EXPECT_TRUE(loader().network().usingSslClientCertificate().first.isNull());
+    EXPECT_TRUE(loader().network().usingSslClientCertificateDigest().str().q_str().isEmpty());
+    EXPECT_TRUE(loader().network().availableSslClientCertificate(symbol_t(string_t(u"00"))).first.isNull());
 }
 
 TEST_F(HttpTlsTest, AServerThatNamesNoIssuerSeesNoClientCertificate) {

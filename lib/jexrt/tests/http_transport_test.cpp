@@ -9,9 +9,9 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/credentials_prompt.h>
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/locale_manager.h>
-#include <jexrt/runtime/network_access_broker.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
@@ -284,7 +284,7 @@ HttpAnswer basicAuthGate(const HttpExchange& e) {
 TEST_F(HttpTransportTest, ServerCredentialsComeFromThePrompt) {
     LoopbackHttpServer server(basicAuthGate);
     QStringList sites;
-    const auto previous = NetworkAccessBroker::setCredentialsPrompt(
+    const auto previous = credentials_prompt::install(
         [&](const QString& site, bool proxy, QString& user, QString& password) {
             sites << site + (proxy ? QStringLiteral(" proxy") : QString());
             user = QStringLiteral("alice");
@@ -292,7 +292,7 @@ TEST_F(HttpTransportTest, ServerCredentialsComeFromThePrompt) {
             return true;
         });
     const loader::Response response = load(loader::Request(server.url(QStringLiteral("/private"))));
-    NetworkAccessBroker::setCredentialsPrompt(previous);
+    credentials_prompt::install(previous);
     EXPECT_EQ(response.statusCode(), 200);
     EXPECT_EQ(*response.body(), QByteArray("welcome"));
     EXPECT_EQ(sites, QStringList{HostLocator(server.url()).toString().q_str()});

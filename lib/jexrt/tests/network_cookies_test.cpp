@@ -5,6 +5,7 @@
 #include "loopback_http_server.h"
 
 #include <jexrt/runtime/network_cookie_jar.h>
+#include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
@@ -102,21 +103,21 @@ TEST_F(SharedCookieJarTest, ACookieOneActorReceivedIsSentByAnother) {
     ASSERT_EQ(get(mSecond, mServer.url(QStringLiteral("/next"))).statusCode(), 200);
     ASSERT_EQ(mServer.received.size(), 2u);
     EXPECT_TRUE(mServer.received.back().header("Cookie").contains("shared=42"));
-    EXPECT_TRUE(namesAndValues(loaderOf(mSecond).getCookies(mServer.url())).contains(QStringLiteral("shared=42")));
+    EXPECT_TRUE(namesAndValues(loaderOf(mSecond).network().getCookies(mServer.url())).contains(QStringLiteral("shared=42")));
 }
 
 TEST_F(SharedCookieJarTest, ALoaderThatDoesNotManageCookiesNeitherSendsNorStoresThem) {
     ASSERT_EQ(get(mFirst, mServer.url(QStringLiteral("/set/kept=1"))).statusCode(), 200);
     {
         ActorContextScope scope(mSecond.context().enter());
-        EXPECT_TRUE(loaderOf(mSecond).isManagingCookie());
-        loaderOf(mSecond).disableManageCookie();
-        EXPECT_FALSE(loaderOf(mSecond).isManagingCookie());
+        EXPECT_TRUE(loaderOf(mSecond).network().isManagingCookie());
+        loaderOf(mSecond).network().disableManageCookie();
+        EXPECT_FALSE(loaderOf(mSecond).network().isManagingCookie());
     }
     ASSERT_EQ(get(mSecond, mServer.url(QStringLiteral("/set/dropped=1"))).statusCode(), 200);
     EXPECT_FALSE(mServer.received.back().hasHeader("Cookie"));
     // The switch is the actor's own: the jar still answers, and the other actor still sends.
-    const QStringList held = namesAndValues(loaderOf(mSecond).getCookies(mServer.url()));
+    const QStringList held = namesAndValues(loaderOf(mSecond).network().getCookies(mServer.url()));
     EXPECT_TRUE(held.contains(QStringLiteral("kept=1")));
     EXPECT_FALSE(held.contains(QStringLiteral("dropped=1")));
     ASSERT_EQ(get(mFirst, mServer.url(QStringLiteral("/again"))).statusCode(), 200);
@@ -124,7 +125,7 @@ TEST_F(SharedCookieJarTest, ALoaderThatDoesNotManageCookiesNeitherSendsNorStores
 
     {
         ActorContextScope scope(mSecond.context().enter());
-        loaderOf(mSecond).enableManageCookie();
+        loaderOf(mSecond).network().enableManageCookie();
     }
     ASSERT_EQ(get(mSecond, mServer.url(QStringLiteral("/back"))).statusCode(), 200);
     EXPECT_TRUE(mServer.received.back().header("Cookie").contains("kept=1"));

@@ -6,6 +6,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/network_setup.h>
+#include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <gtest/gtest.h>
@@ -75,8 +76,8 @@ TEST(NetworkSetup, ALoaderMakesItAtItsFirstNetworkRequestOrCertificateQueryOnly)
         {"a built-in resource", [](ResourceLoader& l) { l.load(QUrl(QStringLiteral("assets:///none")), loader::Verb::Get); },
          false},
         {"an http request", [&](ResourceLoader& l) { l.load(server.url(QStringLiteral("/a")), loader::Verb::Get); }, true},
-        {"the certificate list", [](ResourceLoader& l) { l.availableSslClientCertificates(); }, true},
-        {"the certificate in use", [](ResourceLoader& l) { l.usingSslClientCertificateDigest(); }, true},
+        {"the certificate list", [](ResourceLoader& l) { l.network().availableSslClientCertificates(); }, true},
+        {"the certificate in use", [](ResourceLoader& l) { l.network().usingSslClientCertificateDigest(); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.use);

@@ -10,9 +10,14 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/interfaces/array_interface.h>
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/loader_network_source.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/resource_loader.h>
 
+#include <jex/types/assert.h>
+
 #include <QSslCertificate>
+#include <QSslKey>
 
 #include <array>
 #include <utility>
@@ -24,8 +29,10 @@ namespace {
 
 Reference::Local<IJEXObject> certificateInfo(ActorContext& context, const QSslCertificate& certificate) {
     Reference::Local<IJEXObject> record = context.makeRecordObject();
-    appendField(record, sym(u"digest"),
-                context.makeStringObject(ResourceLoader::calcSslCertificateDigest(certificate).str()));
+    // The certificate came from the loader's network source, which the network module made.
+    NetworkServices* const services = network_services::loaded();
+    JEX_ASSERT(services != nullptr);
+    appendField(record, sym(u"digest"), context.makeStringObject(services->certificateDigest(certificate).str()));
     appendField(record, sym(u"serialNumber"), context.makeBinaryObject(binary_t(certificate.serialNumber())));
     appendField(record, sym(u"effectiveDate"),
                 context.makeDateObject(date_t(certificate.effectiveDate().toLocalTime())));
@@ -54,13 +61,13 @@ Reference::Local<IJEXObject> certificateInfo(ActorContext& context, const QSslCe
 
 Variant fncGetClientCertificateList(ActorContext& context, std::vector<Variant>&&) {
     Reference::Local<IJEXArrayHolder> array = context.makeRecordArrayObject(0);
-    for (const SslClientCertificate& pair : context.resourceLoader().availableSslClientCertificates())
+    for (const SslClientCertificate& pair : context.resourceLoader().network().availableSslClientCertificates())
         appendRecord(array, certificateInfo(context, pair.first));
     return Variant(std::move(array));
 }
 
 Variant fncGetUsingClientCertificate(ActorContext& context, std::vector<Variant>&&) {
-    const SslClientCertificate pair = context.resourceLoader().usingSslClientCertificate();
+    const SslClientCertificate pair = context.resourceLoader().network().usingSslClientCertificate();
     if (pair.first.isNull())
         return Variant(Primitive::Null());
     return Variant(certificateInfo(context, pair.first));
@@ -70,12 +77,12 @@ Variant fncSetClientCertificate(ActorContext& context, std::vector<Variant>&& ar
     ResourceLoader& loader = context.resourceLoader();
     const symbol_t digest(args.at(0).toString());
     if (digest.empty()) {
-        loader.setSslClientCertificate(digest);
+        loader.network().setSslClientCertificate(digest);
         return Variant();
     }
-    if (loader.availableSslClientCertificate(digest).first.isNull())
+    if (loader.network().availableSslClientCertificate(digest).first.isNull())
         throw exceptions::SYS::SslError_CertificateNotFound();
-    loader.setSslClientCertificate(digest);
+    loader.network().setSslClientCertificate(digest);
     return Variant();
 }
 

@@ -18,6 +18,7 @@
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/loader_network_source.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
@@ -214,8 +215,8 @@ Variant HttpSessionObject::getCookieImpl(const string_t& id, const string_t& pat
     QList<QNetworkCookie> cookies;
     if (mayReadCookiesOf(context(), mLocator)) {
         ResourceLoader& loader = context().resourceLoader();
-        cookies = context().isCompatMode() && path.empty() ? loader.getCookiesForCompatNorvaneV(url)
-                                                           : loader.getCookies(url);
+        cookies = context().isCompatMode() && path.empty() ? loader.network().getCookiesForCompatNorvaneV(url)
+                                                           : loader.network().getCookies(url);
     }
     if (!id.empty()) {
         const QString wanted = id.q_str();

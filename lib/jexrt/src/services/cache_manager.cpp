@@ -2,17 +2,21 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/file_system_manager.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/loader_response.h>
-
-#include <jex/types/finally_action.h>
+#include <jexrt/runtime/network_services.h>
+#include <jexrt/runtime/response_cache_store.h>
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <limits>
+#include <mutex>
 
 namespace jex {
+
+const QString CacheManager::CACHE_CONNECTION_NAME = QStringLiteral("JEX Cache Database");
+const int CacheManager::CACHE_DB_USER_VERSION = 4;
 
 namespace {
 
@@ -26,21 +30,26 @@ const symbol_t& headerName(const char16_t (&text)[N]) {
     return symbol_t::fromStringLiteral(text, N - 1);
 }
 
-// The seed of the body scrambling: the byte before the first.
-constexpr char kScrambleSeed = char(0x5A);
-
 bool hasBit(CacheMode mode, CacheMode bit) {
     return (std::int32_t(mode) & std::int32_t(bit)) != 0;
 }
 
-// Commits the transaction begun on the connection whatever way the operation ends.
-_finally_action beginTransaction(QSqlDatabase& db) {
-    db.transaction();
-    return _finally_action([&db] { db.commit(); });
+// The database file of the process, which the first set-up names.
+struct DatabaseFileName {
+    std::mutex mutex;
+    QString name;
+};
+
+DatabaseFileName& databaseFile() {
+    static DatabaseFileName file;
+    return file;
 }
 
-bool usable(const QSqlDatabase& db) {
-    return db.isValid() && db.isOpen();
+// The network module's store; null (logged by the module's loader) when it cannot be opened,
+// which leaves the cache empty.
+ResponseCacheStore* store() {
+    NetworkServices* const services = network_services::get();
+    return services ? &services->responseCache() : nullptr;
 }
 
 } // namespace
@@ -48,6 +57,26 @@ bool usable(const QSqlDatabase& db) {
 CacheManager::CacheManager(ActorContext& context) : ActorService(context) {}
 
 CacheManager::~CacheManager() = default;
+
+void CacheManager::setup() {
+    DatabaseFileName& file = databaseFile();
+    const std::lock_guard<std::mutex> guard(file.mutex);
+    if (!file.name.isEmpty())
+        return;
+    file.name = context().fileSystemManager().queryCacheDirectoryPath().q_str() + QStringLiteral("/cache.v") +
+                QString::number(CACHE_DB_USER_VERSION) + QStringLiteral(".sqlite3");
+}
+
+QString CacheManager::databaseFileName() {
+    DatabaseFileName& file = databaseFile();
+    const std::lock_guard<std::mutex> guard(file.mutex);
+    return file.name;
+}
+
+void CacheManager::closeThreadDatabase() {
+    if (NetworkServices* const services = network_services::loaded())
+        services->responseCache().closeThreadConnection();
+}
 
 void CacheManager::dispose() {}
 
@@ -78,9 +107,6 @@ bool CacheManager::addCache(const loader::Response& response) {
     const QUrl& url = response.request().url();
     if (!isCachable(url))
         return false;
-    QSqlDatabase db = getDatabase();
-    if (!usable(db))
-        return false;
     const date_t lastModified = response.queryLastModifiedFromHeader();
     if (!lastModified.valid())
         return false;
@@ -100,31 +126,27 @@ bool CacheManager::addCache(const loader::Response& response) {
             item.headers.emplace_back(name, response.getRawHeader(name));
     }
 
-    const auto commit = beginTransaction(db);
-    sqlDeleteCache(db, url, false);
-    sqlInsertCache(db, item);
-    sqlDeleteCache(db,
-                   GlobalSettings::get(settingKey(u"app.settings.cache_size"), Primitive::Integer(0)).toInteger());
-    return true;
+    ResponseCacheStore* const cache = store();
+    return cache &&
+           cache->store(item, GlobalSettings::get(settingKey(u"app.settings.cache_size"), Primitive::Integer(0))
+                                  .toInteger());
 }
 
 std::unique_ptr<CacheItem> CacheManager::findCache(const QUrl& url) const {
     if (!isCachable(url))
         return nullptr;
-    QSqlDatabase db = getDatabase();
-    if (!usable(db))
-        return nullptr;
-    const auto commit = beginTransaction(db);
-    return sqlSelectCache(db, url);
+    ResponseCacheStore* const cache = store();
+    return cache ? cache->find(url) : nullptr;
 }
 
 date_t CacheManager::lastModifiedCacheDateUTC(const HostLocator& locator) const {
     if (!isCachable(locator.scheme()))
         return QDateTime::currentDateTimeUtc();
-    QSqlDatabase db = getDatabase();
-    if (!usable(db))
-        return QDateTime::currentDateTimeUtc();
-    return sqlSelectLastModTimeUTC(db, locator);
+    ResponseCacheStore* const cache = store();
+    std::optional<date_t> newest;
+    if (cache)
+        newest = cache->newestModification(locator);
+    return newest ? *newest : date_t(QDateTime::currentDateTimeUtc());
 }
 
 void CacheManager::eraseCache(const HostLocator& locator) {
@@ -132,81 +154,43 @@ void CacheManager::eraseCache(const HostLocator& locator) {
 }
 
 void CacheManager::eraseCache(const QUrl& url) {
-    QSqlDatabase db = getDatabase();
-    if (!usable(db))
+    ResponseCacheStore* const cache = store();
+    if (!cache)
         return;
     const QString path = url.path(QUrl::FullyDecoded);
     const int star = path.indexOf(QLatin1Char('*'));
     if (star >= 0) {
         QUrl prefix(url);
         prefix.setPath(path.left(star), QUrl::DecodedMode);
-        sqlDeleteCache(db, prefix, true);
+        cache->erase(prefix, true);
         return;
     }
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0 && name.midRef(dot + 1).startsWith(QLatin1String("vesk"), Qt::CaseInsensitive)) {
         // An archive: its own row and the rows of its entries.
-        sqlDeleteCache(db, url, false);
+        cache->erase(url, false);
         QUrl entries(url);
         entries.setPath(path + QLatin1Char('/'), QUrl::DecodedMode);
-        sqlDeleteCache(db, entries, true);
+        cache->erase(entries, true);
         return;
     }
-    sqlDeleteCache(db, url, false);
+    cache->erase(url, false);
 }
 
 void CacheManager::eraseCache(const QUuid& id) {
-    QSqlDatabase db = getDatabase();
-    if (usable(db))
-        sqlDeleteCache(db, id);
+    if (ResponseCacheStore* const cache = store())
+        cache->erase(id);
 }
 
 std::vector<std::unique_ptr<CacheItem>> CacheManager::queryAllCacheList(bool withoutBody) {
-    QSqlDatabase db = getDatabase();
-    if (!usable(db))
-        return {};
-    const auto commit = beginTransaction(db);
-    return sqlSelectAllCache(db, withoutBody);
+    ResponseCacheStore* const cache = store();
+    return cache ? cache->list(withoutBody) : std::vector<std::unique_ptr<CacheItem>>();
 }
 
 std::int64_t CacheManager::queryTotalCacheSize() {
-    QSqlDatabase db = getDatabase();
-    if (!usable(db))
-        return 0;
-    const auto commit = beginTransaction(db);
-    return sqlCalcTotalCacheSize(db);
-}
-
-QPair<QString, QString> CacheManager::splitUrl(const QUrl& url) {
-    return {HostLocator(url).toUrl(string_t()).toString(), url.path(QUrl::FullyDecoded)};
-}
-
-QUrl CacheManager::mergeUrl(const QString& locator, const QString& path) {
-    QUrl url = HostLocator(QUrl(locator)).toUrl(string_t());
-    url.setPath(path, QUrl::DecodedMode);
-    return url;
-}
-
-binary_t CacheManager::obfuscationBody(const binary_t& body) {
-    QByteArray bytes = *body;
-    char previous = kScrambleSeed;
-    for (char& byte : bytes) {
-        byte = char(byte ^ previous);
-        previous = byte;
-    }
-    return binary_t(std::move(bytes));
-}
-
-binary_t CacheManager::deobfuscationBody(const binary_t& body) {
-    QByteArray bytes = *body;
-    char previous = kScrambleSeed;
-    for (char& byte : bytes) {
-        const char stored = byte;
-        byte = char(byte ^ previous);
-        previous = stored;
-    }
-    return binary_t(std::move(bytes));
+    ResponseCacheStore* const cache = store();
+    return cache ? cache->totalSize() : 0;
 }
 
 namespace {

@@ -27,6 +27,10 @@ binary_t Request::getHeader(const symbol_t& name) const {
     return found == mHeaders.end() ? binary_t() : found->second;
 }
 
+QString urlForLog(const QUrl& url) {
+    return url.toString(QUrl::RemovePassword);
+}
+
 std::unique_ptr<ResponseBody> Request::createResponseBody(binary_t&& initial) const {
     std::unique_ptr<ResponseBody> body;
     if (mResponseBodySavePath.empty())

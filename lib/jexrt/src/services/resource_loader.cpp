@@ -3,16 +3,30 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/debug_interface.h>
-#include <jexrt/runtime/http_request.h>
-#include <jexrt/runtime/network_access_broker.h>
+#include <jexrt/runtime/loader_network_source.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/shell.h>
 
 #include <jex/logging/log.h>
 
 #include <QTextStream>
 
+#include <mutex>
+
 namespace jex {
+
+namespace {
+
+std::mutex& internalProxyMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
+string_t ResourceLoader::mInternalProxy;
 
 ResourceLoader::ResourceLoader(ActorContext& context) : ActorService(context) {}
 
@@ -24,7 +38,7 @@ void ResourceLoader::setup() {
 
 void ResourceLoader::dispose() {
     mCanceled->store(true);
-    mNAB.reset();
+    mNetwork.reset();
     mArchives.clear();
 }
 
@@ -103,12 +117,50 @@ loader::Future ResourceLoader::loadAsync(loader::Request&& request) {
     }
     if (scheme == symbol_t::fromStringLiteral(u"http", 4) || scheme == symbol_t::fromStringLiteral(u"https", 5)) {
         sending.dispose();
-        return loadFromNetwork(std::move(request));
+        return network().load(std::move(request));
     }
     Log::e(LogType::Runtime, [&](QTextStream& ts) {
         ts << "Load : [" << id.id() << "]failed :: unknown scheme - " << loader::urlForLog(url);
     });
     throw exceptions::SYS::ResourceLoading_InvalidUrl();
+}
+
+loader::NetworkSource& ResourceLoader::network() const {
+    // Made on first use, which is on the actor's thread that then owns the source.
+    if (!mNetwork) {
+        NetworkServices* const services = network_services::get();
+        if (!services)
+            throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(u"the network module is missing"));
+        mNetwork = services->makeSource(const_cast<ResourceLoader&>(*this));
+    }
+    return *mNetwork;
+}
+
+bool ResourceLoader::isAccessible() const {
+    NetworkServices* const services = network_services::get();
+    return services && services->hasConnectivity();
+}
+
+std::chrono::steady_clock::time_point ResourceLoader::calcLimitTime(const loader::Request& request,
+                                                                    std::chrono::steady_clock::time_point now) const {
+    std::int64_t seconds = request.timeout();
+    if (seconds < 1) {
+        seconds = context().property().get(qname_t::fromString(string_t(u"app.http.timeout")), Primitive::Integer(0))
+                      .toInteger();
+        if (seconds < 1)
+            return std::chrono::steady_clock::time_point::max();
+    }
+    return now + std::chrono::seconds(seconds);
+}
+
+void ResourceLoader::SetupInternalProxySettings(const QUrl& url) {
+    std::lock_guard<std::mutex> lock(internalProxyMutex());
+    mInternalProxy = string_t(url.toString());
+}
+
+string_t ResourceLoader::internalProxy() {
+    std::lock_guard<std::mutex> lock(internalProxyMutex());
+    return mInternalProxy;
 }
 
 void ResourceLoader::offerToCache(const loader::Response& response) {

@@ -1,7 +1,6 @@
 // Archives imported by the actor's scripts: each stands for a folder of its own name, and the
 // requests below that folder are answered from its entries.
 
-#include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/resource_loader.h>
 
 #include <jexrt/exceptions/sys_errors.h>

@@ -9,6 +9,7 @@
 #include <jex/types/string.h>
 
 #include <QLocale>
+#include <QObject>
 #include <QSettings>
 #include <QString>
 #include <QUrl>
@@ -95,7 +96,7 @@ public:
     StyleManager& styleManager() const;
     // The application's one cookie jar, shared by the network access of every actor: made at
     // the first network use of any actor, so a start without one sets up no network class;
-    // it lives as long as the context.
+    // it lives as long as the context. Defined in the network module (network_services.h).
     loader::JEXNetworkCookieJar& cookieJar() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
@@ -212,7 +213,8 @@ private:
     LoaderList mLoaders;
     QLocale mDefaultLocale;
     mutable std::once_flag mCookieJarMade;
-    mutable std::unique_ptr<loader::JEXNetworkCookieJar> mCookieJar;
+    // The jar, whose class is the network module's.
+    mutable std::unique_ptr<QObject> mCookieJar;
     std::unique_ptr<AppServices> mServices;
     bool mQuit = false;
     // Set while `exec` runs in console mode: there is no window, the log line is the report.

@@ -7,8 +7,6 @@
 #include <jex/types/host_locator.h>
 #include <jex/types/symbol.h>
 
-#include <QPair>
-#include <QSqlDatabase>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -52,7 +50,8 @@ struct CacheItem {
 // shared by every actor of every process of the product. A stored response is found again by
 // its URL's origin and path; only responses with a Last-Modified time are stored, and URLs
 // with a query, a fragment or user information never are. The resource loader decides which
-// requests and responses reach it.
+// requests and responses reach it; the database is kept by the network module
+// (network_services.h), opened at the first use that passes this class's checks.
 //
 // Qt's SQL connections may only be used on the thread that opened them, so each thread has a
 // connection of its own to the one file (named CACHE_CONNECTION_NAME and a suffix of the
@@ -95,34 +94,14 @@ public:
     static std::vector<std::unique_ptr<CacheItem>> queryAllCacheList(bool withoutBody);
     static std::int64_t queryTotalCacheSize();
     // Closes the calling thread's connection now, as the end of the thread does: for an end of
-    // the process that runs no thread-local destructors.
+    // the process that runs no thread-local destructors. Opens nothing.
     static void closeThreadDatabase();
+    // The database file the first set-up of the process named; empty before.
+    static QString databaseFileName();
 
 protected:
     bool isCachable(const QUrl& url) const;
     bool isCachable(const symbol_t& scheme) const;
-
-    // The calling thread's connection, opened; an invalid one before the first set-up. The
-    // first call of the process opens the file and rebuilds a schema of another version, under a
-    // lock across processes that a crashed holder does not keep.
-    static QSqlDatabase getDatabase();
-    // Rebuilds the database unless its user version is current; true on success.
-    static bool prepareDatabase(QSqlDatabase& db);
-
-    static QPair<QString, QString> splitUrl(const QUrl& url);
-    static QUrl mergeUrl(const QString& locator, const QString& path);
-    static binary_t obfuscationBody(const binary_t& body);
-    static binary_t deobfuscationBody(const binary_t& body);
-
-    static std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db);
-    static void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix);
-    static void sqlDeleteCache(QSqlDatabase& db, const QUuid& id);
-    // Deletes the oldest rows until the total falls below the limit (MiB; 0 or less: none).
-    static void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB);
-    static void sqlInsertCache(QSqlDatabase& db, const CacheItem& item);
-    static std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody);
-    static std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url);
-    static date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator);
 };
 
 } // namespace jex

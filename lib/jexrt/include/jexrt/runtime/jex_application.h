@@ -18,7 +18,7 @@
 namespace jex {
 
 class AppContext;
-class DebugServer;
+class DebugReceiver;
 class DefaultTerminateHandler;
 class ILogger;
 class Win32DllLoaderLogger;
@@ -54,8 +54,8 @@ public:
     // Fatal before the context is made.
     AppContext& appContext() const;
     AppContext* tryGetAppContext() const noexcept { return mAppContext.get(); }
-    // Fatal when start-up ended before the debug receiver was made.
-    DebugServer& debugServer() const;
+    // Only a start with a debug port has one (made by the network module); null otherwise.
+    DebugReceiver* debugReceiver() const { return mDebugReceiver.get(); }
     // Made on first use; fatal once the splash screen is gone.
     QSplashScreen& splash();
     BootupMode bootupMode() const noexcept { return mOptions.bootupMode; }
@@ -109,7 +109,7 @@ private:
     std::unique_ptr<ILogger> mFileLogger;
     std::unique_ptr<ILogger> mFatalLogHandler;
     // Also a Qt child of the application; deleted explicitly at shut-down.
-    std::unique_ptr<DebugServer> mDebugServer;
+    std::unique_ptr<DebugReceiver> mDebugReceiver;
     CommandLineOptions mOptions;
     std::unique_ptr<AppContext> mAppContext;
     std::int64_t mExitCode = 0;

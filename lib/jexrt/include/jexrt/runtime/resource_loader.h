@@ -1,15 +1,12 @@
 #pragma once
 
 #include <jexrt/runtime/actor_service.h>
-#include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/loader_future.h>
 
 #include <jex/types/host_locator.h>
 #include <jex/types/string.h>
 #include <jex/types/virtual_path.h>
 
-#include <QList>
-#include <QNetworkCookie>
 #include <QUrl>
 
 #include <atomic>
@@ -25,10 +22,9 @@ namespace archive {
 class Archive;
 }
 namespace loader {
-class HttpAsyncPromise;
-class JEXPassThroughCookieJar;
+class HttpSource;
+class NetworkSource;
 }
-class NetworkAccessBroker;
 
 // The actor's road to resources named by URL: the response cache, the entries of registered
 // archives, local files ("file"), resources built into the program ("assets", Qt's resource
@@ -114,41 +110,26 @@ private:
     std::shared_ptr<std::atomic<bool>> mCanceled = std::make_shared<std::atomic<bool>>(false);
 
 public:
-    // --- Network source (resource_loader_http.cpp, network_proxy.cpp,
-    // resource_loader_certificates.cpp) ---
+    // --- Network source ---
+
+    // The actor's network source (cookies, client certificates), made at the first use, which
+    // opens the network module; ResourceLoading_CommunicationError when the module cannot be
+    // opened.
+    loader::NetworkSource& network() const;
 
     // The process-wide proxy: the one the URL names (its credentials included), the
-    // system's, or none. Set on the main thread before any actor runs.
+    // system's, or none. Set on the main thread before any actor runs. Defined in the network
+    // module (network_services.h); callers link it.
     static void SetupDefaultProxySettings(const QUrl& proxyUrl);
     static void SetupDefaultProxySettings();
     static void SetupNoProxySettings();
+    // Starts reading the user's client certificates in the background, once per process.
+    // Defined in the network module.
+    static void SetupDefaultClientCertificateAsync();
     // GET requests go first through this web server (the IDE's), unless they carry
     // "X-Norvane-Direct-Connection". Safe from any thread.
     static void SetupInternalProxySettings(const QUrl& url);
     static string_t internalProxy();
-
-    // Whether this actor's requests send and store cookies (in the application's jar).
-    void enableManageCookie();
-    void disableManageCookie();
-    bool isManagingCookie();
-    // The application jar's cookies for the URL, whether or not this actor manages cookies.
-    QList<QNetworkCookie> getCookies(const QUrl& url) const;
-    // The older generation's view of the same jar (see JEXNetworkCookieJar).
-    QList<QNetworkCookie> getCookiesForCompatNorvaneV(const QUrl& url) const;
-
-    // Starts reading the user's client certificates in the background, once per process.
-    static void SetupDefaultClientCertificateAsync();
-    static symbol_t calcSslCertificateDigest(const QSslCertificate& certificate);
-    QList<SslClientCertificate> availableSslClientCertificates() const;
-    // A null certificate and key when no available certificate has the digest.
-    SslClientCertificate availableSslClientCertificate(const symbol_t& digest) const;
-    // An unknown digest leaves no certificate in use.
-    void setSslClientCertificate(const symbol_t& digest);
-    SslClientCertificate usingSslClientCertificate() const;
-    symbol_t usingSslClientCertificateDigest() const;
-    // The certificate in use when the request's server asks for a certificate of its issuer;
-    // null otherwise, and for requests that are not "https".
-    const ClientCertificateEntry* clientCertificateFor(const loader::Request& request);
 
     // The deadline of a request started now: its own time-out, else "app.http.timeout"; below
     // 1 second means no limit (the time point's maximum). Callers that poll a transfer apply it.
@@ -156,24 +137,10 @@ public:
                                                         std::chrono::steady_clock::time_point now) const;
 
 private:
-    // "http" and "https": through the internal web server first when one is set.
-    loader::Future loadFromNetwork(loader::Request&& request);
-    loader::Future loadFromHttp(loader::Request&& request);
-    std::unique_ptr<loader::HttpAsyncPromise> startHttp(loader::Request&& request);
-    NetworkAccessBroker& broker();
-    loader::JEXPassThroughCookieJar& cookieSwitch();
-    // At the first call, makes the network set-up (which starts the process-wide import) and
-    // takes the import's certificates; the first one is then in use. Every member that reads
-    // or selects a certificate calls it: a loader that never needs one waits on no import.
-    void takeClientCertificates() const;
+    friend class loader::HttpSource;
 
     static string_t mInternalProxy;
-    std::unique_ptr<NetworkAccessBroker> mNAB; // made on the first network request
-    mutable bool mClientCertificatesTaken = false;
-    mutable ClientCertificateList mClientCertificates;
-    mutable int mClientCertificateIndex = -1;
-    // Per server: whether it asks for the certificate in use.
-    std::unordered_map<HostLocator, bool> mIssuerRequested;
+    mutable std::unique_ptr<loader::NetworkSource> mNetwork;
 };
 
 } // namespace jex

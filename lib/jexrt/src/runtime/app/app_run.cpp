@@ -3,9 +3,10 @@
 #include "console_log_filter.h"
 
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/interactive_screen.h>
 #include <jexrt/runtime/jex_application.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include <jex/logging/loggers.h>
@@ -29,11 +30,17 @@ bool uiLibraryAvailable() {
 } // namespace
 
 void JEXApplication::startDebugReceiver(std::int64_t port) {
+    // The receiver is the network module's: without the module the port is not opened.
+    if (NetworkServices* const services = network_services::get()) {
+        mDebugReceiver = services->makeDebugReceiver(this);
+        Log::addLogger(mDebugReceiver.get());
+    }
     QEventLoop waitForIde;
-    const QMetaObject::Connection established =
-        connect(mDebugServer.get(), &DebugServer::sessionEstablished, &waitForIde, &QEventLoop::quit);
+    QMetaObject::Connection established;
+    if (mDebugReceiver)
+        established = connect(mDebugReceiver.get(), &DebugReceiver::sessionEstablished, &waitForIde, &QEventLoop::quit);
     // A port beyond int's range must fail rather than wrap round to another port.
-    if (!mDebugServer->listen(port <= std::numeric_limits<int>::max() ? int(port) : -1)) {
+    if (!mDebugReceiver || !mDebugReceiver->listen(port <= std::numeric_limits<int>::max() ? int(port) : -1)) {
         Log::e(LogType::App, u">>> Debug Receiver: Failed to create a listen socket <<<");
         if (mOptions.waitIDE) {
             mSkipStart = true;

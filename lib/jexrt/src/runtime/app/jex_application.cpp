@@ -5,12 +5,13 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/app_settings.h>
-#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/credentials_prompt.h>
+#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/default_terminate_handler.h>
 #include <jexrt/runtime/fatal_log_handler.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/input_hook.h>
-#include <jexrt/runtime/network_access_broker.h>
+#include <jexrt/runtime/network_services.h>
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/resource_loader.h>
 #include <jexrt/runtime/style_manager.h>
@@ -144,15 +145,14 @@ JEXApplication::JEXApplication(int& argc, char** argv)
     logStartBanner();
 
     deferNetworkSetup();
-    NetworkAccessBroker::setCredentialsPrompt(&askHttpCredentials);
+    credentials_prompt::install(&askHttpCredentials);
 
-    mDebugServer = std::make_unique<DebugServer>(this);
-    Log::addLogger(mDebugServer.get());
     if (debugPort > 0)
         startDebugReceiver(debugPort);
 
     mAppContext = std::make_unique<AppContext>();
-    mDebugServer->setContext(mAppContext.get());
+    if (mDebugReceiver)
+        mDebugReceiver->setContext(mAppContext.get());
     mAppContext->setMaxStackDepth(mOptions.maxCallStackDepth);
     mAppContext->setDefaultLocale(locale);
     const string_t style = GlobalSettings::get(settingKey(u"app.settings.style"), Primitive::String(string_t(u"default")))
@@ -170,14 +170,15 @@ void JEXApplication::finish() {
     InputHook::dispose();
     delete mSplash.data();
     if (mAppContext) {
-        mDebugServer->setContext(nullptr);
+        if (mDebugReceiver)
+            mDebugReceiver->setContext(nullptr);
         mAppContext.reset();
     }
     Log::i(LogType::App, [](QTextStream& s) { s << ">>> Finalized : " << date_t::now().toString() << " <<<"; });
     Log::flush();
-    if (mDebugServer) {
-        Log::removeLogger(mDebugServer.get());
-        mDebugServer.reset();
+    if (mDebugReceiver) {
+        Log::removeLogger(mDebugReceiver.get());
+        mDebugReceiver.reset();
     }
     if (mFatalLogHandler) {
         Log::removeLogger(mFatalLogHandler.get());
@@ -199,11 +200,6 @@ JEXApplication& JEXApplication::instance() {
 AppContext& JEXApplication::appContext() const {
     JEX_ASSERT(mAppContext != nullptr);
     return *mAppContext;
-}
-
-DebugServer& JEXApplication::debugServer() const {
-    JEX_ASSERT(mDebugServer != nullptr);
-    return *mDebugServer;
 }
 
 QSplashScreen& JEXApplication::splash() {
@@ -253,15 +249,13 @@ void JEXApplication::deferNetworkSetup() const {
         JEX_ASSERT_X(proxyServer.isValid(), "IDE proxy server not specified.");
         ResourceLoader::SetupInternalProxySettings(proxyServer);
     }
-    network_setup::defer([importCertificates, mode, proxyServer] {
-        if (importCertificates)
-            ResourceLoader::SetupDefaultClientCertificateAsync();
-        if (mode == BootupMode::Debuggee)
-            ResourceLoader::SetupNoProxySettings();
-        else if (proxyServer.isValid())
-            ResourceLoader::SetupDefaultProxySettings(proxyServer);
-        else
-            ResourceLoader::SetupDefaultProxySettings();
+    const ProxyChoice proxy = mode == BootupMode::Debuggee ? ProxyChoice::None
+                              : proxyServer.isValid()      ? ProxyChoice::Given
+                                                           : ProxyChoice::System;
+    // Run at the first network use, of the runtime's module or of a class library's sockets.
+    network_setup::defer([importCertificates, proxy, proxyServer] {
+        if (NetworkServices* const services = network_services::get())
+            services->setUpProcess(proxy, proxyServer, importCertificates);
     });
 }
 

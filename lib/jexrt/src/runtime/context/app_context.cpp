@@ -1,8 +1,7 @@
 #include <jexrt/runtime/app_context.h>
 
-#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/jex_application.h>
-#include <jexrt/runtime/network_cookie_jar.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 #include "app_services.h"
@@ -86,19 +85,10 @@ AppContext::AppContext()
     backHeapWithHugePages();
     // Actors are debugged exactly when the debug receiver listens.
     if (const auto* app = qobject_cast<const JEXApplication*>(QCoreApplication::instance());
-        app && app->debugServer().serverPort() > 0)
+        app && app->debugReceiver() && app->debugReceiver()->serverPort() > 0)
         addDefaultOptions(ContextOptions::DebuggingEnabled);
     mServices = std::make_unique<AppServices>(*this);
     mServices->setupAll();
-}
-
-loader::JEXNetworkCookieJar& AppContext::cookieJar() const {
-    std::call_once(mCookieJarMade, [this] {
-        mCookieJar = std::make_unique<loader::JEXNetworkCookieJar>();
-        // Made on an actor's thread, destroyed with the context on the main thread.
-        mCookieJar->moveToThread(mainThread());
-    });
-    return *mCookieJar;
 }
 
 AppContext::~AppContext() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <jexrt/runtime/loader_network_source.h>
+
 #include <jex/types/symbol.h>
 
 #include <QByteArray>
@@ -15,8 +17,6 @@
 class QUrl;
 
 namespace jex {
-
-using SslClientCertificate = QPair<QSslCertificate, QSslKey>;
 
 // An imported client certificate with the CA certificates that came in its file. Those are
 // presented with it as its chain and are never trusted for anything else.

@@ -1,7 +1,7 @@
 // The loader's network source: requests over "http" and "https", first through the IDE's
 // internal web server when one is set.
 
-#include <jexrt/runtime/resource_loader.h>
+#include "http_source.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
@@ -9,7 +9,6 @@
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/http_promise.h>
 #include <jexrt/runtime/http_request.h>
-#include <jexrt/runtime/network_access_broker.h>
 #include <jexrt/runtime/shell.h>
 
 #include <jex/logging/log.h>
@@ -21,7 +20,7 @@
 
 #include <mutex>
 
-namespace jex {
+namespace jex::loader {
 
 namespace {
 
@@ -37,21 +36,21 @@ void logTlsSupportOnce() {
 
 } // namespace
 
-loader::Future ResourceLoader::loadFromNetwork(loader::Request&& request) {
-    const string_t internal = internalProxy();
-    if (!internal->isEmpty() && request.verb() == loader::Verb::Get &&
+Future HttpSource::load(Request&& request) {
+    const string_t internal = ResourceLoader::internalProxy();
+    if (!internal->isEmpty() && request.verb() == Verb::Get &&
         !request.hasHeader(symbol_t(string_t(u"X-Norvane-Direct-Connection")))) {
         if (!request.url().isValid())
-            return loader::Future(context(), loader::Response(request, 404, binary_t()));
+            return Future(mLoader.context(), Response(request, 404, binary_t()));
         Log::v(LogType::Runtime, [&](QTextStream& ts) {
-            ts << "ResourceLoader::load use internal web server, url=" << loader::urlForLog(request.url());
+            ts << "ResourceLoader::load use internal web server, url=" << urlForLog(request.url());
         });
-        loader::Request viaServer = request;
+        Request viaServer = request;
         viaServer.setInternalProxy(internal);
-        std::unique_ptr<loader::HttpAsyncPromise> promise = startHttp(std::move(viaServer));
+        std::unique_ptr<HttpAsyncPromise> promise = startHttp(std::move(viaServer));
         try {
             // Taking the response has put it in the debugger's network log already.
-            return loader::Future(promise->get());
+            return Future(promise->get());
         } catch (const jex_exception&) {
             // Only a server that is not running lets the request go straight to its host.
             if (promise->transportError() != QNetworkReply::ConnectionRefusedError)
@@ -59,97 +58,82 @@ loader::Future ResourceLoader::loadFromNetwork(loader::Request&& request) {
             Log::v(LogType::Runtime, u"ResourceLoader::load use fallback to normal connection");
         }
     }
-    return loadFromHttp(std::move(request));
+    return Future(startHttp(std::move(request)));
 }
 
-std::chrono::steady_clock::time_point ResourceLoader::calcLimitTime(const loader::Request& request,
-                                                                    std::chrono::steady_clock::time_point now) const {
-    std::int64_t seconds = request.timeout();
-    if (seconds < 1) {
-        seconds = context().property().get(qname_t::fromString(string_t(u"app.http.timeout")), Primitive::Integer(0))
-                      .toInteger();
-        if (seconds < 1)
-            return std::chrono::steady_clock::time_point::max();
-    }
-    return now + std::chrono::seconds(seconds);
-}
-
-NetworkAccessBroker& ResourceLoader::broker() {
+NetworkAccessBroker& HttpSource::broker() {
     // Made on first use, which is on the actor's thread that then owns the manager.
     if (!mNAB)
-        mNAB = std::make_unique<NetworkAccessBroker>(context(), mCanceled);
+        mNAB = std::make_unique<NetworkAccessBroker>(mLoader.context(), mLoader.mCanceled);
     return *mNAB;
 }
 
-loader::Future ResourceLoader::loadFromHttp(loader::Request&& request) {
-    return loader::Future(startHttp(std::move(request)));
-}
-
-std::unique_ptr<loader::HttpAsyncPromise> ResourceLoader::startHttp(loader::Request&& request) {
-    const ActorStatusNotifier sending(context(), ContextStatus::NetworkUp);
+std::unique_ptr<HttpAsyncPromise> HttpSource::startHttp(Request&& request) {
+    ActorContext& context = mLoader.context();
+    const ActorStatusNotifier sending(context, ContextStatus::NetworkUp);
     const QUrl& url = request.url();
     const auto id = request.id().id();
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         logTlsSupportOnce();
-    recordAccess(url);
+    mLoader.recordAccess(url);
     Log::i(LogType::Runtime, [&](QTextStream& ts) {
-        ts << "Req[" << id << "] Load from http - " << loader::verbText(request.verb()) << " "
-           << loader::urlForLog(url);
+        ts << "Req[" << id << "] Load from http - " << verbText(request.verb()) << " "
+           << urlForLog(url);
     });
-    const auto limit = calcLimitTime(request, std::chrono::steady_clock::now());
-    throwIfCanceled();
+    const auto limit = mLoader.calcLimitTime(request, std::chrono::steady_clock::now());
+    mLoader.throwIfCanceled();
     Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] : request"; });
-    auto [wire, body] = loader::makeRequest(request, context());
+    auto [wire, body] = makeRequest(request, context);
 
     QNetworkAccessManager* const manager = broker().manager();
     JEX_ASSERT(manager != nullptr);
     QNetworkReply* reply = nullptr;
-    const bool oldApi = std::uint8_t(context().apiVersion()) < 4;
+    const bool oldApi = std::uint8_t(context.apiVersion()) < 4;
     switch (request.verb()) {
-    case loader::Verb::Get:
-    case loader::Verb::Delete:
-    case loader::Verb::Head: {
+    case Verb::Get:
+    case Verb::Delete:
+    case Verb::Head: {
         if (oldApi)
             body.clear();
-        const QByteArray method = request.verb() == loader::Verb::Get      ? QByteArrayLiteral("GET")
-                                  : request.verb() == loader::Verb::Delete ? QByteArrayLiteral("DELETE")
+        const QByteArray method = request.verb() == Verb::Get      ? QByteArrayLiteral("GET")
+                                  : request.verb() == Verb::Delete ? QByteArrayLiteral("DELETE")
                                                                            : QByteArrayLiteral("HEAD");
         if (!body.isEmpty())
             reply = manager->sendCustomRequest(wire, method, body);
-        else if (request.verb() == loader::Verb::Get)
+        else if (request.verb() == Verb::Get)
             reply = manager->get(wire);
-        else if (request.verb() == loader::Verb::Delete)
+        else if (request.verb() == Verb::Delete)
             reply = manager->deleteResource(wire);
         else
             reply = manager->head(wire);
         break;
     }
-    case loader::Verb::Post:
+    case Verb::Post:
         reply = manager->post(wire, body);
         break;
-    case loader::Verb::Put:
+    case Verb::Put:
         reply = manager->put(wire, body);
         break;
-    case loader::Verb::Patch:
+    case Verb::Patch:
         reply = body.isEmpty() ? manager->sendCustomRequest(wire, QByteArrayLiteral("PATCH"))
                                : manager->sendCustomRequest(wire, QByteArrayLiteral("PATCH"), body);
         break;
     default:
         throw exceptions::SYS::ResourceLoading_RequestFailed(string_t(u"invalid HTTP method"));
     }
-    if (context().options(ContextOptions::DebuggingEnabled)) {
+    if (context.options(ContextOptions::DebuggingEnabled)) {
         // The debugger shows the request as it went out: with the default headers and the
         // encoded parameters.
-        loader::Request sent = request;
+        Request sent = request;
         const QNetworkRequest& wireRequest = reply->request();
         for (const QByteArray& name : wireRequest.rawHeaderList())
             sent.setHeader(symbol_t(string_t(QString::fromUtf8(name))), binary_t(wireRequest.rawHeader(name)));
         sent.setBody(binary_t(body));
-        context().debugInterface().postUpdateRequestLog(sent);
+        context.debugInterface().postUpdateRequestLog(sent);
     }
     Log::d(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id << "] Async response is created."; });
-    return std::make_unique<loader::HttpAsyncPromise>(reply, request, context(), mCanceled, limit,
-                                                      bodySizeLimit(request));
+    return std::make_unique<HttpAsyncPromise>(reply, request, context, mLoader.mCanceled, limit,
+                                              mLoader.bodySizeLimit(request));
 }
 
-} // namespace jex
+} // namespace jex::loader

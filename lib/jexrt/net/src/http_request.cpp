@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_info.h>
+#include <jexrt/runtime/client_certificates.h>
 #include <jexrt/runtime/locale_manager.h>
 #include <jexrt/runtime/resource_loader.h>
 
@@ -38,10 +39,6 @@ QByteArray percentEncodeAll(const QByteArray& bytes) {
     return out;
 }
 
-QString urlForLog(const QUrl& url) {
-    return url.toString(QUrl::RemovePassword);
-}
-
 QByteArray defaultUserAgent(const ActorContext& context) {
     QString ua = AppInfo::appName().longId.q_str() + QLatin1Char('/') + AppInfo::appVersion().q_str() +
                  QStringLiteral(" (") + PlatformInfo::os_for_UA().q_str() + QStringLiteral("; ") +
@@ -60,7 +57,7 @@ std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const
     QNetworkRequest wire(target);
     QByteArray body;
 
-    if (const ClientCertificateEntry* certificate = context.resourceLoader().clientCertificateFor(request)) {
+    if (const ClientCertificateEntry* certificate = context.resourceLoader().network().clientCertificateFor(request)) {
         QSslConfiguration tls = wire.sslConfiguration();
         tls.setLocalCertificateChain(QList<QSslCertificate>{certificate->pair.first} + certificate->chain);
         tls.setPrivateKey(certificate->pair.second);

@@ -1,7 +1,5 @@
 #include <jexrt/runtime/network_connectivity.h>
 
-#include <jexrt/runtime/resource_loader.h>
-
 namespace jex {
 
 bool givesConnectivity(QNetworkInterface::InterfaceFlags flags, bool hasAddress) {
@@ -16,10 +14,6 @@ bool hasNetworkConnectivity() {
             return true;
     }
     return false;
-}
-
-bool ResourceLoader::isAccessible() const {
-    return hasNetworkConnectivity();
 }
 
 } // namespace jex

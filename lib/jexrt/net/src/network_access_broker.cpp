@@ -3,11 +3,11 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/credentials_prompt.h>
 #include <jexrt/runtime/network_cookie_jar.h>
 #include <jexrt/runtime/network_setup.h>
 
 #include <jex/logging/log.h>
-#include <jex/threading/attached_looper.h>
 #include <jex/types/host_locator.h>
 
 #include <QAuthenticator>
@@ -17,45 +17,9 @@
 #include <QSslError>
 #include <QTextStream>
 
-#include <mutex>
-
 namespace jex {
 
 namespace {
-
-std::mutex& promptMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-NetworkAccessBroker::CredentialsPrompt& promptSlot() {
-    static NetworkAccessBroker::CredentialsPrompt prompt;
-    return prompt;
-}
-
-// Runs the prompt on the GUI thread while the requesting actor waits.
-bool askCredentials(const QString& site, bool proxy, QString& user, QString& password) {
-    NetworkAccessBroker::CredentialsPrompt prompt;
-    {
-        std::lock_guard<std::mutex> lock(promptMutex());
-        prompt = promptSlot();
-    }
-    if (!prompt)
-        return false;
-    const char* const start = proxy ? "ResourceLoader : proxy auth start" : "ResourceLoader : auth start";
-    const char* const end = proxy ? "ResourceLoader : proxy auth end" : "ResourceLoader : auth end";
-    bool given = false;
-    auto run = [&] {
-        Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << start; });
-        given = prompt(site, proxy, user, password);
-        Log::v(LogType::Runtime, [&](QTextStream& ts) { ts << end; });
-    };
-    if (AppContext::isMainThread())
-        run();
-    else
-        AppContext::mainLooper().send(run);
-    return given && (!user.isEmpty() || !password.isEmpty());
-}
 
 bool settingOn(const ActorContext& context, const char16_t* key) {
     return context.property().get(qname_t::fromString(string_t(key)), Primitive::False()).toBoolean();
@@ -89,18 +53,12 @@ NetworkAccessBroker::~NetworkAccessBroker() {
     mQNAM->deleteLater();
 }
 
-NetworkAccessBroker::CredentialsPrompt NetworkAccessBroker::setCredentialsPrompt(CredentialsPrompt prompt) {
-    std::lock_guard<std::mutex> lock(promptMutex());
-    std::swap(promptSlot(), prompt);
-    return prompt;
-}
-
 void NetworkAccessBroker::onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator) {
     const QString site = HostLocator(reply->url()).toString().q_str();
     Log::d(LogType::Runtime, u"ResourceLoader : auth request");
     QString user;
     QString password;
-    if (askCredentials(site, false, user, password)) {
+    if (credentials_prompt::ask(site, false, user, password)) {
         authenticator->setUser(user);
         authenticator->setPassword(password);
     }
@@ -112,7 +70,7 @@ void NetworkAccessBroker::onProxyAuthenticationRequired(const QNetworkProxy& pro
     Log::d(LogType::Runtime, u"ResourceLoader : proxy auth request");
     QString user;
     QString password;
-    if (askCredentials(site, true, user, password)) {
+    if (credentials_prompt::ask(site, true, user, password)) {
         authenticator->setUser(user);
         authenticator->setPassword(password);
     }

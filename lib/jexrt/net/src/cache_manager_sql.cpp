@@ -1,6 +1,6 @@
 // The response cache's statements, one each.
 
-#include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/cache_database.h>
 
 #include <QBuffer>
 #include <QDataStream>
@@ -8,9 +8,12 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace jex {
+namespace jex::cache_database {
 
 namespace {
+
+// The seed of the body scrambling: the byte before the first.
+constexpr char kScrambleSeed = char(0x5A);
 
 QDateTime fromEpochSeconds(const QVariant& value) {
     return QDateTime::fromSecsSinceEpoch(value.toLongLong(), Qt::UTC);
@@ -55,14 +58,14 @@ std::vector<std::pair<symbol_t, binary_t>> selectHeaders(QSqlDatabase& db, const
 
 } // namespace
 
-std::int64_t CacheManager::sqlCalcTotalCacheSize(QSqlDatabase& db) {
+std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db) {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT SUM(size) as totalsize   FROM caches  ORDER BY path")) || !query.next())
         return 0;
     return query.value(0).toLongLong();
 }
 
-void CacheManager::sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix) {
+void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix) {
     const auto [locator, path] = splitUrl(url);
     QSqlQuery select(db);
     select.prepare(QStringLiteral("SELECT cache_id FROM caches  WHERE locator = :locator AND path ") +
@@ -86,14 +89,14 @@ void CacheManager::sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix
         sqlDeleteCache(db, id);
 }
 
-void CacheManager::sqlDeleteCache(QSqlDatabase& db, const QUuid& id) {
+void sqlDeleteCache(QSqlDatabase& db, const QUuid& id) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("DELETE FROM caches WHERE cache_id = :cache_id"));
     query.bindValue(QStringLiteral(":cache_id"), id.toString());
     query.exec();
 }
 
-void CacheManager::sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
+void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
     if (limitMiB <= 0)
         return;
     const std::int64_t limit = limitMiB * 1048576;
@@ -107,7 +110,7 @@ void CacheManager::sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB) {
     }
 }
 
-void CacheManager::sqlInsertCache(QSqlDatabase& db, const CacheItem& item) {
+void sqlInsertCache(QSqlDatabase& db, const CacheItem& item) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO caches  VALUES (:cache_id, :cached_time, :locator, :path, :body, :size, "
                                  ":last_mod_time)"));
@@ -129,7 +132,7 @@ void CacheManager::sqlInsertCache(QSqlDatabase& db, const CacheItem& item) {
     headers.exec();
 }
 
-std::vector<std::unique_ptr<CacheItem>> CacheManager::sqlSelectAllCache(QSqlDatabase& db, bool withoutBody) {
+std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody) {
     std::vector<std::unique_ptr<CacheItem>> items;
     QSqlQuery query(db);
     const QString statement = QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, size") +
@@ -151,7 +154,7 @@ std::vector<std::unique_ptr<CacheItem>> CacheManager::sqlSelectAllCache(QSqlData
     return items;
 }
 
-std::unique_ptr<CacheItem> CacheManager::sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
+std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url) {
     const auto [locator, path] = splitUrl(url);
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT cache_id, cached_time, locator, path, last_mod_time, body, size  FROM caches  "
@@ -171,7 +174,7 @@ std::unique_ptr<CacheItem> CacheManager::sqlSelectCache(QSqlDatabase& db, const 
     return item;
 }
 
-date_t CacheManager::sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator) {
+date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator) {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT last_mod_time  FROM caches  WHERE locator = :locator  ORDER BY last_mod_time "
                                  "DESC  LIMIT 1"));
@@ -181,4 +184,35 @@ date_t CacheManager::sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator
     return fromEpochSeconds(query.value(0));
 }
 
-} // namespace jex
+QPair<QString, QString> splitUrl(const QUrl& url) {
+    return {HostLocator(url).toUrl(string_t()).toString(), url.path(QUrl::FullyDecoded)};
+}
+
+QUrl mergeUrl(const QString& locator, const QString& path) {
+    QUrl url = HostLocator(QUrl(locator)).toUrl(string_t());
+    url.setPath(path, QUrl::DecodedMode);
+    return url;
+}
+
+binary_t obfuscationBody(const binary_t& body) {
+    QByteArray bytes = *body;
+    char previous = kScrambleSeed;
+    for (char& byte : bytes) {
+        byte = char(byte ^ previous);
+        previous = byte;
+    }
+    return binary_t(std::move(bytes));
+}
+
+binary_t deobfuscationBody(const binary_t& body) {
+    QByteArray bytes = *body;
+    char previous = kScrambleSeed;
+    for (char& byte : bytes) {
+        const char stored = byte;
+        byte = char(byte ^ previous);
+        previous = stored;
+    }
+    return binary_t(std::move(bytes));
+}
+
+} // namespace jex::cache_database

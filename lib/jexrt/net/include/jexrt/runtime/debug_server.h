@@ -14,12 +14,11 @@
 // no frame or message above 16 MB is taken.
 
 #include <jexrt/runtime/actor_address.h>
+#include <jexrt/runtime/debug_receiver.h>
 
-#include <jex/logging/log.h>
 #include <jex/types/symbol.h>
 
 #include <QJsonObject>
-#include <QObject>
 #include <QPointer>
 #include <QUuid>
 
@@ -37,7 +36,7 @@ namespace jex {
 class Actor;
 class AppContext;
 
-class DebugServer : public QObject, public ILogger {
+class DebugServer final : public DebugReceiver {
     Q_OBJECT
 
 public:
@@ -48,13 +47,13 @@ public:
 
     // Opens the port and writes the login token's file; false when either fails (the port is
     // then never served). Once per process: a second call is fatal. Port 0 takes a free port.
-    bool listen(int port);
+    bool listen(int port) override;
     // How long a connection may take to log in; 10 seconds unless set.
     void setLoginTimeout(std::chrono::milliseconds timeout) { mLoginTimeout = timeout; }
     // The port listened on; 0 when not listening.
-    int serverPort() const;
+    int serverPort() const override;
     // Null at shut-down. Main thread.
-    void setContext(AppContext* context);
+    void setContext(AppContext* context) override;
     // A logged-in IDE with an attached actor. Any thread.
     bool isAvailable() const noexcept { return mAvailable.load(); }
     // Sends the event to the IDE, from any thread: posts from other threads reach the socket
@@ -69,10 +68,6 @@ public:
                const std::vector<void*>* stack) override;
     void flush() override {}
     bool canOutputCriticalLog() const override { return false; }
-
-signals:
-    // An IDE has logged in.
-    void sessionEstablished();
 
 private:
     void performOnNewConnection();

@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 class QAuthenticator;
@@ -32,15 +31,8 @@ public:
     ActorContext& context() const noexcept { return mContext; }
     const std::shared_ptr<std::atomic<bool>>& canceled() const noexcept { return mCanceled; }
 
-    // Asks the user for credentials of a site ("host:port" of a proxy when `proxy`); false
-    // when the user declines. Installed by the desktop layer that owns the dialog; runs on
-    // the GUI thread.
-    using CredentialsPrompt = std::function<bool(const QString& site, bool proxy, QString& user, QString& password)>;
-    // Returns the prompt it replaces.
-    static CredentialsPrompt setCredentialsPrompt(CredentialsPrompt prompt);
-
-    // Credentials for a server; without a prompt, or when the user gives none, the
-    // authenticator stays untouched and the server's refusal stands.
+    // Credentials for a server from the user (credentials_prompt.h); without a prompt, or when
+    // the user gives none, the authenticator stays untouched and the server's refusal stands.
     static void onAuthenticationRequired(QNetworkReply* reply, QAuthenticator* authenticator);
     static void onProxyAuthenticationRequired(const QNetworkProxy& proxy, QAuthenticator* authenticator);
     // Every TLS error fails the connection, except a self-signed server certificate while

@@ -1,8 +1,21 @@
 #include <jexrt/runtime/network_cookie_jar.h>
 
+#include <jexrt/runtime/app_context.h>
+
 #include <QSet>
 
-namespace jex::loader {
+namespace jex {
+
+loader::JEXNetworkCookieJar& AppContext::cookieJar() const {
+    std::call_once(mCookieJarMade, [this] {
+        mCookieJar = std::make_unique<loader::JEXNetworkCookieJar>();
+        // Made on an actor's thread, destroyed with the context on the main thread.
+        mCookieJar->moveToThread(mainThread());
+    });
+    return static_cast<loader::JEXNetworkCookieJar&>(*mCookieJar);
+}
+
+namespace loader {
 
 QUrl JEXNetworkCookieJar::mapUrl(const QUrl& url, bool lookup) {
     QUrl mapped = url;
@@ -89,4 +102,5 @@ bool JEXPassThroughCookieJar::validateCookie(const QNetworkCookie& cookie, const
     return mManaging && dest.validateCookie(cookie, url);
 }
 
-} // namespace jex::loader
+} // namespace loader
+} // namespace jex

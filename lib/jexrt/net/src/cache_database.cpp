@@ -1,11 +1,8 @@
 // The response cache's database: the file, its schema, and one connection per thread.
 
-#include <jexrt/runtime/cache_manager.h>
+#include <jexrt/runtime/cache_database.h>
 
 #include "cache_setup_lock.h"
-
-#include <jexrt/runtime/actor_context.h>
-#include <jexrt/runtime/file_system_manager.h>
 
 #include <jex/logging/log.h>
 
@@ -20,19 +17,14 @@
 #include <atomic>
 #include <mutex>
 
-namespace jex {
-
-const QString CacheManager::CACHE_CONNECTION_NAME = QStringLiteral("JEX Cache Database");
-const int CacheManager::CACHE_DB_USER_VERSION = 4;
+namespace jex::cache_database {
 
 namespace {
 
-// The database file of the process: its name, which the first set-up fixes, and whether its
-// schema has been checked, which the first use does so that a run that never caches never
-// opens (and, the first time, creates) the file.
+// Whether the schema of the process's database file has been checked, which the first use
+// does so that a run that never caches never opens (and, the first time, creates) the file.
 struct DatabaseFile {
     std::mutex mutex;
-    QString name;
     bool prepared = false;
 };
 
@@ -91,22 +83,23 @@ bool exec(QSqlDatabase& db, const QString& statement) {
 
 } // namespace
 
-QSqlDatabase CacheManager::getDatabase() {
+QSqlDatabase getDatabase() {
+    const QString fileName = CacheManager::databaseFileName();
+    if (fileName.isEmpty())
+        return QSqlDatabase();
     DatabaseFile& file = databaseFile();
     std::unique_lock<std::mutex> guard(file.mutex);
-    if (file.name.isEmpty())
-        return QSqlDatabase();
     if (!file.prepared) {
         // The threads of this process wait on the mutex; other processes on the lock file,
         // whose lock a crashed holder does not keep.
         file.prepared = true;
-        const QString directory = QFileInfo(file.name).path();
+        const QString directory = QFileInfo(fileName).path();
         QDir().mkpath(directory);
         const QString lockName = directory + QStringLiteral("/JEX_CACHE_MANAGER_INITIALIZING.lock");
         const CacheSetupLock lock(lockName, kStaleLockMs);
         if (!lock.isLocked())
             Log::w(LogType::Runtime, [&](QTextStream& ts) { ts << "CacheManager : lock failed - " << lockName; });
-        QSqlDatabase db = threadConnection().database(file.name);
+        QSqlDatabase db = threadConnection().database(fileName);
         if (!db.open()) {
             Log::e(LogType::Runtime, u"CacheManager : error - cache open failed");
             return db;
@@ -114,7 +107,6 @@ QSqlDatabase CacheManager::getDatabase() {
         prepareDatabase(db);
         return db;
     }
-    const QString fileName = file.name;
     guard.unlock();
     QSqlDatabase db = threadConnection().database(fileName);
     if (!db.isOpen() && !db.open()) {
@@ -125,18 +117,9 @@ QSqlDatabase CacheManager::getDatabase() {
     return db;
 }
 
-void CacheManager::closeThreadDatabase() { threadConnection().remove(); }
+void closeThreadDatabase() { threadConnection().remove(); }
 
-void CacheManager::setup() {
-    DatabaseFile& file = databaseFile();
-    const std::lock_guard<std::mutex> guard(file.mutex);
-    if (!file.name.isEmpty())
-        return;
-    file.name = context().fileSystemManager().queryCacheDirectoryPath().q_str() + QStringLiteral("/cache.v") +
-                QString::number(CACHE_DB_USER_VERSION) + QStringLiteral(".sqlite3");
-}
-
-bool CacheManager::prepareDatabase(QSqlDatabase& db) {
+bool prepareDatabase(QSqlDatabase& db) {
     if (!db.isValid()) {
         Log::e(LogType::Runtime, u"CacheManager : error - invalid cache database");
         return false;
@@ -146,7 +129,7 @@ bool CacheManager::prepareDatabase(QSqlDatabase& db) {
     {
         QSqlQuery version(db);
         ok = version.exec(QStringLiteral("PRAGMA user_version"));
-        current = ok && version.next() && version.value(0).toInt() == CACHE_DB_USER_VERSION;
+        current = ok && version.next() && version.value(0).toInt() == CacheManager::CACHE_DB_USER_VERSION;
     }
     if (!current) {
         // No migration: a database of any other version starts empty. Compacting cannot run
@@ -169,7 +152,7 @@ bool CacheManager::prepareDatabase(QSqlDatabase& db) {
             QStringLiteral("CREATE TABLE caches(  cache_id TEXT PRIMARY KEY,  cached_time INTEGER,  locator TEXT "
                            "COLLATE nocase,  path TEXT COLLATE nocase,  body BLOB,  size INTEGER,  last_mod_time "
                            "INTEGER)"),
-            QStringLiteral("PRAGMA user_version = ") + QString::number(CACHE_DB_USER_VERSION),
+            QStringLiteral("PRAGMA user_version = ") + QString::number(CacheManager::CACHE_DB_USER_VERSION),
         };
         for (const QString& statement : schema)
             ok = exec(db, statement) && ok;
@@ -194,4 +177,4 @@ bool CacheManager::prepareDatabase(QSqlDatabase& db) {
     return ok;
 }
 
-} // namespace jex
+} // namespace jex::cache_database

@@ -64,7 +64,7 @@ constexpr quint64 kMaxMessageBytes = quint64(16) << 20;
 } // namespace
 
 DebugServer::DebugServer(QObject* parent)
-    : QObject(parent), mUuid(QUuid::createUuid()), mLoginTimer(new QTimer(this)) {
+    : DebugReceiver(parent), mUuid(QUuid::createUuid()), mLoginTimer(new QTimer(this)) {
     mLoginTimer->setSingleShot(true);
     connect(mLoginTimer, &QTimer::timeout, this, [this] { performOnLoginTimeout(); }, Qt::DirectConnection);
 }

@@ -1,7 +1,7 @@
 // The client certificates a loader can present: the process-wide import of the user's
 // certificate store, the loader's list and the one in use.
 
-#include <jexrt/runtime/resource_loader.h>
+#include "http_source.h"
 
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/actor_context.h>
@@ -61,81 +61,80 @@ void ResourceLoader::SetupDefaultClientCertificateAsync() {
     });
 }
 
-symbol_t ResourceLoader::calcSslCertificateDigest(const QSslCertificate& certificate) {
-    return client_certificates::digest(certificate);
-}
+namespace loader {
 
-void ResourceLoader::takeClientCertificates() const {
-    if (mClientCertificatesTaken)
+void HttpSource::takeClientCertificates() {
+    if (mCertificatesTaken)
         return;
-    mClientCertificatesTaken = true;
+    mCertificatesTaken = true;
     network_setup::ensure();
     // A process that never started the import has no certificates to offer.
     const std::shared_future<ClientCertificateList> import = currentImport();
     if (!import.valid())
         return;
-    mClientCertificates = import.get();
-    if (!mClientCertificates.isEmpty())
-        mClientCertificateIndex = 0;
+    mCertificates = import.get();
+    if (!mCertificates.isEmpty())
+        mCertificateIndex = 0;
 }
 
-QList<SslClientCertificate> ResourceLoader::availableSslClientCertificates() const {
+QList<SslClientCertificate> HttpSource::availableSslClientCertificates() {
     takeClientCertificates();
     QList<SslClientCertificate> pairs;
-    for (const ClientCertificateEntry& entry : mClientCertificates)
+    for (const ClientCertificateEntry& entry : mCertificates)
         pairs.append(entry.pair);
     return pairs;
 }
 
-SslClientCertificate ResourceLoader::availableSslClientCertificate(const symbol_t& digest) const {
+SslClientCertificate HttpSource::availableSslClientCertificate(const symbol_t& digest) {
     takeClientCertificates();
-    for (const ClientCertificateEntry& entry : mClientCertificates) {
-        if (calcSslCertificateDigest(entry.pair.first) == digest)
+    for (const ClientCertificateEntry& entry : mCertificates) {
+        if (client_certificates::digest(entry.pair.first) == digest)
             return entry.pair;
     }
     return nullPair();
 }
 
-void ResourceLoader::setSslClientCertificate(const symbol_t& digest) {
+void HttpSource::setSslClientCertificate(const symbol_t& digest) {
     takeClientCertificates();
-    mClientCertificateIndex = -1;
-    for (int i = 0; i < mClientCertificates.size(); ++i) {
-        if (calcSslCertificateDigest(mClientCertificates.at(i).pair.first) == digest) {
-            mClientCertificateIndex = i;
+    mCertificateIndex = -1;
+    for (int i = 0; i < mCertificates.size(); ++i) {
+        if (client_certificates::digest(mCertificates.at(i).pair.first) == digest) {
+            mCertificateIndex = i;
             break;
         }
     }
     mIssuerRequested.clear();
 }
 
-SslClientCertificate ResourceLoader::usingSslClientCertificate() const {
+SslClientCertificate HttpSource::usingSslClientCertificate() {
     takeClientCertificates();
-    return mClientCertificateIndex < 0 ? nullPair() : mClientCertificates.at(mClientCertificateIndex).pair;
+    return mCertificateIndex < 0 ? nullPair() : mCertificates.at(mCertificateIndex).pair;
 }
 
-symbol_t ResourceLoader::usingSslClientCertificateDigest() const {
+symbol_t HttpSource::usingSslClientCertificateDigest() {
     takeClientCertificates();
-    return mClientCertificateIndex < 0 ? symbol_t()
-                                       : calcSslCertificateDigest(mClientCertificates.at(mClientCertificateIndex).pair.first);
+    return mCertificateIndex < 0 ? symbol_t()
+                                       : client_certificates::digest(mCertificates.at(mCertificateIndex).pair.first);
 }
 
-const ClientCertificateEntry* ResourceLoader::clientCertificateFor(const loader::Request& request) {
+const ClientCertificateEntry* HttpSource::clientCertificateFor(const Request& request) {
     takeClientCertificates();
-    if (mClientCertificateIndex < 0 || !request.internalProxy()->isEmpty() ||
+    if (mCertificateIndex < 0 || !request.internalProxy()->isEmpty() ||
         request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return nullptr;
-    const ClientCertificateEntry& entry = mClientCertificates.at(mClientCertificateIndex);
+    const ClientCertificateEntry& entry = mCertificates.at(mCertificateIndex);
     // Only a server that asks for a certificate of this issuer gets to see it; the answer of
     // each server is asked once.
     const HostLocator locator(request.url());
     auto found = mIssuerRequested.find(locator);
     if (found == mIssuerRequested.end()) {
         const auto issuers = client_certificates::requestedIssuers(
-            request.url(), calcLimitTime(request, std::chrono::steady_clock::now()));
+            request.url(), mLoader.calcLimitTime(request, std::chrono::steady_clock::now()));
         const bool requested = issuers && client_certificates::isIssuerRequested(entry, *issuers);
         found = mIssuerRequested.emplace(locator, requested).first;
     }
     return found->second ? &entry : nullptr;
 }
 
+} // namespace loader
 } // namespace jex

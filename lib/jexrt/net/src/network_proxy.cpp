@@ -1,4 +1,4 @@
-// The process-wide proxy of every actor's requests, and the IDE's internal web server.
+// The process-wide proxy of every actor's requests.
 
 #include <jexrt/runtime/resource_loader.h>
 
@@ -8,20 +8,7 @@
 #include <QNetworkProxyFactory>
 #include <QTextStream>
 
-#include <mutex>
-
 namespace jex {
-
-namespace {
-
-std::mutex& internalProxyMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-} // namespace
-
-string_t ResourceLoader::mInternalProxy;
 
 void ResourceLoader::SetupDefaultProxySettings(const QUrl& proxyUrl) {
     QNetworkProxyFactory::setUseSystemConfiguration(false);
@@ -51,16 +38,6 @@ void ResourceLoader::SetupDefaultProxySettings() {
 void ResourceLoader::SetupNoProxySettings() {
     QNetworkProxyFactory::setUseSystemConfiguration(false);
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-}
-
-void ResourceLoader::SetupInternalProxySettings(const QUrl& url) {
-    std::lock_guard<std::mutex> lock(internalProxyMutex());
-    mInternalProxy = string_t(url.toString());
-}
-
-string_t ResourceLoader::internalProxy() {
-    std::lock_guard<std::mutex> lock(internalProxyMutex());
-    return mInternalProxy;
 }
 
 } // namespace jex

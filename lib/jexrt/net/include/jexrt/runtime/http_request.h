@@ -16,9 +16,6 @@ namespace loader {
 // Every byte except the unreserved ASCII letters, digits, "-", ".", "_" and "~" as "%XX".
 QByteArray percentEncodeAll(const QByteArray& bytes);
 
-// A URL as log lines show it: never with its password.
-QString urlForLog(const QUrl& url);
-
 // The runtime's default "User-Agent" for requests of the actor: product, version, operating
 // system, the actor's locale and its API version.
 QByteArray defaultUserAgent(const ActorContext& context);

@@ -1,0 +1,61 @@
+#pragma once
+
+// The runtime's network side (Qt Network, Sql and WebSockets: HTTP, the response cache, the
+// debug receiver) lives in a module of its own, "libjexrt_net.so" beside this library, opened
+// on first use: a run that never reaches the network never maps those libraries. The module
+// hands over this table of its services when it is opened.
+//
+// The few members of runtime classes that are defined in the module (the process-wide proxy's
+// set-up, the application's cookie jar) are called by the module and by tests that link it.
+
+#include <jex/types/symbol.h>
+
+#include <memory>
+
+class QObject;
+class QSslCertificate;
+class QUrl;
+
+namespace jex {
+
+class DebugReceiver;
+class ResourceLoader;
+class ResponseCacheStore;
+
+namespace loader {
+class NetworkSource;
+}
+
+// How the process reaches other hosts, chosen at start and made at the first network use.
+enum class ProxyChoice { System, Given, None };
+
+class NetworkServices {
+public:
+    // One actor's "http" and "https" requests, made on the loader's thread.
+    virtual std::unique_ptr<loader::NetworkSource> makeSource(ResourceLoader& loader) = 0;
+    // The process's response cache.
+    virtual ResponseCacheStore& responseCache() = 0;
+    // Not listening yet.
+    virtual std::unique_ptr<DebugReceiver> makeDebugReceiver(QObject* parent) = 0;
+    // Whether some interface other than the loopback one is up and has an address.
+    virtual bool hasConnectivity() = 0;
+    // The SHA-256 digest of the certificate in upper-case hexadecimal.
+    virtual symbol_t certificateDigest(const QSslCertificate& certificate) = 0;
+    // The process-wide proxy (`proxy` for ProxyChoice::Given) and, when asked, the start of
+    // the client-certificate import. Main thread, or under the deferred set-up's lock.
+    virtual void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) = 0;
+
+protected:
+    ~NetworkServices() = default;
+};
+
+namespace network_services {
+
+// The module's services, opened at the first call; null when the module cannot be opened
+// (logged once, and not tried again). Safe from any thread.
+NetworkServices* get();
+// The services when the module is open already; never opens it.
+NetworkServices* loaded();
+
+} // namespace network_services
+} // namespace jex

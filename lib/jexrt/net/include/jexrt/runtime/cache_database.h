@@ -1,0 +1,56 @@
+#pragma once
+
+// The response cache's SQLite database (see CacheManager): the file the first set-up named,
+// its schema, one connection per thread, and the statements over its rows.
+
+#include <jexrt/runtime/cache_manager.h>
+
+#include <jex/types/binary.h>
+#include <jex/types/date.h>
+#include <jex/types/host_locator.h>
+
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace jex {
+
+class ResponseCacheStore;
+
+namespace cache_database {
+
+// The calling thread's connection, opened; an invalid one before the first set-up. The first
+// call of the process opens the file and rebuilds a schema of another version, under a lock
+// across processes that a crashed holder does not keep.
+QSqlDatabase getDatabase();
+// Rebuilds the database unless its user version is current; true on success.
+bool prepareDatabase(QSqlDatabase& db);
+// Closes the calling thread's connection; the next use opens it again.
+void closeThreadDatabase();
+
+QPair<QString, QString> splitUrl(const QUrl& url);
+QUrl mergeUrl(const QString& locator, const QString& path);
+binary_t obfuscationBody(const binary_t& body);
+binary_t deobfuscationBody(const binary_t& body);
+
+std::int64_t sqlCalcTotalCacheSize(QSqlDatabase& db);
+void sqlDeleteCache(QSqlDatabase& db, const QUrl& url, bool prefix);
+void sqlDeleteCache(QSqlDatabase& db, const QUuid& id);
+// Deletes the oldest rows until the total falls below the limit (MiB; 0 or less: none).
+void sqlDeleteCache(QSqlDatabase& db, std::int64_t limitMiB);
+void sqlInsertCache(QSqlDatabase& db, const CacheItem& item);
+std::vector<std::unique_ptr<CacheItem>> sqlSelectAllCache(QSqlDatabase& db, bool withoutBody);
+std::unique_ptr<CacheItem> sqlSelectCache(QSqlDatabase& db, const QUrl& url);
+date_t sqlSelectLastModTimeUTC(QSqlDatabase& db, const HostLocator& locator);
+
+// The store over this database, each operation in a transaction of its own.
+ResponseCacheStore& store();
+
+} // namespace cache_database
+} // namespace jex

@@ -1,0 +1,57 @@
+// The network module's table of services, handed to the runtime when it opens the module.
+
+#include "http_source.h"
+
+#include <jexrt/runtime/cache_database.h>
+#include <jexrt/runtime/debug_server.h>
+#include <jexrt/runtime/network_connectivity.h>
+#include <jexrt/runtime/network_services.h>
+#include <jexrt/runtime/resource_loader.h>
+
+namespace jex {
+
+namespace {
+
+class ModuleServices final : public NetworkServices {
+public:
+    std::unique_ptr<loader::NetworkSource> makeSource(ResourceLoader& loader) override {
+        return std::make_unique<loader::HttpSource>(loader);
+    }
+
+    ResponseCacheStore& responseCache() override { return cache_database::store(); }
+
+    std::unique_ptr<DebugReceiver> makeDebugReceiver(QObject* parent) override {
+        return std::make_unique<DebugServer>(parent);
+    }
+
+    bool hasConnectivity() override { return hasNetworkConnectivity(); }
+
+    symbol_t certificateDigest(const QSslCertificate& certificate) override {
+        return client_certificates::digest(certificate);
+    }
+
+    void setUpProcess(ProxyChoice choice, const QUrl& proxy, bool importCertificates) override {
+        if (importCertificates)
+            ResourceLoader::SetupDefaultClientCertificateAsync();
+        switch (choice) {
+        case ProxyChoice::None:
+            ResourceLoader::SetupNoProxySettings();
+            break;
+        case ProxyChoice::Given:
+            ResourceLoader::SetupDefaultProxySettings(proxy);
+            break;
+        case ProxyChoice::System:
+            ResourceLoader::SetupDefaultProxySettings();
+            break;
+        }
+    }
+};
+
+} // namespace
+
+} // namespace jex
+
+extern "C" __attribute__((visibility("default"))) jex::NetworkServices* jexrt_network_services() {
+    static jex::ModuleServices services;
+    return &services;
+}
