@@ -162,6 +162,31 @@ TEST_F(Launcher, OnlyAStartThatNeedsTheNetworkLoadsTheNetworkModule) {
     }
 }
 
+// A start whose script only quits, on the core class library, maps none of Qt Network, Sql and
+// WebSockets, nor the runtime's network module or the core library's network part.
+TEST_F(Launcher, AQuitOnlyStartMapsNoNetworkLibrary) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(CORE_LIBRARY), path(QStringLiteral("bin/libjex_core.so"))));
+    QFile script(path(QStringLiteral("quit.jex")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("_quit();\n");
+    script.close();
+    QProcess process;
+    prepareProcess(process);
+    QProcessEnvironment env = process.processEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    process.setProcessEnvironment(env);
+    process.start(program(), {script.fileName()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString loads = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_TRUE(loads.contains(QStringLiteral("/libjex_core.so"))) << "the core library was not opened";
+    for (const char* library : {"libQt5Network.so", "libQt5Sql.so", "libQt5WebSockets.so", "libjexrt_net.so",
+                                "libjex_core_net.so"})
+        EXPECT_FALSE(loads.contains(QLatin1String("file=") + QLatin1String(library)) ||
+                     loads.contains(QLatin1Char('/') + QLatin1String(library)))
+            << library;
+}
+
 // A window-mode start off screen that fails (here its UI library cannot load): nobody could close the error box there,
 // so the exception goes to the log and the launcher ends instead of waiting for a click.
 TEST_F(Launcher, OffscreenUnhandledExceptionIsLoggedWithoutWaitingAtABox) {
