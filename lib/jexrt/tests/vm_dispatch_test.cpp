@@ -129,6 +129,26 @@ const ScriptCase kScripts[] = {
     {"var i = 0; for (; i < 2.5; i++) {} i;", "(integer)'3'"},
     // exceptions inside a loop are caught where the loop runs
     {"var n = 0; for (var i = 0; i < 4; i++) { try { throw 1; } catch (e) { n = n + 1; } } n;", nullptr},
+    // a load with the two operators after it, on operands that are not all integers or whose
+    // right operator takes its operands in another order: each falls back to a plain load
+    {"var x = 5; var y = '3'; var z = x + 2 * y; z;", "(integer)'11'"},
+    {"var x = 5; var y = '3'; var z = x + y * 2; z;", "(integer)'11'"},
+    {"var x = 5; var y = 4; var z = x + 2 * y; z;", "(integer)'13'"},
+    {"var x = 5; var y = 'a'; var z = x - 2 * y; z;", nullptr},
+    // a load, two operators and an operator on a held value stored into a variable: into the
+    // loaded one, another one, a typed one; with a variable divisor, on overflow, by zero
+    {"var m = 5; var s = 3; var i = 2; s = (s + i * 3) % m; s;", "(integer)'4'"},
+    {"var s = 3; var i = 2; var t = 'a'; t = (s + i * 3) % 5; t;", "(integer)'4'"},
+    {"var s: number = 3; var i = 2; s = (s + i * 3) % 5; s;", nullptr},
+    {"var s = 9223372036854775806; var i = 1; s = (s + i * 1) * 2; s;", "(number)'18446744073709550000'"},
+    {"var s = 3; var i = 1; s = (s + i * 2) % 0; s;", "(number)'nan'"},
+    {"var s = 3; var i = 'x'; s = (s + i * 2) % 5; s;", nullptr},
+    // constants beyond 32 bits, and at their edges, as operands and pushed
+    {"var x = 5; var z = x + 3000000000 * x; z;", "(integer)'15000000005'"},
+    {"var s = 0; for (var i = 0; i < 5000000000; i = i + 2500000000) s = s + 1; s;", "(integer)'2'"},
+    {"var s = 0; s = s - 2147483648; s = s - 1; s;", "(integer)'-2147483649'"},
+    {"var s = 2147483647; s = s + 1; s;", "(integer)'2147483648'"},
+    {"var s = 4294967297; var t = 'q'; s - 1;", "(integer)'4294967296'"},
 };
 
 TEST_F(VmDispatch, ScriptsEndAsWhenStepped) {

@@ -13,6 +13,8 @@
 #include <jexrt/objects/builtin_simple_object.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/performance_profiler.h>
+#include <jexrt/vm/exception_keys.h>
+#include <jexrt/vm/stack_digest.h>
 
 #include <jexc/common/source_holder.h>
 
@@ -279,6 +281,11 @@ protected:
                                 if (info->subCode() != 0)
                                     seen += ":" + std::to_string(info->subCode());
                                 uncaught.push_back(seen);
+                                const auto& extra = info->extraInfo();
+                                if (const auto found = extra.find(vm::stackTraceKey()); found != extra.end())
+                                    if (const auto* trace = std::any_cast<std::vector<vm::StackDigest>>(&found->second))
+                                        for (const vm::StackDigest& digest : *trace)
+                                            traces.push_back(str(digest.toString(true)));
                             }
                         }
                         return Variant(Primitive::Boolean(true));
@@ -294,6 +301,7 @@ protected:
     std::vector<std::string> run(const char* program) {
         reports.clear();
         uncaught.clear();
+        traces.clear();
         context().engine().login(compiler::common::SourceHolder(QUrl(QStringLiteral("file:///test/program.jex")),
                                                                 string_t(QString::fromUtf8(program))));
         std::vector<std::string> seen = reports;
@@ -305,6 +313,8 @@ protected:
     Reference::Local<IJEXObject> root;
     std::vector<std::string> reports;
     std::vector<std::string> uncaught;
+    // The stack traces of the exceptions that reached the root's handler, a frame a line.
+    std::vector<std::string> traces;
 };
 
 
@@ -879,6 +889,31 @@ TEST_F(VmPrograms, TheCallTimeProfilerSeesEveryKindOfCall) {
 // Script functions that script code calls count against the depth limit as any frame does: the
 // program's own frame stands at depth 0, down(n) at 1 and down(0) at n + 1. Without a limit
 // (0) the records of such calls are bounded at 8192.
+// The dispatch loop runs some groups of instructions as one (a name and the call of its
+// answer; a subscript, the exchange and the write of the element). An exception raised by a
+// later instruction of such a group is traced at that instruction, with its own counter,
+// line and column, in every frame it passes (outermost first).
+TEST_F(VmPrograms, AnExceptionInsideAGroupRunAsOneIsTracedAtItsOwnInstruction) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> traced;
+    };
+    const Case cases[] = {
+        {"function f() {\n    var a;\n    a[0] = 1;\n}\nf();\n",
+         {"file:///test/program.jex [5, 1](Section=0, PC=3)",
+          "root.f() - file:///test/program.jex [3, 5](Section=1, PC=4)"}},
+        {"function g(x) {\n    throw x;\n}\nfunction f() {\n    var k = 2;\n    return 1 + g(k);\n}\nf();\n",
+         {"file:///test/program.jex [8, 1](Section=0, PC=4)",
+          "root.f() - file:///test/program.jex [6, 16](Section=2, PC=5)",
+          "root.g() - file:///test/program.jex [2, 5](Section=1, PC=0)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        run(c.program);
+        EXPECT_EQ(traces, c.traced);
+    }
+}
+
 TEST_F(VmPrograms, ScriptRecursionIsRefusedOneFrameBeyondTheLimit) {
     struct Case {
         std::uint64_t limit;

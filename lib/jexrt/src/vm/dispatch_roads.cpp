@@ -35,8 +35,37 @@ bool jumpsOnPoppedBoolean(const DecodedInstruction& d, std::size_t size) noexcep
            landsInSection(d, size) && !endsSection(d, size);
 }
 
-// The operand sources of a two-operand instruction, when they have roads of their own.
+// A constant that the register form holds in place.
+bool smallInteger(const Primitive* constant) noexcept {
+    return constant && constant->isInteger() && constant->getInteger() >= std::numeric_limits<std::int32_t>::min() &&
+           constant->getInteger() <= std::numeric_limits<std::int32_t>::max();
+}
+
+OperandSource sourceOf(OpFlags field, OpFlags variable, OpFlags constant, const Primitive* value) noexcept {
+    if (field == OpFlags::None)
+        return OperandSource::Stack;
+    if (field == variable)
+        return OperandSource::Variable;
+    if (field == constant && smallInteger(value))
+        return OperandSource::Constant;
+    return OperandSource::Other;
+}
+
+OperandSource source0(const DecodedInstruction& d) noexcept {
+    return sourceOf(d.flags & OpFlags::In0Mask, OpFlags::In0Variable, OpFlags::In0Constant, d.constant);
+}
+
+// Operand 1 of the instructions that read one: the two-operand operators.
+OperandSource source1(const DecodedInstruction& d) noexcept {
+    return sourceOf(d.flags & OpFlags::In1Mask, OpFlags::In1Variable, OpFlags::In1Constant, d.constant1);
+}
+
+// The operand sources of a two-operand instruction, when they have roads of their own; a
+// constant that is not a small integer takes the road for any sources, which leaves it to the
+// handler.
 Shape shapeOf(const DecodedInstruction& d) noexcept {
+    if (source0(d) == OperandSource::Other || source1(d) == OperandSource::Other)
+        return Shape::Any;
     const OpFlags sources = d.flags & (OpFlags::In0Mask | OpFlags::In1Mask);
     if (sources == OpFlags::None)
         return Shape::StackStack;
@@ -129,7 +158,7 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
         return Road::Handler;
     switch (d.opc) {
     case OpCode::PUSH:
-        return Road::Push;
+        return smallInteger(d.constant) ? Road::Push : Road::PushConstant;
     case OpCode::LOAD:
         if (!next || !after || !operatesOnHeldValues(*next) || !operatesOnPoppedValues(*after, size))
             return Road::Load;
@@ -183,33 +212,116 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
     }
 }
 
+bool isJump(OpCode opc) noexcept {
+    return opc == OpCode::JUMP || opc == OpCode::JT || opc == OpCode::JF || opc == OpCode::JNN ||
+           opc == OpCode::JESC || opc == OpCode::JSR;
+}
+
+bool storesIntoNext(Road road) noexcept {
+    const auto r = static_cast<std::uint8_t>(road);
+    return r >= static_cast<std::uint8_t>(Road::AddSto) && r <= static_cast<std::uint8_t>(Road::ModStoVariableVariable);
+}
+
+// An operand of the register form: a slot offset or a small constant.
+std::int32_t operandOf(OperandSource source, std::uint32_t var, const Primitive* constant, std::size_t slotSize) {
+    switch (source) {
+    case OperandSource::Variable:
+        return static_cast<std::int32_t>(var * slotSize);
+    case OperandSource::Constant:
+        return static_cast<std::int32_t>(constant->getInteger());
+    default:
+        return 0;
+    }
+}
+
+// An operator fused with the STO after it whose left operand is popped and whose right one is
+// a variable or a small constant.
+bool operatesIntoVariable(const RegisterInstruction& r) noexcept {
+    const OperandSource right = r.source<0>();
+    return storesIntoNext(static_cast<Road>(r.road)) && r.source<1>() == OperandSource::Stack &&
+           (right == OperandSource::Variable || right == OperandSource::Constant);
+}
+
+// The register form of a well-formed instruction whose road is chosen.
+RegisterInstruction registerForm(const DecodedInstruction& d, const DecodedInstruction* next, Road road,
+                                 std::size_t slotSize) {
+    RegisterInstruction r;
+    r.road = static_cast<std::uint8_t>(road);
+    const OperandSource s0 = source0(d);
+    r.operand0 = operandOf(s0, d.var0, d.constant, slotSize);
+    OperandSource s1 = OperandSource::Other;
+    if (compiler::jex5::isBinaryOperator(d.opc)) {
+        s1 = source1(d);
+        r.operand1 = operandOf(s1, d.var1, d.constant1, slotSize);
+    }
+    r.sources = static_cast<std::uint8_t>(static_cast<std::uint8_t>(s0) | static_cast<std::uint8_t>(s1) << 2);
+    if (pushesItsResult(d))
+        r.sources |= RegisterInstruction::kPushesResult;
+    if (isArithmetic(d.opc))
+        r.kind = static_cast<std::uint8_t>(arithmeticKind(d.opc));
+    if (isJump(d.opc))
+        r.operand0 = d.offset;
+    switch (d.opc) {
+    case OpCode::PUSH:
+        if (road == Road::Push)
+            r.operand0 = static_cast<std::int32_t>(d.constant->getInteger());
+        break;
+    case OpCode::LOAD:
+    case OpCode::STO:
+        r.result = static_cast<std::uint32_t>(d.var * slotSize);
+        break;
+    case OpCode::INCR_STO:
+        r.kind = d.kind;
+        r.result = static_cast<std::uint32_t>(d.var1 * slotSize);
+        break;
+    default:
+        break;
+    }
+    // The result slot of an operator is the variable of the STO fused into it.
+    if (storesIntoNext(road))
+        r.result = static_cast<std::uint32_t>(next->var * slotSize);
+    return r;
+}
+
 } // namespace
 
-void chooseRoads(DecodedSection& section, std::size_t variables) {
-    // Offsets that 32 bits cannot hold leave every instruction to its handler.
+void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_t variables) {
+    // Offsets that a signed 32-bit operand cannot hold leave every instruction to its handler.
     constexpr std::size_t slotSize = sizeof(StackFrame::VariableSlot);
-    const bool addressable = variables <= std::numeric_limits<std::uint32_t>::max() / slotSize;
+    const bool addressable = variables <= std::numeric_limits<std::int32_t>::max() / slotSize;
+    out.assign(section.size(), RegisterInstruction());
     for (std::size_t i = 0; i < section.size(); ++i) {
-        DecodedInstruction& d = section[i];
+        const DecodedInstruction& d = section[i];
         const DecodedInstruction* next = i + 1 < section.size() ? &section[i + 1] : nullptr;
         const DecodedInstruction* after = i + 2 < section.size() ? &section[i + 2] : nullptr;
-        d.road = static_cast<std::uint8_t>(addressable ? roadOf(d, next, after, section.size()) : Road::Handler);
-        if (d.wellFormed && isArithmetic(d.opc))
-            d.kind = static_cast<std::uint8_t>(arithmeticKind(d.opc));
-        if (addressable && d.wellFormed) {
-            d.varSlot = static_cast<std::uint32_t>(d.var * slotSize);
-            d.var0Slot = static_cast<std::uint32_t>(d.var0 * slotSize);
-            d.var1Slot = static_cast<std::uint32_t>(d.var1 * slotSize);
-        }
+        const Road road = addressable ? roadOf(d, next, after, section.size()) : Road::Handler;
+        if (road != Road::Handler)
+            out[i] = registerForm(d, next, road, slotSize);
     }
-    // Once every road is known: a jump whose target steps a loop's counter.
+    // Once every road is known: a jump whose target steps a loop's counter, and a load with two
+    // operators whose result an operator on a held value takes into a variable.
     for (std::size_t i = 0; i < section.size(); ++i) {
-        DecodedInstruction& d = section[i];
-        if (static_cast<Road>(d.road) != Road::Jump)
+        RegisterInstruction& r = out[i];
+        if (i + 3 < section.size() && operatesIntoVariable(out[i + 3])) {
+            switch (static_cast<Road>(r.road)) {
+            case Road::LoadOperate:
+                r.road = static_cast<std::uint8_t>(Road::LoadOperateSto);
+                break;
+            case Road::LoadOperateConstantVariable:
+                r.road = static_cast<std::uint8_t>(Road::LoadOperateStoConstantVariable);
+                break;
+            case Road::LoadOperateVariableVariable:
+                r.road = static_cast<std::uint8_t>(Road::LoadOperateStoVariableVariable);
+                break;
+            default:
+                break;
+            }
+        }
+        if (static_cast<Road>(r.road) != Road::Jump)
             continue;
-        const DecodedInstruction& target = section[static_cast<std::size_t>(static_cast<long long>(d.next) + d.offset)];
+        const RegisterInstruction& target = out[static_cast<std::size_t>(static_cast<long long>(i) + 1 + r.operand0)];
         if (static_cast<Road>(target.road) == Road::IncrementSto)
-            d.road = static_cast<std::uint8_t>(Road::JumpIncrement);
+            r.road = static_cast<std::uint8_t>(Road::JumpIncrement);
     }
 }
 

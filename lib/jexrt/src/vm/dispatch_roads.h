@@ -30,7 +30,8 @@ enum class Shape : std::uint8_t {
 // Densely numbered so that the dispatch switch is one table jump.
 enum class Road : std::uint8_t {
     Handler, // no short road, or a malformed instruction
-    Push,
+    Push,    // of a 32-bit integer
+    PushConstant, // of any other constant: its handler, called at once
     Load,
     Sto,    // from a popped value cell
     StoRet,
@@ -69,6 +70,13 @@ enum class Road : std::uint8_t {
     LoadOperate,
     LoadOperateConstantVariable, // by the next operator's operand sources, as the shaped roads
     LoadOperateVariableVariable,
+    // The same three followed by an operator on their result and a variable or constant, whose
+    // result the STO after it pops into a variable ("s = (s + i * 3) % m"): the five run as one
+    // when all the values are plain integers and the variable is a plain one, as a plain LOAD
+    // otherwise.
+    LoadOperateSto,
+    LoadOperateStoConstantVariable,
+    LoadOperateStoVariableVariable,
     // A JUMP to an increment of the IncrementSto road (a counting loop's step): the two run as
     // one when the increment takes its short road.
     JumpIncrement,
@@ -77,8 +85,8 @@ enum class Road : std::uint8_t {
     SubscStore,
 };
 
-// Chooses the road of each instruction of a decoded section of `variables` variables, and
-// the slot offsets of the instructions' variables.
-void chooseRoads(DecodedSection& section, std::size_t variables);
+// The register form of each instruction of a decoded section of `variables` variables: its
+// road, and its operands as slot offsets and small constants.
+void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_t variables);
 
 } // namespace jex::vm

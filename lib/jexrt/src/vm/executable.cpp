@@ -497,7 +497,7 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
                 mNameSiteCount += d.path->size();
             }
         }
-        chooseRoads(out, section.all_vars.size());
+        chooseRoads(out, made.registers, section.all_vars.size());
     }
 }
 

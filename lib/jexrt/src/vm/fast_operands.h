@@ -7,6 +7,7 @@
 // gives the same results by the value model's rules.
 
 #include "compound_operator.h"
+#include "dispatch_roads.h"
 
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/evaluation_stack.h>
@@ -50,7 +51,7 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
     return &slot.value;
 }
 
-// The slot at a byte offset kept for the roads (DecodedInstruction::varSlot and the others).
+// The slot at a byte offset kept for the roads (the slot operands of RegisterInstruction).
 [[gnu::always_inline]] inline StackFrame::VariableSlot& slotAt(StackFrame::VariableSlot* vars,
                                                                std::uint32_t offset) noexcept {
     return *reinterpret_cast<StackFrame::VariableSlot*>(reinterpret_cast<char*>(vars) + offset);
@@ -84,6 +85,14 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
         to = std::move(from);
 }
 
+// Writes an integer into a plain variable.
+[[gnu::always_inline]] inline void storeInteger(StackFrame::VariableSlot& slot, long long value) {
+    if (slot.value.isInteger())
+        slot.value.testedPrimitive().setInteger(value);
+    else
+        slot.value = Primitive::Integer(value);
+}
+
 [[gnu::always_inline]] inline bool heldInteger(const Variant* value, long long& out) noexcept {
     if (!value || !value->isInteger())
         return false;
@@ -92,59 +101,102 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 }
 
 // Where an operand of a two-operand instruction lies, as a road knows it: one known source,
-// or any source, read from the instruction's flags.
+// or any source, read from the instruction.
 enum class Source : std::uint8_t { Any, Stack, Variable, Constant };
 
-// Whether operand `Index` (0 the right one, 1 the left one) lies on the evaluation stack.
-template <int Index, Source S>
-[[gnu::always_inline]] inline bool popped(const DecodedInstruction& d) noexcept {
+// The operands read in either form of an instruction: the register form of the dispatch loop's
+// roads, and the decoded form of the handlers, which try the same short road first.
+template <int Index>
+[[gnu::always_inline]] inline OperandSource operandSource(const RegisterInstruction& d) noexcept {
+    return d.source<Index>();
+}
+
+template <int Index>
+[[gnu::always_inline]] inline OperandSource operandSource(const DecodedInstruction& d) noexcept {
     using compiler::jex5::OpFlags;
+    switch (d.flags & (Index == 0 ? OpFlags::In0Mask : OpFlags::In1Mask)) {
+    case OpFlags::None:
+        return OperandSource::Stack;
+    case OpFlags::In0Variable:
+    case OpFlags::In1Variable:
+        return OperandSource::Variable;
+    case OpFlags::In0Constant:
+    case OpFlags::In1Constant:
+        return OperandSource::Constant;
+    default:
+        return OperandSource::Other;
+    }
+}
+
+template <int Index>
+[[gnu::always_inline]] inline const StackFrame::VariableSlot& operandSlot(const StackFrame::VariableSlot* vars,
+                                                                          const RegisterInstruction& d) noexcept {
+    return slotAt(vars, static_cast<std::uint32_t>(d.operand<Index>()));
+}
+
+template <int Index>
+[[gnu::always_inline]] inline const StackFrame::VariableSlot& operandSlot(const StackFrame::VariableSlot* vars,
+                                                                          const DecodedInstruction& d) noexcept {
+    return vars[Index == 0 ? d.var0 : d.var1];
+}
+
+// A register form's constant operand is an integer by construction.
+template <int Index>
+[[gnu::always_inline]] inline bool constantInteger(const RegisterInstruction& d, long long& out) noexcept {
+    out = d.operand<Index>();
+    return true;
+}
+
+template <int Index>
+[[gnu::always_inline]] inline bool constantInteger(const DecodedInstruction& d, long long& out) noexcept {
+    const Primitive& constant = Index == 0 ? *d.constant : *d.constant1;
+    if (!constant.isInteger())
+        return false;
+    out = constant.getInteger();
+    return true;
+}
+
+// Whether operand `Index` (0 the right one, 1 the left one) lies on the evaluation stack.
+template <int Index, Source S, class I>
+[[gnu::always_inline]] inline bool popped(const I& d) noexcept {
     if constexpr (S == Source::Any)
-        return (d.flags & (Index == 0 ? OpFlags::In0Mask : OpFlags::In1Mask)) == OpFlags::None;
+        return operandSource<Index>(d) == OperandSource::Stack;
     else
         return S == Source::Stack;
 }
 
 // Operand `Index` when it is a plain integer, read in place from source S; `top` walks down
 // the stack cells that the operands read.
-template <int Index, Source S>
+template <int Index, Source S, class I>
 [[gnu::always_inline]] inline bool integerOperand(const EvaluationStack& stack, const Variable*& top,
-                                                  const StackFrame::VariableSlot* vars, const DecodedInstruction& d,
+                                                  const StackFrame::VariableSlot* vars, const I& d,
                                                   long long& out) noexcept {
-    using compiler::jex5::OpFlags;
     if constexpr (S == Source::Any) {
-        switch (d.flags & (Index == 0 ? OpFlags::In0Mask : OpFlags::In1Mask)) {
-        case OpFlags::None:
+        switch (operandSource<Index>(d)) {
+        case OperandSource::Stack:
             return integerOperand<Index, Source::Stack>(stack, top, vars, d, out);
-        case OpFlags::In0Variable:
-        case OpFlags::In1Variable:
-            // By index: the slot offsets are kept only where roads are chosen.
-            return heldInteger(slotValue(vars[Index == 0 ? d.var0 : d.var1]), out);
-        case OpFlags::In0Constant:
-        case OpFlags::In1Constant:
-            return integerOperand<Index, Source::Constant>(stack, top, vars, d, out);
+        case OperandSource::Variable:
+            return integerOperand<Index, Source::Variable>(stack, top, vars, d, out);
+        case OperandSource::Constant:
+            return constantInteger<Index>(d, out);
         default:
             return false;
         }
     } else if constexpr (S == Source::Stack) {
         return top != stack.begin() && heldInteger((--top)->plainValue(), out);
     } else if constexpr (S == Source::Variable) {
-        return heldInteger(slotValue(slotAt(vars, Index == 0 ? d.var0Slot : d.var1Slot)), out);
+        return heldInteger(slotValue(operandSlot<Index>(vars, d)), out);
     } else {
-        const Primitive& constant = Index == 0 ? *d.constant : *d.constant1;
-        if (!constant.isInteger())
-            return false;
-        out = constant.getInteger();
-        return true;
+        return constantInteger<Index>(d, out);
     }
 }
 
 // Both operands of a two-operand instruction when they are plain integers, read in place
 // without taking them (nothing can run script code then): the right one from source 0, the
 // left one from source 1, a popped left one lying under a popped right one.
-template <Source Right = Source::Any, Source Left = Source::Any>
+template <Source Right = Source::Any, Source Left = Source::Any, class I>
 [[gnu::always_inline]] inline bool integerOperands(const EvaluationStack& stack, const StackFrame::VariableSlot* vars,
-                                                   const DecodedInstruction& d, long long& left,
+                                                   const I& d, long long& left,
                                                    long long& right) noexcept {
     const Variable* top = stack.end();
     return integerOperand<0, Right>(stack, top, vars, d, right) && integerOperand<1, Left>(stack, top, vars, d, left);
@@ -157,8 +209,8 @@ template <Source Right = Source::Any, Source Left = Source::Any>
 
 // Pops the operands that integerOperands read from the evaluation stack: integer cells, with
 // nothing to destroy.
-template <Source Right = Source::Any, Source Left = Source::Any>
-[[gnu::always_inline]] inline void dropIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d) noexcept {
+template <Source Right = Source::Any, Source Left = Source::Any, class I>
+[[gnu::always_inline]] inline void dropIntegerOperands(EvaluationStack& stack, const I& d) noexcept {
     if (popped<0, Right>(d))
         stack.dropScalar();
     if (popped<1, Left>(d))
@@ -167,8 +219,8 @@ template <Source Right = Source::Any, Source Left = Source::Any>
 
 // Leaves an integer result in place of the operands that integerOperands read: over the left
 // one when it lies on the stack (an integer value cell), pushed otherwise.
-template <Source Right, Source Left>
-[[gnu::always_inline]] inline void replaceIntegerOperands(EvaluationStack& stack, const DecodedInstruction& d,
+template <Source Right, Source Left, class I>
+[[gnu::always_inline]] inline void replaceIntegerOperands(EvaluationStack& stack, const I& d,
                                                           long long result) {
     if (popped<0, Right>(d))
         stack.dropScalar();
@@ -212,10 +264,10 @@ constexpr bool exactInDouble(long long value) noexcept {
 
 // Two integer operands combined by the compound operator `kind` and left in their place;
 // false, with nothing taken, when the operands or the result are not plain integers.
-template <Source Right = Source::Any, Source Left = Source::Any>
+template <Source Right = Source::Any, Source Left = Source::Any, class I>
 [[gnu::always_inline]] inline bool integerArithmeticInPlace(EvaluationStack& stack,
-                                                            const StackFrame::VariableSlot* vars,
-                                                            const DecodedInstruction& d, int kind) {
+                                                            const StackFrame::VariableSlot* vars, const I& d,
+                                                            int kind) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
@@ -229,49 +281,81 @@ template <Source Right = Source::Any, Source Left = Source::Any>
     return integerArithmeticInPlace(frame.calcStack, frame.mVariableStack.data(), d, kind);
 }
 
-// The same for an operator whose result the STO after it pops into a variable: stored at
-// once into a plain variable, the instruction pointer `ip` (past the operator) then moved
-// over the STO too, or left on the stack for the STO otherwise.
+// The same for an operator whose result the STO after it pops into a variable, its result
+// slot: stored at once into a plain variable, the instruction pointer `ip` (past the operator)
+// then moved over the STO too, or left on the stack for the STO otherwise.
 template <Source Right, Source Left>
 [[gnu::always_inline]] inline bool arithmeticToVariable(EvaluationStack& stack, StackFrame::VariableSlot* vars,
-                                                        const DecodedInstruction& d, int kind,
-                                                        const DecodedInstruction*& ip) {
+                                                        const RegisterInstruction& d, int kind,
+                                                        const RegisterInstruction*& ip) {
     long long left = 0;
     long long right = 0;
     long long result = 0;
     if (!integerOperands<Right, Left>(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    StackFrame::VariableSlot& slot = slotAt(vars, ip->varSlot);
+    StackFrame::VariableSlot& slot = slotAt(vars, d.result);
     if (!slot.plain) {
         replaceIntegerOperands<Right, Left>(stack, d, result);
         return true;
     }
     dropIntegerOperands<Right, Left>(stack, d);
-    if (slot.value.isInteger())
-        slot.value.testedPrimitive().setInteger(result);
-    else
-        slot.value = Primitive::Integer(result);
+    storeInteger(slot, result);
     ++ip;
     return true;
 }
 
 // A LOAD of the variable at `slot`, the operator `inner` after it on operands from the sources
 // Right and Left, and the operator `outer` after that on the two results: the one integer they
-// leave, pushed; false, with nothing done, unless every value is a plain integer.
+// leave; false unless every value is a plain integer. Reads only.
 template <Source Right, Source Left>
-[[gnu::always_inline]] inline bool loadAndOperate(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
-                                                  std::uint32_t slot, const DecodedInstruction& inner,
-                                                  const DecodedInstruction& outer) {
+[[gnu::always_inline]] inline bool loadedAndOperated(const EvaluationStack& stack,
+                                                     const StackFrame::VariableSlot* vars, std::uint32_t slot,
+                                                     const RegisterInstruction& inner,
+                                                     const RegisterInstruction& outer, long long& out) noexcept {
     long long loaded = 0;
     long long left = 0;
     long long right = 0;
     long long operand = 0;
+    return heldInteger(slotValue(slotAt(vars, slot)), loaded) &&
+           integerOperands<Right, Left>(stack, vars, inner, left, right) &&
+           integerArithmetic(left, right, inner.kind, operand) && integerArithmetic(loaded, operand, outer.kind, out);
+}
+
+// The same three, their integer pushed; false, with nothing done, otherwise.
+template <Source Right, Source Left>
+[[gnu::always_inline]] inline bool loadAndOperate(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+                                                  std::uint32_t slot, const RegisterInstruction& inner,
+                                                  const RegisterInstruction& outer) {
     long long result = 0;
-    if (!heldInteger(slotValue(slotAt(vars, slot)), loaded) ||
-        !integerOperands<Right, Left>(stack, vars, inner, left, right) ||
-        !integerArithmetic(left, right, inner.kind, operand) || !integerArithmetic(loaded, operand, outer.kind, result))
+    if (!loadedAndOperated<Right, Left>(stack, vars, slot, inner, outer, result))
         return false;
     pushInteger(stack, result);
+    return true;
+}
+
+// The same three, then the operator `last` on their result (its left operand) and a variable or
+// constant (its right one), whose result the STO fused into it stores in a plain variable: the
+// five done, or false with nothing done unless every value is a plain integer and the variable
+// a plain one.
+template <Source Right, Source Left>
+[[gnu::always_inline]] inline bool loadOperateAndStore(const EvaluationStack& stack, StackFrame::VariableSlot* vars,
+                                                       std::uint32_t slot, const RegisterInstruction& inner,
+                                                       const RegisterInstruction& outer,
+                                                       const RegisterInstruction& last) {
+    long long value = 0;
+    long long held = 0;
+    long long result = 0;
+    const Variable* top = stack.end(); // unread: the held operand is a variable or a constant
+    StackFrame::VariableSlot& to = slotAt(vars, last.result);
+    if (!to.plain || !loadedAndOperated<Right, Left>(stack, vars, slot, inner, outer, value) ||
+        !integerOperand<0, Source::Any>(stack, top, vars, last, held) ||
+        !integerArithmetic(value, held, last.kind, result))
+        return false;
+    // Storing into the loaded variable ("s = s + ..."), which is known to hold an integer.
+    if (last.result == slot)
+        to.value.testedPrimitive().setInteger(result);
+    else
+        storeInteger(to, result);
     return true;
 }
 
@@ -286,7 +370,7 @@ template <Source Right, Source Left>
 // other operands.
 template <Source Right, Source Left, class Test>
 [[gnu::always_inline]] inline bool compareIntegers(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
-                                                   const DecodedInstruction& d, Test test) {
+                                                   const RegisterInstruction& d, Test test) {
     long long left = 0;
     long long right = 0;
     if (!integerOperands<Right, Left>(stack, vars, d, left, right))
@@ -302,25 +386,25 @@ template <Source Right, Source Left, class Test>
 template <Source Right, Source Left, class Test>
 [[gnu::always_inline]] inline bool compareIntegersAndJump(EvaluationStack& stack,
                                                           const StackFrame::VariableSlot* vars,
-                                                          const DecodedInstruction& d,
-                                                          const DecodedInstruction*& ip, Test test) {
+                                                          const RegisterInstruction& d,
+                                                          const RegisterInstruction*& ip, Test test) {
     long long left = 0;
     long long right = 0;
     if (!integerOperands<Right, Left>(stack, vars, d, left, right))
         return false;
     dropIntegerOperands<Right, Left>(stack, d);
-    const DecodedInstruction& jump = *ip++;
-    if (test(left, right) == (jump.opc == compiler::jex5::OpCode::JT))
-        ip += jump.offset;
+    const RegisterInstruction& jump = *ip++;
+    if (test(left, right) == (jump.road == static_cast<std::uint8_t>(Road::Jt)))
+        ip += jump.operand0;
     return true;
 }
 
 // STO of a value cell into a plain variable.
 [[gnu::always_inline]] inline bool storeInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
-                                                const DecodedInstruction& d) {
+                                                const RegisterInstruction& d) {
     if (stack.empty())
         return false;
-    StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
+    StackFrame::VariableSlot& slot = slotAt(vars, d.result);
     Variant* value = stack.back().plainValue();
     if (!value || !slot.plain)
         return false;
@@ -332,8 +416,8 @@ template <Source Right, Source Left, class Test>
 // INCR_STO of a plain variable holding an integer, its result pushed or dropped as the
 // instruction says; false, with nothing changed, for other variables and on overflow.
 [[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
-                                                    const DecodedInstruction& d) {
-    StackFrame::VariableSlot& slot = slotAt(vars, d.var1Slot);
+                                                    const RegisterInstruction& d) {
+    StackFrame::VariableSlot& slot = slotAt(vars, d.result);
     if (!slot.plain || !slot.value.isInteger())
         return false;
     const long long before = slot.value.testedPrimitive().getInteger();
@@ -341,7 +425,7 @@ template <Source Right, Source Left, class Test>
     if (!integerIncrement(before, d.kind, after))
         return false;
     slot.value.testedPrimitive().setInteger(after);
-    if ((d.flags & compiler::jex5::OpFlags::AccMask) == compiler::jex5::OpFlags::None)
+    if (d.pushesResult())
         pushInteger(stack, deliversOldValue(d.kind) ? before : after);
     return true;
 }

@@ -122,11 +122,12 @@ bool Interpreter::takeException(const jex_exception& e) {
     }
 }
 
-[[gnu::always_inline]] inline bool Interpreter::storeResultInPlace(const DecodedInstruction& d) {
+[[gnu::always_inline]] inline bool Interpreter::storeResultInPlace(const RegisterInstruction& d,
+                                                                 const StackFrame::VariableSlot* vars) {
     if (!mFrame->resultTypeResolved || mFrame->resultType)
         return false;
-    switch (d.flags & OpFlags::In0Mask) {
-    case OpFlags::None: {
+    switch (d.source<0>()) {
+    case OperandSource::Stack: {
         Variant* value = mFrame->calcStack.empty() ? nullptr : mFrame->calcStack.back().plainValue();
         if (!value)
             return false;
@@ -134,8 +135,8 @@ bool Interpreter::takeException(const jex_exception& e) {
         mFrame->calcStack.pop_back();
         return true;
     }
-    case OpFlags::In0Variable:
-        if (const Variant* value = slotValue(mFrame->mVariableStack[d.var0])) {
+    case OperandSource::Variable:
+        if (const Variant* value = slotValue(operandSlot<0>(vars, d))) {
             assignValue(mFrame->resultValue, *value);
             return true;
         }
@@ -207,13 +208,41 @@ bool Interpreter::takeException(const jex_exception& e) {
         return leave(ip);                                                                                      \
     continue
 
-// A plain LOAD when the three instructions do not take their short road together.
+// A plain LOAD when the three instructions do not take their short road together: never the
+// road of another operand shape, which would read the operands from the wrong sources.
 #define JEX_LOAD_AND_OPERATE(Right, Left)                                                                      \
-    if (loadAndOperate<Right, Left>(stack, vars, d.varSlot, ip[0], ip[1])) {                                   \
+    if (loadAndOperate<Right, Left>(stack, vars, d.result, ip[0], ip[1])) {                                   \
         ip += 2;                                                                                               \
         continue;                                                                                              \
     }                                                                                                          \
-    [[fallthrough]]
+    goto plainLoad
+
+// JT or JF on a popped boolean, `sense` the condition that jumps.
+#define JEX_JUMP_ON_BOOLEAN(sense)                                                                             \
+    {                                                                                                          \
+        bool condition = false;                                                                                \
+        if (!popPlainBoolean(stack, condition))                                                                \
+            break;                                                                                             \
+        if (condition == (sense)) {                                                                            \
+            ip += d.operand0;                                                                                  \
+            if (d.operand0 < 0 && engine->isAborted())                                                         \
+                return leave(ip);                                                                              \
+        }                                                                                                      \
+        continue;                                                                                              \
+    }
+
+// A plain LOAD when the five instructions do not take their short road together.
+#define JEX_LOAD_OPERATE_AND_STORE(Right, Left)                                                                \
+    if (loadOperateAndStore<Right, Left>(stack, vars, d.result, ip[0], ip[1], ip[2])) {                        \
+        ip += 4;                                                                                               \
+        continue;                                                                                              \
+    }                                                                                                          \
+    goto plainLoad
+
+// The counter past the instruction that `ip` has just passed, and that instruction's decoded
+// form, which its handler reads.
+#define JEX_NEXT static_cast<std::uint32_t>(ip - code)
+#define JEX_DETAIL mCode[ip - 1 - code]
 
 void Interpreter::dispatch() {
     const bool compat = context.isCompatMode();
@@ -230,63 +259,69 @@ void Interpreter::dispatch() {
         // frame's variables stay where they are for the frame's whole life.
         EvaluationStack& stack = mFrame->calcStack;
         StackFrame::VariableSlot* const vars = mFrame->mVariableStack.data();
-        const DecodedInstruction* const code = mCode;
+        const RegisterInstruction* const code = mRegisters;
         // The loop moves a pointer to the next instruction; the frame's counter is written only
         // where something may read it: before a handler, the post-instruction work or a call,
         // and on leaving. No road that skips it can raise a script exception or run script code.
         std::uint32_t* const framePc = &mFrame->pc;
         if (*framePc >= mCodeSize)
             return;
-        const DecodedInstruction* ip = code + *framePc;
-        const auto leave = [code, framePc](const DecodedInstruction* at) {
+        const RegisterInstruction* ip = code + *framePc;
+        const auto leave = [code, framePc](const RegisterInstruction* at) {
             *framePc = static_cast<std::uint32_t>(at - code);
         };
         // No road leads to the section's end (dispatch_roads.cpp): only after a handler or a call
         // does the loop look whether the counter left the section.
         for (;;) {
-            const DecodedInstruction& d = *ip++;
+            const RegisterInstruction& d = *ip++;
             switch (static_cast<Road>(d.road)) {
             case Road::Handler:
                 break;
             case Road::Push:
-                if (d.constant->isInteger()) {
-                    pushInteger(stack, d.constant->getInteger());
-                } else {
-                    *framePc = d.next;
-                    opPush(d);
-                }
+                pushInteger(stack, d.operand0);
+                continue;
+            case Road::PushConstant:
+                *framePc = JEX_NEXT;
+                opPush(JEX_DETAIL);
                 continue;
             // The loaded value, then the next operator's result, then the outer operator's: nothing
             // is pushed in between, and nothing can run script code.
+            case Road::LoadOperateSto:
+                JEX_LOAD_OPERATE_AND_STORE(Source::Any, Source::Any);
+            case Road::LoadOperateStoConstantVariable:
+                JEX_LOAD_OPERATE_AND_STORE(Source::Constant, Source::Variable);
+            case Road::LoadOperateStoVariableVariable:
+                JEX_LOAD_OPERATE_AND_STORE(Source::Variable, Source::Variable);
             case Road::LoadOperate:
                 JEX_LOAD_AND_OPERATE(Source::Any, Source::Any);
             case Road::LoadOperateConstantVariable:
                 JEX_LOAD_AND_OPERATE(Source::Constant, Source::Variable);
             case Road::LoadOperateVariableVariable:
                 JEX_LOAD_AND_OPERATE(Source::Variable, Source::Variable);
-            case Road::Load: {
-                const StackFrame::VariableSlot& slot = slotAt(vars, d.varSlot);
+            case Road::Load:
+            plainLoad: {
+                const StackFrame::VariableSlot& slot = slotAt(vars, d.result);
                 if (const Variant* value = slotValue(slot); value && value->isInteger()) {
                     pushInteger(stack, value->testedPrimitive().getInteger());
                 } else {
-                    *framePc = d.next;
+                    *framePc = JEX_NEXT;
                     stack.emplace_back(StackFrame::loadSlot(slot));
                 }
                 continue;
             }
             case Road::Sto:
-                *framePc = d.next;
+                *framePc = JEX_NEXT;
                 if (!storeInPlace(stack, vars, d))
                     break;
                 continue;
             case Road::StoRet:
-                *framePc = d.next;
-                if (!storeResultInPlace(d))
+                *framePc = JEX_NEXT;
+                if (!storeResultInPlace(d, vars))
                     break;
                 continue;
             case Road::Ret:
-                *framePc = d.next;
-                if (!storeResultInPlace(d))
+                *framePc = JEX_NEXT;
+                if (!storeResultInPlace(d, vars))
                     break;
                 if (!mTop)
                     return;
@@ -295,7 +330,7 @@ void Interpreter::dispatch() {
                     runPostInstructionWork();
                 goto switched;
             case Road::Pop:
-                *framePc = d.next;
+                *framePc = JEX_NEXT;
                 if (stack.empty())
                     break;
                 stack.pop_back();
@@ -303,22 +338,15 @@ void Interpreter::dispatch() {
             // Jumps whose targets lie in the section (dispatch_roads.cpp): the abort is looked at
             // on those that go backwards.
             case Road::Jump:
-                ip += d.offset;
-                if (d.offset < 0 && engine->isAborted())
+                ip += d.operand0;
+                if (d.operand0 < 0 && engine->isAborted())
                     return leave(ip);
                 continue;
+            // Apart, so that the loop keeps no road beyond the dispatch's own table jump.
             case Road::Jt:
-            case Road::Jf: {
-                bool condition = false;
-                if (!popPlainBoolean(stack, condition))
-                    break;
-                if (condition == (d.opc == OpCode::JT)) {
-                    ip += d.offset;
-                    if (d.offset < 0 && engine->isAborted())
-                        return leave(ip);
-                }
-                continue;
-            }
+                JEX_JUMP_ON_BOOLEAN(true);
+            case Road::Jf:
+                JEX_JUMP_ON_BOOLEAN(false);
             JEX_SHAPED_CASES(Add, JEX_ARITHMETIC, kCompoundAdd)
             JEX_SHAPED_CASES(Sub, JEX_ARITHMETIC, kCompoundSubtract)
             JEX_SHAPED_CASES(Mul, JEX_ARITHMETIC, kCompoundMultiply)
@@ -338,15 +366,15 @@ void Interpreter::dispatch() {
             case Road::JumpIncrement: {
                 // The step lands past the increment; an increment that cannot take its short road
                 // is left to run by itself after the jump.
-                const DecodedInstruction& step = ip[d.offset];
+                const RegisterInstruction& step = ip[d.operand0];
                 if (!incrementInPlace(stack, vars, step)) {
-                    ip += d.offset;
-                    if (d.offset < 0 && engine->isAborted())
+                    ip += d.operand0;
+                    if (d.operand0 < 0 && engine->isAborted())
                         return leave(ip);
                     continue;
                 }
-                ip += d.offset + 1;
-                *framePc = step.next;
+                ip += d.operand0 + 1;
+                *framePc = JEX_NEXT;
                 runPostInstructionWork();
                 if (engine->isAborted())
                     return;
@@ -355,17 +383,17 @@ void Interpreter::dispatch() {
             case Road::IncrementSto:
                 if (!incrementInPlace(stack, vars, d))
                     break;
-                *framePc = d.next;
+                *framePc = JEX_NEXT;
                 runPostInstructionWork();
                 if (engine->isAborted())
                     return;
                 continue;
             case Road::GetCall: {
                 // A copy of the counter, so that nothing of the loop's state lives in memory.
-                std::uint32_t at = d.next;
+                std::uint32_t at = JEX_NEXT;
                 *framePc = at;
                 bool sideEffect = false;
-                if (!callRemembered(d, at, sideEffect))
+                if (!callRemembered(mCode[at - 1], at, sideEffect))
                     break;
                 if (framePc != &mFrame->pc)
                     goto switched; // the callee's frame runs next, in its record
@@ -376,21 +404,23 @@ void Interpreter::dispatch() {
                 ip = code + *framePc;
                 continue;
             }
-            case Road::SubscStore:
-                *framePc = d.next;
-                storeElement(d);
+            case Road::SubscStore: {
+                const std::uint32_t past = JEX_NEXT;
+                *framePc = past;
+                storeElement(JEX_DETAIL);
                 // Past the SET, the write is done: the post-instruction work of a SET follows.
-                if (*framePc != d.next)
+                if (*framePc != past)
                     runPostInstructionWork();
                 if (engine->isAborted())
                     return;
                 ip = code + *framePc;
                 continue;
+            }
             default:
                 __builtin_unreachable(); // every road is one of the above
             }
-            *framePc = d.next;
-            if (!step(d)) {
+            *framePc = JEX_NEXT;
+            if (!step(JEX_DETAIL)) {
                 // RET or HALT: a callee's caller runs on.
                 if (!mTop)
                     return;
@@ -412,6 +442,10 @@ void Interpreter::dispatch() {
 #undef JEX_COMPARISON
 #undef JEX_COMPARISON_AND_JUMP
 #undef JEX_LOAD_AND_OPERATE
+#undef JEX_LOAD_OPERATE_AND_STORE
+#undef JEX_JUMP_ON_BOOLEAN
+#undef JEX_NEXT
+#undef JEX_DETAIL
 
 bool Interpreter::step(const DecodedInstruction& d) {
     bool returned = false;

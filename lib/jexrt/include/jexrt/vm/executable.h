@@ -3,7 +3,10 @@
 // The compiled form of one source, shared by every frame, function object, breakpoint and
 // prepared class made from it. Besides the bytecode it keeps each code section decoded for
 // the interpreter: the operands that the interpreter's own handlers read are checked and
-// turned into indexes once, when the unit is made, instead of at every step.
+// turned into indexes once, when the unit is made, instead of at every step; and again in the
+// compact form that the dispatch loop reads (register_instruction.h).
+
+#include <jexrt/vm/register_instruction.h>
 
 #include <jexc/jex5/bytecode.h>
 #include <jexc/jex5/ids.h>
@@ -48,7 +51,7 @@ struct NamePath {
     string_t toString() const;
 };
 
-// One instruction as the interpreter dispatches it.
+// One instruction as the interpreter's handlers read it.
 struct DecodedInstruction {
     // Side-effect class of an opcode that the instruction set does not define.
     static constexpr std::uint8_t kUndefinedOpCode = 0xFF;
@@ -65,11 +68,6 @@ struct DecodedInstruction {
     std::uint32_t var1 = 0;
     // The counter past the instruction: its index in the section plus one.
     std::uint32_t next = 0;
-    // Where the slots of var, var0 and var1 lie among a frame's variables, in bytes: the
-    // dispatch loop's roads address them without a multiplication (dispatch_roads.cpp).
-    std::uint32_t varSlot = 0;
-    std::uint32_t var0Slot = 0;
-    std::uint32_t var1Slot = 0;
     const Primitive* constant1 = nullptr;
     // The offset of a relative jump (JUMP, JT, JF, JNN, JESC, JSR).
     std::int32_t offset = 0;
@@ -82,23 +80,22 @@ struct DecodedInstruction {
     compiler::jex5::OpCode opc = compiler::jex5::OpCode::NOP;
     compiler::jex5::OpFlags flags = compiler::jex5::OpFlags::None;
     std::uint8_t sideEffect = 0;
-    // The compound or increment kind of COMP_STO, COMP_SET, INCR_STO and INCR_SET (operand 0),
-    // and the compound kind of ADD, SUB, MUL and MOD (their own operation).
+    // The compound or increment kind of COMP_STO, COMP_SET, INCR_STO and INCR_SET (operand 0).
     std::uint8_t kind = 0;
     // False when an operand that the handler reads is missing, of another kind than an
     // integer, or outside the constant table or the section's variables.
     bool wellFormed = true;
-    // The dispatch loop's short road for the instruction (a Road of dispatch_roads.h).
-    std::uint8_t road = 0;
 };
 
 using DecodedSection = std::vector<DecodedInstruction>;
+using RegisterSection = std::vector<RegisterInstruction>;
 
-// One code section of a unit: its bytecode and its decoded instructions, found together by
-// every frame that runs it.
+// One code section of a unit: its bytecode and its decoded instructions in both forms, found
+// together by every frame that runs it. The two forms of an instruction share its index.
 struct ExecutableSection {
     const compiler::jex5::Bytecode::CodeSection* code;
     DecodedSection decoded;
+    RegisterSection registers;
     // What making a frame asks of the section at every call, found once: its variable count;
     // whether its parameters lie among its variables (a malformed unit's may not) and the last
     // of them collects the surplus arguments; whether they lie among them and none declares a

@@ -162,6 +162,7 @@ private:
         mFrame = &frame;
         const DecodedSection& section = frame.decoded();
         mCode = section.data();
+        mRegisters = frame.registers().data();
         mCodeSize = static_cast<std::uint32_t>(section.size());
     }
     // The entered call `record` (made by the running frame's CALL, which it then waits for):
@@ -352,7 +353,7 @@ private:
     void dispatch();
     // Whether the short road of STO_RET, a result without declared type taken from a value
     // cell or a variable that is not strongly bound, took the instruction.
-    bool storeResultInPlace(const DecodedInstruction& d);
+    bool storeResultInPlace(const RegisterInstruction& d, const StackFrame::VariableSlot* vars);
 
     // Operand 0 of a decoded STO or STO_RET.
     Variant decodedOp0(const DecodedInstruction& d);
@@ -368,9 +369,11 @@ private:
     ActorContext& context;
     Engine* engine;
     // The frame that runs: the one the interpreter was made for, or a callee's entered from
-    // it, record over record. Its section, decoded; a frame runs one section for its whole life.
+    // it, record over record. Its section, decoded in both forms; a frame runs one section for
+    // its whole life.
     StackFrame* mFrame;
     const DecodedInstruction* mCode;
+    const RegisterInstruction* mRegisters;
     std::uint32_t mCodeSize;
     // The services of the post-instruction work, looked up once: it runs after every
     // mutating instruction and mostly finds nothing to do.

@@ -187,6 +187,7 @@ public:
     // --- the code that runs ---
     const compiler::jex5::Bytecode::CodeSection& code() const noexcept { return *mSection->code; }
     const DecodedSection& decoded() const noexcept { return mSection->decoded; }
+    const RegisterSection& registers() const noexcept { return mSection->registers; }
     const compiler::jex5::Bytecode::SourceSection& src() const { return (*mExecutable)->bytecode->src; }
     const QUrl& url() const { return src().url(); }
     // The frame's unit and namespace: its own copies, or lasting ones of its maker.
