@@ -81,6 +81,29 @@ TEST_F(UseChangeTest, ChangeOfTheDefaultPropertyIsSentToTheObjectAtOnce) {
     EXPECT_EQ(callNames(), std::vector<std::string>{"field.OnChange"});
 }
 
+// Unlinking drops the object's observers with it; linked again, an object whose useChange is
+// still on raises "Change" as before, through one handler.
+TEST_F(UseChangeTest, AnObjectLinkedAgainKeepsRaisingChange) {
+    TestObject& object = testObject(field);
+    object.setUseChange(true);
+    ASSERT_TRUE(form->removeChild(sym(u"field")));
+    EXPECT_EQ(observer().changeHandlerCount(), 0u);
+    EXPECT_TRUE(object.useChange());
+    form->appendChild(field, sym(u"field"), Handle::Id());
+    EXPECT_EQ(observer().changeHandlerCount(), 1u);
+    change(5);
+    EXPECT_EQ(callNames(), std::vector<std::string>{"field.OnChange"});
+
+    // Switched off while unlinked, it stays off when linked again.
+    calls.clear();
+    ASSERT_TRUE(form->removeChild(sym(u"field")));
+    object.setUseChange(false);
+    form->appendChild(field, sym(u"field"), Handle::Id());
+    EXPECT_EQ(observer().changeHandlerCount(), 0u);
+    change(6);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(UseChangeTest, WithoutAnObservableDefaultPropertyOnlyAWarningIsLogged) {
     struct Case {
         const char* name;

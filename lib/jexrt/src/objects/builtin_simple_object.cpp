@@ -227,8 +227,14 @@ void SimpleObject::setUseChange(bool on) {
     if (!on) {
         observer.removeObserver(PropertyValueObserver::ChangeObserverId(info.changeHandlerId));
         info.changeHandlerId = 0;
+        info.changeHandlerDropped = false;
         return;
     }
+    registerChangeHandler();
+}
+
+void SimpleObject::registerChangeHandler() {
+    SpecialInfo& info = specialInfo();
     const auto warn = [this](const char* reason) {
         Log::w(LogType::ClsLib, [&](QTextStream& s) {
             s << QString::fromUtf8("Object : 'useChange'はクラス'") << cls().name()
@@ -241,7 +247,7 @@ void SimpleObject::setUseChange(bool on) {
         return;
     }
     static const symbol_t kChangeEvent(u"Change");
-    info.changeHandlerId = observer.addChangeHandler(reflect::Key(this, defaultProperty), kChangeEvent).id();
+    info.changeHandlerId = context().pvo().addChangeHandler(reflect::Key(this, defaultProperty), kChangeEvent).id();
     if (info.changeHandlerId == 0)
         warn("監視不可能プロパティです");
 }

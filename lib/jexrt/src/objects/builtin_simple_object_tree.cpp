@@ -159,6 +159,11 @@ void SimpleObject::prepareForRemove(const Reference::Local<IJEXObject>& child) {
         Log::w(LogType::Runtime, [&](QTextStream& s) { s << "Object : Ignored exception " << text; });
     }
     child->context().pvo().removeObserver(child.handleId());
+    if (auto* simple = dynamic_cast<SimpleObject*>(child.get()); simple && simple->mSpecialInfo &&
+                                                                 simple->mSpecialInfo->changeHandlerId != 0) {
+        simple->mSpecialInfo->changeHandlerId = 0;
+        simple->mSpecialInfo->changeHandlerDropped = true;
+    }
     child->_setParent(Reference::Local<IJEXObject>());
 }
 
@@ -275,6 +280,10 @@ void SimpleObject::_setParent(const Reference::Local<IJEXObject>& parent) {
         if (info.latestParent.handleId() != parent.handleId())
             info.latestParent.assign(parent);
         setObjectStateFlag(ObjectStateFlags::HasParent);
+        if (mSpecialInfo && mSpecialInfo->changeHandlerDropped) {
+            mSpecialInfo->changeHandlerDropped = false;
+            registerChangeHandler();
+        }
         return;
     }
     if (mParentInfo && !mParentInfo->parent.empty()) {

@@ -55,7 +55,9 @@ void ClassManager::makeAllDeferred() const {
 }
 
 void ClassManager::useDeferredClasses(const namespace_t& ns) {
-    for (const auto& [name, deferred] : mDeferredClasses) {
+    for (const auto& entry : mDeferredClasses) {
+        // A named reference, not a structured binding: the log's lambda captures it.
+        const auto& name = entry.first;
         if (name.ns() != ns)
             continue;
         Log::v(LogType::Runtime, [&](QTextStream& s) { s << "using class " << name; });

@@ -285,7 +285,13 @@ private:
         bool useChangeEnabled = false;
         // The property value observer's id of the "Change" handler; 0 for none.
         std::uint64_t changeHandlerId = 0;
+        // Unlinking dropped the handler with the object's other observers; linking the object
+        // again registers it anew, as useChange still asks.
+        bool changeHandlerDropped = false;
     };
+    // The handler of useChange registered; a class without an observable default property only
+    // logs a warning.
+    void registerChangeHandler();
 
     SpecialInfo& specialInfo();
     ParentInfo& parentInfo();
