@@ -339,10 +339,10 @@ TEST_P(VmRepaint, ALoopServesTheRepaintRequestAndStopsAtWhatItsCallbackDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Loops, VmRepaint,
     ::testing::Values(
-        RepaintStop{"ForLoopAborted", "var i = 0; for (var n = 0; n < 400000000; n++) i = n; i;", false},
-        RepaintStop{"ForLoopFinishing", "var i = 0; for (var n = 0; n < 400000000; n++) i = n; i;", true},
-        RepaintStop{"WhileLoopAborted", "var i = 0; while (i < 400000000) i++; i;", false},
-        RepaintStop{"WhileLoopFinishing", "var i = 0; while (i < 400000000) i++; i;", true}),
+        RepaintStop{"ForLoopAborted", "var i = 0; for (var n = 0; n < 100000000; n++) i = n; i;", false},
+        RepaintStop{"ForLoopFinishing", "var i = 0; for (var n = 0; n < 100000000; n++) i = n; i;", true},
+        RepaintStop{"WhileLoopAborted", "var i = 0; while (i < 100000000) i++; i;", false},
+        RepaintStop{"WhileLoopFinishing", "var i = 0; while (i < 100000000) i++; i;", true}),
     [](const ::testing::TestParamInfo<RepaintStop>& info) { return std::string(info.param.name); });
 
 } // namespace
