@@ -42,8 +42,16 @@ public:
         : BenchShellHolder{withShell ? std::make_unique<Shell>(ActorAddress::create()) : nullptr},
           Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
           mContext(std::make_unique<ActorContext>(app, *this, apiVersion, mode, ContextOptions::None,
-                                                  classLibraries)) {}
-    ~BenchActor() override { mContext.reset(); }
+                                                  classLibraries)) {
+        if (ownShell)
+            ownShell->signalRepaintsTo(&slowRoad());
+    }
+    // The shell outlives the actor, whose byte its timer then no longer raises.
+    ~BenchActor() override {
+        mContext.reset();
+        if (ownShell)
+            ownShell->signalRepaintsTo(nullptr);
+    }
 
     ActorState state() const override { return ActorState::Running; }
     const ActorContext& context() const override { return *mContext; }

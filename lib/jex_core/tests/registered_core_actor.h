@@ -23,8 +23,14 @@ public:
                        std::vector<string_t> libraries = {string_t(u"jex_core")})
         : AbstractActor(app, (AppContext::mainLooper().aquire(), AppContext::mainLooper()), ActorAddress(),
                         ActorAddress::create()),
-          mMode(mode), mLibraries(std::move(libraries)) {}
-    ~CoreActor() override { mContext.reset(); }
+          mMode(mode), mLibraries(std::move(libraries)) {
+        ownShell.signalRepaintsTo(&slowRoad());
+    }
+    // The shell outlives the actor, whose byte its timer then no longer raises.
+    ~CoreActor() override {
+        mContext.reset();
+        ownShell.signalRepaintsTo(nullptr);
+    }
 
     const ActorContext& context() const override { return *mContext; }
     ActorContext& context() override { return *mContext; }

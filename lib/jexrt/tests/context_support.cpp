@@ -63,7 +63,13 @@ void ContextWorld::TearDown() {
 
 ShellActor::ShellActor(ContextOptions options, ApiVersion apiVersion, const std::vector<string_t>& classLibraries)
     : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Console, options, ActorAddress(),
-                apiVersion, classLibraries) {}
+                apiVersion, classLibraries) {
+    ownShell.signalRepaintsTo(&slowRoad());
+}
+// The shell outlives the actor, whose byte its timer then no longer raises.
+ShellActor::~ShellActor() {
+    ownShell.signalRepaintsTo(nullptr);
+}
 Shell& ShellActor::shell() {
     return ownShell;
 }
@@ -73,7 +79,12 @@ const Shell& ShellActor::shell() const {
 
 WindowShellActor::WindowShellActor(const std::vector<string_t>& classLibraries, ApiVersion apiVersion)
     : TestActor(ContextWorld::app(), AppContext::mainLooper(), ContextMode::Window, ContextOptions::None,
-                ActorAddress(), apiVersion, classLibraries) {}
+                ActorAddress(), apiVersion, classLibraries) {
+    ownShell.signalRepaintsTo(&slowRoad());
+}
+WindowShellActor::~WindowShellActor() {
+    ownShell.signalRepaintsTo(nullptr);
+}
 Shell& WindowShellActor::shell() {
     return ownShell;
 }

@@ -47,7 +47,10 @@ public:
     void stop() override;
     void dispatch(const ActorAddress&, Parcel&&) override;
 
-    void setFinishing() { mFinish->store(true); }
+    void setFinishing() {
+        mFinish->store(true);
+        mSlowRoad.raise(SlowRoad::kFinishing);
+    }
 
     struct Posted {
         ActorAddress sender;
@@ -84,6 +87,7 @@ class ShellActor : private ShellHolder, public TestActor {
 public:
     explicit ShellActor(ContextOptions options = ContextOptions::None, ApiVersion apiVersion = ApiVersion(5),
                         const std::vector<string_t>& classLibraries = {});
+    ~ShellActor() override;
     Shell& shell() override;
     const Shell& shell() const override;
 };
@@ -93,6 +97,7 @@ public:
 class WindowShellActor : private ShellHolder, public TestActor {
 public:
     explicit WindowShellActor(const std::vector<string_t>& classLibraries = {}, ApiVersion apiVersion = ApiVersion(8));
+    ~WindowShellActor() override;
     Shell& shell() override;
     const Shell& shell() const override;
 };

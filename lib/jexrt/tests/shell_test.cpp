@@ -177,6 +177,19 @@ TEST_F(ShellTest, IntervalThreadRaisesTheRepaintRequest) {
     EXPECT_GE(calls.load(), 1);
 }
 
+// The request made when the thread starts is pending, or comes soon: either way the byte's
+// repaint bit goes up, and only that bit.
+TEST_F(ShellTest, IntervalThreadRaisesTheRepaintBitOfTheSignalledByte) {
+    SlowRoad road;
+    shell.signalRepaintsTo(&road);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!road.any(SlowRoad::kRepaint) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    shell.signalRepaintsTo(nullptr);
+    EXPECT_TRUE(road.any(SlowRoad::kRepaint));
+    EXPECT_FALSE(road.any(static_cast<std::uint8_t>(~SlowRoad::kRepaint)));
+}
+
 TEST(ShellLife, DisposeStopsTheIntervalThreadAndMayRunTwice) {
     Shell shell(ActorAddress::create());
     shell.dispose();

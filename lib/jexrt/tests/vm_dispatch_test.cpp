@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace jex::test {
@@ -302,6 +303,47 @@ TEST_F(VmDispatch, RunEndsAtOnceOnAnAbortedEngine) {
     Interpreter(context(), *frame).run();
     EXPECT_EQ(frame->pc, 0u);
 }
+
+// A loop that runs far longer than the shell's timer takes to make a repaint request, and
+// what the request's callback does to stop it.
+struct RepaintStop {
+    const char* name;
+    const char* source;
+    bool finish; // the actor finishes, instead of the engine being aborted
+};
+
+class VmRepaint : public VmDispatch, public ::testing::WithParamInterface<RepaintStop> {};
+
+// The loop's only way out before its bound is the repaint request: the loop serves it at the
+// post-instruction work of its increment, and what the callback does stops the next step.
+TEST_P(VmRepaint, ALoopServesTheRepaintRequestAndStopsAtWhatItsCallbackDoes) {
+    const RepaintStop& c = GetParam();
+    // The abort repaints the shell's status itself: only the first repaint stops the loop.
+    bool stopped = false;
+    context().shell().registerForceRepaintCalback([&] {
+        if (std::exchange(stopped, true))
+            return;
+        if (c.finish)
+            static_cast<TestActor&>(context().actor()).setFinishing();
+        else
+            context().engine().abort();
+    });
+    auto frame = frameOf(compileScript(QString::fromUtf8(c.source), true));
+    frame->pc = 1;
+    Interpreter(context(), *frame).run();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(context().engine().isAborted());
+    EXPECT_LT(frame->pc, frame->decoded().size()); // inside the loop, not past its end
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, VmRepaint,
+    ::testing::Values(
+        RepaintStop{"ForLoopAborted", "var i = 0; for (var n = 0; n < 100000000; n++) i = n; i;", false},
+        RepaintStop{"ForLoopFinishing", "var i = 0; for (var n = 0; n < 100000000; n++) i = n; i;", true},
+        RepaintStop{"WhileLoopAborted", "var i = 0; while (i < 100000000) i++; i;", false},
+        RepaintStop{"WhileLoopFinishing", "var i = 0; while (i < 100000000) i++; i;", true}),
+    [](const ::testing::TestParamInfo<RepaintStop>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace jex::test

@@ -15,11 +15,12 @@
 namespace jex {
 
 Engine::Engine(ActorContext& context)
-    : ActorService(context), mMaxStackDepth(context.appContext().maxStackDepth()),
+    : ActorService(context), mSlowRoad(context.actor().slowRoad()), mMaxStackDepth(context.appContext().maxStackDepth()),
       mDepthLimit(depthLimitOf(mMaxStackDepth)), mRecordDepthEnd(recordDepthEndOf(mDepthLimit)), mFramePool(std::make_unique<vm::FramePool>()),
-      mCallRecords(std::make_unique<vm::CallRecords>()),
-      mFinishFlag(context.finishFlag()), mFinishing(mFinishFlag.get()) {
-    JEX_ASSERT(mFinishFlag != nullptr);
+      mCallRecords(std::make_unique<vm::CallRecords>()) {
+    // A new engine starts unaborted, with no frame running and the stack floor unknown.
+    mSlowRoad.lower(SlowRoad::kAborted | SlowRoad::kLogged | SlowRoad::kProfiled);
+    mSlowRoad.raise(SlowRoad::kUntracedTop | SlowRoad::kNoFloor);
 }
 
 Engine::~Engine() = default;
@@ -40,7 +41,7 @@ void Engine::dispose() {
 }
 
 void Engine::abort() {
-    setSlowRoad(kSlowAborted, true);
+    mSlowRoad.raise(SlowRoad::kAborted);
     context().shell().setAbortStatus();
 }
 

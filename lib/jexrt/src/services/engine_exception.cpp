@@ -56,7 +56,7 @@ bool Engine::handleGlobalException(jex_exception& e) {
             handled = handler.invoke(std::move(args), true).toBoolean();
             // A handler that ends the actor (`_quit`) is stopped there, before it can answer:
             // the run ends as the script asked, and what it took up is not reported.
-            if (!handled && !(mSlowRoad & kSlowAborted) && mFinishFlag->load())
+            if (!handled && !mSlowRoad.any(SlowRoad::kAborted) && mSlowRoad.any(SlowRoad::kFinishing))
                 handled = true;
         }
     }

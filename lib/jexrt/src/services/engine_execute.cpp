@@ -114,13 +114,13 @@ void Engine::execute(vm::StackFrame& frame) {
     const bool outermost = frame.traced && !hasTracedFrame();
     // Every run on this road looks at the runtime log again: nested calls take their short
     // road only while it writes no Verbose lines.
-    setSlowRoad(kSlowLogged, !(LogLevel::Verbose < Log::getLogLevel(LogType::Runtime)));
+    mSlowRoad.set(SlowRoad::kLogged, !(LogLevel::Verbose < Log::getLogLevel(LogType::Runtime)));
     Execution execution(*this, frame, depth, executionLogLevel(frame, outermost));
     execution.logStart();
     // Nested executions run on the thread of the first one: its floor holds for them.
-    if (depth == 0 || (mSlowRoad & kSlowNoFloor) != 0) {
+    if (depth == 0 || mSlowRoad.any(SlowRoad::kNoFloor)) {
         mNativeStackFloor = nativeStackFloor();
-        setSlowRoad(kSlowNoFloor, false);
+        mSlowRoad.lower(SlowRoad::kNoFloor);
     }
     checkStackDepth(depth, static_cast<const char*>(__builtin_frame_address(0)));
 
@@ -155,7 +155,7 @@ void Engine::execute(vm::StackFrame& frame) {
 }
 
 void Engine::noteTopFrame() noexcept {
-    setSlowRoad(kSlowUntracedTop, mContextStack.empty() || !mContextStack.back()->traced);
+    mSlowRoad.set(SlowRoad::kUntracedTop, mContextStack.empty() || !mContextStack.back()->traced);
 }
 
 bool Engine::hasTracedFrame() const {

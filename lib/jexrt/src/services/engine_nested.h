@@ -35,14 +35,10 @@ inline void runToEnd(ActorContext& context, vm::StackFrame& frame) {
 // One test for every reason of the full road: a running traced frame, the native floor known,
 // no abort, no finishing and no Verbose runtime log.
 inline bool Engine::callsNested() const {
-    return ((mSlowRoad & ~kSlowProfiled) | static_cast<std::uint8_t>(mFinishing->load(std::memory_order_relaxed))) ==
-           0;
+    return !mSlowRoad.any(SlowRoad::kCallRoad & ~SlowRoad::kProfiled);
 }
 
-// The finishing flag is read beside the byte: other threads raise it, through the actor's flag.
-[[gnu::always_inline]] inline bool Engine::callsInPlace() const {
-    return (mSlowRoad | static_cast<std::uint8_t>(mFinishing->load(std::memory_order_relaxed))) == 0;
-}
+[[gnu::always_inline]] inline bool Engine::callsInPlace() const { return !mSlowRoad.any(SlowRoad::kCallRoad); }
 
 inline bool Engine::runsNested(const vm::StackFrame& frame) const {
     return &frame.ctx == &context() && frame.traced && callsNested();

@@ -39,11 +39,11 @@ void Interpreter::illegalOpCode(OpCode opc) {
 }
 
 bool Interpreter::interpret() {
-    if (engine->isAborted())
+    if (aborted())
         return false;
     if (mFrame->pc >= mCodeSize)
         return false;
-    const DecodedInstruction& d = mCode[mFrame->pc++];
+    const DecodedInstruction& d = detailAt(mFrame->pc++);
     try {
         return step(d);
     } catch (const jex_exception& e) {
@@ -148,13 +148,25 @@ bool Interpreter::takeException(const jex_exception& e) {
 
 // Property observation, garbage collection and repaint: inline, as all three are mostly idle.
 // The first two wait behind the actor's safe-point flag, which both raise when they may have
-// work; the repaint request comes from the shell's timer thread and is asked by itself.
-[[gnu::always_inline]] inline void Interpreter::runPostInstructionWork() {
+// work; the repaint request of the shell's timer and the abort share one test of the actor's
+// slow-road byte.
+[[gnu::always_inline]] inline bool Interpreter::runPostInstructionWork() {
     if (mReferences.safePointWorkWaits())
         runSafePointWork();
-    if (!mShell)
-        mShell = &context.shell();
-    mShell->repaintIfNecessary();
+    return mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kStops) && attendSlowRoad();
+}
+
+// The bit comes down before the request is taken, so that one the timer makes meanwhile raises
+// it again. A byte that only the abort or the finishing raised asks no shell: some hosts have
+// none, and their shells never raise it.
+[[gnu::noinline]] bool Interpreter::attendSlowRoad() {
+    if (mSlowRoad.any(SlowRoad::kRepaint)) {
+        mSlowRoad.lower(SlowRoad::kRepaint);
+        if (!mShell)
+            mShell = &context.shell();
+        mShell->repaintIfNecessary();
+    }
+    return mSlowRoad.any(SlowRoad::kStops);
 }
 
 // The flag comes down before the work runs, so that a change made meanwhile (by a reflection
@@ -204,7 +216,7 @@ bool Interpreter::takeException(const jex_exception& e) {
 #define JEX_COMPARISON_AND_JUMP(Right, Left, test)                                                             \
     if (compat || !compareIntegersAndJump<Right, Left>(stack, vars, d, ip, test))                             \
         break;                                                                                                 \
-    if (ip <= &d && engine->isAborted())                                                                       \
+    if (ip <= &d && aborted())                                                                                 \
         return leave(ip);                                                                                      \
     continue
 
@@ -225,7 +237,7 @@ bool Interpreter::takeException(const jex_exception& e) {
             break;                                                                                             \
         if (condition == (sense)) {                                                                            \
             ip += d.operand0;                                                                                  \
-            if (d.operand0 < 0 && engine->isAborted())                                                         \
+            if (d.operand0 < 0 && aborted())                                                                   \
                 return leave(ip);                                                                              \
         }                                                                                                      \
         continue;                                                                                              \
@@ -242,7 +254,7 @@ bool Interpreter::takeException(const jex_exception& e) {
 // The counter past the instruction that `ip` has just passed, and that instruction's decoded
 // form, which its handler reads.
 #define JEX_NEXT static_cast<std::uint32_t>(ip - code)
-#define JEX_DETAIL mCode[ip - 1 - code]
+#define JEX_DETAIL detailAt(static_cast<std::uint32_t>(ip - 1 - code))
 
 void Interpreter::dispatch() {
     const bool compat = context.isCompatMode();
@@ -253,7 +265,7 @@ void Interpreter::dispatch() {
     // One turn per frame run: a call that enters its callee's record switches to the callee's
     // frame, and its return back to the caller's, without leaving the loop.
     for (;;) {
-        if (engine->isAborted())
+        if (aborted())
             return;
         // Held apart from the members, which the stores of the roads might otherwise reach. The
         // frame's variables stay where they are for the frame's whole life.
@@ -339,7 +351,7 @@ void Interpreter::dispatch() {
             // on those that go backwards.
             case Road::Jump:
                 ip += d.operand0;
-                if (d.operand0 < 0 && engine->isAborted())
+                if (d.operand0 < 0 && aborted())
                     return leave(ip);
                 continue;
             // Apart, so that the loop keeps no road beyond the dispatch's own table jump.
@@ -369,14 +381,13 @@ void Interpreter::dispatch() {
                 const RegisterInstruction& step = ip[d.operand0];
                 if (!incrementInPlace(stack, vars, step)) {
                     ip += d.operand0;
-                    if (d.operand0 < 0 && engine->isAborted())
+                    if (d.operand0 < 0 && aborted())
                         return leave(ip);
                     continue;
                 }
                 ip += d.operand0 + 1;
                 *framePc = JEX_NEXT;
-                runPostInstructionWork();
-                if (engine->isAborted())
+                if (runPostInstructionWork())
                     return;
                 continue;
             }
@@ -384,8 +395,7 @@ void Interpreter::dispatch() {
                 if (!incrementInPlace(stack, vars, d))
                     break;
                 *framePc = JEX_NEXT;
-                runPostInstructionWork();
-                if (engine->isAborted())
+                if (runPostInstructionWork())
                     return;
                 continue;
             case Road::GetCall: {
@@ -393,13 +403,13 @@ void Interpreter::dispatch() {
                 std::uint32_t at = JEX_NEXT;
                 *framePc = at;
                 bool sideEffect = false;
-                if (!callRemembered(mCode[at - 1], at, sideEffect))
+                if (!callRemembered(detailAt(at - 1), at, sideEffect))
                     break;
                 if (framePc != &mFrame->pc)
                     goto switched; // the callee's frame runs next, in its record
                 if (sideEffect)
                     runPostInstructionWork();
-                if (engine->isAborted() || *framePc >= mCodeSize)
+                if (aborted() || *framePc >= mCodeSize)
                     return;
                 ip = code + *framePc;
                 continue;
@@ -411,7 +421,7 @@ void Interpreter::dispatch() {
                 // Past the SET, the write is done: the post-instruction work of a SET follows.
                 if (*framePc != past)
                     runPostInstructionWork();
-                if (engine->isAborted())
+                if (aborted())
                     return;
                 ip = code + *framePc;
                 continue;
@@ -428,7 +438,7 @@ void Interpreter::dispatch() {
                     runPostInstructionWork();
                 goto switched;
             }
-            if (engine->isAborted() || *framePc >= mCodeSize)
+            if (aborted() || *framePc >= mCodeSize)
                 return;
             ip = code + *framePc;
         }

@@ -307,7 +307,7 @@ bool Interpreter::readForValueOnly(const DecodedInstruction& d) const noexcept {
     // The instruction run right after `d` (which never jumps) takes the result as a value and
     // nothing more: a two-input operator with an input from the stack, or a store or return of
     // the stack's top. Places are written through by XCHG and SET, COMP_SET or INCR_SET.
-    const DecodedInstruction& next = mCode[mFrame->pc];
+    const DecodedInstruction& next = detailAt(mFrame->pc);
     const bool firstFromStack = (next.flags & OpFlags::In0Mask) == OpFlags::None;
     if (compiler::jex5::isBinaryOperator(next.opc))
         return firstFromStack || (next.flags & OpFlags::In1Mask) == OpFlags::None;

@@ -2,6 +2,7 @@
 
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/slow_road.h>
 
 #include <jexc/common/source_holder.h>
 
@@ -101,6 +102,9 @@ public:
     virtual void post(const ActorAddress& sender, Parcel&& parcel, std::int32_t delayMs) = 0;
     virtual bool isFinishing() const = 0;
     virtual FinishFlag finishFlag() const = 0;
+    // The one byte that running script code tests for every reason to leave its fast road;
+    // finishing raises its bit with the finish flag.
+    SlowRoad& slowRoad() noexcept { return mSlowRoad; }
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual void dispatch(const ActorAddress& sender, Parcel&& parcel) = 0;
@@ -110,6 +114,7 @@ protected:
     Looper& mLooper;
     const ActorAddress mGroup;
     const ActorAddress mAddress;
+    SlowRoad mSlowRoad;
 };
 
 } // namespace jex

@@ -6,6 +6,7 @@
 // here.
 
 #include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/slow_road.h>
 #include <jexrt/runtime/actor_service.h>
 #include <jexrt/runtime/compile_option.h>
 #include <jexrt/runtime/resource_loader.h>
@@ -92,11 +93,9 @@ public:
     // Stops the actor's script execution for good: every later instruction check answers
     // aborted, and the actor's indicator shows the aborted status.
     void abort();
-    // Aborted, or the actor is shutting down. Asked before every instruction, so it reads
-    // the actor's finishing flag directly.
-    bool isAborted() const noexcept {
-        return (mSlowRoad & kSlowAborted) != 0 || mFinishing->load(std::memory_order_relaxed);
-    }
+    // Aborted, or the actor is shutting down: one test of the actor's slow-road byte, whose
+    // finishing bit the actor raises with its finish flag.
+    bool isAborted() const noexcept { return mSlowRoad.any(SlowRoad::kStops); }
     bool isRunning() const noexcept { return !mContextStack.empty(); }
 
     ExecutionMode executionMode() const noexcept { return mExecutionMode; }
@@ -275,7 +274,7 @@ public:
     // asked again on the way in.
     inline bool callsInPlace() const;
     // The call-time profiler started or stopped: calls are timed only off the in-place road.
-    void noteCallTimeProfiling(bool on) noexcept { setSlowRoad(kSlowProfiled, on); }
+    void noteCallTimeProfiling(bool on) noexcept { mSlowRoad.set(SlowRoad::kProfiled, on); }
     // --- end script calls ---
 
     // --- events (engine_event.cpp, engine_event_hooks.cpp) ---
@@ -374,20 +373,6 @@ private:
     // "app.coredump.mode" decides; never in IDE mode.
     void conditionalCoreDump(const jex_exception& e) const;
 
-    // Why a script call must take the full road of execute rather than the nested one, one
-    // bit per reason, each raised where its cause is set. A call made by running script
-    // code tests them all at once, with the actor's finishing flag (which other threads and
-    // hosts raise on their own) beside them.
-    enum SlowRoad : std::uint8_t {
-        kSlowAborted = 1,     // abort: nothing runs any more
-        kSlowUntracedTop = 2, // no frame runs, or the innermost one is untraced
-        kSlowNoFloor = 4,     // the native stack floor is not known yet
-        kSlowLogged = 8,      // the runtime log takes Verbose lines: "Engine exec" lines are written
-        kSlowProfiled = 16,   // calls are timed: none runs in place (the nested road stays open)
-    };
-    void setSlowRoad(SlowRoad reason, bool raised) noexcept {
-        mSlowRoad = raised ? std::uint8_t(mSlowRoad | reason) : std::uint8_t(mSlowRoad & ~reason);
-    }
     // After the context stack changed on the full road: whether its innermost frame is traced.
     void noteTopFrame() noexcept;
     // The deepest depth at which a frame may still start.
@@ -398,7 +383,11 @@ private:
     // limit, or at the records' own bound (engine.cpp).
     static std::uint64_t recordDepthEndOf(std::uint64_t depthLimit) noexcept;
 
-    std::uint8_t mSlowRoad = kSlowUntracedTop | kSlowNoFloor;
+    // The actor's: why a script call must take the full road of execute rather than the
+    // nested one (the engine's bits, each raised where its cause is set), with the actor's
+    // finishing and the shell's repaint requests beside them. A call made by running script
+    // code tests them all at once.
+    SlowRoad& mSlowRoad;
     std::uint64_t mMaxStackDepth = 0;
     std::uint64_t mDepthLimit = ~std::uint64_t(0);
     std::uint64_t mRecordDepthEnd;
@@ -412,8 +401,6 @@ private:
     const std::unique_ptr<vm::CallRecords> mCallRecords;
     ExecutionMode mExecutionMode = ExecutionMode::NoDebug;
     std::uint64_t mSteppedDepth = 0;
-    const Actor::FinishFlag mFinishFlag;
-    const std::atomic<bool>* const mFinishing; // mFinishFlag's, read without the shared pointer
 
     // --- compiling, login and imports: state ---
     struct BodyHash {

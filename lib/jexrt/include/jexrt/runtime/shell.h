@@ -111,8 +111,11 @@ public:
     void unregisterForceRepaintCallback(CallbackId id);
     // On the GUI thread only; elsewhere nothing.
     void forceRepaint();
-    // Called after every instruction with side effects: one plain atomic read when no repaint
-    // is due (the exchange would lock the bus every time).
+    // The actor byte whose repaint bit the timer raises with each request (none: null), so
+    // that running script code finds the request by its one test of that byte.
+    void signalRepaintsTo(SlowRoad* slowRoad);
+    // Called when the repaint bit is up: one plain atomic read when no repaint is due (the
+    // exchange would lock the bus every time).
     void repaintIfNecessary() {
         if (mRepaintRequest.load(std::memory_order_relaxed) && mRepaintRequest.exchange(false))
             forceRepaint();
@@ -151,6 +154,7 @@ private:
     std::condition_variable mStopSignal;
     bool mStop = false;
     std::atomic<bool> mRepaintRequest{false};
+    SlowRoad* mSlowRoad = nullptr; // under mStopMutex
     std::atomic<std::int64_t> mRepaintInterval{REPAINT_TIMER_INTERVAL};
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> mRepaintTargets;
     std::map<CallbackId, std::function<void()>> mRepaintCallbacks;

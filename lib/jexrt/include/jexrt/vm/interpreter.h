@@ -12,6 +12,7 @@
 #include <jexrt/vm/variable.h>
 
 #include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/slow_road.h>
 #include <jexrt/runtime/variant.h>
 
 #include <jexc/jex5/ids.h>
@@ -158,13 +159,16 @@ private:
     void deliverCallResult(const DecodedInstruction& d, Variant&& result);
     void opRet(const DecodedInstruction& d);
     // Makes `frame` the one that runs.
+    // Only the register form is held: the cold entries, which the handlers read, are reached
+    // through the frame's section by the same index when a handler runs (detailAt).
     void runFrame(StackFrame& frame) noexcept {
         mFrame = &frame;
-        const DecodedSection& section = frame.decoded();
-        mCode = section.data();
-        mRegisters = frame.registers().data();
-        mCodeSize = static_cast<std::uint32_t>(section.size());
+        const RegisterSection& registers = frame.registers();
+        mRegisters = registers.data();
+        mCodeSize = static_cast<std::uint32_t>(registers.size());
     }
+    // The decoded entry of the running frame's instruction at `index`.
+    const DecodedInstruction& detailAt(std::uint32_t index) const noexcept { return mFrame->decoded()[index]; }
     // The entered call `record` (made by the running frame's CALL, which it then waits for):
     // its frame runs from here on.
     void enterCall(CallRecord& record) noexcept;
@@ -359,8 +363,13 @@ private:
     Variant decodedOp0(const DecodedInstruction& d);
     // A constant operand, checked against the constant table.
     const Primitive& constantOperand(const compiler::jex5::Instruction& ins, std::size_t i) const;
-    // Property observation, garbage collection and repaint after a mutating instruction.
-    void runPostInstructionWork();
+    // Property observation, garbage collection and repaint after a mutating instruction;
+    // whether the engine was aborted or the actor finishes, which stops the loop.
+    bool runPostInstructionWork();
+    // The slow road of that work: a repaint request served; whether the loop stops.
+    bool attendSlowRoad();
+    // The engine aborted or the actor finishing: one test of the actor's slow-road byte.
+    bool aborted() const noexcept { return mSlowRoad.any(SlowRoad::kStops); }
     // Its first two, when the actor's safe-point flag is up.
     void runSafePointWork();
     // The broken invariants that carry the frame's text.
@@ -368,11 +377,13 @@ private:
 
     ActorContext& context;
     Engine* engine;
+    // The actor's slow-road byte, which the abort, the finishing and repaint requests raise; the
+    // interpreter lowers the repaint bit when it takes the request.
+    SlowRoad& mSlowRoad;
     // The frame that runs: the one the interpreter was made for, or a callee's entered from
-    // it, record over record. Its section, decoded in both forms; a frame runs one section for
-    // its whole life.
+    // it, record over record. Its section's register form; a frame runs one section for its
+    // whole life.
     StackFrame* mFrame;
-    const DecodedInstruction* mCode;
     const RegisterInstruction* mRegisters;
     std::uint32_t mCodeSize;
     // The services of the post-instruction work, looked up once: it runs after every
@@ -388,7 +399,7 @@ private:
 };
 
 inline Interpreter::Interpreter(ActorContext& context_, StackFrame& frame_)
-    : context(context_), engine(&context_.engine()), mObserver(context_.pvo()),
+    : context(context_), engine(&context_.engine()), mSlowRoad(context_.actor().slowRoad()), mObserver(context_.pvo()),
       mReferences(context_.referenceManager()) {
     runFrame(frame_);
 }

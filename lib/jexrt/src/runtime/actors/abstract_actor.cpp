@@ -97,6 +97,7 @@ void AbstractActor::dispatch(const ActorAddress& sender, Parcel&& parcel) {
         // Two threads may ask at the same moment: only the first one stops the actor.
         if (mFinishFlag->exchange(true))
             return;
+        mSlowRoad.raise(SlowRoad::kFinishing);
         onStopping();
         AbstractActor::post(address(), Parcel(PH_Actor_Fin), 0);
         break;

@@ -121,6 +121,7 @@ void JEXvmActor::onInitializing() {
         options |= ContextOptions::CompatMode;
 
     mShell = std::make_unique<Shell>(address());
+    mShell->signalRepaintsTo(&slowRoad());
     mCtx = std::make_unique<ActorContext>(appContext(), *this, apiVersion, mContextMode, options, libraries);
 
     const ActorContextScope scope = mCtx->enter();

@@ -20,6 +20,14 @@ bool isGuiThread() {
 
 } // namespace
 
+void Shell::signalRepaintsTo(SlowRoad* slowRoad) {
+    const std::lock_guard<std::mutex> lock(mStopMutex);
+    mSlowRoad = slowRoad;
+    // A request made before the byte was known is found at once.
+    if (mSlowRoad && mRepaintRequest.load())
+        mSlowRoad->raise(SlowRoad::kRepaint);
+}
+
 void Shell::runRepaintIntervalTimer() {
     using Clock = std::chrono::steady_clock;
     std::optional<Clock::time_point> lastRaised;
@@ -27,8 +35,11 @@ void Shell::runRepaintIntervalTimer() {
     while (!mStop) {
         const Clock::time_point now = Clock::now();
         if (!lastRaised || now - *lastRaised > std::chrono::milliseconds(mRepaintInterval.load())) {
-            if (!mRepaintRequest.exchange(true))
+            if (!mRepaintRequest.exchange(true)) {
                 lastRaised = now;
+                if (mSlowRoad)
+                    mSlowRoad->raise(SlowRoad::kRepaint);
+            }
         }
         mStopSignal.wait_until(lock, now + std::chrono::milliseconds(REPAINT_TIMER_INTERVAL), [this] { return mStop; });
     }
