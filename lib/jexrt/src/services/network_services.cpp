@@ -2,6 +2,8 @@
 
 #include "network_module_file.h"
 
+#include <jexrt/runtime/plugin_loader.h>
+
 #include <jex/logging/log.h>
 
 #include <QTextStream>
@@ -42,17 +44,14 @@ std::string ownFolder() {
 
 NetworkServices* open() {
     const std::string file = moduleFile().empty() ? ownFolder() + "libjexrt_net.so" : moduleFile();
-    // Every symbol is bound now: a module that does not fit fails here, not at a later call.
-    void* const handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* const error = ::dlerror();
-        Log::e(LogType::App, [&](QTextStream& ts) {
-            ts << "Network module could not be loaded : " << (error ? error : file.c_str());
-        });
+    QString reason;
+    using Entry = NetworkServices* (*)();
+    const auto entry =
+        reinterpret_cast<Entry>(plugin::Loader::openFunction(QString::fromStdString(file), kEntryPoint, &reason));
+    if (entry == nullptr && !reason.isEmpty()) {
+        Log::e(LogType::App, [&](QTextStream& ts) { ts << "Network module could not be loaded : " << reason; });
         return nullptr;
     }
-    using Entry = NetworkServices* (*)();
-    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kEntryPoint));
     if (entry == nullptr) {
         Log::e(LogType::App, [&](QTextStream& ts) { ts << "Network module has no entry point : " << file.c_str(); });
         return nullptr;

@@ -61,6 +61,11 @@ public:
     // Opens the library as load does and gives its exported plain function of that name; null
     // (logged, with the error text when the file cannot be opened) as load fails.
     static QFunctionPointer resolve(const string_t& fileName, const char* functionName, string_t* errorText);
+    // The library file at an absolute path opened with every symbol bound (a file that does not
+    // fit fails here, not at a later call) and never unloaded, and its exported plain function
+    // of that name. Null when the file cannot be opened (with the loader's reason, when asked)
+    // or lacks the function (the reason left alone). Logs nothing: callers say what failed.
+    static QFunctionPointer openFunction(const QString& path, const char* functionName, QString* reason);
 
     // The absolute file that load opens for a library name; empty for a name with folder parts.
     static string_t libraryPath(const string_t& fileName);

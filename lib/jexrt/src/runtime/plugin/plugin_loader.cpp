@@ -43,11 +43,9 @@ QFunctionPointer Loader::resolve(const string_t& fileName, const char* functionN
     }
 
     // An absolute path: the platform loader searches no other folder.
-    QLibrary library(path);
-    // Unresolved symbols fail the load here instead of ending the process at the first call.
-    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-    if (!library.load()) {
-        const QString reason = library.errorString();
+    QString reason;
+    const QFunctionPointer function = openFunction(path, functionName, &reason);
+    if (!function && !reason.isEmpty()) {
         Log::e(LogType::Runtime, [&](QTextStream& s) {
             s << "Loader : cannot load class library '" << fileName << "'. " << reason;
         });
@@ -55,15 +53,26 @@ QFunctionPointer Loader::resolve(const string_t& fileName, const char* functionN
             *errorText = string_t(reason);
         return nullptr;
     }
-    // The library is never unloaded, also when it lacks the function: its code may already
-    // have registered static state that outlives this call.
-    const QFunctionPointer function = library.resolve(functionName);
     if (!function) {
         Log::e(LogType::Runtime, [&](QTextStream& s) {
             s << "Loader : class library '" << fileName << "' has no entry point " << functionName;
         });
     }
     return function;
+}
+
+QFunctionPointer Loader::openFunction(const QString& path, const char* functionName, QString* reason) {
+    QLibrary library(path);
+    // Unresolved symbols fail the load here instead of ending the process at the first call.
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load()) {
+        if (reason)
+            *reason = library.errorString();
+        return nullptr;
+    }
+    // The library is never unloaded, also when it lacks the function: its code may already
+    // have registered static state that outlives this call.
+    return library.resolve(functionName);
 }
 
 std::unique_ptr<Loader> Loader::load(const string_t& fileName, string_t* errorText) {
