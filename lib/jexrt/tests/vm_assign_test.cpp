@@ -269,7 +269,7 @@ TEST_F(VmAssign, AppendingToAnUnsharedTextReusesItsBuffer) {
             if (v.name == sym(u"s"))
                 index = static_cast<std::size_t>(v.varId.id());
         ASSERT_LT(index, frame->mVariableStack.size());
-        const Variant& s = frame->mVariableStack[index].value;
+        const Variant& s = frame->mVariableStack[index].ownValue();
 
         Interpreter interpreter(context(), *frame);
         const QChar* last = nullptr;

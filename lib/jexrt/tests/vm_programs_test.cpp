@@ -68,7 +68,9 @@ public:
 // notes the category, code and sub-code of what reached it and handles it, "stackLeft()", the
 // native stack left to the thread. "link(parent,
 // name, child)" and "unlink(parent, name)" change the object tree under running code, and
-// "tag()" is a method that a child of the same name hides.
+// "tag()" is a method that a child of the same name hides. "variables()" gives the calling
+// frame's variables as the debugger sees them: "name=value:type" each, from the frame's
+// digest and the engine's variable view.
 class VmPrograms : public ::testing::Test {
     ShellActor mActor;
     ActorContextScope mScope;
@@ -215,6 +217,7 @@ protected:
                 .method(u"even", MethodModifier::None, 1, 1)
                 .method(u"stackLeft", MethodModifier::None, 0, 0)
                 .method(u"callers", MethodModifier::None, 0, 0)
+                .method(u"variables", MethodModifier::None, 0, 0)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -269,6 +272,23 @@ protected:
                         for (std::size_t i = 1; i < trace.size(); ++i)
                             seen = i == 1 ? trace[i].caption : string_t(seen + string_t(u" > ") + trace[i].caption);
                         return Variant(Primitive::String(seen));
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"variables"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&&) {
+                        Engine& engine = context().engine();
+                        const auto trace = engine.getStackTrace(vm::StackDigestOption::WithVariables);
+                        const vm::StackDigest& caller = trace.back();
+                        std::string seen;
+                        for (std::size_t i = 0; i < caller.variables.size(); ++i) {
+                            const auto viewed = engine.getStackVariable(
+                                caller.frameId, compiler::jex5::variable_id_t(static_cast<std::int64_t>(i)));
+                            seen += (i ? " " : "") + str(caller.variables[i].name.str()) + "=" +
+                                    str(caller.variables[i].value.hr_str()) + ":" +
+                                    (viewed ? str(viewed->second.toString()) : std::string("?"));
+                        }
+                        return Variant(Primitive::String(string_t(QString::fromStdString(seen))));
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -344,6 +364,55 @@ const Program kPrograms[] = {
      "do { j += 10; } while (j < 30);\n"
      "report(s, j);\n",
      {"36 35"}},
+    // A frame's variables at one depth serve, call after call, sections whose variables at the
+    // same places declare a type, are bound to a closure's captured values or are plain: each
+    // call sees only its own section's types and bindings.
+    {"a typed variable refuses a value that does not fit and keeps the one it had",
+     "namespace T { class Box { function Box(x) { v = x; } property v { get { return m; } set(x) { m = x; } var m = 0; } } }\n"
+     "function keep(n) {\n"
+     "  var b: T::Box = new T::Box(n);\n"
+     "  var seen = \"took\";\n"
+     "  try { b = n; } catch (e) { seen = \"refused\"; }\n"
+     "  report(seen, b.v);\n"
+     "  b = null;\n"
+     "  b = new T::Box(n + 10);\n"
+     "  return b.v;\n"
+     "}\n"
+     "function calls() { return keep(1) * 100 + keep(2); }\n"
+     "report(calls(), calls());\n",
+     {"\"refused\" 1", "\"refused\" 2", "\"refused\" 1", "\"refused\" 2", "1112 1112"}},
+    {"typed and plain sections alternating at the same depths keep their own types",
+     "namespace T { class Box { } }\n"
+     "function typed(n) { var b: T::Box = null; if (n > 0) typed(n - 1); b = new T::Box(); return 1; }\n"
+     "function plain(n) { var b = null; if (n > 0) plain(n - 1); b = n; return b; }\n"
+     "function calls() {\n"
+     "  var s = 0;\n"
+     "  for (var i = 0; i < 3; i++) { s += typed(3); s += plain(3) * 10; }\n"
+     "  return s;\n"
+     "}\n"
+     "report(calls(), calls());\n",
+     {"93 93"}},
+    {"captured values and plain parameters alternating at the same depth keep their own bindings",
+     "function makeCounter(start) { var n = start; return lambda [n]() { n += 1; return n; }; }\n"
+     "var c = makeCounter(0);\n"
+     "function plain(a) { a = a + 100; return a; }\n"
+     "function calls(c) {\n"
+     "  var s = 0;\n"
+     "  for (var i = 0; i < 3; i++) { s += c() * 1000; s += plain(i); }\n"
+     "  return s;\n"
+     "}\n"
+     "report(calls(c), c());\n",
+     {"6303 4"}},
+    {"the debugger sees typed, captured and plain variables of frames at several depths",
+     "namespace T { class Box { } }\n"
+     "function look(n) { var b: T::Box = null; var k = n * 2; if (n > 0) return look(n - 1); return variables(); }\n"
+     "function makeProbe(start) { var n = start; return lambda [n]() { n += 1; return variables(); }; }\n"
+     "var probe = makeProbe(5);\n"
+     "function calls(probe) { return look(2) + \" | \" + probe(); }\n"
+     "report(calls(probe));\n"
+     "report(calls(probe));\n",
+     {"\"n=(integer)'0': b=(empty reference):T::Box k=(integer)'0': | n=(integer)'6':\"",
+      "\"n=(integer)'0': b=(empty reference):T::Box k=(integer)'0': | n=(integer)'7':\""}},
     {"closures with captured counters",
      "function makeCounter(start) { var n = start; return lambda [n]() { n += 1; return n; }; }\n"
      "var a = makeCounter(0);\n"

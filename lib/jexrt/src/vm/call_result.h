@@ -19,9 +19,8 @@ namespace jex::vm {
         break;
     case compiler::jex5::OpFlags::AccVariable: {
         // A plain variable takes the result as it is: what storing through the slot would do.
-        StackFrame::VariableSlot& slot = mFrame->mVariableStack[d.var];
-        if (slot.plain)
-            assignValue(slot.value, std::move(result));
+        if (Variant* plain = mFrame->mVariableStack[d.var].plainValue())
+            assignValue(*plain, std::move(result));
         else
             mFrame->storeSlot(d.var, std::move(result));
         break;

@@ -287,7 +287,7 @@ RegisterInstruction registerForm(const DecodedInstruction& d, const DecodedInstr
 
 void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_t variables) {
     // Offsets that a signed 32-bit operand cannot hold leave every instruction to its handler.
-    constexpr std::size_t slotSize = sizeof(StackFrame::VariableSlot);
+    constexpr std::size_t slotSize = sizeof(Variable);
     const bool addressable = variables <= std::numeric_limits<std::int32_t>::max() / slotSize;
     out.assign(section.size(), RegisterInstruction());
     for (std::size_t i = 0; i < section.size(); ++i) {

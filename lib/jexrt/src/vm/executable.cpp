@@ -487,6 +487,9 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
                                          section.all_vars.begin() + section.param_start + section.param_num,
                                          [](const auto& var) { return var.type.empty(); });
         made.untypedResult = section.returnType.empty();
+        for (std::size_t v = 0; v < section.all_vars.size(); ++v)
+            if (!section.all_vars[v].type.empty())
+                made.typedVariables.push_back(static_cast<std::uint32_t>(v));
         DecodedSection& out = made.decoded;
         out.reserve(section.instructions.size());
         for (const Instruction& ins : section.instructions) {

@@ -41,25 +41,27 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 }
 
 // The value a variable holds in place; null for a strong binding, read only through a copy.
-[[gnu::always_inline]] inline const Variant* slotValue(const StackFrame::VariableSlot& slot) noexcept {
-    if (__builtin_expect(slot.plain, true))
-        return &slot.value;
-    if (slot.boundVariant)
-        return slot.boundVariant;
-    if (slot.boundStrong)
-        return nullptr;
-    return &slot.value;
+[[gnu::always_inline]] inline const Variant* slotValue(const Variable& slot) noexcept {
+    if (const Variant* plain = slot.plainValue(); __builtin_expect(plain != nullptr, true))
+        return plain;
+    if (const StackFrame::VariableRecord* record = slot.variableRecord()) {
+        if (record->boundVariant)
+            return record->boundVariant;
+        if (record->boundStrong)
+            return nullptr;
+    }
+    return &slot.ownValue();
 }
 
 // The slot at a byte offset kept for the roads (the slot operands of RegisterInstruction).
-[[gnu::always_inline]] inline StackFrame::VariableSlot& slotAt(StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline Variable& slotAt(Variable* vars,
                                                                std::uint32_t offset) noexcept {
-    return *reinterpret_cast<StackFrame::VariableSlot*>(reinterpret_cast<char*>(vars) + offset);
+    return *reinterpret_cast<Variable*>(reinterpret_cast<char*>(vars) + offset);
 }
 
-[[gnu::always_inline]] inline const StackFrame::VariableSlot& slotAt(const StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline const Variable& slotAt(const Variable* vars,
                                                                      std::uint32_t offset) noexcept {
-    return *reinterpret_cast<const StackFrame::VariableSlot*>(reinterpret_cast<const char*>(vars) + offset);
+    return *reinterpret_cast<const Variable*>(reinterpret_cast<const char*>(vars) + offset);
 }
 
 // Whether an integer can be written over the value in place: one that owns nothing to
@@ -86,11 +88,12 @@ inline std::uint32_t relative(std::uint32_t pc, std::int32_t offset) noexcept {
 }
 
 // Writes an integer into a plain variable.
-[[gnu::always_inline]] inline void storeInteger(StackFrame::VariableSlot& slot, long long value) {
-    if (slot.value.isInteger())
-        slot.value.testedPrimitive().setInteger(value);
+[[gnu::always_inline]] inline void storeInteger(Variable& slot, long long value) {
+    Variant& held = slot.ownValue();
+    if (held.isInteger())
+        held.testedPrimitive().setInteger(value);
     else
-        slot.value = Primitive::Integer(value);
+        held = Primitive::Integer(value);
 }
 
 [[gnu::always_inline]] inline bool heldInteger(const Variant* value, long long& out) noexcept {
@@ -129,13 +132,13 @@ template <int Index>
 }
 
 template <int Index>
-[[gnu::always_inline]] inline const StackFrame::VariableSlot& operandSlot(const StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline const Variable& operandSlot(const Variable* vars,
                                                                           const RegisterInstruction& d) noexcept {
     return slotAt(vars, static_cast<std::uint32_t>(d.operand<Index>()));
 }
 
 template <int Index>
-[[gnu::always_inline]] inline const StackFrame::VariableSlot& operandSlot(const StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline const Variable& operandSlot(const Variable* vars,
                                                                           const DecodedInstruction& d) noexcept {
     return vars[Index == 0 ? d.var0 : d.var1];
 }
@@ -169,7 +172,7 @@ template <int Index, Source S, class I>
 // the stack cells that the operands read.
 template <int Index, Source S, class I>
 [[gnu::always_inline]] inline bool integerOperand(const EvaluationStack& stack, const Variable*& top,
-                                                  const StackFrame::VariableSlot* vars, const I& d,
+                                                  const Variable* vars, const I& d,
                                                   long long& out) noexcept {
     if constexpr (S == Source::Any) {
         switch (operandSource<Index>(d)) {
@@ -195,7 +198,7 @@ template <int Index, Source S, class I>
 // without taking them (nothing can run script code then): the right one from source 0, the
 // left one from source 1, a popped left one lying under a popped right one.
 template <Source Right = Source::Any, Source Left = Source::Any, class I>
-[[gnu::always_inline]] inline bool integerOperands(const EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline bool integerOperands(const EvaluationStack& stack, const Variable* vars,
                                                    const I& d, long long& left,
                                                    long long& right) noexcept {
     const Variable* top = stack.end();
@@ -266,7 +269,7 @@ constexpr bool exactInDouble(long long value) noexcept {
 // false, with nothing taken, when the operands or the result are not plain integers.
 template <Source Right = Source::Any, Source Left = Source::Any, class I>
 [[gnu::always_inline]] inline bool integerArithmeticInPlace(EvaluationStack& stack,
-                                                            const StackFrame::VariableSlot* vars, const I& d,
+                                                            const Variable* vars, const I& d,
                                                             int kind) {
     long long left = 0;
     long long right = 0;
@@ -285,7 +288,7 @@ template <Source Right = Source::Any, Source Left = Source::Any, class I>
 // slot: stored at once into a plain variable, the instruction pointer `ip` (past the operator)
 // then moved over the STO too, or left on the stack for the STO otherwise.
 template <Source Right, Source Left>
-[[gnu::always_inline]] inline bool arithmeticToVariable(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline bool arithmeticToVariable(EvaluationStack& stack, Variable* vars,
                                                         const RegisterInstruction& d, int kind,
                                                         const RegisterInstruction*& ip) {
     long long left = 0;
@@ -293,8 +296,8 @@ template <Source Right, Source Left>
     long long result = 0;
     if (!integerOperands<Right, Left>(stack, vars, d, left, right) || !integerArithmetic(left, right, kind, result))
         return false;
-    StackFrame::VariableSlot& slot = slotAt(vars, d.result);
-    if (!slot.plain) {
+    Variable& slot = slotAt(vars, d.result);
+    if (!slot.isValue()) {
         replaceIntegerOperands<Right, Left>(stack, d, result);
         return true;
     }
@@ -309,7 +312,7 @@ template <Source Right, Source Left>
 // leave; false unless every value is a plain integer. Reads only.
 template <Source Right, Source Left>
 [[gnu::always_inline]] inline bool loadedAndOperated(const EvaluationStack& stack,
-                                                     const StackFrame::VariableSlot* vars, std::uint32_t slot,
+                                                     const Variable* vars, std::uint32_t slot,
                                                      const RegisterInstruction& inner,
                                                      const RegisterInstruction& outer, long long& out) noexcept {
     long long loaded = 0;
@@ -323,7 +326,7 @@ template <Source Right, Source Left>
 
 // The same three, their integer pushed; false, with nothing done, otherwise.
 template <Source Right, Source Left>
-[[gnu::always_inline]] inline bool loadAndOperate(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline bool loadAndOperate(EvaluationStack& stack, const Variable* vars,
                                                   std::uint32_t slot, const RegisterInstruction& inner,
                                                   const RegisterInstruction& outer) {
     long long result = 0;
@@ -338,7 +341,7 @@ template <Source Right, Source Left>
 // five done, or false with nothing done unless every value is a plain integer and the variable
 // a plain one.
 template <Source Right, Source Left>
-[[gnu::always_inline]] inline bool loadOperateAndStore(const EvaluationStack& stack, StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline bool loadOperateAndStore(const EvaluationStack& stack, Variable* vars,
                                                        std::uint32_t slot, const RegisterInstruction& inner,
                                                        const RegisterInstruction& outer,
                                                        const RegisterInstruction& last) {
@@ -346,14 +349,14 @@ template <Source Right, Source Left>
     long long held = 0;
     long long result = 0;
     const Variable* top = stack.end(); // unread: the held operand is a variable or a constant
-    StackFrame::VariableSlot& to = slotAt(vars, last.result);
-    if (!to.plain || !loadedAndOperated<Right, Left>(stack, vars, slot, inner, outer, value) ||
+    Variable& to = slotAt(vars, last.result);
+    if (!to.isValue() || !loadedAndOperated<Right, Left>(stack, vars, slot, inner, outer, value) ||
         !integerOperand<0, Source::Any>(stack, top, vars, last, held) ||
         !integerArithmetic(value, held, last.kind, result))
         return false;
     // Storing into the loaded variable ("s = s + ..."), which is known to hold an integer.
     if (last.result == slot)
-        to.value.testedPrimitive().setInteger(result);
+        to.ownValue().testedPrimitive().setInteger(result);
     else
         storeInteger(to, result);
     return true;
@@ -369,7 +372,7 @@ template <Source Right, Source Left>
 // A comparison of two integer operands, its boolean pushed; false, with nothing taken, for
 // other operands.
 template <Source Right, Source Left, class Test>
-[[gnu::always_inline]] inline bool compareIntegers(EvaluationStack& stack, const StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline bool compareIntegers(EvaluationStack& stack, const Variable* vars,
                                                    const RegisterInstruction& d, Test test) {
     long long left = 0;
     long long right = 0;
@@ -385,7 +388,7 @@ template <Source Right, Source Left, class Test>
 // past the jump or to its target, which lies in the section.
 template <Source Right, Source Left, class Test>
 [[gnu::always_inline]] inline bool compareIntegersAndJump(EvaluationStack& stack,
-                                                          const StackFrame::VariableSlot* vars,
+                                                          const Variable* vars,
                                                           const RegisterInstruction& d,
                                                           const RegisterInstruction*& ip, Test test) {
     long long left = 0;
@@ -400,31 +403,32 @@ template <Source Right, Source Left, class Test>
 }
 
 // STO of a value cell into a plain variable.
-[[gnu::always_inline]] inline bool storeInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline bool storeInPlace(EvaluationStack& stack, Variable* vars,
                                                 const RegisterInstruction& d) {
     if (stack.empty())
         return false;
-    StackFrame::VariableSlot& slot = slotAt(vars, d.result);
+    Variable& slot = slotAt(vars, d.result);
     Variant* value = stack.back().plainValue();
-    if (!value || !slot.plain)
+    if (!value || !slot.isValue())
         return false;
-    assignValue(slot.value, std::move(*value));
+    assignValue(slot.ownValue(), std::move(*value));
     stack.pop_back();
     return true;
 }
 
 // INCR_STO of a plain variable holding an integer, its result pushed or dropped as the
 // instruction says; false, with nothing changed, for other variables and on overflow.
-[[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, StackFrame::VariableSlot* vars,
+[[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, Variable* vars,
                                                     const RegisterInstruction& d) {
-    StackFrame::VariableSlot& slot = slotAt(vars, d.result);
-    if (!slot.plain || !slot.value.isInteger())
+    Variable& slot = slotAt(vars, d.result);
+    Variant* const held = slot.plainValue();
+    if (!held || !held->isInteger())
         return false;
-    const long long before = slot.value.testedPrimitive().getInteger();
+    const long long before = held->testedPrimitive().getInteger();
     long long after = 0;
     if (!integerIncrement(before, d.kind, after))
         return false;
-    slot.value.testedPrimitive().setInteger(after);
+    held->testedPrimitive().setInteger(after);
     if (d.pushesResult())
         pushInteger(stack, deliversOldValue(d.kind) ? before : after);
     return true;

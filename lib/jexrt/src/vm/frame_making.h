@@ -25,7 +25,7 @@ namespace frame_detail {
 
 // Frames of one section mostly follow each other, so lent storage has the slots it needs: the
 // resizing for another section stays out of the way of the common case.
-void resizeSlots(std::vector<StackFrame::VariableSlot>& variables, std::size_t count);
+void resizeSlots(std::vector<Variable>& variables, std::size_t count);
 
 // Frame ids are drawn from the thread's block of reference ids: unique in the process like
 // those, without a locked increment of a shared counter per call.
@@ -72,6 +72,12 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     const std::size_t count = mSection->variableCount;
     if (mVariableStack.size() != count)
         frame_detail::resizeSlots(mVariableStack, count);
+    // Variables come as value cells; those that declare a type take the converting road.
+    if (__builtin_expect(!mSection->typedVariables.empty(), false)) {
+        Variable* const variables = mVariableStack.data();
+        for (const std::uint32_t index : mSection->typedVariables)
+            variables[index].markVariable();
+    }
     // Kept storage has the room already: the growing call stays off the call road.
     if (calcStack.capacity() < kFirstCells)
         calcStack.reserve(kFirstCells);
@@ -111,15 +117,15 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 // What a run leaves set beyond its variables and stacks is mostly looked at before it is reset:
 // a call's frame rarely has any of it.
 [[gnu::always_inline]] inline void StackFrame::close() noexcept {
-    for (VariableSlot& slot : mVariableStack)
-        resetSlot(slot);
+    for (Variable& cell : mVariableStack)
+        cell.resetVariable();
     targetStack.clear();
     calcStack.clear();
     // What one unusual call grew the stacks to goes back to the heap, as the pool would give it.
     if (calcStack.capacity() > FramePool::kLargestKeptCells)
         EvaluationStack().swap(calcStack);
     if (mVariableStack.capacity() > FramePool::kLargestKeptCells)
-        std::vector<VariableSlot>().swap(mVariableStack);
+        std::vector<Variable>().swap(mVariableStack);
     if (!specialConstants.empty())
         specialConstants.reset();
     pc = 0;
@@ -156,18 +162,13 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 }
 
 [[gnu::always_inline]] inline void StackFrame::bindUntypedParams(CallArguments args) {
-    // Parameters without declared types in slots as a new frame has them (unresolved and
-    // unbound: lent storage comes back so) take the arguments as they are, which is what
-    // storing through the slots would do. Surplus arguments are dropped, missing ones leave
-    // void.
+    // Parameters without declared types are value cells as a new frame has them (void: lent
+    // storage comes back so) and take the arguments as they are, which is what storing through
+    // them would do. Surplus arguments are dropped, missing ones leave void.
     const std::size_t bound = std::min(args.size(), std::size_t(code().param_num));
-    VariableSlot* const params = mVariableStack.data() + code().param_start;
-    for (std::size_t i = 0; i < bound; ++i) {
-        VariableSlot& slot = params[i];
-        slot.typeResolved = true;
-        slot.plain = true;
-        assignValue(slot.value, args.take(i));
-    }
+    Variable* const params = mVariableStack.data() + code().param_start;
+    for (std::size_t i = 0; i < bound; ++i)
+        assignValue(params[i].ownValue(), args.take(i));
 }
 
 } // namespace jex::vm

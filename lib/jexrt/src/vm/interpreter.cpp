@@ -123,7 +123,7 @@ bool Interpreter::takeException(const jex_exception& e) {
 }
 
 [[gnu::always_inline]] inline bool Interpreter::storeResultInPlace(const RegisterInstruction& d,
-                                                                 const StackFrame::VariableSlot* vars) {
+                                                                 const Variable* vars) {
     if (!mFrame->resultTypeResolved || mFrame->resultType)
         return false;
     switch (d.source<0>()) {
@@ -270,7 +270,7 @@ void Interpreter::dispatch() {
         // Held apart from the members, which the stores of the roads might otherwise reach. The
         // frame's variables stay where they are for the frame's whole life.
         EvaluationStack& stack = mFrame->calcStack;
-        StackFrame::VariableSlot* const vars = mFrame->mVariableStack.data();
+        Variable* const vars = mFrame->mVariableStack.data();
         const RegisterInstruction* const code = mRegisters;
         // The loop moves a pointer to the next instruction; the frame's counter is written only
         // where something may read it: before a handler, the post-instruction work or a call,
@@ -312,7 +312,7 @@ void Interpreter::dispatch() {
                 JEX_LOAD_AND_OPERATE(Source::Variable, Source::Variable);
             case Road::Load:
             plainLoad: {
-                const StackFrame::VariableSlot& slot = slotAt(vars, d.result);
+                const Variable& slot = slotAt(vars, d.result);
                 if (const Variant* value = slotValue(slot); value && value->isInteger()) {
                     pushInteger(stack, value->testedPrimitive().getInteger());
                 } else {

@@ -150,14 +150,14 @@ void Interpreter::opCompoundSet(const DecodedInstruction& d) {
 }
 
 void Interpreter::opCompoundSto(const DecodedInstruction& d) {
-    StackFrame::VariableSlot& slot = mFrame->mVariableStack[d.var1];
+    Variable& slot = mFrame->mVariableStack[d.var1];
     const int kind = kindOf(d);
     // A text that the variable holds as its own changes in place: nothing else shares it, so
     // `s += c` appends into the text's spare capacity instead of copying the whole text each
     // time. A failing step leaves it as it was.
-    if (slot.plain && slot.value.isString()) {
+    if (Variant* plain = slot.plainValue(); plain && plain->isString()) {
         const Primitive value = decodedOp0(d).toPrimitive();
-        applyCompound(slot.value.getPrimitive(), value, kind);
+        applyCompound(plain->getPrimitive(), value, kind);
         return;
     }
     Variant current = StackFrame::loadSlot(slot);

@@ -35,12 +35,15 @@ Handle::Id referencedHandle(const Variant& value) {
     return value.isReference() ? value.getReference().handleId() : Handle::Id();
 }
 
-Handle::Id referencedHandle(const StackFrame::VariableSlot& slot) {
-    if (slot.boundVariant)
-        return referencedHandle(*slot.boundVariant);
-    if (slot.boundStrong)
-        return slot.boundStrong->isReference() ? slot.boundStrong->getReference().handleId() : Handle::Id();
-    return referencedHandle(slot.value);
+Handle::Id referencedHandle(const Variable& cell) {
+    if (const StackFrame::VariableRecord* record = cell.variableRecord()) {
+        if (record->boundVariant)
+            return referencedHandle(*record->boundVariant);
+        if (record->boundStrong)
+            return record->boundStrong->isReference() ? record->boundStrong->getReference().handleId()
+                                                      : Handle::Id();
+    }
+    return referencedHandle(cell.ownValue());
 }
 
 // The object as a simple object, or null. A dynamic_cast between this library's classes and a
@@ -65,7 +68,7 @@ objects::builtin::SimpleObject* asSimpleObject(IJEXObject* object) {
 
 } // namespace
 
-void frame_detail::resizeSlots(std::vector<StackFrame::VariableSlot>& variables, std::size_t count) {
+void frame_detail::resizeSlots(std::vector<Variable>& variables, std::size_t count) {
     variables.resize(count);
 }
 
@@ -153,46 +156,89 @@ Variant StackFrame::coerce(Variant&& value, const TypeInfo& type) const {
     return TypeEstimator::Estimate(ctx, std::move(value), type, TypeEstimator::Config::None);
 }
 
-void StackFrame::prepareSlot(std::size_t index) {
-    VariableSlot& slot = mVariableStack[index];
-    if (slot.typeResolved)
-        return;
-    // Only this sets a slot's type, so an undeclared one keeps its unspecified type.
-    const compiler::jex5::TypeInfo& declared = code().all_vars[index].type;
-    if (!declared.empty())
-        slot.type = resolvVariableType(declared);
-    slot.typeResolved = true;
-    slot.plain = slot.type.isUnspecified() && !slot.boundVariant && !slot.boundStrong;
+Variant StackFrame::loadRecorded(const Variable& cell) {
+    if (const VariableRecord* record = cell.variableRecord()) {
+        if (record->boundVariant)
+            return *record->boundVariant;
+        if (record->boundStrong)
+            return record->boundStrong->to_variant();
+    }
+    return cell.ownValue();
 }
 
-// A bound value takes the slot's declared type where it lies; one without a declared type
+void StackFrame::storeRecorded(std::size_t index, Variant&& value) {
+    VariableRecord& record = *prepareSlot(index);
+    Variable& cell = mVariableStack[index];
+    if (record.type.isUnspecified())
+        writeSlot(cell, record, std::move(value));
+    else
+        writeSlot(cell, record, coerce(std::move(value), record.type));
+}
+
+void StackFrame::writeSlot(Variable& cell, const VariableRecord& record, Variant&& value) {
+    if (record.boundVariant)
+        *record.boundVariant = std::move(value);
+    else if (record.boundStrong)
+        *record.boundStrong = StrongVariant(record.strongOwner, std::move(value));
+    else
+        cell.ownValue() = std::move(value);
+}
+
+StackFrame::VariableRecord* StackFrame::prepareSlot(std::size_t index) {
+    Variable& cell = mVariableStack[index];
+    if (cell.isValue())
+        return nullptr;
+    VariableRecord* record = cell.variableRecord();
+    if (!record) {
+        record = new VariableRecord();
+        cell.holdVariableRecord(record);
+    }
+    if (!record->typeResolved) {
+        // Only this sets a variable's type, so an undeclared one keeps its unspecified type. A
+        // failing resolution leaves it unresolved.
+        const compiler::jex5::TypeInfo& declared = code().all_vars[index].type;
+        if (!declared.empty())
+            record->type = resolvVariableType(declared);
+        record->typeResolved = true;
+    }
+    return record;
+}
+
+StackFrame::VariableRecord& StackFrame::recordOf(std::size_t index) {
+    if (VariableRecord* record = prepareSlot(index))
+        return *record;
+    // A value cell's variable declares no type: its record is resolved to the unspecified one.
+    auto* record = new VariableRecord();
+    record->typeResolved = true;
+    mVariableStack[index].holdVariableRecord(record);
+    return *record;
+}
+
+// A bound value takes the variable's declared type where it lies; one without a declared type
 // stays as it is, so nothing is written back.
 void StackFrame::convertBoundValue(std::size_t index) {
-    if (!mVariableStack[index].type.isUnspecified())
+    const VariableRecord* record = mVariableStack[index].variableRecord();
+    if (record && !record->type.isUnspecified())
         storeSlot(index, loadSlot(mVariableStack[index]));
 }
 
 void StackFrame::storeVariableRef(variable_id_t id, Variant* bound) {
     const std::size_t index = checkedIndex(id, __LINE__);
-    prepareSlot(index);
-    VariableSlot& slot = mVariableStack[index];
-    slot.value = Variant();
-    slot.plain = false;
-    slot.boundVariant = bound;
-    slot.strongOwner = Handle::Id();
-    slot.boundStrong = nullptr;
+    VariableRecord& record = recordOf(index);
+    mVariableStack[index].ownValue() = Variant();
+    record.boundVariant = bound;
+    record.strongOwner = Handle::Id();
+    record.boundStrong = nullptr;
     convertBoundValue(index);
 }
 
 void StackFrame::storeVariableRef(variable_id_t id, Handle::Id owner, StrongVariant* bound) {
     const std::size_t index = checkedIndex(id, __LINE__);
-    prepareSlot(index);
-    VariableSlot& slot = mVariableStack[index];
-    slot.value = Variant();
-    slot.plain = false;
-    slot.boundVariant = nullptr;
-    slot.strongOwner = owner;
-    slot.boundStrong = bound;
+    VariableRecord& record = recordOf(index);
+    mVariableStack[index].ownValue() = Variant();
+    record.boundVariant = nullptr;
+    record.strongOwner = owner;
+    record.boundStrong = bound;
     convertBoundValue(index);
 }
 
@@ -216,8 +262,8 @@ TypeInfo StackFrame::getVariableType(variable_id_t id) {
     const auto index = static_cast<std::uint64_t>(id.id());
     if (index >= mVariableStack.size())
         return TypeInfo::Unspecified();
-    prepareSlot(static_cast<std::size_t>(index));
-    return mVariableStack[static_cast<std::size_t>(index)].type;
+    const VariableRecord* record = prepareSlot(static_cast<std::size_t>(index));
+    return record ? record->type : TypeInfo::Unspecified();
 }
 
 TypeInfo StackFrame::resolvVariableType(const compiler::jex5::TypeInfo& declared, const namespace_t& from) const {
@@ -265,8 +311,8 @@ std::optional<StackFrame::variable_id_t> StackFrame::findVisibleVariable(const s
 }
 
 bool StackFrame::isReferencedHandle(const Handle::Id& handle) const {
-    for (const VariableSlot& slot : mVariableStack) {
-        const Handle::Id held = referencedHandle(slot);
+    for (const Variable& cell : mVariableStack) {
+        const Handle::Id held = referencedHandle(cell);
         if (!held.empty() && held.id() == handle.id())
             return true;
     }

@@ -133,6 +133,9 @@ void Variable::freeRecord() noexcept {
     case Type::FromArray:
         ElementRecords::drop(mItem.array);
         break;
+    case Type::Variable:
+        delete mItem.variable;
+        break;
     case Type::Value:
         break;
     }
@@ -232,6 +235,8 @@ Variable Variable::clone() const {
         return fromMethod(mtdFrom(), mtdAccr());
     case Type::FromArray:
         return fromArrayElement(Variant(mValue), arrayFrom(), arrayIndex());
+    case Type::Variable: // a frame's variable is never copied as a cell
+        break;
     }
     JEX_ASSERT(false);
     return Variable();

@@ -104,6 +104,9 @@ struct ExecutableSection {
     bool variadic = false;
     bool untypedParams = false;
     bool untypedResult = false;
+    // The variables that declare a type, whose writes take the frame's converting road: their
+    // cells are marked so when a frame opens, and the others are read and written in place.
+    std::vector<std::uint32_t> typedVariables;
 };
 
 class Executable {

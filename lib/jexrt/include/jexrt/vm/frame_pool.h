@@ -2,8 +2,8 @@
 
 // The storage that finished frames of one actor leave for the next ones: a script call reuses
 // the evaluation stack, target stack and variable slots of an earlier frame instead of
-// allocating them anew. The stacks come back empty with their capacity kept; the variable
-// slots stay made and come back reset to void, unresolved and unbound, so that a recursive
+// allocating them anew. The stacks come back empty with their capacity kept; the variables
+// stay made and come back as void value cells without records, so that a recursive
 // call finds exactly the slots it needs. Native calls borrow the argument list of their
 // nesting level from it in the same way. Owned by the actor's engine; used on the actor's
 // thread only, so it takes no lock.
@@ -26,7 +26,7 @@ public:
     FramePool();
 
     // The storage of an earlier frame, when one is kept, else a new one: its stacks empty and
-    // its variable slots in their first state.
+    // its variables in their first state.
     std::unique_ptr<StackFrame::Storage> lend() {
         if (mKept.empty())
             return std::make_unique<StackFrame::Storage>();
@@ -44,8 +44,8 @@ public:
             drop(std::move(storage));
             return;
         }
-        for (StackFrame::VariableSlot& slot : s.variables)
-            StackFrame::resetSlot(slot);
+        for (Variable& cell : s.variables)
+            cell.resetVariable();
         s.targetStack.clear();
         s.calcStack.clear();
         // Reserved for kKeptStorages entries: keeping one never allocates.

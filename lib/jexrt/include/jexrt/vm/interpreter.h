@@ -357,7 +357,7 @@ private:
     void dispatch();
     // Whether the short road of STO_RET, a result without declared type taken from a value
     // cell or a variable that is not strongly bound, took the instruction.
-    bool storeResultInPlace(const RegisterInstruction& d, const StackFrame::VariableSlot* vars);
+    bool storeResultInPlace(const RegisterInstruction& d, const Variable* vars);
 
     // Operand 0 of a decoded STO or STO_RET.
     Variant decodedOp0(const DecodedInstruction& d);

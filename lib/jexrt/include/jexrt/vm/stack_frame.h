@@ -85,25 +85,17 @@ public:
     // frame makes no function object.
     using CaptionFunction = string_t (*)(const void* data);
 
-    // One variable. At most one binding is in force; without one the slot uses its own value.
-    struct VariableSlot {
-        bool typeResolved = false;
-        // Resolved to the unspecified type and unbound: a write is a plain assignment of the
-        // slot's own value. Kept by whatever resolves, binds or resets the slot.
-        bool plain = false;
-        TypeInfo type; // unspecified until resolved, which accepts any value unchanged
-        Variant value;
-        Variant* boundVariant = nullptr;      // the slot stands for a value held elsewhere
-        Handle::Id strongOwner;               // with boundStrong: the object owning the value
-        StrongVariant* boundStrong = nullptr; // a strong value held by that object
-    };
+    // What only some variables need, made for a variable cell at its first store or binding
+    // (Variable::Type::Variable): the declared type resolved, and at most one binding in force;
+    // without one the cell uses its own value.
+    using VariableRecord = Variable::variable_item;
 
     // The stacks and variable slots of a frame, lent by the engine's pool when there is one:
     // a returned frame's storage serves the next frame as it is, without moving its parts.
     struct Storage {
         EvaluationStack calcStack;
         std::vector<ObjectRef> targetStack;
-        std::vector<VariableSlot> variables;
+        std::vector<Variable> variables; // indexed by variable id
         // The element reader "[]" and writer "[]=" that the frame's instructions found last
         // (Interpreter::elementMethod). They stay with the storage: a remembered answer holds
         // for whichever frame of the actor asks next, as long as it is current.
@@ -139,28 +131,6 @@ public:
     // The activation ended: variables, stacks and everything a run may have set back to the
     // state of a new frame, the storage kept for the next `open`.
     inline void close() noexcept;
-    // A variable slot as a new frame has it. Only what was changed is reset: most slots of an
-    // ending frame hold a primitive and were never typed or bound.
-    [[gnu::always_inline]] static void resetSlot(VariableSlot& slot) noexcept {
-        if (slot.typeResolved) {
-            slot.typeResolved = false;
-            slot.plain = false;
-            if (!slot.type.isUnspecified())
-                slot.type = TypeInfo();
-        }
-        // A primitive is voided in place; a reference is let go as a whole value, since
-        // resetting it would leave a null reference rather than void.
-        if (slot.value.isPrimitive())
-            slot.value.reset();
-        else
-            slot.value = Variant();
-        if (slot.boundVariant || slot.boundStrong) {
-            slot.boundVariant = nullptr;
-            slot.strongOwner = Handle::Id();
-            slot.boundStrong = nullptr;
-        }
-    }
-
     // --- evaluation and target stacks ---
     void push(Variable&& cell) { calcStack.push_back(std::move(cell)); }
     void push(Variant&& value) { calcStack.emplace_back(std::move(value)); }
@@ -325,37 +295,32 @@ private:
     static constexpr std::size_t kFirstCells = 64;
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
-    static Variant loadSlot(const VariableSlot& slot) {
-        if (slot.boundVariant)
-            return *slot.boundVariant;
-        if (slot.boundStrong)
-            return slot.boundStrong->to_variant();
-        return slot.value;
+    // A value cell is read and written in place; a variable cell takes the road of its record.
+    static Variant loadSlot(const Variable& cell) {
+        if (const Variant* value = cell.plainValue())
+            return *value;
+        return loadRecorded(cell);
     }
+    static Variant loadRecorded(const Variable& cell);
     void storeSlot(std::size_t index, Variant&& value) {
-        VariableSlot& slot = mVariableStack[index];
-        if (!slot.typeResolved)
-            prepareSlot(index);
-        if (slot.type.isUnspecified())
-            writeSlot(slot, std::move(value));
+        if (Variant* plain = mVariableStack[index].plainValue())
+            *plain = std::move(value);
         else
-            writeSlot(slot, coerce(std::move(value), slot.type));
+            storeRecorded(index, std::move(value));
     }
-    static void writeSlot(VariableSlot& slot, Variant&& value) {
-        if (slot.boundVariant)
-            *slot.boundVariant = std::move(value);
-        else if (slot.boundStrong)
-            *slot.boundStrong = StrongVariant(slot.strongOwner, std::move(value));
-        else
-            slot.value = std::move(value);
-    }
-    void prepareSlot(std::size_t index);
+    void storeRecorded(std::size_t index, Variant&& value);
+    static void writeSlot(Variable& cell, const VariableRecord& record, Variant&& value);
+    // The record of a variable cell, made if missing, with the declared type resolved; null
+    // for a value cell, which has nothing to resolve.
+    VariableRecord* prepareSlot(std::size_t index);
+    // The same, a value cell made a variable cell first (to be bound).
+    VariableRecord& recordOf(std::size_t index);
     void convertBoundValue(std::size_t index);
     const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
     Variant coerce(Variant&& value, const TypeInfo& type) const;
 
 public:
-    std::vector<VariableSlot>& mVariableStack; // indexed by variable id
+    std::vector<Variable>& mVariableStack; // indexed by variable id
     LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
     Variant resultValue;
     // Absent while unspecified: most sections declare no result type.
@@ -377,6 +342,14 @@ private:
     NameSite* mNameSites = nullptr;
     // The section that runs, looked up once: a frame runs one section for each activation.
     const ExecutableSection* mSection;
+};
+
+struct Variable::variable_item {
+    bool typeResolved = false;
+    TypeInfo type;                        // unspecified until resolved, which accepts any value unchanged
+    Variant* boundVariant = nullptr;      // the variable stands for a value held elsewhere
+    Handle::Id strongOwner;               // with boundStrong: the object owning the value
+    StrongVariant* boundStrong = nullptr; // a strong value held by that object
 };
 
 } // namespace jex::vm

@@ -4,6 +4,10 @@
 // expression named a place, that place (a property, an array element, a method or a name
 // that no lookup resolved), so that assignments and calls act on it. Value cells, by far
 // the most frequent, carry no origin record and are moved without touching the heap.
+// A frame's variables are cells of the same type: a value cell for a variable without a
+// declared type nor binding, read and written in place; a variable cell for the others, whose
+// record (StackFrame::VariableRecord, made at the first store or binding) holds the resolved
+// type and the binding. Variables hold values, so the two kinds of record never meet.
 
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/property.h>
@@ -34,6 +38,7 @@ public:
         FromProp = 2,
         FromMethod = 3,
         FromArray = 4,
+        Variable = 5, // a frame's variable with a declared type or a binding
     };
     using ObjectRef = Reference::Local<IJEXObject>;
 
@@ -53,6 +58,7 @@ public:
         ObjectRef array;
         Primitive index;
     };
+    struct variable_item; // defined by the frame (StackFrame::VariableRecord)
 
     Variable() noexcept = default;
     Variable(Variant&& value) noexcept : mValue(std::move(value)) {}
@@ -85,6 +91,7 @@ public:
     bool isFromMethod() const noexcept { return mType == Type::FromMethod; }
     bool isFromProp() const noexcept { return mType == Type::FromProp; }
     bool isFromUnfound() const noexcept { return mType == Type::FromUnfound; }
+    bool isValue() const noexcept { return mType == Type::Value; }
 
     // Record accessors: a cell of another kind, or one moved from, is a broken invariant.
     const ObjectRef& arrayFrom() const;
@@ -111,6 +118,33 @@ public:
     // The value of a value cell, read in place; null for a cell of any other kind.
     const Variant* plainValue() const noexcept { return mType == Type::Value ? &mValue : nullptr; }
     Variant* plainValue() noexcept { return mType == Type::Value ? &mValue : nullptr; }
+    // The value the cell holds itself, whatever its kind (void for a method cell).
+    const Variant& ownValue() const noexcept { return mValue; }
+    Variant& ownValue() noexcept { return mValue; }
+
+    // --- a frame's variable ---
+    // Marks the variable as one whose writes take the frame's road (a declared type), before
+    // its record is made.
+    void markVariable() noexcept { mType = Type::Variable; }
+    // The record of a variable cell; null before it is made (and for cells of other kinds).
+    variable_item* variableRecord() const noexcept { return mType == Type::Variable ? mItem.variable : nullptr; }
+    // Hangs a record made by the frame on a value or variable cell without one.
+    void holdVariableRecord(variable_item* record) noexcept {
+        mType = Type::Variable;
+        mItem.variable = record;
+    }
+    // A variable as a new frame has it: void, without record, a value cell. A primitive is
+    // voided in place; a reference is let go as a whole value, since resetting it would leave
+    // a null reference rather than void.
+    [[gnu::always_inline]] void resetVariable() noexcept {
+        if (__builtin_expect(mItem.any != nullptr, false))
+            freeRecord();
+        mType = Type::Value;
+        if (mValue.isPrimitive())
+            mValue.reset();
+        else
+            mValue = Variant();
+    }
 
     // An independent cell of the same kind, value and origin.
     Variable clone() const;
@@ -133,6 +167,7 @@ private:
         from_prop_item* prop;
         from_mtd_item* mtd;
         from_array_item* array;
+        variable_item* variable;
     };
 
     Variable(Type type, Variant&& value, void* item) noexcept : mType(type), mValue(std::move(value)) {
