@@ -421,9 +421,9 @@ template <Source Right, Source Left, class Test>
 [[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, Variable* vars,
                                                     const RegisterInstruction& d) {
     Variable& slot = slotAt(vars, d.result);
-    Variant* const held = slot.plainValue();
-    if (!held || !held->isInteger())
+    if (!slot.isValue() || !slot.ownValue().isInteger())
         return false;
+    Variant* const held = &slot.ownValue();
     const long long before = held->testedPrimitive().getInteger();
     long long after = 0;
     if (!integerIncrement(before, d.kind, after))

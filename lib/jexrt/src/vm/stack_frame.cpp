@@ -188,11 +188,9 @@ StackFrame::VariableRecord* StackFrame::prepareSlot(std::size_t index) {
     Variable& cell = mVariableStack[index];
     if (cell.isValue())
         return nullptr;
-    VariableRecord* record = cell.variableRecord();
-    if (!record) {
-        record = new VariableRecord();
-        cell.holdVariableRecord(record);
-    }
+    if (!cell.variableRecord())
+        cell.makeVariableRecord();
+    VariableRecord* const record = cell.variableRecord();
     if (!record->typeResolved) {
         // Only this sets a variable's type, so an undeclared one keeps its unspecified type. A
         // failing resolution leaves it unresolved.
@@ -208,10 +206,10 @@ StackFrame::VariableRecord& StackFrame::recordOf(std::size_t index) {
     if (VariableRecord* record = prepareSlot(index))
         return *record;
     // A value cell's variable declares no type: its record is resolved to the unspecified one.
-    auto* record = new VariableRecord();
-    record->typeResolved = true;
-    mVariableStack[index].holdVariableRecord(record);
-    return *record;
+    Variable& cell = mVariableStack[index];
+    cell.makeVariableRecord();
+    cell.variableRecord()->typeResolved = true;
+    return *cell.variableRecord();
 }
 
 // A bound value takes the variable's declared type where it lies; one without a declared type

@@ -55,18 +55,19 @@ void warnTemporaryWrite(const StackFrame& frame, IJEXObject& object, const QStri
 }
 
 // Member and element cells are made and dropped once per property read, method call or
-// subscript: their records' storage is kept for the next ones (a few per thread and kind; an
-// actor runs on one thread) rather than given back to the heap each time.
+// subscript, and a typed variable's record once per call: their records' storage is kept for
+// the next ones (a few per thread and kind; an actor runs on one thread) rather than given
+// back to the heap each time.
 template <typename Record>
 class Records {
 public:
-    template <typename Object, typename Member>
-    static Record* make(const Object& object, const Member& member) {
+    template <typename... Parts>
+    static Record* make(const Parts&... parts) {
         Kept& kept = local();
         if (kept.count == 0)
-            return new Record{object, member};
+            return new Record{parts...};
         // Taken only once built: a failing copy leaves the storage kept.
-        Record* record = new (kept.blocks[kept.count - 1]) Record{object, member};
+        Record* record = new (kept.blocks[kept.count - 1]) Record{parts...};
         --kept.count;
         return record;
     }
@@ -98,6 +99,7 @@ private:
 using PropertyRecords = Records<Variable::from_prop_item>;
 using MethodRecords = Records<Variable::from_mtd_item>;
 using ElementRecords = Records<Variable::from_array_item>;
+using VariableRecords = Records<Variable::variable_item>;
 
 } // namespace
 
@@ -113,6 +115,12 @@ Variable Variable::fromProperty(Variant&& value, const ObjectRef& object, const 
 Variable Variable::fromMethod(const ObjectRef& object, const Method::Accessor& accr) {
     JEX_ASSERT(accr);
     return Variable(Type::FromMethod, Variant(), MethodRecords::make(object, accr));
+}
+
+void Variable::makeVariableRecord() {
+    JEX_ASSERT(mItem.any == nullptr && (mType == Type::Value || mType == Type::Variable));
+    mItem.variable = VariableRecords::make();
+    mType = Type::Variable;
 }
 
 Variable Variable::fromUnfound(const string_t& name, const ObjectRef& object) {
@@ -134,7 +142,7 @@ void Variable::freeRecord() noexcept {
         ElementRecords::drop(mItem.array);
         break;
     case Type::Variable:
-        delete mItem.variable;
+        VariableRecords::drop(mItem.variable);
         break;
     case Type::Value:
         break;

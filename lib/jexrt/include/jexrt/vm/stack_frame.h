@@ -297,14 +297,14 @@ private:
 
     // A value cell is read and written in place; a variable cell takes the road of its record.
     static Variant loadSlot(const Variable& cell) {
-        if (const Variant* value = cell.plainValue())
-            return *value;
+        if (cell.isValue())
+            return cell.ownValue();
         return loadRecorded(cell);
     }
     static Variant loadRecorded(const Variable& cell);
     void storeSlot(std::size_t index, Variant&& value) {
-        if (Variant* plain = mVariableStack[index].plainValue())
-            *plain = std::move(value);
+        if (Variable& cell = mVariableStack[index]; cell.isValue())
+            cell.ownValue() = std::move(value);
         else
             storeRecorded(index, std::move(value));
     }

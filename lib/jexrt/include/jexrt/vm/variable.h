@@ -128,11 +128,8 @@ public:
     void markVariable() noexcept { mType = Type::Variable; }
     // The record of a variable cell; null before it is made (and for cells of other kinds).
     variable_item* variableRecord() const noexcept { return mType == Type::Variable ? mItem.variable : nullptr; }
-    // Hangs a record made by the frame on a value or variable cell without one.
-    void holdVariableRecord(variable_item* record) noexcept {
-        mType = Type::Variable;
-        mItem.variable = record;
-    }
+    // Hangs a new record (unresolved, unbound) on a value or variable cell without one.
+    void makeVariableRecord();
     // A variable as a new frame has it: void, without record, a value cell. A primitive is
     // voided in place; a reference is let go as a whole value, since resetting it would leave
     // a null reference rather than void.
