@@ -255,6 +255,13 @@ TEST_F(EngineExecute, AnAbortStopsTheNextScriptCall) {
     EXPECT_EQ(engine().getStackDepth(), 0u);
 }
 
+// Frames end innermost first, as they nest; a vector would destroy them first to last.
+template <typename T>
+void endInnermostFirst(std::vector<T>& nested) {
+    while (!nested.empty())
+        nested.pop_back();
+}
+
 TEST_F(EngineExecute, DepthLimitLetsTheLastFrameRunAndRefusesTheNext) {
     struct Case {
         std::uint64_t limit;
@@ -284,6 +291,9 @@ TEST_F(EngineExecute, DepthLimitLetsTheLastFrameRunAndRefusesTheNext) {
         EXPECT_EQ(frame->result().toInteger(), c.overflows ? 0 : 5) << what;
         EXPECT_EQ(handlerCalls, 0) << "a stack overflow is thrown before the handler could run";
         EXPECT_FALSE(engine().isAborted());
+        frame.reset();
+        endInnermostFirst(pushed);
+        endInnermostFirst(frames);
     }
 }
 
@@ -330,6 +340,9 @@ TEST_F(EngineExecute, WithoutLimitTheNativeStackStillStopsDeepNesting) {
         withNativeStackBelow(margin * 2, [&] { fits = !isStackOverflow([&] { engine().execute(*frame); }); });
         EXPECT_TRUE(fits) << c.what;
         EXPECT_EQ(frame->result().toInteger(), 5) << c.what;
+        frame.reset();
+        endInnermostFirst(pushed);
+        endInnermostFirst(markers);
     }
 }
 

@@ -68,13 +68,19 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     return pool ? pool->lend() : std::make_unique<Storage>();
 }
 
+[[gnu::always_inline]] inline std::unique_ptr<ValueRegion> StackFrame::ownRegion(FramePool* pool) {
+    return pool ? nullptr : std::make_unique<ValueRegion>();
+}
+
+[[gnu::always_inline]] inline ValueRegion& StackFrame::region() const noexcept {
+    return mPool ? mPool->region() : *mOwnRegion;
+}
+
 [[gnu::always_inline]] inline void StackFrame::makeStacks() {
     const std::size_t count = mSection->variableCount;
     if (mVariableStack.size() != count)
         frame_detail::resizeSlots(mVariableStack, count);
-    // Kept storage has the room already: the growing call stays off the call road.
-    if (calcStack.capacity() < kFirstCells)
-        calcStack.reserve(kFirstCells);
+    calcStack.open();
     // A section without a declared result type keeps its result unspecified: known at once,
     // so that the first return already takes the short road of an unspecified result.
     if (mSection->untypedResult)
@@ -84,9 +90,10 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 [[gnu::always_inline]] inline StackFrame::StackFrame(ActorContext& context, Mode mode_,
                                                      compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target,
                                                      Lasting lasting)
-    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()),
-      mode(mode_), sectionId(sectionId_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+    : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
+      frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
+      traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
+      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
       mSection(&frame_detail::checkedSection(lasting, mode_, sectionId_)) {
     makeStacks();
@@ -114,10 +121,8 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     for (VariableSlot& slot : mVariableStack)
         resetSlot(slot);
     targetStack.clear();
-    calcStack.clear();
-    // What one unusual call grew the stacks to goes back to the heap, as the pool would give it.
-    if (calcStack.capacity() > FramePool::kLargestKeptCells)
-        EvaluationStack().swap(calcStack);
+    calcStack.close();
+    // What one unusual call grew the slots to goes back to the heap, as the pool would give it.
     if (mVariableStack.capacity() > FramePool::kLargestKeptCells)
         std::vector<VariableSlot>().swap(mVariableStack);
     if (!specialConstants.empty())

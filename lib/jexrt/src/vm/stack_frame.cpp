@@ -71,9 +71,10 @@ void frame_detail::resizeSlots(std::vector<StackFrame::VariableSlot>& variables,
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()),
-      mode(mode_), sectionId(sectionId_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+    : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
+      frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
+      traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
+      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mExecutable(&mOwnExecutable), mNamespace(&mOwnNamespace),
       mSection(&frame_detail::checkedSection(*mOwnExecutable, mode_, sectionId_)) {
@@ -87,8 +88,13 @@ StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> 
     : StackFrame(context, Mode::Normal, std::move(executable_), sectionId_, target, ns_) {}
 
 StackFrame::~StackFrame() {
+    // Variables and targets first, then the evaluation stack, as a record's frame closes.
     if (mPool)
         mPool->takeBack(std::move(mStorage));
+    else
+        mStorage.reset();
+    if (calcStack.isOpen())
+        calcStack.close();
 }
 
 IJEXObject& StackFrame::targetObject() const {

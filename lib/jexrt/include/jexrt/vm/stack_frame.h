@@ -14,6 +14,7 @@
 #include <jexrt/vm/lazy_container.h>
 #include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/stack_digest.h>
+#include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
 
 #include <jexrt/runtime/handle.h>
@@ -98,10 +99,9 @@ public:
         StrongVariant* boundStrong = nullptr; // a strong value held by that object
     };
 
-    // The stacks and variable slots of a frame, lent by the engine's pool when there is one:
-    // a returned frame's storage serves the next frame as it is, without moving its parts.
+    // The target stack and variable slots of a frame, lent by the engine's pool when there is
+    // one: a returned frame's storage serves the next frame as it is, without moving its parts.
     struct Storage {
-        EvaluationStack calcStack;
         std::vector<ObjectRef> targetStack;
         std::vector<VariableSlot> variables;
         // The element reader "[]" and writer "[]=" that the frame's instructions found last
@@ -273,6 +273,9 @@ private:
     // The engine's pool that lends this frame its stacks and variables and takes them back;
     // null in an actor without services.
     FramePool* const mPool;
+    // Without a pool, the region of the frame's own evaluation stack (and of frames it
+    // makes nothing of: each such frame has its own). Made before the stack that opens in it.
+    const std::unique_ptr<ValueRegion> mOwnRegion;
     // Made before the stacks that refer into it.
     std::unique_ptr<Storage> mStorage;
 
@@ -289,7 +292,8 @@ public:
     std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
     ObjectRef handlingEventObject;
     EventModel eventModel = EventModel::Send;
-    EvaluationStack& calcStack;
+    // A window of the actor's value region, open while the frame's activation lasts.
+    EvaluationStack calcStack;
     std::vector<ObjectRef>& targetStack;
     // While the dependency section of a reflect rule runs: the list its add-reflect-target
     // instructions fill, one key per variable index. Not owned.
@@ -319,10 +323,12 @@ private:
     // pool's when there is one.
     static inline FramePool* poolOf(ActorContext& context);
     static inline std::unique_ptr<Storage> takeStorage(FramePool* pool);
-    // Sizes the variable slots to the section, and marks an undeclared result type resolved.
+    // The region the evaluation stack opens in: the pool's, else the frame's own.
+    static inline std::unique_ptr<ValueRegion> ownRegion(FramePool* pool);
+    inline ValueRegion& region() const noexcept;
+    // Sizes the variable slots to the section, opens the evaluation stack, and marks an
+    // undeclared result type resolved.
     inline void makeStacks();
-    // The evaluation stack's room made for a frame's first cells.
-    static constexpr std::size_t kFirstCells = 64;
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     static Variant loadSlot(const VariableSlot& slot) {
