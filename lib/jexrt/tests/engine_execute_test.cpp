@@ -248,7 +248,7 @@ TEST_F(EngineExecute, AnAbortStopsTheNextScriptCall) {
     auto object = Reference::Local<IJEXObject>(Reference::Local<ProbeObject>::make(context(), stopper, symbol_t()));
     ASSERT_FALSE(engine().isAborted());
     auto call = scriptFrame("function g() { return 2; } function f(s) { s.stop(); return g(); } f(s);");
-    call->specialConstants.emplace(sym(u"s"), Variant(object));
+    call->rare().specialConstants.emplace(sym(u"s"), Variant(object));
     engine().execute(*call);
     EXPECT_TRUE(engine().isAborted());
     EXPECT_TRUE(call->result().isVoid()) << "g never ran, f never returned";

@@ -189,7 +189,7 @@ TEST_F(StackFrameTest, LaterFramesStartClean) {
         frame.push(Variant(held));
         frame.push(Variant(Primitive::Integer(1)));
         frame.targetStack.push_back(held);
-        frame.specialConstants.emplace(sym(u"K"), Variant(held));
+        frame.rare().specialConstants.emplace(sym(u"K"), Variant(held));
         frame.setVisibleVariables({0, 1});
         frame.markStackSizeForDebug(7);
         frame.setCaption(string_t(u"earlier"));
@@ -261,7 +261,7 @@ TEST_F(StackFrameTest, TextNamesThePlaceOfTheLastInstruction) {
 TEST_F(StackFrameTest, NamesAndSpecialConstants) {
     StackFrame frame(context(), sectionWith(0, 3), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
     EXPECT_EQ(frame.findSpecialConstant(sym(u"K")), nullptr);
-    frame.specialConstants.emplace(sym(u"K"), Variant(Primitive::Integer(5)));
+    frame.rare().specialConstants.emplace(sym(u"K"), Variant(Primitive::Integer(5)));
     ASSERT_NE(frame.findSpecialConstant(sym(u"k")), nullptr); // symbols compare without case
     EXPECT_FALSE(frame.findVisibleVariable(sym(u"v1")).has_value());
     frame.setVisibleVariables({0, 1});

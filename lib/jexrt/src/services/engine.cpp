@@ -65,7 +65,7 @@ bool Engine::setTaskProgress(Primitive&& value) {
     const vm::StackFrame& outermost = *mContextStack.front();
     if (outermost.mode != vm::StackFrame::Mode::AsyncTask)
         return false;
-    const std::shared_ptr<Task> task = outermost.task.lock();
+    const std::shared_ptr<Task> task = outermost.rareIfAny() ? outermost.rareIfAny()->task.lock() : nullptr;
     if (!task)
         return false;
     task->setProgress(std::move(value));

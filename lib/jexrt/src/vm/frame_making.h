@@ -125,17 +125,9 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     // What one unusual call grew the slots to goes back to the heap, as the pool would give it.
     if (mVariableStack.capacity() > FramePool::kLargestKeptCells)
         std::vector<VariableSlot>().swap(mVariableStack);
-    if (!specialConstants.empty())
-        specialConstants.reset();
+    if (mRare)
+        mRare.reset();
     pc = 0;
-    sourceLocation = compiler::common::SourceLocation();
-    task.reset();
-    if (handlingEventObject)
-        handlingEventObject.reset();
-    eventModel = EventModel::Send;
-    reflectDepends = nullptr;
-    if (!debugStackMarks.empty())
-        debugStackMarks.reset();
     if (resultValue.isPrimitive())
         resultValue.reset();
     else
@@ -143,8 +135,6 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     if (resultType)
         resultType.reset();
     resultTypeResolved = false;
-    if (!visibleVariables.empty())
-        visibleVariables.reset();
     if (caption)
         caption.reset();
     captionFunction = nullptr;

@@ -248,16 +248,16 @@ const Class& StackFrame::getClassFromOperand(const binary_t& name) const {
 }
 
 Variant* StackFrame::findSpecialConstant(const symbol_t& name) {
-    if (specialConstants.empty())
+    if (!hasSpecialConstants())
         return nullptr;
-    auto& constants = specialConstants.get();
+    auto& constants = mRare->specialConstants.get();
     const auto found = constants.find(name);
     return found == constants.end() ? nullptr : &found->second;
 }
 
 const std::unordered_set<std::int64_t>& StackFrame::getVisibleVariables() const noexcept {
     static const std::unordered_set<std::int64_t> none;
-    const auto* ids = visibleVariables.find();
+    const auto* ids = mRare ? mRare->visibleVariables.find() : nullptr;
     return ids ? *ids : none;
 }
 
@@ -289,11 +289,11 @@ void StackFrame::markStackSizeForDebug(std::int64_t key) {
         const QByteArray text = toString(true).q_str().toUtf8();
         assertion_failed(__FILE__, __LINE__, "curTargetStackSize >= 1", text.constData());
     }
-    debugStackMarks[key] = {calcStack.size(), curTargetStackSize};
+    rare().debugStackMarks[key] = {calcStack.size(), curTargetStackSize};
 }
 
 void StackFrame::checkStackSizeForDebug(std::int64_t key) const {
-    const auto* marks = debugStackMarks.find();
+    const auto* marks = mRare ? mRare->debugStackMarks.find() : nullptr;
     if (!marks)
         return;
     const auto mark = marks->find(key);
@@ -337,7 +337,7 @@ StackDigest StackFrame::toDigest(StackDigestOption option) const {
     // gives a zero handle rather than failing a second time while the first is reported.
     if (!targetStack.empty())
         digest.target = targetStack.back().handleId();
-    digest.sourceLocation = sourceLocation;
+    digest.sourceLocation = sourceLocation();
     const auto& instructions = code().instructions;
     if (digest.sourceLocation.empty() && digest.pc < instructions.size())
         digest.sourceLocation = instructions[digest.pc].position();

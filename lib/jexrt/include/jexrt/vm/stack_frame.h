@@ -241,7 +241,7 @@ public:
     Variant* findSpecialConstant(const symbol_t& name);
     std::optional<variable_id_t> findVisibleVariable(const symbol_t& name) const;
     const std::unordered_set<std::int64_t>& getVisibleVariables() const noexcept;
-    void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) { visibleVariables = std::move(ids); }
+    void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) { rare().visibleVariables = std::move(ids); }
 
     // Whether a variable or a target of the frame refers to the object (by handle id only;
     // the evaluation stack is not examined).
@@ -268,6 +268,34 @@ public:
     // "(Section=<id>, PC=<pc>)" when asked.
     string_t toString(bool withSection) const;
 
+    // What a frame rarely has: made at its first use, dropped as a whole when the activation
+    // ends, so that opening and closing a call's frame touch none of it.
+    struct Rare {
+        LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
+        compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
+        std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
+        ObjectRef handlingEventObject;
+        EventModel eventModel = EventModel::Send;
+        // While the dependency section of a reflect rule runs: the list its add-reflect-target
+        // instructions fill, one key per variable index. Not owned.
+        std::vector<reflect::Key>* reflectDepends = nullptr;
+        LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
+        LazyContainer<std::unordered_set<std::int64_t>> visibleVariables;
+    };
+    // Made on demand.
+    Rare& rare() {
+        if (!mRare)
+            mRare = std::make_unique<Rare>();
+        return *mRare;
+    }
+    // Null while the frame has none of it.
+    const Rare* rareIfAny() const noexcept { return mRare.get(); }
+    bool hasSpecialConstants() const noexcept { return mRare && !mRare->specialConstants.empty(); }
+    compiler::common::SourceLocation sourceLocation() const noexcept {
+        return mRare ? mRare->sourceLocation : compiler::common::SourceLocation();
+    }
+    std::vector<reflect::Key>* reflectDepends() const noexcept { return mRare ? mRare->reflectDepends : nullptr; }
+
     // --- members, in order ---
 private:
     // The engine's pool that lends this frame its stacks and variables and takes them back;
@@ -280,7 +308,6 @@ private:
     std::unique_ptr<Storage> mStorage;
 
 public:
-    LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
     ActorContext& ctx;
     // These four change only when a record's frame is opened for another call.
     frame_id_t frameId;
@@ -288,16 +315,9 @@ public:
     compiler::jex5::code_section_id_t sectionId;
     bool traced;
     std::uint32_t pc = 0;
-    compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
-    std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
-    ObjectRef handlingEventObject;
-    EventModel eventModel = EventModel::Send;
     // A window of the actor's value region, open while the frame's activation lasts.
     EvaluationStack calcStack;
     std::vector<ObjectRef>& targetStack;
-    // While the dependency section of a reflect rule runs: the list its add-reflect-target
-    // instructions fill, one key per variable index. Not owned.
-    std::vector<reflect::Key>* reflectDepends = nullptr;
 
 private:
     friend class Interpreter;
@@ -362,12 +382,10 @@ private:
 
 public:
     std::vector<VariableSlot>& mVariableStack; // indexed by variable id
-    LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
     Variant resultValue;
     // Absent while unspecified: most sections declare no result type.
     std::optional<TypeInfo> resultType;
     bool resultTypeResolved = false;
-    LazyContainer<std::unordered_set<std::int64_t>> visibleVariables;
     std::optional<string_t> caption;
     CaptionFunction captionFunction = nullptr;
     const void* captionData = nullptr;
@@ -383,6 +401,7 @@ private:
     NameSite* mNameSites = nullptr;
     // The section that runs, looked up once: a frame runs one section for each activation.
     const ExecutableSection* mSection;
+    std::unique_ptr<Rare> mRare;
 };
 
 } // namespace jex::vm
