@@ -298,11 +298,11 @@ public:
 
     // --- members, in order ---
 private:
-    // The engine's pool that lends this frame its stacks and variables and takes them back;
-    // null in an actor without services.
+    // The engine's pool that lends this frame its target stack and variables and takes them
+    // back, and hands out the actor's value region; null in an actor without services.
     FramePool* const mPool;
-    // Without a pool, the region of the frame's own evaluation stack (and of frames it
-    // makes nothing of: each such frame has its own). Made before the stack that opens in it.
+    // Without a pool, the region the frame's evaluation stack opens in, the frame's own.
+    // Made before the stack and destroyed after it.
     const std::unique_ptr<ValueRegion> mOwnRegion;
     // Made before the stacks that refer into it.
     std::unique_ptr<Storage> mStorage;
