@@ -248,11 +248,18 @@ TEST_F(EngineExecute, AnAbortStopsTheNextScriptCall) {
     auto object = Reference::Local<IJEXObject>(Reference::Local<ProbeObject>::make(context(), stopper, symbol_t()));
     ASSERT_FALSE(engine().isAborted());
     auto call = scriptFrame("function g() { return 2; } function f(s) { s.stop(); return g(); } f(s);");
-    call->specialConstants.emplace(sym(u"s"), Variant(object));
+    call->rare().specialConstants.emplace(sym(u"s"), Variant(object));
     engine().execute(*call);
     EXPECT_TRUE(engine().isAborted());
     EXPECT_TRUE(call->result().isVoid()) << "g never ran, f never returned";
     EXPECT_EQ(engine().getStackDepth(), 0u);
+}
+
+// Frames end innermost first, as they nest; a vector would destroy them first to last.
+template <typename T>
+void endInnermostFirst(std::vector<T>& nested) {
+    while (!nested.empty())
+        nested.pop_back();
 }
 
 TEST_F(EngineExecute, DepthLimitLetsTheLastFrameRunAndRefusesTheNext) {
@@ -284,6 +291,9 @@ TEST_F(EngineExecute, DepthLimitLetsTheLastFrameRunAndRefusesTheNext) {
         EXPECT_EQ(frame->result().toInteger(), c.overflows ? 0 : 5) << what;
         EXPECT_EQ(handlerCalls, 0) << "a stack overflow is thrown before the handler could run";
         EXPECT_FALSE(engine().isAborted());
+        frame.reset();
+        endInnermostFirst(pushed);
+        endInnermostFirst(frames);
     }
 }
 
@@ -330,6 +340,9 @@ TEST_F(EngineExecute, WithoutLimitTheNativeStackStillStopsDeepNesting) {
         withNativeStackBelow(margin * 2, [&] { fits = !isStackOverflow([&] { engine().execute(*frame); }); });
         EXPECT_TRUE(fits) << c.what;
         EXPECT_EQ(frame->result().toInteger(), 5) << c.what;
+        frame.reset();
+        endInnermostFirst(pushed);
+        endInnermostFirst(markers);
     }
 }
 

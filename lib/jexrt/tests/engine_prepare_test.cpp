@@ -45,7 +45,7 @@ protected:
         vm::StackFrame frame(context(), Mode::Normal, unit, jex5::code_section_id_t(0), Reference::Local<IJEXObject>(),
                              namespace_t());
         engine().prepareNamespace(frame, jex5::ns_section_id_t(section));
-        EXPECT_TRUE(frame.sourceLocation.empty()) << "cleared after a preparation that ends normally";
+        EXPECT_TRUE(frame.sourceLocation().empty()) << "cleared after a preparation that ends normally";
     }
     void prepareAll(const std::shared_ptr<const vm::Executable>& unit) {
         for (std::uint32_t i = 0; i < unit->bytecode->namespaces.size(); ++i)
@@ -119,7 +119,7 @@ TEST_F(EnginePrepare, ASectionIsPreparedOnceEvenWhenItFailed) {
     vm::StackFrame frame(context(), Mode::Normal, bad, jex5::code_section_id_t(0), Reference::Local<IJEXObject>(),
                          namespace_t());
     EXPECT_THROW(engine().prepareNamespace(frame, jex5::ns_section_id_t(0)), jex_exception);
-    EXPECT_FALSE(frame.sourceLocation.empty()) << "the failing declaration stays reported";
+    EXPECT_FALSE(frame.sourceLocation().empty()) << "the failing declaration stays reported";
     EXPECT_NO_THROW(engine().prepareNamespace(frame, jex5::ns_section_id_t(0)));
     EXPECT_EQ(manager().find(qn(u"M::D")), nullptr);
 

@@ -49,7 +49,9 @@ protected:
     void TearDown() override {
         while (!mPushed.empty())
             mPushed.pop_back();
-        mFrames.clear();
+        // Innermost first, as frames end.
+        while (!mFrames.empty())
+            mFrames.pop_back();
     }
 
     std::shared_ptr<const vm::Executable> mUnit;

@@ -348,7 +348,7 @@ TEST_F(TaskTest, TheEngineReportsProgressOnlyFromAnOutermostTaskFrame) {
         auto task = makeTask(promise.get_future(), {}, {}, false);
         auto frame = frameOf(unit, r.mode);
         if (r.withTask)
-            frame->task = task;
+            frame->rare().task = task;
         if (!r.taskAlive)
             task.reset();
         reported.reset();

@@ -197,8 +197,8 @@ TEST_F(NamesTest, SpecialConstantsHideEveryOtherName) {
     UnitBuilder u;
     u.op(OpCode::GET_ANY, {u.path({u"p"}), Primitive()}).op(OpCode::GET_ANY, {u.path({u"k", u"c"}), Primitive()});
     auto frame = frameOn(u.build(), target);
-    frame->specialConstants[sym(u"p")] = Variant(Primitive::Integer(9));
-    frame->specialConstants[sym(u"k")] = Variant(holder);
+    frame->rare().specialConstants[sym(u"p")] = Variant(Primitive::Integer(9));
+    frame->rare().specialConstants[sym(u"k")] = Variant(holder);
     run(*frame);
     ASSERT_EQ(frame->calcStack.size(), 2u);
     EXPECT_EQ(describe(frame->calcStack[0]), "value (integer)'9'");

@@ -729,7 +729,6 @@ TEST_F(VmOperators, NumbersDoNotAllocate) {
         u.op(opc, {I(b), I(a)}, OpFlags::In0Variable | OpFlags::In1Variable).op(OpCode::POP);
     u.op(OpCode::LOAD, {I(a)}).op(OpCode::NEG, {Primitive()}).op(OpCode::POP);
     auto frame = frameOf(u.build());
-    frame->calcStack.reserve(8);
     Interpreter interpreter(context(), *frame);
     while (frame->pc < first)
         interpreter.interpret();

@@ -14,7 +14,9 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/performance_profiler.h>
 #include <jexrt/vm/exception_keys.h>
+#include <jexrt/vm/frame_pool.h>
 #include <jexrt/vm/stack_digest.h>
+#include <jexrt/vm/value_region.h>
 
 #include <jexc/common/source_holder.h>
 
@@ -66,7 +68,8 @@ public:
 // it) has "report(values...)", which notes one line per call, "even(n)", which gives back an
 // even n and throws for an odd one, and "onException(e)", which
 // notes the category, code and sub-code of what reached it and handles it, "stackLeft()", the
-// native stack left to the thread. "link(parent,
+// native stack left to the thread, "regionCells()", the cells the actor's frames hold in its
+// value region, "apply(f, x)", f called on x from native code. "link(parent,
 // name, child)" and "unlink(parent, name)" change the object tree under running code, and
 // "tag()" is a method that a child of the same name hides. "variables()" gives the calling
 // frame's variables as the debugger sees them: "name=value:type" each, from the frame's
@@ -218,6 +221,8 @@ protected:
                 .method(u"stackLeft", MethodModifier::None, 0, 0)
                 .method(u"callers", MethodModifier::None, 0, 0)
                 .method(u"variables", MethodModifier::None, 0, 0)
+                .method(u"regionCells", MethodModifier::None, 0, 0)
+                .method(u"apply", MethodModifier::None, 2, 2)
                 .method(u"onException", MethodModifier::None, 1, 1),
             &SimpleObject::factory, [this](Class& cls) {
                 cls.registerMemberMethod(
@@ -289,6 +294,23 @@ protected:
                                     (viewed ? str(viewed->second.toString()) : std::string("?"));
                         }
                         return Variant(Primitive::String(string_t(QString::fromStdString(seen))));
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"regionCells"), ApiVersion::undefined,
+                    [this](IJEXObject*, std::vector<Variant>&&) {
+                        // The cells that the actor's open frames hold in its value region.
+                        const vm::ValueRegion& region = context().engine().framePool().region();
+                        return Variant(Primitive::Integer(static_cast<long long>(region.top() - region.base())));
+                    },
+                    NodeType::Normal);
+                cls.registerMemberMethod(
+                    sym(u"apply"), ApiVersion::undefined,
+                    [](IJEXObject*, std::vector<Variant>&& args) {
+                        // Native code calling script code: the function on the value.
+                        const Method::Accessor invoke =
+                            args[0].object()->method(symbol_t::fromStringLiteral(u"<invoke>", 8), -1);
+                        return invoke.invoke({std::move(args[1])}, false);
                     },
                     NodeType::Normal);
                 cls.registerMemberMethod(
@@ -1105,6 +1127,71 @@ TEST_F(VmPrograms, AFunctionCallingItselfRunsOnAfterCutAndAlternatingCalls) {
             "ping(2);\n"
             "report(down(6, -1), down(6, 3), ping(7), down(3, -1), ping(8));\n");
     EXPECT_EQ(seen, std::vector<std::string>{"6 103 17 3 8"});
+}
+
+// Each level of `wide` holds the arguments of its call of `second` on its evaluation stack
+// while it calls the next level for the last one: 150 cells a level, so 8000 levels (within
+// the depth that calls in place reach) need more cells than the actor's value region has. The
+// push at the region's end raises the stack overflow error, which the script catches; the
+// region's cells are then all back, and shallower calls run on.
+TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
+    context().engine().setMaxStackDepth(0);
+    std::string arguments;
+    for (int i = 0; i < 149; ++i)
+        arguments += "n, ";
+    const std::string program =
+        "function second(a, b) { return b; }\n"
+        "function wide(n) { if (n == 0) return 0; return second(" + arguments + "wide(n - 1)); }\n"
+        "function probe(n) { var before = regionCells(); var r = -1;\n"
+        "  try { r = wide(n); } catch SYS-100 (e) { r = e.category; }\n"
+        "  var after = regionCells();\n"
+        "  return [r, after - before]; }\n"
+        "var shallow = probe(3);\n"
+        "var deep = probe(8000);\n"
+        "var later = probe(40);\n"
+        "var left = regionCells();\n"
+        "report(shallow[0], shallow[1], deep[0], deep[1], later[0], later[1], left);\n";
+    EXPECT_EQ(run(program.c_str()), std::vector<std::string>{"3 0 \"SYS\" 0 40 0 0"});
+    EXPECT_EQ(context().engine().getStackDepth(), 0u);
+}
+
+// Deep recursion in place without a depth limit ends at the records' bound with the stack
+// overflow error, well before the value region or the native stack runs out; what the
+// deepest frames touched of the region stays within the frames' own cells.
+TEST_F(VmPrograms, RecursionWithoutALimitEndsInTheStackOverflowError) {
+    context().engine().setMaxStackDepth(0);
+    const std::vector<std::string> seen =
+        run("function down(n) { return [n, down(n + 1)][1]; }\n"
+            "var before = regionCells();\n"
+            "try { down(0); report(\"unreached\"); } catch SYS-100 (e) { report(\"overflow\", e.category); }\n"
+            "var after = regionCells();\n"
+            "report(after - before);\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"\"overflow\" \"SYS\"", "0"}));
+    EXPECT_EQ(context().engine().getStackDepth(), 0u);
+}
+
+// An exception thrown several calls in place deep, caught by a frame that holds cells of its
+// own below them: the records' windows close one by one, the region's top comes back to the
+// catching frame's cells, and values that frames hold on their stacks stay theirs, also
+// for a native call that runs script code above frames run in place.
+TEST_F(VmPrograms, WindowsOfCallsInPlaceNestAboveTheirCallersCells) {
+    const std::vector<std::string> seen = run(
+        "function thrower(n) { if (n == 0) throw new JEX::Common::Core::Exception(\"App::Err\", 7, \"deep\");\n"
+        "  return [n, n, thrower(n - 1)][2]; }\n"
+        "function catcher(n) { var before = regionCells(); var r = 0;\n"
+        "  try { r = [1, 2, thrower(n)][2]; } catch (e) { var after = regionCells(); r = [100, e.code, after - before]; }\n"
+        "  return r; }\n"
+        "function twice(x) { return [x, x, regionCells()]; }\n"
+        "function held(n) { if (n == 0) { var t = apply(twice, 21); return t[0] + t[1]; }\n"
+        "  var r = [n * 1000, held(n - 1)]; return r[0] + r[1]; }\n"
+        "function nested(n) { var before = regionCells(); var t = [5, 6, 7, apply(twice, n)]; var c = t[3];\n"
+        "  return [t[0] + t[1] + t[2], c[0], c[2] - before]; }\n"
+        "catcher(1); held(1); nested(1);\n" // the sites remember their callees from here on
+        "var c = catcher(5);\n"
+        "var n = nested(9);\n"
+        "var left = regionCells();\n"
+        "report(c[0], c[1], c[2], held(4), n[0], n[1], n[2] >= 3, left);\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"100 7 0 10042 18 9 true 0"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),

@@ -263,7 +263,7 @@ TEST_F(ReflectInstruction, DependencyKeepsTheFirstKeyFoundAtItsIndex) {
                               SectionType::RefInit, false, 3),
                          jex5::code_section_id_t(0), root, namespace_t());
     std::vector<reflect::Key> depends;
-    frame.reflectDepends = &depends;
+    frame.rare().reflectDepends = &depends;
     frame.push(vm::Variable::fromUnfound(string_t(u"nowhere"), root));
     frame.push(vm::Variable::fromProperty(Variant(Primitive::Integer(4)), b, b->property(sym(u"y"), -1)));
     frame.push(vm::Variable::fromProperty(Variant(Primitive::Integer(3)), a, a->property(sym(u"y"), -1)));

@@ -112,7 +112,7 @@ TEST_F(StackDigestTest, PositionFollowsTheInstructionBeforeThePc) {
 
     auto overridden = frameOf(unit);
     overridden->pc = 4;
-    overridden->sourceLocation = compiler::common::SourceLocation(0);
+    overridden->rare().sourceLocation = compiler::common::SourceLocation(0);
     const StackDigest digest = overridden->toDigest(StackDigestOption::Simple);
     EXPECT_EQ(digest.sourceLocation, compiler::common::SourceLocation(0));
     EXPECT_EQ(digest.position, compiler::common::LinePosition(1, 1)) << "the override wins over the instruction";

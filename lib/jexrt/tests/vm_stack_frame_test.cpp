@@ -61,7 +61,9 @@ TEST_F(StackFrameTest, Construction) {
     EXPECT_TRUE(first.traced);
     EXPECT_FALSE(second.traced);
     EXPECT_EQ(first.variableCount(), 3u);
-    EXPECT_GE(first.calcStack.capacity(), 64u);
+    // The later frame's window starts where the earlier one's ends.
+    ASSERT_TRUE(first.calcStack.isOpen() && second.calcStack.isOpen());
+    EXPECT_EQ(second.calcStack.begin(), first.calcStack.end());
     EXPECT_TRUE(first.targetStack.empty());
 
     const Class& box = define(SpecDraft(u"Test::Box"));
@@ -177,15 +179,17 @@ TEST_F(StackFrameTest, LaterFramesStartClean) {
     Variant outside(Primitive::Integer(10));
     ReferenceManager& references = context().referenceManager();
     const std::uint64_t holdersBefore = references.getLocalReferencedCount(held.handleId());
+    const vm::Variable* earlierBegin = nullptr;
     const auto earlierFrame = [&] {
         StackFrame frame(context(), sectionWith(0, 2, false, u"Box"), jex5::code_section_id_t(0), target,
                          namespace_t());
         frame.storeVariable(vid(0), Variant(held));
         frame.storeVariableRef(vid(1), &outside);
+        earlierBegin = frame.calcStack.begin();
         frame.push(Variant(held));
         frame.push(Variant(Primitive::Integer(1)));
         frame.targetStack.push_back(held);
-        frame.specialConstants.emplace(sym(u"K"), Variant(held));
+        frame.rare().specialConstants.emplace(sym(u"K"), Variant(held));
         frame.setVisibleVariables({0, 1});
         frame.markStackSizeForDebug(7);
         frame.setCaption(string_t(u"earlier"));
@@ -198,7 +202,8 @@ TEST_F(StackFrameTest, LaterFramesStartClean) {
         StackFrame later(context(), sectionWith(0, variables), jex5::code_section_id_t(0), ObjectRef(),
                          namespace_t());
         EXPECT_TRUE(later.calcStack.empty());
-        EXPECT_GE(later.calcStack.capacity(), 64u);
+        // The earlier frame's window is closed: the later one opens where it was.
+        EXPECT_EQ(later.calcStack.begin(), earlierBegin);
         EXPECT_TRUE(later.targetStack.empty());
         ASSERT_EQ(later.variableCount(), static_cast<std::size_t>(variables));
         for (long long id = 0; id < variables; ++id) {
@@ -256,7 +261,7 @@ TEST_F(StackFrameTest, TextNamesThePlaceOfTheLastInstruction) {
 TEST_F(StackFrameTest, NamesAndSpecialConstants) {
     StackFrame frame(context(), sectionWith(0, 3), jex5::code_section_id_t(0), ObjectRef(), namespace_t());
     EXPECT_EQ(frame.findSpecialConstant(sym(u"K")), nullptr);
-    frame.specialConstants.emplace(sym(u"K"), Variant(Primitive::Integer(5)));
+    frame.rare().specialConstants.emplace(sym(u"K"), Variant(Primitive::Integer(5)));
     ASSERT_NE(frame.findSpecialConstant(sym(u"k")), nullptr); // symbols compare without case
     EXPECT_FALSE(frame.findVisibleVariable(sym(u"v1")).has_value());
     frame.setVisibleVariables({0, 1});

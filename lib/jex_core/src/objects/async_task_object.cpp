@@ -66,7 +66,7 @@ public:
 
         vm::StackFrame frame(worker, vm::StackFrame::Mode::AsyncTask, mExecutable, mSection,
                              vm::StackFrame::ObjectRef(), mNamespace);
-        frame.task = mTask;
+        frame.rare().task = mTask;
         frame.setParams(vm::CallArguments(params));
         worker.engine().execute(frame);
         // Asked to quit while the function ran (abort, the end of its group): its result is void.

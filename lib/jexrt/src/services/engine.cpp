@@ -16,7 +16,7 @@ namespace jex {
 
 Engine::Engine(ActorContext& context)
     : ActorService(context), mSlowRoad(context.actor().slowRoad()), mMaxStackDepth(context.appContext().maxStackDepth()),
-      mDepthLimit(depthLimitOf(mMaxStackDepth)), mRecordDepthEnd(recordDepthEndOf(mDepthLimit)), mFramePool(std::make_unique<vm::FramePool>()),
+      mDepthLimit(depthLimitOf(mMaxStackDepth)), mRecordDepthEnd(recordDepthEndOf(mDepthLimit)), mValueRegion(std::make_unique<vm::ValueRegion>()), mFramePool(std::make_unique<vm::FramePool>(*mValueRegion)),
       mCallRecords(std::make_unique<vm::CallRecords>()) {
     // A new engine starts unaborted, with no frame running and the stack floor unknown.
     mSlowRoad.lower(SlowRoad::kAborted | SlowRoad::kLogged | SlowRoad::kProfiled);
@@ -65,7 +65,7 @@ bool Engine::setTaskProgress(Primitive&& value) {
     const vm::StackFrame& outermost = *mContextStack.front();
     if (outermost.mode != vm::StackFrame::Mode::AsyncTask)
         return false;
-    const std::shared_ptr<Task> task = outermost.task.lock();
+    const std::shared_ptr<Task> task = outermost.rareIfAny() ? outermost.rareIfAny()->task.lock() : nullptr;
     if (!task)
         return false;
     task->setProgress(std::move(value));

@@ -175,16 +175,16 @@ Variant Engine::invokeEventHandler(const Method::Accessor& handler, const Refere
         mEventExecutable = std::make_shared<const vm::Executable>(std::make_shared<const compiler::jex5::Bytecode>());
     vm::StackFrame frame(context(), vm::StackFrame::Mode::Event, mEventExecutable, compiler::jex5::code_section_id_t(0),
                          context().rootObject(), namespace_t());
-    frame.handlingEventObject = event;
-    frame.eventModel = model;
+    frame.rare().handlingEventObject = event;
+    frame.rare().eventModel = model;
     const PushedFrame pushed(*this, frame);
     return handler.invoke({Variant(event)}, true);
 }
 
 std::pair<Reference::Local<IJEXObject>, EventModel> Engine::getHandlingEventObject() const {
     for (auto frame = mContextStack.rbegin(); frame != mContextStack.rend(); ++frame) {
-        if ((*frame)->handlingEventObject)
-            return {(*frame)->handlingEventObject, (*frame)->eventModel};
+        if (const vm::StackFrame::Rare* rare = (*frame)->rareIfAny(); rare && rare->handlingEventObject)
+            return {rare->handlingEventObject, rare->eventModel};
     }
     return {Reference::Local<IJEXObject>(), EventModel::Post};
 }

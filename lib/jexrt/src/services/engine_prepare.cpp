@@ -315,7 +315,7 @@ public:
           mNs(ns), mApi(kApiVersion), mIsMixin(section.classType == Bytecode::ClassType::Mixin) {}
 
     void run() {
-        mFrame.sourceLocation = mSection.range;
+        mFrame.rare().sourceLocation = mSection.range;
         SpecBase::Annotations annotations = mBytecode.to_annotations(mSection.annotationIds);
         if (skipDuplicate())
             return;
@@ -425,12 +425,12 @@ private:
         std::vector<ConstantSpec> list;
         std::unordered_map<symbol_t, Variant>& evaluated = mConstantValues;
         for (const Bytecode::ConstantInfo& constant : mSection.constants) {
-            mFrame.sourceLocation = constant.range;
+            mFrame.rare().sourceLocation = constant.range;
             if (evaluated.find(constant.name) != evaluated.end())
                 throw exceptions::SYS::ClassConstantDefinition_DuplicatedClassConstantName(mName, constant.name);
             vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable(), constant.section,
                                  mNsInstance, mNs);
-            frame.specialConstants = evaluated;
+            frame.rare().specialConstants = evaluated;
             mEngine.execute(frame);
             Variant value = frame.detachResult();
             if (!value.isPrimitive())
@@ -466,7 +466,7 @@ private:
 
     void prepareProperties() {
         for (const Bytecode::PropertyInfo& property : mSection.properties) {
-            mFrame.sourceLocation = property.range;
+            mFrame.rare().sourceLocation = property.range;
             SpecBase::Annotations annotations = mBytecode.to_annotations(property.annotationIds);
             const NodeKind kind = nodeKindOf(property.nodeType);
             PropertyModifier modifiers = propertyModifiers(kind.modifiers, annotations);
@@ -495,17 +495,17 @@ private:
         for (const Bytecode::PropertyInfo& property : mSection.properties) {
             if (!property.isStatic || property.init.id() == 0)
                 continue;
-            mFrame.sourceLocation = property.range;
+            mFrame.rare().sourceLocation = property.range;
             vm::StackFrame frame(mContext, vm::StackFrame::Mode::Normal, mFrame.executable(), property.init,
                                  mNsInstance, mNs);
-            frame.specialConstants = mConstantValues;
+            frame.rare().specialConstants = mConstantValues;
             mEngine.execute(frame);
         }
     }
 
     void prepareMethods() {
         for (const Bytecode::MethodInfo& method : mSection.methods) {
-            mFrame.sourceLocation = method.range;
+            mFrame.rare().sourceLocation = method.range;
             SpecBase::Annotations annotations = mBytecode.to_annotations(method.annotationIds);
             const NodeKind kind = nodeKindOf(method.nodeType);
             const Bytecode::CodeSection& code = mBytecode.code(method.section);
@@ -640,7 +640,7 @@ void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_
     JEX_ASSERT(sectionId.id() < bytecode.namespaces.size());
     const Bytecode::NamespaceSection& section = bytecode.namespaces[sectionId.id()];
     const namespace_t& ns = section.name;
-    frame.sourceLocation = section.range;
+    frame.rare().sourceLocation = section.range;
 
     ClassManager& manager = context().classManager();
     if (!manager.findNamespaceInstance(ns))
@@ -649,7 +649,7 @@ void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_
     JEX_ASSERT(nsInst);
 
     for (const Bytecode::ConstantInfo& constant : section.constants) {
-        frame.sourceLocation = constant.range;
+        frame.rare().sourceLocation = constant.range;
         vm::StackFrame constantFrame(context(), vm::StackFrame::Mode::Normal, frame.executable(), constant.section,
                                      nsInst, ns);
         execute(constantFrame);
@@ -663,10 +663,10 @@ void Engine::prepareNamespace(vm::StackFrame& frame, compiler::jex5::ns_section_
         if (cls.nsSection == sectionId)
             ClassPreparation(*this, frame, cls, nsInst, ns).run();
 
-    frame.sourceLocation = section.range;
+    frame.rare().sourceLocation = section.range;
     vm::StackFrame body(context(), vm::StackFrame::Mode::Normal, frame.executable(), section.section, nsInst, ns);
     execute(body);
-    frame.sourceLocation = compiler::common::SourceLocation();
+    frame.rare().sourceLocation = compiler::common::SourceLocation();
 }
 
 } // namespace jex

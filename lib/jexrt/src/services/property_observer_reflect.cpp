@@ -108,10 +108,10 @@ void PropertyValueObserver::captureDependencies(ReflectInfo& rule) {
     std::vector<reflect::Key> captured;
     vm::StackFrame frame(context(), vm::StackFrame::Mode::Normal, rule.executable, rule.dependencySection, scope,
                          rule.ns);
-    frame.reflectDepends = &captured;
+    frame.rare().reflectDepends = &captured;
     requireSelfContained(frame, true);
     context().engine().execute(frame);
-    frame.reflectDepends = nullptr;
+    frame.rare().reflectDepends = nullptr;
 
     // A key resolved once stays: later runs only fill the places still unresolved.
     rule.capturedKeys.resize(captured.size(), reflect::Key::makeUnresolved());

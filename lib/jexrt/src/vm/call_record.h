@@ -96,8 +96,9 @@ private:
 class CallRecords : non_copy_move {
 public:
     // Deeper calls than this raise Script_StackOverFlow even without a depth limit: records
-    // take no native stack, but each live frame holds its stacks and variables (some 6 KiB).
-    // A little more than the 8 MiB native stack of a thread carried when calls nested there.
+    // take no native stack, but each live frame holds its variables and targets, and its cells
+    // in the actor's value region (sized for this depth). A little more than the 8 MiB native
+    // stack of a thread carried when calls nested there.
     static constexpr std::size_t kDepthBound = std::size_t(1) << 13;
     // Records up to this depth keep their frames.
     static constexpr std::size_t kKeptFrameDepth = 256;

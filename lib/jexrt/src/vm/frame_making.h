@@ -68,6 +68,14 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     return pool ? pool->lend() : std::make_unique<Storage>();
 }
 
+[[gnu::always_inline]] inline std::unique_ptr<ValueRegion> StackFrame::ownRegion(FramePool* pool) {
+    return pool ? nullptr : std::make_unique<ValueRegion>();
+}
+
+[[gnu::always_inline]] inline ValueRegion& StackFrame::region() const noexcept {
+    return mPool ? mPool->region() : *mOwnRegion;
+}
+
 [[gnu::always_inline]] inline void StackFrame::makeStacks() {
     const std::size_t count = mSection->variableCount;
     if (mVariableStack.size() != count)
@@ -78,9 +86,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
         for (const std::uint32_t index : mSection->typedVariables)
             variables[index].markVariable();
     }
-    // Kept storage has the room already: the growing call stays off the call road.
-    if (calcStack.capacity() < kFirstCells)
-        calcStack.reserve(kFirstCells);
+    calcStack.open();
     // A section without a declared result type keeps its result unspecified: known at once,
     // so that the first return already takes the short road of an unspecified result.
     if (mSection->untypedResult)
@@ -90,9 +96,10 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 [[gnu::always_inline]] inline StackFrame::StackFrame(ActorContext& context, Mode mode_,
                                                      compiler::jex5::code_section_id_t sectionId_, ObjectRef&& target,
                                                      Lasting lasting)
-    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()),
-      mode(mode_), sectionId(sectionId_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+    : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
+      frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
+      traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
+      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
       mSection(&frame_detail::checkedSection(lasting, mode_, sectionId_)) {
     makeStacks();
@@ -120,23 +127,13 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     for (Variable& cell : mVariableStack)
         cell.resetVariable();
     targetStack.clear();
-    calcStack.clear();
-    // What one unusual call grew the stacks to goes back to the heap, as the pool would give it.
-    if (calcStack.capacity() > FramePool::kLargestKeptCells)
-        EvaluationStack().swap(calcStack);
+    calcStack.close();
+    // What one unusual call grew the slots to goes back to the heap, as the pool would give it.
     if (mVariableStack.capacity() > FramePool::kLargestKeptCells)
         std::vector<Variable>().swap(mVariableStack);
-    if (!specialConstants.empty())
-        specialConstants.reset();
+    if (mRare)
+        mRare.reset();
     pc = 0;
-    sourceLocation = compiler::common::SourceLocation();
-    task.reset();
-    if (handlingEventObject)
-        handlingEventObject.reset();
-    eventModel = EventModel::Send;
-    reflectDepends = nullptr;
-    if (!debugStackMarks.empty())
-        debugStackMarks.reset();
     if (resultValue.isPrimitive())
         resultValue.reset();
     else
@@ -144,8 +141,6 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     if (resultType)
         resultType.reset();
     resultTypeResolved = false;
-    if (!visibleVariables.empty())
-        visibleVariables.reset();
     if (caption)
         caption.reset();
     captionFunction = nullptr;

@@ -4,14 +4,13 @@
 
 namespace jex::vm {
 
-FramePool::FramePool() {
+FramePool::FramePool(ValueRegion& region) : mRegion(region) {
     mKept.reserve(kKeptStorages);
 }
 
 void FramePool::drop(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
     storage->variables.clear();
     storage->targetStack.clear();
-    storage->calcStack.clear();
     storage.reset();
 }
 

@@ -380,7 +380,7 @@ bool Interpreter::callRemembered(const DecodedInstruction& d, std::uint32_t& pc,
     const DecodedInstruction& call = (&d)[1];
     if (d.opc == OpCode::GET_ANY) {
         // As probeAny answers a remembered name, when no special constant hides it.
-        if (!mFrame->specialConstants.empty() || mFrame->targetStack.empty())
+        if (mFrame->hasSpecialConstants() || mFrame->targetStack.empty())
             return false;
         // Held where it lies: only this frame's own instructions change its target stack, and
         // none of them runs until the call has returned.

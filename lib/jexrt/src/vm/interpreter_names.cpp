@@ -249,7 +249,7 @@ bool Interpreter::_probeParentFromThis(const ObjectRef& object, const symbol_t& 
 Variable Interpreter::probeAny(const NamePath& path, NameSite* sites, bool valueOnly) {
     const symbol_t& first = path.first();
     // A special constant hides every other name; the rest of the path applies to its value.
-    if (!mFrame->specialConstants.empty()) {
+    if (mFrame->hasSpecialConstants()) {
         if (const Variant* special = mFrame->findSpecialConstant(first))
             return probeProps(Variable(*special), path, 1, sites, valueOnly);
     }

@@ -126,12 +126,12 @@ void Interpreter::opReflect(const DecodedInstruction& d) {
 void Interpreter::opAddReflT(const DecodedInstruction& d) {
     if (mFrame->code().type != Bytecode::SectionType::RefInit)
         frameInvariantFailed(__LINE__, "vmctx.code().type == Bytecode::SectionType::ReflectInit", nullptr);
-    if (mFrame->reflectDepends == nullptr)
+    if (mFrame->reflectDepends() == nullptr)
         frameInvariantFailed(__LINE__, "vmctx.reflectDepends != nullptr", nullptr);
     const std::uint32_t index = reflectIntegerOperand(d, 0, mFrame->variableCount());
     Variable cell = mFrame->pop();
 
-    std::vector<reflect::Key>& depends = *mFrame->reflectDepends;
+    std::vector<reflect::Key>& depends = *mFrame->reflectDepends();
     if (depends.size() < std::size_t(index) + 1)
         depends.resize(std::size_t(index) + 1, reflect::Key::makeUnresolved());
     // A dependency found once stays; running the section again only fills the gaps.

@@ -74,9 +74,10 @@ void frame_detail::resizeSlots(std::vector<Variable>& variables, std::size_t cou
 
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
-    : mPool(poolOf(context)), mStorage(takeStorage(mPool)), ctx(context), frameId(frame_detail::issueFrameId()),
-      mode(mode_), sectionId(sectionId_), traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak),
-      calcStack(mStorage->calcStack), targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+    : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
+      frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
+      traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
+      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mExecutable(&mOwnExecutable), mNamespace(&mOwnNamespace),
       mSection(&frame_detail::checkedSection(*mOwnExecutable, mode_, sectionId_)) {
@@ -90,8 +91,13 @@ StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> 
     : StackFrame(context, Mode::Normal, std::move(executable_), sectionId_, target, ns_) {}
 
 StackFrame::~StackFrame() {
+    // Variables and targets first, then the evaluation stack, as a record's frame closes.
     if (mPool)
         mPool->takeBack(std::move(mStorage));
+    else
+        mStorage.reset();
+    if (calcStack.isOpen())
+        calcStack.close();
 }
 
 IJEXObject& StackFrame::targetObject() const {
@@ -286,16 +292,16 @@ const Class& StackFrame::getClassFromOperand(const binary_t& name) const {
 }
 
 Variant* StackFrame::findSpecialConstant(const symbol_t& name) {
-    if (specialConstants.empty())
+    if (!hasSpecialConstants())
         return nullptr;
-    auto& constants = specialConstants.get();
+    auto& constants = mRare->specialConstants.get();
     const auto found = constants.find(name);
     return found == constants.end() ? nullptr : &found->second;
 }
 
 const std::unordered_set<std::int64_t>& StackFrame::getVisibleVariables() const noexcept {
     static const std::unordered_set<std::int64_t> none;
-    const auto* ids = visibleVariables.find();
+    const auto* ids = mRare ? mRare->visibleVariables.find() : nullptr;
     return ids ? *ids : none;
 }
 
@@ -327,11 +333,11 @@ void StackFrame::markStackSizeForDebug(std::int64_t key) {
         const QByteArray text = toString(true).q_str().toUtf8();
         assertion_failed(__FILE__, __LINE__, "curTargetStackSize >= 1", text.constData());
     }
-    debugStackMarks[key] = {calcStack.size(), curTargetStackSize};
+    rare().debugStackMarks[key] = {calcStack.size(), curTargetStackSize};
 }
 
 void StackFrame::checkStackSizeForDebug(std::int64_t key) const {
-    const auto* marks = debugStackMarks.find();
+    const auto* marks = mRare ? mRare->debugStackMarks.find() : nullptr;
     if (!marks)
         return;
     const auto mark = marks->find(key);
@@ -375,7 +381,7 @@ StackDigest StackFrame::toDigest(StackDigestOption option) const {
     // gives a zero handle rather than failing a second time while the first is reported.
     if (!targetStack.empty())
         digest.target = targetStack.back().handleId();
-    digest.sourceLocation = sourceLocation;
+    digest.sourceLocation = sourceLocation();
     const auto& instructions = code().instructions;
     if (digest.sourceLocation.empty() && digest.pc < instructions.size())
         digest.sourceLocation = instructions[digest.pc].position();

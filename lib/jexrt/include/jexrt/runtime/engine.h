@@ -55,6 +55,7 @@ class jex_exception;
 
 namespace vm {
 class FramePool;
+class ValueRegion;
 class CallArguments;
 struct CallRecord;
 class CallRecords;
@@ -396,6 +397,9 @@ private:
     // by the first one, which may run under a marker frame), so that nested executions
     // compare one address instead of asking the thread.
     const char* mNativeStackFloor = nullptr;
+    // The cells of the actor's evaluation stacks, made before the pool that hands it out and
+    // the records whose frames open their stacks in it.
+    const std::unique_ptr<vm::ValueRegion> mValueRegion;
     const std::unique_ptr<vm::FramePool> mFramePool;
     // Declared after the pool: the frames of its records give their storage back to it.
     const std::unique_ptr<vm::CallRecords> mCallRecords;

@@ -1,10 +1,17 @@
 #pragma once
 
 // A frame's evaluation stack: the cells of the expressions being evaluated, in the order of a
-// vector of cells. Pushing and popping are inline and small, so that the interpreter's short
-// roads keep them in the dispatch loop; only growing the storage is out of line.
+// vector of cells. Its cells are a window of the actor's value region, opened at the region's
+// top when the frame starts and closed when it ends, innermost first; the window never moves,
+// so a cell's address holds while the frame lasts. Pushing and popping are inline and small, so
+// that the interpreter's short roads keep them in the dispatch loop; only the push past the
+// region's end is out of line.
 
+#include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
+
+#include <jex/types/assert.h>
+#include <jex/types/non_copy_move.h>
 
 #include <cstddef>
 #include <new>
@@ -12,30 +19,40 @@
 
 namespace jex::vm {
 
-class EvaluationStack {
+class EvaluationStack : public non_copy_move {
 public:
     using value_type = Variable;
     using size_type = std::size_t;
     using iterator = Variable*;
     using const_iterator = const Variable*;
 
-    EvaluationStack() noexcept = default;
-    EvaluationStack(EvaluationStack&& other) noexcept { swap(other); }
-    EvaluationStack& operator=(EvaluationStack&& other) noexcept {
-        EvaluationStack taken(std::move(other));
-        swap(taken);
-        return *this;
-    }
-    EvaluationStack(const EvaluationStack&) = delete;
-    EvaluationStack& operator=(const EvaluationStack&) = delete;
+    // Closed: the stack takes cells only once opened.
+    explicit EvaluationStack(ValueRegion& region) noexcept : mRegion(region) {}
     ~EvaluationStack() {
-        clear();
-        ::operator delete(mBegin);
+        if (isOpen())
+            close();
     }
+
+    // The window opened at the region's top, above the innermost open one.
+    void open() noexcept {
+        mOuter = mRegion.mInnermost;
+        mBegin = mEnd = mOuter ? mOuter->mEnd : mRegion.mBase;
+        mLimit = mRegion.mLimit;
+        mRegion.mInnermost = this;
+    }
+    // The cells destroyed and the window closed; the region's top goes back to the end of the
+    // enclosing frame's window. Frames nest: only the innermost open window may close.
+    void close() noexcept {
+        clear();
+        JEX_ASSERT(mRegion.mInnermost == this);
+        mRegion.mInnermost = mOuter;
+        mOuter = nullptr;
+        mBegin = mEnd = mLimit = nullptr;
+    }
+    bool isOpen() const noexcept { return mLimit != nullptr; }
 
     bool empty() const noexcept { return mEnd == mBegin; }
     std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
-    std::size_t capacity() const noexcept { return static_cast<std::size_t>(mCapacityEnd - mBegin); }
 
     Variable& operator[](std::size_t index) noexcept { return mBegin[index]; }
     const Variable& operator[](std::size_t index) const noexcept { return mBegin[index]; }
@@ -46,21 +63,21 @@ public:
     const_iterator begin() const noexcept { return mBegin; }
     const_iterator end() const noexcept { return mEnd; }
 
-    // The arguments may name a cell of this stack: the new cell is made before any moves.
+    // The arguments may name a cell of this stack: cells never move, so the new cell is made
+    // from them in place.
     template <typename... Args>
     Variable& emplace_back(Args&&... args) {
-        if (mEnd == mCapacityEnd)
-            return emplaceGrowing(std::forward<Args>(args)...);
+        if (mEnd == mLimit)
+            overflow();
         Variable* cell = ::new (static_cast<void*>(mEnd)) Variable(std::forward<Args>(args)...);
         ++mEnd;
         return *cell;
     }
     void push_back(Variable&& cell) { emplace_back(std::move(cell)); }
-    // Pushes a value cell holding void, whose scalar the caller then sets: the room is made
-    // first, so that the new cell's fields are known where the caller writes them.
+    // Pushes a value cell holding void, whose scalar the caller then sets.
     [[gnu::always_inline]] Primitive& pushVoid() {
-        if (mEnd == mCapacityEnd)
-            grow();
+        if (mEnd == mLimit)
+            overflow();
         Variable* cell = ::new (static_cast<void*>(mEnd)) Variable();
         ++mEnd;
         return cell->plainValue()->getPrimitive();
@@ -91,18 +108,8 @@ public:
             shrinkTo(mBegin + count);
             return;
         }
-        reserve(count);
         while (size() < count)
             emplace_back();
-    }
-    void reserve(std::size_t count) {
-        if (count > capacity())
-            adopt(allocate(count), count);
-    }
-    void swap(EvaluationStack& other) noexcept {
-        std::swap(mBegin, other.mBegin);
-        std::swap(mEnd, other.mEnd);
-        std::swap(mCapacityEnd, other.mCapacityEnd);
     }
 
 private:
@@ -110,46 +117,15 @@ private:
         while (mEnd != end)
             pop_back();
     }
+    // Script_StackOverFlow: the region has no cell left. A push on a closed stack is a broken
+    // invariant.
+    [[noreturn, gnu::noinline, gnu::cold]] void overflow() const;
 
-    static Variable* allocate(std::size_t count) {
-        return static_cast<Variable*>(::operator new(count * sizeof(Variable)));
-    }
-    std::size_t grownCapacity() const noexcept { return capacity() < 8 ? 16 : capacity() * 2; }
-
-    [[gnu::noinline]] void grow() { reserve(grownCapacity()); }
-    template <typename... Args>
-    [[gnu::noinline]] Variable& emplaceGrowing(Args&&... args) {
-        const std::size_t count = grownCapacity();
-        Variable* storage = allocate(count);
-        Variable* cell = nullptr;
-        try {
-            cell = ::new (static_cast<void*>(storage + size())) Variable(std::forward<Args>(args)...);
-        } catch (...) {
-            ::operator delete(storage);
-            throw;
-        }
-        adopt(storage, count);
-        ++mEnd;
-        return *cell;
-    }
-    // Moves the cells to the front of `storage` (room for `count`) and frees the old storage.
-    void adopt(Variable* storage, std::size_t count) noexcept;
-
+    ValueRegion& mRegion;
     Variable* mBegin = nullptr;
     Variable* mEnd = nullptr;
-    Variable* mCapacityEnd = nullptr;
+    Variable* mLimit = nullptr; // the region's end while open; null while closed
+    EvaluationStack* mOuter = nullptr; // the window open below this one
 };
-
-inline void EvaluationStack::adopt(Variable* storage, std::size_t count) noexcept {
-    Variable* to = storage;
-    for (Variable* from = mBegin; from != mEnd; ++from, ++to) {
-        ::new (static_cast<void*>(to)) Variable(std::move(*from));
-        from->~Variable();
-    }
-    ::operator delete(mBegin);
-    mBegin = storage;
-    mEnd = to;
-    mCapacityEnd = storage + count;
-}
 
 } // namespace jex::vm

@@ -1,14 +1,16 @@
 #pragma once
 
 // The storage that finished frames of one actor leave for the next ones: a script call reuses
-// the evaluation stack, target stack and variable slots of an earlier frame instead of
-// allocating them anew. The stacks come back empty with their capacity kept; the variables
-// stay made and come back as void value cells without records, so that a recursive
+// the target stack and variables of an earlier frame instead of allocating them anew, and
+// opens its evaluation stack in the actor's value region, which the pool hands out. The target
+// stack comes back empty with its capacity kept; the variables stay made and come back as void
+// value cells without records, so that a recursive
 // call finds exactly the slots it needs. Native calls borrow the argument list of their
 // nesting level from it in the same way. Owned by the actor's engine; used on the actor's
 // thread only, so it takes no lock.
 
 #include <jexrt/vm/stack_frame.h>
+#include <jexrt/vm/value_region.h>
 
 #include <jex/types/non_copy_move.h>
 
@@ -23,7 +25,11 @@ public:
     // Storage that one unusual frame grew to is given back to the heap rather than kept.
     static constexpr std::size_t kLargestKeptCells = 1024;
 
-    FramePool();
+    // `region` outlives the pool and every frame it lends to.
+    explicit FramePool(ValueRegion& region);
+
+    // The region of the actor's evaluation stacks.
+    ValueRegion& region() noexcept { return mRegion; }
 
     // The storage of an earlier frame, when one is kept, else a new one: its stacks empty and
     // its variables in their first state.
@@ -34,20 +40,17 @@ public:
         mKept.pop_back();
         return storage;
     }
-    // Empties an ending frame's storage (variables first, then targets, then the evaluation
-    // stack) and keeps it unless enough is kept or it grew large. Inline: every script call
-    // ends here.
+    // Empties an ending frame's storage (variables first, then targets) and keeps it unless
+    // enough is kept or it grew large. Inline: every script call ends here.
     [[gnu::always_inline]] void takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
         StackFrame::Storage& s = *storage;
-        if (mKept.size() == kKeptStorages || s.calcStack.capacity() > kLargestKeptCells ||
-            s.variables.capacity() > kLargestKeptCells) {
+        if (mKept.size() == kKeptStorages || s.variables.capacity() > kLargestKeptCells) {
             drop(std::move(storage));
             return;
         }
         for (Variable& cell : s.variables)
             cell.resetVariable();
         s.targetStack.clear();
-        s.calcStack.clear();
         // Reserved for kKeptStorages entries: keeping one never allocates.
         mKept.push_back(std::move(storage));
     }
@@ -74,6 +77,7 @@ private:
 
     // Enough for the frames of a few nested calls ending one after another.
     static constexpr std::size_t kKeptStorages = 16;
+    ValueRegion& mRegion;
     std::vector<std::unique_ptr<StackFrame::Storage>> mKept;
     static constexpr std::size_t kKeptArguments = 16;
     static constexpr std::size_t kLargestKeptArguments = 1024;

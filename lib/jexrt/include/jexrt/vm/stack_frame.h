@@ -14,6 +14,7 @@
 #include <jexrt/vm/lazy_container.h>
 #include <jexrt/vm/name_cache.h>
 #include <jexrt/vm/stack_digest.h>
+#include <jexrt/vm/value_region.h>
 #include <jexrt/vm/variable.h>
 
 #include <jexrt/runtime/handle.h>
@@ -90,10 +91,9 @@ public:
     // without one the cell uses its own value.
     using VariableRecord = Variable::variable_item;
 
-    // The stacks and variable slots of a frame, lent by the engine's pool when there is one:
-    // a returned frame's storage serves the next frame as it is, without moving its parts.
+    // The target stack and variable slots of a frame, lent by the engine's pool when there is
+    // one: a returned frame's storage serves the next frame as it is, without moving its parts.
     struct Storage {
-        EvaluationStack calcStack;
         std::vector<ObjectRef> targetStack;
         std::vector<Variable> variables; // indexed by variable id
         // The element reader "[]" and writer "[]=" that the frame's instructions found last
@@ -211,7 +211,7 @@ public:
     Variant* findSpecialConstant(const symbol_t& name);
     std::optional<variable_id_t> findVisibleVariable(const symbol_t& name) const;
     const std::unordered_set<std::int64_t>& getVisibleVariables() const noexcept;
-    void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) { visibleVariables = std::move(ids); }
+    void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) { rare().visibleVariables = std::move(ids); }
 
     // Whether a variable or a target of the frame refers to the object (by handle id only;
     // the evaluation stack is not examined).
@@ -238,16 +238,46 @@ public:
     // "(Section=<id>, PC=<pc>)" when asked.
     string_t toString(bool withSection) const;
 
+    // What a frame rarely has: made at its first use, dropped as a whole when the activation
+    // ends, so that opening and closing a call's frame touch none of it.
+    struct Rare {
+        LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
+        compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
+        std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
+        ObjectRef handlingEventObject;
+        EventModel eventModel = EventModel::Send;
+        // While the dependency section of a reflect rule runs: the list its add-reflect-target
+        // instructions fill, one key per variable index. Not owned.
+        std::vector<reflect::Key>* reflectDepends = nullptr;
+        LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
+        LazyContainer<std::unordered_set<std::int64_t>> visibleVariables;
+    };
+    // Made on demand.
+    Rare& rare() {
+        if (!mRare)
+            mRare = std::make_unique<Rare>();
+        return *mRare;
+    }
+    // Null while the frame has none of it.
+    const Rare* rareIfAny() const noexcept { return mRare.get(); }
+    bool hasSpecialConstants() const noexcept { return mRare && !mRare->specialConstants.empty(); }
+    compiler::common::SourceLocation sourceLocation() const noexcept {
+        return mRare ? mRare->sourceLocation : compiler::common::SourceLocation();
+    }
+    std::vector<reflect::Key>* reflectDepends() const noexcept { return mRare ? mRare->reflectDepends : nullptr; }
+
     // --- members, in order ---
 private:
-    // The engine's pool that lends this frame its stacks and variables and takes them back;
-    // null in an actor without services.
+    // The engine's pool that lends this frame its target stack and variables and takes them
+    // back, and hands out the actor's value region; null in an actor without services.
     FramePool* const mPool;
+    // Without a pool, the region the frame's evaluation stack opens in, the frame's own.
+    // Made before the stack and destroyed after it.
+    const std::unique_ptr<ValueRegion> mOwnRegion;
     // Made before the stacks that refer into it.
     std::unique_ptr<Storage> mStorage;
 
 public:
-    LazyContainer<std::unordered_map<symbol_t, Variant>> specialConstants; // found before any other name
     ActorContext& ctx;
     // These four change only when a record's frame is opened for another call.
     frame_id_t frameId;
@@ -255,15 +285,9 @@ public:
     compiler::jex5::code_section_id_t sectionId;
     bool traced;
     std::uint32_t pc = 0;
-    compiler::common::SourceLocation sourceLocation; // reported instead of the instruction's when set
-    std::weak_ptr<Task> task; // the asynchronous task whose function the frame runs (AsyncTask)
-    ObjectRef handlingEventObject;
-    EventModel eventModel = EventModel::Send;
-    EvaluationStack& calcStack;
+    // A window of the actor's value region, open while the frame's activation lasts.
+    EvaluationStack calcStack;
     std::vector<ObjectRef>& targetStack;
-    // While the dependency section of a reflect rule runs: the list its add-reflect-target
-    // instructions fill, one key per variable index. Not owned.
-    std::vector<reflect::Key>* reflectDepends = nullptr;
 
 private:
     friend class Interpreter;
@@ -289,10 +313,12 @@ private:
     // pool's when there is one.
     static inline FramePool* poolOf(ActorContext& context);
     static inline std::unique_ptr<Storage> takeStorage(FramePool* pool);
-    // Sizes the variable slots to the section, and marks an undeclared result type resolved.
+    // The region the evaluation stack opens in: the pool's, else the frame's own.
+    static inline std::unique_ptr<ValueRegion> ownRegion(FramePool* pool);
+    inline ValueRegion& region() const noexcept;
+    // Sizes the variable slots to the section, opens the evaluation stack, and marks an
+    // undeclared result type resolved.
     inline void makeStacks();
-    // The evaluation stack's room made for a frame's first cells.
-    static constexpr std::size_t kFirstCells = 64;
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     // A value cell is read and written in place; a variable cell takes the road of its record.
@@ -321,12 +347,10 @@ private:
 
 public:
     std::vector<Variable>& mVariableStack; // indexed by variable id
-    LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
     Variant resultValue;
     // Absent while unspecified: most sections declare no result type.
     std::optional<TypeInfo> resultType;
     bool resultTypeResolved = false;
-    LazyContainer<std::unordered_set<std::int64_t>> visibleVariables;
     std::optional<string_t> caption;
     CaptionFunction captionFunction = nullptr;
     const void* captionData = nullptr;
@@ -342,6 +366,7 @@ private:
     NameSite* mNameSites = nullptr;
     // The section that runs, looked up once: a frame runs one section for each activation.
     const ExecutableSection* mSection;
+    std::unique_ptr<Rare> mRare;
 };
 
 struct Variable::variable_item {

@@ -1,0 +1,44 @@
+#pragma once
+
+// The cells of every evaluation stack of one actor's frames, in one range reserved once and
+// never moved: frames on one actor nest strictly, so each frame's stack is a window that starts
+// at the range's current top and ends where the next frame's starts. A cell's address holds as
+// long as its frame does, whatever is pushed above it; a push past the range's end raises
+// Script_StackOverFlow instead of growing. The range is reserved without backing: pages are
+// made at their first touch, so an actor pays for the cells its deepest stack reached.
+
+#include <jexrt/vm/variable.h>
+
+#include <jex/types/non_copy_move.h>
+
+#include <cstddef>
+
+namespace jex::vm {
+
+class EvaluationStack;
+
+class ValueRegion : public non_copy_move {
+public:
+    // Room for the deepest stack of frames that calls in place reach (CallRecords::kDepthBound)
+    // with 128 cells each, and for one frame pushing a large literal's elements: 64 MiB of
+    // address space.
+    static constexpr std::size_t kCells = std::size_t(1) << 20;
+
+    // std::bad_alloc when the address space cannot be reserved.
+    ValueRegion();
+    ~ValueRegion();
+
+    // Where the next frame's window starts: the end of the innermost open window.
+    const Variable* top() const noexcept;
+    const Variable* base() const noexcept { return mBase; }
+    const Variable* limit() const noexcept { return mLimit; }
+
+private:
+    friend class EvaluationStack;
+
+    Variable* const mBase;
+    Variable* const mLimit;
+    EvaluationStack* mInnermost = nullptr; // the open window of the innermost frame
+};
+
+} // namespace jex::vm

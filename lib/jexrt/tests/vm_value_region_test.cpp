@@ -1,0 +1,132 @@
+// The actor's value region and the evaluation stacks that are windows on it: windows nest and
+// close innermost first, cells never move, and a push at the region's end raises the stack
+// overflow error without changing the stack.
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/vm/evaluation_stack.h>
+#include <jexrt/vm/value_region.h>
+
+#include <support/fatal_log.h>
+
+#include <jex/types/exception.h>
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+
+namespace jex::test {
+namespace {
+
+using vm::EvaluationStack;
+using vm::ValueRegion;
+using vm::Variable;
+
+long long integerAt(const EvaluationStack& stack, std::size_t i) {
+    return const_cast<Variable&>(stack[i]).plainValue()->getPrimitive().toInteger();
+}
+
+bool isStackOverflow(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const jex_exception& e) {
+        return exceptions::SYS::is_Script_StackOverFlow(e);
+    }
+    return false;
+}
+
+void pushIntegers(EvaluationStack& stack, long long first, int count) {
+    for (int i = 0; i < count; ++i)
+        stack.pushVoid() = Primitive::Integer(first + i);
+}
+
+// Each window opens where the one below it ends, whatever that one holds then; closing the
+// innermost gives its cells back, so the next window opens in their place. Cells of an outer
+// window keep their addresses and values while inner windows come and go.
+TEST(ValueRegion, WindowsOpenAtTheTopAndCloseInnermostFirst) {
+    ValueRegion region;
+    EXPECT_EQ(region.top(), region.base());
+    EvaluationStack outer(region);
+    outer.open();
+    pushIntegers(outer, 10, 3);
+    const Variable* held = &outer[0];
+    struct Case {
+        int innerCells;
+        int deeperCells;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {5, 7}, {0, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.innerCells);
+        EvaluationStack inner(region);
+        inner.open();
+        EXPECT_EQ(inner.begin(), outer.end());
+        pushIntegers(inner, 100, c.innerCells);
+        {
+            EvaluationStack deeper(region);
+            deeper.open();
+            EXPECT_EQ(deeper.begin(), inner.end());
+            pushIntegers(deeper, 200, c.deeperCells);
+            EXPECT_EQ(region.top(), deeper.end());
+        }
+        EXPECT_EQ(region.top(), inner.end());
+        for (int i = 0; i < c.innerCells; ++i)
+            EXPECT_EQ(integerAt(inner, static_cast<std::size_t>(i)), 100 + i);
+        inner.close();
+        EXPECT_FALSE(inner.isOpen());
+        EXPECT_EQ(region.top(), outer.end());
+    }
+    EXPECT_EQ(&outer[0], held);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(integerAt(outer, static_cast<std::size_t>(i)), 10 + i);
+    outer.close();
+    EXPECT_EQ(region.top(), region.base());
+}
+
+// A window may take every cell the region has left, and its cells stay where they are; the
+// push past the end raises Script_StackOverFlow and leaves the stack as it was, and popping
+// makes room again.
+TEST(ValueRegion, APushPastTheEndRaisesTheStackOverflowError) {
+    ValueRegion region;
+    EvaluationStack below(region);
+    below.open();
+    pushIntegers(below, 0, 5);
+    EvaluationStack stack(region);
+    stack.open();
+    const std::size_t room = ValueRegion::kCells - 5;
+    pushIntegers(stack, 0, static_cast<int>(room));
+    const Variable* first = &stack[0];
+    ASSERT_EQ(stack.end(), region.limit());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_TRUE(isStackOverflow([&] { stack.pushVoid(); }));
+        EXPECT_TRUE(isStackOverflow([&] { stack.emplace_back(); }));
+        EXPECT_TRUE(isStackOverflow([&] { stack.resize(room + 1); }));
+        EXPECT_EQ(stack.size(), room);
+        EXPECT_EQ(&stack[0], first);
+        EXPECT_EQ(integerAt(stack, room - 1), static_cast<long long>(room - 1));
+    }
+    stack.pop_back();
+    stack.pushVoid() = Primitive::Integer(-1);
+    EXPECT_EQ(integerAt(stack, room - 1), -1);
+    stack.close();
+    EXPECT_EQ(region.top(), below.end());
+    below.close();
+}
+
+// Frames nest: a window that closes while one above it is open is a broken invariant.
+TEST(ValueRegionDeathTest, ClosingAWindowBelowAnOpenOneIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            ValueRegion region;
+            EvaluationStack outer(region);
+            outer.open();
+            EvaluationStack inner(region);
+            inner.open();
+            outer.close();
+        },
+        "mRegion.mInnermost == this");
+}
+
+} // namespace
+} // namespace jex::test
