@@ -11,6 +11,7 @@
 #include <jex_core/objects/string_object.h>
 
 #include <jexrt/runtime/property.h>
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/runtime/variant.h>
 
 #include <benchmark/benchmark.h>
@@ -61,8 +62,18 @@ void BM_StringSplit1K(benchmark::State& state) {
     const Reference::Local<IJEXObject> text = w.context().makeStringObject(splitText());
     const Method::Accessor split = text->method(symbol_t(u"split"), -1);
     const Variant separator(Primitive::String(u","));
-    for (auto _ : state)
+    ReferenceManager& manager = w.context().referenceManager();
+    std::int64_t made = 0;
+    for (auto _ : state) {
         benchmark::DoNotOptimize(split.invoke({separator}, false));
+        // Each result array waits for a collection, which nothing in this loop would start:
+        // without one, the run's 100,000 arrays of a thousand strings take tens of gigabytes.
+        if (++made % 1000 == 0) {
+            state.PauseTiming();
+            manager.fullGC(false);
+            state.ResumeTiming();
+        }
+    }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_StringSplit1K)->Iterations(100'000);
