@@ -127,7 +127,7 @@ void SimpleObject::updateObjectState(ObjectState next) {
     // Freed while a living parent still lists it: the tree lost track of this object.
     if (current == ObjectState::Destroyed && flagged(internalStateFlags() & ObjectStateFlags::HasParent) &&
         mParentInfo && mParentInfo->parent.toLocal())
-        logObjectDiagnostic(LogLevel::Warning, describe("Object : invalid state(hasParent) '"));
+        logObjectDiagnostic(LogLevel::Warning, [&] { return describe("Object : invalid state(hasParent) '"); });
 
     mState = static_cast<std::uint8_t>(next);
 }
@@ -260,11 +260,16 @@ IJEXMixinObject& SimpleObject::mixinedObject(const ClassSpec& mixinSpec) const {
     return IJEXObject::mixinedObject(mixinSpec);
 }
 
-void SimpleObject::logObjectDiagnostic(LogLevel clsLibLevel, const QString& text) const {
-    Log::write(clsLibLevel, LogType::ClsLib, [&](QTextStream& s) { s << text; }, nullptr, false);
-    const QString translated = tr(text.toUtf8().constData());
-    const QString url = context().getSourceURL().toString();
-    Log::w(LogType::Ide, [&](QTextStream& s) { s << translated << '@' << url; });
+void SimpleObject::logObjectDiagnostic(LogLevel clsLibLevel, const std::function<QString()>& text) const {
+    const bool toClsLib = clsLibLevel >= Log::getLogLevel(LogType::ClsLib);
+    const bool toIde = LogLevel::Warning >= Log::getLogLevel(LogType::Ide);
+    if (!toClsLib && !toIde)
+        return;
+    const QString made = text();
+    Log::write(clsLibLevel, LogType::ClsLib, [&](QTextStream& s) { s << made; }, nullptr, false);
+    Log::w(LogType::Ide, [&](QTextStream& s) {
+        s << tr(made.toUtf8().constData()) << '@' << context().getSourceURL().toString();
+    });
 }
 
 Reference::Local<SimpleObject> SimpleObject::self() const {

@@ -104,10 +104,12 @@ void SimpleObject::appendChild(const LocalReference& child, const symbol_t& name
         child->_setName(name);
 
     if (SimpleObject::removeChild(name)) {
-        const QString text = QStringLiteral("Object : duplicated child name '") + makePathName(false).q_str() +
-                             QLatin1Char('.') + name.str().q_str() + QLatin1Char('\'');
         logObjectDiagnostic(context().options(ContextOptions::DebuggingEnabled) ? LogLevel::Debug : LogLevel::Verbose,
-                            text);
+                            [&] {
+                                return QStringLiteral("Object : duplicated child name '") +
+                                       makePathName(false).q_str() + QLatin1Char('.') + name.str().q_str() +
+                                       QLatin1Char('\'');
+                            });
     }
 
     child->_setParent(me);

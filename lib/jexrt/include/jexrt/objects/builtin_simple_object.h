@@ -310,8 +310,9 @@ private:
     std::int64_t findChildEntry(const symbol_t& name) const;
 
     // An object-tree warning: the text at that level under ClsLib, translated with "@" and the
-    // actor's source URL as a warning under Ide.
-    void logObjectDiagnostic(LogLevel clsLibLevel, const QString& text) const;
+    // actor's source URL as a warning under Ide. The text is made only when one of them is
+    // written: a link that replaces a child of the same name asks on every such link.
+    void logObjectDiagnostic(LogLevel clsLibLevel, const std::function<QString()>& text) const;
 
     Reference::Local<SimpleObject> self() const;
     static QString tr(const char* sourceText, const char* disambiguation = nullptr, int n = -1);
