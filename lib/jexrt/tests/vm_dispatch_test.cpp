@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +168,133 @@ TEST_F(CompatVmDispatch, ScriptsEndAsWhenStepped) {
         SCOPED_TRACE(c.source);
         script(c.source);
     }
+}
+
+// Operands of each kind reach the roads of each operator in a loop whose variables change kind
+// from one turn to the next: plain integers in the first and third turns (the short road), the
+// row's operands in the second (the road misses and the general road runs), and the results of
+// all three turns must be the ones stepping gives. The statements are the loop shapes the roads
+// are chosen for: an operator stored into a variable, an operator on a constant, a load with a
+// product and two more operators ("s = (s + i * k) % m"), and comparisons with a jump after them.
+struct KindPair {
+    const char* name;
+    const char* left;  // assigned to x
+    const char* right; // assigned to y
+};
+
+const KindPair kKindPairs[] = {
+    {"int/int", "17", "5"},
+    {"int/negative int", "-17", "5"},
+    {"int/number", "7", "2.5"},
+    {"number/int", "7.5", "2"},
+    {"number/number", "0.5", "0.25"},
+    {"strings of digits", "'12'", "'4'"},
+    {"strings", "'ab'", "'c'"},
+    {"string/int", "'ab'", "3"},
+    {"boolean/int", "true", "2"},
+    {"void/int", "nothing", "2"},
+    {"int/void", "2", "nothing"},
+    {"null/int", "null", "2"},
+    {"int/null", "2", "null"},
+    {"object with a default value/int", "box", "3"},
+    {"int/object with a default value", "3", "box"},
+    {"int/zero", "7", "0"},
+    {"largest int/one", "9223372036854775807", "1"},
+    {"smallest int/one", "-9223372036854775807 - 1", "1"},
+    {"smallest int/minus one", "-9223372036854775807 - 1", "-1"},
+    {"largest int/largest int", "9223372036854775807", "9223372036854775807"},
+    {"int beyond doubles/int", "9007199254740993", "2"},
+};
+
+const char* const kOperatorStatements[] = {
+    "z = x + y;", "z = x - y;", "z = x * y;", "z = x / y;", "z = x % y;",
+    "z = x + 3;", "z = x - 3;", "z = x * 3;", "z = x % 3;", "z = x + 2147483647;",
+    "z = (x + y * 3) % 7;", "z = (x - y * 3) + 5;", "z = (x + 3 * y) - 5;", "z = (x - y * y) * 3;",
+    "z = (x + y * 2) % 1000003;", "z = (x + y * 2) % -3;", "z = (x - y * 2) % 0;", "z = (x + y * 2) * 2147483647;",
+    "x = (x + y * 3) % 7; z = x;", "z = (x + y * x) % 5;",
+    "z = 0; if (x < y) z = 1;", "z = 0; if (x <= y) z = 1;", "z = 0; if (x > y) z = 1;",
+    "z = 0; if (x >= y) z = 1;", "z = 0; if (!(x < y)) z = 1;", "z = x < y;", "z = x >= y;",
+    "z = 0; if (x < 3) z = 1;", "z = 0; if (x >= 3) z = 1;",
+    // bounded, as the edges of the integers make long counts
+    "z = 0; for (var k = x; k < y; k++) { z = z + 1; if (z == 4) break; }",
+    "z = 0; for (var k = y; k > x; k--) { z = z + 1; if (z == 4) break; }",
+};
+
+// What the second turn gives on some rows, by the value model's rules: integer results, the
+// overflow that goes to numbers, remainders by zero, division by zero, the comparisons that
+// jump on success or on failure, objects through their default values.
+struct KnownTurn {
+    const char* statement;
+    const char* pair;
+    const char* result;
+};
+
+const KnownTurn kKnownTurns[] = {
+    {"z = x + y;", "int/int", "(integer)'22'"},
+    {"z = x + y;", "largest int/one", "(number)'9223372036854776000'"},
+    {"z = x - y;", "smallest int/one", "(number)'-9223372036854776000'"},
+    {"z = x * y;", "smallest int/minus one", "(number)'9223372036854776000'"},
+    {"z = x % y;", "int/zero", "(number)'nan'"},
+    {"z = x / y;", "int/zero", "error 2.1"},
+    {"z = x + 2147483647;", "int/int", "(integer)'2147483664'"},
+    {"z = x % 3;", "int/negative int", "(integer)'-2'"},
+    {"z = (x + y * 3) % 7;", "int/int", "(integer)'4'"},
+    {"z = (x + y * 3) % 7;", "int/negative int", "(integer)'-2'"},
+    {"z = (x + y * 3) % 7;", "object with a default value/int", "(integer)'6'"},
+    {"z = (x - y * 3) + 5;", "int/int", "(integer)'7'"},
+    {"z = (x + 3 * y) - 5;", "int/int", "(integer)'27'"},
+    {"z = (x - y * y) * 3;", "int/int", "(integer)'-24'"},
+    {"z = (x - y * y) * 3;", "largest int/largest int", "(number)'-255211775190703800000000000000000000000'"},
+    {"z = (x + y * 2) % 1000003;", "largest int/one", "(integer)'675345'"},
+    {"z = (x + y * 2) % -3;", "int/negative int", "(integer)'-1'"},
+    {"z = (x - y * 2) % 0;", "int/int", "(number)'nan'"},
+    {"z = (x + y * 2) * 2147483647;", "int/int", "(integer)'57982058469'"},
+    {"z = (x + y * 2) * 2147483647;", "largest int/one", "(number)'19807040619342710000000000000'"},
+    {"x = (x + y * 3) % 7; z = x;", "int/int", "(integer)'4'"},
+    {"z = (x + y * x) % 5;", "int/int", "(integer)'2'"},
+    {"z = 0; if (x < y) z = 1;", "int/int", "(integer)'0'"},
+    {"z = 0; if (x < y) z = 1;", "smallest int/one", "(integer)'1'"},
+    {"z = 0; if (x <= y) z = 1;", "strings of digits", "(integer)'1'"},
+    {"z = 0; if (x > y) z = 1;", "int/int", "(integer)'1'"},
+    {"z = 0; if (x >= y) z = 1;", "int/int", "(integer)'1'"},
+    {"z = 0; if (x >= y) z = 1;", "void/int", "(integer)'0'"},
+    {"z = 0; if (!(x < y)) z = 1;", "int/int", "(integer)'1'"},
+    {"z = x < y;", "smallest int/one", "(boolean)'true'"},
+    {"z = 0; if (x < 3) z = 1;", "void/int", "(integer)'1'"},
+    {"z = 0; if (x >= 3) z = 1;", "int/int", "(integer)'1'"},
+    {"z = 0; for (var k = x; k < y; k++) { z = z + 1; if (z == 4) break; }", "smallest int/one", "(integer)'4'"},
+    {"z = 0; for (var k = y; k > x; k--) { z = z + 1; if (z == 4) break; }", "void/int", "(integer)'4'"},
+};
+
+TEST_F(VmDispatch, OperatorRoadsAgreeWithTheGeneralRoadForEveryKindOfOperand) {
+    boxClass();
+    std::size_t known = 0;
+    for (const char* statement : kOperatorStatements) {
+        for (const KindPair& pair : kKindPairs) {
+            // Each turn's result apart: a string and an integer add as numbers.
+            std::string turns[3];
+            for (int turn = 0; turn < 3; ++turn) {
+                SCOPED_TRACE(std::string(statement) + " on " + pair.name + ", turn " + std::to_string(turn));
+                const std::string source =
+                    std::string("var nothing; var box = new T::Box(); box.value = 4; var z = 0; var z0; var z1; var z2;"
+                                " for (var i = 0; i < 3; i++) { var x = 6; var y = 4; if (i == 1) { x = ") +
+                    pair.left + "; y = " + pair.right + "; } " + statement +
+                    " if (i == 0) z0 = z; else if (i == 1) z1 = z; else z2 = z; } z" + std::to_string(turn) + ";";
+                const std::string got = script(source.c_str());
+                turns[turn] = got.substr(0, got.find(" @"));
+            }
+            SCOPED_TRACE(std::string(statement) + " on " + pair.name);
+            // The same integers before and after the miss: the road still takes them.
+            EXPECT_EQ(turns[0], turns[2]);
+            for (const KnownTurn& k : kKnownTurns) {
+                if (std::string(k.statement) == statement && std::string(k.pair) == pair.name) {
+                    EXPECT_EQ(turns[1], k.result);
+                    ++known;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(known, std::size(kKnownTurns));
 }
 
 // Hand-assembled instructions on one variable `v` that is bound to a value held elsewhere or

@@ -50,6 +50,10 @@ inline void applyCompound(Primitive& target, const Primitive& value, int kind) {
     }
 }
 
+// The integer step of an increment kind: the increments are kinds 0 and 1, the decrements 2
+// and 3.
+constexpr int incrementStep(int kind) noexcept { return kind <= kPostIncrement ? 1 : -1; }
+
 // Whether the kind delivers the value from before the step.
 inline bool deliversOldValue(int kind) noexcept {
     return kind == kPostIncrement || kind == kPostDecrement;

@@ -83,9 +83,13 @@ Road shaped(Road any, const DecodedInstruction& d) noexcept {
     return static_cast<Road>(static_cast<std::uint8_t>(any) + static_cast<std::uint8_t>(shapeOf(d)));
 }
 
-Road comparison(Road alone, Road withJump, const DecodedInstruction& d, const DecodedInstruction* next,
-                std::size_t size) noexcept {
-    return shaped(next && jumpsOnPoppedBoolean(*next, size) ? withJump : alone, d);
+// A comparison fused with a JF jumps when the comparison fails: on integers, which are totally
+// ordered, that is the complement comparison succeeding, so every fused road jumps on success.
+Road comparison(Road alone, Road withJump, Road complementWithJump, const DecodedInstruction& d,
+                const DecodedInstruction* next, std::size_t size) noexcept {
+    if (!next || !jumpsOnPoppedBoolean(*next, size))
+        return shaped(alone, d);
+    return shaped(next->opc == OpCode::JT ? withJump : complementWithJump, d);
 }
 
 // A STO of the value on top of the evaluation stack, not the section's last instruction.
@@ -191,13 +195,13 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
     case OpCode::MOD:
         return arithmetic(Road::Mod, Road::ModSto, d, next, size);
     case OpCode::LT:
-        return comparison(Road::Lt, Road::LtJump, d, next, size);
+        return comparison(Road::Lt, Road::LtJump, Road::GteJump, d, next, size);
     case OpCode::LTE:
-        return comparison(Road::Lte, Road::LteJump, d, next, size);
+        return comparison(Road::Lte, Road::LteJump, Road::GtJump, d, next, size);
     case OpCode::GT:
-        return comparison(Road::Gt, Road::GtJump, d, next, size);
+        return comparison(Road::Gt, Road::GtJump, Road::LteJump, d, next, size);
     case OpCode::GTE:
-        return comparison(Road::Gte, Road::GteJump, d, next, size);
+        return comparison(Road::Gte, Road::GteJump, Road::LtJump, d, next, size);
     case OpCode::GET_ANY:
     case OpCode::GET_PROP:
         return callsItsAnswer(d, next) ? Road::GetCall : Road::Handler;
@@ -215,6 +219,11 @@ Road roadOf(const DecodedInstruction& d, const DecodedInstruction* next, const D
 bool isJump(OpCode opc) noexcept {
     return opc == OpCode::JUMP || opc == OpCode::JT || opc == OpCode::JF || opc == OpCode::JNN ||
            opc == OpCode::JESC || opc == OpCode::JSR;
+}
+
+bool comparesAndJumps(Road road) noexcept {
+    const auto r = static_cast<std::uint8_t>(road);
+    return r >= static_cast<std::uint8_t>(Road::LtJump) && r <= static_cast<std::uint8_t>(Road::GteJumpVariableVariable);
 }
 
 bool storesIntoNext(Road road) noexcept {
@@ -273,6 +282,7 @@ RegisterInstruction registerForm(const DecodedInstruction& d, const DecodedInstr
     case OpCode::INCR_STO:
         r.kind = d.kind;
         r.result = static_cast<std::uint32_t>(d.var1 * slotSize);
+        r.operand1 = incrementStep(d.kind);
         break;
     default:
         break;
@@ -280,7 +290,45 @@ RegisterInstruction registerForm(const DecodedInstruction& d, const DecodedInstr
     // The result slot of an operator is the variable of the STO fused into it.
     if (storesIntoNext(road))
         r.result = static_cast<std::uint32_t>(next->var * slotSize);
+    // A comparison fused with its jump holds the jump's offset, so that the road reads one entry.
+    if (comparesAndJumps(road))
+        r.result = static_cast<std::uint32_t>(next->offset);
     return r;
+}
+
+// The position of an operator among the last operators of the chain roads, -1 for none.
+int chainPosition(int kind) noexcept {
+    switch (kind) {
+    case kCompoundAdd:
+        return 0;
+    case kCompoundSubtract:
+        return 1;
+    case kCompoundMultiply:
+        return 2;
+    case kCompoundRemainder:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The road of a load with two operators and an operator on a held value at `at`, whose road
+// for any operators is `fused` (LoadOperateSto of a shape): a chain road where the operators
+// and operand sources are one of its likely forms, `fused` otherwise.
+Road chainRoad(Road fused, const RegisterInstruction* at) noexcept {
+    const RegisterInstruction& inner = at[1];
+    const RegisterInstruction& outer = at[2];
+    const RegisterInstruction& last = at[3];
+    const int lastPosition = chainPosition(last.kind);
+    if (inner.kind != kCompoundMultiply || lastPosition < 0 || last.source<0>() != OperandSource::Constant)
+        return fused;
+    Road first = Road::LoadMulAddAddStoConstantVariable;
+    if (outer.kind == kCompoundSubtract)
+        first = Road::LoadMulSubAddStoConstantVariable;
+    else if (outer.kind != kCompoundAdd)
+        return fused;
+    const int shape = fused == Road::LoadOperateStoConstantVariable ? 0 : 1;
+    return static_cast<Road>(static_cast<int>(first) + 2 * lastPosition + shape);
 }
 
 } // namespace
@@ -308,10 +356,10 @@ void chooseRoads(const DecodedSection& section, RegisterSection& out, std::size_
                 r.road = static_cast<std::uint8_t>(Road::LoadOperateSto);
                 break;
             case Road::LoadOperateConstantVariable:
-                r.road = static_cast<std::uint8_t>(Road::LoadOperateStoConstantVariable);
+                r.road = static_cast<std::uint8_t>(chainRoad(Road::LoadOperateStoConstantVariable, &r));
                 break;
             case Road::LoadOperateVariableVariable:
-                r.road = static_cast<std::uint8_t>(Road::LoadOperateStoVariableVariable);
+                r.road = static_cast<std::uint8_t>(chainRoad(Road::LoadOperateStoVariableVariable, &r));
                 break;
             default:
                 break;

@@ -17,6 +17,13 @@ namespace jex::vm {
 // sources are then known where the road is compiled, not read per instruction.
 #define JEX_SHAPED_ROADS(Name) Name, Name##StackStack, Name##ConstantStack, Name##ConstantVariable, Name##VariableVariable
 
+// A load, a product, the operator Outer and a last operator of each kind with a constant,
+// each by the product's operand sources (ConstantVariable, VariableVariable).
+#define JEX_CHAIN_ROAD_PAIR(Outer, Last) LoadMul##Outer##Last##StoConstantVariable, LoadMul##Outer##Last##StoVariableVariable
+#define JEX_CHAIN_ROADS(Outer)                                                                                     \
+    JEX_CHAIN_ROAD_PAIR(Outer, Add), JEX_CHAIN_ROAD_PAIR(Outer, Sub), JEX_CHAIN_ROAD_PAIR(Outer, Mul),              \
+        JEX_CHAIN_ROAD_PAIR(Outer, Mod)
+
 // The operand sources (right, left) with roads of their own, as offsets from the road for
 // any sources.
 enum class Shape : std::uint8_t {
@@ -49,7 +56,9 @@ enum class Road : std::uint8_t {
     JEX_SHAPED_ROADS(Gt),
     JEX_SHAPED_ROADS(Gte),
     // A comparison whose boolean the next instruction, a JT or JF, pops at once: the two run
-    // as one when the comparison takes its short road.
+    // as one when the comparison takes its short road. Each jumps when its own test holds, so
+    // a comparison followed by a JF takes the road of the complement test (LT, JF: GteJump),
+    // and the comparison's register form holds the jump's offset as its result.
     JEX_SHAPED_ROADS(LtJump),
     JEX_SHAPED_ROADS(LteJump),
     JEX_SHAPED_ROADS(GtJump),
@@ -77,6 +86,12 @@ enum class Road : std::uint8_t {
     LoadOperateSto,
     LoadOperateStoConstantVariable,
     LoadOperateStoVariableVariable,
+    // The likely forms of those five, with every operator known where the road is compiled:
+    // a product of a variable and a variable or constant (the next operator, by its operand
+    // sources as the shaped roads), added to or taken from the loaded value, then any operator
+    // with a small constant ("s = (s + i * 3) % 1000003"); chainRoad gives the order.
+    JEX_CHAIN_ROADS(Add),
+    JEX_CHAIN_ROADS(Sub),
     // A JUMP to an increment of the IncrementSto road (a counting loop's step): the two run as
     // one when the increment takes its short road.
     JumpIncrement,

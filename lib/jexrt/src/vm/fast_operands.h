@@ -244,25 +244,56 @@ constexpr bool exactInDouble(long long value) noexcept {
            2 * static_cast<unsigned long long>(kExactInDouble);
 }
 
-// The integer result of `left kind right`, as the value model gives it, when it is an integer
+// The integer result of `left Kind right`, as the value model gives it, when it is an integer
 // that needs no other type: false on overflow (the model goes to numbers), for division
-// (always a number) and for a zero or inexact remainder.
-[[gnu::always_inline]] inline bool integerArithmetic(long long left, long long right, int kind, long long& out) noexcept {
-    switch (kind) {
-    case kCompoundAdd:
+// (always a number) and for a zero or inexact remainder. A right operand known to be a 32-bit
+// integer (a register form's constant) is exact in doubles.
+template <int Kind, bool RightInInt32 = false>
+[[gnu::always_inline]] inline bool integerArithmeticOf(long long left, long long right, long long& out) noexcept {
+    if constexpr (Kind == kCompoundAdd) {
         return !__builtin_add_overflow(left, right, &out);
-    case kCompoundSubtract:
+    } else if constexpr (Kind == kCompoundSubtract) {
         return !__builtin_sub_overflow(left, right, &out);
-    case kCompoundMultiply:
+    } else if constexpr (Kind == kCompoundMultiply) {
         return !__builtin_mul_overflow(left, right, &out);
-    case kCompoundRemainder:
-        if (right == 0 || !exactInDouble(left) || !exactInDouble(right))
+    } else if constexpr (Kind == kCompoundRemainder) {
+        if (right == 0 || !exactInDouble(left) || (!RightInInt32 && !exactInDouble(right)))
             return false;
         out = left % right;
         return true;
+    } else {
+        return false;
+    }
+}
+
+// The same for a kind read at run time.
+[[gnu::always_inline]] inline bool integerArithmetic(long long left, long long right, int kind, long long& out) noexcept {
+    switch (kind) {
+    case kCompoundAdd:
+        return integerArithmeticOf<kCompoundAdd>(left, right, out);
+    case kCompoundSubtract:
+        return integerArithmeticOf<kCompoundSubtract>(left, right, out);
+    case kCompoundMultiply:
+        return integerArithmeticOf<kCompoundMultiply>(left, right, out);
+    case kCompoundRemainder:
+        return integerArithmeticOf<kCompoundRemainder>(left, right, out);
     default:
         return false;
     }
+}
+
+// The kind of an operator that a road does not know where it is compiled: read from the
+// instruction.
+constexpr int kAnyKind = -1;
+
+// The operator `d` on two integers, of kind Kind or, for kAnyKind, of the instruction's own kind.
+template <int Kind, bool RightInInt32 = false>
+[[gnu::always_inline]] inline bool operateOn(const RegisterInstruction& d, long long left, long long right,
+                                             long long& out) noexcept {
+    if constexpr (Kind == kAnyKind)
+        return integerArithmetic(left, right, d.kind, out);
+    else
+        return integerArithmeticOf<Kind, RightInInt32>(left, right, out);
 }
 
 // Two integer operands combined by the compound operator `kind` and left in their place;
@@ -309,8 +340,9 @@ template <Source Right, Source Left>
 
 // A LOAD of the variable at `slot`, the operator `inner` after it on operands from the sources
 // Right and Left, and the operator `outer` after that on the two results: the one integer they
-// leave; false unless every value is a plain integer. Reads only.
-template <Source Right, Source Left>
+// leave; false unless every value is a plain integer. Reads only. Inner and Outer are the
+// operators' kinds where the road knows them, kAnyKind otherwise.
+template <Source Right, Source Left, int Inner = kAnyKind, int Outer = kAnyKind>
 [[gnu::always_inline]] inline bool loadedAndOperated(const EvaluationStack& stack,
                                                      const Variable* vars, std::uint32_t slot,
                                                      const RegisterInstruction& inner,
@@ -321,7 +353,7 @@ template <Source Right, Source Left>
     long long operand = 0;
     return heldInteger(slotValue(slotAt(vars, slot)), loaded) &&
            integerOperands<Right, Left>(stack, vars, inner, left, right) &&
-           integerArithmetic(left, right, inner.kind, operand) && integerArithmetic(loaded, operand, outer.kind, out);
+           operateOn<Inner>(inner, left, right, operand) && operateOn<Outer>(outer, loaded, operand, out);
 }
 
 // The same three, their integer pushed; false, with nothing done, otherwise.
@@ -337,10 +369,12 @@ template <Source Right, Source Left>
 }
 
 // The same three, then the operator `last` on their result (its left operand) and a variable or
-// constant (its right one), whose result the STO fused into it stores in a plain variable: the
-// five done, or false with nothing done unless every value is a plain integer and the variable
-// a plain one.
-template <Source Right, Source Left>
+// constant (its right one, from the source Held), whose result the STO fused into it stores in a
+// plain variable: the five done, or false with nothing done unless every value is a plain
+// integer and the variable a plain one. Inner, Outer and Last are the operators' kinds where
+// the road knows them.
+template <Source Right, Source Left, int Inner = kAnyKind, int Outer = kAnyKind, int Last = kAnyKind,
+          Source Held = Source::Any>
 [[gnu::always_inline]] inline bool loadOperateAndStore(const EvaluationStack& stack, Variable* vars,
                                                        std::uint32_t slot, const RegisterInstruction& inner,
                                                        const RegisterInstruction& outer,
@@ -350,9 +384,9 @@ template <Source Right, Source Left>
     long long result = 0;
     const Variable* top = stack.end(); // unread: the held operand is a variable or a constant
     Variable& to = slotAt(vars, last.result);
-    if (!to.isValue() || !loadedAndOperated<Right, Left>(stack, vars, slot, inner, outer, value) ||
-        !integerOperand<0, Source::Any>(stack, top, vars, last, held) ||
-        !integerArithmetic(value, held, last.kind, result))
+    if (!to.isValue() || !loadedAndOperated<Right, Left, Inner, Outer>(stack, vars, slot, inner, outer, value) ||
+        !integerOperand<0, Held>(stack, top, vars, last, held) ||
+        !operateOn<Last, Held == Source::Constant>(last, value, held, result))
         return false;
     // Storing into the loaded variable ("s = s + ..."), which is known to hold an integer.
     if (last.result == slot)
@@ -360,13 +394,6 @@ template <Source Right, Source Left>
     else
         storeInteger(to, result);
     return true;
-}
-
-// The integer a step of `kind` gives, false on overflow (the model goes to numbers).
-[[gnu::always_inline]] inline bool integerIncrement(long long value, int kind, long long& out) noexcept {
-    // The increments are kinds 0 and 1, the decrements 2 and 3: one addition of +1 or -1.
-    const long long step = kind <= kPostIncrement ? 1 : -1;
-    return !__builtin_add_overflow(value, step, &out);
 }
 
 // A comparison of two integer operands, its boolean pushed; false, with nothing taken, for
@@ -385,7 +412,8 @@ template <Source Right, Source Left, class Test>
 
 // The same for a comparison whose boolean the JT or JF after it pops: taken together with
 // that jump, the instruction pointer `ip` (past the comparison, at the jump) then moved
-// past the jump or to its target, which lies in the section.
+// past the jump or, when `test` holds, to its target, which lies in the section; the
+// comparison's result field holds the jump's offset (dispatch_roads.h).
 template <Source Right, Source Left, class Test>
 [[gnu::always_inline]] inline bool compareIntegersAndJump(EvaluationStack& stack,
                                                           const Variable* vars,
@@ -396,9 +424,9 @@ template <Source Right, Source Left, class Test>
     if (!integerOperands<Right, Left>(stack, vars, d, left, right))
         return false;
     dropIntegerOperands<Right, Left>(stack, d);
-    const RegisterInstruction& jump = *ip++;
-    if (test(left, right) == (jump.road == static_cast<std::uint8_t>(Road::Jt)))
-        ip += jump.operand0;
+    ++ip;
+    if (test(left, right))
+        ip += static_cast<std::int32_t>(d.result);
     return true;
 }
 
@@ -417,7 +445,8 @@ template <Source Right, Source Left, class Test>
 }
 
 // INCR_STO of a plain variable holding an integer, its result pushed or dropped as the
-// instruction says; false, with nothing changed, for other variables and on overflow.
+// instruction says; false, with nothing changed, for other variables and on overflow (the
+// model goes to numbers). The register form holds the step, +1 or -1, as operand 1.
 [[gnu::always_inline]] inline bool incrementInPlace(EvaluationStack& stack, Variable* vars,
                                                     const RegisterInstruction& d) {
     Variable& slot = slotAt(vars, d.result);
@@ -426,7 +455,7 @@ template <Source Right, Source Left, class Test>
     Variant* const held = &slot.ownValue();
     const long long before = held->testedPrimitive().getInteger();
     long long after = 0;
-    if (!integerIncrement(before, d.kind, after))
+    if (__builtin_add_overflow(before, static_cast<long long>(d.operand1), &after))
         return false;
     held->testedPrimitive().setInteger(after);
     if (d.pushesResult())

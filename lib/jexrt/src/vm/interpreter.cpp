@@ -148,18 +148,24 @@ bool Interpreter::takeException(const jex_exception& e) {
 
 // Property observation, garbage collection and repaint: inline, as all three are mostly idle.
 // The first two wait behind the actor's safe-point flag, which both raise when they may have
-// work; the repaint request of the shell's timer and the abort share one test of the actor's
-// slow-road byte.
-[[gnu::always_inline]] inline bool Interpreter::runPostInstructionWork() {
-    if (mReferences.safePointWorkWaits())
-        runSafePointWork();
-    return mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kStops) && attendSlowRoad();
+// work; the repaint request of the shell's timer and the abort share the actor's slow-road
+// byte. The flag and the byte lie in different objects, so they are two loads, but one branch.
+[[gnu::always_inline]] inline bool Interpreter::postInstructionWorkWaits() const noexcept {
+    return __builtin_expect(mReferences.safePointWorkWaits() | mSlowRoad.any(SlowRoad::kRepaint | SlowRoad::kStops),
+                            false);
 }
 
-// The bit comes down before the request is taken, so that one the timer makes meanwhile raises
-// it again. A byte that only the abort or the finishing raised asks no shell: some hosts have
-// none, and their shells never raise it.
+[[gnu::always_inline]] inline bool Interpreter::runPostInstructionWork() {
+    return postInstructionWorkWaits() && attendSlowRoad();
+}
+
+// The safe-point work first, as it may raise a repaint request or finish the actor. The repaint
+// bit comes down before the request is taken, so that one the timer makes meanwhile raises it
+// again. A byte that only the abort or the finishing raised asks no shell: some hosts have none,
+// and their shells never raise it.
 [[gnu::noinline]] bool Interpreter::attendSlowRoad() {
+    if (mReferences.safePointWorkWaits())
+        runSafePointWork();
     if (mSlowRoad.any(SlowRoad::kRepaint)) {
         mSlowRoad.lower(SlowRoad::kRepaint);
         if (!mShell)
@@ -251,6 +257,25 @@ bool Interpreter::takeException(const jex_exception& e) {
     }                                                                                                          \
     goto plainLoad
 
+// The five as one on the chain roads: Outer and Last the kinds of the third and fifth
+// instructions, the second a product and the fifth's right operand a constant.
+#define JEX_CHAIN_CASE(Outer, Last, outerKind, lastKind, Right, Left)                                          \
+    case Road::LoadMul##Outer##Last##Sto##Right##Left:                                                         \
+        if (loadOperateAndStore<Source::Right, Source::Left, kCompoundMultiply, outerKind, lastKind,           \
+                                Source::Constant>(stack, vars, d.result, ip[0], ip[1], ip[2])) {               \
+            ip += 4;                                                                                           \
+            continue;                                                                                          \
+        }                                                                                                      \
+        goto plainLoad;
+#define JEX_CHAIN_CASE_PAIR(Outer, Last, outerKind, lastKind)                                                  \
+    JEX_CHAIN_CASE(Outer, Last, outerKind, lastKind, Constant, Variable)                                       \
+    JEX_CHAIN_CASE(Outer, Last, outerKind, lastKind, Variable, Variable)
+#define JEX_CHAIN_CASES(Outer, outerKind)                                                                      \
+    JEX_CHAIN_CASE_PAIR(Outer, Add, outerKind, kCompoundAdd)                                                   \
+    JEX_CHAIN_CASE_PAIR(Outer, Sub, outerKind, kCompoundSubtract)                                              \
+    JEX_CHAIN_CASE_PAIR(Outer, Mul, outerKind, kCompoundMultiply)                                              \
+    JEX_CHAIN_CASE_PAIR(Outer, Mod, outerKind, kCompoundRemainder)
+
 // The counter past the instruction that `ip` has just passed, and that instruction's decoded
 // form, which its handler reads.
 #define JEX_NEXT static_cast<std::uint32_t>(ip - code)
@@ -304,6 +329,8 @@ void Interpreter::dispatch() {
                 JEX_LOAD_OPERATE_AND_STORE(Source::Constant, Source::Variable);
             case Road::LoadOperateStoVariableVariable:
                 JEX_LOAD_OPERATE_AND_STORE(Source::Variable, Source::Variable);
+            JEX_CHAIN_CASES(Add, kCompoundAdd)
+            JEX_CHAIN_CASES(Sub, kCompoundSubtract)
             case Road::LoadOperate:
                 JEX_LOAD_AND_OPERATE(Source::Any, Source::Any);
             case Road::LoadOperateConstantVariable:
@@ -386,17 +413,21 @@ void Interpreter::dispatch() {
                     continue;
                 }
                 ip += d.operand0 + 1;
-                *framePc = JEX_NEXT;
-                if (runPostInstructionWork())
-                    return;
+                if (postInstructionWorkWaits()) {
+                    *framePc = JEX_NEXT;
+                    if (attendSlowRoad())
+                        return;
+                }
                 continue;
             }
             case Road::IncrementSto:
                 if (!incrementInPlace(stack, vars, d))
                     break;
-                *framePc = JEX_NEXT;
-                if (runPostInstructionWork())
-                    return;
+                if (postInstructionWorkWaits()) {
+                    *framePc = JEX_NEXT;
+                    if (attendSlowRoad())
+                        return;
+                }
                 continue;
             case Road::GetCall: {
                 // A copy of the counter, so that nothing of the loop's state lives in memory.
@@ -453,6 +484,9 @@ void Interpreter::dispatch() {
 #undef JEX_COMPARISON_AND_JUMP
 #undef JEX_LOAD_AND_OPERATE
 #undef JEX_LOAD_OPERATE_AND_STORE
+#undef JEX_CHAIN_CASE
+#undef JEX_CHAIN_CASE_PAIR
+#undef JEX_CHAIN_CASES
 #undef JEX_JUMP_ON_BOOLEAN
 #undef JEX_NEXT
 #undef JEX_DETAIL

@@ -366,7 +366,10 @@ private:
     // Property observation, garbage collection and repaint after a mutating instruction;
     // whether the engine was aborted or the actor finishes, which stops the loop.
     bool runPostInstructionWork();
-    // The slow road of that work: a repaint request served; whether the loop stops.
+    // Whether that work has anything to do: where the counter need be written only then.
+    bool postInstructionWorkWaits() const noexcept;
+    // The slow road of that work: the safe-point work run, a repaint request served; whether
+    // the loop stops.
     bool attendSlowRoad();
     // The engine aborted or the actor finishing: one test of the actor's slow-road byte.
     bool aborted() const noexcept { return mSlowRoad.any(SlowRoad::kStops); }
