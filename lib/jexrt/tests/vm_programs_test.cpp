@@ -1198,11 +1198,13 @@ TEST_F(VmPrograms, WindowsOfCallsInPlaceNestAboveTheirCallersCells) {
 
 // A callee's variables are cells of its window in the value region, above what its caller
 // holds: each function below answers the region's cells at its start first, compared with a
-// function of one parameter called with one argument in the same place. Parameters that take
-// their arguments as they are (the first variables, no captures) are the caller's argument
-// cells themselves: such a window begins at the first argument, whatever the argument count,
-// and holds exactly the callee's variables; a typed, collecting or capturing callee copies the
-// arguments into variables of its own above them. The caller's values below the arguments
+// function of one parameter called with one argument in the same place. A nested call's
+// window lies above its arguments and their count. In place, parameters that take their
+// arguments as they are (the first variables, no captures) are the caller's argument cells
+// themselves: such a window begins at the first argument, whatever the argument count, and
+// holds exactly the callee's variables (the one-parameter function's window is then one
+// cell); a typed, collecting or capturing callee copies the arguments into variables of its
+// own above them. The caller's values below the arguments
 // stay its own, and the region's top is back after the returns and after an exception.
 TEST_F(VmPrograms, ACalleesVariablesAndParametersLieInItsWindow) {
     struct Case {
@@ -1210,35 +1212,38 @@ TEST_F(VmPrograms, ACalleesVariablesAndParametersLieInItsWindow) {
         const char* declared;
         const char* call;
         const char* shown; // what of the callee's answer `r` is reported after the cells
-        const char* expected;
+        // What the first run reports, whose calls nest, and the second, whose calls run in
+        // place at sites that remember their callees.
+        const char* first;
+        const char* inPlace;
         const char* made = "null"; // what the caller gets as `made`
     };
     const Case cases[] = {
         {"fewer arguments than parameters", "function f(a, b, c) { var x = 7; return [regionCells(), a, b, c, x]; }",
-         "f(1, 2)", "r[1], r[2], r[3], r[4]", "100 200 4 1 2 null 7"},
+         "f(1, 2)", "r[1], r[2], r[3], r[4]", "100 200 4 1 2 null 7", "100 200 3 1 2 null 7"},
         {"as many arguments as parameters", "function f(a, b) { var x; return [regionCells(), a, b, x]; }",
-         "f(1, 2)", "r[1], r[2], r[3]", "100 200 3 1 2 "},
+         "f(1, 2)", "r[1], r[2], r[3]", "100 200 3 1 2 ", "100 200 2 1 2 "},
         {"more arguments than parameters", "function f(a) { var x; return [regionCells(), a, x]; }",
-         "f(1, 2, 3, 4)", "r[1], r[2]", "100 200 4 1 "},
+         "f(1, 2, 3, 4)", "r[1], r[2]", "100 200 4 1 ", "100 200 1 1 "},
         {"no parameters, one argument", "function f() { var x = 5; var y; return [regionCells(), x, y]; }",
-         "f(9)", "r[1], r[2]", "100 200 1 5 "},
+         "f(9)", "r[1], r[2]", "100 200 1 5 ", "100 200 1 5 "},
         {"variadic", "function f(a, rest...) { return [regionCells(), a, rest.length, rest[1]]; }",
-         "f(1, 2, 3)", "r[1], r[2], r[3]", "100 200 3 1 2 3"},
+         "f(1, 2, 3)", "r[1], r[2], r[3]", "100 200 3 1 2 3", "100 200 5 1 2 3"},
         {"typed parameter",
          "namespace T { class Box { function Box(x) { v = x; } property v { get { return m; } set(x) { m = x; } var m = 0; } } }\n"
          "function f(b: T::Box, c) { return [regionCells(), b.v, c]; }",
-         "f(new T::Box(4), 2)", "r[1], r[2]", "100 200 2 4 2"},
+         "f(new T::Box(4), 2)", "r[1], r[2]", "100 200 2 4 2", "100 200 4 4 2"},
         {"captured variable",
          "function make() { var k = 30; return lambda [k](a) { return [regionCells(), a, k + a]; }; }",
-         "made(1)", "r[1], r[2]", "100 200 1 1 31", "make()"},
+         "made(1)", "r[1], r[2]", "100 200 1 1 31", "100 200 3 1 31", "make()"},
         {"recursive",
          "function f(n, acc) { if (n == 0) return [regionCells(), acc]; var r = f(n - 1, acc + n); return r; }",
-         "f(3, 0)", "r[1]", "100 200 21 6"},
+         "f(3, 0)", "r[1]", "100 200 15 6", "100 200 11 6"},
         {"exception", "function f(a, b) { var x = a; if (b) throw new JEX::Common::Core::Exception(\"App::Err\", 3, \"x\"); return 0; }\n"
          "function g(n) { var before = regionCells(); var t = 0;\n"
          "  try { t = [1, 2, f(n, true)]; } catch (e) { var after = regionCells(); t = [after - before, e.code]; }\n"
          "  return [before, t[0], t[1]]; }",
-         "g(5)", "r[1], r[2]", "100 200 2 0 3"},
+         "g(5)", "r[1], r[2]", "100 200 2 0 3", "100 200 2 0 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1247,7 +1252,7 @@ TEST_F(VmPrograms, ACalleesVariablesAndParametersLieInItsWindow) {
                                     "]; var r = t[2];\n  report(t[0], t[1], r[0] - b[2][0], " + c.shown +
                                     "); }\nvar made = " + c.made + "; var before = regionCells(); once(made); once(made);\n"
                                     "report(regionCells() - before);\n";
-        EXPECT_EQ(run(program.c_str()), (std::vector<std::string>{c.expected, c.expected, "0"}));
+        EXPECT_EQ(run(program.c_str()), (std::vector<std::string>{c.first, c.inPlace, "0"}));
         EXPECT_EQ(context().engine().getStackDepth(), 0u);
     }
 }

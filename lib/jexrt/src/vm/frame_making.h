@@ -72,8 +72,11 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     return mPool ? mPool->region() : *mOwnRegion;
 }
 
-[[gnu::always_inline]] inline void StackFrame::makeStacks() {
-    calcStack.open(mSection->variableCount);
+[[gnu::always_inline]] inline void StackFrame::makeStacks(std::size_t argumentCells) {
+    if (argumentCells)
+        calcStack.openOver(argumentCells, argumentCells + 1, code().param_num, mSection->variableCount);
+    else
+        calcStack.open(mSection->variableCount);
     // Variables come as value cells; those that declare a type take the converting road.
     if (__builtin_expect(!mSection->typedVariables.empty(), false)) {
         Variable* const variables = mVariableStack.data();
@@ -95,7 +98,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
       targetStack(mStorage->targetStack), mVariableStack(calcStack),
       mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
       mSection(&frame_detail::checkedSection(lasting, mode_, sectionId_)) {
-    makeStacks();
+    makeStacks(lasting.argumentCells);
     if (target)
         targetStack.push_back(std::move(target));
 }
@@ -109,7 +112,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     mExecutable = &frame_detail::checkedExecutable(lasting.executable);
     mNamespace = &lasting.ns;
     mSection = &frame_detail::checkedSection(lasting, mode_, sectionId_);
-    makeStacks();
+    makeStacks(lasting.argumentCells);
     if (target)
         targetStack.push_back(std::move(target));
 }

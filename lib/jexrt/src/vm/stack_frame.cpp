@@ -77,7 +77,7 @@ StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const 
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mExecutable(&mOwnExecutable), mNamespace(&mOwnNamespace),
       mSection(&frame_detail::checkedSection(*mOwnExecutable, mode_, sectionId_)) {
-    makeStacks();
+    makeStacks(0);
     if (target)
         targetStack.push_back(target);
 }

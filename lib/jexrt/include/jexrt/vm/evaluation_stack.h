@@ -50,6 +50,31 @@ public:
         mLimit = mRegion.mLimit;
         mRegion.mInnermost = this;
     }
+    // The window opened over the top `taken` cells of the innermost window, which it takes
+    // over from it: the `arguments` cells below their count cell, plain value cells, whose
+    // first `parameters` become the first variables as they are. Cells past them up to
+    // `variables` become void value cells, cells beyond `variables` are destroyed, and void
+    // value cells follow up to `variables`. The outer window then ends at the first argument.
+    // Script_StackOverFlow, with nothing changed, when the region has not the cells.
+    void openOver(std::size_t arguments, std::size_t taken, std::size_t parameters, std::size_t variables) {
+        EvaluationStack* const outer = mRegion.mInnermost;
+        Variable* const floor = outer->mEnd - taken;
+        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false))
+            regionFull();
+        const std::size_t kept = taken < variables ? taken : variables;
+        for (std::size_t i = arguments < parameters ? arguments : parameters; i < kept; ++i)
+            floor[i].resetVariable();
+        for (std::size_t i = variables; i < taken; ++i)
+            floor[i].~Variable();
+        for (std::size_t i = taken; i < variables; ++i)
+            ::new (static_cast<void*>(floor + i)) Variable();
+        outer->mEnd = floor;
+        mOuter = outer;
+        mFloor = floor;
+        mBegin = mEnd = floor + variables;
+        mLimit = mRegion.mLimit;
+        mRegion.mInnermost = this;
+    }
     // The variables' cells destroyed; the stack's cells stay until the window closes.
     void destroyVariables() noexcept {
         for (Variable* cell = mFloor; cell != mBegin; ++cell)

@@ -116,6 +116,10 @@ public:
         const namespace_t& ns;
         // The section of `executable` that the frame runs, when the maker has looked it up.
         const ExecutableSection* section = nullptr;
+        // Not 0: the count of the call's arguments, which lie on top of the caller's
+        // evaluation stack under their count cell, and which the frame's parameters are
+        // (ExecutableSection::paramsAreArguments) instead of being bound to copies.
+        std::size_t argumentCells = 0;
     };
     // The frame of a call: takes the target over and refers to the lasting unit and namespace.
     // Made by the engine's call road only, which has it inline (src/vm/frame_making.h).
@@ -331,7 +335,7 @@ private:
     inline ValueRegion& region() const noexcept;
     // Opens the evaluation stack's window with the section's variables, and marks an
     // undeclared result type resolved.
-    inline void makeStacks();
+    inline void makeStacks(std::size_t argumentCells);
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     // A value cell is read and written in place; a variable cell takes the road of its record.
