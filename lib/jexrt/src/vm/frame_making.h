@@ -74,7 +74,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 
 [[gnu::always_inline]] inline void StackFrame::makeStacks(std::size_t argumentCells) {
     if (argumentCells)
-        calcStack.openOver(argumentCells, argumentCells + 1, code().param_num, mSection->variableCount);
+        calcStack.openOver(argumentCells, code().param_num, mSection->variableCount);
     else
         calcStack.open(mSection->variableCount);
     // Variables come as value cells; those that declare a type take the converting road.

@@ -50,23 +50,24 @@ public:
         mLimit = mRegion.mLimit;
         mRegion.mInnermost = this;
     }
-    // The window opened over the top `taken` cells of the innermost window, which it takes
-    // over from it: the `arguments` cells below their count cell, plain value cells, whose
-    // first `parameters` become the first variables as they are. Cells past them up to
-    // `variables` become void value cells, cells beyond `variables` are destroyed, and void
-    // value cells follow up to `variables`. The outer window then ends at the first argument.
+    // The window opened over the top cells of the innermost window, which it takes over from
+    // it: `arguments` plain value cells under their count cell, a plain integer, whose first
+    // `parameters` become the first variables as they are. Arguments past them up to
+    // `variables` become void value cells, those beyond `variables` are destroyed, and void
+    // value cells follow up to `variables`, the first in the count cell's place, which holds
+    // nothing to destroy. The outer window then ends at the first argument.
     // Script_StackOverFlow, with nothing changed, when the region has not the cells.
-    void openOver(std::size_t arguments, std::size_t taken, std::size_t parameters, std::size_t variables) {
+    void openOver(std::size_t arguments, std::size_t parameters, std::size_t variables) {
         EvaluationStack* const outer = mRegion.mInnermost;
-        Variable* const floor = outer->mEnd - taken;
+        Variable* const floor = outer->mEnd - (arguments + 1);
         if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false))
             regionFull();
-        const std::size_t kept = taken < variables ? taken : variables;
+        const std::size_t kept = arguments < variables ? arguments : variables;
         for (std::size_t i = arguments < parameters ? arguments : parameters; i < kept; ++i)
             floor[i].resetVariable();
-        for (std::size_t i = variables; i < taken; ++i)
+        for (std::size_t i = variables; i < arguments; ++i)
             floor[i].~Variable();
-        for (std::size_t i = taken; i < variables; ++i)
+        for (std::size_t i = arguments; i < variables; ++i)
             ::new (static_cast<void*>(floor + i)) Variable();
         outer->mEnd = floor;
         mOuter = outer;
