@@ -57,7 +57,7 @@ public:
     // value cells follow up to `variables`, the first in the count cell's place, which holds
     // nothing to destroy. The outer window then ends at the first argument.
     // Script_StackOverFlow, with nothing changed, when the region has not the cells.
-    void openOver(std::size_t arguments, std::size_t parameters, std::size_t variables) {
+    [[gnu::always_inline]] void openOver(std::size_t arguments, std::size_t parameters, std::size_t variables) {
         EvaluationStack* const outer = mRegion.mInnermost;
         Variable* const floor = outer->mEnd - (arguments + 1);
         if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false))
