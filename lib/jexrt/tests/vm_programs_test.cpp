@@ -1133,7 +1133,7 @@ TEST_F(VmPrograms, AFunctionCallingItselfRunsOnAfterCutAndAlternatingCalls) {
 // while it calls the next level for the last one: 150 cells a level, so 8000 levels (within
 // the depth that calls in place reach) need more cells than the actor's value region has. The
 // push at the region's end raises the stack overflow error, which the script catches; the
-// region's cells are then all back, and shallower calls run on.
+// region gives back every cell but the top level's variables, and shallower calls run on.
 TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
     context().engine().setMaxStackDepth(0);
     std::string arguments;
@@ -1151,7 +1151,8 @@ TEST_F(VmPrograms, APushAtTheValueRegionsEndRaisesTheCatchableStackOverflow) {
         "var later = probe(40);\n"
         "var left = regionCells();\n"
         "report(shallow[0], shallow[1], deep[0], deep[1], later[0], later[1], left);\n";
-    EXPECT_EQ(run(program.c_str()), std::vector<std::string>{"3 0 \"SYS\" 0 40 0 0"});
+    // What is left are the cells of the top level's four variables.
+    EXPECT_EQ(run(program.c_str()), std::vector<std::string>{"3 0 \"SYS\" 0 40 0 4"});
     EXPECT_EQ(context().engine().getStackDepth(), 0u);
 }
 
@@ -1191,7 +1192,76 @@ TEST_F(VmPrograms, WindowsOfCallsInPlaceNestAboveTheirCallersCells) {
         "var n = nested(9);\n"
         "var left = regionCells();\n"
         "report(c[0], c[1], c[2], held(4), n[0], n[1], n[2] >= 3, left);\n");
-    EXPECT_EQ(seen, std::vector<std::string>{"100 7 0 10042 18 9 true 0"});
+    // What is left are the cells of the top level's three variables.
+    EXPECT_EQ(seen, std::vector<std::string>{"100 7 0 10042 18 9 true 3"});
+}
+
+// A callee's variables are cells of its window in the value region, above what its caller
+// holds: each function below answers the region's cells at its start first, compared with a
+// function of one parameter called with one argument in the same place. A nested call's
+// window lies above its arguments and their count. In place, parameters that take their
+// arguments as they are (the first variables, no captures) are the caller's argument cells
+// themselves: such a window begins at the first argument, whatever the argument count, and
+// holds exactly the callee's variables (the one-parameter function's window is then one
+// cell); a typed, collecting or capturing callee copies the arguments into variables of its
+// own above them. The caller's values below the arguments
+// stay its own, and the region's top is back after the returns and after an exception.
+TEST_F(VmPrograms, ACalleesVariablesAndParametersLieInItsWindow) {
+    struct Case {
+        const char* what;
+        const char* declared;
+        const char* call;
+        const char* shown; // what of the callee's answer `r` is reported after the cells
+        // What the first run reports, whose calls nest, and the second, whose calls run in
+        // place at sites that remember their callees.
+        const char* first;
+        const char* inPlace;
+        const char* made = "null"; // what the caller gets as `made`
+    };
+    const Case cases[] = {
+        {"fewer arguments than parameters", "function f(a, b, c) { var x = 7; return [regionCells(), a, b, c, x]; }",
+         "f(1, 2)", "r[1], r[2], r[3], r[4]", "100 200 4 1 2 null 7", "100 200 3 1 2 null 7"},
+        {"as many arguments as parameters", "function f(a, b) { var x; return [regionCells(), a, b, x]; }",
+         "f(1, 2)", "r[1], r[2], r[3]", "100 200 3 1 2 ", "100 200 2 1 2 "},
+        {"more arguments than parameters", "function f(a) { var x; return [regionCells(), a, x]; }",
+         "f(1, 2, 3, 4)", "r[1], r[2]", "100 200 4 1 ", "100 200 1 1 "},
+        {"more arguments than parameters, a variable set on a branch not taken",
+         "function f(a) { if (a > 5) { var x = 1; } return [regionCells(), a, x]; }",
+         "f(1, 2)", "r[1], r[2]", "100 200 2 1 null", "100 200 1 1 null"},
+        {"more arguments than parameters, seen by the debugger before the variable is set",
+         "function f(a) { var d = variables(); var x = 3; return [regionCells(), a, d]; }",
+         "f(1, 2)", "r[1], r[2]", "100 200 3 1 \"a=(integer)'1': d=(void): x=(void):\"",
+         "100 200 2 1 \"a=(integer)'1': d=(void): x=(void):\""},
+        {"no parameters, one argument", "function f() { var x = 5; var y; return [regionCells(), x, y]; }",
+         "f(9)", "r[1], r[2]", "100 200 1 5 ", "100 200 1 5 "},
+        {"variadic", "function f(a, rest...) { return [regionCells(), a, rest.length, rest[1]]; }",
+         "f(1, 2, 3)", "r[1], r[2], r[3]", "100 200 3 1 2 3", "100 200 5 1 2 3"},
+        {"typed parameter",
+         "namespace T { class Box { function Box(x) { v = x; } property v { get { return m; } set(x) { m = x; } var m = 0; } } }\n"
+         "function f(b: T::Box, c) { return [regionCells(), b.v, c]; }",
+         "f(new T::Box(4), 2)", "r[1], r[2]", "100 200 2 4 2", "100 200 4 4 2"},
+        {"captured variable",
+         "function make() { var k = 30; return lambda [k](a) { return [regionCells(), a, k + a]; }; }",
+         "made(1)", "r[1], r[2]", "100 200 1 1 31", "100 200 3 1 31", "make()"},
+        {"recursive",
+         "function f(n, acc) { if (n == 0) return [regionCells(), acc]; var r = f(n - 1, acc + n); return r; }",
+         "f(3, 0)", "r[1]", "100 200 15 6", "100 200 11 6"},
+        {"exception", "function f(a, b) { var x = a; if (b) throw new JEX::Common::Core::Exception(\"App::Err\", 3, \"x\"); return 0; }\n"
+         "function g(n) { var before = regionCells(); var t = 0;\n"
+         "  try { t = [1, 2, f(n, true)]; } catch (e) { var after = regionCells(); t = [after - before, e.code]; }\n"
+         "  return [before, t[0], t[1]]; }",
+         "g(5)", "r[1], r[2]", "100 200 2 0 3", "100 200 2 0 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = std::string("function base(a) { return [regionCells(), a]; }\n") + c.declared +
+                                    "\nfunction once(made) { var b = [100, 200, base(0)]; var t = [100, 200, " + c.call +
+                                    "]; var r = t[2];\n  report(t[0], t[1], r[0] - b[2][0], " + c.shown +
+                                    "); }\nvar made = " + c.made + "; var before = regionCells(); once(made); once(made);\n"
+                                    "report(regionCells() - before);\n";
+        EXPECT_EQ(run(program.c_str()), (std::vector<std::string>{c.first, c.inPlace, "0"}));
+        EXPECT_EQ(context().engine().getStackDepth(), 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, VmProgramRuns, ::testing::ValuesIn(kPrograms),

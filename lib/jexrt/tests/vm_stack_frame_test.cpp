@@ -61,9 +61,11 @@ TEST_F(StackFrameTest, Construction) {
     EXPECT_TRUE(first.traced);
     EXPECT_FALSE(second.traced);
     EXPECT_EQ(first.variableCount(), 3u);
-    // The later frame's window starts where the earlier one's ends.
+    // The later frame's window starts where the earlier one's ends, with its variables below
+    // its stack.
     ASSERT_TRUE(first.calcStack.isOpen() && second.calcStack.isOpen());
-    EXPECT_EQ(second.calcStack.begin(), first.calcStack.end());
+    EXPECT_EQ(second.mVariableStack.data(), first.calcStack.end());
+    EXPECT_EQ(second.calcStack.begin(), second.mVariableStack.data() + 3);
     EXPECT_TRUE(first.targetStack.empty());
 
     const Class& box = define(SpecDraft(u"Test::Box"));
@@ -185,7 +187,7 @@ TEST_F(StackFrameTest, LaterFramesStartClean) {
                          namespace_t());
         frame.storeVariable(vid(0), Variant(held));
         frame.storeVariableRef(vid(1), &outside);
-        earlierBegin = frame.calcStack.begin();
+        earlierBegin = frame.mVariableStack.data();
         frame.push(Variant(held));
         frame.push(Variant(Primitive::Integer(1)));
         frame.targetStack.push_back(held);
@@ -203,7 +205,8 @@ TEST_F(StackFrameTest, LaterFramesStartClean) {
                          namespace_t());
         EXPECT_TRUE(later.calcStack.empty());
         // The earlier frame's window is closed: the later one opens where it was.
-        EXPECT_EQ(later.calcStack.begin(), earlierBegin);
+        EXPECT_EQ(later.mVariableStack.data(), earlierBegin);
+        EXPECT_EQ(later.calcStack.begin(), earlierBegin + variables);
         EXPECT_TRUE(later.targetStack.empty());
         ASSERT_EQ(later.variableCount(), static_cast<std::size_t>(variables));
         for (long long id = 0; id < variables; ++id) {

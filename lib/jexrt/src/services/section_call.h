@@ -57,12 +57,18 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
     const std::uint64_t depth = mContextStack.size();
     if (depth >= mRecordDepthEnd)
         stackOverflow(depth);
+    // Arguments on top of the caller's stack under their count cell become the parameters.
+    const vm::StackFrame& caller = *mContextStack.back();
+    const std::size_t count = arguments.size();
+    const bool adopted = callee.paramsAreArguments && !bind && count != 0 &&
+                         arguments.cells() + count + 1 == caller.calcStack.end();
     vm::StackFrame& frame = record.openFrame(context(), vm::StackFrame::Mode::Normal, section, std::move(target),
-                                             vm::StackFrame::Lasting{executable, ns, &callee});
+                                             vm::StackFrame::Lasting{executable, ns, &callee, adopted ? count : 0});
     // A record's frame comes without a caption text, as a new one.
     frame.captionFunction = caption;
     frame.captionData = captionData;
-    frame.bindUntypedParams(arguments);
+    if (!adopted)
+        frame.bindUntypedParams(arguments);
     if (bind) {
         try {
             bind(frame, bindData);
@@ -75,7 +81,6 @@ Engine::enterSectionCall(vm::CallRecord& record, const std::shared_ptr<const vm:
         frame.targetStack.push_back(context().rootObject());
     // A call within one unit (a recursive one above all) finds its name sites where its caller
     // has them.
-    const vm::StackFrame& caller = *mContextStack.back();
     if (caller.executable() == frame.executable())
         frame.mNameSites = caller.mNameSites;
     mContextStack.push_back(&frame);

@@ -486,6 +486,7 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
                              std::all_of(section.all_vars.begin() + section.param_start,
                                          section.all_vars.begin() + section.param_start + section.param_num,
                                          [](const auto& var) { return var.type.empty(); });
+        made.paramsAreArguments = made.untypedParams && section.param_start == 0 && section.captured_num == 0;
         made.untypedResult = section.returnType.empty();
         for (std::size_t v = 0; v < section.all_vars.size(); ++v)
             if (!section.all_vars[v].type.empty())

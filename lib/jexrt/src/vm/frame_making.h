@@ -23,10 +23,6 @@ namespace jex::vm {
 
 namespace frame_detail {
 
-// Frames of one section mostly follow each other, so lent storage has the slots it needs: the
-// resizing for another section stays out of the way of the common case.
-void resizeSlots(std::vector<Variable>& variables, std::size_t count);
-
 // Frame ids are drawn from the thread's block of reference ids: unique in the process like
 // those, without a locked increment of a shared counter per call.
 inline StackFrame::frame_id_t issueFrameId() noexcept { return StackFrame::frame_id_t(Reference::issueId().id()); }
@@ -76,17 +72,17 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     return mPool ? mPool->region() : *mOwnRegion;
 }
 
-[[gnu::always_inline]] inline void StackFrame::makeStacks() {
-    const std::size_t count = mSection->variableCount;
-    if (mVariableStack.size() != count)
-        frame_detail::resizeSlots(mVariableStack, count);
+[[gnu::always_inline]] inline void StackFrame::makeStacks(std::size_t argumentCells) {
+    if (argumentCells)
+        calcStack.openOver(argumentCells, code().param_num, mSection->variableCount);
+    else
+        calcStack.open(mSection->variableCount);
     // Variables come as value cells; those that declare a type take the converting road.
     if (__builtin_expect(!mSection->typedVariables.empty(), false)) {
         Variable* const variables = mVariableStack.data();
         for (const std::uint32_t index : mSection->typedVariables)
             variables[index].markVariable();
     }
-    calcStack.open();
     // A section without a declared result type keeps its result unspecified: known at once,
     // so that the first return already takes the short road of an unspecified result.
     if (mSection->untypedResult)
@@ -99,10 +95,10 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
       frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
       traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
-      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+      targetStack(mStorage->targetStack), mVariableStack(calcStack),
       mExecutable(&frame_detail::checkedExecutable(lasting.executable)), mNamespace(&lasting.ns),
       mSection(&frame_detail::checkedSection(lasting, mode_, sectionId_)) {
-    makeStacks();
+    makeStacks(lasting.argumentCells);
     if (target)
         targetStack.push_back(std::move(target));
 }
@@ -116,7 +112,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
     mExecutable = &frame_detail::checkedExecutable(lasting.executable);
     mNamespace = &lasting.ns;
     mSection = &frame_detail::checkedSection(lasting, mode_, sectionId_);
-    makeStacks();
+    makeStacks(lasting.argumentCells);
     if (target)
         targetStack.push_back(std::move(target));
 }
@@ -124,13 +120,9 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 // What a run leaves set beyond its variables and stacks is mostly looked at before it is reset:
 // a call's frame rarely has any of it.
 [[gnu::always_inline]] inline void StackFrame::close() noexcept {
-    for (Variable& cell : mVariableStack)
-        cell.resetVariable();
+    calcStack.destroyVariables();
     targetStack.clear();
     calcStack.close();
-    // What one unusual call grew the slots to goes back to the heap, as the pool would give it.
-    if (mVariableStack.capacity() > FramePool::kLargestKeptCells)
-        std::vector<Variable>().swap(mVariableStack);
     if (mRare)
         mRare.reset();
     pc = 0;
@@ -157,8 +149,7 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 }
 
 [[gnu::always_inline]] inline void StackFrame::bindUntypedParams(CallArguments args) {
-    // Parameters without declared types are value cells as a new frame has them (void: lent
-    // storage comes back so) and take the arguments as they are, which is what storing through
+    // Parameters without declared types are value cells as a new frame has them (void) and take the arguments as they are, which is what storing through
     // them would do. Surplus arguments are dropped, missing ones leave void.
     const std::size_t bound = std::min(args.size(), std::size_t(code().param_num));
     Variable* const params = mVariableStack.data() + code().param_start;

@@ -307,9 +307,11 @@ template <class Enter, class Body>
         warnTemporaryCall(*mFrame, **warnObject, method.spec().name());
     const CallArguments cells(arguments.cells, arguments.count);
     if (inPlace) {
+        const std::size_t held = stack.size();
         if (CallRecord* record = enter(cells)) {
             record->call = &d;
-            record->taken = arguments.taken;
+            // What the callee's frame took over as its parameters is its to end.
+            record->taken = arguments.taken - (held - stack.size());
             // Only a result that is not kept as it is asks the accessor again on the return.
             if (admitted != DirectAdmission::ResultKept)
                 record->accessor = accessor();

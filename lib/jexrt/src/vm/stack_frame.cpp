@@ -68,20 +68,16 @@ objects::builtin::SimpleObject* asSimpleObject(IJEXObject* object) {
 
 } // namespace
 
-void frame_detail::resizeSlots(std::vector<Variable>& variables, std::size_t count) {
-    variables.resize(count);
-}
-
 StackFrame::StackFrame(ActorContext& context, Mode mode_, std::shared_ptr<const Executable> executable_,
                        compiler::jex5::code_section_id_t sectionId_, const ObjectRef& target, const namespace_t& ns_)
     : mPool(poolOf(context)), mOwnRegion(ownRegion(mPool)), mStorage(takeStorage(mPool)), ctx(context),
       frameId(frame_detail::issueFrameId()), mode(mode_), sectionId(sectionId_),
       traced(mode_ != Mode::Event && mode_ != Mode::DebugBreak), calcStack(region()),
-      targetStack(mStorage->targetStack), mVariableStack(mStorage->variables),
+      targetStack(mStorage->targetStack), mVariableStack(calcStack),
       mOwnExecutable(frame_detail::checkedExecutable(std::move(executable_))), mOwnNamespace(ns_),
       mExecutable(&mOwnExecutable), mNamespace(&mOwnNamespace),
       mSection(&frame_detail::checkedSection(*mOwnExecutable, mode_, sectionId_)) {
-    makeStacks();
+    makeStacks(0);
     if (target)
         targetStack.push_back(target);
 }
@@ -92,6 +88,7 @@ StackFrame::StackFrame(ActorContext& context, std::shared_ptr<const Executable> 
 
 StackFrame::~StackFrame() {
     // Variables and targets first, then the evaluation stack, as a record's frame closes.
+    calcStack.destroyVariables();
     if (mPool)
         mPool->takeBack(std::move(mStorage));
     else

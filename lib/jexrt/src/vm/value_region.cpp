@@ -38,6 +38,10 @@ const Variable* ValueRegion::top() const noexcept { return mInnermost ? mInnermo
 void EvaluationStack::overflow() const {
     if (!isOpen())
         assertion_failed(__FILE__, __LINE__, "evaluation stack open");
+    regionFull();
+}
+
+void EvaluationStack::regionFull() {
     Log::e(LogType::Runtime, u"Engine exec : Evaluation Stack Overflow");
     throw exceptions::SYS::Script_StackOverFlow();
 }

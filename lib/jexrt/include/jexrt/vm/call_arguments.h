@@ -28,6 +28,8 @@ public:
     CallArguments(Variable* cells, std::size_t count) noexcept : mCells(cells), mCount(count) {}
 
     std::size_t size() const noexcept { return mCount; }
+    // The cells the arguments are in; null for a list of values.
+    Variable* cells() const noexcept { return mCells; }
     // `i` must be below size().
     Variant& operator[](std::size_t i) noexcept { return mList ? mList[i] : *mCells[i].plainValue(); }
     const Variant& operator[](std::size_t i) const noexcept { return mList ? mList[i] : *mCells[i].plainValue(); }

@@ -3,7 +3,8 @@
 // A frame's evaluation stack: the cells of the expressions being evaluated, in the order of a
 // vector of cells. Its cells are a window of the actor's value region, opened at the region's
 // top when the frame starts and closed when it ends, innermost first; the window never moves,
-// so a cell's address holds while the frame lasts. Pushing and popping are inline and small, so
+// so a cell's address holds while the frame lasts. The window begins with the frame's
+// variables, a fixed number of cells below the stack's first one. Pushing and popping are inline and small, so
 // that the interpreter's short roads keep them in the dispatch loop; only the push past the
 // region's end is out of line.
 
@@ -33,23 +34,70 @@ public:
             close();
     }
 
-    // The window opened at the region's top, above the innermost open one.
-    void open() noexcept {
-        mOuter = mRegion.mInnermost;
-        mBegin = mEnd = mOuter ? mOuter->mEnd : mRegion.mBase;
+    // The window opened at the region's top, above the innermost open one, with `variables`
+    // void value cells below an empty stack; Script_StackOverFlow, with nothing opened, when
+    // the region has not that many cells left.
+    void open(std::size_t variables = 0) {
+        EvaluationStack* const outer = mRegion.mInnermost;
+        Variable* const floor = outer ? outer->mEnd : mRegion.mBase;
+        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false))
+            regionFull();
+        for (Variable *cell = floor, *end = floor + variables; cell != end; ++cell)
+            ::new (static_cast<void*>(cell)) Variable();
+        mOuter = outer;
+        mFloor = floor;
+        mBegin = mEnd = floor + variables;
         mLimit = mRegion.mLimit;
         mRegion.mInnermost = this;
     }
-    // The cells destroyed and the window closed; the region's top goes back to the end of the
-    // enclosing frame's window. Frames nest: only the innermost open window may close.
+    // The window opened over the top cells of the innermost window, which it takes over from
+    // it: `arguments` plain value cells under their count cell, a plain integer, whose first
+    // `parameters` become the first variables as they are. Arguments past them up to
+    // `variables` become void value cells, those beyond `variables` are destroyed, and void
+    // value cells follow up to `variables`, the first in the count cell's place, which holds
+    // nothing to destroy. The outer window then ends at the first argument.
+    // Script_StackOverFlow, with nothing changed, when the region has not the cells.
+    [[gnu::always_inline]] void openOver(std::size_t arguments, std::size_t parameters, std::size_t variables) {
+        EvaluationStack* const outer = mRegion.mInnermost;
+        Variable* const floor = outer->mEnd - (arguments + 1);
+        if (__builtin_expect(variables > static_cast<std::size_t>(mRegion.mLimit - floor), false))
+            regionFull();
+        const std::size_t kept = arguments < variables ? arguments : variables;
+        for (std::size_t i = arguments < parameters ? arguments : parameters; i < kept; ++i)
+            floor[i].resetVariable();
+        for (std::size_t i = variables; i < arguments; ++i)
+            floor[i].~Variable();
+        for (std::size_t i = arguments; i < variables; ++i)
+            ::new (static_cast<void*>(floor + i)) Variable();
+        outer->mEnd = floor;
+        mOuter = outer;
+        mFloor = floor;
+        mBegin = mEnd = floor + variables;
+        mLimit = mRegion.mLimit;
+        mRegion.mInnermost = this;
+    }
+    // The variables' cells destroyed; the stack's cells stay until the window closes.
+    void destroyVariables() noexcept {
+        for (Variable* cell = mFloor; cell != mBegin; ++cell)
+            cell->~Variable();
+        mFloor = mBegin;
+    }
+    // The cells destroyed (the stack's, then any variables left) and the window closed; the
+    // region's top goes back to the end of the enclosing frame's window. Frames nest: only the
+    // innermost open window may close.
     void close() noexcept {
         clear();
+        destroyVariables();
         JEX_ASSERT(mRegion.mInnermost == this);
         mRegion.mInnermost = mOuter;
         mOuter = nullptr;
-        mBegin = mEnd = mLimit = nullptr;
+        mFloor = mBegin = mEnd = mLimit = nullptr;
     }
     bool isOpen() const noexcept { return mLimit != nullptr; }
+
+    // The frame's variables: the cells of the window below the stack.
+    Variable* variables() const noexcept { return mFloor; }
+    std::size_t variableCount() const noexcept { return static_cast<std::size_t>(mBegin - mFloor); }
 
     bool empty() const noexcept { return mEnd == mBegin; }
     std::size_t size() const noexcept { return static_cast<std::size_t>(mEnd - mBegin); }
@@ -117,11 +165,13 @@ private:
         while (mEnd != end)
             pop_back();
     }
-    // Script_StackOverFlow: the region has no cell left. A push on a closed stack is a broken
+    // Script_StackOverFlow: the region has not the cells asked. A push on a closed stack is a broken
     // invariant.
     [[noreturn, gnu::noinline, gnu::cold]] void overflow() const;
+    [[noreturn, gnu::noinline, gnu::cold]] static void regionFull();
 
     ValueRegion& mRegion;
+    Variable* mFloor = nullptr; // the window's first cell, the first variable's
     Variable* mBegin = nullptr;
     Variable* mEnd = nullptr;
     Variable* mLimit = nullptr; // the region's end while open; null while closed

@@ -103,6 +103,9 @@ struct ExecutableSection {
     std::size_t variableCount = 0;
     bool variadic = false;
     bool untypedParams = false;
+    // Whether the parameters are untyped and the first variables (no captured ones before
+    // them): a call in place then makes its caller's argument cells the parameters.
+    bool paramsAreArguments = false;
     bool untypedResult = false;
     // The variables that declare a type, whose writes take the frame's converting road: their
     // cells are marked so when a frame opens, and the others are read and written in place.

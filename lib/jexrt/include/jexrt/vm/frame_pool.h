@@ -1,11 +1,9 @@
 #pragma once
 
 // The storage that finished frames of one actor leave for the next ones: a script call reuses
-// the target stack and variables of an earlier frame instead of allocating them anew, and
-// opens its evaluation stack in the actor's value region, which the pool hands out. The target
-// stack comes back empty with its capacity kept; the variables stay made and come back as void
-// value cells without records, so that a recursive
-// call finds exactly the slots it needs. Native calls borrow the argument list of their
+// the target stack of an earlier frame instead of allocating it anew, and opens its variables
+// and evaluation stack in the actor's value region, which the pool hands out. The target stack
+// comes back empty with its capacity kept. Native calls borrow the argument list of their
 // nesting level from it in the same way. Owned by the actor's engine; used on the actor's
 // thread only, so it takes no lock.
 
@@ -31,8 +29,7 @@ public:
     // The region of the actor's evaluation stacks.
     ValueRegion& region() noexcept { return mRegion; }
 
-    // The storage of an earlier frame, when one is kept, else a new one: its stacks empty and
-    // its variables in their first state.
+    // The storage of an earlier frame, when one is kept, else a new one: its stack empty.
     std::unique_ptr<StackFrame::Storage> lend() {
         if (mKept.empty())
             return std::make_unique<StackFrame::Storage>();
@@ -40,16 +37,14 @@ public:
         mKept.pop_back();
         return storage;
     }
-    // Empties an ending frame's storage (variables first, then targets) and keeps it unless
-    // enough is kept or it grew large. Inline: every script call ends here.
+    // Empties an ending frame's storage and keeps it unless enough is kept or it grew large.
+    // Inline: every script call ends here.
     [[gnu::always_inline]] void takeBack(std::unique_ptr<StackFrame::Storage>&& storage) noexcept {
         StackFrame::Storage& s = *storage;
-        if (mKept.size() == kKeptStorages || s.variables.capacity() > kLargestKeptCells) {
+        if (mKept.size() == kKeptStorages || s.targetStack.capacity() > kLargestKeptCells) {
             drop(std::move(storage));
             return;
         }
-        for (Variable& cell : s.variables)
-            cell.resetVariable();
         s.targetStack.clear();
         // Reserved for kKeptStorages entries: keeping one never allocates.
         mKept.push_back(std::move(storage));

@@ -91,11 +91,10 @@ public:
     // without one the cell uses its own value.
     using VariableRecord = Variable::variable_item;
 
-    // The target stack and variable slots of a frame, lent by the engine's pool when there is
-    // one: a returned frame's storage serves the next frame as it is, without moving its parts.
+    // The target stack of a frame, lent by the engine's pool when there is one: a returned
+    // frame's storage serves the next frame as it is, without moving its parts.
     struct Storage {
         std::vector<ObjectRef> targetStack;
-        std::vector<Variable> variables; // indexed by variable id
         // The element reader "[]" and writer "[]=" that the frame's instructions found last
         // (Interpreter::elementMethod). They stay with the storage: a remembered answer holds
         // for whichever frame of the actor asks next, as long as it is current.
@@ -117,6 +116,10 @@ public:
         const namespace_t& ns;
         // The section of `executable` that the frame runs, when the maker has looked it up.
         const ExecutableSection* section = nullptr;
+        // Not 0: the count of the call's arguments, which lie on top of the caller's
+        // evaluation stack under their count cell, and which the frame's parameters are
+        // (ExecutableSection::paramsAreArguments) instead of being bound to copies.
+        std::size_t argumentCells = 0;
     };
     // The frame of a call: takes the target over and refers to the lasting unit and namespace.
     // Made by the engine's call road only, which has it inline (src/vm/frame_making.h).
@@ -266,10 +269,24 @@ public:
     }
     std::vector<reflect::Key>* reflectDepends() const noexcept { return mRare ? mRare->reflectDepends : nullptr; }
 
+    // The frame's variables, indexed by variable id: the cells at the foot of its evaluation
+    // stack's window, as many as its section has, open while the activation lasts.
+    class Variables {
+    public:
+        explicit Variables(const EvaluationStack& stack) noexcept : mStack(stack) {}
+        Variable* data() const noexcept { return mStack.variables(); }
+        std::size_t size() const noexcept { return mStack.variableCount(); }
+        Variable& operator[](std::size_t index) const noexcept { return data()[index]; }
+        Variable* begin() const noexcept { return data(); }
+        Variable* end() const noexcept { return data() + size(); }
+
+    private:
+        const EvaluationStack& mStack;
+    };
+
     // --- members, in order ---
 private:
-    // The engine's pool that lends this frame its target stack and variables and takes them
-    // back, and hands out the actor's value region; null in an actor without services.
+    // The engine's pool that lends this frame its target stack and takes it back, and hands out the actor's value region; null in an actor without services.
     FramePool* const mPool;
     // Without a pool, the region the frame's evaluation stack opens in, the frame's own.
     // Made before the stack and destroyed after it.
@@ -316,9 +333,9 @@ private:
     // The region the evaluation stack opens in: the pool's, else the frame's own.
     static inline std::unique_ptr<ValueRegion> ownRegion(FramePool* pool);
     inline ValueRegion& region() const noexcept;
-    // Sizes the variable slots to the section, opens the evaluation stack, and marks an
+    // Opens the evaluation stack's window with the section's variables, and marks an
     // undeclared result type resolved.
-    inline void makeStacks();
+    inline void makeStacks(std::size_t argumentCells);
     [[noreturn]] void emptyCalcStack(const char* file, int line) const;
 
     // A value cell is read and written in place; a variable cell takes the road of its record.
@@ -346,7 +363,7 @@ private:
     Variant coerce(Variant&& value, const TypeInfo& type) const;
 
 public:
-    std::vector<Variable>& mVariableStack; // indexed by variable id
+    const Variables mVariableStack;
     Variant resultValue;
     // Absent while unspecified: most sections declare no result type.
     std::optional<TypeInfo> resultType;
