@@ -1,4 +1,5 @@
 #include "support/log_capture.h"
+#include "stack_overflow_support.h"
 #include "vm_support.h"
 
 #include <jexrt/exceptions/sys_errors.h>
@@ -140,15 +141,6 @@ protected:
     std::shared_ptr<jex_exception_info> handlerInfo;
     std::function<void()> onHandler;
 };
-
-bool isStackOverflow(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const jex_exception& e) {
-        return exceptions::SYS::is_Script_StackOverFlow(e);
-    }
-    return false;
-}
 
 TEST_F(EngineExecute, RunsTheFrameToItsEndWithTheRootAsThis) {
     auto frame = scriptFrame("var a = 40; a = 2; a;");

@@ -2,6 +2,8 @@
 // close innermost first, cells never move, and a push at the region's end raises the stack
 // overflow error without changing the stack.
 
+#include "stack_overflow_support.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/vm/evaluation_stack.h>
 #include <jexrt/vm/value_region.h>
@@ -24,15 +26,6 @@ using vm::Variable;
 
 long long integerAt(const EvaluationStack& stack, std::size_t i) {
     return const_cast<Variable&>(stack[i]).plainValue()->getPrimitive().toInteger();
-}
-
-bool isStackOverflow(const std::function<void()>& run) {
-    try {
-        run();
-    } catch (const jex_exception& e) {
-        return exceptions::SYS::is_Script_StackOverFlow(e);
-    }
-    return false;
 }
 
 void pushIntegers(EvaluationStack& stack, long long first, int count) {
