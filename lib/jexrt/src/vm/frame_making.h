@@ -149,8 +149,9 @@ Pointer&& checkedExecutable(Pointer&& executable) {
 }
 
 [[gnu::always_inline]] inline void StackFrame::bindUntypedParams(CallArguments args) {
-    // Parameters without declared types are value cells as a new frame has them (void) and take the arguments as they are, which is what storing through
-    // them would do. Surplus arguments are dropped, missing ones leave void.
+    // Parameters without declared types are value cells as a new frame has them (void) and take
+    // the arguments as they are, which is what storing through them would do. Surplus arguments
+    // are dropped, missing ones leave void.
     const std::size_t bound = std::min(args.size(), std::size_t(code().param_num));
     Variable* const params = mVariableStack.data() + code().param_start;
     for (std::size_t i = 0; i < bound; ++i)

@@ -397,8 +397,8 @@ private:
     // by the first one, which may run under a marker frame), so that nested executions
     // compare one address instead of asking the thread.
     const char* mNativeStackFloor = nullptr;
-    // The cells of the actor's evaluation stacks, made before the pool that hands it out and
-    // the records whose frames open their stacks in it.
+    // The cells of the actor's variables and evaluation stacks, made before the pool that hands
+    // it out and the records whose frames open their windows in it.
     const std::unique_ptr<vm::ValueRegion> mValueRegion;
     const std::unique_ptr<vm::FramePool> mFramePool;
     // Declared after the pool: the frames of its records give their storage back to it.

@@ -26,7 +26,7 @@ public:
     // `region` outlives the pool and every frame it lends to.
     explicit FramePool(ValueRegion& region);
 
-    // The region of the actor's evaluation stacks.
+    // The region of the actor's variables and evaluation stacks.
     ValueRegion& region() noexcept { return mRegion; }
 
     // The storage of an earlier frame, when one is kept, else a new one: its stack empty.

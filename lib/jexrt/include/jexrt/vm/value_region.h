@@ -1,8 +1,8 @@
 #pragma once
 
-// The cells of every evaluation stack of one actor's frames, in one range reserved once and
-// never moved: frames on one actor nest strictly, so each frame's stack is a window that starts
-// at the range's current top and ends where the next frame's starts. A cell's address holds as
+// The cells of the variables and evaluation stacks of one actor's frames, in one range reserved
+// once and never moved: frames on one actor nest strictly, so each frame's variables and stack
+// are a window that starts at the range's current top and ends where the next frame's starts. A cell's address holds as
 // long as its frame does, whatever is pushed above it; a push past the range's end raises
 // Script_StackOverFlow instead of growing. The range is reserved without backing: pages are
 // made at their first touch, so an actor pays for the cells its deepest stack reached.
