@@ -169,6 +169,17 @@ TEST_F(SpreadRecalculation, ASubclassMethodIsAWorksheetFunction) {
     EXPECT_EQ(cell.value(), Primitive::Integer(9));
 }
 
+// A handler given to a sheet by a block after its declaration is called like a declared one;
+// a sheet made by new and never linked into the tree sends no events to either kind.
+TEST_F(SpreadRecalculation, AHandlerAddedByABlockIsCalledOnceTheSheetIsInTheTree) {
+    run("Spread b { maxRows = 5; maxColumns = 5; }\n"
+        "b { function onChange(e) { root.out.report(\"block\", e.row, e.column); } };\n"
+        "var n = new Spread(); n.maxRows = 5; n.maxColumns = 5;\n"
+        "n { function onChange(e) { root.out.report(\"unlinked\", e.row, e.column); } };\n"
+        "b.cell(1, 2).formula = \"=1+2\"; n.cell(1, 2).formula = \"=1+2\";\n");
+    EXPECT_EQ(take(), std::vector<std::string>{"\"block\" 1 2"});
+}
+
 TEST_F(SpreadRecalculation, TypedInputBecomesAValueAnErrorOrRichText) {
     put(1, 1, u"=1+1");
     take();
