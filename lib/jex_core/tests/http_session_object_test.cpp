@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QNetworkReply>
+#include <QTcpServer>
+
 #include <string>
 #include <vector>
 
@@ -159,6 +162,19 @@ TEST_F(HttpSessionScript, CookiesShowOnlyForTheActorsOwnOrigin) {
                       "other.get(\"/cookie\");\n"
                       "out.report(other.getCookie(\"sid\"), other.getCookie().length);\n"),
               (std::vector<std::string>{"\"s1\" \"\" 1", "\"\" 0"}));
+}
+
+// No HTTP answer at all (nothing listens on the port): a response with status 0 that carries
+// the transport's error code and text.
+TEST_F(HttpSessionScript, ARefusedConnectionIsAResponseCarryingItsError) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string port = std::to_string(closed.serverPort());
+    closed.close();
+    EXPECT_EQ(runHere("var s = HttpSession.findSession(\"http://127.0.0.1:" + port + "/\"); var r = s.get(\"/x\");\n"
+                      "out.report(r.status, r.getError().code + 0, r.getError().message + \"\");\n"),
+              (std::vector<std::string>{"0 " + std::to_string(int(QNetworkReply::ConnectionRefusedError)) +
+                                        " \"Connection refused\""}));
 }
 
 } // namespace
