@@ -184,6 +184,8 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
             throw;
     }
     loader::Response& response = *answer;
+    if (response.statusCode() != 0 && HostLocator(target) == mLocator)
+        mServerAnswered = true;
     if (response.statusCode() == 408)
         throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(tr("request is timeout")));
     if (savesToFile)
@@ -218,14 +220,14 @@ Variant HttpSessionObject::fncGetCookieV5(Args&& args) {
                          args.size() > 1 ? args[1].toString() : string_t());
 }
 
-bool HttpSessionObject::mayReadCookiesOf(ActorContext& context, const HostLocator& locator) {
-    return HostLocator(context.getSourceURL()) == locator;
+bool HttpSessionObject::mayReadCookies() {
+    return mServerAnswered || HostLocator(context().getSourceURL()) == mLocator;
 }
 
 Variant HttpSessionObject::getCookieImpl(const string_t& id, const string_t& path) {
     const QUrl url = mLocator.toUrl(path);
     QList<QNetworkCookie> cookies;
-    if (mayReadCookiesOf(context(), mLocator)) {
+    if (mayReadCookies()) {
         ResourceLoader& loader = context().resourceLoader();
         cookies = context().isCompatMode() && path.empty() ? loader.network().getCookiesForCompatNorvaneV(url)
                                                            : loader.network().getCookies(url);
