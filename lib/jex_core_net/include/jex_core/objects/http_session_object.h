@@ -33,7 +33,6 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
-
 protected:
     using Args = std::vector<Variant>;
 
