@@ -52,6 +52,14 @@ QCodeEditorScintilla::QCodeEditorScintilla(QWidget* parent) : QWidget(parent) {
     connect(mEditor, &QsciScintillaGlobalComplete::keyPressed, this, &QCodeEditorScintilla::onKeyPressed);
     connect(mEditor, &QsciScintillaGlobalComplete::focusIn, this, &QCodeEditorScintilla::onFocusIn);
     connect(mEditor, &QsciScintillaGlobalComplete::zoomRequested, this, &QCodeEditorScintilla::onZoom);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedFindPrev, this, &QCodeEditorScintilla::onClickedFindPrev);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedFindNext, this, &QCodeEditorScintilla::onClickedFindNext);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedFindMark, this, &QCodeEditorScintilla::onClickedFindMark);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedReplace, this, &QCodeEditorScintilla::onClickedReplace);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedReplaceAndFindNext, this,
+            &QCodeEditorScintilla::onClickedReplaceAndFindNext);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedReplaceAll, this, &QCodeEditorScintilla::onClickedReplaceAll);
+    connect(mSearchBar, &QCodeEditorSearchBar::findTextChanged, this, &QCodeEditorScintilla::updateHighlightFind);
     connect(mSearchBar, &QCodeEditorSearchBar::pressedCancel, this, &QCodeEditorScintilla::onPressedCancel);
 
     mParseTimer = new QTimer(this);
@@ -613,24 +621,5 @@ void QCodeEditorScintilla::removeEventTriggerKey(QKeySequence key) { mEditor->re
 void QCodeEditorScintilla::clearAllEventTriggerKeys() { mEditor->clearEventTriggerKeys(); }
 
 QSet<QKeySequence> QCodeEditorScintilla::getEventTriggerKey() const { return mEditor->eventTriggerKeys(); }
-
-// The search bar
-
-bool QCodeEditorScintilla::getShowFindBar() const { return mSearchBar->isVisible(); }
-
-void QCodeEditorScintilla::setShowFindBar(bool show) {
-    if (!show) {
-        mSearchBar->setFindText(QString());
-        mSearchBar->hide();
-        return;
-    }
-    const QString text = currentWord();
-    if (!text.isEmpty()) {
-        mSearchBar->setFindText(text);
-        mSearchBar->setReplaceText(QString());
-    }
-    mSearchBar->show();
-    mSearchBar->setFocusToFindText();
-}
 
 } // namespace jex

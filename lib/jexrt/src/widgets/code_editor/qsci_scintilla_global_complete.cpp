@@ -40,6 +40,7 @@ QsciScintillaGlobalComplete::QsciScintillaGlobalComplete(QWidget* parent) : Qsci
     connect(vertical, SIGNAL(valueChanged(int)), this, SLOT(handleVSb(int)));
     connect(horizontal, SIGNAL(valueChanged(int)), this, SLOT(handleHSb(int)));
     connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, &QsciScintillaGlobalComplete::onMarginClick);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &QsciScintillaGlobalComplete::onUpdateUi);
 }
 
 QsciScintillaGlobalComplete::~QsciScintillaGlobalComplete() = default;

@@ -180,6 +180,8 @@ public:
     // Search bar, text commands and printing.
     virtual bool getShowFindBar() const = 0;
     virtual void setShowFindBar(bool show) = 0;
+    virtual void findNext() = 0;
+    virtual void findPrevious() = 0;
     virtual void commentSelectedText() = 0;
     virtual void uncommentSelectedText() = 0;
     virtual void upperCaseSelectedText() = 0;

@@ -175,6 +175,8 @@ public:
 
     bool getShowFindBar() const override { return false; }
     void setShowFindBar(bool) override {}
+    void findNext() override {}
+    void findPrevious() override {}
     void commentSelectedText() override {}
     void uncommentSelectedText() override {}
     void upperCaseSelectedText() override {}

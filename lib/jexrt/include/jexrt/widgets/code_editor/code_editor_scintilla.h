@@ -13,6 +13,8 @@
 #include <QTime>
 #include <QWidget>
 
+#include <functional>
+
 class QTimer;
 class QsciLexer;
 class QsciScintilla;
@@ -159,6 +161,8 @@ public:
 
     bool getShowFindBar() const override;
     void setShowFindBar(bool show) override;
+    void findNext() override;
+    void findPrevious() override;
     void commentSelectedText() override;
     void uncommentSelectedText() override;
     void upperCaseSelectedText() override;
@@ -219,6 +223,13 @@ private slots:
     void onMarginClicked(int maragin, int line, Qt::KeyboardModifiers state);
     void onMarginDoubleClicked(int maragin, int line, Qt::KeyboardModifiers state);
     bool onContextMenuRequested(QPoint pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason);
+    void onClickedFindPrev(QString textToFind);
+    void onClickedFindNext(QString textToFind);
+    void onClickedFindMark(QString textToFind);
+    void onClickedReplace(QString textFrom, QString textTo);
+    void onClickedReplaceAndFindNext(QString textFrom, QString textTo);
+    void onClickedReplaceAll(QString textFrom, QString textTo);
+    void updateHighlightFind(QString text);
     void onPressedCancel();
     void onZoom();
     void annotate(int line, const QString& text) override;
@@ -231,6 +242,11 @@ private:
     static const double mZoomRatioMax;
 
     void configureEditingWidget();
+    bool find(const QString& text, bool forward, bool wrap);
+    bool selectionIsOccurrence(const QString& textFrom) const;
+    static bool match(const QString& text, const QString& pattern, bool caseSensitive);
+    int forEachHitAroundCursor(const QString& text, const std::function<void()>& onHit);
+    void showResult(const char* title, const QString& text);
     QString lineText(int line) const;
     int utf16UnitsBefore(int end) const;
     int cursorLine() const;
