@@ -205,6 +205,7 @@ public:
     virtual QSet<QKeySequence> getEventTriggerKey() const = 0;
 
     // Lexer.
+    virtual void setLexerByFileName(const QString& fileName) = 0;
     virtual void setJexLexer() = 0;
     virtual void parseDocument(bool full) = 0;
     virtual QString lexerLanguageName() const = 0;

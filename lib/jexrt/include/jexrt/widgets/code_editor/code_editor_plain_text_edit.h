@@ -197,6 +197,7 @@ public:
     void clearAllEventTriggerKeys() override {}
     QSet<QKeySequence> getEventTriggerKey() const override { return {}; }
 
+    void setLexerByFileName(const QString&) override {}
     void setJexLexer() override {}
     void parseDocument(bool) override {}
     QString lexerLanguageName() const override { return QStringLiteral(""); }

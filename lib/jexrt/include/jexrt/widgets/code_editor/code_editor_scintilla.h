@@ -22,6 +22,7 @@ class QsciScintilla;
 namespace jex {
 
 class QCodeEditorSearchBar;
+class QsciAPIsJEX;
 class QsciScintillaGlobalComplete;
 
 class QCodeEditorScintilla : public QWidget, public ICodeEditor {
@@ -34,6 +35,13 @@ public:
     // The editing widget, for the IDE's own connections and for tests.
     QsciScintillaGlobalComplete* editingWidget() const { return mEditor; }
     QCodeEditorSearchBar* searchBar() const { return mSearchBar; }
+    // The completion source of the script-language lexer; null for other lexers and none.
+    QsciAPIsJEX* completionSource() const { return mApis; }
+
+    // Joins a relative word list to a base list: "//" begins an absolute list, "this" stands
+    // for the base, each leading "^" drops the base's last word, and any other first word cuts
+    // the base before its first occurrence.
+    static QStringList concatenateContext(const QStringList& base, const QStringList& context);
 
     QWidget* widget() override { return this; }
     QString plainText() const override;
@@ -185,6 +193,7 @@ public:
     void clearAllEventTriggerKeys() override;
     QSet<QKeySequence> getEventTriggerKey() const override;
 
+    void setLexerByFileName(const QString& fileName) override;
     void setJexLexer() override;
     void parseDocument(bool full) override;
     QString lexerLanguageName() const override;
@@ -203,6 +212,10 @@ signals:
     void textChanged();
     bool requestParseDocument(bool onInit, QDomElement& element, bool& parseSkipped);
     void requestUpdateDocument();
+    bool requestRetrieveObjectsAtPosition(int position, QString& objectPath);
+    bool requestRetrieveScopeAtPosition(int position, QString& scopePath);
+    QString getDebugCurrentScope();
+    QString getDebugLocalVariable(QString name);
     bool contextMenuRequested(QPoint pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason);
     void marginAreaClicked(int line, Qt::KeyboardModifiers state);
     void marginAreaDoubleClicked(int line, Qt::KeyboardModifiers state);
@@ -219,7 +232,12 @@ private slots:
     void onTextChanged();
     void onCursorPositionChanged(int line, int index);
     void onRequestParseDocument();
+    void onRequestUpdateDocument(QDomElement& root);
     void onRequestUpdateCompleteList();
+    void onRequestAutoCompleteNoContext(QStringList& list);
+    void onSelectedUserList(int id, QString string);
+    void onDwellStart(int position, int x, int y);
+    void onDwellEnd(int position, int x, int y);
     void onMarginClicked(int maragin, int line, Qt::KeyboardModifiers state);
     void onMarginDoubleClicked(int maragin, int line, Qt::KeyboardModifiers state);
     bool onContextMenuRequested(QPoint pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason);
@@ -242,6 +260,10 @@ private:
     static const double mZoomRatioMax;
 
     void configureEditingWidget();
+    void updateCompleteList(bool full);
+    bool retrievePaths(int position, QString& objectPath, QString& scopePath);
+    void clearLexerApis();
+    void installLexer(QsciLexer* lexer);
     bool find(const QString& text, bool forward, bool wrap);
     bool selectionIsOccurrence(const QString& textFrom) const;
     static bool match(const QString& text, const QString& pattern, bool caseSensitive);
@@ -275,6 +297,7 @@ private:
     bool mLineNumberAreaVisible = true;
     QsciScintillaGlobalComplete* mEditor = nullptr;
     QsciLexer* mLexer = nullptr;
+    QsciAPIsJEX* mApis = nullptr;
     QCodeEditorSearchBar* mSearchBar = nullptr;
     QTimer* mParseTimer = nullptr;
     QTimer* mCompleteListTimer = nullptr;
@@ -282,6 +305,8 @@ private:
     int mTimeToRequestUpdateCompleteList = 500;
     QTime mLastParseRequest;
     QTime mLastCompleteListUpdate;
+    bool mDocumentParsed = false;
+    int mLastCompletePosition = -1;
 };
 
 } // namespace jex
