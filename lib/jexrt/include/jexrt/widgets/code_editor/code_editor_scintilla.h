@@ -178,6 +178,12 @@ public:
     int getNumLeftBracesGreaterRight() const override;
     bool print(QPrinter* printer) const override;
 
+    bool setClassSpecs(const ClassMap& classes) override;
+    bool setClassSpecs(const std::vector<const ClassSpec*>& specs) override;
+    bool setClassDescriptions(const QHash<QString, QString>& descriptions) override;
+    bool setUsingClasses(const UsingClassMap& classes) override;
+    bool setUsingNamespaces(const QList<namespace_t>& namespaces) override;
+    bool setNamespaces(const NamespaceMap& namespaces, const NamespaceConstantMap& constants) override;
     int timeToRequestParseDocument() const override { return mTimeToRequestParseDocument; }
     int timeToRequestUpdateCompleteList() const override { return mTimeToRequestUpdateCompleteList; }
     void setTimeToRequestParseDocument(int milliseconds) override { mTimeToRequestParseDocument = milliseconds; }
@@ -264,6 +270,9 @@ private:
     bool retrievePaths(int position, QString& objectPath, QString& scopePath);
     void clearLexerApis();
     void installLexer(QsciLexer* lexer);
+    // Fills the completion source and the lexer's keyword sets from the specifications, in
+    // order, and applies the lexer again.
+    void takeClassSpecs(const std::vector<const ClassSpec*>& specs);
     bool find(const QString& text, bool forward, bool wrap);
     bool selectionIsOccurrence(const QString& textFrom) const;
     static bool match(const QString& text, const QString& pattern, bool caseSensitive);
