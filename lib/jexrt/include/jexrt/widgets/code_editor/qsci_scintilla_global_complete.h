@@ -48,6 +48,11 @@ public:
     // nothing while no search is active.
     void replace(const QString& replaceStr) override;
 
+    // The bytes of a one-line call tip that hold the argument after `commas` commas: from
+    // after the "(" or that comma to the next "," or unmatched ")", without the brackets of
+    // optional parameters at either end; (-1, -1) when the tip has no such argument.
+    static QPair<int, int> currentArgumentRange(const QByteArray& tip, int commas);
+
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant arguments) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
