@@ -4,10 +4,9 @@
 // the same text already decoded; and the highlighting as the search bar's text changes, which
 // searches the lines in view and one screen each side.
 
-#include <jexrt/widgets/code_editor/code_editor_factory.h>
-#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+#include "shown_editor.h"
+
 #include <jexrt/widgets/code_editor/code_editor_search_bar.h>
-#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 #include <jexrt/widgets/code_editor/qt_regex.h>
 
 #include <benchmark/benchmark.h>
@@ -57,22 +56,15 @@ void BM_HighlightGlobalMatchWholeText(benchmark::State& state) {
 BENCHMARK(BM_HighlightGlobalMatchWholeText)->Unit(benchmark::kMillisecond);
 
 void BM_HighlightAsTheFindTextChanges(benchmark::State& state) {
-    QWidget window;
-    window.resize(800, 600);
-    ICodeEditor* editor = QCodeEditorFactory::createCodeEditor(constants::CodeEditorType::Scintilla, &window);
-    auto* scintilla = dynamic_cast<QCodeEditorScintilla*>(editor);
-    scintilla->resize(800, 600);
-    editor->setPlainText(largeScript());
-    window.show();
-    QsciScintillaGlobalComplete* edit = scintilla->editingWidget();
-    edit->setCursorPosition(edit->lines() / 2, 0);
-    edit->ensureCursorVisible();
-    for (QCheckBox* box : scintilla->searchBar()->findChildren<QCheckBox*>())
+    const QString text = largeScript();
+    ShownEditor shown(text, false, text.count(QLatin1Char('\n')) / 2, 0);
+    QCodeEditorSearchBar* bar = shown.scintilla->searchBar();
+    for (QCheckBox* box : bar->findChildren<QCheckBox*>())
         box->setChecked(box->text() == QLatin1String("Regular Expression"));
     bool odd = false;
     for (auto _ : state) {
         // Two texts in turn, so every step is a change of the find text.
-        scintilla->searchBar()->setFindText(odd ? kPattern : QStringLiteral("\\w+\\( *"));
+        bar->setFindText(odd ? kPattern : QStringLiteral("\\w+\\( *"));
         odd = !odd;
     }
 }

@@ -24,6 +24,22 @@ const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 
 class CodeEditorNamespacesTest : public VmTest {};
 
+// An element as its tag, its attributes in name order and its children in brackets.
+QString outline(const QDomElement& element) {
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.size(); ++i)
+        attributes.append(map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue());
+    attributes.sort();
+    QStringList children;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.append(outline(child));
+    QString text = element.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' '));
+    if (!children.isEmpty())
+        text += QLatin1Char('(') + children.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return text;
+}
+
 TEST_F(CodeEditorNamespacesTest, AnOutlineOfFunctionsAndObjects) {
     const namespace_t tools = namespace_t::fromString(string_t(u"Tools"));
     manager().registerNamespace(tools);
@@ -55,10 +71,9 @@ TEST_F(CodeEditorNamespacesTest, AnOutlineOfFunctionsAndObjects) {
     ASSERT_TRUE(editor->setNamespaces(context().objectManager().getAllNamespaceInstances(), {}));
     const QSciAPIsJEXNamespaceInfo info = scintilla->completionSource()->namespaces().value(QStringLiteral("tools"));
     EXPECT_FALSE(info.hidden);
-    EXPECT_EQ(info.document.toString(-1),
-              QStringLiteral("<namespace name=\"Tools\"><function name=\"join\"><param name=\"a\"/><param name=\"b\"/>"
-                             "</function><object name=\"Hammer\" class=\"Tools::Tool\"><object name=\"Part\" "
-                             "class=\"Tools::Tool\"/></object></namespace>"));
+    EXPECT_EQ(outline(info.document.documentElement()),
+              QStringLiteral("namespace name=Tools(function name=join(param name=a, param name=b), "
+                             "object class=Tools::Tool name=Hammer(object class=Tools::Tool name=Part))"));
     QStringList list;
     scintilla->completionSource()->updateAutoCompletionList({QStringLiteral("tools"), QString()}, list);
     list.sort();

@@ -14,6 +14,8 @@
 #include <jexrt/widgets/code_editor/qsci_lexer_jex.h>
 #include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
 
+#include "qsci_apis_jex_names.h"
+
 #include <QDomDocument>
 
 #include <any>
@@ -22,11 +24,9 @@ namespace jex {
 
 namespace {
 
-const QString kFunctionsClass = QStringLiteral("JEX::Common::Core::Functions");
+QString specText(const string_t& s) { return s.q_str(); }
 
-QString text(const string_t& s) { return s.q_str(); }
-
-QString text(const symbol_t& s) { return s.str().q_str(); }
+QString specText(const symbol_t& s) { return s.str().q_str(); }
 
 // Names beginning with "<", ">" or "[" are the runtime's own members.
 bool isVisiblePropMethodName(const QString& name) {
@@ -38,12 +38,12 @@ bool isVisibleClassName(const QString& name) { return !name.startsWith(QLatin1St
 
 // Type form to readable form of every overload that is not hidden; a later overload of the
 // same type form replaces an earlier one.
-MethodOverloads signatureMap(const MethodSpec& method, const symbol_t& simpleClassName) {
+MethodOverloads methodSignatureMap(const MethodSpec& method, const symbol_t& simpleClassName) {
     MethodOverloads map;
     const qname_t owner(namespace_t(), simpleClassName);
     for (const MethodSignature& signature : std::vector<MethodSignature>(method.signatures()))
         if (!signature.hidden())
-            map.insert(text(signature.toSignature()), text(signature.toString(owner, method.name())));
+            map.insert(specText(signature.toSignature()), specText(signature.toString(owner, method.name())));
     return map;
 }
 
@@ -51,35 +51,35 @@ void getClassInfoFromSpec(const ClassSpec& spec, QSciAPIsJEXClassInfo& info) {
     for (const EnumSpec& e : spec.enums())
         for (const ConstantSpec& c : e.constants())
             if (!c.apiInfo().isHidden())
-                info.addConstant(text(c.name()), c.value().toQString());
+                info.addConstant(specText(c.name()), c.value().toQString());
     const auto visible = [](const auto& member) {
-        return !member.apiInfo().isHidden() && isVisiblePropMethodName(text(member.name()));
+        return !member.apiInfo().isHidden() && isVisiblePropMethodName(specText(member.name()));
     };
     for (const PropertySpec& p : spec.properties(true))
         if (visible(p))
-            info.addStaticProp(text(p.name()), text(p.type().toString()), !p.isNoLongerEffective());
+            info.addStaticProp(specText(p.name()), specText(p.type().toString()), !p.isNoLongerEffective());
     const symbol_t& simple = spec.name().name();
     for (const MethodSpec& m : spec.methods(true))
         if (visible(m))
-            info.addStaticMethod(text(m.name()), signatureMap(m, simple), !m.isNoLongerEffective());
+            info.addStaticMethod(specText(m.name()), methodSignatureMap(m, simple), !m.isNoLongerEffective());
     for (const PropertySpec& p : spec.properties(false))
         if (visible(p)) {
-            const QString type = text(p.type().toString());
-            info.addMemberProp(text(p.name()), type.isEmpty() ? QStringLiteral("(types)") : type,
+            const QString type = specText(p.type().toString());
+            info.addMemberProp(specText(p.name()), type.isEmpty() ? QStringLiteral("(types)") : type,
                                !p.isNoLongerEffective());
         }
     for (const MethodSpec& m : spec.methods(false)) {
         if (m.apiInfo().isHidden())
             continue;
-        const QString name = text(m.name());
+        const QString name = specText(m.name());
         if (name == QLatin1String("<init>"))
-            info.addConstructor(name, signatureMap(m, simple), !m.isNoLongerEffective());
+            info.addConstructor(name, methodSignatureMap(m, simple), !m.isNoLongerEffective());
         else if (isVisiblePropMethodName(name))
-            info.addMemberMethod(name, signatureMap(m, simple), !m.isNoLongerEffective());
+            info.addMemberMethod(name, methodSignatureMap(m, simple), !m.isNoLongerEffective());
     }
     for (const EventSpec& e : spec.events())
         if (!e.apiInfo().isHidden())
-            info.addEvent(text(e.name()));
+            info.addEvent(specText(e.name()));
     static const qname_t definitionKey = qname_t::fromString(QStringLiteral("ide.classdef.xml"));
     const auto definition = spec.metadata().find(definitionKey);
     if (definition != spec.metadata().end()) {
@@ -89,19 +89,19 @@ void getClassInfoFromSpec(const ClassSpec& spec, QSciAPIsJEXClassInfo& info) {
     }
 }
 
-struct KeywordSets {
+struct ClassKeywordSets {
     QStringList classNames;
     QSet<QString> constantNames;
     QSet<QString> memberNames;
 };
 
-void setClassInfoToApis(const ClassSpec& spec, QsciAPIsJEX& apis, KeywordSets& keywords) {
-    const QString qualified = text(spec.name().str());
-    const QString simple = text(spec.name().name());
+void setClassInfoToApis(const ClassSpec& spec, QsciAPIsJEX& apis, ClassKeywordSets& keywords) {
+    const QString qualified = specText(spec.name().str());
+    const QString simple = specText(spec.name().name());
     const bool functions = qualified == kFunctionsClass;
     QSciAPIsJEXClassInfo info(qualified);
-    if (isVisibleClassName(text(spec.super().name())))
-        info.addSuperClass(text(spec.super().str()));
+    if (isVisibleClassName(specText(spec.super().name())))
+        info.addSuperClass(specText(spec.super().str()));
     getClassInfoFromSpec(spec, info);
     if (!functions && (!isVisibleClassName(simple) || spec.apiInfo().isHidden()))
         return;
@@ -119,25 +119,25 @@ void setClassInfoToApis(const ClassSpec& spec, QsciAPIsJEX& apis, KeywordSets& k
 
 // The namespace object's functions and objects as outline elements, objects with their
 // object children below them.
-void appendChildren(QDomDocument& document, QDomElement& parent, const Reference::Local<IJEXObject>& object,
+void appendNamespaceChildren(QDomDocument& document, QDomElement& parent, const Reference::Local<IJEXObject>& object,
                     bool withFunctions) {
     for (const Reference::Local<IJEXObject>& child : object->getChildren(IJEXObject::EnumChildrenMode(3))) {
         if (const auto* function = dynamic_cast<const objects::builtin::FunctionObject*>(child.get())) {
             if (!withFunctions)
                 continue;
             QDomElement element = document.createElement(QStringLiteral("function"));
-            element.setAttribute(QStringLiteral("name"), text(function->name()));
+            element.setAttribute(QStringLiteral("name"), specText(function->name()));
             for (const symbol_t& param : function->getParameterNames()) {
                 QDomElement p = document.createElement(QStringLiteral("param"));
-                p.setAttribute(QStringLiteral("name"), text(param));
+                p.setAttribute(QStringLiteral("name"), specText(param));
                 element.appendChild(p);
             }
             parent.appendChild(element);
         } else if (const auto* simple = dynamic_cast<const objects::builtin::SimpleObject*>(child.get())) {
             QDomElement element = document.createElement(QStringLiteral("object"));
-            element.setAttribute(QStringLiteral("name"), text(simple->name()));
-            element.setAttribute(QStringLiteral("class"), text(simple->cls().name().str()));
-            appendChildren(document, element, child, false);
+            element.setAttribute(QStringLiteral("name"), specText(simple->name()));
+            element.setAttribute(QStringLiteral("class"), specText(simple->cls().name().str()));
+            appendNamespaceChildren(document, element, child, false);
             parent.appendChild(element);
         }
     }
@@ -146,7 +146,7 @@ void appendChildren(QDomDocument& document, QDomElement& parent, const Reference
 } // namespace
 
 void QCodeEditorScintilla::takeClassSpecs(const std::vector<const ClassSpec*>& specs) {
-    KeywordSets keywords;
+    ClassKeywordSets keywords;
     for (const ClassSpec* spec : specs)
         setClassInfoToApis(*spec, *mApis, keywords);
     mApis->completeBaseClasses();
@@ -185,7 +185,7 @@ bool QCodeEditorScintilla::setUsingClasses(const UsingClassMap& classes) {
     if (!mApis)
         return false;
     for (const auto& entry : classes)
-        mApis->addUsingClass(text(entry.second->name().str()));
+        mApis->addUsingClass(specText(entry.second->name().str()));
     return true;
 }
 
@@ -193,7 +193,7 @@ bool QCodeEditorScintilla::setUsingNamespaces(const QList<namespace_t>& namespac
     if (!mApis)
         return false;
     for (const namespace_t& ns : namespaces)
-        mApis->addUsingNamespace(text(ns.str()));
+        mApis->addUsingNamespace(specText(ns.str()));
     return true;
 }
 
@@ -203,11 +203,11 @@ bool QCodeEditorScintilla::setNamespaces(const NamespaceMap& namespaces, const N
     std::unordered_map<namespace_t, QHash<QString, QString>> groups;
     QSet<QString> constantNames;
     for (const auto& [name, value] : constants) {
-        groups[name.ns()].insert(text(name.name()), value.toQString());
-        constantNames.insert(text(name.name()));
+        groups[name.ns()].insert(specText(name.name()), value.toQString());
+        constantNames.insert(specText(name.name()));
     }
     for (const auto& [qualified, object] : namespaces) {
-        const QString name = text(qualified.str());
+        const QString name = specText(qualified.str());
         const bool hidden = name.startsWith(QLatin1Char('_')) ||
                             (name.startsWith(QLatin1String("JEX")) && !name.startsWith(QLatin1String("JEX::Common")) &&
                              !name.startsWith(QLatin1String("JEX::Option")));
@@ -223,7 +223,7 @@ bool QCodeEditorScintilla::setNamespaces(const NamespaceMap& namespaces, const N
             QDomElement root = info.document.createElement(QStringLiteral("namespace"));
             root.setAttribute(QStringLiteral("name"), name);
             info.document.appendChild(root);
-            appendChildren(info.document, root, object.toLocal(), true);
+            appendNamespaceChildren(info.document, root, object.toLocal(), true);
         }
         mApis->addNamespace(info);
     }

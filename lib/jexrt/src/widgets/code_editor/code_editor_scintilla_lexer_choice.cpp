@@ -49,7 +49,7 @@ namespace jex {
 namespace {
 
 template <class Lexer>
-QsciLexer* make(QObject* parent) {
+QsciLexer* makeLexer(QObject* parent) {
     return new Lexer(parent);
 }
 
@@ -59,48 +59,48 @@ const struct {
     const char* patterns;
     QsciLexer* (*create)(QObject* parent);
 } kLexersByFileName[] = {
-    {"*.avs;*.avsi", make<QsciLexerAVS>},
-    {"*.sh;*.bsh;configure;*.ksh", make<QsciLexerBash>},
-    {"*.bat;*.cmd;*.nt", make<QsciLexerBatch>},
-    {"CMakeLists.txt;*.cmake;*.cmake.in;*.ctest;*.ctest.in", make<QsciLexerCMake>},
-    {"*.coffee;*.coffee.md;*.litcoffee", make<QsciLexerCoffeeScript>},
-    {"*.c;*.cc;*.cpp;*.cxx;*.h;*.hh;*.hpp;*.hxx;*.ipp;*.m;*.mm;*.sma", make<QsciLexerCPP>},
-    {"*.jex", make<QsciLexerJEX>},
-    {"*.cs", make<QsciLexerCSharp>},
-    {"*.css", make<QsciLexerCSS>},
-    {"*.d", make<QsciLexerD>},
-    {"*.diff;*.patch", make<QsciLexerDiff>},
-    {"*.f90;*.f95;*.f2k", make<QsciLexerFortran>},
-    {"*.f;*.for", make<QsciLexerFortran77>},
+    {"*.avs;*.avsi", makeLexer<QsciLexerAVS>},
+    {"*.sh;*.bsh;configure;*.ksh", makeLexer<QsciLexerBash>},
+    {"*.bat;*.cmd;*.nt", makeLexer<QsciLexerBatch>},
+    {"CMakeLists.txt;*.cmake;*.cmake.in;*.ctest;*.ctest.in", makeLexer<QsciLexerCMake>},
+    {"*.coffee;*.coffee.md;*.litcoffee", makeLexer<QsciLexerCoffeeScript>},
+    {"*.c;*.cc;*.cpp;*.cxx;*.h;*.hh;*.hpp;*.hxx;*.ipp;*.m;*.mm;*.sma", makeLexer<QsciLexerCPP>},
+    {"*.jex", makeLexer<QsciLexerJEX>},
+    {"*.cs", makeLexer<QsciLexerCSharp>},
+    {"*.css", makeLexer<QsciLexerCSS>},
+    {"*.d", makeLexer<QsciLexerD>},
+    {"*.diff;*.patch", makeLexer<QsciLexerDiff>},
+    {"*.f90;*.f95;*.f2k", makeLexer<QsciLexerFortran>},
+    {"*.f;*.for", makeLexer<QsciLexerFortran77>},
     {"*.html;*.htm;*.asp;*.shtml;*.htd;*.jsp;*.xhtml;*.php3;*.phtml;*.php;*.htt;*.cfm;*.tpl;*.dtd;*.hta;*.vxml;"
      "*.docbook;*.mak;*.mako",
-     make<QsciLexerHTML>},
-    {"*.idl;*.odl", make<QsciLexerIDL>},
-    {"*.java;*.jad;*.pde", make<QsciLexerJava>},
-    {"*.js;*.es;*.ts", make<QsciLexerJavaScript>},
-    {"*.lua", make<QsciLexerLua>},
-    {"makefile;Makefile;*.mak;configure", make<QsciLexerMakefile>},
-    {"*.m", make<QsciLexerMatlab>},
-    {"*.m.octave", make<QsciLexerOctave>},
-    {"*.dpr;*.pas;*.dfm;*.inc;*.pp;*.dpk", make<QsciLexerPascal>},
-    {"*.pl;*.pm;*.pod", make<QsciLexerPerl>},
-    {"*.po", make<QsciLexerPO>},
-    {"*.ps", make<QsciLexerPostScript>},
-    {"*.pov;*.inc", make<QsciLexerPOV>},
-    {"*.properties;*.session;*.ini;*.inf;*.url;*.cfg;*.cnf;*.aut", make<QsciLexerProperties>},
-    {"*.py;*.pyw", make<QsciLexerPython>},
-    {"*.rb;*.rbw;*.rake;*.rjs;Rakefile", make<QsciLexerRuby>},
-    {"*.scp;*.out", make<QsciLexerSpice>},
-    {"*.sql", make<QsciLexerSQL>},
-    {"*.tcl;*.exp", make<QsciLexerTCL>},
-    {"*.tex;*.sty;*.tex;*.sty;*.aux;*.toc;*.idx;*.tex;*.tui;*.tuo;*.sty", make<QsciLexerTeX>},
-    {"*.v;*.vh;*.sv;*.svh", make<QsciLexerVerilog>},
-    {"*.vhd;*.vhdl", make<QsciLexerVHDL>},
-    {"*.xml;*.xsl;*.svg;*.xul;*.xsd;*.dtd;*.xslt;*.axl;*.xrc;*.rdf", make<QsciLexerXML>},
-    {"*.yaml;*.yml", make<QsciLexerYAML>},
+     makeLexer<QsciLexerHTML>},
+    {"*.idl;*.odl", makeLexer<QsciLexerIDL>},
+    {"*.java;*.jad;*.pde", makeLexer<QsciLexerJava>},
+    {"*.js;*.es;*.ts", makeLexer<QsciLexerJavaScript>},
+    {"*.lua", makeLexer<QsciLexerLua>},
+    {"makefile;Makefile;*.mak;configure", makeLexer<QsciLexerMakefile>},
+    {"*.m", makeLexer<QsciLexerMatlab>},
+    {"*.m.octave", makeLexer<QsciLexerOctave>},
+    {"*.dpr;*.pas;*.dfm;*.inc;*.pp;*.dpk", makeLexer<QsciLexerPascal>},
+    {"*.pl;*.pm;*.pod", makeLexer<QsciLexerPerl>},
+    {"*.po", makeLexer<QsciLexerPO>},
+    {"*.ps", makeLexer<QsciLexerPostScript>},
+    {"*.pov;*.inc", makeLexer<QsciLexerPOV>},
+    {"*.properties;*.session;*.ini;*.inf;*.url;*.cfg;*.cnf;*.aut", makeLexer<QsciLexerProperties>},
+    {"*.py;*.pyw", makeLexer<QsciLexerPython>},
+    {"*.rb;*.rbw;*.rake;*.rjs;Rakefile", makeLexer<QsciLexerRuby>},
+    {"*.scp;*.out", makeLexer<QsciLexerSpice>},
+    {"*.sql", makeLexer<QsciLexerSQL>},
+    {"*.tcl;*.exp", makeLexer<QsciLexerTCL>},
+    {"*.tex;*.sty;*.tex;*.sty;*.aux;*.toc;*.idx;*.tex;*.tui;*.tuo;*.sty", makeLexer<QsciLexerTeX>},
+    {"*.v;*.vh;*.sv;*.svh", makeLexer<QsciLexerVerilog>},
+    {"*.vhd;*.vhdl", makeLexer<QsciLexerVHDL>},
+    {"*.xml;*.xsl;*.svg;*.xul;*.xsd;*.dtd;*.xslt;*.axl;*.xrc;*.rdf", makeLexer<QsciLexerXML>},
+    {"*.yaml;*.yml", makeLexer<QsciLexerYAML>},
 };
 
-bool matchesAny(const QString& fileName, const char* patterns) {
+bool fileNameMatchesAny(const QString& fileName, const char* patterns) {
     for (QString pattern : QString::fromLatin1(patterns).split(QLatin1Char(';'))) {
         pattern.replace(QLatin1Char('.'), QLatin1String("\\.")).replace(QLatin1Char('*'), QLatin1String(".*"));
         const QRegularExpression expression(QLatin1Char('^') + pattern + QLatin1Char('$'));
@@ -115,7 +115,7 @@ bool matchesAny(const QString& fileName, const char* patterns) {
 void QCodeEditorScintilla::setLexerByFileName(const QString& fileName) {
     clearLexerApis();
     for (const auto& row : kLexersByFileName)
-        if (matchesAny(fileName, row.patterns)) {
+        if (fileNameMatchesAny(fileName, row.patterns)) {
             installLexer(row.create(this));
             return;
         }

@@ -12,15 +12,15 @@ namespace jex {
 
 namespace {
 
-bool inTagSet(const QString& tag, bool withFunctions) {
+bool inDescentTagSet(const QString& tag, bool withFunctions) {
     return tag == QLatin1String("object") || tag == QLatin1String("class") || tag == QLatin1String("namespace") ||
            tag == QLatin1String("package") || (withFunctions && tag == QLatin1String("function"));
 }
 
-QDomElement parentElement(const QDomElement& element) { return element.parentNode().toElement(); }
+QDomElement parentOutlineElement(const QDomElement& element) { return element.parentNode().toElement(); }
 
 // The first element of a tag anywhere under root, in document order, named name.
-QDomElement firstNamedDescendant(const QDomElement& root, const QString& tag, const QString& name) {
+QDomElement firstNamedOutlineDescendant(const QDomElement& root, const QString& tag, const QString& name) {
     const QDomNodeList found = root.elementsByTagName(tag);
     for (int i = 0; i < found.size(); ++i) {
         const QDomElement element = found.at(i).toElement();
@@ -31,7 +31,7 @@ QDomElement firstNamedDescendant(const QDomElement& root, const QString& tag, co
 }
 
 // The last direct child of a tag named name, searching from the last child to the first.
-QDomElement lastNamedChild(const QDomElement& parent, const QString& tag, const QString& name) {
+QDomElement lastNamedOutlineChild(const QDomElement& parent, const QString& tag, const QString& name) {
     for (QDomElement e = parent.lastChildElement(tag); !e.isNull(); e = e.previousSiblingElement(tag))
         if (lowerName(e) == name)
             return e;
@@ -84,16 +84,16 @@ QDomElement QsciAPIsJEX::resolvePath(const QStringList& words, const QDomElement
         return descendPath(start, words, withFunctions);
     if (first == QLatin1String("this"))
         return descendPath(start, rest, withFunctions);
-    const QDomElement parent = parentElement(start);
+    const QDomElement parent = parentOutlineElement(start);
     if (!parent.isNull() && first == lowerName(start))
         return descendPath(parent, words, withFunctions);
     if (!firstNamedChild(start, QStringLiteral("object"), plain).isNull())
         return descendPath(start, words, withFunctions);
-    for (QDomElement ancestor = parent; !ancestor.isNull(); ancestor = parentElement(ancestor))
+    for (QDomElement ancestor = parent; !ancestor.isNull(); ancestor = parentOutlineElement(ancestor))
         if (lowerName(ancestor) == plain)
             return descendPath(ancestor, rest, withFunctions);
     for (const char* tag : {"namespace", "package"}) {
-        const QDomElement found = firstNamedDescendant(mDocumentElement, QLatin1String(tag), first);
+        const QDomElement found = firstNamedOutlineDescendant(mDocumentElement, QLatin1String(tag), first);
         if (!found.isNull())
             return descendPath(found, rest, withFunctions);
     }
@@ -111,7 +111,7 @@ QDomElement QsciAPIsJEX::descendPath(const QDomElement& start, const QStringList
     for (const QString& word : words) {
         const QString lower = word.toLower();
         if (lower == QLatin1String("^")) {
-            current = parentElement(current);
+            current = parentOutlineElement(current);
             if (current.isNull())
                 return current;
             continue;
@@ -119,7 +119,7 @@ QDomElement QsciAPIsJEX::descendPath(const QDomElement& start, const QStringList
         const QString plain = withoutSubscripts(lower);
         QDomElement found;
         for (QDomElement e = current.firstChildElement(); !e.isNull() && found.isNull(); e = e.nextSiblingElement())
-            if (inTagSet(e.tagName(), withFunctions) && lowerName(e) == plain)
+            if (inDescentTagSet(e.tagName(), withFunctions) && lowerName(e) == plain)
                 found = e;
         if (found.isNull()) {
             if (current.tagName() != QLatin1String("object"))
@@ -217,9 +217,9 @@ QString QsciAPIsJEX::classOfLocalChain(const QStringList& words, const QDomEleme
     if (words.isEmpty())
         return QString();
     const QString first = words.first().toLower();
-    QDomElement declared = lastNamedChild(scope, QStringLiteral("var"), first);
+    QDomElement declared = lastNamedOutlineChild(scope, QStringLiteral("var"), first);
     if (declared.isNull())
-        declared = lastNamedChild(scope, QStringLiteral("param"), first);
+        declared = lastNamedOutlineChild(scope, QStringLiteral("param"), first);
     if (declared.isNull())
         return QString();
     QString cls = resolveClassName(declared.attribute(QStringLiteral("typeClass")));

@@ -9,7 +9,7 @@ namespace {
 // The newest description key of a base key for an API version: the base followed by
 // ".ApiVer" and the version for versions 2 and above, the bare base for version 1. Empty when
 // none is present.
-QString versionedKey(const DescriptionTable& descriptions, const QString& base, int apiVersion) {
+QString descriptionKeyForVersion(const DescriptionTable& descriptions, const QString& base, int apiVersion) {
     for (int n = apiVersion; n >= 1; --n) {
         const QString key = n >= 2 ? base + QStringLiteral(".ApiVer%1").arg(n) : base;
         if (descriptions.contains(key))
@@ -21,7 +21,7 @@ QString versionedKey(const DescriptionTable& descriptions, const QString& base, 
 } // namespace
 
 void QSciAPIsJEXPropInfo::applyDescriptions(const DescriptionTable& descriptions, int apiVersion) {
-    const QString key = versionedKey(descriptions, className + QLatin1Char('.') + name, apiVersion);
+    const QString key = descriptionKeyForVersion(descriptions, className + QLatin1Char('.') + name, apiVersion);
     if (!key.isEmpty())
         description = descriptions.value(key);
 }
@@ -35,7 +35,7 @@ void QSciAPIsJEXMethodInfo::addOverload(const QString& key, const QString& text)
 }
 
 void QSciAPIsJEXMethodInfo::applyDescriptions(const DescriptionTable& descriptions, int apiVersion) {
-    const QString key = versionedKey(descriptions, className + QLatin1Char('.') + name, apiVersion);
+    const QString key = descriptionKeyForVersion(descriptions, className + QLatin1Char('.') + name, apiVersion);
     if (key.isEmpty())
         return;
     description = descriptions.value(key);
@@ -102,7 +102,7 @@ void QSciAPIsJEXClassInfo::applyDescriptions(const DescriptionTable& description
         for (QSciAPIsJEXMethodInfo& m : *methods)
             m.applyDescriptions(descriptions, apiVersion);
     for (auto it = events.begin(); it != events.end(); ++it) {
-        const QString key = versionedKey(descriptions, qualifiedName + QLatin1Char('.') + it.key(), apiVersion);
+        const QString key = descriptionKeyForVersion(descriptions, qualifiedName + QLatin1Char('.') + it.key(), apiVersion);
         if (!key.isEmpty())
             *it = descriptions.value(key);
     }

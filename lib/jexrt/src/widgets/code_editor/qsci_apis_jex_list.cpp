@@ -12,25 +12,25 @@ namespace jex {
 
 namespace {
 
-const QString kDetail = QStringLiteral(" \t");
+const QString kEntryDetailSeparator = QStringLiteral(" \t");
 
 // The prefix test: the word (lower-cased) begins the candidate in any case.
-bool begins(const QString& candidate, const QString& word) { return candidate.startsWith(word, Qt::CaseInsensitive); }
+bool beginsWithWord(const QString& candidate, const QString& word) { return candidate.startsWith(word, Qt::CaseInsensitive); }
 
-QString constantEntry(const QString& name, const QString& value) {
-    return name + kDetail + value + QStringLiteral("?8");
+QString constantListEntry(const QString& name, const QString& value) {
+    return name + kEntryDetailSeparator + value + QStringLiteral("?8");
 }
 
-QString classEntry(const QString& shown, const QString& description) {
-    return shown + kDetail + description + QStringLiteral("?5");
+QString classListEntry(const QString& shown, const QString& description) {
+    return shown + kEntryDetailSeparator + description + QStringLiteral("?5");
 }
 
-QString propEntry(const QSciAPIsJEXPropInfo& p, const char* image) {
-    return p.name + kDetail + p.type + kDetail + p.description + QLatin1String(image);
+QString propListEntry(const QSciAPIsJEXPropInfo& p, const char* image) {
+    return p.name + kEntryDetailSeparator + p.type + kEntryDetailSeparator + p.description + QLatin1String(image);
 }
 
-QString methodEntry(const QSciAPIsJEXMethodInfo& m, const char* image) {
-    return m.name + kDetail + m.description + QLatin1String(image);
+QString methodListEntry(const QSciAPIsJEXMethodInfo& m, const char* image) {
+    return m.name + kEntryDetailSeparator + m.description + QLatin1String(image);
 }
 
 } // namespace
@@ -52,12 +52,12 @@ void QsciAPIsJEX::addPhaseA(QStringList& list) const {
         if (mUsingNamespaces.contains(it.key()))
             for (auto c = it->constants.begin(); c != it->constants.end(); ++c)
                 if (c.key().startsWith(QLatin1Char('$')))
-                    list.append(constantEntry(c.key(), c.value()));
+                    list.append(constantListEntry(c.key(), c.value()));
     }
     for (auto it = mClassInfos.begin(); it != mClassInfos.end(); ++it) {
         const QString shown = displayClassName(it.key());
         if (!shown.startsWith(QLatin1String("__")))
-            list.append(classEntry(shown, it->description));
+            list.append(classListEntry(shown, it->description));
     }
     const auto functions = mClassInfos.constFind(kFunctionsClass);
     if (functions != mClassInfos.constEnd())
@@ -73,8 +73,8 @@ void QsciAPIsJEX::addPhaseB(const QString& namePropMethod, QStringList& list) co
             list.append(it->name + QStringLiteral("?10"));
         if (mUsingNamespaces.contains(it.key()))
             for (auto c = it->constants.begin(); c != it->constants.end(); ++c)
-                if (c.key().startsWith(QLatin1Char('$')) && begins(c.key(), namePropMethod))
-                    list.append(constantEntry(c.key(), c.value()));
+                if (c.key().startsWith(QLatin1Char('$')) && beginsWithWord(c.key(), namePropMethod))
+                    list.append(constantListEntry(c.key(), c.value()));
     }
     // The editing widget hands no one-word context with an empty word.
     JEX_ASSERT(!namePropMethod.isEmpty());
@@ -82,18 +82,18 @@ void QsciAPIsJEX::addPhaseB(const QString& namePropMethod, QStringList& list) co
         const QString shown = displayClassName(it.key());
         if (shown.startsWith(QLatin1String("__")))
             continue;
-        if (begins(shown, namePropMethod))
-            list.append(classEntry(shown, it->description));
-        else if (begins(it.key(), namePropMethod))
-            list.append(classEntry(it.key(), it->description));
+        if (beginsWithWord(shown, namePropMethod))
+            list.append(classListEntry(shown, it->description));
+        else if (beginsWithWord(it.key(), namePropMethod))
+            list.append(classListEntry(it.key(), it->description));
     }
     const auto functions = mClassInfos.constFind(kFunctionsClass);
     if (functions != mClassInfos.constEnd())
         for (const QSciAPIsJEXMethodInfo& f : functions->staticMethods)
-            if (begins(f.name, namePropMethod))
-                list.append(methodEntry(f, "?2"));
+            if (beginsWithWord(f.name, namePropMethod))
+                list.append(methodListEntry(f, "?2"));
     for (const QString& keyword : mKeywords)
-        if (begins(keyword, namePropMethod))
+        if (beginsWithWord(keyword, namePropMethod))
             list.append(keyword);
     // A name is offered once, from its last variable; a variable hides a parameter.
     QSet<QString> seen;
@@ -107,7 +107,7 @@ void QsciAPIsJEX::addPhaseB(const QString& namePropMethod, QStringList& list) co
             if (!lower.startsWith(namePropMethod))
                 continue;
             const QString type = e.attribute(QStringLiteral("type"));
-            list.append(e.attribute(QStringLiteral("name")) + (type.isEmpty() ? QString() : kDetail + type) +
+            list.append(e.attribute(QStringLiteral("name")) + (type.isEmpty() ? QString() : kEntryDetailSeparator + type) +
                         QStringLiteral("?10"));
         }
 }
@@ -124,36 +124,36 @@ QString QsciAPIsJEX::addPhaseC(const QStringList& context, const QString& word, 
         const auto ns = mNamespaces.constFind(lowerName(element));
         if (ns != mNamespaces.constEnd())
             for (auto c = ns->constants.begin(); c != ns->constants.end(); ++c)
-                if (begins(c.key(), word))
-                    list.append(constantEntry(c.key(), c.value()));
+                if (beginsWithWord(c.key(), word))
+                    list.append(constantListEntry(c.key(), c.value()));
         for (QDomElement e = element.firstChildElement(QStringLiteral("class")); !e.isNull();
              e = e.nextSiblingElement(QStringLiteral("class")))
-            if (begins(e.attribute(QStringLiteral("name")), word))
+            if (beginsWithWord(e.attribute(QStringLiteral("name")), word))
                 list.append(e.attribute(QStringLiteral("name")) + QStringLiteral("?5"));
     } else if (element.isNull() && context.size() == 2) {
         const auto info = mClassInfos.constFind(resolveClassName(context.first()));
         if (info != mClassInfos.constEnd()) {
             for (auto c = info->constants.begin(); c != info->constants.end(); ++c)
-                if (begins(c.key(), word))
-                    list.append(constantEntry(c.key(), c.value()));
+                if (beginsWithWord(c.key(), word))
+                    list.append(constantListEntry(c.key(), c.value()));
             for (const QSciAPIsJEXPropInfo& p : info->staticProps)
-                if (begins(p.name, word))
-                    list.append(propEntry(p, "?1"));
+                if (beginsWithWord(p.name, word))
+                    list.append(propListEntry(p, "?1"));
             for (const QSciAPIsJEXMethodInfo& m : info->staticMethods)
-                if (m.effective && begins(m.name, word))
-                    list.append(methodEntry(m, "?2"));
+                if (m.effective && beginsWithWord(m.name, word))
+                    list.append(methodListEntry(m, "?2"));
         }
     }
     for (QDomElement e = element.firstChildElement(QStringLiteral("object")); !e.isNull();
          e = e.nextSiblingElement(QStringLiteral("object")))
-        if (begins(e.attribute(QStringLiteral("name")), word))
+        if (beginsWithWord(e.attribute(QStringLiteral("name")), word))
             list.append(e.attribute(QStringLiteral("name")) + QStringLiteral("?6"));
     // The enclosing objects, up to the first without a name or already offered.
     const auto offerObject = [&](const QDomElement& e) {
         const QString name = e.attribute(QStringLiteral("name"));
         if (name.isEmpty() || list.contains(name + QStringLiteral("?6")))
             return false;
-        if (!word.isEmpty() && begins(name, word))
+        if (!word.isEmpty() && beginsWithWord(name, word))
             list.append(name + QStringLiteral("?6"));
         return true;
     };
@@ -164,7 +164,7 @@ QString QsciAPIsJEX::addPhaseC(const QStringList& context, const QString& word, 
         offerObject(element);
     for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         if ((e.tagName() == QLatin1String("function") || e.tagName() == QLatin1String("method")) &&
-            begins(e.attribute(QStringLiteral("name")), word))
+            beginsWithWord(e.attribute(QStringLiteral("name")), word))
             list.append(e.attribute(QStringLiteral("name")) + QStringLiteral("?7"));
     return element.isNull() ? classOfChain(context, mObjectsElement) : classOfElement(element);
 }
@@ -178,27 +178,27 @@ void QsciAPIsJEX::addPhaseD(const QString& cls, const QString& word, QStringList
         if (info == mClassInfos.constEnd())
             continue;
         for (const QSciAPIsJEXPropInfo& p : info->memberProps)
-            if (!props.contains(p.name) && begins(p.name, word)) {
+            if (!props.contains(p.name) && beginsWithWord(p.name, word)) {
                 props.insert(p.name);
-                list.append(propEntry(p, "?3"));
+                list.append(propListEntry(p, "?3"));
             }
         // A method no longer effective is not offered and hides its super classes' method.
         for (const QSciAPIsJEXMethodInfo& m : info->memberMethods)
-            if (!methods.contains(m.name) && begins(m.name, word)) {
+            if (!methods.contains(m.name) && beginsWithWord(m.name, word)) {
                 methods.insert(m.name);
                 if (m.effective)
-                    list.append(methodEntry(m, "?4"));
+                    list.append(methodListEntry(m, "?4"));
             }
         for (auto e = info->events.begin(); e != info->events.end(); ++e) {
             const QString handler = QStringLiteral("on") + e.key();
-            if (!events.contains(handler) && begins(handler, word)) {
+            if (!events.contains(handler) && beginsWithWord(handler, word)) {
                 events.insert(handler);
-                list.append(handler + kDetail + e.value() + QStringLiteral("?9"));
+                list.append(handler + kEntryDetailSeparator + e.value() + QStringLiteral("?9"));
             }
         }
         for (QDomElement o = info->classDefinition.firstChildElement(QStringLiteral("object")); !o.isNull();
              o = o.nextSiblingElement(QStringLiteral("object")))
-            if (begins(o.attribute(QStringLiteral("name")), word))
+            if (beginsWithWord(o.attribute(QStringLiteral("name")), word))
                 list.append(o.attribute(QStringLiteral("name")) + QStringLiteral("?6"));
     }
 }

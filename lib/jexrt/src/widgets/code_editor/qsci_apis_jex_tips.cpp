@@ -12,16 +12,16 @@ namespace jex {
 
 namespace {
 
-void addOverloadTips(const QSciAPIsJEXMethodInfo& method, QStringList& tips) {
+void addOverloadCallTips(const QSciAPIsJEXMethodInfo& method, QStringList& tips) {
     for (const auto& overload : method.overloads)
         tips.append(overload.first + QLatin1Char(' ') + overload.second);
 }
 
 // The static methods of one class named by a lower-cased word, one tip per overload.
-void addMethodTips(const QHash<QString, QSciAPIsJEXMethodInfo>& methods, const QString& word, QStringList& tips) {
+void addMethodCallTips(const QHash<QString, QSciAPIsJEXMethodInfo>& methods, const QString& word, QStringList& tips) {
     for (const QSciAPIsJEXMethodInfo& m : methods)
         if (m.name.toLower() == word)
-            addOverloadTips(m, tips);
+            addOverloadCallTips(m, tips);
 }
 
 } // namespace
@@ -48,12 +48,12 @@ QStringList QsciAPIsJEX::callTips(const QStringList& context, const QStringList&
     if (local.isEmpty()) {
         const QString named = resolveClassName(context.first());
         if (base.isNull() && !named.isEmpty()) {
-            addMethodTips(mClassInfos.value(named).staticMethods, word, tips);
+            addMethodCallTips(mClassInfos.value(named).staticMethods, word, tips);
             return tips;
         }
         if (!base.isNull() && n == 2)
             for (const QSciAPIsJEXMethodInfo& c : mClassInfos.value(named).constructors)
-                addOverloadTips(c, tips);
+                addOverloadCallTips(c, tips);
     }
     const QString cls = !local.isEmpty() ? local : base.isNull() ? classOfChain(upTo, objects) : classOfElement(base);
     for (QDomElement f = base.firstChildElement(QStringLiteral("function")); !f.isNull();
@@ -74,7 +74,7 @@ QStringList QsciAPIsJEX::callTips(const QStringList& context, const QStringList&
             continue;
         for (const QSciAPIsJEXMethodInfo& m : info->memberMethods)
             if (m.name.toLower() == word && !listedMethods.contains(m.name) && !m.overloads.isEmpty()) {
-                addOverloadTips(m, tips);
+                addOverloadCallTips(m, tips);
                 listedMethods.insert(m.name);
             }
         for (auto e = info->events.begin(); e != info->events.end(); ++e)
@@ -84,7 +84,7 @@ QStringList QsciAPIsJEX::callTips(const QStringList& context, const QStringList&
             }
     }
     if (tips.isEmpty())
-        addMethodTips(mClassInfos.value(kFunctionsClass).staticMethods, word, tips);
+        addMethodCallTips(mClassInfos.value(kFunctionsClass).staticMethods, word, tips);
     return tips;
 }
 

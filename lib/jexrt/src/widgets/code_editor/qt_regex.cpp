@@ -6,12 +6,12 @@ namespace jex {
 
 namespace {
 
-bool isContinuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
+bool isUtf8Continuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
 
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool isLineEndByte(char c) { return c == '\n' || c == '\r'; }
 
 // The UTF-8 length of UTF-16 text, counted without encoding it.
-int utf8Length(QStringView text) {
+int utf8LengthOf(QStringView text) {
     int bytes = 0;
     for (int i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -30,7 +30,7 @@ int utf8Length(QStringView text) {
 
 // The UTF-16 units of the UTF-8 bytes [0, end): every byte but a continuation byte starts a
 // unit, and a four-byte sequence is a surrogate pair.
-int utf16Units(const char* bytes, int end) {
+int utf16UnitsOf(const char* bytes, int end) {
     int units = 0;
     for (int i = 0; i < end; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
@@ -40,19 +40,19 @@ int utf16Units(const char* bytes, int end) {
     return units;
 }
 
-int lineStartOf(const char* doc, int pos) {
-    while (pos > 0 && !isLineEnd(doc[pos - 1]))
+int searchLineStart(const char* doc, int pos) {
+    while (pos > 0 && !isLineEndByte(doc[pos - 1]))
         --pos;
     return pos;
 }
 
-int lineEndOf(const char* doc, int length, int pos) {
-    while (pos < length && !isLineEnd(doc[pos]))
+int searchLineEnd(const char* doc, int length, int pos) {
+    while (pos < length && !isLineEndByte(doc[pos]))
         ++pos;
     return pos;
 }
 
-int nextLineStart(const char* doc, int length, int lineEnd) {
+int searchNextLineStart(const char* doc, int length, int lineEnd) {
     if (lineEnd < length && doc[lineEnd] == '\r')
         ++lineEnd;
     if (lineEnd < length && doc[lineEnd] == '\n')
@@ -60,7 +60,7 @@ int nextLineStart(const char* doc, int length, int lineEnd) {
     return lineEnd;
 }
 
-int previousLineEnd(const char* doc, int lineStart) {
+int searchPreviousLineEnd(const char* doc, int lineStart) {
     if (lineStart > 0 && doc[lineStart - 1] == '\n')
         --lineStart;
     if (lineStart > 0 && doc[lineStart - 1] == '\r')
@@ -70,19 +70,19 @@ int previousLineEnd(const char* doc, int lineStart) {
 
 // The start of a search range as the editing component normalises it: on a character
 // boundary, and off a line end towards the rest of the range.
-int normalisedStart(const char* doc, int length, int minPos, int maxPos) {
+int normalisedSearchStart(const char* doc, int length, int minPos, int maxPos) {
     int start = qBound(0, minPos, length);
-    while (start < length && isContinuation(doc[start]))
+    while (start < length && isUtf8Continuation(doc[start]))
         ++start;
     if (maxPos >= minPos) {
-        const int end = lineEndOf(doc, length, start);
-        const int next = nextLineStart(doc, length, end);
+        const int end = searchLineEnd(doc, length, start);
+        const int next = searchNextLineStart(doc, length, end);
         if (start >= end && next > end && maxPos >= next)
             start = next;
     } else {
-        const int lineStart = lineStartOf(doc, start);
+        const int lineStart = searchLineStart(doc, start);
         if (start <= lineStart && lineStart > 0 && maxPos < lineStart)
-            start = previousLineEnd(doc, lineStart);
+            start = searchPreviousLineEnd(doc, lineStart);
     }
     return start;
 }
@@ -109,9 +109,9 @@ int QtRegex::search(const char* document, int documentLength, int minPos, int ma
                     int& length) {
     if (expr.pattern().isEmpty() || !expr.isValid())
         return -1;
-    const int start = normalisedStart(document, documentLength, minPos, maxPos);
+    const int start = normalisedSearchStart(document, documentLength, minPos, maxPos);
     const QString subject = QString::fromUtf8(document, documentLength);
-    const int startIndex = utf16Units(document, start);
+    const int startIndex = utf16UnitsOf(document, start);
     QRegularExpressionMatch match;
     if (maxPos >= minPos) {
         match = expr.match(subject, startIndex);
@@ -130,13 +130,13 @@ int QtRegex::search(const char* document, int documentLength, int minPos, int ma
         if (!match.hasMatch())
             return -1;
     }
-    const int matchLength = utf8Length(match.capturedView());
+    const int matchLength = utf8LengthOf(match.capturedView());
     if (matchLength == 0)
         return -1;
     length = matchLength;
     const int at = match.capturedStart();
-    return at >= startIndex ? start + utf8Length(QStringView(subject).mid(startIndex, at - startIndex))
-                            : utf8Length(QStringView(subject).left(at));
+    return at >= startIndex ? start + utf8LengthOf(QStringView(subject).mid(startIndex, at - startIndex))
+                            : utf8LengthOf(QStringView(subject).left(at));
 }
 
 QVector<QtRegex::Hit> QtRegex::matchesInRange(const char* document, int documentLength, int from, int to,
@@ -146,9 +146,9 @@ QVector<QtRegex::Hit> QtRegex::matchesInRange(const char* document, int document
         return hits;
     from = qBound(0, from, documentLength);
     to = qBound(from, to, documentLength);
-    while (from < to && isContinuation(document[from]))
+    while (from < to && isUtf8Continuation(document[from]))
         ++from;
-    while (to > from && to < documentLength && isContinuation(document[to]))
+    while (to > from && to < documentLength && isUtf8Continuation(document[to]))
         --to;
     if (from >= to)
         return hits;
@@ -159,10 +159,10 @@ QVector<QtRegex::Hit> QtRegex::matchesInRange(const char* document, int document
     QRegularExpressionMatchIterator it = expr.globalMatch(subject);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        const int length = utf8Length(match.capturedView());
+        const int length = utf8LengthOf(match.capturedView());
         if (length == 0)
             continue;
-        byte += utf8Length(view.mid(index, match.capturedStart() - index));
+        byte += utf8LengthOf(view.mid(index, match.capturedStart() - index));
         index = match.capturedStart();
         hits.append({byte, length});
     }
