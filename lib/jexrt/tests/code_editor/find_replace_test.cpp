@@ -255,6 +255,26 @@ TEST(FindAndReplace, HighlightFollowsTheFindTextOverTheLinesInView) {
     EXPECT_EQ(markAt(e.edit, 0), qMakePair(-1, -1));
 }
 
+TEST(FindAndReplace, AGrownViewHighlightsTheLinesThatCameIntoView) {
+    Editor e;
+    e.parent->resize(600, 120);
+    e.scintilla->resize(600, 120);
+    e.parent->show();
+    QString text = QStringLiteral("hit\n");
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line\n");
+    text += QStringLiteral("hit");
+    e.editor->setPlainText(text);
+    e.options(true, false, false);
+    e.bar->setFindText(QStringLiteral("hit"));
+    const int last = text.size() - 3;
+    ASSERT_EQ(markAt(e.edit, last), qMakePair(-1, -1)) << "beyond the small view";
+    e.parent->resize(600, 2000);
+    e.scintilla->resize(600, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(markAt(e.edit, last), qMakePair(last, last + 3));
+}
+
 TEST(FindAndReplace, ClearingTheFindTextClearsTheLastCharacter) {
     Editor e;
     e.editor->setPlainText(QStringLiteral("ab"));

@@ -80,6 +80,12 @@ void QsciScintillaGlobalComplete::onUpdateUi(int updated) {
         fillVisibleMatches();
 }
 
+void QsciScintillaGlobalComplete::resizeEvent(QResizeEvent* event) {
+    QsciScintilla::resizeEvent(event);
+    if (!mHighlight.pattern().isEmpty())
+        fillVisibleMatches();
+}
+
 // The lines on screen and one screen each side: the matches there are all a reader can reach
 // without scrolling, and scrolling fills the rest as it comes into view.
 void QsciScintillaGlobalComplete::fillVisibleMatches() {

@@ -70,8 +70,8 @@ public slots:
     void deleteCharsAt(int line, int index, int length);
     void setCaretLineVisibleAlways(bool enable);
     // Fills the indicator over every match without moving the selection. Only the lines on
-    // screen and one screen above and below are searched, in one pass; scrolling fills the
-    // lines that come into view. An empty expression ends the highlighting and the find state.
+    // screen and one screen above and below are searched, in one pass; scrolling and resizing
+    // fill the lines that come into view. An empty expression ends the highlighting and the find state.
     bool fillIndicatorForMatches(QString expr, bool re, bool cs, bool wo, bool posix, int indicator);
     void autoCompleteFromAPIs() override;
     void callTip() override;
@@ -91,6 +91,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void onMarginClick(int position, int modifiers, int margin);
