@@ -203,9 +203,10 @@ TEST(LexerByFileName, TheFirstMatchingRowChoosesTheLexer) {
         e.editor->setLexerByFileName(QString::fromUtf8(c.name));
         EXPECT_EQ(e.editor->lexerLanguageName(), QString::fromUtf8(c.language)) << c.name;
         EXPECT_TRUE(previous.isNull()) << "the lexer before " << c.name << " is deleted";
-        if (!*c.language)
+        if (!*c.language) {
             EXPECT_EQ(e.edit->SendScintilla(QsciScintilla::SCI_GETLEXER), QsciScintilla::SCLEX_CONTAINER)
                 << "the editing widget lets go of the deleted lexer before " << c.name;
+        }
         EXPECT_EQ(e.scintilla->completionSource(), nullptr);
         previous = e.edit->lexer();
     }
