@@ -58,7 +58,7 @@ public:
     // A class offered by its declaration and built on its first use in an actor by load
     // (ClassManager::registerDeferredClass); a duplicate name ends the process as for enter.
     void enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
-                       const char* expression);
+                       const char* expression, ContextMode mode = ContextMode::Console);
     plugin::Functions functions();
 
 private:
@@ -77,6 +77,8 @@ private:
     (library).enter(Cls::spec(), &Cls::makeClass, __FILE__, __LINE__,                                  \
                     "factories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second", ##__VA_ARGS__)
 
-// Enters a class built on first use by load, under the statement's own line and text.
-#define JEX_ENTER_DEFERRED_CLASS(library, spec, load) \
-    (library).enterDeferred(spec, load, __FILE__, __LINE__, "factories.emplace(" #spec ".name(), " #load ").second")
+// Enters a class built on first use by load, under the statement's own line and text; a mode
+// may follow.
+#define JEX_ENTER_DEFERRED_CLASS(library, spec, load, ...)                                                       \
+    (library).enterDeferred(spec, load, __FILE__, __LINE__, "factories.emplace(" #spec ".name(), " #load ").second", \
+                            ##__VA_ARGS__)

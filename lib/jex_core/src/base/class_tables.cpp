@@ -34,9 +34,9 @@ void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qn
 }
 
 void ClassLibrary::enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
-                                 const char* expression) {
+                                 const char* expression, ContextMode mode) {
     // The empty factory only claims the name; the class loader serves the name as deferred.
-    enterClass(mSpecs, mFactories, spec, ClassFactory(), file, line, expression);
+    enterClass(mSpecs, mFactories, spec, ClassFactory(), file, line, expression, mode);
     mDeferred.emplace(spec.name(), std::make_pair(&spec, std::move(load)));
 }
 

@@ -40,21 +40,6 @@ ChartSeriesObject::~ChartSeriesObject() {
         delete mSeries.data();
 }
 
-const ClassSpec& ChartSeriesObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(1), className(u"JEX::Common::Charts::ChartSeries"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Abstract | ClassFeature::AccessorClass | ClassFeature::Volatile, {}, {}, {},
-        {
-            declareProperty(u"id", kRead, u"int"),
-            declareProperty(u"opacity", kReadWrite, u"num"),
-            declareProperty(u"type", kRead, u"int"),
-            declareProperty(u"visible", kReadWrite, u"bool"),
-        },
-        {declareMethod(ApiInfo(1), u"load", MethodModifier::None, signature(u"void (table data)"))}, {}, sym(u"id"),
-        {});
-    return spec;
-}
-
 std::unique_ptr<Class> ChartSeriesObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
     const auto of = [](IJEXObject* o) -> ChartSeriesObject& { return *static_cast<ChartSeriesObject*>(o); };

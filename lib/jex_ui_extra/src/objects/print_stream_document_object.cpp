@@ -37,16 +37,6 @@ PrintStreamDocumentObject::~PrintStreamDocumentObject() {
     delete mDownloader.data();
 }
 
-const ClassSpec& PrintStreamDocumentObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintStreamDocument"),
-        className(u"JEX::Common::Printing::PrintableDocument"), {}, ClassFeature::Cloneable, {}, {}, {}, {},
-        {printMethod(u"get", MethodModifier::Constant,
-                     signature(u"void (str url[, int retryCount[, num waitTime[, num waitScale]]])"))},
-        {}, symbol_t(), {});
-    return spec;
-}
-
 std::unique_ptr<Class> PrintStreamDocumentObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(
         context, spec(),
