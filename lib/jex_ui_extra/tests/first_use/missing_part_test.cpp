@@ -2,11 +2,10 @@
 // build's folder) still starts a window script, runs what needs none of that part's classes,
 // and gives the catalogued error where the script uses one of them; the script goes on.
 
-#include "launcher_world.h"
+#include "console_run.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -25,36 +24,32 @@ protected:
                                   mWorld.path(QStringLiteral("bin/libjex_ui_extra_charts.so.off"))));
     }
 
-    // Every line the run printed; the run must end normally, with exit code 0.
-    QString run(const QByteArray& source) {
+    // The run of a script of that source, which must end normally with exit code 0.
+    Outcome run(const QByteArray& source) {
         const QString script = mWorld.path(QStringLiteral("start.jex"));
         QFile file(script);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(source);
         file.close();
-        QProcess process;
-        mWorld.prepareProcess(process);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(mWorld.path(QStringLiteral("bin/norvane")), {script});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        const QString output = QString::fromUtf8(process.readAll());
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "the launcher crashed: " << output.toStdString();
-        EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
-        return output;
+        const Outcome outcome = runLauncher(mWorld, mWorld.path(QStringLiteral("bin/norvane")), {script});
+        EXPECT_TRUE(outcome.finished && !outcome.crashed) << outcome.output.toStdString();
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        return outcome;
     }
 
     LauncherWorld mWorld;
 };
 
 TEST_F(MissingExtraPart, TheFirstUseOfItsClassGivesTheCatalogueErrorAndTheScriptGoesOn) {
-    const QString output = run("try { var c = new Chart(); } catch (e) { print(\"caught \", e.message); }\n"
-                               "var d = new PrintFormDocument();\n"
-                               "print(\"after \", d instanceof PrintableDocument);\n"
-                               "_quit();\n");
-    EXPECT_TRUE(output.contains(QStringLiteral("cannot load class library 'jex_ui_extra_charts'"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("caught "))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("ClassNotFound"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("after true"))) << output.toStdString();
+    const Outcome outcome = run("try { var c = new Chart(); } catch (e) { print(\"caught \", e.message); }\n"
+                                "var d = new PrintFormDocument();\n"
+                                "print(\"after \", d instanceof PrintableDocument);\n"
+                                "_quit();\n");
+    EXPECT_TRUE(outcome.output.contains(QStringLiteral("cannot load class library 'jex_ui_extra_charts'")))
+        << outcome.output.toStdString();
+    EXPECT_EQ(printedLines(outcome.output),
+              QStringList({QStringLiteral("caught ClassAccess_ClassNotFound(Chart)"), QStringLiteral("after true")}))
+        << outcome.output.toStdString();
 }
 
 } // namespace
