@@ -76,6 +76,18 @@ void loadPartClass(ActorContext& context, const qname_t& name) {
 // A factory map's entry for the class `Cls`.
 #define JEX_PART_CLASS(Cls) {Cls::spec().name(), &Cls::makeClass}
 
+// Defines a class part's one exported function, `function`, whose table builds the classes of
+// the entries that follow (JEX_PART_CLASS each).
+#define JEX_CLASS_PART(function, ...)                                                               \
+    namespace {                                                                                     \
+    const ::jex::core::ClassFactoryMap& partClassFactories() {                                      \
+        static const ::jex::core::ClassFactoryMap factories = {__VA_ARGS__};                        \
+        return factories;                                                                           \
+    }                                                                                               \
+    const ::jex::core::ClassPart kClassPart = {&::jex::core::loadPartClass<&partClassFactories>};  \
+    }                                                                                               \
+    extern "C" Q_DECL_EXPORT const ::jex::core::ClassPart* function() { return &kClassPart; }
+
 // A deferred class's load that builds it from the part; a part that cannot be opened leaves
 // the class unknown (ClassNotFound where it is asked for).
 ClassManager::ClassLoad classPartLoad(const LibraryPart<ClassPart>& part);

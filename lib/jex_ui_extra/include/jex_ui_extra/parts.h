@@ -9,7 +9,11 @@
 // print forms, documents and the print preview). Each exports one function, under the name
 // below, that returns its core::ClassPart.
 
-#define JEX_UI_EXTRA_CHARTS_FUNCTION "jexUiExtraChartsPart"
-#define JEX_UI_EXTRA_MEDIA_FUNCTION "jexUiExtraMediaPart"
-#define JEX_UI_EXTRA_WEB_FUNCTION "jexUiExtraWebPart"
-#define JEX_UI_EXTRA_PRINT_FUNCTION "jexUiExtraPrintPart"
+#define JEX_UI_EXTRA_CHARTS_FUNCTION jexUiExtraChartsPart
+#define JEX_UI_EXTRA_MEDIA_FUNCTION jexUiExtraMediaPart
+#define JEX_UI_EXTRA_WEB_FUNCTION jexUiExtraWebPart
+#define JEX_UI_EXTRA_PRINT_FUNCTION jexUiExtraPrintPart
+
+// The text of such a name, as the library resolves it.
+#define JEX_UI_EXTRA_FUNCTION_TEXT(function) JEX_UI_EXTRA_FUNCTION_TEXT_OF(function)
+#define JEX_UI_EXTRA_FUNCTION_TEXT_OF(function) #function

@@ -39,10 +39,14 @@ using namespace jex;
 
 namespace {
 
-const core::LibraryPart<core::ClassPart> kCharts(u"jex_ui_extra_charts", JEX_UI_EXTRA_CHARTS_FUNCTION);
-const core::LibraryPart<core::ClassPart> kMedia(u"jex_ui_extra_media", JEX_UI_EXTRA_MEDIA_FUNCTION);
-const core::LibraryPart<core::ClassPart> kWeb(u"jex_ui_extra_web", JEX_UI_EXTRA_WEB_FUNCTION);
-const core::LibraryPart<core::ClassPart> kPrint(u"jex_ui_extra_print", JEX_UI_EXTRA_PRINT_FUNCTION);
+const core::LibraryPart<core::ClassPart> kCharts(u"jex_ui_extra_charts",
+                                                 JEX_UI_EXTRA_FUNCTION_TEXT(JEX_UI_EXTRA_CHARTS_FUNCTION));
+const core::LibraryPart<core::ClassPart> kMedia(u"jex_ui_extra_media",
+                                                JEX_UI_EXTRA_FUNCTION_TEXT(JEX_UI_EXTRA_MEDIA_FUNCTION));
+const core::LibraryPart<core::ClassPart> kWeb(u"jex_ui_extra_web",
+                                              JEX_UI_EXTRA_FUNCTION_TEXT(JEX_UI_EXTRA_WEB_FUNCTION));
+const core::LibraryPart<core::ClassPart> kPrint(u"jex_ui_extra_print",
+                                                JEX_UI_EXTRA_FUNCTION_TEXT(JEX_UI_EXTRA_PRINT_FUNCTION));
 
 // One statement per class, every class after the classes it derives from: the chart family
 // first, then the media player, the HTML view and the web browser, then the printing classes.

@@ -19,36 +19,23 @@
 
 #include <QtGlobal>
 
-using namespace jex;
 using namespace jex::objects::charts;
 
-namespace {
-
-const core::ClassFactoryMap& classFactories() {
-    static const core::ClassFactoryMap factories = {
-        JEX_PART_CLASS(ChartObject),
-        JEX_PART_CLASS(ChartLegendObject),
-        JEX_PART_CLASS(ChartAxisObject),
-        JEX_PART_CLASS(ChartValueAxisObject),
-        JEX_PART_CLASS(ChartStringAxisObject),
-        JEX_PART_CLASS(ChartSeriesObject),
-        JEX_PART_CLASS(ChartXYSeriesObject),
-        JEX_PART_CLASS(ChartLineSeriesObject),
-        JEX_PART_CLASS(ChartScatterSeriesObject),
-        JEX_PART_CLASS(ChartSplineSeriesObject),
-        JEX_PART_CLASS(ChartPieSeriesObject),
-        JEX_PART_CLASS(ChartBarSeriesObject),
-        JEX_PART_CLASS(ChartStandardBarSeriesObject),
-        JEX_PART_CLASS(ChartPercentBarSeriesObject),
-        JEX_PART_CLASS(ChartStackedBarSeriesObject),
-        JEX_PART_CLASS(ChartPieItemObject),
-        JEX_PART_CLASS(ChartBarItemObject),
-    };
-    return factories;
-}
-
-const core::ClassPart kPart = {&core::loadPartClass<&classFactories>};
-
-} // namespace
-
-extern "C" Q_DECL_EXPORT const core::ClassPart* jexUiExtraChartsPart() { return &kPart; }
+JEX_CLASS_PART(JEX_UI_EXTRA_CHARTS_FUNCTION,
+               JEX_PART_CLASS(ChartObject),
+               JEX_PART_CLASS(ChartLegendObject),
+               JEX_PART_CLASS(ChartAxisObject),
+               JEX_PART_CLASS(ChartValueAxisObject),
+               JEX_PART_CLASS(ChartStringAxisObject),
+               JEX_PART_CLASS(ChartSeriesObject),
+               JEX_PART_CLASS(ChartXYSeriesObject),
+               JEX_PART_CLASS(ChartLineSeriesObject),
+               JEX_PART_CLASS(ChartScatterSeriesObject),
+               JEX_PART_CLASS(ChartSplineSeriesObject),
+               JEX_PART_CLASS(ChartPieSeriesObject),
+               JEX_PART_CLASS(ChartBarSeriesObject),
+               JEX_PART_CLASS(ChartStandardBarSeriesObject),
+               JEX_PART_CLASS(ChartPercentBarSeriesObject),
+               JEX_PART_CLASS(ChartStackedBarSeriesObject),
+               JEX_PART_CLASS(ChartPieItemObject),
+               JEX_PART_CLASS(ChartBarItemObject))

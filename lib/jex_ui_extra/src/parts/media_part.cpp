@@ -11,20 +11,7 @@
 
 #include <QtGlobal>
 
-using namespace jex;
 using namespace jex::objects::ui;
 
-namespace {
-
-const core::ClassFactoryMap& classFactories() {
-    static const core::ClassFactoryMap factories = {
-        JEX_PART_CLASS(MediaPlayerObject),
-    };
-    return factories;
-}
-
-const core::ClassPart kPart = {&core::loadPartClass<&classFactories>};
-
-} // namespace
-
-extern "C" Q_DECL_EXPORT const core::ClassPart* jexUiExtraMediaPart() { return &kPart; }
+JEX_CLASS_PART(JEX_UI_EXTRA_MEDIA_FUNCTION,
+               JEX_PART_CLASS(MediaPlayerObject))

@@ -21,30 +21,17 @@
 
 #include <QtGlobal>
 
-using namespace jex;
 using namespace jex::objects::printing;
 
-namespace {
-
-const core::ClassFactoryMap& classFactories() {
-    static const core::ClassFactoryMap factories = {
-        JEX_PART_CLASS(PrintableDocumentObject),
-        JEX_PART_CLASS(PrintFormDocumentObject),
-        JEX_PART_CLASS(PrintStreamDocumentObject),
-        JEX_PART_CLASS(TextFieldObject),
-        JEX_PART_CLASS(HeaderFieldObject),
-        JEX_PART_CLASS(ImageFieldObject),
-        JEX_PART_CLASS(PrintRecordObject),
-        JEX_PART_CLASS(PrintHeaderObject),
-        JEX_PART_CLASS(PrintRegionObject),
-        JEX_PART_CLASS(PrintFormObject),
-        JEX_PART_CLASS(PrintPreviewObject),
-    };
-    return factories;
-}
-
-const core::ClassPart kPart = {&core::loadPartClass<&classFactories>};
-
-} // namespace
-
-extern "C" Q_DECL_EXPORT const core::ClassPart* jexUiExtraPrintPart() { return &kPart; }
+JEX_CLASS_PART(JEX_UI_EXTRA_PRINT_FUNCTION,
+               JEX_PART_CLASS(PrintableDocumentObject),
+               JEX_PART_CLASS(PrintFormDocumentObject),
+               JEX_PART_CLASS(PrintStreamDocumentObject),
+               JEX_PART_CLASS(TextFieldObject),
+               JEX_PART_CLASS(HeaderFieldObject),
+               JEX_PART_CLASS(ImageFieldObject),
+               JEX_PART_CLASS(PrintRecordObject),
+               JEX_PART_CLASS(PrintHeaderObject),
+               JEX_PART_CLASS(PrintRegionObject),
+               JEX_PART_CLASS(PrintFormObject),
+               JEX_PART_CLASS(PrintPreviewObject))

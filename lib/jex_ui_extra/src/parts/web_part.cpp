@@ -13,21 +13,8 @@
 
 #include <QtGlobal>
 
-using namespace jex;
 using namespace jex::objects::ui;
 
-namespace {
-
-const core::ClassFactoryMap& classFactories() {
-    static const core::ClassFactoryMap factories = {
-        JEX_PART_CLASS(HtmlViewObject),
-        JEX_PART_CLASS(WebBrowserObject),
-    };
-    return factories;
-}
-
-const core::ClassPart kPart = {&core::loadPartClass<&classFactories>};
-
-} // namespace
-
-extern "C" Q_DECL_EXPORT const core::ClassPart* jexUiExtraWebPart() { return &kPart; }
+JEX_CLASS_PART(JEX_UI_EXTRA_WEB_FUNCTION,
+               JEX_PART_CLASS(HtmlViewObject),
+               JEX_PART_CLASS(WebBrowserObject))
