@@ -16,8 +16,6 @@
 #include <QPen>
 #include <QtCharts/QAbstractSeries>
 
-#include <any>
-
 namespace jex::objects::charts {
 
 using QtCharts::QBarSet;

@@ -1,4 +1,4 @@
-// The box series: its hidden declaration, the boxes of a table's rows and their ordering by
+// The box series: the boxes of a table's rows and their ordering by
 // the chart's categories.
 
 #include <jex_ui_extra/objects/chart_box_series_object.h>

@@ -1,4 +1,4 @@
-// The chart legend: its declaration, the alignment code kept on the legend, detaching to a
+// The chart legend: the alignment code kept on the legend, detaching to a
 // floating rectangle, and the copy of a legend's settings into a cloned chart's.
 
 #include <jex_ui_extra/objects/chart_legend_object.h>

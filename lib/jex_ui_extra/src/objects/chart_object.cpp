@@ -1,4 +1,4 @@
-// The Chart: its declaration, construction of the chart and its view, the script constructor
+// The Chart: construction of the chart and its view, the script constructor
 // and properties, the view's mouse events, the sync and clone passes, and the helpers that map
 // Qt Charts axes and series to script objects.
 
@@ -25,8 +25,6 @@
 #include <jex/types/assert.h>
 
 #include <QtCharts/QLegend>
-
-#include <any>
 
 namespace jex::objects::charts {
 

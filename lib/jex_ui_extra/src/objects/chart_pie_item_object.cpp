@@ -14,7 +14,6 @@
 #include <QPen>
 #include <QtCharts/QPieSeries>
 
-#include <any>
 #include <cmath>
 
 namespace jex::objects::charts {

@@ -1,4 +1,4 @@
-// The series base: its declaration, the four members every series has, the table reader of
+// The series base: the four members every series has, the table reader of
 // the loading overrides and the item-event frame of the series kinds.
 
 #include <jex_ui_extra/objects/chart_series_object.h>

@@ -1,4 +1,4 @@
-// The HtmlView: its declaration, the frame and web view, navigation and its events, the value
+// The HtmlView: the frame and web view, navigation and its events, the value
 // shown as HTML or bytes, JavaScript in the page, scrolling, zoom, the print preview, the
 // render widget's wiring, focus tracking, and credentials asked for the page.
 
@@ -32,8 +32,6 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QWebEngineSettings>
-
-#include <any>
 
 namespace jex::objects::ui {
 

@@ -1,4 +1,4 @@
-// The image field: its declaration, the label that shows the sized image, and the drawing
+// The image field: the label that shows the sized image, and the drawing
 // of that label into a page.
 
 #include <jex_ui_extra/objects/image_field_object.h>

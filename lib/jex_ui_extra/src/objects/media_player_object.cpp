@@ -1,4 +1,4 @@
-// The MediaPlayer: its declaration, the frame holding the video output, the properties read
+// The MediaPlayer: the frame holding the video output, the properties read
 // from and written to the player, and the player's signals raised as script events.
 
 #include <jex_ui_extra/objects/media_player_object.h>
@@ -15,7 +15,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <any>
 #include <cmath>
 
 namespace jex::objects::ui {

@@ -1,4 +1,4 @@
-// The print form: its declaration, its widgets, the paper arithmetic, the page count from
+// The print form: its widgets, the paper arithmetic, the page count from
 // its regions and the designer's dot grid.
 
 #include <jex_ui_extra/objects/print_form_object.h>

@@ -1,4 +1,4 @@
-// The print preview control: its declaration, the page view it wraps, the attachment of a
+// The print preview control: the page view it wraps, the attachment of a
 // document (the control is the document's listener while it holds it), pages added by
 // number or as SVG text, and the paper conversions from print-stream values to Qt's.
 

@@ -1,4 +1,4 @@
-// The print record: its declaration, the column index over its fields, the layout of the
+// The print record: the column index over its fields, the layout of the
 // fields on screen, the drawing of one data row and the record as a table.
 
 #include <jex_ui_extra/objects/print_record_object.h>

@@ -1,4 +1,4 @@
-// The print region: its declaration, the row index over its records and headers, cells and
+// The print region: the row index over its records and headers, cells and
 // column names, the region as a table, and the key breaks sent to the breaking row's record.
 
 #include <jex_ui_extra/objects/print_region_object.h>

@@ -1,4 +1,4 @@
-// The print-stream document: its declaration, the download it starts, and the decoder's
+// The print-stream document: the download it starts, and the decoder's
 // paper information and pages turned into the document's paper data and pages.
 
 #include <jex_ui_extra/objects/print_stream_document_object.h>

@@ -1,4 +1,4 @@
-// The printable document: its declaration, the page store, the one native listener and the
+// The printable document: the page store, the one native listener and the
 // notifications that reach it and the scripts.
 
 #include <jex_ui_extra/objects/printable_document_object.h>

@@ -1,4 +1,4 @@
-// The text field: its declaration, the two labels that show the formatted value, the
+// The text field: the two labels that show the formatted value, the
 // alignments by sub-type, and the drawing into a page with the marker rectangles.
 
 #include <jex_ui_extra/objects/text_field_object.h>

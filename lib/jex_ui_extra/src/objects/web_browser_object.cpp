@@ -1,4 +1,4 @@
-// The WebBrowser: its declaration, the browser settings, the sub page that catches new windows
+// The WebBrowser: the browser settings, the sub page that catches new windows
 // and tabs, text search, the context menu without the page source, and the downloads of its
 // own pages with their ids and events.
 
@@ -18,7 +18,6 @@
 #include <QWebEngineSettings>
 
 #include <algorithm>
-#include <any>
 
 namespace jex::objects::ui {
 
