@@ -160,6 +160,23 @@ TEST_F(FileChanges, AFailedCopyLeavesTheTargetAsItWas) {
         << "no half-written copy is left beside the target";
 }
 
+// A rename of nothing replaces nothing; a rename onto a file replaces it in one step, and a
+// folder may take a file's place.
+TEST_F(FileChanges, ARenameOfNothingKeepsTheTarget) {
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.rename(\"missing\", \"keep.txt\", 3));"),
+              (std::vector<std::string>{"false"}));
+    EXPECT_EQ(readBytes(at("keep.txt")), QByteArray("k"));
+}
+
+TEST_F(FileChanges, ARenameReplacesAFileAndAFolderTakesAFilesPlace) {
+    EXPECT_EQ(run("var fs = new FileSystem();\n"
+                  "out.report(fs.rename(\"keep.txt\", \"dest/old.txt\", 3), fs.rename(\"src\", \"dest/old.txt\", 3));"),
+              (std::vector<std::string>{"true true"}));
+    EXPECT_EQ(readTree(at("dest")),
+              (Tree{{QStringLiteral("old.txt/a.txt"), "a"}, {QStringLiteral("old.txt/deep/b.txt"), "b"}}));
+    EXPECT_FALSE(QFileInfo::exists(at("keep.txt")));
+}
+
 } // namespace
 } // namespace jex::test
 

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -75,6 +76,26 @@ private:
     QByteArray mAside;
     bool mMoved = false;
 };
+
+// Moves from to to in one step where the disk allows: a file at to is replaced, never deleted
+// before from is in its place. Between two disks a file is copied, then removed; a folder
+// over a file is moved while the file is set aside.
+bool moveEntry(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (std::rename(source.constData(), target.constData()) == 0)
+        return true;
+    const bool folder = QFileInfo(from).isDir() && !QFileInfo(from).isSymLink();
+    if (errno == EXDEV && !folder)
+        return copyOver(from, to) && QFile::remove(from);
+    if (errno != ENOTDIR || !folder)
+        return false;
+    SetAside replaced(to);
+    if (!replaced.moved() || std::rename(source.constData(), target.constData()) != 0)
+        return false;
+    replaced.drop();
+    return true;
+}
 
 } // namespace
 
@@ -288,6 +309,11 @@ Variant FileSystemObject::fncRename(Args&& args) {
     const MessageFlags flags = flagsOf(args, 2);
     if (QFileInfo(to).isDir())
         to = QDir(to).absoluteFilePath(QFileInfo(from).fileName());
+    // Nothing is replaced by what is not there.
+    if (!existsOrIsLink(QFileInfo(from))) {
+        showError(tr("File or Folder not exists"), flags, from);
+        return Variant(Primitive::Boolean(false));
+    }
     if (!checkDestAndCreateDir(to, flags))
         return Variant(Primitive::Boolean(false));
     // Replacing an entry by itself would delete it.
@@ -295,15 +321,16 @@ Variant FileSystemObject::fncRename(Args&& args) {
         showError(tr("The source and destination file names are the same"), flags, from);
         return Variant(Primitive::Boolean(false));
     }
-    if (QFileInfo::exists(to)) {
+    const QFileInfo target(to);
+    if (existsOrIsLink(target)) {
         if (!confirmReplace(to, flags))
             return Variant(Primitive::Boolean(false));
-        if (!QFile::remove(to)) {
+        if (target.isDir() && !target.isSymLink()) {
             showError(tr("File cannot be deleted"), flags, to);
             return Variant(Primitive::Boolean(false));
         }
     }
-    if (!QDir().rename(QFileInfo(from).absoluteFilePath(), QFileInfo(to).absoluteFilePath())) {
+    if (!moveEntry(QFileInfo(from).absoluteFilePath(), QFileInfo(to).absoluteFilePath())) {
         showError(tr("File or Folder cannot be renamed"), flags, to);
         return Variant(Primitive::Boolean(false));
     }
