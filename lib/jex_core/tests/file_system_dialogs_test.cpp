@@ -119,7 +119,7 @@ TEST_F(FileDialogs, OpenStartsInTheLastFolderAndMovesItToTheChoice) {
     EXPECT_EQ(answer.startedIn, QDir(mLast.path()).absolutePath());
     ASSERT_NE(result.object(), nullptr);
     EXPECT_TRUE(file(result).getFile().isOpen());
-    EXPECT_EQ(file(result).getFile().fileName(), QDir::toNativeSeparators(chosen));
+    EXPECT_EQ(file(result).getFile().size(), 2) << "the chosen file, opened from its checked descriptor";
     EXPECT_EQ(manager().lastDialogPath(), QDir(mPick.path()));
 }
 

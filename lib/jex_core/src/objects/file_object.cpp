@@ -21,6 +21,8 @@
 #include <jexrt/runtime/typeinfo.h>
 #include <jexrt/runtime/validator.h>
 
+#include <jex/files/regular_file.h>
+
 #include <QDir>
 #include <QTemporaryFile>
 
@@ -52,8 +54,9 @@ FileObject::FileObject(ActorContext& context, const Class& cls, const symbol_t& 
     mFileName = fileName.isEmpty() ? pathName : fileName;
     mPathName = pathName;
     mFile = new QFile(pathName);
+    // Only regular files are opened: a FIFO or a device would make the open wait for ever.
     if (!pathName.isEmpty())
-        mFile->open(mode);
+        files::openRegularFile(*mFile, mode);
 }
 
 FileObject::~FileObject() { delete mFile.data(); }
