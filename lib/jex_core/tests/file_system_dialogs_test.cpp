@@ -136,7 +136,7 @@ TEST_F(FileDialogs, OpeningManyGivesOneOpenFileEach) {
         std::vector<Variant> index;
         index.emplace_back(Primitive::Integer(i));
         const Variant element = array->method(symbol_t(string_t(u"[]")), -1).invoke(std::move(index), false);
-        const QFile& opened = file(element).getFile();
+        const QFileDevice& opened = file(element).getFile();
         EXPECT_TRUE(opened.isOpen());
         sizes.push_back(opened.size());
     }
