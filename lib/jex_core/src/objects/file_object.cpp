@@ -71,6 +71,9 @@ FileObject::FileObject(ActorContext& context, const Class& cls, const symbol_t& 
     if (replaces(mode) && (!existing.exists() || existing.isFile())) {
         auto* file = new QSaveFile(pathName);
         mFile = file;
+        // In a folder where no new file can be made the file is written in place, as it
+        // always could be.
+        file->setDirectWriteFallback(true);
         file->open(mode | QIODevice::Unbuffered);
         return;
     }
