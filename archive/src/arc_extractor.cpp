@@ -186,7 +186,12 @@ bool CArcExtractor::readCentralDirectory(std::uint64_t endRecordAt) {
     CArcCentralDir record;
     while (pos < directoryEnd && readRecord(pos, record))
         mEntries.push_back(std::move(record));
-    if (pos != directoryEnd || (mEntries.size() - counted) % 0x10000 != 0)
+    // Whole records beyond a count they do not complete: the count lies (an archive that says
+    // it is empty, say, while it holds entries).
+    const std::size_t beyond = mEntries.size() - counted;
+    if (beyond % 0x10000 != 0)
+        return false;
+    if (pos != directoryEnd)
         mEntries.resize(counted);
     return true;
 }
@@ -229,14 +234,25 @@ bool CArcExtractor::claim(std::uint64_t begin, std::uint64_t end) {
     return true;
 }
 
+bool CArcExtractor::fail(const char* why) {
+    mFailure = why;
+    return false;
+}
+
 bool CArcExtractor::inflateBody(const CArcCentralDir& record, const unsigned char* data, std::size_t length,
                                 binary_t& body) {
     const std::uint64_t declared = record.uncompressedSize;
     // Allocate only what the data can really produce and the budget still allows; the stream
     // cannot write past the buffer, so a lying header ends in a length mismatch, not a flood.
-    if (declared > std::uint64_t(length) * kMaxDeflateRatio + 1024 || declared > mBudget || declared > mEntryLimit)
-        return false;
-    return mInflater.decompress(data, length, static_cast<std::size_t>(declared) + 8, body);
+    if (declared > std::uint64_t(length) * kMaxDeflateRatio + 1024)
+        return fail("its size is more than its data can inflate to");
+    if (declared > mBudget)
+        return fail("the archive's entries together would pass the size limit of the extraction");
+    if (declared > mEntryLimit)
+        return fail("it is larger than an entry may be");
+    if (!mInflater.decompress(data, length, static_cast<std::size_t>(declared) + 8, body))
+        return fail("its data is no deflate stream of its size");
+    return true;
 }
 
 bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModified) {
@@ -250,20 +266,20 @@ bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModif
                         (plain ? record.versionNeeded <= kVersionZip64
                                : record.versionNeeded >= kVersionStored && record.versionNeeded <= kVersionDeflate);
     if (!deflated && !stored)
-        return false;
+        return fail("its compression method or version is not one an archive uses");
 
     std::uint64_t dataAt = 0;
     binary_t data;
     if (!readLocalHeader(record, dataAt) || !mSource.read(dataAt, record.compressedSize, data))
-        return false;
+        return fail("its header or data lies outside the file");
     if (!claim(record.localHeaderOffset, dataAt + record.compressedSize))
-        return false;
+        return fail("its data overlaps another entry's");
 
     if (record.flags & kFlagEnciphered) {
         // Stored entries are never enciphered, and without a password nothing deciphers.
         binary_t deciphered;
         if (stored || plain || mPassword.empty() || !decipher(data.data(), data.size(), deciphered, mPassword))
-            return false;
+            return fail("it cannot be deciphered");
         data = std::move(deciphered);
     }
 
@@ -271,14 +287,19 @@ bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModif
         if (!inflateBody(record, data.data(), data.size(), body))
             return false;
     } else {
-        if (data.size() != record.uncompressedSize || data.size() > mBudget || data.size() > mEntryLimit)
-            return false;
+        if (data.size() != record.uncompressedSize)
+            return fail("its stored data is not of its size");
+        if (data.size() > mBudget)
+            return fail("the archive's entries together would pass the size limit of the extraction");
+        if (data.size() > mEntryLimit)
+            return fail("it is larger than an entry may be");
         // A view into an in-memory source must not outlive it: the body gets its own bytes.
         body = binary_t::fromBytes(data.data(), data.size());
     }
-    if (body.size() != record.uncompressedSize
-        || ::crc32_z(0, body.data(), body.size()) != record.crc32)
-        return false;
+    if (body.size() != record.uncompressedSize)
+        return fail("its data inflates to another size than its own");
+    if (::crc32_z(0, body.data(), body.size()) != record.crc32)
+        return fail("its checksum does not match its data");
 
     mBudget -= body.size();
     const std::uint32_t stamp = std::uint32_t(record.modDate) << 16 | record.modTime;

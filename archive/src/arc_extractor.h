@@ -34,8 +34,10 @@ public:
     // Whether a record stands for a folder (its name ends in a separator, as other tools
     // write folders); a folder has no body.
     bool isFolder(std::size_t index) const;
-    // The body and date of a record; false when the entry cannot be extracted.
+    // The body and date of a record; false when the entry cannot be extracted, and then
+    // failure() tells why.
     bool extract(std::size_t index, binary_t& body, date_t& lastModified);
+    const char* failure() const { return mFailure; }
 
 private:
     bool findEndRecord(std::uint64_t& at) const;
@@ -51,6 +53,8 @@ private:
     // Marks [begin, end) as the bytes of one entry; false when another entry already has any.
     bool claim(std::uint64_t begin, std::uint64_t end);
     bool inflateBody(const CArcCentralDir& record, const unsigned char* data, std::size_t length, binary_t& body);
+    // Notes why an extraction failed; false.
+    bool fail(const char* why);
 
     ByteSource mSource;
     std::size_t mBudget;
@@ -66,6 +70,7 @@ private:
     std::uint32_t mLastDosStamp = 0;
     date_t mLastDate;
     bool mHaveLastDate = false;
+    const char* mFailure = "";
 };
 
 } // namespace jex::archive

@@ -56,4 +56,6 @@ bool ArchiveReader::extract(std::size_t index, binary_t& body, date_t& lastModif
     return mExtractor->extract(index, body, lastModified);
 }
 
+QString ArchiveReader::failure() const { return QString::fromLatin1(mExtractor->failure()); }
+
 } // namespace jex::archive

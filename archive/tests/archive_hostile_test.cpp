@@ -6,6 +6,7 @@
 #include "support/case_names.h"
 
 #include <jex/archive/archive.h>
+#include <jex/archive/archive_stream.h>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,45 @@ TEST(ArchiveHostile, ExtractionStopsAtTheBudget) {
         EXPECT_EQ(log.texts(), QStringList{"Archive : load '3.bin' failed"});
     }
     EXPECT_EQ(Archive::loadFromBinary(bytes)->getEntryList().size(), 3u);
+}
+
+// An end record whose count leaves out records that the directory holds is a lie: such an
+// archive is refused, not read as empty or short.
+TEST(ArchiveHostile, ACountThatLeavesOutRecordsRefusesTheArchive) {
+    for (const std::uint16_t count : {0, 1}) {
+        QByteArray bytes = twoEntries();
+        put16(bytes, endRecordAt(bytes) + 8, count);
+        put16(bytes, endRecordAt(bytes) + 10, count);
+        ArchiveReader reader{binary_t(bytes), SIZE_MAX};
+        EXPECT_FALSE(reader.open()) << count;
+    }
+}
+
+// A failed extraction says why.
+TEST(ArchiveHostile, AFailedExtractionSaysWhy) {
+    const QByteArray zeros(4 << 20, '\0');
+    const binary_t many = save(string_t(), {{u"/1.bin", zeros}, {u"/2.bin", zeros}});
+    QByteArray badCrc = twoEntries();
+    put32(badCrc, records(badCrc)[0] + 16, le32(badCrc, records(badCrc)[0] + 16) + 1);
+    const struct {
+        binary_t bytes;
+        std::size_t budget;
+        const char* why;
+    } cases[] = {
+        {many, 6u << 20, "the archive's entries together would pass the size limit of the extraction"},
+        {binary_t(badCrc), SIZE_MAX, "its checksum does not match its data"},
+    };
+    for (const auto& c : cases) {
+        ArchiveReader reader{c.bytes, c.budget};
+        ASSERT_TRUE(reader.open());
+        binary_t body;
+        date_t date;
+        bool failed = false;
+        for (std::size_t i = 0; i < reader.entryCount() && !failed; ++i)
+            failed = !reader.extract(i, body, date);
+        ASSERT_TRUE(failed) << c.why;
+        EXPECT_EQ(reader.failure(), QString::fromLatin1(c.why));
+    }
 }
 
 TEST(ArchiveHostile, BodyLongerThanDeclaredIsCutAtTheBoundAndRefused) {

@@ -173,9 +173,10 @@ PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
     const char* stored = at + headerSize;
     QByteArray payload;
     if (h.storedSize > 0) {
+        // A payload in a compression no reader knows is a broken stream, not an empty page.
         if (h.compression == 0)
             payload = QByteArray(stored, h.storedSize);
-        else if (h.compression == 1 && !inflate(stored, h.storedSize, h.originalSize, payload))
+        else if (h.compression != 1 || !inflate(stored, h.storedSize, h.originalSize, payload))
             return Step::Fail;
     }
 

@@ -142,15 +142,6 @@ TEST_F(DecoderTest, UpperCaseDataTypeDropsThePages)
     EXPECT_FALSE(d.isValid());
 }
 
-TEST_F(DecoderTest, UnknownCompressionGivesAnEmptyImage)
-{
-    PrintStreamDecoder d;
-    ASSERT_TRUE(d.load(printStream("unknown_compression")));
-    ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_TRUE(d.getPage(0)->images().contains("00000001.png"));
-    EXPECT_TRUE(d.getPage(0)->images().value("00000001.png").data.isEmpty());
-}
-
 // Broken or hostile streams fail: the pages decoded before the fault stand, and the decoder
 // refuses further input until init.
 TEST_F(DecoderTest, RefusesBrokenStreams)
@@ -166,6 +157,7 @@ TEST_F(DecoderTest, RefusesBrokenStreams)
         {"huge_size", 0},      // a stored size beyond the cap fails at once, without waiting
         {"short_inflate", 0},  // inflates to less than its stated size
         {"bad_zlib", 0},       // not a zlib stream
+        {"unknown_compression", 0}, // a compression code other than stored and zlib
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -484,5 +484,30 @@ TEST(ExcelWorkbook, PartsAreReadWithoutDocumentTypeDefinitions) {
     EXPECT_TRUE(document.getSheetNames().isEmpty());
 }
 
+// The styles and the theme are optional parts: a workbook without them, or whose relationship
+// names one that is not in the package, is read with the default formats.
+TEST(ExcelWorkbook, AWorkbookWithoutStylesOrThemeIsRead) {
+    const char* const drops[] = {
+        // the parts with their relationships and content types
+        "def drop(parts):\n"
+        "    for n in ('xl/styles.xml', 'xl/theme/theme1.xml'): parts.pop(n)\n"
+        "    for n in ('xl/_rels/workbook.xml.rels', '[Content_Types].xml'):\n"
+        "        parts[n] = re.sub(rb'<(Relationship|Override)[^>]*(styles|theme)[^>]*/>', b'', parts[n])\n",
+        // the parts only
+        "def drop(parts):\n"
+        "    for n in ('xl/styles.xml', 'xl/theme/theme1.xml'): parts.pop(n)\n",
+    };
+    for (const char* drop : drops) {
+        const PeerRun made = openpyxl("wb = openpyxl.Workbook(); wb.active.title = 'Data'; wb.active['A1'] = 5; "
+                                      "wb.active['B1'] = 'text'; wb.save(dst)\n" +
+                                      std::string(drop) + "rewrite(dst, drop)");
+        ExcelDocument document;
+        loadBytes(document, made.file);
+        ASSERT_EQ(document.getSheetNames(), QStringList{QStringLiteral("Data")}) << drop;
+        EXPECT_EQ(document.getSheet(0)->getCell(1, 1).toDouble(), 5.0);
+        EXPECT_EQ(document.getSheet(0)->getCell(1, 2).toString(), QStringLiteral("text"));
+    }
+}
+
 } // namespace
 } // namespace jex::test

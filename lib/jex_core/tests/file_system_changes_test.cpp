@@ -3,6 +3,8 @@
 // out, and what is never deleted, copied over itself or followed.
 
 #include "file_system_support.h"
+#include "support/disk_limit.h"
+#include "support/fifo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,6 +137,43 @@ TEST_F(FileChanges, RenamingMovesIntoAnExistingFolder) {
     EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.rename(\"keep.txt\", \"dest\", 3), fs.createFolder(\"made\"), "
                   "fs.createFolder(\"no/parent\"), fs.isFile(\"dest/keep.txt\"));"),
               (std::vector<std::string>{"true true false true"}));
+    EXPECT_FALSE(QFileInfo::exists(at("keep.txt")));
+}
+
+// What a copy would replace stays as it was when the copy fails: a missing source, a source
+// that is no regular file, a disk that fills up half-way.
+TEST_F(FileChanges, AFailedCopyLeavesTheTargetAsItWas) {
+    writeTree(mRoot, {{QStringLiteral("big.bin"), QByteArray(100000, 'b')}});
+    const Fifo fifo(at("pipe"));
+    ASSERT_TRUE(fifo.made);
+    {
+        const DiskLimit full(4096);
+        EXPECT_EQ(run("var fs = new FileSystem();\n"
+                      "out.report(fs.copy(\"missing\", \"keep.txt\", 3), fs.copy(\"big.bin\", \"keep.txt\", 3), "
+                      "fs.copy(\"pipe\", \"dest/old.txt\", 3), fs.copy(\"big.bin\", \"dest\", 3));"),
+                  (std::vector<std::string>{"false false false false"}));
+    }
+    EXPECT_EQ(readBytes(at("keep.txt")), QByteArray("k"));
+    EXPECT_EQ(readBytes(at("dest/old.txt")), QByteArray("o"));
+    EXPECT_EQ(QDir(at("dest")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("old.txt")})
+        << "no half-written copy is left beside the target";
+}
+
+// A rename of nothing replaces nothing; a rename onto a file replaces it in one step, and a
+// folder may take a file's place.
+TEST_F(FileChanges, ARenameOfNothingKeepsTheTarget) {
+    EXPECT_EQ(run("var fs = new FileSystem(); out.report(fs.rename(\"missing\", \"keep.txt\", 3));"),
+              (std::vector<std::string>{"false"}));
+    EXPECT_EQ(readBytes(at("keep.txt")), QByteArray("k"));
+}
+
+TEST_F(FileChanges, ARenameReplacesAFileAndAFolderTakesAFilesPlace) {
+    EXPECT_EQ(run("var fs = new FileSystem();\n"
+                  "out.report(fs.rename(\"keep.txt\", \"dest/old.txt\", 3), fs.rename(\"src\", \"dest/old.txt\", 3));"),
+              (std::vector<std::string>{"true true"}));
+    EXPECT_EQ(readTree(at("dest")),
+              (Tree{{QStringLiteral("old.txt/a.txt"), "a"}, {QStringLiteral("old.txt/deep/b.txt"), "b"}}));
     EXPECT_FALSE(QFileInfo::exists(at("keep.txt")));
 }
 

@@ -119,7 +119,7 @@ TEST_F(FileDialogs, OpenStartsInTheLastFolderAndMovesItToTheChoice) {
     EXPECT_EQ(answer.startedIn, QDir(mLast.path()).absolutePath());
     ASSERT_NE(result.object(), nullptr);
     EXPECT_TRUE(file(result).getFile().isOpen());
-    EXPECT_EQ(file(result).getFile().fileName(), QDir::toNativeSeparators(chosen));
+    EXPECT_EQ(file(result).getFile().size(), 2) << "the chosen file, opened from its checked descriptor";
     EXPECT_EQ(manager().lastDialogPath(), QDir(mPick.path()));
 }
 
@@ -136,7 +136,7 @@ TEST_F(FileDialogs, OpeningManyGivesOneOpenFileEach) {
         std::vector<Variant> index;
         index.emplace_back(Primitive::Integer(i));
         const Variant element = array->method(symbol_t(string_t(u"[]")), -1).invoke(std::move(index), false);
-        const QFile& opened = file(element).getFile();
+        const QFileDevice& opened = file(element).getFile();
         EXPECT_TRUE(opened.isOpen());
         sizes.push_back(opened.size());
     }

@@ -7,6 +7,8 @@
 #include <jex_core/objects/file_system_object.h>
 
 #include "file_system_support.h"
+#include "support/disk_limit.h"
+#include "support/fifo.h"
 
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
@@ -151,14 +153,26 @@ Variant call(IJEXObject& object, const char16_t* member, std::vector<Variant> ar
     return object.method(sym(member), -1).invoke(std::move(args), false);
 }
 
-TEST_F(FileObjects, AWriteTheDeviceDoesNotTakeIsAFailure) {
-    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full";
-    const Reference::Local<FileObject> full = nativeFile(context(), QStringLiteral("/dev/full"), QIODevice::WriteOnly);
-    ASSERT_TRUE(full->getFile().isOpen());
+TEST_F(FileObjects, AWriteTheDiskDoesNotTakeIsAFailure) {
+    const Reference::Local<FileObject> file =
+        nativeFile(context(), publicRoot() + QStringLiteral("/limited.bin"), QIODevice::ReadWrite);
+    ASSERT_TRUE(file->getFile().isOpen());
+    const DiskLimit full(2);
     std::vector<Variant> args;
     args.emplace_back(Primitive::String(string_t(u"data")));
-    EXPECT_FALSE(call(*full, u"write", std::move(args)).toBoolean());
+    EXPECT_FALSE(call(*file, u"write", std::move(args)).toBoolean());
+}
+
+// Only regular files are opened: the open of a FIFO would wait for its other end for ever.
+TEST_F(FileObjects, AFifoOrAFolderIsNeverOpened) {
+    ASSERT_TRUE(QDir().mkpath(publicRoot() + QStringLiteral("/folder")));
+    const Fifo fifo(publicRoot() + QStringLiteral("/pipe"));
+    ASSERT_TRUE(fifo.made);
+    EXPECT_EQ(run("var fs = new FileSystem();\n"
+                  "out.report(fs.open(\"pipe\", 1).isValid, fs.open(\"pipe\", 2).isValid, fs.open(\"pipe\", 3).isValid, "
+                  "fs.open(\"pipe\", 4).isValid, fs.open(\"folder\", 2).isValid, fs.open(\"new.txt\", 4).isValid);"),
+              (std::vector<std::string>{"false false false false false true"}));
+    EXPECT_TRUE(QFileInfo(publicRoot() + QStringLiteral("/pipe")).exists()) << "the FIFO is not replaced";
 }
 
 TEST_F(FileObjects, AReadPastTheBinaryLimitIsAnIOError) {

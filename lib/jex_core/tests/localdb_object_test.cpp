@@ -5,6 +5,7 @@
 #include <jex_core/objects/localdb_object.h>
 
 #include "file_system_support.h"
+#include "support/disk_limit.h"
 #include "support/process.h"
 
 #include <QFile>
@@ -189,6 +190,26 @@ TEST_F(LocalDBScript, ReadOnlyOpensForReadingOnly) {
                   "db.exec(\"INSERT INTO t VALUES (6)\");"),
               (std::vector<std::string>{"5", "! JEX::Experimental::Core::LocalDB-1:1 General_DatabaseError(attempt to "
                                              "write a readonly database Unable to fetch row, 8)"}));
+}
+
+// What happened to the file is what the error says: a file that is no database, a disk that
+// is full when a transaction is committed (the database then stays as it was).
+TEST_F(LocalDBScript, ErrorsSayWhatHappenedToTheFile) {
+    ASSERT_TRUE(QDir().mkpath(publicRoot() + QStringLiteral("/d")));
+    writeTree(publicRoot(), {{QStringLiteral("d/x.db"), QByteArray(4096, 'x')}});
+    EXPECT_EQ(run(kOpen),
+              (std::vector<std::string>{"! JEX::Experimental::Core::LocalDB-1:1 General_DatabaseError(file is not a "
+                                        "database Unable to fetch row, 26)"}));
+    QFile::remove(file());
+    run(std::string(kOpen) + "db.exec(\"CREATE TABLE t (x)\");");
+    std::vector<std::string> seen;
+    {
+        const DiskLimit full(16384);
+        seen = run(std::string(kOpen) + "db.begin(); db.exec(\"INSERT INTO t VALUES (zeroblob(400000))\"); db.commit();");
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].rfind("! JEX::Experimental::Core::LocalDB-1:1 General_DatabaseError(", 0), 0u) << seen[0];
+    EXPECT_EQ(pythonOn(file(), "print(c.execute('SELECT count(*) FROM t').fetchone()[0])"), QStringLiteral("0"));
 }
 
 TEST_F(LocalDBScript, ReadOnlyNeedsAnExistingFile) {

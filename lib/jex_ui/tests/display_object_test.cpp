@@ -5,6 +5,13 @@
 
 #include "support/log_capture.h"
 #include "support/case_names.h"
+#include "support/fifo.h"
+#include "support/files.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -91,6 +98,47 @@ const SheetCase kSheets[] = {
      "#id1 {color: #ff0000ff; } QLabel { margin: 2px; }"},
 };
 INSTANTIATE_TEST_SUITE_P(Colours, StyleSheets, ::testing::ValuesIn(kSheets));
+
+// The pictures an optional style names are loaded as an Image loads them, and Qt gets them
+// from files of their own: a FIFO or a picture past the size cap is refused with the error
+// an Image gives, however the text spells "url(".
+TEST_F(DisplayObjects, PicturesOfTheOptionalStyleAreLoadedAsImagesAre) {
+    QTemporaryDir folder;
+    const auto fileUrl = [&folder](const char* name) {
+        return QUrl::fromLocalFile(folder.filePath(QString::fromLatin1(name))).toString().toStdString();
+    };
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("pic.png"))));
+    QByteArray huge(54, '\0');
+    huge[0] = 'B';
+    huge[1] = 'M';
+    qToLittleEndian(quint32(40), huge.data() + 14);
+    qToLittleEndian(quint32(50000), huge.data() + 18);
+    qToLittleEndian(quint32(50000), huge.data() + 22);
+    qToLittleEndian(quint16(1), huge.data() + 26);
+    qToLittleEndian(quint16(24), huge.data() + 28);
+    writeTree(folder.path(), {{QStringLiteral("huge.bmp"), huge}});
+    const Fifo fifo(folder.filePath(QStringLiteral("pipe")));
+    ASSERT_TRUE(fifo.made);
+
+    ASSERT_EQ(run("Label l { _optionalStyle = \"QLabel { background-image: \\\\75rl('" + fileUrl("pic.png") +
+                  "'); }\"; }\nout.report(l._optionalStyle.length > 0);\n"),
+              (std::vector<std::string>{"true"}));
+    const QRegularExpressionMatch named =
+        QRegularExpression(QStringLiteral("background-image: url\\(([^)]+)\\)")).match(widget("l")->styleSheet());
+    ASSERT_TRUE(named.hasMatch()) << widget("l")->styleSheet().toStdString();
+    EXPECT_NE(named.captured(1), folder.filePath(QStringLiteral("pic.png")));
+    EXPECT_EQ(QImage(named.captured(1)).size(), QSize(3, 2)) << "a file of its own";
+
+    for (const auto& [name, error] : {std::pair<const char*, const char*>{"pipe", "ResourceLoading_CommunicationError"},
+                                      {"huge.bmp", "Format_InvalidImageFile"}}) {
+        const std::vector<std::string> seen =
+            run("Label m { } m._optionalStyle = \"QLabel { border-image: URL(" + fileUrl(name) + ") }\";");
+        ASSERT_EQ(seen.size(), 1u) << name;
+        EXPECT_NE(seen[0].find(error), std::string::npos) << seen[0];
+    }
+}
 
 TEST_F(DisplayObjects, TheStandardColourIsThePalettesColour) {
     run("Label l { fgColor = 0; bgColor = 0; }\n");

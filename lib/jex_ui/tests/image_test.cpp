@@ -7,6 +7,7 @@
 
 #include "loopback_http_server.h"
 #include "support/case_names.h"
+#include "support/memory_limit.h"
 
 #include <jex_ui/objects/image_object.h>
 
@@ -68,6 +69,8 @@ protected:
                   return HttpAnswer{200, {}, "no picture here"};
               if (exchange.target == "/huge.bmp")
                   return HttpAnswer{200, {}, bmpClaiming(50000, 50000)};
+              if (exchange.target == "/empty.bmp")
+                  return HttpAnswer{200, {}, bmpClaiming(4000, 4000)};
               return HttpAnswer{404, {}, "missing"};
           }) {}
 
@@ -115,6 +118,24 @@ const RefusedLoad kRefused[] = {
     {"a picture past the size limit", "/huge.bmp", "Format_InvalidImageFile"},
 };
 INSTANTIATE_TEST_SUITE_P(Loads, RefusedLoads, ::testing::ValuesIn(kRefused));
+
+// A picture of an allowed size whose pixels find no room is out of memory, not a bad file;
+// with room, the same bytes (a header without pixels) are no picture.
+TEST_F(Images, APictureWithoutRoomIsOutOfMemory) {
+    const std::string load = "var i = new Image(" + url("/pic/3x3.png") + ");\ni.loadImage(" + url("/empty.bmp") + ");\n";
+    runHere("new Image(" + url("/pic/3x3.png") + ");"); // the first load's work done with room
+    std::vector<std::string> seen;
+    {
+        const MemoryLimit little(24 << 20);
+        ASSERT_TRUE(little.applied());
+        seen = runHere(load);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("out of memory for 64000000 bytes"), std::string::npos) << seen[0];
+    seen = runHere(load);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find("Format_InvalidImageFile"), std::string::npos) << seen[0];
+}
 
 TEST_F(Images, SavingInAnUnknownFormatIsRefused) {
     const std::vector<std::string> seen =

@@ -244,6 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{u"a || b;",
              "GET_ANY a, _\nJF short-circuit-interrupt:1, _\nPUSH true\nJUMP short-circuit-end:2\n"
              "__LABEL__ short-circuit-interrupt:1\nGET_ANY b, _\n__LABEL__ short-circuit-end:2\nPOP\n"},
+        // A chain of short-circuit and bitwise links: each link as the recursion generates it.
+        Case{u"a && b || c & d && e + f;",
+             "GET_ANY a, _\nJF short-circuit-interrupt:1, _\nGET_ANY b, _\nJUMP short-circuit-end:2\n"
+             "__LABEL__ short-circuit-interrupt:1\nPUSH false\n__LABEL__ short-circuit-end:2\nJF short-circuit-interrupt:3, _\n"
+             "PUSH true\nJUMP short-circuit-end:4\n__LABEL__ short-circuit-interrupt:3\nGET_ANY c, _\n"
+             "__LABEL__ short-circuit-end:4\nGET_ANY d, _\nAND _, _\nJF short-circuit-interrupt:5, _\nGET_ANY e, _\n"
+             "GET_ANY f, _\nADD _, _\nJUMP short-circuit-end:6\n__LABEL__ short-circuit-interrupt:5\nPUSH false\n"
+             "__LABEL__ short-circuit-end:6\nPOP\n"},
         Case{u"a ?? b;", "GET_ANY a, _\nJNN short-circuit-end:1, _\nGET_ANY b, _\n__LABEL__ short-circuit-end:1\nPOP\n"},
         Case{u"c ? 1 : 2;",
              "GET_ANY c, _\nJF if-false:1, _\n__LABEL__ if-true:2\nPUSH 1\nJUMP if-end:3\n__LABEL__ if-false:1\n"
@@ -264,6 +272,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{u"x = [a];",
              "NEW_OBJ '', ::JEX::Common::Core::Array, '', '', 0, _\nDUP\nPUSH 0\nSUBSC _, _, _\nGET_ANY a, _\n"
              "SET _, _, _\nPOP\nGET_ANY x, _\nXCHG\nSET _, _, _\nPOP\n"}));
+
+// A long chain of short-circuit operators is generated link by link, without a native stack
+// frame per link.
+TEST_F(CodegenTest, ALongShortCircuitChainIsGeneratedLinkByLink) {
+    constexpr int kOperands = 20000;
+    QString code = QStringLiteral("x = ");
+    for (int i = 1; i < kOperands; ++i)
+        code += i % 2 ? QStringLiteral("a && ") : QStringLiteral("b || ");
+    code += QStringLiteral("c;");
+    generate(reinterpret_cast<const char16_t*>(code.utf16()));
+    const std::string body = mainBody();
+    std::size_t jumps = 0;
+    for (std::size_t at = body.find("\nJF "); at != std::string::npos; at = body.find("\nJF ", at + 1))
+        ++jumps;
+    EXPECT_EQ(jumps, std::size_t(kOperands - 1));
+}
 
 TEST_F(CodegenTest, ProgramFrameAndEvalMode) {
     generate(u"1;");

@@ -564,3 +564,24 @@ TEST(OptimizeDeath, ResultSlotMissingIsBrokenInvariant) {
 }
 
 } // namespace
+
+namespace {
+
+// A chain of constant operations ends as one PUSH of its value; each sweep goes straight to
+// the positions that changed, so that the chain's sweeps (one a link) cost time in
+// proportion to its length (bench/constant_chain_bench.cpp), not its square.
+TEST(OptimizeChains, AConstantChainFoldsToItsValue) {
+    constexpr int kLinks = 20000;
+    Unit unit(OptimizeLevel::Full);
+    std::vector<In> ins{push(I(1))};
+    for (int i = 0; i < kLinks; ++i) {
+        ins.push_back(push(I(1)));
+        ins.push_back(binary(OpCode::ADD));
+    }
+    ins.push_back(sto(u"v"));
+    inst_list_t insts = unit.list(ins);
+    assemble::optimize(unit.ctx(), insts);
+    EXPECT_EQ(joined(unit.listing(insts)).toStdString(), "STO[0c] (var)'v'[2] (const)(integer)'20001'");
+}
+
+} // namespace

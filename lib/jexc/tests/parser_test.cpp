@@ -756,6 +756,10 @@ TEST(ScriptParserNesting, LongFlatInputsAreNotDeep) {
         // A left-associative chain of operators is no nesting.
         {repeated(q(u"x = "), q(u"a+"), q(u"a;"), kMegabyte), 1},
         {repeated(q(u"x = "), q(u"a<b*c-"), q(u"a;"), kMegabyte), 1},
+        // Nor is one of short-circuit operators, alone or between bit operators.
+        {repeated(q(u"x = "), q(u"a&&"), q(u"a;"), kMegabyte), 1},
+        {repeated(q(u"x = "), q(u"a||b&&"), q(u"a;"), kMegabyte), 1},
+        {repeated(q(u"x = "), q(u"a&b&&c|"), q(u"a;"), kMegabyte), 1},
     };
     for (const auto& c : cases) {
         Script script(c.text);

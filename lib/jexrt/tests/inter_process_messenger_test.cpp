@@ -7,8 +7,15 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <QDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstring>
@@ -281,10 +288,51 @@ TEST(InterProcessMessenger, OnlyTheSameUserMayConnect) {
         << std::hex << int(permissions);
 }
 
+// The child of the test below: a messenger of the named application, then the event loop
+// until a signal ends the process (or, should none come, a time-out ends it with 2).
+constexpr const char* kChildVariable = "JEX_IPM_TEST_CHILD";
+
+int runChild(const QString& app) {
+    Messenger messenger(app, BootupMode::Normal);
+    std::printf("%s\n", messenger.isLive() ? "live" : "dead");
+    std::fflush(stdout);
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(2); });
+    return QCoreApplication::exec();
+}
+
+// A process asked to end by a signal leaves neither its server file nor the files of the
+// shared table and its lock in the temporary folder.
+TEST(InterProcessMessenger, AnEndingSignalLeavesNoFileBehind) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // Short: a socket's path has room for about a hundred bytes.
+        QTemporaryDir temporary(QStringLiteral("/tmp/ipm-XXXXXX"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        environment.insert(QString::fromLatin1(kChildVariable), freshApp());
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        ASSERT_TRUE(child.waitForReadyRead(20000));
+        ASSERT_EQ(child.readLine().trimmed(), QByteArray("live"));
+        const QDir folder(temporary.path());
+        const auto entries = [&folder] {
+            return folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        EXPECT_FALSE(entries().isEmpty());
+        ::kill(pid_t(child.processId()), signal);
+        ASSERT_TRUE(child.waitForFinished(20000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << "ended by the signal, as without a handler";
+        EXPECT_EQ(child.exitCode(), signal);
+        EXPECT_EQ(entries(), QStringList()) << "signal " << signal;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (const char* child = std::getenv(kChildVariable))
+        return runChild(QString::fromLatin1(child));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace jex::vesk {
@@ -55,9 +56,10 @@ int runExtract(const ArchiverParams& params) {
         error(u"Error : 読み取りに失敗しました");
         return ExitReadFailed;
     }
-    // Read entry by entry from the file. The file is the user's own: its entries are bounded
-    // one by one (by what their data can produce), not by a total for all of them.
-    archive::ArchiveReader archive(file, SIZE_MAX);
+    // Read entry by entry from the file, each bounded by what its data can produce and all
+    // together by a budget that grows with the file.
+    const std::uint64_t budget = extractionBudget(std::uint64_t(file.size()));
+    archive::ArchiveReader archive(file, std::size_t(std::min<std::uint64_t>(budget, SIZE_MAX)));
     if (!archive.open()) {
         Log::e(LogType::App, [&](QTextStream& s) { s << u"Error : ファイル" << source.filePath() << u"はアーカイブではありません"; });
         error(u"Error : 読み取りに失敗しました");

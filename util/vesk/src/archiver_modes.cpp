@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <map>
 
 namespace jex::vesk {
@@ -114,6 +115,13 @@ bool exportFiles(const ArchiverParams& params, const GatheredProject& project, c
     return true;
 }
 
+std::uint64_t extractionBudget(std::uint64_t archiveSize) {
+    constexpr std::uint64_t kFloor = std::uint64_t(1) << 30;
+    constexpr std::uint64_t kRatio = 100;
+    return archiveSize > kFloor / kRatio ? std::max(kFloor, std::min(archiveSize, UINT64_MAX / kRatio) * kRatio)
+                                         : kFloor;
+}
+
 bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archive, const QDir& output) {
     verbose(params, [&](QTextStream& s) { s << u"extract : to=" << QDir(params.outputPath).path(); });
 
@@ -140,7 +148,9 @@ bool extractArchive(const ArchiverParams& params, archive::ArchiveReader& archiv
         date_t lastModified;
         if (!archive.extract(item.second, body, lastModified)) {
             const QString stored = archive.entryName(item.second);
-            Log::e(LogType::Archive, [&](QTextStream& s) { s << "Archive : load '" << stored << "' failed"; });
+            Log::e(LogType::Archive, [&](QTextStream& s) {
+                s << "Archive : load '" << stored << "' failed: " << archive.failure();
+            });
             // A partial extraction is a failure, never a success.
             return false;
         }

@@ -3,11 +3,26 @@
 #include <jex/logging/log.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <unistd.h>
+
 namespace jex::vesk {
 namespace {
+
+// Where a link points: its own text read against the folder that really holds it. Qt reads
+// a relative link against the path it was reached by, which may pass through other links.
+QString linkTarget(const QFileInfo& link) {
+    QByteArray text(4096, '\0');
+    const ssize_t length = ::readlink(QFile::encodeName(link.absoluteFilePath()).constData(), text.data(), text.size());
+    if (length < 0)
+        return link.symLinkTarget();
+    text.truncate(int(length));
+    const QString folder = QFileInfo(link.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath(QDir(folder.isEmpty() ? link.absolutePath() : folder).absoluteFilePath(QFile::decodeName(text)));
+}
 
 class Gatherer {
 public:
@@ -57,7 +72,7 @@ private:
         if (!target.isEmpty() && (target == canonicalRoot || target.startsWith(canonicalRoot + QLatin1Char('/'))))
             return false;
         Log::w(LogType::App, [&](QTextStream& s) {
-            s << u"gather : skipped link = " << entry.filePath() << u" -> " << entry.symLinkTarget();
+            s << u"gather : skipped link = " << entry.filePath() << u" -> " << linkTarget(entry);
         });
         return true;
     }

@@ -1,5 +1,6 @@
 // Runs the built archiver on temporary folders and checks its files, output and exit codes.
 
+#include "archiver_modes.h"
 #include "archiver_params.h"
 #include "command_line.h"
 
@@ -278,6 +279,11 @@ TEST_F(VeskProgramTest, ExtractOfWhatIsNoWholeArchiveFails) {
     QByteArray damaged = good;
     const int firstData = 30 + qFromLittleEndian<quint16>(good.constData() + 26);
     damaged[firstData + 1] = static_cast<char>(damaged[firstData + 1] ^ 0x55);
+    // An end record that says the archive holds nothing, before the records it holds.
+    QByteArray countedEmpty = good;
+    const int end = countedEmpty.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_GT(end, 0);
+    countedEmpty.replace(end + 8, 4, QByteArray(4, '\0'));
     QByteArray random(4096, '\0');
     for (int i = 0; i < random.size(); ++i)
         random[i] = static_cast<char>((i * 7919 + 13) % 251);
@@ -291,7 +297,8 @@ TEST_F(VeskProgramTest, ExtractOfWhatIsNoWholeArchiveFails) {
         {"random", random, ExitReadFailed, "はアーカイブではありません"},
         {"empty", QByteArray(), ExitReadFailed, "はアーカイブではありません"},
         {"truncated", good.left(good.size() - 10), ExitReadFailed, "はアーカイブではありません"},
-        {"damaged", damaged, ExitExtractFailed, "Archive : load '"},
+        {"damaged", damaged, ExitExtractFailed, "' failed: its "},
+        {"counted empty", countedEmpty, ExitReadFailed, "はアーカイブではありません"},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name) + QStringLiteral(".vesk");
@@ -519,6 +526,30 @@ TEST_F(VeskProgramTest, ExportBelowAFileExitsWithThree) {
 }
 
 // ----- gathering -----
+
+// A link's target is named as the link's folder really reads it, also where the folder is
+// reached through another link (here only so: hidden folders are not gathered themselves).
+TEST_F(VeskProgramTest, ASkippedRelativeLinkNamesWhereItReallyPoints) {
+    writeTree(temp.filePath(QStringLiteral("outside")), {{QStringLiteral("secret.txt"), QByteArray("s")}});
+    ASSERT_TRUE(QDir(project).mkpath(QStringLiteral(".real")));
+    ASSERT_TRUE(QDir(project).mkpath(QStringLiteral("a/b")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../../outside"), QDir(project).filePath(QStringLiteral(".real/rel"))));
+    ASSERT_TRUE(QFile::link(QDir(project).filePath(QStringLiteral(".real")), QDir(project).filePath(QStringLiteral("a/b/alias"))));
+    const ProgramRun run = vesk({QStringLiteral("-e"), QStringLiteral("-o"), inWork("exported"), project});
+    ASSERT_EQ(run.code, ExitSuccess) << lines(run).toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("gather : skipped link = ") + QDir(project).filePath(QStringLiteral("a/b/alias/rel")) +
+                                 QStringLiteral(" -> ") + QDir::cleanPath(temp.filePath(QStringLiteral("outside")))))
+        << run.out.toStdString();
+}
+
+// What an archive may extract to grows with its size, from a floor that no small archive
+// passes: a 10 MB archive of entries that inflate a thousandfold stops at 1 GiB.
+TEST(VeskExtraction, TheBudgetIsAHundredTimesTheArchiveFromOneGiB) {
+    EXPECT_EQ(extractionBudget(0), std::uint64_t(1) << 30);
+    EXPECT_EQ(extractionBudget(10'000'000), std::uint64_t(1) << 30);
+    EXPECT_EQ(extractionBudget(100'000'000), std::uint64_t(10'000'000'000));
+    EXPECT_EQ(extractionBudget(UINT64_MAX), UINT64_MAX / 100 * 100);
+}
 
 TEST_F(VeskProgramTest, LinkCycleInProjectEnds) {
     ASSERT_TRUE(QFile::link(project, QDir(project).filePath(QStringLiteral("img/loop"))));

@@ -67,8 +67,10 @@ public:
     // Whether an entry stands for a folder, as other tools store folders ("sub/"); it has no
     // body, and Archive leaves it out.
     bool isFolder(std::size_t index) const;
-    // The body and date of an entry; false when it cannot be extracted (no log line).
+    // The body and date of an entry; false when it cannot be extracted (no log line), and
+    // then failure() says why, in English.
     bool extract(std::size_t index, binary_t& body, date_t& lastModified);
+    QString failure() const;
 
 private:
     std::unique_ptr<CArcExtractor> mExtractor;

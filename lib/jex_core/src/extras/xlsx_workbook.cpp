@@ -282,6 +282,10 @@ bool Workbook::readPackage(const QByteArray& bytes) {
         const bool isTheme = rel.type.endsWith(QLatin1String("/theme"));
         if (!isStyles && !isStrings && !isTheme)
             continue;
+        // The styles and the theme are optional: a workbook that names one it does not hold
+        // has the default formats. The cells' texts cannot be made up.
+        if (!isStrings && !zip.contains(rel.target))
+            continue;
         if (!readPart(rel.target, data))
             return false;
         PartReader reader(data);

@@ -3,6 +3,7 @@
 // queries are in csv_key_queries.cpp).
 
 #include <jex_core/objects/csv_document_object.h>
+#include <jex_core/objects/writer_target.h>
 
 #include <jex_core/exceptions/core_errors.h>
 
@@ -258,17 +259,10 @@ Variant CsvDocumentObject::fncLoad(std::vector<Variant>&& args) {
 }
 
 Variant CsvDocumentObject::fncSave(std::vector<Variant>&& args) const {
-    const Reference::Local<IJEXObject> writer =
-        args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Engine::Invocable write = writer ? context().engine().findInvocable(writer, sym(u"write"), -1)
-                                           : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
-    toString(filterOf(*this, args), [&write](string_t&& chunk) {
+    const WriterTarget writer(context(), args[0]);
+    toString(filterOf(*this, args), [&writer](string_t&& chunk) {
         const std::string bytes = chunk.toUtf8();
-        std::vector<Variant> chunkArgs;
-        chunkArgs.emplace_back(Primitive::Binary(binary_t(QByteArray(bytes.data(), static_cast<int>(bytes.size())))));
-        write.first.invoke(std::move(chunkArgs), false);
+        writer.write(QByteArray(bytes.data(), static_cast<int>(bytes.size())));
     });
     return Variant();
 }

@@ -1,6 +1,7 @@
 // The declaration of "JEX::Common::Core::ExcelDocument", its runtime class and its members.
 
 #include <jex_core/objects/excel_document_object.h>
+#include <jex_core/objects/writer_target.h>
 
 #include <jex_core/objects/excel_sheet_object.h>
 
@@ -178,19 +179,12 @@ Variant ExcelDocumentObject::fncLoad(std::vector<Variant>&& args) {
 
 Variant ExcelDocumentObject::fncSave(std::vector<Variant>&& args) {
     ExcelDocument& workbook = document();
-    const Reference::Local<IJEXObject> writer =
-        args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Engine::Invocable write =
-        writer ? context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
+    const WriterTarget writer(context(), args[0]);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     if (!workbook.save(buffer))
         throw exceptions::Core::Stream::General_IOError();
-    std::vector<Variant> bytes;
-    bytes.emplace_back(Primitive::Binary(binary_t(buffer.data())));
-    write.first.invoke(std::move(bytes), false);
+    writer.write(buffer.data());
     return Variant();
 }
 

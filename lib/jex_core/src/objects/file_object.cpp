@@ -21,7 +21,11 @@
 #include <jexrt/runtime/typeinfo.h>
 #include <jexrt/runtime/validator.h>
 
+#include <jex/files/regular_file.h>
+
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -34,6 +38,11 @@ namespace {
 constexpr qint64 kChunk = 65536;
 
 FileObject& fileOf(IJEXObject* object) { return *static_cast<FileObject*>(object); }
+
+// A mode that writes without reading or appending replaces the whole file.
+bool replaces(QIODevice::OpenMode mode) {
+    return (mode & QIODevice::WriteOnly) && !(mode & (QIODevice::ReadOnly | QIODevice::Append));
+}
 
 } // namespace
 
@@ -51,12 +60,42 @@ FileObject::FileObject(ActorContext& context, const Class& cls, const symbol_t& 
     }
     mFileName = fileName.isEmpty() ? pathName : fileName;
     mPathName = pathName;
-    mFile = new QFile(pathName);
-    if (!pathName.isEmpty())
-        mFile->open(mode);
+    if (pathName.isEmpty()) {
+        mFile = new QFile(pathName);
+        return;
+    }
+    // A file that is replaced keeps its old bytes until the new ones are all on disk: they go
+    // to a new file beside it, which takes its place when the file is closed. Only regular
+    // files are opened: a FIFO or a device would make the open wait for ever.
+    const QFileInfo existing(pathName);
+    if (replaces(mode) && (!existing.exists() || existing.isFile())) {
+        auto* file = new QSaveFile(pathName);
+        mFile = file;
+        // In a folder where no new file can be made the file is written in place, as it
+        // always could be.
+        file->setDirectWriteFallback(true);
+        file->open(mode | QIODevice::Unbuffered);
+        return;
+    }
+    auto* file = new QFile(pathName);
+    mFile = file;
+    files::openRegularFile(*file, mode);
 }
 
-FileObject::~FileObject() { delete mFile.data(); }
+// Dropped without close, the file is closed as close would, without the error.
+FileObject::~FileObject() {
+    commitReplacement();
+    delete mFile.data();
+}
+
+bool FileObject::commitReplacement() {
+    auto* replacement = qobject_cast<QSaveFile*>(mFile.data());
+    if (!replacement || !replacement->isOpen())
+        return true;
+    if (mWriteFailed)
+        replacement->cancelWriting();
+    return replacement->commit() && !mWriteFailed;
+}
 
 const ClassSpec& FileObject::spec() {
     static const ClassSpec spec(
@@ -110,7 +149,7 @@ std::unique_ptr<Class> FileObject::makeClass(ActorContext& context) {
     return cls;
 }
 
-const QFile& FileObject::getFile() const { return *mFile; }
+const QFileDevice& FileObject::getFile() const { return *mFile; }
 
 void FileObject::setPathName(const QString& path) { mPathName = mFileName = path; }
 
@@ -174,13 +213,18 @@ Variant FileObject::fncWrite(Args&& args) {
         context().processEventIfNecessary();
     }
     complete = mFile->flush() && complete;
+    // A file being replaced then keeps its old bytes.
+    mWriteFailed = mWriteFailed || !complete;
     return Variant(Primitive::Boolean(complete));
 }
 
 Variant FileObject::fncSeek(Args&& args) { return Variant(Primitive::Boolean(mFile->seek(args[0].toInteger()))); }
 
 Variant FileObject::fncClose(Args&&) {
-    mFile->close();
+    if (!commitReplacement())
+        throw exceptions::Core::Stream::General_IOError();
+    if (!qobject_cast<QSaveFile*>(mFile.data()))
+        mFile->close();
     return Variant();
 }
 

@@ -5,10 +5,18 @@
 
 #include <jexrt/runtime/actor_context.h>
 
+#include <jex/files/regular_file.h>
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace jex::objects::core {
 
@@ -30,6 +38,63 @@ QString boxText(const QString& message, const QString& detail) {
 bool sameEntry(const QString& a, const QString& b) {
     const QString canonical = QFileInfo(a).canonicalFilePath();
     return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+bool existsOrIsLink(const QFileInfo& info) { return info.exists() || info.isSymLink(); }
+
+// A file copied over the entry at to: a link there is replaced itself, never written through.
+bool copyOver(const QString& from, const QString& to) {
+    if (QFileInfo(to).isSymLink() && !QFile::remove(to))
+        return false;
+    return files::copyFileReplacing(from, to);
+}
+
+// An entry moved to a free name beside it while another takes its place. Unless the
+// replacement succeeded (drop), it comes back when this ends; its place must then be free.
+class SetAside {
+public:
+    explicit SetAside(const QString& path) : mPath(QFile::encodeName(path)) {
+        do
+            mAside = mPath + ".~" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        while (existsOrIsLink(QFileInfo(QFile::decodeName(mAside))));
+        mMoved = std::rename(mPath.constData(), mAside.constData()) == 0;
+    }
+    SetAside(const SetAside&) = delete;
+    SetAside& operator=(const SetAside&) = delete;
+    ~SetAside() {
+        if (mMoved)
+            std::rename(mAside.constData(), mPath.constData());
+    }
+    bool moved() const { return mMoved; }
+    void drop() {
+        if (std::exchange(mMoved, false))
+            QFile::remove(QFile::decodeName(mAside));
+    }
+
+private:
+    QByteArray mPath;
+    QByteArray mAside;
+    bool mMoved = false;
+};
+
+// Moves from to to in one step where the disk allows: a file at to is replaced, never deleted
+// before from is in its place. Between two disks a file is copied, then removed; a folder
+// over a file is moved while the file is set aside.
+bool moveEntry(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (std::rename(source.constData(), target.constData()) == 0)
+        return true;
+    const bool folder = QFileInfo(from).isDir() && !QFileInfo(from).isSymLink();
+    if (errno == EXDEV && !folder)
+        return copyOver(from, to) && QFile::remove(from);
+    if (errno != ENOTDIR || !folder)
+        return false;
+    SetAside replaced(to);
+    if (!replaced.moved() || std::rename(source.constData(), target.constData()) != 0)
+        return false;
+    replaced.drop();
+    return true;
 }
 
 } // namespace
@@ -108,10 +173,7 @@ bool FileSystemObject::copyDirectory(const QString& source, QString destination,
                 return false;
             continue;
         }
-        const QFileInfo existing(to);
-        if ((existing.exists() || existing.isSymLink()) && !QFile::remove(to))
-            return false;
-        if (!QFile::copy(from, to))
+        if ((QFileInfo(to).isDir() && !QFileInfo(to).isSymLink()) || !copyOver(from, to))
             return false;
     }
     return true;
@@ -171,16 +233,10 @@ std::pair<QString, QString> FileSystemObject::sourceAndDestination(const Args& a
     return paths;
 }
 
-bool FileSystemObject::removeReplaced(const QString& path, MessageFlags flags) const {
-    if (!showConfirm(tr("This folder already contains a same named file.<br>Would you like to replace the existing "
-                        "file?"),
-                     flags, path, tr("Confirm File Replace")))
-        return false;
-    if (!QFile::remove(path)) {
-        showError(tr("File cannot be deleted"), flags, path);
-        return false;
-    }
-    return true;
+bool FileSystemObject::confirmReplace(const QString& path, MessageFlags flags) const {
+    return showConfirm(tr("This folder already contains a same named file.<br>Would you like to replace the existing "
+                          "file?"),
+                       flags, path, tr("Confirm File Replace"));
 }
 
 Variant FileSystemObject::fncCopy(Args&& args) {
@@ -205,12 +261,24 @@ Variant FileSystemObject::fncCopy(Args&& args) {
             showError(same, flags, src);
             return Variant(Primitive::Boolean(false));
         }
-        if (QFileInfo(dest).isFile() && !removeReplaced(dest, flags))
-            return Variant(Primitive::Boolean(false));
+        // A file in the copy's place is set aside, and comes back when the copy fails.
+        std::optional<SetAside> replaced;
+        if (QFileInfo(dest).isFile()) {
+            if (!confirmReplace(dest, flags))
+                return Variant(Primitive::Boolean(false));
+            if (!replaced.emplace(dest).moved()) {
+                showError(tr("File cannot be deleted"), flags, dest);
+                return Variant(Primitive::Boolean(false));
+            }
+        }
         if (!copyDirectory(src, dest, !QFileInfo::exists(dest), flags)) {
+            if (replaced)
+                QDir(dest).removeRecursively();
             showError(tr("File or Folder cannot be copied"), flags, dest);
             return Variant(Primitive::Boolean(false));
         }
+        if (replaced)
+            replaced->drop();
         return Variant(Primitive::Boolean(true));
     }
 
@@ -221,14 +289,15 @@ Variant FileSystemObject::fncCopy(Args&& args) {
         showError(same, flags, src);
         return Variant(Primitive::Boolean(false));
     }
+    // The target is replaced only by a complete copy: a copy that fails leaves it as it was.
     const QFileInfo target(dest);
-    if (target.isFile() && !removeReplaced(dest, flags))
+    if (target.isFile() && !confirmReplace(dest, flags))
         return Variant(Primitive::Boolean(false));
     if (!target.isFile() && target.exists() && !QFile::remove(dest)) {
         showError(tr("File cannot be deleted"), flags, dest);
         return Variant(Primitive::Boolean(false));
     }
-    if (!QFile::copy(src, dest)) {
+    if (!copyOver(src, dest)) {
         showError(tr("File cannot be copied"), flags, dest);
         return Variant(Primitive::Boolean(false));
     }
@@ -240,6 +309,11 @@ Variant FileSystemObject::fncRename(Args&& args) {
     const MessageFlags flags = flagsOf(args, 2);
     if (QFileInfo(to).isDir())
         to = QDir(to).absoluteFilePath(QFileInfo(from).fileName());
+    // Nothing is replaced by what is not there.
+    if (!existsOrIsLink(QFileInfo(from))) {
+        showError(tr("File or Folder not exists"), flags, from);
+        return Variant(Primitive::Boolean(false));
+    }
     if (!checkDestAndCreateDir(to, flags))
         return Variant(Primitive::Boolean(false));
     // Replacing an entry by itself would delete it.
@@ -247,9 +321,16 @@ Variant FileSystemObject::fncRename(Args&& args) {
         showError(tr("The source and destination file names are the same"), flags, from);
         return Variant(Primitive::Boolean(false));
     }
-    if (QFileInfo::exists(to) && !removeReplaced(to, flags))
-        return Variant(Primitive::Boolean(false));
-    if (!QDir().rename(QFileInfo(from).absoluteFilePath(), QFileInfo(to).absoluteFilePath())) {
+    const QFileInfo target(to);
+    if (existsOrIsLink(target)) {
+        if (!confirmReplace(to, flags))
+            return Variant(Primitive::Boolean(false));
+        if (target.isDir() && !target.isSymLink()) {
+            showError(tr("File cannot be deleted"), flags, to);
+            return Variant(Primitive::Boolean(false));
+        }
+    }
+    if (!moveEntry(QFileInfo(from).absoluteFilePath(), QFileInfo(to).absoluteFilePath())) {
         showError(tr("File or Folder cannot be renamed"), flags, to);
         return Variant(Primitive::Boolean(false));
     }

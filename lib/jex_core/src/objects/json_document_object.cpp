@@ -3,6 +3,7 @@
 // json_value_conversion.cpp).
 
 #include <jex_core/objects/json_document_object.h>
+#include <jex_core/objects/writer_target.h>
 #include <jex_core/objects/xml_document_object.h>
 
 #include <jex_core/exceptions/core_errors.h>
@@ -165,14 +166,7 @@ Variant JsonDocumentObject::fncLoad(std::vector<Variant>&& args) {
 }
 
 Variant JsonDocumentObject::fncSave(std::vector<Variant>&& args) const {
-    const Reference::Local<IJEXObject> writer = liveObject(const_cast<JsonDocumentObject*>(this)->context(), args[0]);
-    const Engine::Invocable write =
-        writer ? context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
-    std::vector<Variant> writeArgs;
-    writeArgs.emplace_back(Primitive::Binary(binary_t(mDocument.toJson())));
-    write.first.invoke(std::move(writeArgs), false);
+    WriterTarget(const_cast<JsonDocumentObject*>(this)->context(), args[0]).write(mDocument.toJson());
     return Variant();
 }
 

@@ -4,11 +4,13 @@
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
+#include <QSet>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace jex::objects::core::xml {
 
@@ -24,9 +26,15 @@ constexpr int kMaxDepth = 1024;
 // every entity reference, so that expansions are counted as they come rather than once the
 // reader has gathered all of a text; the pieces of a text are joined again here and reach
 // the document where the reader would have delivered the whole.
+// An element's attributes are checked for duplicates (a well-formedness error) and, with
+// namespaces, set here: Qt's document looks each namespaced attribute up among all the
+// element's others before it adds it, which is quadratic in their count.
 class BoundingHandler final : public QXmlDefaultHandler {
 public:
-    BoundingHandler(std::int64_t budget, bool keepBlankText) : mBudget(budget), mKeepBlankText(keepBlankText) {}
+    BoundingHandler(QDomDocument& document, std::int64_t budget, bool keepBlankText)
+        : mDocument(document), mBudget(budget), mKeepBlankText(keepBlankText) {}
+
+    void setNamespaces(bool namespaces) { mNamespaces = namespaces; }
 
     QXmlContentHandler* content = nullptr;
     QXmlErrorHandler* errors = nullptr;
@@ -35,7 +43,11 @@ public:
     QXmlDTDHandler* dtd = nullptr;
 
     void setDocumentLocator(QXmlLocator* locator) override { content->setDocumentLocator(locator); }
-    bool startDocument() override { return content->startDocument(); }
+    // The document has its content's handle only once the reading has begun.
+    bool startDocument() override {
+        mOpen.assign(1, mDocument);
+        return content->startDocument();
+    }
     bool endDocument() override { return flush() && content->endDocument(); }
     bool startPrefixMapping(const QString& prefix, const QString& uri) override {
         return flush() && content->startPrefixMapping(prefix, uri);
@@ -48,10 +60,25 @@ public:
             size += atts.qName(i).size() + atts.value(i).size() + 1;
         if (++mDepth > kMaxDepth)
             return refuse(QStringLiteral("elements nested too deeply"));
-        return spend(size) && flush() && content->startElement(ns, local, qName, atts);
+        if (!spend(size) || !flush() || !distinct(atts))
+            return false;
+        if (!mNamespaces)
+            return content->startElement(ns, local, qName, atts);
+        if (!content->startElement(ns, local, qName, QXmlAttributes()))
+            return false;
+        QDomElement element = mOpen.back().lastChild().toElement();
+        mOpen.push_back(element);
+        for (int i = 0; i < atts.count(); ++i) {
+            QDomAttr attribute = mDocument.createAttributeNS(atts.uri(i), atts.qName(i));
+            attribute.setValue(atts.value(i));
+            element.setAttributeNode(attribute);
+        }
+        return true;
     }
     bool endElement(const QString& ns, const QString& local, const QString& qName) override {
         --mDepth;
+        if (mNamespaces)
+            mOpen.pop_back();
         return flush() && content->endElement(ns, local, qName);
     }
     // An empty text is the reader delivering what it gathered (it does so, for instance,
@@ -127,6 +154,24 @@ public:
     QString errorString() const override { return !mRefusal.isEmpty() ? mRefusal : content->errorString(); }
 
 private:
+    // No name twice, nor, with namespaces, one local name twice in one namespace.
+    bool distinct(const QXmlAttributes& atts) {
+        if (atts.count() < 2)
+            return true;
+        mNames.clear();
+        mNames.reserve(atts.count());
+        for (int i = 0; i < atts.count(); ++i) {
+            const bool fresh = !mNames.contains(atts.qName(i)) &&
+                               (!mNamespaces || atts.uri(i).isEmpty() ||
+                                !mNames.contains(atts.uri(i) + QLatin1Char(' ') + atts.localName(i)));
+            if (!fresh)
+                return refuse(QStringLiteral("attribute redefined"));
+            mNames.insert(atts.qName(i));
+            if (mNamespaces && !atts.uri(i).isEmpty())
+                mNames.insert(atts.uri(i) + QLatin1Char(' ') + atts.localName(i));
+        }
+        return true;
+    }
     bool spend(std::int64_t size) {
         mBudget -= size;
         return mBudget >= 0 || refuse(QStringLiteral("entities expand beyond the document's bound"));
@@ -145,8 +190,13 @@ private:
         return content->characters(text);
     }
 
+    QDomDocument& mDocument;
     std::int64_t mBudget;
     const bool mKeepBlankText;
+    bool mNamespaces = false;
+    // With namespaces, the document and its elements that are open, innermost last.
+    std::vector<QDomNode> mOpen;
+    QSet<QString> mNames;
     int mDepth = 0;
     bool mInCData = false;
     bool mEntityJustEnded = false;
@@ -179,7 +229,7 @@ private:
 bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool keepBlankText,
            ParseFailure& failure) {
     // Entities may add a fixed allowance and a few times the text's own size, no more.
-    BoundingHandler handler(std::int64_t(inputSize) * 4 + (1 << 20), keepBlankText);
+    BoundingHandler handler(document, std::int64_t(inputSize) * 4 + (1 << 20), keepBlankText);
     BoundedReader reader(handler);
     reader.setFeature(QStringLiteral("http://trolltech.com/xml/features/report-start-end-entity"), true);
     // The blank texts are dropped by the handler, once their pieces are joined.
@@ -188,6 +238,9 @@ bool parse(QDomDocument& document, QXmlInputSource& source, int inputSize, bool 
         reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespaces"), true);
         reader.setFeature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes"), false);
     }
+    // Qt's document reads names with namespaces exactly when the reader does so.
+    handler.setNamespaces(reader.feature(QStringLiteral("http://xml.org/sax/features/namespaces")) &&
+                          !reader.feature(QStringLiteral("http://xml.org/sax/features/namespace-prefixes")));
     return document.setContent(&source, &reader, nullptr, &failure.line, &failure.column);
 }
 

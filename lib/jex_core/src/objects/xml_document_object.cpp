@@ -3,6 +3,7 @@
 // objects; the "XML" literal. Map and Array values are in xml_document_values.cpp.
 
 #include <jex_core/objects/xml_document_object.h>
+#include <jex_core/objects/writer_target.h>
 
 #include <jex_core/objects/json_document_object.h>
 #include <jex_core/xml_bounded_reader.h>
@@ -279,15 +280,7 @@ Variant XmlDocumentObject::fncLoadV(std::vector<Variant>&& args) {
 }
 
 Variant XmlDocumentObject::fncSave(std::vector<Variant>&& args) {
-    const Reference::Local<IJEXObject> writer =
-        args[0].isReference() ? args[0].toReference(context(), TypeInfo()) : Reference::Local<IJEXObject>();
-    const Engine::Invocable write =
-        writer ? context().engine().findInvocable(writer, sym(u"write"), -1) : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
-    std::vector<Variant> bytes;
-    bytes.emplace_back(Primitive::Binary(binary_t(node().toDocument().toByteArray(1))));
-    write.first.invoke(std::move(bytes), false);
+    WriterTarget(context(), args[0]).write(node().toDocument().toByteArray(1));
     return Variant();
 }
 

@@ -43,6 +43,21 @@ LocalDBObject& localDbOf(IJEXObject* object) { return *static_cast<LocalDBObject
     throw exceptions::Core::LocalDB::General_DatabaseError(string_t(error.text()), string_t(error.nativeErrorCode()));
 }
 
+// Runs a transaction step as its own statement, so that SQLite's error code tells why it
+// failed (the driver's own transaction calls drop it): refused by SQLite's rules (its plain
+// error, such as a commit without a transaction) or by what happened to the database (a
+// full disk, a lock, a damaged file), which the database's own error then tells.
+void runTransactionStep(const QSqlDatabase& database, const QString& step) {
+    QSqlQuery query(database);
+    if (query.exec(step))
+        return;
+    const QSqlError error = query.lastError();
+    const QString code = error.nativeErrorCode();
+    if (code.isEmpty() || code == QLatin1String("1"))
+        throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    raiseDatabaseError(error);
+}
+
 } // namespace
 
 LocalDBObject::LocalDBObject(ActorContext& context, const Class& cls, const symbol_t& name)
@@ -108,13 +123,21 @@ Variant LocalDBObject::constructor(std::vector<Variant>&& args) {
         mDatabase.close();
         throw exceptions::Core::LocalDB::General_DbFileCannotOpen();
     }
+    // SQLite reads the file only when first asked: a file that is no database says so here,
+    // rather than as a failed fetch of the first statement run.
+    QSqlQuery probe(mDatabase);
+    if (!probe.exec(QStringLiteral("PRAGMA schema_version"))) {
+        const QSqlError error = probe.lastError();
+        probe = QSqlQuery();
+        mDatabase.close();
+        raiseDatabaseError(error);
+    }
     return Variant();
 }
 
 Variant LocalDBObject::fncBegin(std::vector<Variant>&&) {
     checkOpen();
-    if (!mDatabase.transaction())
-        throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    runTransactionStep(mDatabase, QStringLiteral("BEGIN"));
     return Variant();
 }
 
@@ -126,15 +149,13 @@ Variant LocalDBObject::fncClose(std::vector<Variant>&&) {
 
 Variant LocalDBObject::fncCommit(std::vector<Variant>&&) {
     checkOpen();
-    if (!mDatabase.commit())
-        throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    runTransactionStep(mDatabase, QStringLiteral("COMMIT"));
     return Variant();
 }
 
 Variant LocalDBObject::fncRollback(std::vector<Variant>&&) {
     checkOpen();
-    if (!mDatabase.rollback())
-        throw exceptions::Core::LocalDB::General_CannotExecuteInTransaction();
+    runTransactionStep(mDatabase, QStringLiteral("ROLLBACK"));
     return Variant();
 }
 

@@ -319,7 +319,10 @@ QFont DisplayObject::scaledFont() const {
 }
 
 void DisplayObject::setOptionalStyle(const QString& style) {
+    // Resolved first: a picture that cannot be loaded leaves the style as it was.
+    ResolvedStyle resolved = resolveStyleResources(style);
     mOptionalStyle = style;
+    mResolvedOptionalStyle = std::move(resolved);
     updateStyleSheet();
 }
 

@@ -6,6 +6,8 @@
 #include <jex_ui/objects/flex_data_items.h>
 #include <jex_ui/objects/flex_view_object.h>
 
+#include "base/ui_declaration.h"
+
 #include <QKeyEvent>
 
 namespace jex::objects::ui {

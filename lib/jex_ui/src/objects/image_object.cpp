@@ -18,6 +18,7 @@
 #include <jexrt/runtime/type_estimator.h>
 
 #include <jex/types/assert.h>
+#include <jex/types/out_of_memory.h>
 
 #include <QBitmap>
 #include <QDataStream>
@@ -25,6 +26,7 @@
 #include <QImageReader>
 #include <QUrl>
 
+#include <cstdint>
 #include <utility>
 
 namespace jex::objects::ui {
@@ -66,6 +68,9 @@ QImage decodeStill(const QByteArray& data) {
     if (declared.isValid() && !ImageObject::fitsSizeLimit(declared))
         throw exceptions::UI::Image::Format_InvalidImageFile();
     const QImage image = reader.read();
+    // Pixels of an allowed size that find no room are out of memory, not a bad file.
+    if (image.isNull() && declared.isValid() && QImage(declared, QImage::Format_ARGB32).isNull())
+        throw outOfMemory(std::uint64_t(declared.width()) * std::uint64_t(declared.height()) * 4, MemoryUnit::Bytes);
     if (image.isNull() || !ImageObject::fitsSizeLimit(image.size()))
         throw exceptions::UI::Image::Format_InvalidImageFile();
     return image;

@@ -8,6 +8,7 @@
 
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
+#include <jex_core/objects/writer_target.h>
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/engine.h>
@@ -221,17 +222,9 @@ void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range
 void SpreadSheet::saveText(const ActorContext& context, const SpreadRange& range,
                            const Reference::Local<IJEXObject>& writer, const TextDelimiters& delimiters,
                            bool rawValues, bool columnTitles, bool rowTitles, bool zeroForUnchecked) const {
-    const Engine::Invocable write =
-        writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
+    const core::WriterTarget target(writer);
     saveText(
-        context, range,
-        [&write](const QString& text) {
-            std::vector<Variant> arguments;
-            arguments.emplace_back(Primitive::Binary(binary_t(text.toUtf8())));
-            write.first.invoke(std::move(arguments), false);
-        },
+        context, range, [&target](const QString& text) { target.write(text.toUtf8()); },
         delimiters, rawValues, columnTitles, rowTitles, zeroForUnchecked);
 }
 

@@ -9,6 +9,7 @@
 #include <jex_core/declaration_text.h>
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/xml_bounded_reader.h>
+#include <jex_core/objects/writer_target.h>
 
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/method.h>
@@ -224,15 +225,10 @@ void SpreadSheet::saveXml(const SpreadRange& range, QByteArray& bytes) const {
 
 void SpreadSheet::writeToObject(const Reference::Local<IJEXObject>& writer,
                                 const std::function<void(QByteArray&)>& make) {
-    const Engine::Invocable write =
-        writer ? writer->context().engine().findInvocable(writer, core::sym(u"write"), -1) : Engine::Invocable();
-    if (!write.first)
-        throw exceptions::Core::Exchange_InvalidWriterObject();
+    const core::WriterTarget target(writer);
     QByteArray bytes;
     make(bytes);
-    std::vector<Variant> arguments;
-    arguments.emplace_back(Primitive::Binary(binary_t(bytes)));
-    write.first.invoke(std::move(arguments), false);
+    target.write(bytes);
 }
 
 void SpreadSheet::saveXml(const SpreadRange& range, const Reference::Local<IJEXObject>& writer) const {

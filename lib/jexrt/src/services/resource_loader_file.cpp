@@ -8,6 +8,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/shell.h>
 
+#include <jex/files/regular_file.h>
 #include <jex/logging/log.h>
 
 #include <QDateTime>
@@ -15,10 +16,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace jex {
 
@@ -28,24 +26,6 @@ namespace {
 constexpr qint64 kReadStep = 262144;
 
 constexpr std::int64_t kDefaultBodySizeLimit = std::int64_t(256) << 20;
-
-// Opens the file for reading when it is a regular one. A local file is opened without
-// blocking and checked on the open descriptor: the open of a FIFO would wait for a writer,
-// and a file swapped for one after a check by name would still be read.
-bool openRegularFile(QFile& file) {
-    const QString path = file.fileName();
-    if (path.startsWith(QLatin1Char(':'))) // built into the program
-        return file.open(QIODevice::ReadOnly) && QFileInfo(path).isFile();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-}
 
 } // namespace
 
@@ -88,7 +68,7 @@ loader::Future ResourceLoader::loadFromFile(loader::Request&& request, const QSt
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : not found"; });
         return loader::Future(context(), loader::Response(request, 404, binary_t()));
     }
-    if (!openRegularFile(file)) {
+    if (!files::openRegularFile(file)) {
         Log::e(LogType::Runtime, [&](QTextStream& ts) { ts << "Req[" << id.id() << "] Failed : cannot open"; });
         return loader::Future(context(), loader::Response(request, 403, binary_t()));
     }

@@ -13,6 +13,7 @@
 #include <jex/types/symbol.h>
 
 #include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
 #include <QPointer>
 #include <QString>
@@ -35,7 +36,8 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
-    const QFile& getFile() const;
+    // A QSaveFile while a file opened for writing only is being replaced, else a QFile.
+    const QFileDevice& getFile() const;
     // Both names become the path; the open file stays as it is.
     void setPathName(const QString& path);
 
@@ -44,6 +46,9 @@ private:
 
     // NotOpen when the file is closed, then the access check.
     void checkAccess(QIODevice::OpenModeFlag needed) const;
+    // Puts a file being replaced in the old one's place, or drops it after a failed write
+    // (the old file then stays); false when the old file stayed. True for other files.
+    bool commitReplacement();
 
     Variant fncClose(Args&& args);
     Variant fncRead(Args&& args);
@@ -54,7 +59,8 @@ private:
     QString mFileName;
     QString mPathName;
     QIODevice::OpenMode mMode;
-    QPointer<QFile> mFile;
+    QPointer<QFileDevice> mFile;
+    bool mWriteFailed = false;
 
     JEX_CORE_CLASS_GLUE(FileObject)
 };

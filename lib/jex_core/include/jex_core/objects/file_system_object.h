@@ -94,8 +94,8 @@ private:
     static void removeLastSeparator(QString& path);
     // The mapped source and destination of copy and rename, without their last separators.
     std::pair<QString, QString> sourceAndDestination(const Args& args) const;
-    // Asks before an existing entry is replaced, then removes it; false when refused or kept.
-    bool removeReplaced(const QString& path, MessageFlags flags) const;
+    // Asks before an existing entry is replaced; false when refused.
+    bool confirmReplace(const QString& path, MessageFlags flags) const;
     bool checkDestAndCreateDir(const QString& dest, MessageFlags flags) const;
     bool copyDirectory(const QString& source, QString destination, bool exact, MessageFlags flags) const;
 

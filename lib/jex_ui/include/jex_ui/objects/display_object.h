@@ -375,7 +375,8 @@ protected:
     // Declarations a class adds to the object's main rule, and rules it adds after the
     // object's rules (by default the script's optional style).
     virtual QString additionalStyle() const { return QString(); }
-    virtual QString optionalStyle() const { return mOptionalStyle; }
+    // The optional style with the pictures it names in temporary files of their own.
+    virtual QString optionalStyle() const { return mResolvedOptionalStyle.text; }
     // The colour fragments ("color: #aarrggbb; "), empty while not set.
     const QString& fgColorStyle() const { return mFgColorStyle; }
     const QString& inactiveFgColorStyle() const { return mInactiveFgColorStyle; }
@@ -514,6 +515,14 @@ private:
     // A font set by the script (a clone takes it over).
     bool mFontSet = false;
     QString mOptionalStyle;
+    struct ResolvedStyle {
+        QString text;
+        std::vector<std::unique_ptr<QTemporaryFile>> files;
+    };
+    // Each picture the style names loaded as an Image loads it (its errors pass through) and
+    // put into a temporary file that the returned text names instead.
+    ResolvedStyle resolveStyleResources(const QString& style);
+    ResolvedStyle mResolvedOptionalStyle;
     // The sheet last given to the widget: a new sheet is applied only when its text differs
     // (equal hashes of different texts are no reason to keep the old sheet).
     QString mAppliedStyleSheet;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,14 @@ using namespace optimizer;
 // rules over the instruction and its successor, with the constant folding of the
 // instruction alone between the path rules and the operand folding; called directly and
 // inline, not through a table.
+//
+// The instructions stay in their slots, linked in list order, and are compacted once at the
+// end. A position whose instruction and successor are the very pair the last sweep offered
+// every rule in vain is passed over (the rules read nothing but the two instructions, so
+// they would fail again); a sweep goes straight from one position that needs the rules to
+// the next, so that it costs what changed, not the list's length. A chain of foldings (the
+// operations of 1 + 2 + 3 + ...) takes a sweep a link, as the order of the rules demands,
+// and stays linear.
 template <bool Full>
 class Sweeper {
 public:
@@ -27,105 +36,143 @@ public:
     // the order in which rules meet the instructions (a NOT before a jump is inverted into it
     // before the NOT's operand is folded into a constant, say), and the sweeps keep that order.
     void run(inst_list_t& insts) {
+        const std::size_t size = insts.size();
+        if (size == 0)
+            return;
+        mNextOf.resize(size);
+        mPrevOf.resize(size);
+        mGone.assign(size, 0);
+        for (std::size_t i = 0; i < size; ++i) {
+            mNextOf[i] = i + 1 < size ? i + 1 : kNone;
+            mPrevOf[i] = i > 0 ? i - 1 : kNone;
+        }
+        mFirst = 0;
+        // The first sweep: nothing was checked.
+        for (std::size_t i = 0; i < size; ++i)
+            mPending.insert(mPending.end(), i);
         while (sweep(insts)) {
         }
+        std::size_t kept = 0;
+        for (std::size_t at = mFirst; at != kNone; at = mNextOf[at]) {
+            if (kept != at)
+                insts[kept] = std::move(insts[at]);
+            ++kept;
+        }
+        insts.erase(insts.begin() + static_cast<std::ptrdiff_t>(kept), insts.end());
     }
 
 private:
-    // The kept instructions before the current one are [0, mCur), the current one is at
-    // `mCur`, its successor at `mNext`.
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    void unlink(std::size_t at) {
+        const std::size_t before = mPrevOf[at];
+        const std::size_t after = mNextOf[at];
+        if (before != kNone)
+            mNextOf[before] = after;
+        else
+            mFirst = after;
+        if (after != kNone)
+            mPrevOf[after] = before;
+        mNextOf[at] = mPrevOf[at] = kNone;
+        mGone[at] = 1;
+    }
+
     template <Rewrite (*Rule)(Instruction&, Instruction&)>
     void offer(inst_list_t& insts) {
-        if (mAtEnd || mNext >= mSize)
+        if (mAtEnd || mNext == kNone)
             return;
         switch (Rule(insts[mCur], insts[mNext])) {
         case Rewrite::None:
             break;
-        case Rewrite::EraseFirst:
+        case Rewrite::EraseFirst: {
             // The successor becomes the current instruction.
-            insts[mCur] = std::move(insts[mNext++]);
+            const std::size_t successor = mNext;
+            unlink(mCur);
+            mCur = successor;
+            mNext = mNextOf[mCur];
             mTouched = true;
             break;
+        }
         case Rewrite::EraseSecond:
-            ++mNext;
+            unlink(mNext);
+            mNext = mNextOf[mCur];
             mTouched = true;
             break;
-        case Rewrite::EraseBoth:
+        case Rewrite::EraseBoth: {
             mTouched = true;
-            if (mNext + 1 < mSize) {
-                insts[mCur] = std::move(insts[mNext + 1]);
-                mNext += 2;
+            const std::size_t after = mNextOf[mNext];
+            mBefore = mPrevOf[mCur];
+            unlink(mNext);
+            unlink(mCur);
+            if (after != kNone) {
+                mCur = after;
+                mNext = mNextOf[after];
             } else {
                 mAtEnd = true; // nothing follows: the kept list ends before the current one
             }
             break;
         }
+        }
     }
 
-    // One pass from the front, the list compacted in place. A position whose instruction and
-    // successor are the very pair the last sweep offered every rule in vain is passed over:
-    // the rules read nothing but the two instructions, so they would fail again.
+    // One pass from the front over the positions that need the rules, in list order.
     bool sweep(inst_list_t& insts) {
-        mSize = insts.size();
-        if (mSize == 0)
-            return false;
-        if (mChecked.size() != mSize)
-            mChecked.assign(mSize, 0); // the first sweep: nothing was checked
-        mChanged = false;
-        mCur = 0;
-        mNext = 1;
-        mAtEnd = false;
-        for (;;) {
-            // At a position's start the current instruction stood right before its successor
-            // when the sweep began.
-            const bool known = mChecked[mNext - 1];
-            mTouched = false;
-            if (!known) {
-                offer<&reducePop2>(insts);
-                offer<&reduceResult>(insts);
-                offer<&invertJumpCond>(insts);
-                if constexpr (Full) {
-                    offer<&setToAny>(insts);
-                    offer<&combineGetProp>(insts);
-                    if (!mAtEnd && foldConstant(mCtx, insts[mCur]))
-                        mTouched = true;
-                    offer<&reduceParam0Stack>(insts);
-                    offer<&reduceParam1Stack>(insts);
-                }
+        std::set<std::size_t> pending = std::exchange(mPending, {});
+        bool changed = false;
+        auto it = pending.begin();
+        while (it != pending.end()) {
+            mCur = *it;
+            // An instruction removed since it was marked is no position.
+            if (mGone[mCur]) {
+                ++it;
+                continue;
             }
-            // The kept list's checks, written over the old ones at or before the current
-            // instruction's old place: a change here also gives the kept instruction before
-            // it a new successor.
-            mChecked[mCur] = !mTouched;
+            mNext = mNextOf[mCur];
+            mAtEnd = false;
+            mTouched = false;
+            offer<&reducePop2>(insts);
+            offer<&reduceResult>(insts);
+            offer<&invertJumpCond>(insts);
+            if constexpr (Full) {
+                offer<&setToAny>(insts);
+                offer<&combineGetProp>(insts);
+                if (!mAtEnd && foldConstant(mCtx, insts[mCur]))
+                    mTouched = true;
+                offer<&reduceParam0Stack>(insts);
+                offer<&reduceParam1Stack>(insts);
+            }
             if (mTouched) {
-                mChanged = true;
-                if (mCur > 0)
-                    mChecked[mCur - 1] = 0;
+                changed = true;
+                // The changed position and the kept instruction before it, which has a new
+                // successor, are offered the rules in the next sweep.
+                const std::size_t before = mAtEnd ? mBefore : mPrevOf[mCur];
+                if (!mAtEnd)
+                    mPending.insert(mCur);
+                if (before != kNone)
+                    mPending.insert(before);
             }
             if (mAtEnd)
                 break;
-            ++mCur;
-            if (mNext >= mSize)
-                break;
-            if (mCur != mNext)
-                insts[mCur] = std::move(insts[mNext]);
-            ++mNext;
+            // Past the position's last current instruction: one that became current here was
+            // offered the rules here.
+            it = pending.upper_bound(mCur);
         }
-        insts.erase(insts.begin() + static_cast<std::ptrdiff_t>(mCur), insts.end());
-        mChecked.resize(mCur);
-        return mChanged;
+        return changed;
     }
 
     Context& mCtx;
-    std::size_t mSize = 0;
+    std::vector<std::size_t> mNextOf;
+    std::vector<std::size_t> mPrevOf;
+    std::size_t mFirst = 0;
     std::size_t mCur = 0;
     std::size_t mNext = 0;
+    std::size_t mBefore = kNone;
     bool mAtEnd = false;
     bool mTouched = false; // the current position changed
-    bool mChanged = false;
-    // Per instruction of the list the last sweep left: every rule was offered it and its
-    // successor, and the constant folding it, and none applied.
-    std::vector<unsigned char> mChecked;
+    // The instructions whose pair with their successor the next sweep offers the rules:
+    // those changed and those before a change. Slots keep their list order.
+    std::set<std::size_t> mPending;
+    std::vector<unsigned char> mGone; // per slot: unlinked
 };
 
 } // namespace

@@ -64,7 +64,7 @@ BinaryOperator::BinaryOperator(Context& context, const SourceRange& range, Binar
 }
 
 bool BinaryOperator::isChainLink(BinaryOperatorType type) noexcept {
-    return type >= BinaryOperatorType::Add && type <= BinaryOperatorType::Or;
+    return type >= BinaryOperatorType::Add && type <= BinaryOperatorType::LogicalOr;
 }
 
 BinaryOperatorChain::BinaryOperatorChain(const BinaryOperator& outermost) {

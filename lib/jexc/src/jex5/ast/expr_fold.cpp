@@ -201,7 +201,9 @@ void BinaryOperator::fold(CodeSection& section) {
     case BinaryOperatorType::StrictEqual:
     case BinaryOperatorType::StrictNotEqual:
     case BinaryOperatorType::And:
-    case BinaryOperatorType::Or: {
+    case BinaryOperatorType::Or:
+    case BinaryOperatorType::LogicalAnd:
+    case BinaryOperatorType::LogicalOr: {
         // A chain folds as the recursion would, each link in its own scope, without a
         // native stack frame per link.
         const BinaryOperatorChain links = chain();
@@ -218,8 +220,6 @@ void BinaryOperator::fold(CodeSection& section) {
         }
         break;
     }
-    case BinaryOperatorType::LogicalAnd:
-    case BinaryOperatorType::LogicalOr:
     case BinaryOperatorType::InstanceOf:
         lhs->fold(section);
         rhs->fold(section);

@@ -203,6 +203,35 @@ void UnaryOperator::assemble(Assembler& as) const {
     }
 }
 
+namespace {
+
+// What follows a chain link's left operand, whose value is on the stack: the right operand
+// and the operation, or the short-circuit jumps around the right operand.
+void assembleAfterLeft(Assembler& as, const BinaryOperator& link) {
+    if (link.type != BinaryOperatorType::LogicalAnd && link.type != BinaryOperatorType::LogicalOr) {
+        tracked(as, link.rhs);
+        il(as, arithmeticOpCode(link.type), Primitive::Void(), Primitive::Void());
+        return;
+    }
+    const jump_label_t interrupt = jump_label_t::issue(LabelType::ShortCircuitInterrupt);
+    const jump_label_t end = jump_label_t::issue(LabelType::ShortCircuitEnd);
+    as.emitJf(interrupt);
+    if (link.type == BinaryOperatorType::LogicalAnd) {
+        tracked(as, link.rhs);
+        as.emitJump(end);
+        as.emitLabel(interrupt);
+        as.emitPush(Primitive::False());
+    } else {
+        as.emitPush(Primitive::True());
+        as.emitJump(end);
+        as.emitLabel(interrupt);
+        tracked(as, link.rhs);
+    }
+    as.emitLabel(end);
+}
+
+} // namespace
+
 void BinaryOperator::assemble(Assembler& as) const {
     PositionAnchor anchor(as, position());
     switch (type) {
@@ -220,44 +249,22 @@ void BinaryOperator::assemble(Assembler& as) const {
     case BinaryOperatorType::StrictEqual:
     case BinaryOperatorType::StrictNotEqual:
     case BinaryOperatorType::And:
-    case BinaryOperatorType::Or: {
+    case BinaryOperatorType::Or:
+    case BinaryOperatorType::LogicalAnd:
+    case BinaryOperatorType::LogicalOr: {
         // A chain is generated as the recursion would, each link at its own position, without
-        // a native stack frame per link (a computed link needs no reflect tracking). The
-        // recursion's anchors would each restore the position of the link above: so does
-        // the loop, and this operator's own anchor restores the one before it.
+        // a native stack frame per link (a computed link needs no reflect tracking): a link's
+        // code is its left operand's, then what follows it. The recursion's anchors would each
+        // restore the position of the link above: so does the loop, and this operator's own
+        // anchor restores the one before it.
         const BinaryOperatorChain links = chain();
         as.setPosition(links.back()->position());
         tracked(as, links.back()->lhs);
         for (std::size_t i = links.size(); i-- > 0;) {
-            tracked(as, links[i]->rhs);
-            il(as, arithmeticOpCode(links[i]->type), Primitive::Void(), Primitive::Void());
+            assembleAfterLeft(as, *links[i]);
             if (i > 0)
                 as.setPosition(links[i - 1]->position());
         }
-        return;
-    }
-    case BinaryOperatorType::LogicalAnd: {
-        const jump_label_t interrupt = jump_label_t::issue(LabelType::ShortCircuitInterrupt);
-        const jump_label_t end = jump_label_t::issue(LabelType::ShortCircuitEnd);
-        tracked(as, lhs);
-        as.emitJf(interrupt);
-        tracked(as, rhs);
-        as.emitJump(end);
-        as.emitLabel(interrupt);
-        as.emitPush(Primitive::False());
-        as.emitLabel(end);
-        return;
-    }
-    case BinaryOperatorType::LogicalOr: {
-        const jump_label_t interrupt = jump_label_t::issue(LabelType::ShortCircuitInterrupt);
-        const jump_label_t end = jump_label_t::issue(LabelType::ShortCircuitEnd);
-        tracked(as, lhs);
-        as.emitJf(interrupt);
-        as.emitPush(Primitive::True());
-        as.emitJump(end);
-        as.emitLabel(interrupt);
-        tracked(as, rhs);
-        as.emitLabel(end);
         return;
     }
     case BinaryOperatorType::NullCoalescing: {

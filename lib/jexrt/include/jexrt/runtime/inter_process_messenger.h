@@ -102,6 +102,9 @@ private:
     // running process holds. The caller holds the table lock.
     void dropEndedProcesses();
     void unregisterProcess();
+    // Leaves the table, closes the server and lets go of the shared segment; the messenger is
+    // no longer live.
+    void leave();
     // Decodes what a connection brought and announces a message with entries.
     void onMessageBytes(const QByteArray& bytes);
     // The first registered other process that the predicate accepts.

@@ -3,12 +3,14 @@
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/jex_application.h>
 
+#include "ending_signals.h"
 #include "local_message_socket.h"
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace jex {
 
@@ -34,9 +37,29 @@ QString tableKey(const QString& appIdentifier) {
     return appIdentifier + QStringLiteral("_ipm_proc_list_") + QString::number(::getuid());
 }
 
+// The file by which Qt names a process-shared object of the key: the prefix, the key's ASCII
+// letters, then the hexadecimal SHA-1 of the key, in the temporary folder.
+QString qtKeyFile(const QString& key, QLatin1String prefix) {
+    QString name = prefix;
+    for (const QChar ch : key)
+        if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')))
+            name += ch;
+    name += QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QDir(QDir::tempPath()).filePath(name);
+}
+
 // The local server of each process is named after its application and its own UUID.
 QString serverPrefix(const QString& appIdentifier) {
     return appIdentifier + QStringLiteral("_ipm_");
+}
+
+// The messengers that hold a table entry and a server file, all made on the main thread: a
+// signal that ends the process takes them out first, so that it leaves no file behind.
+// Never destroyed: the process's messenger may be deleted by static destruction, after a set
+// made later would be gone.
+QSet<InterProcessMessenger*>& liveMessengers() {
+    static auto* const live = new QSet<InterProcessMessenger*>();
+    return *live;
 }
 
 } // namespace
@@ -95,6 +118,11 @@ InterProcessMessenger::InterProcessMessenger(const QString& appIdentifier, Bootu
         return;
     }
     mLive = true;
+    liveMessengers().insert(this);
+    cleanUpOnEndingSignals([] {
+        for (InterProcessMessenger* messenger : liveMessengers())
+            messenger->leave();
+    });
 }
 
 bool InterProcessMessenger::openProcessList() {
@@ -120,7 +148,12 @@ bool InterProcessMessenger::openProcessList() {
 }
 
 InterProcessMessenger::~InterProcessMessenger() {
-    if (mLive)
+    leave();
+    liveMessengers().remove(this);
+}
+
+void InterProcessMessenger::leave() {
+    if (std::exchange(mLive, false))
         unregisterProcess();
     mServer->close();
 }
@@ -209,6 +242,11 @@ void InterProcessMessenger::unregisterProcess() {
         writeEmptyEntry(found);
     mProcessList.unlock();
     mProcessList.detach();
+    // The segment's last user removes its file, but Qt leaves the file of the segment's lock
+    // behind: without the segment no process uses it.
+    const QString key = tableKey(mAppIdentifier);
+    if (!QFileInfo::exists(qtKeyFile(key, QLatin1String("qipc_sharedmemory_"))))
+        QFile::remove(qtKeyFile(key, QLatin1String("qipc_systemsem_")));
 }
 
 QUuid InterProcessMessenger::findOther(const std::function<bool(const ProcessListEntry&)>& predicate) {

@@ -224,9 +224,10 @@ public:
 
     BinaryOperator(Context& context, const common::SourceRange& range, BinaryOperatorType type,
                    const common::SourceRange& opRange, ExprPtr lhs, ExprPtr rhs);
-    // The operators whose left-associative chains (a + b + c ...) are folded, generated and
-    // dumped link by link: the arithmetic, comparison and bit operators, which take both
-    // operands alike.
+    // The operators whose left-associative chains (a + b + c ..., a && b || c ...) are
+    // folded, generated and dumped link by link: the arithmetic, comparison and bit
+    // operators, which take both operands alike, and the short-circuit ones, whose code
+    // after their left operand is their own.
     static bool isChainLink(BinaryOperatorType type) noexcept;
     // This operator and the chain links down its left operands, outermost first.
     BinaryOperatorChain chain() const { return BinaryOperatorChain(*this); }
