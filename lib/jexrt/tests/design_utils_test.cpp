@@ -1,11 +1,10 @@
 // The design rules read from class metadata along the base chain, the path lookup of the
 // designer, symbol checks and script string literals.
 
-#include "simple_object_support.h"
+#include "designer_support.h"
 #include "support/log_capture.h"
 
 #include <jexrt/runtime/design_utils.h>
-#include <jexrt/runtime/scale_factor.h>
 
 #include <cmath>
 
@@ -14,21 +13,7 @@ namespace {
 
 using Object = Reference::Local<IJEXObject>;
 
-class DesignUtilsTest : public SimpleObjectTest {
-protected:
-    DesignUtilsTest() : mRoot(make(defineTest(SpecDraft(u"T::Root")), u"root")) { context()._setRootObject(mRoot); }
-
-    const Class& cls(SpecDraft draft) { return defineTest(std::move(draft)); }
-    Object child(const Object& parent, const Class& c, const char16_t* name) {
-        Object object = make(c, name);
-        parent->appendChild(object, sym(name), Handle::Id());
-        return object;
-    }
-    Object root() { return mRoot; }
-
-private:
-    Object mRoot;
-};
+using DesignUtilsTest = DesignerTest;
 
 TEST_F(DesignUtilsTest, ClassesWithoutRulesAppendResizeAndArrayButNeitherMoveNorName) {
     const Class& plain = cls(SpecDraft(u"T::Plain").with(ClassFeature::Cloneable));

@@ -1,0 +1,55 @@
+#pragma once
+
+// An actor with a root object named "root" for the designer's tests, generic child objects
+// placed by name, and display objects that carry a geometry scale.
+
+#include "simple_object_support.h"
+
+#include <jexrt/interfaces/display_interface.h>
+#include <jexrt/runtime/scale_factor.h>
+
+namespace jex::test {
+
+// A generic object that shows nothing but reports a total geometry scale.
+class ScaledObject : public TestObject, public IJEXDisplayObject {
+public:
+    using TestObject::TestObject;
+    QWidget* widget() const override { return nullptr; }
+    ScaleFactor totalGeometryScale() const override { return scale; }
+    double totalFontScale() const override { return 1.0; }
+    long long tabOrderIsLessThan(const IJEXDisplayObject&) const override { return 0; }
+
+    ScaleFactor scale;
+};
+
+class DesignerTest : public SimpleObjectTest {
+protected:
+    using Object = Reference::Local<IJEXObject>;
+
+    DesignerTest() : mRoot(make(defineTest(SpecDraft(u"T::Root")), u"root")) { context()._setRootObject(mRoot); }
+
+    const Class& cls(SpecDraft draft) { return defineTest(std::move(draft)); }
+    // A class whose objects are ScaledObjects.
+    const Class& scaledClass(const char16_t* name) {
+        SpecDraft draft(name);
+        draft.base(u"__builtin::__Object");
+        return manager().registerClass(
+            Class::make(context(), keep(draft),
+                        [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                            return Object(Reference::Local<ScaledObject>::make(c, k, subType));
+                        },
+                        {}),
+            false);
+    }
+    Object child(const Object& parent, const Class& c, const char16_t* name) {
+        Object object = make(c, name);
+        parent->appendChild(object, sym(name), Handle::Id());
+        return object;
+    }
+    Object root() { return mRoot; }
+
+private:
+    Object mRoot;
+};
+
+} // namespace jex::test
