@@ -8,6 +8,17 @@
 #include <jexrt/interfaces/display_interface.h>
 #include <jexrt/runtime/scale_factor.h>
 
+#include <QString>
+
+#include <ostream>
+
+// Script texts in failure messages, readable.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    QString shown = text;
+    shown.replace(QLatin1String("\r"), QLatin1String("\\r")).replace(QLatin1String("\n"), QLatin1String("\\n"));
+    *os << '"' << shown.replace(QLatin1String("\t"), QLatin1String("\\t")).toStdString() << '"';
+}
+
 namespace jex::test {
 
 // A generic object that shows nothing but reports a total geometry scale.

@@ -51,7 +51,10 @@ QString ScriptManager::getIndent(const QDomElement& element) {
         if (!before.isText())
             continue;
         const QString data = before.toText().data();
-        if (data.contains(busy))
+        // Text without a line break between two members (" " after "a," in "A a, b;", or the
+        // blanks before a trailing comment) sits inside a line: it is passed over as a line
+        // with two members is.
+        if (data.contains(busy) || (!data.isEmpty() && !data.contains(u'\n')))
             continue;
         const int r = data.indexOf(u'\n');
         const int h = data.indexOf(notLineFeed, r < 0 ? 0 : r);
