@@ -78,25 +78,35 @@ bool ScriptManager::EditScope::finish() {
     return false;
 }
 
-QDomElement ScriptManager::add(const Object& parent, const symbol_t& className, const symbol_t& objectName,
-                               const QRect& rect) {
-    EditScope scope(*this);
+QDomElement ScriptManager::createObjectNode(const symbol_t& className, const symbol_t& objectName, const QString& tail) {
     QDomElement object = mDocument.createElement(kObject);
-    object.appendChild(mDocument.createTextNode(className.str().q_str() + u' ' + objectName.str().q_str() + u';'));
+    object.appendChild(mDocument.createTextNode(className.str().q_str() + u' ' + objectName.str().q_str() + tail));
     object.setAttribute(kName, objectName.str().q_str());
     object.setAttribute(kClass, className.str().q_str());
     object.setAttribute(kDefpos, QStringLiteral("single"));
+    return object;
+}
+
+QDomText ScriptManager::insertObjectNode(QDomElement& parent, const QDomElement& object) {
+    makeObjectBlock(parent);
+    const QDomNode after = findInsertPosition(parent, kObject);
+    if (after.isNull())
+        parent.appendChild(object);
+    else
+        parent.insertAfter(object, after);
+    QDomText indent = mDocument.createTextNode(getIndent(parent));
+    parent.insertBefore(indent, object);
+    return indent;
+}
+
+QDomElement ScriptManager::add(const Object& parent, const symbol_t& className, const symbol_t& objectName,
+                               const QRect& rect) {
+    EditScope scope(*this);
+    QDomElement object = createObjectNode(className, objectName, QStringLiteral(";"));
     QDomElement p = findObjectNode(parent, false);
     if (p.isNull())
         return object;
-    makeObjectBlock(p);
-    const QDomNode after = findInsertPosition(p, kObject);
-    if (after.isNull())
-        p.appendChild(object);
-    else
-        p.insertAfter(object, after);
-    const QDomText indent = mDocument.createTextNode(getIndent(p));
-    p.insertBefore(indent, object);
+    const QDomText indent = insertObjectNode(p, object);
     if (!object.nextSibling().isText())
         p.insertAfter(indent.cloneNode(), object);
 
@@ -118,25 +128,14 @@ QDomElement ScriptManager::addChild(const Object& parent, const symbol_t& classN
 QDomElement ScriptManager::addChild(const QDomElement& parent, const symbol_t& className, const symbol_t& objectName,
                                     bool array) {
     EditScope scope(*this);
-    QDomElement object = mDocument.createElement(kObject);
-    object.appendChild(mDocument.createTextNode(className.str().q_str() + u' ' + objectName.str().q_str() +
-                                                (array ? QStringLiteral("[0];") : QStringLiteral(";"))));
-    object.setAttribute(kName, objectName.str().q_str());
-    object.setAttribute(kClass, className.str().q_str());
-    object.setAttribute(kDefpos, QStringLiteral("single"));
+    QDomElement object = createObjectNode(className, objectName, array ? QStringLiteral("[0];") : QStringLiteral(";"));
     if (array)
         object.setAttribute(QStringLiteral("initSubsc"), QStringLiteral("0"));
     object.setAttribute(QStringLiteral("subtype"), QString());
     QDomElement p = parent;
     if (p.isNull())
         return object;
-    makeObjectBlock(p);
-    const QDomNode after = findInsertPosition(p, kObject);
-    if (after.isNull())
-        p.appendChild(object);
-    else
-        p.insertAfter(object, after);
-    p.insertBefore(mDocument.createTextNode(getIndent(p)), object);
+    insertObjectNode(p, object);
     return scope.commit(object);
 }
 

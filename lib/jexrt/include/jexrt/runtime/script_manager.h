@@ -137,6 +137,11 @@ private:
     void makeObjectDefine(QDomElement object);
     void splitChildBrace(QDomElement object);
     void modifyObjectDeclare(const Object& object, const std::function<void(QDomElement&)>& change);
+    // A new declaration "<class> <name><tail>" that is not placed yet.
+    QDomElement createObjectNode(const symbol_t& className, const symbol_t& objectName, const QString& tail);
+    // Places the object after the parent's insertion point for objects (the parent made a
+    // block first), preceded by the parent's indentation; that indentation node.
+    QDomText insertObjectNode(QDomElement& parent, const QDomElement& object);
     // Writes a whole-number assignment, making the assignment (and the block) when missing.
     void writeProperty(QDomElement object, const QString& name, const QString& value);
 
