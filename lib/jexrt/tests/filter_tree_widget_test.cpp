@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractItemModel>
 #include <QDataStream>
+#include <QMimeData>
 #include <QSignalSpy>
 
 namespace jex::test {
@@ -241,6 +244,26 @@ TEST_F(FilterTreeTest, ItemsStreamTheirValues) {
     EXPECT_EQ(deep->child(1)->child(0)->text(0), QStringLiteral("seed"));
     EXPECT_EQ(deep->treeWidget(), nullptr);
     delete deep;
+}
+
+TEST_F(FilterTreeTest, ItemModelDataOfItemsAndDrops) {
+    EXPECT_EQ(tree.mimeTypes(), QStringList(QStringLiteral("application/x-qabstractitemmodeldatalist")));
+    EXPECT_TRUE(tree.supportedDropActions() & Qt::MoveAction);
+    std::unique_ptr<QMimeData> data(tree.mimeData({saw}));
+    ASSERT_TRUE(data);
+    // Dropped under Fruit at row 1: a new item with Saw's values.
+    EXPECT_TRUE(tree.dropMimeData(fruit, 1, data.get(), Qt::CopyAction));
+    ASSERT_EQ(fruit->childCount(), 3);
+    EXPECT_EQ(fruit->child(1)->text(0), QStringLiteral("Saw"));
+    EXPECT_EQ(fruit->child(2), grape);
+    // Through the tree model, as a drag from the view asks for it.
+    std::unique_ptr<QMimeData> viaModel(tree.model()->mimeData({tree.indexFromItem(apple, 0)}));
+    ASSERT_TRUE(viaModel);
+    EXPECT_TRUE(viaModel->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist")));
+    // A null item or one the filter hides has no data.
+    EXPECT_EQ(tree.mimeData({nullptr}), nullptr);
+    tree.setFilter(QStringLiteral("tool"));
+    EXPECT_EQ(tree.mimeData({apple}), nullptr);
 }
 
 } // namespace

@@ -145,6 +145,33 @@ void QFilterTreeModel::sort(int column, Qt::SortOrder order) {
         sortChildren(rootItem, column, order, true);
 }
 
+QStringList QFilterTreeModel::mimeTypes() const {
+    return mView ? mView->mimeTypes() : QStringList();
+}
+
+QMimeData* QFilterTreeModel::mimeData(const QModelIndexList& indexes) const {
+    QList<QFilterTreeWidgetItem*> items;
+    for (const QModelIndex& index : indexes)
+        if (QFilterTreeWidgetItem* i = item(index); index.isValid() && !items.contains(i))
+            items << i;
+    cachedIndexes = indexes;
+    QMimeData* data = mView->mimeData(items);
+    cachedIndexes.clear();
+    return data;
+}
+
+bool QFilterTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                    const QModelIndex& parent) {
+    QFilterTreeWidgetItem* target = item(parent);
+    if (row == -1 && column == -1)
+        row = target->childCount();
+    return mView->dropMimeData(target == rootItem ? nullptr : target, row, data, action);
+}
+
+Qt::DropActions QFilterTreeModel::supportedDropActions() const {
+    return mView->supportedDropActions();
+}
+
 void QFilterTreeModel::setColumnCount(int columns) {
     if (columns < 0 || !headerItem)
         return;

@@ -29,6 +29,10 @@ public:
     bool insertRows(int row, int count, const QModelIndex& parent) override;
     bool removeRows(int row, int count, const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column, const QModelIndex& parent) override;
+    Qt::DropActions supportedDropActions() const override;
 
     // --- for the items and the widget ---
     QFilterTreeWidgetItem* item(const QModelIndex& index) const;
@@ -47,6 +51,8 @@ public:
     QFilterTreeWidgetItem* rootItem;
     QFilterTreeWidgetItem* headerItem;
     QList<QFilterTreeWidgetItemIterator*> iterators;
+    // Filled only while the tree model's mime data is being made.
+    mutable QModelIndexList cachedIndexes;
 
 private:
     void sortLevel(QFilterTreeWidgetItem* item, int column, Qt::SortOrder order, bool climb);

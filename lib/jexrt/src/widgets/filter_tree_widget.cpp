@@ -4,6 +4,8 @@
 #include "filter_tree_model.h"
 
 #include <QHeaderView>
+#include <QMimeData>
+#include <QtDebug>
 
 QFilterTreeWidget::QFilterTreeWidget(QWidget* parent)
     : QTreeView(parent), mTreeModel(new QFilterTreeModel(this)), mProxy(new QFilterTreeProxyModel(this)),
@@ -284,4 +286,39 @@ void QFilterTreeWidget::set2ndFilter(const QString& pattern) {
     mProxy->secondFilter = QRegExp(wildcardOf(pattern), Qt::CaseInsensitive, QRegExp::WildcardUnix);
     mProxy->setFilterRegExp(mProxy->filterRegExp());
     viewport()->update();
+}
+
+QStringList QFilterTreeWidget::mimeTypes() const {
+    return mProxy->QAbstractItemModel::mimeTypes();
+}
+
+QMimeData* QFilterTreeWidget::mimeData(const QList<QFilterTreeWidgetItem*>& items) const {
+    if (!mTreeModel->cachedIndexes.isEmpty())
+        return mTreeModel->QAbstractItemModel::mimeData(mTreeModel->cachedIndexes);
+    QModelIndexList indexes;
+    for (const QFilterTreeWidgetItem* item : items) {
+        if (!item) {
+            qWarning("QFilterTreeWidget::mimeData: Null-item passed");
+            return nullptr;
+        }
+        for (int c = 0; c < item->columnCount(); ++c) {
+            const QModelIndex index = indexFromItem(item, c);
+            if (!index.isValid()) {
+                qWarning() << "QFilterTreeWidget::mimeData: No index associated with item :" << item;
+                return nullptr;
+            }
+            indexes << index;
+        }
+    }
+    return mProxy->QAbstractItemModel::mimeData(indexes);
+}
+
+bool QFilterTreeWidget::dropMimeData(QFilterTreeWidgetItem* parent, int index, const QMimeData* data,
+                                     Qt::DropAction action) {
+    const QModelIndex at = parent ? indexFromItem(parent) : QModelIndex();
+    return mProxy->QAbstractItemModel::dropMimeData(data, action, index, 0, at);
+}
+
+Qt::DropActions QFilterTreeWidget::supportedDropActions() const {
+    return mProxy->QAbstractItemModel::supportedDropActions() | Qt::MoveAction;
 }

@@ -16,6 +16,7 @@ class QFilterTreeModel;
 class QFilterTreeProxyModel;
 class QFilterTreeWidget;
 class QFilterTreeWidgetItemIterator;
+class QMimeData;
 class QTextDocument;
 
 class QFilterTreeWidgetItem {
@@ -221,6 +222,14 @@ public:
     QModelIndex indexFromItem(const QFilterTreeWidgetItem* item, int column = 0) const;
 
     void setSelectionModel(QItemSelectionModel* selectionModel) override;
+
+    // Item-model data of the items (each column's view index), or, when the tree model asks
+    // while it makes mime data, of its own indexes; null for a null item or a cell the
+    // filter hides.
+    virtual QStringList mimeTypes() const;
+    virtual QMimeData* mimeData(const QList<QFilterTreeWidgetItem*>& items) const;
+    virtual bool dropMimeData(QFilterTreeWidgetItem* parent, int index, const QMimeData* data, Qt::DropAction action);
+    virtual Qt::DropActions supportedDropActions() const;
 
 public slots:
     void scrollToItem(const QFilterTreeWidgetItem* item, QAbstractItemView::ScrollHint hint = EnsureVisible);
