@@ -11,6 +11,10 @@
 
 namespace {
 
+QFilterTreeWidgetItem* rootOf(QFilterTreeWidget* view) {
+    return view ? view->invisibleRootItem() : nullptr;
+}
+
 bool isDisplayRole(int role) {
     return role == Qt::DisplayRole || role == Qt::EditRole;
 }
@@ -24,19 +28,15 @@ QFilterTreeWidgetItem::QFilterTreeWidgetItem(const QStringList& strings, int typ
         setText(i, strings.at(i));
 }
 
-QFilterTreeWidgetItem::QFilterTreeWidgetItem(QFilterTreeWidget* view, int type) : mType(type) {
-    placeIn(view, nullptr);
-}
+// A top-level item is a child of the tree's invisible root.
+QFilterTreeWidgetItem::QFilterTreeWidgetItem(QFilterTreeWidget* view, int type)
+    : QFilterTreeWidgetItem(rootOf(view), type) {}
 
 QFilterTreeWidgetItem::QFilterTreeWidgetItem(QFilterTreeWidget* view, const QStringList& strings, int type)
-    : QFilterTreeWidgetItem(strings, type) {
-    placeIn(view, nullptr);
-}
+    : QFilterTreeWidgetItem(rootOf(view), strings, type) {}
 
 QFilterTreeWidgetItem::QFilterTreeWidgetItem(QFilterTreeWidget* view, QFilterTreeWidgetItem* after, int type)
-    : mType(type) {
-    placeIn(view, after);
-}
+    : QFilterTreeWidgetItem(rootOf(view), after, type) {}
 
 QFilterTreeWidgetItem::QFilterTreeWidgetItem(QFilterTreeWidgetItem* parent, int type) : mType(type) {
     placeUnder(parent, nullptr);
@@ -61,13 +61,6 @@ QFilterTreeWidgetItem& QFilterTreeWidgetItem::operator=(const QFilterTreeWidgetI
     mFlags = other.mFlags;
     mPolicy = other.mPolicy;
     return *this;
-}
-
-void QFilterTreeWidgetItem::placeIn(QFilterTreeWidget* view, QFilterTreeWidgetItem* after) {
-    if (!view)
-        return;
-    QFilterTreeWidgetItem* root = view->sourceModel()->rootItem;
-    root->insertChild(after ? root->mChildren.indexOf(after) + 1 : root->mChildren.size(), this);
 }
 
 void QFilterTreeWidgetItem::placeUnder(QFilterTreeWidgetItem* parent, QFilterTreeWidgetItem* after) {

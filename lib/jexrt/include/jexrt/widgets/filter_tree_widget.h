@@ -114,7 +114,6 @@ private:
         QVariant value;
     };
 
-    void placeIn(QFilterTreeWidget* view, QFilterTreeWidgetItem* after);
     void placeUnder(QFilterTreeWidgetItem* parent, QFilterTreeWidgetItem* after);
     void setView(QFilterTreeWidget* view);
     void updateEnabled(bool parentEnabled);
