@@ -2,9 +2,13 @@
 // designer, symbol checks and script string literals.
 
 #include "designer_support.h"
+#include "widgets_app_support.h"
 #include "support/log_capture.h"
 
 #include <jexrt/runtime/design_utils.h>
+
+#include <QTabWidget>
+#include <QWidget>
 
 #include <cmath>
 
@@ -12,6 +16,8 @@ namespace jex::test {
 namespace {
 
 using Object = Reference::Local<IJEXObject>;
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 
 using DesignUtilsTest = DesignerTest;
 
@@ -156,6 +162,77 @@ TEST_F(DesignUtilsTest, CommonClassIsTheNearestSharedBase) {
     EXPECT_EQ(DesignUtils::getCommonClass(std::vector<Object>{make(left), make(right)}), &base);
     EXPECT_EQ(DesignUtils::getCommonClass(std::vector<Object>{make(left)}), &left);
     EXPECT_EQ(DesignUtils::getCommonClass(std::vector<Object>{}), nullptr);
+}
+
+class DesignVisibilityTest : public DesignerTest {
+protected:
+    DesignVisibilityTest() : display(displayClass(SpecDraft(u"T::Display"))) {
+        top.resize(200, 200);
+        top.show();
+    }
+    Object shown(const Object& parent, const Class& c, const char16_t* name, QWidget* widget) {
+        const Object object = child(parent, c, name);
+        static_cast<ScaledObject&>(*object).shown = widget;
+        object->_addRootDirectNodeFlag();
+        return object;
+    }
+
+    const Class& display;
+    QWidget top;
+};
+
+TEST_F(DesignVisibilityTest, ShownObjectsAndTheirDigits) {
+    auto* panelWidget = new QWidget(&top);
+    auto* buttonWidget = new QWidget(panelWidget);
+    auto* labelWidget = new QWidget(panelWidget);
+    const Object panel = shown(root(), display, u"panel", panelWidget);
+    const Object button = shown(panel, display, u"button", buttonWidget);
+    const Object label = shown(panel, display, u"label", labelWidget);
+    for (QWidget* w : {panelWidget, buttonWidget, labelWidget})
+        w->show();
+    EXPECT_EQ(DesignUtils::getObjectWidget(button), buttonWidget);
+    EXPECT_TRUE(DesignUtils::isDesignVisible(button));
+    EXPECT_EQ(str(DesignUtils::getObjectHierarchicalVisibility(panel)), "111");
+    labelWidget->hide();
+    EXPECT_FALSE(DesignUtils::isDesignVisible(label));
+    EXPECT_EQ(str(DesignUtils::getObjectHierarchicalVisibility(panel)), "110");
+    // Objects without widget, name or editing are not shown and take no digit.
+    const Object plain = child(panel, cls(SpecDraft(u"T::Plain")), u"plain");
+    EXPECT_FALSE(DesignUtils::isDesignVisible(plain));
+    EXPECT_EQ(DesignUtils::getObjectWidget(plain), nullptr);
+    EXPECT_TRUE(DesignUtils::getObjectHierarchicalVisibility(plain).empty());
+    const Object fixed = child(panel, display, u"fixed");
+    static_cast<ScaledObject&>(*fixed).shown = new QWidget(panelWidget);
+    EXPECT_FALSE(DesignUtils::isDesignVisible(fixed));
+    EXPECT_EQ(str(DesignUtils::getObjectHierarchicalVisibility(panel)), "110");
+}
+
+TEST_F(DesignVisibilityTest, ATabPageShowsOnlyWhileSelected) {
+    const Class& frame = displayClass(SpecDraft(u"JEX::Common::UI::TabFrame").property(u"value"));
+    const Class& form = displayClass(SpecDraft(u"JEX::Common::UI::TabForm"));
+    auto* tabs = new QTabWidget(&top);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    tabs->addTab(first, QStringLiteral("a"));
+    tabs->addTab(second, QStringLiteral("b"));
+    tabs->show();
+    const Object tabFrame = shown(root(), frame, u"tabs", tabs);
+    const Object page1 = shown(tabFrame, form, u"p1", first);
+    const Object page2 = shown(tabFrame, form, u"p2", second);
+    struct Case {
+        long long value;
+        int current;
+        bool firstShown;
+    };
+    for (const Case& c : {Case{1, 0, false}, Case{0, 1, true}, Case{-1, 1, false}, Case{5, 0, true}}) {
+        testObject(tabFrame).stored = Variant(Primitive::Integer(c.value));
+        tabs->setCurrentIndex(c.current);
+        // QTabWidget shows only the current page; the rule is read against the value.
+        first->setVisible(true);
+        second->setVisible(true);
+        EXPECT_EQ(DesignUtils::isDesignVisible(page1), c.firstShown) << c.value;
+        EXPECT_EQ(DesignUtils::isDesignVisible(page2), !c.firstShown) << c.value;
+    }
 }
 
 TEST(DesignUtilsSymbolTest, OneIdentifierOnly) {

@@ -21,15 +21,16 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace jex::test {
 
-// A generic object that shows nothing but reports a total geometry scale.
+// A generic display object: the widget and total geometry scale a test gives it.
 class ScaledObject : public TestObject, public IJEXDisplayObject {
 public:
     using TestObject::TestObject;
-    QWidget* widget() const override { return nullptr; }
+    QWidget* widget() const override { return shown; }
     ScaleFactor totalGeometryScale() const override { return scale; }
     double totalFontScale() const override { return 1.0; }
     long long tabOrderIsLessThan(const IJEXDisplayObject&) const override { return 0; }
 
+    QWidget* shown = nullptr;
     ScaleFactor scale;
 };
 
@@ -40,17 +41,21 @@ protected:
     DesignerTest() : mRoot(make(defineTest(SpecDraft(u"T::Root")), u"root")) { context()._setRootObject(mRoot); }
 
     const Class& cls(SpecDraft draft) { return defineTest(std::move(draft)); }
-    // A class whose objects are ScaledObjects.
-    const Class& scaledClass(const char16_t* name) {
-        SpecDraft draft(name);
-        draft.base(u"__builtin::__Object");
-        return manager().registerClass(
-            Class::make(context(), keep(draft),
-                        [](ActorContext& c, const Class& k, const symbol_t& subType) {
-                            return Object(Reference::Local<ScaledObject>::make(c, k, subType));
-                        },
-                        {}),
-            false);
+    // A class whose objects are ScaledObjects; its declared properties keep the object's stored value.
+    const Class& displayClass(SpecDraft draft) {
+        if (draft.super.empty())
+            draft.base(u"__builtin::__Object");
+        std::unique_ptr<Class> made = Class::make(context(), keep(draft),
+                                                  [](ActorContext& c, const Class& k, const symbol_t& subType) {
+                                                      return Object(Reference::Local<ScaledObject>::make(c, k, subType));
+                                                  },
+                                                  {});
+        for (const auto& entry : made->specTables().memberProperties[0])
+            made->registerMemberProperty(
+                entry.first, ApiVersion::undefined, [](IJEXObject* o) { return static_cast<TestObject*>(o)->stored; },
+                [](IJEXObject* o, Variant&& v) { static_cast<TestObject*>(o)->stored = std::move(v); },
+                TypeInfo::Unspecified(), NodeType::Normal);
+        return manager().registerClass(std::move(made), false);
     }
     Object child(const Object& parent, const Class& c, const char16_t* name) {
         Object object = make(c, name);

@@ -13,7 +13,7 @@ namespace {
 
 class ScriptEditsTest : public DesignerTest {
 protected:
-    ScriptEditsTest() : form(scaledClass(u"T::Form")), plain(cls(SpecDraft(u"T::Plain"))) {}
+    ScriptEditsTest() : form(displayClass(SpecDraft(u"T::Form"))), plain(cls(SpecDraft(u"T::Plain"))) {}
 
     // Parses the text and gives root a child form1 (scale 2 unless told) and form1 the children.
     void load(const QString& text, std::initializer_list<const char16_t*> children = {}, double scale = 2.0) {
