@@ -44,8 +44,8 @@ SpecDraft& SpecDraft::parents(ConnectionRule::ParentRuleSet set) {
 }
 
 ClassSpec SpecDraft::build() const {
-    return ClassSpec(ApiInfo(1), name, super, mixins, features, parentRules, childrenRules, enums, staticProperties,
-                     staticMethods, memberProperties, memberMethods, events, defaultPropertyName, {});
+    return ClassSpec(api, name, super, mixins, features, parentRules, childrenRules, enums, staticProperties,
+                     staticMethods, memberProperties, memberMethods, events, defaultPropertyName, metadata);
 }
 
 void ProbeObject::coreDump(Dump&) const {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <deque>
 #include <functional>
 #include <list>
@@ -84,6 +85,11 @@ struct SpecDraft {
         defaultPropertyName = sym(name_);
         return *this;
     }
+    // One design-time metadata entry ("ide.move.allow", ...).
+    SpecDraft& meta(const char16_t* key, std::any value) {
+        metadata[qn(key)] = std::move(value);
+        return *this;
+    }
 
     ClassSpec build() const;
 
@@ -100,6 +106,8 @@ struct SpecDraft {
     std::vector<MethodSpec> memberMethods;
     std::vector<EventSpec> events;
     symbol_t defaultPropertyName;
+    SpecMetadataImpl::Metadata metadata;
+    ApiInfo api = ApiInfo(1);
 };
 
 // An object that finds its members through its class, standing in a test tree; its node

@@ -31,14 +31,7 @@ ProfileStoreObject& profileStoreOf(IJEXObject* object) { return *static_cast<Pro
 
 // The type under which values are stored, with the data-stream form the settings file keeps.
 int primitiveType() {
-    static const int type = [] {
-        int id = QMetaType::type("jex::Primitive");
-        if (id == QMetaType::UnknownType)
-            id = qRegisterMetaType<Primitive>("jex::Primitive");
-        qRegisterMetaTypeStreamOperators<Primitive>("jex::Primitive");
-        return id;
-    }();
-    return type;
+    return primitiveMetaType();
 }
 
 QString keyArg(const std::vector<Variant>& args) {

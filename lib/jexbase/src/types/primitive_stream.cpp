@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QMetaType>
 #include <QDateTime>
 #include <QString>
 #include <QTextStream>
@@ -141,4 +142,15 @@ QTextStream& operator<<(QTextStream& s, const Primitive& p) {
 
 QTextStream& operator<<(QTextStream& s, Primitive::Type type) {
     return s << Primitive::typeToString(type);
+}
+
+int jex::primitiveMetaType() {
+    static const int type = [] {
+        int id = QMetaType::type("jex::Primitive");
+        if (id == QMetaType::UnknownType)
+            id = qRegisterMetaType<Primitive>("jex::Primitive");
+        qRegisterMetaTypeStreamOperators<Primitive>("jex::Primitive");
+        return id;
+    }();
+    return type;
 }

@@ -380,9 +380,15 @@ struct hash<jex::Primitive> {
 };
 } // namespace std
 
-// Values travel inside QVariant; the runtime registers the stream operators below under the
-// type name "jex::Primitive", so a streamed variant holds the binary form.
+// Values travel inside QVariant; the stream operators below are registered under the type
+// name "jex::Primitive", so a streamed variant (a settings file's value) holds the binary form.
 Q_DECLARE_METATYPE(jex::Primitive)
+
+namespace jex {
+// Registers the type and its stream operators once; the type's id. Call before reading
+// settings that hold such values.
+int primitiveMetaType();
+} // namespace jex
 
 QDataStream& operator<<(QDataStream& s, const jex::Primitive& p);
 QDataStream& operator>>(QDataStream& s, jex::Primitive& p);

@@ -1,0 +1,144 @@
+// The image viewer's zoom steps, typed scales, fit, rotation, wheel zoom, printing and a
+// failed load.
+
+#include "widgets_app_support.h"
+
+#include <jexrt/widgets/imageviewer.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+
+class ImageViewerTest : public ::testing::Test {
+protected:
+    ImageViewerTest() : box(viewer.findChild<QComboBox*>()), area(viewer.findChild<QScrollArea*>()) {
+        QImage image(1000, 500, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        viewer.showImage(image);
+    }
+    void typed(const char* text) {
+        box->lineEdit()->setText(QString::fromLatin1(text));
+        emit box->lineEdit()->editingFinished();
+    }
+    QString shown() const { return box->currentText(); }
+
+    ImageViewer viewer;
+    QComboBox* box;
+    QScrollArea* area;
+};
+
+TEST_F(ImageViewerTest, ZoomSteps) {
+    struct Case {
+        double from;
+        bool in;
+        double to;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1.0, true, 2.0, "200"},    {16, true, 16, "1600"},       {1.0, false, 2.0 / 3, "66.67"},
+        {0.01, false, 0.01, "1"},   {1.1, true, 2.0, "200"},      {1.1, false, 1.0, "100"},
+        {0.0625, true, 1.0 / 12, "8.33"}, {0.015, false, 0.01, "1"},
+    };
+    for (const Case& c : cases) {
+        typed(QString::number(c.from * 100).toLatin1().constData());
+        EXPECT_DOUBLE_EQ(viewer.scaleFactor(), c.from);
+        c.in ? viewer.zoomIn() : viewer.zoomOut();
+        EXPECT_DOUBLE_EQ(viewer.scaleFactor(), c.to) << c.from << (c.in ? " in" : " out");
+        EXPECT_EQ(shown().toStdString(), c.text);
+    }
+}
+
+TEST_F(ImageViewerTest, TypedScales) {
+    typed("110");
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.1);
+    EXPECT_EQ(box->currentIndex(), 14); // the preset 100 %
+    EXPECT_EQ(shown(), QStringLiteral("110"));
+    typed("abc");
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.1);
+    EXPECT_EQ(shown(), QStringLiteral("110"));
+    typed("2000");
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 16);
+    EXPECT_EQ(shown(), QStringLiteral("1600"));
+    EXPECT_EQ(area->widget()->size(), QSize(16000, 8000));
+    // The presets' texts.
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    EXPECT_EQ(texts.join(u' '), QStringLiteral("1 1.5 2 3 4 5 6.25 8.33 12.5 16.67 25 33.33 50 66.67 100 200 300 "
+                                               "400 500 600 700 800 1200 1600"));
+}
+
+TEST_F(ImageViewerTest, FitAndRotation) {
+    area->resize(403, 403);
+    viewer.fitToWindow();
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 0.4);
+    viewer.normalSize();
+    viewer.rotateLeft();
+    EXPECT_EQ(viewer.rotation(), 270);
+    EXPECT_EQ(area->widget()->size(), QSize(500, 1000));
+    for (int i = 0; i < 3; ++i)
+        viewer.rotateLeft();
+    EXPECT_EQ(viewer.rotation(), 0);
+    viewer.rotateRight();
+    EXPECT_EQ(viewer.rotation(), 90);
+}
+
+TEST_F(ImageViewerTest, CtrlWheelZoomsOnTheViewport) {
+    const auto wheel = [&](int dy, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, dy), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        return QApplication::sendEvent(area->viewport(), &event) && event.isAccepted();
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 2.0);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0);
+    wheel(120, Qt::ControlModifier | Qt::ShiftModifier);
+    wheel(0, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0);
+}
+
+TEST_F(ImageViewerTest, PrintsScaledIntoTheDevice) {
+    QImage page(200, 200, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    EXPECT_TRUE(viewer.printImage(&page));
+    EXPECT_EQ(page.pixelColor(100, 50), QColor(Qt::red));    // 200 x 100, aspect kept
+    EXPECT_EQ(page.pixelColor(100, 150), QColor(Qt::white));
+    EXPECT_TRUE(viewer.printImage(nullptr));
+}
+
+TEST_F(ImageViewerTest, AMissingFileShowsABoxAndKeepsTheImage) {
+    QTemporaryDir dir;
+    QString text;
+    // The box runs its own loop; close it from there.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->accept();
+        }
+    });
+    closer.start(0);
+    EXPECT_FALSE(viewer.openImageFile(dir.filePath(QStringLiteral("missing.png"))));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Cannot load ") + dir.filePath(QStringLiteral("missing.png")) + u':'))
+        << text.toStdString();
+    EXPECT_DOUBLE_EQ(viewer.scaleFactor(), 1.0);
+    EXPECT_EQ(area->widget()->size(), QSize(1000, 500));
+}
+
+} // namespace
+} // namespace jex::test

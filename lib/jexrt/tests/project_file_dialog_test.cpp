@@ -1,0 +1,110 @@
+// The project file dialog: files inside the root are accepted; files above it, behind a link
+// that leads out of it, or with forbidden characters are refused with "Invalid file name";
+// the parent button and Backspace stop at the root.
+
+#include "widgets_app_support.h"
+
+#include <jexrt/widgets/project_file_dialog.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+
+class ProjectFileDialogTest : public ::testing::Test {
+protected:
+    ProjectFileDialogTest() {
+        QDir(dir.path()).mkpath(QStringLiteral("project/sub"));
+        QDir(dir.path()).mkpath(QStringLiteral("outside"));
+        for (const char* file : {"project/a.jex", "project/sub/b.jex", "outside/c.jex", "project/a..b"})
+            touch(file);
+        QFile::link(path("outside"), path("project/link"));
+    }
+    QString path(const char* relative) const { return QDir(dir.path()).filePath(QLatin1String(relative)); }
+    void touch(const char* relative) {
+        QFile file(path(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // Accepts the dialog with the file selected; the error box's text, empty when none came.
+    QString choose(const QString& file, bool* accepted) {
+        QProjectFileDialog dialog(nullptr, QStringLiteral("Save"), path("project"), QString());
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectFile(file);
+        QString text;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->windowTitle() + u'|' + box->text();
+                box->accept();
+            }
+        });
+        closer.start(0);
+        dialog.accept();
+        *accepted = dialog.result() == QDialog::Accepted;
+        return text;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ProjectFileDialogTest, FilesInsideTheRootAreAcceptedOthersRefused) {
+    struct Case {
+        QString file;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {path("project/a.jex"), true},
+        {path("project/sub/b.jex"), true},
+        {path("project/new.jex"), true},
+        {path("project/a:b"), true},
+        {path("project/../outside/c.jex"), false},
+        {path("outside/c.jex"), false},
+        {path("project/link/c.jex"), false},   // a link out of the project
+        {path("project/a..b"), false},
+        {path("project/a|b"), false},
+        {path("project/a?b"), false},
+    };
+    for (const Case& c : cases) {
+        bool accepted = false;
+        const QString box = choose(c.file, &accepted);
+        EXPECT_EQ(accepted, c.accepted) << c.file.toStdString();
+        EXPECT_EQ(box, c.accepted ? QString() : QStringLiteral("Quillon|Invalid file name")) << c.file.toStdString();
+    }
+}
+
+TEST_F(ProjectFileDialogTest, NavigationStopsAtTheRoot) {
+    QProjectFileDialog dialog(nullptr, QStringLiteral("Open"), path("project"), QString());
+    auto* parentButton = dialog.findChild<QWidget*>(QStringLiteral("toParentButton"));
+    auto* list = dialog.findChild<QWidget*>(QStringLiteral("listView"));
+    ASSERT_TRUE(parentButton && list);
+    EXPECT_FALSE(parentButton->isEnabled());
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    const auto filter = list->findChild<QListViewEventFilter*>();
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(filter->eventFilter(list, &backspace));
+    dialog.setDirectory(path("project/sub"));
+    EXPECT_TRUE(parentButton->isEnabled());
+    EXPECT_FALSE(filter->eventFilter(list, &backspace));
+    QLineEdit* box = nullptr;
+    for (auto* edit : dialog.findChildren<QLineEdit*>())
+        if (edit->isReadOnly())
+            box = edit;
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QDir::toNativeSeparators(path("project/sub")));
+    dialog.setDirectory(path("project"));
+    EXPECT_FALSE(parentButton->isEnabled());
+}
+
+} // namespace
+} // namespace jex::test
