@@ -128,7 +128,7 @@ bool Interpreter::handleException(const jex_exception& e) {
 // A break asked for by the code itself: pauses whenever a debugger is attached, whatever the
 // actor's debugging option; how the pause ended does not matter here.
 void Interpreter::opDbgInterrupt(const DecodedInstruction& d) {
-    context.debugInterface().performBreakPointReached(d.ins->opr(0).getString(), compiler::common::SourceLocation());
+    context.debugInterface().performBreakPointReached(d.ins->opr(0).getString(), compiler::common::LinePosition());
 }
 
 void Interpreter::opDbgVisibleVars(const DecodedInstruction& d) {

@@ -37,6 +37,7 @@ class ApiInfo;
 class CandidateInfo;
 class ClassSpec;
 class ConstantSpec;
+class DebugReceiver;
 class EnumSpec;
 class EventSpec;
 class FileSystemManager;
@@ -106,6 +107,10 @@ public:
     void setDefaultLocale(const QLocale& locale) { mDefaultLocale = locale; }
     bool isLocalDebugging() const noexcept { return mLocalDebugging; }
     void setLocalDebugging(bool on) noexcept { mLocalDebugging = on; }
+    // The process's debug receiver while it serves this context; null without one. The
+    // receiver sets and clears it itself.
+    DebugReceiver* debugReceiver() const noexcept { return mDebugReceiver; }
+    void setDebugReceiver(DebugReceiver* receiver) noexcept { mDebugReceiver = receiver; }
     std::uint64_t maxStackDepth() const noexcept { return mMaxStackDepth; }
     void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
 
@@ -220,6 +225,7 @@ private:
     // Set while `exec` runs in console mode: there is no window, the log line is the report.
     bool mConsoleRun = false;
     bool mLocalDebugging = false;
+    DebugReceiver* mDebugReceiver = nullptr;
 };
 
 } // namespace jex
