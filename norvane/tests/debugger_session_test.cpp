@@ -125,8 +125,33 @@ protected:
                                         {QStringLiteral("lines"), QJsonArray{line}}}}}};
     }
 
+    // Starts the script with a breakpoint on the (0-based) line and gives the stop there,
+    // after the start's own pause, which the breakpoints end.
+    Event runToBreakPoint(const char* script, int line) {
+        start(script);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        connect(breakPointsAt(QLatin1String(script), line));
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        EXPECT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+        const Event atStart = next(QStringLiteral("actorPaused"));
+        EXPECT_EQ(atStart.params.value(QStringLiteral("line")), QJsonValue(-1)) << context();
+        EXPECT_EQ(atStart.params.value(QStringLiteral("resourceId")), QJsonValue(QString()));
+        return next(QStringLiteral("actorPaused"));
+    }
+
+    static jex::string_t innermostFrame(const Event& paused) {
+        return jex::string_t(paused.params.value(QStringLiteral("stackTrace")).toArray().at(0).toObject().value(QStringLiteral("id")).toString());
+    }
+
+    void terminate() {
+        mClient.terminate();
+        EXPECT_TRUE(waitForExit()) << context();
+    }
+
     QString variable(const Event& paused, const QString& name) {
-        const QString frame = paused.params.value(QStringLiteral("stackTrace")).toArray().at(0).toObject().value(QStringLiteral("id")).toString();
+        const QString frame = innermostFrame(paused).q_str();
         mClient.requestLocalVariables(jex::string_t(frame));
         const Event answer = next(QStringLiteral("localVariables"));
         EXPECT_EQ(answer.params.value(QStringLiteral("id")).toString(), frame);
@@ -144,18 +169,7 @@ protected:
 };
 
 TEST_F(DebuggerSession, StopsAtABreakpointStepsOverAndReadsTheVariable) {
-    ASSERT_NO_FATAL_FAILURE(start("count.jex"));
-    ASSERT_NO_FATAL_FAILURE(connect(breakPointsAt(QStringLiteral("count.jex"), 1)));
-    const Event login = next(QStringLiteral("loginSucceeded"));
-    ASSERT_FALSE(login.name.isEmpty()) << context();
-
-    const Event first = next(QStringLiteral("actorPaused"));
-    ASSERT_FALSE(first.name.isEmpty()) << context();
-    if (first.params.value(QStringLiteral("line")).toInt() == -1) {
-        // The start's own pause, which the breakpoints end.
-        EXPECT_EQ(first.params.value(QStringLiteral("resourceId")).toString(), QString());
-    }
-    const Event paused = first.params.value(QStringLiteral("line")).toInt() == -1 ? next(QStringLiteral("actorPaused")) : first;
+    const Event paused = runToBreakPoint("count.jex", 1);
     ASSERT_FALSE(paused.name.isEmpty()) << context();
     EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 1) << context();
     EXPECT_EQ(variable(paused, QStringLiteral("i")), QStringLiteral("3")) << context();
@@ -166,8 +180,7 @@ TEST_F(DebuggerSession, StopsAtABreakpointStepsOverAndReadsTheVariable) {
     const QString failure = next(QStringLiteral("evalFailed")).params.value(QStringLiteral("message")).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z:]+-\\d+:\\d+ ")).match(failure).hasMatch()) << failure.toStdString();
 
-    const QString frame = paused.params.value(QStringLiteral("stackTrace")).toArray().at(0).toObject().value(QStringLiteral("id")).toString();
-    mClient.requestWatchInfo(jex::string_t(frame), QJsonArray{QJsonArray{QStringLiteral("root"), QStringLiteral("n1")},
+    mClient.requestWatchInfo(innermostFrame(paused), QJsonArray{QJsonArray{QStringLiteral("root"), QStringLiteral("n1")},
                                                               QJsonArray{QStringLiteral("i"), QStringLiteral("n2")},
                                                               QJsonArray{QStringLiteral("nothing"), QStringLiteral("n3")}});
     const QJsonArray rows = next(QStringLiteral("watchInfo")).params.value(QStringLiteral("listData")).toArray();
@@ -187,17 +200,12 @@ TEST_F(DebuggerSession, StopsAtABreakpointStepsOverAndReadsTheVariable) {
     mClient.pauseOrResume();
     EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("4"))
         << context();
-    mClient.terminate();
-    EXPECT_TRUE(waitForExit()) << context();
+    terminate();
 }
 
 TEST_F(DebuggerSession, StepOverFromDepthThreeStopsAtDepthThreeOrLess) {
-    ASSERT_NO_FATAL_FAILURE(start("depth.jex"));
     // `var m = inner();` in middle, called by outer, called by the script.
-    ASSERT_NO_FATAL_FAILURE(connect(breakPointsAt(QStringLiteral("depth.jex"), 4)));
-    Event paused = next(QStringLiteral("actorPaused"));
-    if (paused.params.value(QStringLiteral("line")).toInt() == -1)
-        paused = next(QStringLiteral("actorPaused"));
+    const Event paused = runToBreakPoint("depth.jex", 4);
     ASSERT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 4) << context();
     ASSERT_EQ(paused.params.value(QStringLiteral("stackTrace")).toArray().size(), 3) << context();
 
@@ -209,8 +217,34 @@ TEST_F(DebuggerSession, StepOverFromDepthThreeStopsAtDepthThreeOrLess) {
     const Event back = next(QStringLiteral("actorPaused"));
     EXPECT_EQ(back.params.value(QStringLiteral("line")).toInt(), 9) << "return o in outer: " << context();
     EXPECT_EQ(back.params.value(QStringLiteral("stackTrace")).toArray().size(), 2);
-    mClient.terminate();
-    EXPECT_TRUE(waitForExit()) << context();
+    terminate();
+}
+
+TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce) {
+    // At `print("x");`, with b holding a T::Box.
+    const Event paused = runToBreakPoint("typed.jex", 2);
+    ASSERT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 2) << context();
+    mClient.setLocalVariable(innermostFrame(paused), jex::string_t(u"b"), jex::string_t(u"not a box"));
+    const Event exception = next(QStringLiteral("exceptionOccerred"));
+    ASSERT_FALSE(exception.name.isEmpty()) << context();
+    EXPECT_FALSE(exception.params.value(QStringLiteral("category")).toString().isEmpty());
+    EXPECT_TRUE(exception.params.value(QStringLiteral("message")).toString().startsWith(
+        exception.params.value(QStringLiteral("category")).toString() + QLatin1Char('-')));
+
+    mClient.pauseOrResume();
+    // The script's output goes out after the run's end ("actorIdle"), from the log.
+    EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("x"));
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^actorIdle="))).size() == 1) << context();
+
+    mClient.pauseOrResume();
+    const Event idle = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(idle.name.isEmpty()) << context();
+    EXPECT_EQ(idle.params.value(QStringLiteral("resourceId")), QJsonValue(QString()));
+    EXPECT_EQ(idle.params.value(QStringLiteral("line")), QJsonValue(-1));
+    EXPECT_EQ(idle.params.value(QStringLiteral("column")), QJsonValue(-1));
+    mClient.pauseOrResume();
+    EXPECT_EQ(next(QStringLiteral("actorResumed")).params.value(QStringLiteral("resourceId")), QJsonValue(QString()));
+    terminate();
 }
 
 } // namespace

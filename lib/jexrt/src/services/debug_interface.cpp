@@ -90,11 +90,12 @@ BreakPointInfo DebugInterface::findBreakPointInfoFromLine(const std::shared_ptr<
 
 bool DebugInterface::isBreakPoint(const std::shared_ptr<const vm::Executable>& executable, const string_t& key,
                                   compiler::jex5::code_section_id_t sectionId, std::uint32_t index) {
-    const auto lines = mBreakPointLines.find(key);
-    if (lines == mBreakPointLines.end() || lines->second.empty())
+    if (mBreakPointLines.empty())
         return false;
-    ResolvedPoints& resolved = mResolved[executable.get()];
-    if (resolved.generation != mBreakPointGeneration || !sameUnit(resolved.unit, executable) || resolved.key != key) {
+    const bool byUrl = executable->bytecode->src.resourceId.empty();
+    ResolvedPoints* resolved = executable.get() == mResolvedLast ? mResolvedLastEntry : nullptr;
+    if (!resolved || resolved->generation != mBreakPointGeneration || !sameUnit(resolved->unit, executable) ||
+        (byUrl && resolved->urlVersion != mUrlVersion)) {
         // Units that are gone leave their entries behind; drop them while resolving anew.
         for (auto it = mResolved.begin(); it != mResolved.end();) {
             if (it->second.unit.expired() && it->first != executable.get())
@@ -102,20 +103,37 @@ bool DebugInterface::isBreakPoint(const std::shared_ptr<const vm::Executable>& e
             else
                 ++it;
         }
-        ResolvedPoints& fresh = mResolved[executable.get()];
-        fresh.unit = executable;
-        fresh.key = key;
-        fresh.generation = mBreakPointGeneration;
-        fresh.points.clear();
-        for (const int line : lines->second) {
-            const BreakPointInfo info = findBreakPointInfoFromLine(executable, compiler::jex5::code_section_id_t(0),
-                                                                   std::int64_t(line) + 1);
-            if (!info.empty())
-                fresh.points.insert(pointKey(info.sectionId, info.index));
+        resolved = &mResolved[executable.get()];
+        resolved->unit = executable;
+        resolved->generation = mBreakPointGeneration;
+        resolved->urlVersion = mUrlVersion;
+        resolved->points.clear();
+        if (const auto lines = mBreakPointLines.find(key); lines != mBreakPointLines.end()) {
+            for (const int line : lines->second) {
+                const BreakPointInfo info = findBreakPointInfoFromLine(
+                    executable, compiler::jex5::code_section_id_t(0), std::int64_t(line) + 1);
+                if (!info.empty())
+                    resolved->points.insert(pointKey(info.sectionId, info.index));
+            }
         }
-        return fresh.points.count(pointKey(sectionId, index)) != 0;
+        mResolvedLast = executable.get();
+        mResolvedLastEntry = resolved;
     }
-    return resolved.points.count(pointKey(sectionId, index)) != 0;
+    return !resolved->points.empty() && resolved->points.count(pointKey(sectionId, index)) != 0;
+}
+
+void DebugInterface::noteUnitReached(const std::shared_ptr<const vm::Executable>& executable) {
+    mUrlUnit = executable;
+    const compiler::jex5::Bytecode& bytecode = *executable->bytecode;
+    const QUrl& url = bytecode.src.url();
+    if (url.hasFragment() || url == mLastUrl)
+        return;
+    mLastUrl = url;
+    mLastUrlKey = string_t(url.toString());
+    ++mUrlVersion;
+    if (mTraceExternal && bytecode.src.resourceId.empty() && !bytecode.encrypted)
+        postEvent(symbol_t(string_t(u"urlChanged")),
+                  {{QStringLiteral("url"), url.toString()}, {QStringLiteral("code"), bytecode.src.code().q_str()}});
 }
 
 int DebugInterface::onBreakablePointReached(const std::shared_ptr<const vm::Executable>& executable,
@@ -123,14 +141,9 @@ int DebugInterface::onBreakablePointReached(const std::shared_ptr<const vm::Exec
     // Code run while paused (evaluations, handlers of the interrupt loop) never stops.
     if (isInterruptLoopRunning())
         return kContinue;
+    if (!sameUnit(mUrlUnit, executable))
+        noteUnitReached(executable);
     const compiler::jex5::Bytecode& bytecode = *executable->bytecode;
-    const QUrl& url = bytecode.src.url();
-    if (!url.hasFragment() && url != mLastUrl) {
-        mLastUrl = url;
-        if (mTraceExternal && bytecode.src.resourceId.empty() && !bytecode.encrypted)
-            postEvent(symbol_t(string_t(u"urlChanged")),
-                      {{QStringLiteral("url"), url.toString()}, {QStringLiteral("code"), bytecode.src.code().q_str()}});
-    }
     const compiler::jex5::BreakablePoint& point = bytecode.code(sectionId).breakablePoints.at(index);
     if (point.level != 0)
         return kContinue;
@@ -158,7 +171,7 @@ int DebugInterface::onBreakablePointReached(const std::shared_ptr<const vm::Exec
     default:
         return kContinue;
     }
-    const string_t key = bytecode.src.resourceId.empty() ? string_t(mLastUrl.toString()) : bytecode.src.resourceId;
+    const string_t& key = bytecode.src.resourceId.empty() ? mLastUrlKey : bytecode.src.resourceId;
     if (check)
         stop = isBreakPoint(executable, key, sectionId, index);
     if (engine.getStackDepth() != depth)

@@ -19,6 +19,8 @@
 
 #include <QDateTime>
 
+#include <exception>
+
 namespace jex {
 
 namespace {
@@ -52,6 +54,14 @@ QString bodyText(const QByteArray& body) {
 
 qint64 now() {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// What the request log and its update share.
+QJsonObject requestEntry(const loader::Request& request) {
+    return {{QStringLiteral("id"), QString::number(request.id().id())},
+            {QStringLiteral("headers"), headersOf(request.rawHeaders())},
+            {QStringLiteral("body"), bodyText(*request.body())},
+            {QStringLiteral("time"), now()}};
 }
 
 // The profile's name of a method: constructors and invocations by their own names, other
@@ -90,17 +100,20 @@ void DebugInterface::eval(const QString& script) {
     try {
         Engine& engine = context().engine();
         std::shared_ptr<vm::Executable> unit;
+        std::exception_ptr error;
         try {
             unit = engine.compileEvaluation(script);
         } catch (const jex_exception&) {
+            error = std::current_exception();
+        }
+        if (!unit) {
             // A typed expression often lacks its closing semicolon; when that is all it
             // lacks it is evaluated, otherwise the text's own error is reported.
             try {
                 unit = engine.compileEvaluation(script + QStringLiteral("\n;"));
             } catch (const jex_exception&) {
+                std::rethrow_exception(error);
             }
-            if (!unit)
-                throw;
         }
         postEvalSuccess(engine.evaluate(std::move(unit), context().rootObject()));
     } catch (const jex_exception& error) {
@@ -155,23 +168,15 @@ void DebugInterface::postEventLog(const Reference::Local<IJEXObject>& event, boo
 void DebugInterface::postRequestLog(const loader::Request& request) {
     if (!mNetworkLogEnabled)
         return;
-    postEvent(symbol_t(string_t(u"requestLog")),
-              {{QStringLiteral("id"), QString::number(request.id().id())},
-               {QStringLiteral("url"), request.url().toString()},
-               {QStringLiteral("verb"), int(request.verb())},
-               {QStringLiteral("headers"), headersOf(request.rawHeaders())},
-               {QStringLiteral("body"), bodyText(*request.body())},
-               {QStringLiteral("time"), now()}});
+    QJsonObject entry = requestEntry(request);
+    entry.insert(QStringLiteral("url"), request.url().toString());
+    entry.insert(QStringLiteral("verb"), int(request.verb()));
+    postEvent(symbol_t(string_t(u"requestLog")), entry);
 }
 
 void DebugInterface::postUpdateRequestLog(const loader::Request& request) {
-    if (!mNetworkLogEnabled)
-        return;
-    postEvent(symbol_t(string_t(u"updateRequestLog")),
-              {{QStringLiteral("id"), QString::number(request.id().id())},
-               {QStringLiteral("headers"), headersOf(request.rawHeaders())},
-               {QStringLiteral("body"), bodyText(*request.body())},
-               {QStringLiteral("time"), now()}});
+    if (mNetworkLogEnabled)
+        postEvent(symbol_t(string_t(u"updateRequestLog")), requestEntry(request));
 }
 
 void DebugInterface::postResponseLog(const loader::Response& response) {

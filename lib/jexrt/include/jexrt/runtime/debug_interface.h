@@ -165,12 +165,16 @@ private:
     // set of breakpoints, so that a point reached is checked without a scan.
     struct ResolvedPoints {
         std::weak_ptr<const vm::Executable> unit;
-        string_t key;
         std::uint64_t generation = 0;
+        // For a unit without resource id, whose key is the last URL: the URL it was found for.
+        std::uint64_t urlVersion = 0;
         std::unordered_set<std::uint64_t> points; // section id << 32 | point index
     };
     bool isBreakPoint(const std::shared_ptr<const vm::Executable>& executable, const string_t& key,
                       compiler::jex5::code_section_id_t sectionId, std::uint32_t index);
+    // Follows the source of the unit reached: the last URL without fragment, reported to the
+    // IDE when asked. Only a change of unit looks at the URL.
+    void noteUnitReached(const std::shared_ptr<const vm::Executable>& executable);
     // The payload shared by the stop and abort reports.
     QJsonObject stopReport(const std::vector<vm::StackDigest>& digests) const;
     std::optional<vm::VariantDigest> findStackVariable(std::uint64_t frameId, const symbol_t& name) const;
@@ -183,10 +187,16 @@ private:
     // Raised at every change of the breakpoints: resolved points of older sets are stale.
     std::uint64_t mBreakPointGeneration = 1;
     std::unordered_map<const vm::Executable*, ResolvedPoints> mResolved;
+    // The entry of the unit looked up last: most points reached belong to it.
+    const vm::Executable* mResolvedLast = nullptr;
+    ResolvedPoints* mResolvedLastEntry = nullptr;
     bool mEventLogEnabled = false;
     bool mNetworkLogEnabled = false;
     bool mTraceExternal = false;
     QUrl mLastUrl;
+    string_t mLastUrlKey;
+    std::uint64_t mUrlVersion = 0;
+    std::weak_ptr<const vm::Executable> mUrlUnit;
     std::vector<vm::StackDigest> mAbortedStack;
 };
 
