@@ -48,8 +48,9 @@ QString loopScript() {
     return text;
 }
 
+// Actors with a shell and the core class library, whose root object the script runs on.
 World& world() {
-    static World* instance = new World();
+    static World* instance = new World(true, {string_t(u"jex_core")}, nullptr, true);
     return *instance;
 }
 
@@ -58,8 +59,9 @@ bench::BenchActor& debuggedActor() {
         World& w = world();
         static SilentIde ide;
         w.app->setDebugReceiver(&ide);
-        auto* made = new bench::BenchActor(*w.app, AppContext::mainLooper(), false, {}, ContextMode::Console,
-                                           ApiVersion(5), ContextOptions::DebuggingEnabled);
+        auto* made = new bench::BenchActor(*w.app, AppContext::mainLooper(), true, {string_t(u"jex_core")},
+                                           ContextMode::Console, AppInfo::maxApiVersion(),
+                                           ContextOptions::DebuggingEnabled);
         const ActorContextScope scope = made->context().enter();
         made->context().setup();
         return made;

@@ -21,10 +21,6 @@ namespace jex {
 
 namespace {
 
-std::uint64_t pointKey(compiler::jex5::code_section_id_t section, std::uint64_t index) noexcept {
-    return std::uint64_t(section.id()) << 32 | (index & 0xFFFFFFFFu);
-}
-
 bool sameUnit(const std::weak_ptr<const vm::Executable>& held, const std::shared_ptr<const vm::Executable>& unit) {
     return !held.expired() && !held.owner_before(unit) && !unit.owner_before(held);
 }
@@ -112,14 +108,23 @@ bool DebugInterface::isBreakPoint(const std::shared_ptr<const vm::Executable>& e
             for (const int line : lines->second) {
                 const BreakPointInfo info = findBreakPointInfoFromLine(
                     executable, compiler::jex5::code_section_id_t(0), std::int64_t(line) + 1);
-                if (!info.empty())
-                    resolved->points.insert(pointKey(info.sectionId, info.index));
+                if (info.empty())
+                    continue;
+                auto& sections = resolved->points;
+                if (sections.size() <= info.sectionId.id())
+                    sections.resize(info.sectionId.id() + 1);
+                auto& points = sections[info.sectionId.id()];
+                if (points.empty())
+                    points.resize(executable->bytecode->code(info.sectionId).breakablePoints.size());
+                points[info.index] = true;
             }
         }
         mResolvedLast = executable.get();
         mResolvedLastEntry = resolved;
     }
-    return !resolved->points.empty() && resolved->points.count(pointKey(sectionId, index)) != 0;
+    const auto& sections = resolved->points;
+    return sectionId.id() < sections.size() && index < sections[sectionId.id()].size() &&
+           sections[sectionId.id()][index];
 }
 
 void DebugInterface::noteUnitReached(const std::shared_ptr<const vm::Executable>& executable) {

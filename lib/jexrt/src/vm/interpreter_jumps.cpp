@@ -19,7 +19,6 @@
 
 #include <QTextStream>
 
-#include <unordered_set>
 #include <utility>
 
 namespace jex::vm {
@@ -132,12 +131,7 @@ void Interpreter::opDbgInterrupt(const DecodedInstruction& d) {
 }
 
 void Interpreter::opDbgVisibleVars(const DecodedInstruction& d) {
-    const auto& set = mFrame->code().visibleVarSets[static_cast<std::size_t>(d.ins->opr(0).getInteger())];
-    std::unordered_set<std::int64_t> ids;
-    ids.reserve(set.size());
-    for (const compiler::jex5::variable_id_t& id : set)
-        ids.insert(id.id());
-    mFrame->setVisibleVariables(std::move(ids));
+    mFrame->selectVisibleVariableSet(d.ins->opr(0).getInteger());
 }
 
 void Interpreter::opDbgBreakablePoint(const DecodedInstruction& d) {

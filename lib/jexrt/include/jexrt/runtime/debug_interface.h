@@ -168,7 +168,8 @@ private:
         std::uint64_t generation = 0;
         // For a unit without resource id, whose key is the last URL: the URL it was found for.
         std::uint64_t urlVersion = 0;
-        std::unordered_set<std::uint64_t> points; // section id << 32 | point index
+        // Per section, per breakable point: whether a breakpoint selects it.
+        std::vector<std::vector<bool>> points;
     };
     bool isBreakPoint(const std::shared_ptr<const vm::Executable>& executable, const string_t& key,
                       compiler::jex5::code_section_id_t sectionId, std::uint32_t index);
