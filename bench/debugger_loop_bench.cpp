@@ -25,6 +25,7 @@ public:
     bool listen(int) override { return false; }
     int serverPort() const override { return 0; }
     void setContext(AppContext*) override {}
+    string_t loginToken() const override { return string_t(); }
     bool isAvailable() const noexcept override { return true; }
     void postEvent(const symbol_t&, const QJsonObject&, const QUuid&) override {}
     bool isWritable(LogLevel, LogType) const override { return false; }

@@ -32,6 +32,7 @@ public:
     bool listen(int) override { return false; }
     int serverPort() const override { return 0; }
     void setContext(AppContext*) override {}
+    string_t loginToken() const override { return string_t(); }
     bool isAvailable() const noexcept override { return true; }
     void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid&) override {
         events.emplace_back(event.str().q_str(), params);

@@ -1,11 +1,14 @@
 #include <jexrt/runtime/debug_client.h>
 
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/runtime/debug_receiver.h>
 
 #include <jex/logging/log.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkProxy>
 #include <QWebSocket>
 
@@ -19,7 +22,7 @@ symbol_t symbolOf(const char16_t* text) {
 
 } // namespace
 
-DebugClient::DebugClient(QObject* parent) : QObject(parent) {}
+DebugClient::DebugClient(AppContext* context, QObject* parent) : QObject(parent), mContext(context) {}
 
 DebugClient::~DebugClient() {
     if (mSocket) {
@@ -30,7 +33,12 @@ DebugClient::~DebugClient() {
 }
 
 string_t DebugClient::loginKeyFor(const QUrl& url) const {
-    return mLoginKey.empty() ? debugger::loginKeyText(url.port()) : mLoginKey;
+    if (!mLoginKey.empty())
+        return mLoginKey;
+    const DebugReceiver* own = mContext ? mContext->debugReceiver() : nullptr;
+    if (own && own->serverPort() > 0 && url.port() == own->serverPort() && QHostAddress(url.host()).isLoopback())
+        return own->loginToken();
+    return debugger::loginKeyText(url.port());
 }
 
 bool DebugClient::connect(const QUrl& url, QJsonObject breakPoints) {

@@ -6,6 +6,7 @@
 
 #include <jex/logging/log.h>
 
+#include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
 #include <QJsonObject>
@@ -29,6 +30,8 @@ public:
     virtual int serverPort() const = 0;
     // Null at shut-down. Main thread.
     virtual void setContext(AppContext* context) = 0;
+    // The key text of the login challenge: what the IDE of this very process answers with.
+    virtual string_t loginToken() const = 0;
     // A logged-in IDE with an attached actor. Any thread.
     virtual bool isAvailable() const noexcept = 0;
     // Sends the event to the logged-in IDE, from any thread; `holderId` names the tab of the

@@ -6,9 +6,10 @@
 // listeners through `fireEvent`, plus "debuggingEnded" when the connection is gone. Requests
 // made while no connection is held are dropped.
 //
-// The key text of the challenge is the one given with `setLoginKey` (the IDE's own token for
-// its local debugger, or the token it handed to a process it started), else the token file
-// that a process started by hand keeps for its port.
+// The key text of the challenge is the one given with `setLoginKey` (the token the IDE handed
+// to a process it started), else, for the local debugger (the loopback address and the port
+// of this process's own receiver), the receiver's token, else the token file that a process
+// started by hand keeps for its port.
 
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
@@ -25,11 +26,14 @@ class QWebSocket;
 
 namespace jex {
 
+class AppContext;
+
 class DebugClient final : public QObject {
     Q_OBJECT
 
 public:
-    explicit DebugClient(QObject* parent = nullptr);
+    // The context's receiver serves the local debugger; without a context there is none.
+    explicit DebugClient(AppContext* context = nullptr, QObject* parent = nullptr);
     // Aborts a held connection.
     ~DebugClient() override;
 
@@ -78,6 +82,7 @@ private:
     // The key text of the challenge of the receiver at the URL.
     string_t loginKeyFor(const QUrl& url) const;
 
+    AppContext* mContext;
     QPointer<QWebSocket> mSocket;
     QJsonObject mBreakPoints;
     string_t mLoginKey;

@@ -57,6 +57,7 @@ public:
     int serverPort() const override;
     // Null at shut-down. Main thread.
     void setContext(AppContext* context) override;
+    string_t loginToken() const override { return mToken; }
     // A logged-in IDE with an attached actor. Any thread.
     bool isAvailable() const noexcept override { return mAvailable.load(); }
     // Sends the event to the IDE, from any thread: posts from other threads reach the socket
