@@ -79,11 +79,12 @@ std::optional<QString> profileName(const QString& owner, const QString& method) 
     return owner + QLatin1Char('.') + method;
 }
 
+// The profiler keeps whole microseconds already.
 QJsonObject profileRecord(const profiler::call_time::Data& data) {
     return {{QStringLiteral("count"), qint64(data.count)},
-            {QStringLiteral("time"), qint64(data.total / 1000)},
-            {QStringLiteral("maxTime"), qint64(data.max / 1000)},
-            {QStringLiteral("minTime"), qint64(data.min / 1000)}};
+            {QStringLiteral("time"), qint64(data.total)},
+            {QStringLiteral("maxTime"), qint64(data.max)},
+            {QStringLiteral("minTime"), qint64(data.min)}};
 }
 
 } // namespace
