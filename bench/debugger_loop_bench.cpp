@@ -4,8 +4,9 @@
 
 #include "bench_actor.h"
 
+#include "../lib/jexrt/tests/debug_receiver_support.h"
+
 #include <jexrt/runtime/debug_interface.h>
-#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/stack_frame.h>
@@ -18,22 +19,6 @@ namespace {
 
 using namespace jex;
 using World = jex::bench::BenchWorld;
-
-// An IDE that is logged in and takes every event without looking at it.
-class SilentIde final : public DebugReceiver {
-public:
-    bool listen(int) override { return false; }
-    int serverPort() const override { return 0; }
-    void setContext(AppContext*) override {}
-    string_t loginToken() const override { return string_t(); }
-    bool isAvailable() const noexcept override { return true; }
-    void postEvent(const symbol_t&, const QJsonObject&, const QUuid&) override {}
-    bool isWritable(LogLevel, LogType) const override { return false; }
-    void write(std::chrono::steady_clock::time_point, LogLevel, LogType, const QString&,
-               const std::vector<void*>*) override {}
-    void flush() override {}
-    bool canOutputCriticalLog() const override { return false; }
-};
 
 const QUrl& scriptUrl() {
     static const QUrl url(QStringLiteral("file:///bench/debugged_loop.jex"));
@@ -58,7 +43,8 @@ World& world() {
 bench::BenchActor& debuggedActor() {
     static bench::BenchActor* actor = [] {
         World& w = world();
-        static SilentIde ide;
+        // A logged-in IDE, which is sent the two reports of each run.
+        static test::RecordingDebugReceiver ide;
         w.app->setDebugReceiver(&ide);
         auto* made = new bench::BenchActor(*w.app, AppContext::mainLooper(), true, {string_t(u"jex_core")},
                                            ContextMode::Console, AppInfo::maxApiVersion(),

@@ -2,40 +2,16 @@
 // methods, constructors and invocations, and durations in microseconds.
 
 #include "class_support.h"
+#include "debug_receiver_support.h"
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_interface.h>
-#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/performance_profiler.h>
 
 #include <gtest/gtest.h>
 
 namespace jex::test {
 namespace {
-
-// A logged-in IDE that keeps the last profile.
-class ProfileIde final : public DebugReceiver {
-public:
-    bool listen(int) override { return false; }
-    int serverPort() const override { return 0; }
-    void setContext(AppContext*) override {}
-    string_t loginToken() const override { return string_t(); }
-    bool isAvailable() const noexcept override { return true; }
-    void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid&) override {
-        if (event.str().q_str() == QLatin1String("profiling")) {
-            profile = params;
-            ++profiles;
-        }
-    }
-    bool isWritable(LogLevel, LogType) const override { return false; }
-    void write(std::chrono::steady_clock::time_point, LogLevel, LogType, const QString&,
-               const std::vector<void*>*) override {}
-    void flush() override {}
-    bool canOutputCriticalLog() const override { return false; }
-
-    QJsonObject profile;
-    int profiles = 0;
-};
 
 class DebuggerProfile : public ClassModelTest {
 protected:
@@ -47,12 +23,12 @@ protected:
     DebugInterface& debug() { return context().debugInterface(); }
 
     const Class& mButton;
-    ProfileIde mIde;
+    RecordingDebugReceiver mIde;
 };
 
 TEST_F(DebuggerProfile, MethodsAreNamedByTheirOwnerAndTimedInMicroseconds) {
     debug().enableProfiling(false);
-    EXPECT_EQ(mIde.profiles, 0) << "nothing runs, nothing is posted";
+    EXPECT_EQ(mIde.count("profiling"), 0) << "nothing runs, nothing is posted";
 
     const Reference::Local<IJEXObject> button = object(mButton);
     const QString path = button->makePathName(false).q_str();
@@ -65,9 +41,10 @@ TEST_F(DebuggerProfile, MethodsAreNamedByTheirOwnerAndTimedInMicroseconds) {
     profiler.addCallTime(*button, sym(u"run"), 4000);
     profiler.addCallTime(*button, sym(u"run"), 1500);
     debug().enableProfiling(false);
-    ASSERT_EQ(mIde.profiles, 1);
+    ASSERT_EQ(mIde.count("profiling"), 1);
+    const QJsonObject profile = mIde.last("profiling");
 
-    const QJsonObject instances = mIde.profile.value(QStringLiteral("instance")).toObject();
+    const QJsonObject instances = profile.value(QStringLiteral("instance")).toObject();
     EXPECT_EQ(instances.keys(), (QStringList{path, path + QStringLiteral(".<<"), path + QStringLiteral(".constructor"),
                                              path + QStringLiteral(".run")}));
     const QJsonObject run = instances.value(path + QStringLiteral(".run")).toObject();
@@ -75,7 +52,7 @@ TEST_F(DebuggerProfile, MethodsAreNamedByTheirOwnerAndTimedInMicroseconds) {
                                 {QStringLiteral("minTime"), 1}}));
     EXPECT_EQ(instances.value(path + QStringLiteral(".constructor")).toObject().value(QStringLiteral("time")),
               QJsonValue(2));
-    const QJsonObject classes = mIde.profile.value(QStringLiteral("class")).toObject();
+    const QJsonObject classes = profile.value(QStringLiteral("class")).toObject();
     EXPECT_TRUE(classes.contains(QStringLiteral("T::Button.run"))) << classes.keys().join(' ').toStdString();
     EXPECT_TRUE(classes.contains(QStringLiteral("T::Button.constructor")));
 }

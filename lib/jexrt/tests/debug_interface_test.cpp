@@ -2,10 +2,10 @@
 // network log, the stack of an abort, and which breakable point a line selects.
 
 #include "context_support.h"
+#include "debug_receiver_support.h"
 
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_interface.h>
-#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/exceptions/sys_errors.h>
@@ -26,42 +26,6 @@ namespace {
 
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
 
-// A logged-in IDE that keeps every event.
-class CapturingIde final : public DebugReceiver {
-public:
-    bool listen(int) override { return false; }
-    int serverPort() const override { return 0; }
-    void setContext(AppContext*) override {}
-    string_t loginToken() const override { return string_t(); }
-    bool isAvailable() const noexcept override { return true; }
-    void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid&) override {
-        events.emplace_back(event.str().q_str(), params);
-    }
-    bool isWritable(LogLevel, LogType) const override { return false; }
-    void write(std::chrono::steady_clock::time_point, LogLevel, LogType, const QString&,
-               const std::vector<void*>*) override {}
-    void flush() override {}
-    bool canOutputCriticalLog() const override { return false; }
-
-    // The params of the last event of the name; empty when none came.
-    QJsonObject last(const char* name) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->first == QLatin1String(name))
-                return it->second;
-        }
-        return {};
-    }
-    bool seen(const char* name) const {
-        for (const auto& event : events) {
-            if (event.first == QLatin1String(name))
-                return true;
-        }
-        return false;
-    }
-
-    std::vector<std::pair<QString, QJsonObject>> events;
-};
-
 class DebugInterfaceTest : public ::testing::Test {
 protected:
     DebugInterfaceTest() {
@@ -79,7 +43,7 @@ protected:
 
     ShellActor mActor{ContextOptions::DebuggingEnabled};
     std::optional<ActorContextScope> mScope;
-    CapturingIde mIde;
+    RecordingDebugReceiver mIde;
 };
 
 TEST_F(DebugInterfaceTest, TheNetworkLogHidesSecretsAndCutsBodies) {
@@ -89,7 +53,7 @@ TEST_F(DebugInterfaceTest, TheNetworkLogHidesSecretsAndCutsBodies) {
     request.setHeader(symbol_t(string_t(u"Accept")), binary_t(QByteArray("text/plain")));
     request.setBody(binary_t(QByteArray(65536, 'b')));
     debug().postRequestLog(request);
-    EXPECT_FALSE(mIde.seen("requestLog")) << "the log is off";
+    EXPECT_EQ(mIde.count("requestLog"), 0) << "the log is off";
 
     debug().enableNetworkLog(true);
     debug().postRequestLog(request);
