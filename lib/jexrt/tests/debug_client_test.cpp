@@ -142,9 +142,11 @@ TEST(DebugClientLocal, TheLocalDebuggerUsesItsOwnReceiversToken) {
     DebugServer server;
     ASSERT_TRUE(server.listen(0));
     server.setContext(&ContextWorld::app());
-    DebugClient client(&ContextWorld::app());
+    DebugClient& client = ContextWorld::app().debugClient();
+    EXPECT_EQ(&client, &ContextWorld::app().debugClient()) << "one client for the process";
     QStringList events;
-    QObject::connect(&client, &DebugClient::fireEvent, &client,
+    QObject listening;
+    QObject::connect(&client, &DebugClient::fireEvent, &listening,
                      [&events](const symbol_t& event, const QJsonObject&) { events << event.str().q_str(); });
     ASSERT_TRUE(client.connect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(server.serverPort())), QJsonObject()));
     for (int i = 0; i < 100 && !events.contains(QStringLiteral("loginSucceeded")); ++i)

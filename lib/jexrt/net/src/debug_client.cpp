@@ -22,6 +22,12 @@ symbol_t symbolOf(const char16_t* text) {
 
 } // namespace
 
+DebugClient& AppContext::debugClient() const {
+    if (!mDebugClient)
+        mDebugClient = std::make_unique<DebugClient>(const_cast<AppContext*>(this));
+    return static_cast<DebugClient&>(*mDebugClient);
+}
+
 DebugClient::DebugClient(AppContext* context, QObject* parent) : QObject(parent), mContext(context) {}
 
 DebugClient::~DebugClient() {

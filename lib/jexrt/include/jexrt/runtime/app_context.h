@@ -37,6 +37,7 @@ class ApiInfo;
 class CandidateInfo;
 class ClassSpec;
 class ConstantSpec;
+class DebugClient;
 class DebugReceiver;
 class EnumSpec;
 class EventSpec;
@@ -99,6 +100,9 @@ public:
     // the first network use of any actor, so a start without one sets up no network class;
     // it lives as long as the context. Defined in the network module (network_services.h).
     loader::JEXNetworkCookieJar& cookieJar() const;
+    // The IDE's one debug client, made at the first use on the main thread; it lives as long
+    // as the context. Defined in the network module (network_services.h).
+    DebugClient& debugClient() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }
@@ -220,6 +224,8 @@ private:
     mutable std::once_flag mCookieJarMade;
     // The jar, whose class is the network module's.
     mutable std::unique_ptr<QObject> mCookieJar;
+    // The client, whose class is the network module's.
+    mutable std::unique_ptr<QObject> mDebugClient;
     std::unique_ptr<AppServices> mServices;
     bool mQuit = false;
     // Set while `exec` runs in console mode: there is no window, the log line is the report.
