@@ -45,7 +45,7 @@ SpecDraft& SpecDraft::parents(ConnectionRule::ParentRuleSet set) {
 
 ClassSpec SpecDraft::build() const {
     return ClassSpec(ApiInfo(1), name, super, mixins, features, parentRules, childrenRules, enums, staticProperties,
-                     staticMethods, memberProperties, memberMethods, events, defaultPropertyName, {});
+                     staticMethods, memberProperties, memberMethods, events, defaultPropertyName, metadata);
 }
 
 void ProbeObject::coreDump(Dump&) const {

@@ -84,6 +84,10 @@ struct SpecDraft {
         defaultPropertyName = sym(name_);
         return *this;
     }
+    SpecDraft& meta(const char16_t* key, std::any value) {
+        metadata[qn(key)] = std::move(value);
+        return *this;
+    }
 
     ClassSpec build() const;
 
@@ -98,6 +102,7 @@ struct SpecDraft {
     std::vector<MethodSpec> staticMethods;
     std::vector<PropertySpec> memberProperties;
     std::vector<MethodSpec> memberMethods;
+    ClassSpec::Metadata metadata;
     std::vector<EventSpec> events;
     symbol_t defaultPropertyName;
 };

@@ -74,6 +74,8 @@ void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& 
     } else if (method == name(u"setLocalVariable")) {
         debug.setLocalVariable(string_t(text(params, "id")), string_t(text(params, "symbol")),
                                string_t(text(params, "value")));
+    } else if (method == name(u"requestContent")) {
+        debug.requestContent(string_t(text(params, "handleId")), params.value(QStringLiteral("widgetId")).toInt());
     } else if (method == name(u"eval")) {
         debug.eval(text(params, "script"));
     } else if (method == name(u"enableEventLog")) {
@@ -89,8 +91,7 @@ void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& 
 
 // Requests of the object tree, which the debug interface cannot serve.
 bool isObjectTreeRequest(const symbol_t& method) {
-    for (const symbol_t* request : {&name(u"requestObjectList"), &name(u"requestProperties"), &name(u"setProperty"),
-                                    &name(u"requestContent")}) {
+    for (const symbol_t* request : {&name(u"requestObjectList"), &name(u"requestProperties"), &name(u"setProperty")}) {
         if (*request == method)
             return true;
     }

@@ -13,12 +13,16 @@
 #include <jexrt/runtime/loader_request.h>
 #include <jexrt/runtime/loader_response.h>
 #include <jexrt/runtime/performance_profiler.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/reference_manager.h>
+#include <jexrt/runtime/reflect_key.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/typeinfo.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <QDateTime>
 
+#include <any>
 #include <exception>
 
 namespace jex {
@@ -191,6 +195,36 @@ void DebugInterface::postResponseLog(const loader::Response& response) {
                {QStringLiteral("headers"), headersOf(response.rawHeaders())},
                {QStringLiteral("body"), archive ? QString() : bodyText(*response.body())},
                {QStringLiteral("time"), now()}});
+}
+
+symbol_t DebugInterface::showContentMember(const Class& cls) {
+    static const qname_t key = qname_t::fromString(string_t(u"ide.debugger.showContent"));
+    for (const Class* c = &cls; c; c = c->hasSuper() ? &c->super() : nullptr) {
+        const auto& metadata = c->spec().metadata();
+        const auto found = metadata.find(key);
+        if (found == metadata.end())
+            continue;
+        const auto* member = std::any_cast<symbol_t>(&found->second);
+        return member ? *member : symbol_t();
+    }
+    return symbol_t();
+}
+
+void DebugInterface::requestContent(const string_t& handleId, int widgetId) {
+    if (!isInspectable())
+        return;
+    QString content;
+    const Reference::Local<IJEXObject> object = reflect::Key::resolve(
+        Handle::Id(handleId.q_str().toULongLong(nullptr, 10), context().referenceManager().id()));
+    const symbol_t member = object ? showContentMember(object->cls()) : symbol_t();
+    if (!member.empty()) {
+        if (const Property::Accessor property = object->property(member, -1))
+            content = property.get().toString().q_str();
+        else if (const Method::Accessor method = object->method(member, -1))
+            content = method.invoke({}, false).toString().q_str();
+    }
+    postEvent(symbol_t(string_t(u"objectContent")),
+              {{QStringLiteral("widgetId"), widgetId}, {QStringLiteral("content"), content}});
 }
 
 void DebugInterface::enableProfiling(bool on) {

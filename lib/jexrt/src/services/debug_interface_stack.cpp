@@ -22,11 +22,6 @@ std::uint64_t frameIdOf(const string_t& text) {
     return text.q_str().toULongLong(nullptr, 10);
 }
 
-bool pausedOrAborted(const ActorContext& context) {
-    const ContextStatus status = context.shell().status();
-    return status == ContextStatus::Paused || status == ContextStatus::Aborted;
-}
-
 // The object's row fields: its text, class and handle.
 void describeObject(QJsonObject& row, IJEXObject& object) {
     row.insert(QStringLiteral("value"), object.toHRString().q_str());
@@ -34,16 +29,26 @@ void describeObject(QJsonObject& row, IJEXObject& object) {
     row.insert(QStringLiteral("reference"), QString::number(object.handleId().id()));
 }
 
-// A digest as a variable row: its type, text, and the object it refers to.
+// A digest as a variable row: its type, text, and the object it refers to, with whether
+// that object, when it still lives, has a content to show.
 QJsonObject digestRow(const vm::VariantDigest& digest) {
     QJsonObject row{{QStringLiteral("type"), digest.typeInfo().toString().q_str()},
                     {QStringLiteral("value"), digest.str().q_str()}};
-    if (digest.isReference() && !digest.isNullReference())
+    if (digest.isReference() && !digest.isNullReference()) {
         row.insert(QStringLiteral("reference"), QString::number(digest.getReference().id()));
+        const Reference::Local<IJEXObject> object = reflect::Key::resolve(digest.getReference());
+        if (object && !DebugInterface::showContentMember(object->cls()).empty())
+            row.insert(QStringLiteral("showContent"), true);
+    }
     return row;
 }
 
 } // namespace
+
+bool DebugInterface::isInspectable() const {
+    const ContextStatus status = context().shell().status();
+    return status == ContextStatus::Paused || status == ContextStatus::Aborted;
+}
 
 QJsonArray DebugInterface::getStackTrace(const std::vector<vm::StackDigest>& digests) {
     QJsonArray trace;
@@ -108,7 +113,7 @@ QJsonObject DebugInterface::getStackVariable(std::uint64_t frameId, const QStrin
 }
 
 void DebugInterface::requestLocalVariables(const string_t& frameId) {
-    if (!pausedOrAborted(context()))
+    if (!isInspectable())
         return;
     postEvent(symbol_t(string_t(u"localVariables")),
               {{QStringLiteral("id"), frameId.q_str()}, {QStringLiteral("variables"), getStackVariables(frameIdOf(frameId))}});
@@ -182,7 +187,7 @@ QJsonObject DebugInterface::watchRow(std::uint64_t frameId, const QString& expre
 }
 
 void DebugInterface::requestWatchInfo(const string_t& frameId, const QJsonArray& symbols) {
-    if (!pausedOrAborted(context()))
+    if (!isInspectable())
         return;
     const std::uint64_t frame = frameIdOf(frameId);
     QJsonArray rows;

@@ -32,6 +32,7 @@
 
 namespace jex {
 
+class Class;
 class IJEXObject;
 class JEXEventLoop;
 class Variant;
@@ -134,6 +135,11 @@ public:
     // profile stops and goes to the IDE.
     void enableProfiling(bool on);
     void postProfiling();
+    // The object's content for the IDE, answered only while paused or aborted.
+    void requestContent(const string_t& handleId, int widgetId);
+    // The member that yields the content of the class's objects: the class metadata
+    // "ide.debugger.showContent", inherited; empty when no class up the line names one.
+    static symbol_t showContentMember(const Class& cls);
 
     // Adds the event to the event log (posted, or sent), while the log is on.
     virtual void postEventLog(const Reference::Local<IJEXObject>& event, bool posted);
@@ -157,6 +163,8 @@ public:
     void requestWatchInfo(const string_t& frameId, const QJsonArray& symbols);
 
 protected:
+    // Paused by the debugger or aborted: the statuses in which the actor is inspected.
+    bool isInspectable() const;
     void exitInterruptLoop(ResumeMode mode);
     bool isInterruptLoopRunning() const;
 

@@ -1,5 +1,6 @@
-// The call-time profile as the IDE's profiling pane reads it: names of objects' and classes'
-// methods, constructors and invocations, and durations in microseconds.
+// What the debug interface tells the IDE about objects of classes: the call-time profile (names
+// of objects' and classes' methods, constructors and invocations, durations in microseconds)
+// and the content of objects whose class offers one.
 
 #include "class_support.h"
 #include "debug_receiver_support.h"
@@ -7,6 +8,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/performance_profiler.h>
+#include <jexrt/runtime/shell.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,28 @@ TEST_F(DebuggerProfile, MethodsAreNamedByTheirOwnerAndTimedInMicroseconds) {
     const QJsonObject classes = profile.value(QStringLiteral("class")).toObject();
     EXPECT_TRUE(classes.contains(QStringLiteral("T::Button.run"))) << classes.keys().join(' ').toStdString();
     EXPECT_TRUE(classes.contains(QStringLiteral("T::Button.constructor")));
+}
+
+TEST_F(DebuggerProfile, TheContentComesFromTheMemberTheClassNamesAndOnlyWhilePaused) {
+    define(SpecDraft(u"T::Doc").property(u"text").meta(u"ide.debugger.showContent", sym(u"text")));
+    const Class& page = define(SpecDraft(u"T::Page").base(u"T::Doc"));
+    EXPECT_EQ(DebugInterface::showContentMember(page), sym(u"text")) << "inherited";
+    EXPECT_TRUE(DebugInterface::showContentMember(mButton).empty());
+
+    const Reference::Local<IJEXObject> object = this->object(page);
+    object->property(sym(u"text"), -1).set(Variant(Primitive::String(u"the page")), false);
+    const string_t handle(QString::number(object->handleId().id()));
+    debug().requestContent(handle, 7);
+    EXPECT_EQ(mIde.count("objectContent"), 0) << "a running actor answers nothing";
+
+    const ActorStatusNotifier paused(context(), ContextStatus::Paused);
+    debug().requestContent(handle, 7);
+    EXPECT_EQ(mIde.last("objectContent"),
+              (QJsonObject{{QStringLiteral("widgetId"), 7}, {QStringLiteral("content"), QStringLiteral("the page")}}));
+    debug().requestContent(string_t(QString::number(this->object(mButton)->handleId().id())), 8);
+    EXPECT_EQ(mIde.last("objectContent").value(QStringLiteral("content")), QJsonValue(QString())) << "no content";
+    debug().requestContent(string_t(u"not a handle"), 9);
+    EXPECT_EQ(mIde.last("objectContent").value(QStringLiteral("widgetId")), QJsonValue(9));
 }
 
 } // namespace
