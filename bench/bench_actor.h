@@ -38,11 +38,10 @@ class BenchActor : private BenchShellHolder, public Actor {
 public:
     BenchActor(AppContext& app, Looper& looper, bool withShell = false,
                const std::vector<string_t>& classLibraries = {}, ContextMode mode = ContextMode::Console,
-               ApiVersion apiVersion = ApiVersion(5))
+               ApiVersion apiVersion = ApiVersion(5), ContextOptions options = ContextOptions::None)
         : BenchShellHolder{withShell ? std::make_unique<Shell>(ActorAddress::create()) : nullptr},
           Actor(app, (looper.aquire(), looper), ActorAddress(), ActorAddress::create()),
-          mContext(std::make_unique<ActorContext>(app, *this, apiVersion, mode, ContextOptions::None,
-                                                  classLibraries)) {
+          mContext(std::make_unique<ActorContext>(app, *this, apiVersion, mode, options, classLibraries)) {
         if (ownShell)
             ownShell->signalRepaintsTo(&slowRoad());
     }

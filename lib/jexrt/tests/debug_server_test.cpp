@@ -171,7 +171,7 @@ TEST_F(DebugServerTest, EnableSendsTheSessionUuidEncipheredAndAcceptsItsTextForm
     const QString challenge = ide.enable();
     EXPECT_EQ(established.count(), 0) << "asking to debug is no login";
     EXPECT_EQ(challenge.size(), 32) << "24 enciphered bytes in Base64";
-    EXPECT_EQ(ide.enable(), challenge) << "one session UUID for every challenge";
+    EXPECT_EQ(ide.enable(), challenge) << "one challenge for the whole connection";
 
     const QUuid uuid = Ide::decipher(challenge, debugger::loginKeyText(port()));
     ASSERT_FALSE(uuid.isNull());
@@ -187,12 +187,21 @@ TEST_F(DebugServerTest, EnableSendsTheSessionUuidEncipheredAndAcceptsItsTextForm
     }
     EXPECT_FALSE(mServer.isAvailable()) << "logged in, but no actor attached";
     EXPECT_EQ(established.count(), 4) << "each login establishes the session";
+    ide.close();
+
+    // A key seen on one connection opens no other: each is challenged with a UUID of its own.
+    Ide next(port());
+    ASSERT_TRUE(next.connected());
+    EXPECT_NE(Ide::decipher(next.enable(), debugger::loginKeyText(port())), uuid);
+    next.send("login", {{QStringLiteral("key"), braced}});
+    EXPECT_EQ(next.nextName(), QStringLiteral("loginFailed"));
 }
 
 // The key is no built-in text that every local user knows: a token of this start, in a file
 // only the user can read, gone when the receiver ends.
 TEST_F(DebugServerTest, TheKeyIsATokenOfThisStartInAFileOnlyTheUserReads) {
     const QString path = debugger::loginTokenPath(port());
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/debug-%1.token").arg(port()))) << path.toStdString();
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     EXPECT_EQ(status.st_mode & 07777, 0600u);
@@ -282,18 +291,18 @@ TEST_F(DebugServerTest, AWrongKeyFailsTheLoginAndClosesTheConnection) {
     EXPECT_EQ(eventName(next.login()), QStringLiteral("loginSucceeded"));
 }
 
-TEST_F(DebugServerTest, TheKeyTextIsAPerUserSetting) {
-    AppSettings().setValue(QString::fromLatin1(debugger::kSharedKeySetting), QStringLiteral("our own key"));
-    Ide ide(port());
-    ASSERT_TRUE(ide.connected());
-    const QString challenge = ide.enable();
-    AppSettings().remove(QString::fromLatin1(debugger::kSharedKeySetting));
+// An IDE that starts the process hands it the token in the environment: no file is written,
+// and no process started from this one inherits the token.
+TEST(DebugServerToken, TheTokenOfTheStartingIdeComesThroughTheEnvironment) {
+    qputenv(debugger::kTokenVariable, "handed down by the IDE");
+    DebugServer server;
+    ASSERT_TRUE(server.listen(0));
+    EXPECT_FALSE(qEnvironmentVariableIsSet(debugger::kTokenVariable));
+    EXPECT_FALSE(QFile::exists(debugger::loginTokenPath(server.serverPort())));
 
-    const QUuid uuid = Ide::decipher(challenge, string_t(u"our own key"));
-    ASSERT_FALSE(uuid.isNull());
-    EXPECT_NE(Ide::decipher(challenge, debugger::loginKeyText(port())), uuid) << "the setting replaces the token";
-    ide.send("login", {{QStringLiteral("key"), uuid.toString()}});
-    EXPECT_EQ(ide.nextName(), QStringLiteral("loginSucceeded"));
+    Ide ide(server.serverPort());
+    ASSERT_TRUE(ide.connected());
+    EXPECT_EQ(eventName(ide.login(string_t(u"handed down by the IDE"))), QStringLiteral("loginSucceeded"));
 }
 
 TEST_F(DebugServerTest, RequestsBeforeTheLoginAreDropped) {
@@ -499,23 +508,23 @@ TEST_F(DebugServerActorTest, LoginAttachesTheCurrentActorUntilTheIdeDisconnects)
     EXPECT_EQ(tabColour(), QColor(Qt::black));
 }
 
-TEST_F(DebugServerActorTest, ActorRequestsThatCannotBeServedAreReported) {
+// The object tree is the one part of the protocol that the debug interface does not serve.
+TEST_F(DebugServerActorTest, ObjectTreeRequestsAreReportedAndTheOthersServed) {
     Ide ide(port());
     ASSERT_TRUE(ide.connected());
     ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
     ide.send("stepOver");
     ide.send("setBreakPoints", {{QStringLiteral("breakPoints"), QJsonArray()}});
+    ide.send("requestObjectList");
     ide.send("clearBreakPoints"); // the wire name is singular: this one is unknown
     ide.send("enable");
-    // Each request the actor cannot serve goes out to the IDE as a runtime warning.
-    const QStringList events = nextEvents(ide, 3);
-    ASSERT_EQ(events.size(), 3);
+    const QStringList events = nextEvents(ide, 2);
+    ASSERT_EQ(events.size(), 2);
     EXPECT_TRUE(events[0].startsWith(QStringLiteral("errorMessage "))) << events.join('|').toStdString();
-    EXPECT_TRUE(events[1].startsWith(QStringLiteral("errorMessage "))) << events.join('|').toStdString();
-    EXPECT_TRUE(events[2].startsWith(QStringLiteral("readyToLogin"))) << events.join('|').toStdString();
-    EXPECT_TRUE(warned(QStringLiteral("stepOver")));
-    EXPECT_TRUE(warned(QStringLiteral("setBreakPoints")));
-    EXPECT_FALSE(warned(QStringLiteral("clearBreakPoints")));
+    EXPECT_TRUE(events[1].startsWith(QStringLiteral("readyToLogin"))) << events.join('|').toStdString();
+    EXPECT_TRUE(warned(QStringLiteral("requestObjectList")));
+    for (const char* served : {"stepOver", "setBreakPoints", "clearBreakPoints"})
+        EXPECT_FALSE(warned(QString::fromLatin1(served))) << served;
     ide.close();
 }
 
@@ -528,45 +537,44 @@ TEST_F(DebugServerActorTest, TheFirstActorRequestAttachesWhenTheLoginFoundNone) 
     EXPECT_FALSE(mServer.isAvailable());
 
     mTab->setActorAddress(mActor->address());
-    ide.send("pauseOrResume");
+    ide.send("requestObjectList");
     ide.send("enable");
     EXPECT_EQ(nextEvents(ide, 2).first().section(QLatin1Char(' '), 0, 0), QStringLiteral("errorMessage"));
     EXPECT_TRUE(mServer.isAvailable());
-    EXPECT_TRUE(warned(QStringLiteral("pauseOrResume")));
+    EXPECT_TRUE(warned(QStringLiteral("requestObjectList")));
     ide.close();
 }
 
-// The second IDE waits in the listening server's queue: it is served only once the first has
-// gone and yet another connection arrives, and an IDE that gave up meanwhile is passed over.
-// The logged-in IDE holds the actor, so its end shows on the server.
+// One IDE debugs at a time. A connection that comes while the served one has not logged in
+// waits and is served as soon as that one ends (one that gave up meanwhile is passed over);
+// one that comes while an IDE is logged in is told at once that the session is in use.
 TEST_F(DebugServerActorTest, OneIdeIsServedAtATime) {
     auto first = std::make_unique<Ide>(port());
     ASSERT_TRUE(first->connected());
-    ASSERT_EQ(eventName(first->login()), QStringLiteral("loginSucceeded"));
-
-    Ide waiting(port());
-    ASSERT_TRUE(waiting.connected()) << "the handshake comes from the listening server";
     auto gaveUp = std::make_unique<Ide>(port());
     ASSERT_TRUE(gaveUp->connected());
+    Ide waiting(port());
+    ASSERT_TRUE(waiting.connected()) << "the handshake comes from the listening server";
     gaveUp->close();
 
-    waiting.send("enable");
-    first->enable();
     first->close();
     first.reset();
-    ASSERT_TRUE(serverLetGo());
-
-    Ide third(port());
-    ASSERT_TRUE(third.connected());
-    // The oldest waiting connection was taken; what it sent while waiting went unread.
+    // The oldest open waiting connection is served without another one arriving.
     ASSERT_EQ(eventName(waiting.login()), QStringLiteral("loginSucceeded"));
+
+    Ide refused(port());
+    ASSERT_TRUE(refused.connected());
+    ASSERT_TRUE(refused.waitDisconnected());
+    EXPECT_EQ(refused.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+    EXPECT_EQ(refused.socket().closeReason(), QStringLiteral("session already in use"));
+    waiting.send("enable");
+    EXPECT_EQ(waiting.nextName(), QStringLiteral("readyToLogin")) << "the logged-in IDE goes on";
     waiting.close();
     ASSERT_TRUE(serverLetGo());
 
-    Ide fourth(port());
-    ASSERT_TRUE(fourth.connected());
-    third.send("enable");
-    EXPECT_EQ(third.nextName(), QStringLiteral("readyToLogin")) << "the closed one was passed over";
+    Ide after(port());
+    ASSERT_TRUE(after.connected());
+    EXPECT_EQ(eventName(after.login()), QStringLiteral("loginSucceeded"));
 }
 
 // Only this machine reaches the receiver unless the user opens it on purpose.

@@ -376,7 +376,7 @@ public:
         lastSection = sectionId.id();
         return answer;
     }
-    int performBreakPointReached(const string_t& resource, const compiler::common::SourceLocation&) override {
+    int performBreakPointReached(const string_t& resource, compiler::common::LinePosition) override {
         breaks.push_back(resource.q_str().toStdString());
         return answer;
     }

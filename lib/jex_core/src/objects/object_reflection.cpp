@@ -11,16 +11,10 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
-#include <jexrt/runtime/compile_option.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/type_estimator.h>
 #include <jexrt/runtime/typeinfo.h>
-#include <jexrt/vm/stack_frame.h>
-
-#include <jex/types/binary.h>
-
-#include <QUrl>
 
 #include <list>
 #include <utility>
@@ -114,19 +108,8 @@ Variant Object::fncEval(std::vector<Variant>&& args) {
     if (!context().property().get(evalSettingKey(), Primitive()).toBoolean())
         throw exceptions::SYS::SecurityControl_ExecuteNotPermitted();
 
-    const QByteArray source = args[0].toQString().toUtf8();
-    QUrl url = context().getSourceURL();
-    url.setFragment(QStringLiteral("eval"));
-
     Engine& engine = context().engine();
-    std::shared_ptr<vm::Executable> unit =
-        engine.compile(binary_t(source), url, string_t(u"UTF-8"), string_t(),
-                       CompileOption::FixedEncoding | CompileOption::Evaluation);
-    vm::StackFrame frame(context(), vm::StackFrame::Mode::Eval, std::move(unit), compiler::jex5::code_section_id_t(0),
-                         Reference::Local<IJEXObject>(self()), engine.getSourceNamespace());
-    frame.setCaption(string_t(u"<eval>"));
-    engine.execute(frame);
-    return frame.detachResult();
+    return engine.evaluate(engine.compileEvaluation(args[0].toQString()), Reference::Local<IJEXObject>(self()));
 }
 
 } // namespace jex::objects::core

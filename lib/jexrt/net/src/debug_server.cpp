@@ -5,14 +5,15 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/context_mode.h>
+#include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/debug_protocol.h>
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 
-#include <jex/crypto/cipher.h>
 #include <jex/types/assert.h>
 
 #include <QColor>
@@ -35,15 +36,62 @@ const symbol_t& name(const char16_t (&text)[N]) {
     return symbol_t::fromStringLiteral(text, N - 1);
 }
 
-// The IDE's requests that go to the attached actor's debug interface.
-bool isActorRequest(const symbol_t& method) {
-    for (const symbol_t* request :
-         {&name(u"setBreakPoints"), &name(u"addBreakPoint"), &name(u"removeBreakPoint"), &name(u"clearBreakPoint"),
-          &name(u"pauseOrResume"), &name(u"stepIn"), &name(u"stepOut"), &name(u"stepOver"),
-          &name(u"requestLocalVariables"), &name(u"requestWatchInfo"), &name(u"setLocalVariable"),
-          &name(u"requestObjectList"), &name(u"requestProperties"), &name(u"setProperty"),
-          &name(u"requestContent"), &name(u"eval"), &name(u"enableEventLog"), &name(u"enableNetworkLog"),
-          &name(u"enableProfiling"), &name(u"enableTraceExternal")}) {
+QString text(const QJsonObject& params, const char* key) {
+    return params.value(QLatin1String(key)).toString();
+}
+
+// Hands one request to the debug interface; an unknown method does nothing.
+void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& params) {
+    if (method == name(u"setBreakPoints")) {
+        debug.clearBreakPoints(string_t());
+        for (const QJsonValue& element : params.value(QStringLiteral("breakPoints")).toArray()) {
+            const QJsonObject resource = element.toObject();
+            const string_t id(text(resource, "resourceId"));
+            for (const QJsonValue& line : resource.value(QStringLiteral("lines")).toArray())
+                debug.addBreakPoint(id, line.toInt());
+        }
+        // The actor that waits at its start goes on with its breakpoints.
+        if (!debug.isRunning())
+            debug.pauseOrResume();
+    } else if (method == name(u"addBreakPoint")) {
+        debug.addBreakPoint(string_t(text(params, "resourceId")), params.value(QStringLiteral("line")).toInt());
+    } else if (method == name(u"removeBreakPoint")) {
+        debug.removeBreakPoint(string_t(text(params, "resourceId")), params.value(QStringLiteral("line")).toInt());
+    } else if (method == name(u"clearBreakPoint")) {
+        debug.clearBreakPoints(string_t(text(params, "resourceId")));
+    } else if (method == name(u"pauseOrResume")) {
+        debug.pauseOrResume();
+    } else if (method == name(u"stepIn")) {
+        debug.stepIn();
+    } else if (method == name(u"stepOut")) {
+        debug.stepOut();
+    } else if (method == name(u"stepOver")) {
+        debug.stepOver();
+    } else if (method == name(u"requestLocalVariables")) {
+        debug.requestLocalVariables(string_t(text(params, "id")));
+    } else if (method == name(u"requestWatchInfo")) {
+        debug.requestWatchInfo(string_t(text(params, "id")), params.value(QStringLiteral("symbols")).toArray());
+    } else if (method == name(u"setLocalVariable")) {
+        debug.setLocalVariable(string_t(text(params, "id")), string_t(text(params, "symbol")),
+                               string_t(text(params, "value")));
+    } else if (method == name(u"requestContent")) {
+        debug.requestContent(string_t(text(params, "handleId")), params.value(QStringLiteral("widgetId")).toInt());
+    } else if (method == name(u"eval")) {
+        debug.eval(text(params, "script"));
+    } else if (method == name(u"enableEventLog")) {
+        debug.enableEventLog(params.value(QStringLiteral("enable")).toBool());
+    } else if (method == name(u"enableNetworkLog")) {
+        debug.enableNetworkLog(params.value(QStringLiteral("enable")).toBool());
+    } else if (method == name(u"enableProfiling")) {
+        debug.enableProfiling(params.value(QStringLiteral("enable")).toBool());
+    } else if (method == name(u"enableTraceExternal")) {
+        debug.enableTraceExternal(params.value(QStringLiteral("enable")).toBool());
+    }
+}
+
+// Requests of the object tree, which the debug interface cannot serve.
+bool isObjectTreeRequest(const symbol_t& method) {
+    for (const symbol_t* request : {&name(u"requestObjectList"), &name(u"requestProperties"), &name(u"setProperty")}) {
         if (*request == method)
             return true;
     }
@@ -84,6 +132,8 @@ DebugServer::~DebugServer() {
     }
     if (mTokenPort > 0)
         debugger::withdrawLoginToken(mTokenPort);
+    if (AppContext* context = mContext.load(); context && context->debugReceiver() == this)
+        context->setDebugReceiver(nullptr);
 }
 
 bool DebugServer::listen(int port) {
@@ -98,17 +148,21 @@ bool DebugServer::listen(int port) {
     const bool remote = AppSettings().value(QStringLiteral("settings/debug/allow_remote"), false).toBool();
     if (!mServer->listen(remote ? QHostAddress::Any : QHostAddress::LocalHost, quint16(port)))
         return false;
-    // A new token for every start: only the user who can read its file logs in.
-    mToken = debugger::publishLoginToken(mServer->serverPort());
+    // The token of the IDE that started this process, else a new one for this start: only the
+    // user who can read its file logs in.
+    mToken = debugger::takeTokenFromEnvironment();
     if (mToken.empty()) {
-        Log::e(LogType::App, [this](QTextStream& s) {
-            s << "Debug Receiver: the login token cannot be written to "
-              << debugger::loginTokenPath(mServer->serverPort());
-        });
-        mServer->close();
-        return false;
+        mToken = debugger::publishLoginToken(mServer->serverPort());
+        if (mToken.empty()) {
+            Log::e(LogType::App, [this](QTextStream& s) {
+                s << "Debug Receiver: the login token cannot be written to "
+                  << debugger::loginTokenPath(mServer->serverPort());
+            });
+            mServer->close();
+            return false;
+        }
+        mTokenPort = mServer->serverPort();
     }
-    mTokenPort = mServer->serverPort();
     connect(mServer.data(), &QWebSocketServer::newConnection, this, [this] { performOnNewConnection(); },
             Qt::DirectConnection);
     if (remote)
@@ -133,7 +187,11 @@ int DebugServer::serverPort() const {
 }
 
 void DebugServer::setContext(AppContext* context) {
+    if (AppContext* old = mContext.load(); old && old->debugReceiver() == this)
+        old->setDebugReceiver(nullptr);
     mContext = context;
+    if (context)
+        context->setDebugReceiver(this);
 }
 
 void DebugServer::performOnNewConnection() {
@@ -144,9 +202,18 @@ void DebugServer::performOnNewConnection() {
             socket->setMaxAllowedIncomingFrameSize(kMaxMessageBytes);
             socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
             connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+            // One IDE debugs at a time: a newcomer is told so instead of being left hanging.
+            if (mLoggedIn) {
+                socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session already in use"));
+                continue;
+            }
             mWaiting.emplace_back(socket);
         }
     }
+    serveNextWaiting();
+}
+
+void DebugServer::serveNextWaiting() {
     mWaiting.erase(std::remove(mWaiting.begin(), mWaiting.end(), nullptr), mWaiting.end());
     if (mSocket)
         return;
@@ -167,6 +234,7 @@ void DebugServer::performOnNewConnection() {
 
 void DebugServer::serve(QWebSocket* socket) {
     mSocket = socket;
+    mUuid = QUuid::createUuid();
     connect(socket, &QWebSocket::binaryMessageReceived, this,
             [this](const QByteArray& message) { performOnBinaryMessageReceived(message); }, Qt::DirectConnection);
     connect(socket, &QWebSocket::disconnected, this, [this] { performOnDisconnected(); }, Qt::DirectConnection);
@@ -178,11 +246,6 @@ void DebugServer::performOnLoginTimeout() {
         return;
     Log::w(LogType::App, u"Debug Receiver: the connection did not log in in time and is closed");
     mSocket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("login timed out"));
-}
-
-string_t DebugServer::loginKeyText() const {
-    string_t setting = debugger::sharedKeySetting();
-    return setting.empty() ? mToken : setting;
 }
 
 void DebugServer::performOnBinaryMessageReceived(const QByteArray& message) {
@@ -202,16 +265,14 @@ void DebugServer::performOnDisconnected() {
     mLoggedIn = false;
     detachActor();
     updateAvailability();
+    // Deferred: the socket that ended is still emitting its signal.
+    QMetaObject::invokeMethod(this, [this] { serveNextWaiting(); }, Qt::QueuedConnection);
 }
 
 void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params) {
     // Before the login only the login itself is served: the challenge and its answer.
     if (method == name(u"enable")) {
-        binary_t challenge;
-        const crypto::EncryptStatus status =
-            crypto::Cipher::encryptData(binary_t(mUuid.toRfc4122()), challenge, loginKeyText());
-        JEX_ASSERT(status == crypto::EncryptStatus::Success);
-        postEvent(name(u"readyToLogin"), QJsonObject{{QStringLiteral("key"), QString::fromUtf8(challenge->toBase64())}},
+        postEvent(name(u"readyToLogin"), QJsonObject{{QStringLiteral("key"), debugger::makeChallenge(mUuid, mToken)}},
                   QUuid());
         return;
     }
@@ -224,6 +285,12 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
         }
         mLoggedIn = true;
         mLoginTimer->stop();
+        // Those that waited behind this IDE would now wait for as long as it debugs.
+        for (const QPointer<QWebSocket>& waiting : mWaiting) {
+            if (waiting)
+                waiting->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("session already in use"));
+        }
+        mWaiting.clear();
         int status = 0;
         const std::shared_ptr<Actor> actor = currentActor();
         if (actor) {
@@ -245,10 +312,10 @@ void DebugServer::invokeMethod(const symbol_t& method, const QJsonObject& params
             context->quit();
         return;
     }
-    forwardToActor(method);
+    forwardToActor(method, params);
 }
 
-void DebugServer::forwardToActor(const symbol_t& method) {
+void DebugServer::forwardToActor(const symbol_t& method, const QJsonObject& params) {
     AppContext* context = mContext.load();
     if (!context)
         return;
@@ -257,14 +324,18 @@ void DebugServer::forwardToActor(const symbol_t& method) {
             attachActor(window->currentActorAddress());
     }
     const ActorAddress address = context->windowManager().findActorAddress(mAttachedHolderId);
-    if (address.isNull() || !context->actorManager().findSameThreadActor(address))
+    if (address.isNull())
         return;
-    if (!isActorRequest(method))
+    const std::shared_ptr<Actor> actor = context->actorManager().findSameThreadActor(address);
+    if (!actor)
         return;
-    // The actor's debug interface has no breakpoints, stepping, inspection, evaluation or
-    // logs to switch yet: the request cannot be served.
-    Log::w(LogType::Runtime,
-           [&method](QTextStream& s) { s << "Debug Receiver: request '" << method.str() << "' is not implemented"; });
+    if (isObjectTreeRequest(method)) {
+        Log::w(LogType::Runtime,
+               [&method](QTextStream& s) { s << "Debug Receiver: request '" << method.str() << "' is not implemented"; });
+        return;
+    }
+    if (actor->context().hasServices())
+        dispatch(actor->context().debugInterface(), method, params);
 }
 
 void DebugServer::attachActor(const ActorAddress& address) {

@@ -1,6 +1,7 @@
 #include <jexrt/runtime/debug_protocol.h>
 
-#include <jexrt/runtime/app_settings.h>
+#include <jex/crypto/cipher.h>
+#include <jex/types/assert.h>
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ QString loginTokenPath(int port) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty())
         return QString();
-    return QDir(folder).filePath(QStringLiteral("norvane-debug-%1.token").arg(port));
+    return QDir(folder).filePath(QStringLiteral("debug-%1.token").arg(port));
 }
 
 string_t publishLoginToken(int port) {
@@ -74,18 +75,33 @@ void withdrawLoginToken(int port) {
         QFile::remove(path);
 }
 
-string_t sharedKeySetting() {
-    return string_t(AppSettings().value(QLatin1String(kSharedKeySetting)).toString());
+string_t takeTokenFromEnvironment() {
+    const QByteArray token = qgetenv(kTokenVariable);
+    qunsetenv(kTokenVariable);
+    return string_t(QString::fromUtf8(token));
 }
 
 string_t loginKeyText(int port) {
-    string_t key = sharedKeySetting();
-    if (!key.empty())
-        return key;
     QFile file(loginTokenPath(port));
     if (!file.open(QIODevice::ReadOnly))
         return string_t();
     return string_t(QString::fromLatin1(file.read(kTokenBytes * 2)));
+}
+
+QString makeChallenge(const QUuid& session, const string_t& token) {
+    binary_t challenge;
+    const crypto::EncryptStatus status = crypto::Cipher::encryptData(binary_t(session.toRfc4122()), challenge, token);
+    JEX_ASSERT(status == crypto::EncryptStatus::Success);
+    return QString::fromUtf8(challenge->toBase64());
+}
+
+QUuid answerChallenge(const QString& challenge, const string_t& token) {
+    binary_t plain;
+    if (crypto::Cipher::decryptData(binary_t(QByteArray::fromBase64(challenge.toUtf8())), plain, token) !=
+            crypto::DecryptStatus::Success ||
+        plain->size() != 16)
+        return QUuid();
+    return QUuid::fromRfc4122(*plain);
 }
 
 // The peers of this conversation speak Qt's binary JSON form, which Qt keeps only as a

@@ -8,6 +8,7 @@
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/input_hook.h>
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/property_value_observer.h>
@@ -140,17 +141,25 @@ void Engine::execute(vm::StackFrame& frame) {
     if (isAborted())
         return;
 
+    const bool reported = outermost && ctx.options(ContextOptions::DebuggingEnabled);
+    if (reported)
+        ctx.debugInterface().onExecute();
     try {
         engine_detail::runToEnd(ctx, frame);
         checkFinishedFrame(frame);
     } catch (jex_exception& e) {
-        if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e))
+        if (frame.mode == vm::StackFrame::Mode::Formula || !outermost || !handleGlobalException(e)) {
+            if (reported && frame.mode != vm::StackFrame::Mode::Formula)
+                ctx.debugInterface().onAborted(e);
             throw;
+        }
         checkFinishedFrame(frame);
     }
 
     if (outermost)
         finishOutermost();
+    if (reported)
+        ctx.debugInterface().onIdle();
     execution.finish();
 }
 

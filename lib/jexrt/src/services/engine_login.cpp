@@ -76,4 +76,19 @@ void Engine::login(const compiler::common::SourceHolder& source) {
             false);
 }
 
+std::shared_ptr<vm::Executable> Engine::compileEvaluation(const QString& text) const {
+    QUrl url = context().getSourceURL();
+    url.setFragment(QStringLiteral("eval"));
+    return compile(binary_t(text.toUtf8()), url, string_t(u"UTF-8"), string_t(),
+                   CompileOption::FixedEncoding | CompileOption::Evaluation);
+}
+
+Variant Engine::evaluate(std::shared_ptr<vm::Executable> unit, const Reference::Local<IJEXObject>& target) {
+    vm::StackFrame frame(context(), vm::StackFrame::Mode::Eval, std::move(unit), compiler::jex5::code_section_id_t(0),
+                         target, getSourceNamespace());
+    frame.setCaption(string_t(u"<eval>"));
+    execute(frame);
+    return frame.detachResult();
+}
+
 } // namespace jex

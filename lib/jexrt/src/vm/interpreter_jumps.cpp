@@ -19,7 +19,6 @@
 
 #include <QTextStream>
 
-#include <unordered_set>
 #include <utility>
 
 namespace jex::vm {
@@ -128,16 +127,11 @@ bool Interpreter::handleException(const jex_exception& e) {
 // A break asked for by the code itself: pauses whenever a debugger is attached, whatever the
 // actor's debugging option; how the pause ended does not matter here.
 void Interpreter::opDbgInterrupt(const DecodedInstruction& d) {
-    context.debugInterface().performBreakPointReached(d.ins->opr(0).getString(), compiler::common::SourceLocation());
+    context.debugInterface().performBreakPointReached(d.ins->opr(0).getString(), compiler::common::LinePosition());
 }
 
 void Interpreter::opDbgVisibleVars(const DecodedInstruction& d) {
-    const auto& set = mFrame->code().visibleVarSets[static_cast<std::size_t>(d.ins->opr(0).getInteger())];
-    std::unordered_set<std::int64_t> ids;
-    ids.reserve(set.size());
-    for (const compiler::jex5::variable_id_t& id : set)
-        ids.insert(id.id());
-    mFrame->setVisibleVariables(std::move(ids));
+    mFrame->selectVisibleVariableSet(d.ins->opr(0).getInteger());
 }
 
 void Interpreter::opDbgBreakablePoint(const DecodedInstruction& d) {

@@ -302,6 +302,17 @@ const std::unordered_set<std::int64_t>& StackFrame::getVisibleVariables() const 
     return ids ? *ids : none;
 }
 
+void StackFrame::selectVisibleVariableSet(std::int64_t index) {
+    Rare& held = rare();
+    if (held.visibleSetIndex == index)
+        return;
+    std::unordered_set<std::int64_t>& ids = held.visibleVariables.get();
+    ids.clear();
+    for (const compiler::jex5::variable_id_t& id : code().visibleVarSets[static_cast<std::size_t>(index)])
+        ids.insert(id.id());
+    held.visibleSetIndex = index;
+}
+
 std::optional<StackFrame::variable_id_t> StackFrame::findVisibleVariable(const symbol_t& name) const {
     const auto& vars = code().all_vars;
     for (std::int64_t id : getVisibleVariables()) {

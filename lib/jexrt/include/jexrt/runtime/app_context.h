@@ -37,6 +37,8 @@ class ApiInfo;
 class CandidateInfo;
 class ClassSpec;
 class ConstantSpec;
+class DebugClient;
+class DebugReceiver;
 class EnumSpec;
 class EventSpec;
 class FileSystemManager;
@@ -98,6 +100,9 @@ public:
     // the first network use of any actor, so a start without one sets up no network class;
     // it lives as long as the context. Defined in the network module (network_services.h).
     loader::JEXNetworkCookieJar& cookieJar() const;
+    // The IDE's one debug client, made at the first use on the main thread; it lives as long
+    // as the context. Defined in the network module (network_services.h).
+    DebugClient& debugClient() const;
 
     ContextOptions defaultOptions() const noexcept { return mDefaultOptions; }
     void addDefaultOptions(ContextOptions bits) noexcept { mDefaultOptions |= bits; }
@@ -106,6 +111,10 @@ public:
     void setDefaultLocale(const QLocale& locale) { mDefaultLocale = locale; }
     bool isLocalDebugging() const noexcept { return mLocalDebugging; }
     void setLocalDebugging(bool on) noexcept { mLocalDebugging = on; }
+    // The process's debug receiver while it serves this context; null without one. The
+    // receiver sets and clears it itself.
+    DebugReceiver* debugReceiver() const noexcept { return mDebugReceiver; }
+    void setDebugReceiver(DebugReceiver* receiver) noexcept { mDebugReceiver = receiver; }
     std::uint64_t maxStackDepth() const noexcept { return mMaxStackDepth; }
     void setMaxStackDepth(std::uint64_t depth) noexcept { mMaxStackDepth = depth; }
 
@@ -215,11 +224,14 @@ private:
     mutable std::once_flag mCookieJarMade;
     // The jar, whose class is the network module's.
     mutable std::unique_ptr<QObject> mCookieJar;
+    // The client, whose class is the network module's.
+    mutable std::unique_ptr<QObject> mDebugClient;
     std::unique_ptr<AppServices> mServices;
     bool mQuit = false;
     // Set while `exec` runs in console mode: there is no window, the log line is the report.
     bool mConsoleRun = false;
     bool mLocalDebugging = false;
+    DebugReceiver* mDebugReceiver = nullptr;
 };
 
 } // namespace jex

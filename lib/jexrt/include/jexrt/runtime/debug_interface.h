@@ -1,32 +1,73 @@
 #pragma once
 
-// The debugger's side of one actor: the virtual machine reports breakable points and
-// explicit breaks here, and the debugger decides whether the actor pauses. Only the part
-// that running script code needs is here; no debug server exists in this runtime yet, so
-// no debugger is ever attached and the actor always goes on at once.
+// The debugger's agent inside one actor. It keeps the breakpoints the IDE set, decides at
+// every breakable point whether execution stops, and while it is stopped runs a nested event
+// loop of the actor's thread (the interrupt loop) in which the IDE's requests keep being
+// served until a resume, step or stop command ends it. It reports the actor's life (executions,
+// idle, aborts), evaluates text the IDE sends, lists stack frames and their variables,
+// resolves watch expressions and feeds the event and network logs and the call-time profile.
+// Every event leaves through the process's debug receiver, tagged with the actor's tab.
 
 #include <jexrt/runtime/actor_service.h>
 #include <jexrt/runtime/reference.h>
 
+#include <jexc/common/line_position.h>
 #include <jexc/common/source_location.h>
+#include <jexc/jex5/bytecode.h>
 #include <jexc/jex5/ids.h>
 
 #include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QUrl>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace jex {
 
+class Class;
 class IJEXObject;
+class JEXEventLoop;
+class Variant;
+class jex_exception;
 
 namespace vm {
 class Executable;
-}
+struct StackDigest;
+class VariantDigest;
+} // namespace vm
 namespace loader {
 class Request;
 class Response;
-}
+} // namespace loader
+
+// One breakable point of one compiled unit.
+struct BreakPointInfo {
+    BreakPointInfo() = default;
+    BreakPointInfo(std::shared_ptr<const vm::Executable> unit, compiler::jex5::code_section_id_t section,
+                   std::uint64_t point) noexcept
+        : executable(std::move(unit)), sectionId(section), index(point) {}
+
+    bool empty() const noexcept { return !executable; }
+    // Same unit object, section and index.
+    friend bool operator==(const BreakPointInfo& a, const BreakPointInfo& b) noexcept {
+        return a.executable == b.executable && a.sectionId == b.sectionId && a.index == b.index;
+    }
+    // The point itself; fatal on an empty info.
+    const compiler::jex5::BreakablePoint& operator*() const;
+    const compiler::jex5::BreakablePoint* operator->() const { return &**this; }
+
+    std::shared_ptr<const vm::Executable> executable;
+    compiler::jex5::code_section_id_t sectionId;
+    std::uint64_t index = 0;
+};
 
 class DebugInterface : public ActorService {
 public:
@@ -36,30 +77,136 @@ public:
     static constexpr int kContinue = 0;
     static constexpr int kStop = 1;
 
-    explicit DebugInterface(ActorContext& context) noexcept : ActorService(context) {}
+    // The exit code of an interrupt loop.
+    enum class ResumeMode : int { Stop = 0, Resume = 1, StepOver = 2, StepIn = 3, StepOut = 4 };
+
+    explicit DebugInterface(ActorContext& context) noexcept;
     ~DebugInterface() override;
 
     void setup() override {}
     void dispose() override {}
 
+    // --- breakpoints, pausing and stepping (debug_interface.cpp) ---
+    // Lines count from 0; resource ids compare with case. An empty id clears every resource.
+    void addBreakPoint(const string_t& resourceId, int line);
+    void removeBreakPoint(const string_t& resourceId, int line);
+    void clearBreakPoints(const string_t& resourceId);
+
     // Whether to pause at the breakable point `index` of the section, from the breakpoints
     // and the engine's stepping mode; kContinue, or what the pause ended with.
     virtual int onBreakablePointReached(const std::shared_ptr<const vm::Executable>& executable,
                                         compiler::jex5::code_section_id_t sectionId, std::uint32_t index);
-    // Pauses the actor at an explicit break until the debugger resumes it; kStop when the
-    // debugger stopped the actor. Without an attached debugger there is nobody to resume it,
-    // so it returns kContinue at once instead of waiting for ever.
-    virtual int performBreakPointReached(const string_t& resource, const compiler::common::SourceLocation& position);
-    // Adds the event to the event log that an attached debugger shows (posted, or sent);
-    // the log is kept only while a debugger has it switched on.
-    virtual void postEventLog(const Reference::Local<IJEXObject>& event, bool posted);
+    // Pauses the actor until the IDE resumes, steps or stops it: kStop when it was stopped.
+    // Without a logged-in IDE nobody could resume it, so it goes on at once.
+    virtual int performBreakPointReached(const string_t& resource, compiler::common::LinePosition position);
 
-    // The debugger's network log of a debugged actor: each request as asked for, the same
-    // request as it went out (the headers and body actually sent), and each response handed
-    // out. The log goes to the IDE through the debug receiver; without one nothing is posted.
+    // Resumes a paused actor, else pauses it at once (returning when the pause ends).
+    void pauseOrResume();
+    void stepIn() { exitInterruptLoop(ResumeMode::StepIn); }
+    void stepOut() { exitInterruptLoop(ResumeMode::StepOut); }
+    void stepOver() { exitInterruptLoop(ResumeMode::StepOver); }
+    // Ends a pause: the script stopped at a breakpoint is aborted.
+    void stop() { exitInterruptLoop(ResumeMode::Stop); }
+    // False while paused.
+    bool isRunning() const { return !isInterruptLoopRunning(); }
+
+    // The engine's reports of outermost executions: begun, ended well, ended by an exception
+    // that no handler took.
+    void onExecute();
+    void onIdle();
+    void onAborted(const jex_exception& error);
+
+    // The point that a breakpoint on the 1-based line selects: the last matching point of the
+    // innermost section; empty when none, or when `sectionId` is not 0 and differs.
+    static BreakPointInfo findBreakPointInfoFromLine(const std::shared_ptr<const vm::Executable>& executable,
+                                                     compiler::jex5::code_section_id_t sectionId, std::int64_t line);
+
+    // --- evaluation, exceptions and logs (debug_interface_eval.cpp) ---
+    // Never lets a script exception escape: it becomes "evalFailed".
+    void eval(const QString& script);
+    void postException(const jex_exception& error);
+    // Sends the event to the IDE, tagged with the actor's tab.
+    void postEvent(const symbol_t& event, const QJsonObject& params) const;
+
+    void enableEventLog(bool on) noexcept { mEventLogEnabled = on; }
+    void enableNetworkLog(bool on) noexcept { mNetworkLogEnabled = on; }
+    void enableTraceExternal(bool on) noexcept { mTraceExternal = on; }
+    // On: the call times collected so far are discarded and profiling starts. Off: a running
+    // profile stops and goes to the IDE.
+    void enableProfiling(bool on);
+    void postProfiling();
+    // The object's content for the IDE, answered only while paused or aborted.
+    void requestContent(const string_t& handleId, int widgetId);
+    // The member that yields the content of the class's objects: the class metadata
+    // "ide.debugger.showContent", inherited; empty when no class up the line names one.
+    static symbol_t showContentMember(const Class& cls);
+
+    // Adds the event to the event log (posted, or sent), while the log is on.
+    virtual void postEventLog(const Reference::Local<IJEXObject>& event, bool posted);
+    // The network log: each request as asked for, the same request as it went out (the
+    // headers and body actually sent), and each response handed out; while the log is on.
     virtual void postRequestLog(const loader::Request& request);
     virtual void postUpdateRequestLog(const loader::Request& request);
     virtual void postResponseLog(const loader::Response& response);
+
+    // --- stack trace, variables and watches (debug_interface_stack.cpp) ---
+    // The digests (outermost first) as the IDE's stack trace, innermost first.
+    static QJsonArray getStackTrace(const std::vector<vm::StackDigest>& digests);
+    // The visible variables of the frame, by name.
+    QJsonObject getStackVariables(std::uint64_t frameId) const;
+    // The named variable (the name may carry a subscript); empty when not found.
+    QJsonObject getStackVariable(std::uint64_t frameId, const QString& name) const;
+    // Answered only while paused or aborted.
+    void requestLocalVariables(const string_t& frameId);
+    // Only while paused.
+    void setLocalVariable(const string_t& frameId, const string_t& name, const string_t& value);
+    void requestWatchInfo(const string_t& frameId, const QJsonArray& symbols);
+
+protected:
+    // Paused by the debugger or aborted: the statuses in which the actor is inspected.
+    bool isInspectable() const;
+    void exitInterruptLoop(ResumeMode mode);
+    bool isInterruptLoopRunning() const;
+
+private:
+    // The lines set for the key, as breakable points of one unit: found once per unit and
+    // set of breakpoints, so that a point reached is checked without a scan.
+    struct ResolvedPoints {
+        std::weak_ptr<const vm::Executable> unit;
+        std::uint64_t generation = 0;
+        // For a unit without resource id, whose key is the last URL: the URL it was found for.
+        std::uint64_t urlVersion = 0;
+        // Per section, per breakable point: whether a breakpoint selects it.
+        std::vector<std::vector<bool>> points;
+    };
+    bool isBreakPoint(const std::shared_ptr<const vm::Executable>& executable, const string_t& key,
+                      compiler::jex5::code_section_id_t sectionId, std::uint32_t index);
+    // Follows the source of the unit reached: the last URL without fragment, reported to the
+    // IDE when asked. Only a change of unit looks at the URL.
+    void noteUnitReached(const std::shared_ptr<const vm::Executable>& executable);
+    // The payload shared by the stop and abort reports.
+    QJsonObject stopReport(const std::vector<vm::StackDigest>& digests) const;
+    std::optional<vm::VariantDigest> findStackVariable(std::uint64_t frameId, const symbol_t& name) const;
+    QJsonObject watchRow(std::uint64_t frameId, const QString& expression) const;
+    void postEvalSuccess(Variant&& result);
+    void postEvalFailed(const jex_exception& error);
+
+    std::vector<std::unique_ptr<JEXEventLoop>> mInterruptLoops;
+    std::unordered_map<string_t, std::unordered_set<int>> mBreakPointLines;
+    // Raised at every change of the breakpoints: resolved points of older sets are stale.
+    std::uint64_t mBreakPointGeneration = 1;
+    std::unordered_map<const vm::Executable*, ResolvedPoints> mResolved;
+    // The entry of the unit looked up last: most points reached belong to it.
+    const vm::Executable* mResolvedLast = nullptr;
+    ResolvedPoints* mResolvedLastEntry = nullptr;
+    bool mEventLogEnabled = false;
+    bool mNetworkLogEnabled = false;
+    bool mTraceExternal = false;
+    QUrl mLastUrl;
+    string_t mLastUrlKey;
+    std::uint64_t mUrlVersion = 0;
+    std::weak_ptr<const vm::Executable> mUrlUnit;
+    std::vector<vm::StackDigest> mAbortedStack;
 };
 
 } // namespace jex

@@ -8,26 +8,32 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
+#include <QUuid>
 
 namespace jex::debugger {
 
-// Per-user setting that, where given, holds the key text of the login challenge on both sides,
-// in place of the receiver's token (for an IDE that cannot read the token file, on another
-// machine say).
-inline constexpr char kSharedKeySetting[] = "settings/debug/shared_key";
+// The environment variable through which an IDE that starts a process to debug hands it the
+// token of its login challenge (never the command line, which every local user can read).
+inline constexpr char kTokenVariable[] = "NORVANE_DEBUG_TOKEN";
 
-// The file of the user's runtime folder in which the receiver listening on the port keeps the
-// token of its login challenge: random for every start, readable by the user only.
+// The file "debug-<port>.token" of the user's runtime folder in which a receiver started by
+// hand keeps the token of its login challenge: random for every start, readable by the user only.
 QString loginTokenPath(int port);
+// The token handed down in the environment, taken out of it so that no process started from
+// this one inherits it; empty when none was given.
+string_t takeTokenFromEnvironment();
 // Makes a new token and writes it to its file (mode 0600); empty when the file cannot be written.
 string_t publishLoginToken(int port);
 // Removes the token file of the port.
 void withdrawLoginToken(int port);
-// The key text of the login challenge of the receiver listening on the port, as the IDE finds
-// it: the setting where given, else the receiver's token; empty when there is neither.
+// The token of the receiver listening on the port, read from its file; empty when there is none.
 string_t loginKeyText(int port);
-// The setting's key text; empty when it is not given.
-string_t sharedKeySetting();
+
+// The challenge of a connection: the session UUID enciphered under the token, in Base64 (32
+// characters). The login key is the UUID that the token deciphers from it; null when the
+// challenge does not decipher under that token.
+QString makeChallenge(const QUuid& session, const string_t& token);
+QUuid answerChallenge(const QString& challenge, const string_t& token);
 
 // One message of the conversation: a JSON object in Qt's binary JSON form.
 QByteArray encodeMessage(const QJsonObject& object);

@@ -6,7 +6,12 @@
 
 #include <jex/logging/log.h>
 
+#include <jex/types/string.h>
+#include <jex/types/symbol.h>
+
+#include <QJsonObject>
 #include <QObject>
+#include <QUuid>
 
 namespace jex {
 
@@ -25,6 +30,14 @@ public:
     virtual int serverPort() const = 0;
     // Null at shut-down. Main thread.
     virtual void setContext(AppContext* context) = 0;
+    // The key text of the login challenge: what the IDE of this very process answers with.
+    virtual string_t loginToken() const = 0;
+    // A logged-in IDE with an attached actor. Any thread.
+    virtual bool isAvailable() const noexcept = 0;
+    // Sends the event to the logged-in IDE, from any thread; `holderId` names the tab of the
+    // actor it belongs to (null for none): events of actors other than the attached one are
+    // dropped.
+    virtual void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) = 0;
 
 signals:
     // An IDE has logged in.

@@ -198,6 +198,13 @@ public:
     // Compiles and runs source text held in memory. Nothing without a URL.
     void login(const compiler::common::SourceHolder& source);
 
+    // Text evaluated in the actor: compiled under the actor's source URL with the fragment
+    // "eval", every expression statement storing its value as the unit's result. Syntax
+    // errors are thrown as the compiler's.
+    std::shared_ptr<vm::Executable> compileEvaluation(const QString& text) const;
+    // Runs the unit with the target, in the namespace of the executing code; the result.
+    Variant evaluate(std::shared_ptr<vm::Executable> unit, const Reference::Local<IJEXObject>& target);
+
     // Brings one resource into the actor: a class library ("plugin:"), an archive with its own
     // imports, a settings file or a script. A body already imported under any URL is not
     // imported again. A version is not supported: a non-empty one fails with

@@ -62,6 +62,9 @@ protected:
     void onInitializing() override;
     void onStarting() override {}
     void onStarted() override;
+    // Tells the IDE that the actor starts and, in a process started to be debugged, waits
+    // until the IDE has set its breakpoints.
+    void waitForDebugger();
     void onReceivePong(const ActorAddress&) override {}
     void onReceiveMessage(const ActorAddress& sender, Parcel&& parcel) override;
     void onStopping() override {}

@@ -214,7 +214,13 @@ public:
     Variant* findSpecialConstant(const symbol_t& name);
     std::optional<variable_id_t> findVisibleVariable(const symbol_t& name) const;
     const std::unordered_set<std::int64_t>& getVisibleVariables() const noexcept;
-    void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) { rare().visibleVariables = std::move(ids); }
+    void setVisibleVariables(std::unordered_set<std::int64_t>&& ids) {
+        rare().visibleVariables = std::move(ids);
+        rare().visibleSetIndex = -1;
+    }
+    // Makes the code's visible-variable set of the index the visible one. A set already in
+    // force is not made again: the debugger's marker precedes every statement.
+    void selectVisibleVariableSet(std::int64_t index);
 
     // Whether a variable or a target of the frame refers to the object (by handle id only;
     // the evaluation stack is not examined).
@@ -254,6 +260,8 @@ public:
         std::vector<reflect::Key>* reflectDepends = nullptr;
         LazyContainer<std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>> debugStackMarks;
         LazyContainer<std::unordered_set<std::int64_t>> visibleVariables;
+        // The code's set that visibleVariables holds; -1 for one set otherwise.
+        std::int64_t visibleSetIndex = -1;
     };
     // Made on demand.
     Rare& rare() {

@@ -6,6 +6,8 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/debug_receiver.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/runtime/jex_application.h>
@@ -154,13 +156,33 @@ void JEXvmActor::onStarted() {
         for (const QString& text : application->optionImportArchives())
             engine.importFromUrl(ResourceLoader::resolveUrl(QUrl(text), baseUrl), string_t());
     }
+    if (mCtx->options(ContextOptions::DebuggingEnabled))
+        waitForDebugger();
     if (sourceUrl.isEmpty())
         engine.login(mInitParams.url);
     else
         engine.login(mInitParams.sourceHolder);
 }
 
+void JEXvmActor::waitForDebugger() {
+    DebugInterface& debug = mCtx->debugInterface();
+    debug.postEvent(symbol_t(string_t(u"actorStarted")), QJsonObject());
+    // A process started to be debugged runs no script before the IDE has set its breakpoints.
+    // Only an actor in a tab can be attached: one without would wait for ever.
+    const auto* application = qobject_cast<const JEXApplication*>(QCoreApplication::instance());
+    const DebugReceiver* receiver = mCtx->appContext().debugReceiver();
+    if (application && (application->optionDebugPort() > 0 || application->optionWaitIDE()) && receiver &&
+        !receiver->isAvailable() && mShell && mShell->baseWidget())
+        debug.pauseOrResume();
+}
+
 void JEXvmActor::onFinishing() {
+    if (mCtx && mCtx->hasServices() && mCtx->options(ContextOptions::DebuggingEnabled)) {
+        DebugInterface& debug = mCtx->debugInterface();
+        debug.stop();
+        // A profile that is still running goes to the IDE.
+        debug.enableProfiling(false);
+    }
     // A boot that failed part way leaves no context or shell, or one not set up.
     if (mCtx)
         mCtx->dispose();

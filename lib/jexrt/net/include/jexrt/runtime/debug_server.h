@@ -7,11 +7,14 @@
 //
 // It listens on the loopback addresses only, unless the per-user setting
 // "settings/debug/allow_remote" (bool, default false) opens it to every address. The key text
-// of the login challenge is a random token of this start, kept in a file of the user's runtime
-// folder that only the user can read, or the per-user setting "settings/debug/shared_key"
-// where one is given (see debug_protocol.h). A connection is served nothing but the login
-// until it has logged in, and is closed when it has not done so within the login time-out;
-// no frame or message above 16 MB is taken.
+// of the login challenge is the token that the IDE starting this process handed down in the
+// environment, else a random token of this start, kept in a file of the user's runtime folder
+// that only the user can read (see debug_protocol.h). Every connection is challenged with a
+// UUID of its own. A connection is served nothing but the login until it has logged in, and is
+// closed when it has not done so within the login time-out; no frame or message above 16 MB is
+// taken. While an IDE is logged in, further connections are closed with code 1008 ("session
+// already in use"); those that come while the served one has not logged in yet wait, and the
+// oldest is served as soon as the served one ends.
 
 #include <jexrt/runtime/actor_address.h>
 #include <jexrt/runtime/debug_receiver.h>
@@ -54,13 +57,14 @@ public:
     int serverPort() const override;
     // Null at shut-down. Main thread.
     void setContext(AppContext* context) override;
+    string_t loginToken() const override { return mToken; }
     // A logged-in IDE with an attached actor. Any thread.
-    bool isAvailable() const noexcept { return mAvailable.load(); }
+    bool isAvailable() const noexcept override { return mAvailable.load(); }
     // Sends the event to the IDE, from any thread: posts from other threads reach the socket
     // on the receiver's thread later. Before the login only the login handshake and
     // "actorStarted" go out; events of actors other than the attached one (a holder id that
     // is not null and not the attached one) never do.
-    void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId);
+    void postEvent(const symbol_t& event, const QJsonObject& params, const QUuid& holderId) override;
 
     // The log sink: the scripts' debug output and runtime warnings, while debugging.
     bool isWritable(LogLevel level, LogType type) const override;
@@ -73,14 +77,14 @@ private:
     void performOnNewConnection();
     // Serves the connection: its messages reach `invokeMethod`, its login is timed.
     void serve(QWebSocket* socket);
+    // Serves the oldest waiting connection that is still open, when none is served.
+    void serveNextWaiting();
     void performOnLoginTimeout();
-    // The key text of the login challenge: the setting where given, else this start's token.
-    string_t loginKeyText() const;
     void performOnBinaryMessageReceived(const QByteArray& message);
     void performOnDisconnected();
     void invokeMethod(const symbol_t& method, const QJsonObject& params);
     // Hands an actor request to the debug interface of the attached actor.
-    void forwardToActor(const symbol_t& method);
+    void forwardToActor(const symbol_t& method, const QJsonObject& params);
     void attachActor(const ActorAddress& address);
     void detachActor();
     // The actor of the current tab of the last active main window, when it runs on this thread.
@@ -98,7 +102,8 @@ private:
     // Connections that came while one was served, oldest first, taken from the listening
     // server at once so that the frame limits bind them too.
     std::deque<QPointer<QWebSocket>> mWaiting;
-    const QUuid mUuid;
+    // The challenge of the served connection, made anew for each one.
+    QUuid mUuid;
     string_t mToken;
     int mTokenPort = 0;
     std::chrono::milliseconds mLoginTimeout{10000};

@@ -1,0 +1,203 @@
+// The stack inspector of the debug interface: stack traces, the variables of a frame, their
+// editing, and watch expressions.
+
+#include <jexrt/runtime/debug_interface.h>
+
+#include <jexrt/interfaces/interface.h>
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/engine.h>
+#include <jexrt/runtime/reflect_key.h>
+#include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/typeinfo.h>
+#include <jexrt/vm/stack_digest.h>
+
+#include <jex/types/primitive.h>
+
+namespace jex {
+
+namespace {
+
+std::uint64_t frameIdOf(const string_t& text) {
+    return text.q_str().toULongLong(nullptr, 10);
+}
+
+// The object's row fields: its text, class and handle.
+void describeObject(QJsonObject& row, IJEXObject& object) {
+    row.insert(QStringLiteral("value"), object.toHRString().q_str());
+    row.insert(QStringLiteral("type"), object.cls().name().str().q_str());
+    row.insert(QStringLiteral("reference"), QString::number(object.handleId().id()));
+}
+
+// A digest as a variable row: its type, text, and the object it refers to, with whether
+// that object, when it still lives, has a content to show.
+QJsonObject digestRow(const vm::VariantDigest& digest) {
+    QJsonObject row{{QStringLiteral("type"), digest.typeInfo().toString().q_str()},
+                    {QStringLiteral("value"), digest.str().q_str()}};
+    if (digest.isReference() && !digest.isNullReference()) {
+        row.insert(QStringLiteral("reference"), QString::number(digest.getReference().id()));
+        const Reference::Local<IJEXObject> object = reflect::Key::resolve(digest.getReference());
+        if (object && !DebugInterface::showContentMember(object->cls()).empty())
+            row.insert(QStringLiteral("showContent"), true);
+    }
+    return row;
+}
+
+} // namespace
+
+bool DebugInterface::isInspectable() const {
+    const ContextStatus status = context().shell().status();
+    return status == ContextStatus::Paused || status == ContextStatus::Aborted;
+}
+
+QJsonArray DebugInterface::getStackTrace(const std::vector<vm::StackDigest>& digests) {
+    QJsonArray trace;
+    for (const vm::StackDigest& digest : digests) {
+        QString url = digest.url().url();
+        // A scheme put before the web one ("jex-http:") is not shown.
+        int at = url.indexOf(QLatin1String("http:"), 1, Qt::CaseInsensitive);
+        if (at < 0)
+            at = url.indexOf(QLatin1String("https:"), 1, Qt::CaseInsensitive);
+        if (at > 0)
+            url = url.mid(at);
+        trace.prepend(QJsonObject{{QStringLiteral("id"), QString::number(digest.frameId)},
+                                  {QStringLiteral("name"), digest.caption.q_str()},
+                                  {QStringLiteral("url"), url},
+                                  {QStringLiteral("line"), qint64(digest.position.line() - 1)},
+                                  {QStringLiteral("column"), qint64(digest.position.col() - 1)},
+                                  {QStringLiteral("resourceId"), digest.src().resourceId.q_str()}});
+    }
+    return trace;
+}
+
+std::optional<vm::VariantDigest> DebugInterface::findStackVariable(std::uint64_t frameId, const symbol_t& name) const {
+    if (mAbortedStack.empty()) {
+        if (auto found = context().engine().getStackVariable(frameId, name))
+            return std::move(found->first);
+        return std::nullopt;
+    }
+    for (const vm::StackDigest& digest : mAbortedStack) {
+        if (digest.frameId != frameId)
+            continue;
+        for (const vm::StackDigest::Variable& variable : digest.variables) {
+            if (variable.visible && variable.name == name)
+                return variable.value;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QJsonObject DebugInterface::getStackVariables(std::uint64_t frameId) const {
+    QJsonObject variables;
+    const std::vector<vm::StackDigest> digests =
+        mAbortedStack.empty() ? context().engine().getStackTrace(vm::StackDigestOption::WithVariables) : mAbortedStack;
+    for (const vm::StackDigest& digest : digests) {
+        if (digest.frameId != frameId)
+            continue;
+        for (const vm::StackDigest::Variable& variable : digest.variables) {
+            if (variable.visible)
+                variables.insert(variable.name.str().q_str(), digestRow(variable.value));
+        }
+    }
+    return variables;
+}
+
+QJsonObject DebugInterface::getStackVariable(std::uint64_t frameId, const QString& name) const {
+    const std::optional<vm::VariantDigest> digest = findStackVariable(frameId, symbol_t(string_t(name)));
+    if (!digest)
+        return QJsonObject();
+    QJsonObject row = digestRow(*digest);
+    row.insert(QStringLiteral("symbol"), name);
+    return row;
+}
+
+void DebugInterface::requestLocalVariables(const string_t& frameId) {
+    if (!isInspectable())
+        return;
+    postEvent(symbol_t(string_t(u"localVariables")),
+              {{QStringLiteral("id"), frameId.q_str()}, {QStringLiteral("variables"), getStackVariables(frameIdOf(frameId))}});
+}
+
+void DebugInterface::setLocalVariable(const string_t& frameId, const string_t& name, const string_t& value) {
+    if (context().shell().status() != ContextStatus::Paused)
+        return;
+    const std::uint64_t frame = frameIdOf(frameId);
+    const symbol_t symbol(name);
+    Engine& engine = context().engine();
+    const auto current = engine.getStackVariable(frame, symbol);
+    if (!current)
+        return;
+    Primitive text = Primitive::String(value);
+    Variant assigned;
+    const TypeInfo& type = current->first.typeInfo();
+    if (!type.isPrimitive()) {
+        assigned = Variant(std::move(text));
+    } else if (type.primitiveType() == Primitive::Type::Boolean) {
+        const QString t = value.q_str();
+        assigned = Variant(Primitive::Boolean(!(t.isEmpty() || t == QLatin1String("0") ||
+                                                t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)));
+    } else {
+        assigned = Variant(std::move(text).cast(type.primitiveType()));
+    }
+    try {
+        engine.setStackVariable(frame, symbol, std::move(assigned));
+    } catch (const jex_exception& error) {
+        postException(error);
+    }
+}
+
+QJsonObject DebugInterface::watchRow(std::uint64_t frameId, const QString& expression) const {
+    auto isRoot = [](const QString& part) {
+        return part == QLatin1String("//") || part.compare(QLatin1String("root"), Qt::CaseInsensitive) == 0;
+    };
+    QJsonObject row;
+    const QStringList parts = expression.split(QLatin1Char('.'));
+    if (parts.size() == 1) {
+        if (isRoot(expression)) {
+            if (const Reference::Local<IJEXObject> root = context().rootObject())
+                describeObject(row, *root);
+        } else {
+            row = getStackVariable(frameId, expression);
+        }
+    } else {
+        // A property of the root object or of the object a variable holds.
+        Reference::Local<IJEXObject> owner;
+        if (isRoot(parts.front())) {
+            owner = context().rootObject();
+        } else {
+            const QJsonObject variable = getStackVariable(frameId, parts.front());
+            const QString handle = variable.value(QStringLiteral("reference")).toString();
+            if (!handle.isEmpty())
+                owner = reflect::Key::resolve(Handle::Id(handle.toULongLong(), context().referenceManager().id()));
+        }
+        if (owner && parts.size() == 2) {
+            const Property::Accessor accessor = owner->property(symbol_t(string_t(parts[1])), -1);
+            if (accessor) {
+                const Variant value = accessor.get();
+                row.insert(QStringLiteral("value"), value.toString().q_str());
+                row.insert(QStringLiteral("type"), TypeInfo::fromVariant(value).toString().q_str());
+                row.insert(QStringLiteral("owner"), QString::number(owner->handleId().id()));
+            }
+        }
+    }
+    row.insert(QStringLiteral("exists"), !row.isEmpty());
+    row.insert(QStringLiteral("symbol"), expression);
+    return row;
+}
+
+void DebugInterface::requestWatchInfo(const string_t& frameId, const QJsonArray& symbols) {
+    if (!isInspectable())
+        return;
+    const std::uint64_t frame = frameIdOf(frameId);
+    QJsonArray rows;
+    for (const QJsonValue& entry : symbols) {
+        const QJsonArray pair = entry.toArray();
+        QJsonObject row = watchRow(frame, pair.at(0).toString());
+        row.insert(QStringLiteral("nodeId"), pair.at(1).toString());
+        rows.append(row);
+    }
+    postEvent(symbol_t(string_t(u"watchInfo")), {{QStringLiteral("listData"), rows}});
+}
+
+} // namespace jex

@@ -1,0 +1,141 @@
+#include <jexrt/widgets/output_pane.h>
+
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/context_mode.h>
+#include <jexrt/widgets/log_level_selector_dialog.h>
+
+#include <jex/threading/attached_looper.h>
+
+#include <QAction>
+#include <QIcon>
+#include <QPlainTextEdit>
+#include <QTextStream>
+#include <QThread>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace jex {
+
+namespace {
+
+const char* styleOf(LogLevel level, LogType type) {
+    if (type == LogType::DbgLog)
+        return "color:Crimson; background-color:PaleGreen;";
+    switch (level) {
+    case LogLevel::Verbose:
+        return "color:cyan;";
+    case LogLevel::Debug:
+        return "color:olive;";
+    case LogLevel::Info:
+        return "color:green;";
+    case LogLevel::Warning:
+        return "color:black; background-color:darkKhaki;";
+    case LogLevel::Error:
+        return "color:red; background-color:white;";
+    case LogLevel::Fatal:
+        return "color:red; background-color:darkKhaki;";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+OutputPane::OutputPane(AppContext& context, const QString& title, bool offerLogLevels, QWidget* parent)
+    : QDockWidget(title, parent), mContext(context) {
+    auto* content = new QWidget(this);
+    setWidget(content);
+    auto* layout = new QVBoxLayout(content);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mView = new QPlainTextEdit(this);
+    mView->setReadOnly(true);
+    auto* tools = new QToolBar(this);
+    tools->setContentsMargins(0, 0, 0, 0);
+    QAction* clear =
+        tools->addAction(QIcon(QStringLiteral(":/internal/rt/designer/outputview/clear.png")), tr("Clear"));
+    connect(clear, &QAction::triggered, mView.data(), &QPlainTextEdit::clear);
+    mPause = tools->addAction(QIcon(QStringLiteral(":/internal/rt/designer/debugview/pause.png")), tr("Pause"));
+    mPause->setCheckable(true);
+    connect(mPause.data(), &QAction::toggled, this, [this](bool checked) { mPaused = checked; });
+    tools->addSeparator();
+    if (offerLogLevels) {
+        auto* settings = new QAction(QIcon(QStringLiteral(":/internal/rt/designer/outputview/setting.png")),
+                                     tr("Log Level Settings"), this);
+        tools->addAction(settings);
+        connect(settings, &QAction::triggered, this, [this] {
+            auto* dialog = new LogLevelSelectorDialog(this);
+            dialog->setModal(true);
+            dialog->show();
+        });
+    }
+    layout->addWidget(tools);
+    layout->addWidget(mView);
+    rememberFontFamily();
+}
+
+OutputPane::~OutputPane() = default;
+
+bool OutputPane::debugging() const {
+    return any(mContext.defaultOptions(), ContextOptions::DebuggingEnabled);
+}
+
+bool OutputPane::isWritable(LogLevel level, LogType type) const {
+    if (level == LogLevel::Silent || mPaused)
+        return false;
+    if (debugging())
+        return type != LogType::Ide;
+    return type == LogType::DbgLog || type == LogType::Archive;
+}
+
+QString OutputPane::lineHtml(LogLevel level, LogType type, const QString& text, const QString& fontFamily) {
+    const QString escaped = text.toHtmlEscaped();
+    const char* style = styleOf(level, type);
+    if (!style)
+        return escaped;
+    return QStringLiteral("<span style=\"%1\"><pre style=\"font-family: %2\">%3</pre></span>")
+        .arg(QLatin1String(style), fontFamily, escaped);
+}
+
+void OutputPane::write(std::chrono::steady_clock::time_point time, LogLevel level, LogType type, const QString& text,
+                       const std::vector<void*>*) {
+    QString line = text;
+    if (debugging()) {
+        line.clear();
+        QTextStream s(&line);
+        Log::format_default(s, time, level, type, text, nullptr, false);
+        s.flush();
+    }
+    QString family;
+    {
+        std::lock_guard<std::mutex> lock(mFontMutex);
+        family = mFontFamily;
+    }
+    // The view belongs to the GUI thread; this runs under the log's lock on any thread.
+    AppContext::mainLooper().post([view = mView, html = lineHtml(level, type, line, family)] {
+        if (view && QThread::currentThread() == view->thread())
+            view->appendHtml(html);
+    });
+}
+
+void OutputPane::setPaneStyleSheet(const QString& styleSheet) {
+    mView->setStyleSheet(QStringLiteral("QPlainTextEdit {") + styleSheet + QLatin1Char('}'));
+    setStyleSheet(paneDockStyleSheet());
+}
+
+void OutputPane::setPaneFont(const QFont& font) {
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setFont(font);
+    rememberFontFamily();
+}
+
+void OutputPane::setPaused(bool paused) {
+    mPause->setChecked(paused);
+}
+
+void OutputPane::rememberFontFamily() {
+    std::lock_guard<std::mutex> lock(mFontMutex);
+    mFontFamily = mView->font().family();
+}
+
+} // namespace jex

@@ -1,0 +1,256 @@
+// A debugging session as the IDE holds it: a real launcher started to wait for the IDE on a
+// free loopback port runs a script in a window actor, and the IDE's debug client logs in,
+// stops at breakpoints, steps, reads variables, evaluates and watches.
+
+#include "launcher_world.h"
+
+#include <jexrt/runtime/debug_client.h>
+#include <jexrt/runtime/debug_protocol.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QEventLoop>
+#include <QFile>
+
+#include <deque>
+
+namespace {
+
+constexpr int kWaitMs = 30000;
+
+struct Event {
+    QString name;
+    QJsonObject params;
+};
+
+class DebuggerSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mWorld.make());
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        mPort = probe.serverPort();
+        QObject::connect(&mClient, &jex::DebugClient::fireEvent, &mClient,
+                         [this](const jex::symbol_t& name, const QJsonObject& params) {
+                             mEvents.push_back({name.str().q_str(), params});
+                         });
+    }
+    void TearDown() override {
+        if (mProcess.state() != QProcess::NotRunning) {
+            mProcess.kill();
+            mProcess.waitForFinished(10000);
+        }
+    }
+
+    // The launcher of the build, beside the class libraries, on the script of the test data.
+    void start(const char* script) {
+        mWorld.prepareProcess(mProcess);
+        mProcess.setProcessChannelMode(QProcess::MergedChannels);
+        mProcess.start(QStringLiteral(NORVANE_EXECUTABLE),
+                       {QStringLiteral("-debug"), QString::number(mPort), QStringLiteral("-waitIDE"),
+                        QStringLiteral("-proxy"), QStringLiteral("http://127.0.0.1:9/"),
+                        QStringLiteral(DATA_FOLDER "/") + QLatin1String(script)});
+        ASSERT_TRUE(mProcess.waitForStarted(kWaitMs));
+    }
+
+    // Connects as the IDE does, with the key of the process's token file.
+    void connect(const QJsonObject& breakPoints) {
+        // The process writes its token once it listens.
+        QDeadlineTimer deadline(kWaitMs);
+        jex::string_t key;
+        while (key.empty() && !deadline.hasExpired() && mProcess.state() == QProcess::Running) {
+            key = tokenOfProcess();
+            if (key.empty())
+                pump(50);
+        }
+        ASSERT_FALSE(key.empty()) << QString::fromUtf8(mProcess.readAll()).toStdString();
+        mClient.setLoginKey(key);
+        ASSERT_TRUE(mClient.connect(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(mPort)), breakPoints));
+    }
+
+    jex::string_t tokenOfProcess() const {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(mWorld.path(QStringLiteral("runtime"))));
+        const QString path = jex::debugger::loginTokenPath(mPort);
+        qunsetenv("XDG_RUNTIME_DIR");
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return jex::string_t();
+        return jex::string_t(QString::fromLatin1(file.readAll()));
+    }
+
+    void pump(int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // The next event of the name, passing over others; an empty name when none comes in time.
+    Event next(const QString& name) {
+        QDeadlineTimer deadline(kWaitMs);
+        for (;;) {
+            while (!mEvents.empty()) {
+                Event event = mEvents.front();
+                mEvents.pop_front();
+                mSeen << event.name + QLatin1Char('=') + QString::fromUtf8(QJsonDocument(event.params).toJson(QJsonDocument::Compact)).left(300);
+                if (event.name == name)
+                    return event;
+            }
+            if (deadline.hasExpired() || mProcess.state() == QProcess::NotRunning)
+                return {};
+            pump(20);
+        }
+    }
+
+    // Runs this program's events (the client's socket among them) until the process ends.
+    bool waitForExit() {
+        QDeadlineTimer deadline(kWaitMs);
+        while (mProcess.state() != QProcess::NotRunning && !deadline.hasExpired())
+            pump(20);
+        return mProcess.state() == QProcess::NotRunning && mProcess.exitStatus() == QProcess::NormalExit;
+    }
+
+    static QJsonObject breakPointsAt(const QString& script, int line) {
+        return {{QStringLiteral("breakPoints"),
+                 QJsonArray{QJsonObject{{QStringLiteral("resourceId"),
+                                         QUrl::fromLocalFile(QStringLiteral(DATA_FOLDER "/") + script).toString()},
+                                        {QStringLiteral("lines"), QJsonArray{line}}}}}};
+    }
+
+    // Starts the script with a breakpoint on the (0-based) line and gives the stop there,
+    // after the start's own pause, which the breakpoints end.
+    Event runToBreakPoint(const char* script, int line) {
+        start(script);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        connect(breakPointsAt(QLatin1String(script), line));
+        if (::testing::Test::HasFatalFailure())
+            return {};
+        EXPECT_FALSE(next(QStringLiteral("loginSucceeded")).name.isEmpty()) << context();
+        const Event atStart = next(QStringLiteral("actorPaused"));
+        EXPECT_EQ(atStart.params.value(QStringLiteral("line")), QJsonValue(-1)) << context();
+        EXPECT_EQ(atStart.params.value(QStringLiteral("resourceId")), QJsonValue(QString()));
+        return next(QStringLiteral("actorPaused"));
+    }
+
+    static jex::string_t innermostFrame(const Event& paused) {
+        return jex::string_t(paused.params.value(QStringLiteral("stackTrace")).toArray().at(0).toObject().value(QStringLiteral("id")).toString());
+    }
+
+    void terminate() {
+        mClient.terminate();
+        EXPECT_TRUE(waitForExit()) << context();
+    }
+
+    QString variable(const Event& paused, const QString& name) {
+        const QString frame = innermostFrame(paused).q_str();
+        mClient.requestLocalVariables(jex::string_t(frame));
+        const Event answer = next(QStringLiteral("localVariables"));
+        EXPECT_EQ(answer.params.value(QStringLiteral("id")).toString(), frame);
+        return answer.params.value(QStringLiteral("variables")).toObject().value(name).toObject().value(QStringLiteral("value")).toString();
+    }
+
+    std::string context() { return (mSeen.join(QLatin1Char(' ')) + QLatin1Char('\n') + QString::fromUtf8(mProcess.readAll())).toStdString(); }
+
+    LauncherWorld mWorld;
+    QProcess mProcess;
+    quint16 mPort = 0;
+    jex::DebugClient mClient;
+    std::deque<Event> mEvents;
+    QStringList mSeen;
+};
+
+TEST_F(DebuggerSession, StopsAtABreakpointStepsOverAndReadsTheVariable) {
+    const Event paused = runToBreakPoint("count.jex", 1);
+    ASSERT_FALSE(paused.name.isEmpty()) << context();
+    EXPECT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 1) << context();
+    EXPECT_EQ(variable(paused, QStringLiteral("i")), QStringLiteral("3")) << context();
+
+    mClient.eval(QStringLiteral("1+2"));
+    EXPECT_EQ(next(QStringLiteral("evalSuccess")).params.value(QStringLiteral("value")).toString(), QStringLiteral("3"));
+    mClient.eval(QStringLiteral("1 +* 2"));
+    const QString failure = next(QStringLiteral("evalFailed")).params.value(QStringLiteral("message")).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z:]+-\\d+:\\d+ ")).match(failure).hasMatch()) << failure.toStdString();
+
+    mClient.requestWatchInfo(innermostFrame(paused), QJsonArray{QJsonArray{QStringLiteral("root"), QStringLiteral("n1")},
+                                                              QJsonArray{QStringLiteral("i"), QStringLiteral("n2")},
+                                                              QJsonArray{QStringLiteral("nothing"), QStringLiteral("n3")}});
+    const QJsonArray rows = next(QStringLiteral("watchInfo")).params.value(QStringLiteral("listData")).toArray();
+    ASSERT_EQ(rows.size(), 3) << context();
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("exists")), QJsonValue(true));
+    EXPECT_EQ(rows[0].toObject().value(QStringLiteral("nodeId")).toString(), QStringLiteral("n1"));
+    EXPECT_EQ(rows[1].toObject().value(QStringLiteral("value")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(rows[2].toObject().value(QStringLiteral("exists")), QJsonValue(false));
+
+    mClient.stepOver();
+    EXPECT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
+    const Event stepped = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(stepped.name.isEmpty()) << context();
+    EXPECT_EQ(stepped.params.value(QStringLiteral("line")).toInt(), 2);
+    EXPECT_EQ(variable(stepped, QStringLiteral("i")), QStringLiteral("4"));
+
+    mClient.pauseOrResume();
+    EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("4"))
+        << context();
+    terminate();
+}
+
+TEST_F(DebuggerSession, StepOverFromDepthThreeStopsAtDepthThreeOrLess) {
+    // `var m = inner();` in middle, called by outer, called by the script.
+    const Event paused = runToBreakPoint("depth.jex", 4);
+    ASSERT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 4) << context();
+    ASSERT_EQ(paused.params.value(QStringLiteral("stackTrace")).toArray().size(), 3) << context();
+
+    mClient.stepOver();
+    const Event stepped = next(QStringLiteral("actorPaused"));
+    EXPECT_EQ(stepped.params.value(QStringLiteral("line")).toInt(), 5) << "not inside inner: " << context();
+    EXPECT_EQ(stepped.params.value(QStringLiteral("stackTrace")).toArray().size(), 3);
+    mClient.stepOver();
+    const Event back = next(QStringLiteral("actorPaused"));
+    EXPECT_EQ(back.params.value(QStringLiteral("line")).toInt(), 9) << "return o in outer: " << context();
+    EXPECT_EQ(back.params.value(QStringLiteral("stackTrace")).toArray().size(), 2);
+    terminate();
+}
+
+TEST_F(DebuggerSession, AFailedAssignmentIsAnExceptionAndAnIdleActorPausesAtOnce) {
+    // At `print("x");`, with b holding a T::Box.
+    const Event paused = runToBreakPoint("typed.jex", 2);
+    ASSERT_EQ(paused.params.value(QStringLiteral("line")).toInt(), 2) << context();
+    mClient.setLocalVariable(innermostFrame(paused), jex::string_t(u"b"), jex::string_t(u"not a box"));
+    const Event exception = next(QStringLiteral("exceptionOccerred"));
+    ASSERT_FALSE(exception.name.isEmpty()) << context();
+    EXPECT_FALSE(exception.params.value(QStringLiteral("category")).toString().isEmpty());
+    EXPECT_TRUE(exception.params.value(QStringLiteral("message")).toString().startsWith(
+        exception.params.value(QStringLiteral("category")).toString() + QLatin1Char('-')));
+
+    mClient.pauseOrResume();
+    // The script's output goes out after the run's end ("actorIdle"), from the log.
+    EXPECT_EQ(next(QStringLiteral("debugPrint")).params.value(QStringLiteral("text")).toString(), QStringLiteral("x"));
+    EXPECT_TRUE(mSeen.filter(QRegularExpression(QStringLiteral("^actorIdle="))).size() == 1) << context();
+
+    mClient.pauseOrResume();
+    const Event idle = next(QStringLiteral("actorPaused"));
+    ASSERT_FALSE(idle.name.isEmpty()) << context();
+    EXPECT_EQ(idle.params.value(QStringLiteral("resourceId")), QJsonValue(QString()));
+    EXPECT_EQ(idle.params.value(QStringLiteral("line")), QJsonValue(-1));
+    EXPECT_EQ(idle.params.value(QStringLiteral("column")), QJsonValue(-1));
+    mClient.pauseOrResume();
+    EXPECT_EQ(next(QStringLiteral("actorResumed")).params.value(QStringLiteral("resourceId")), QJsonValue(QString()));
+    terminate();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
