@@ -11,6 +11,8 @@
 
 #include <openssl/crypto.h>
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 #include <future>
 #include <mutex>
@@ -35,6 +37,12 @@ std::shared_future<ClientCertificateList> currentImport() {
     return importResult();
 }
 
+void waitForImport() {
+    const std::shared_future<ClientCertificateList> import = currentImport();
+    if (import.valid())
+        import.wait();
+}
+
 const SslClientCertificate& nullPair() {
     static const SslClientCertificate pair{QSslCertificate(QByteArray()), QSslKey()};
     return pair;
@@ -49,11 +57,13 @@ void ResourceLoader::SetupDefaultClientCertificateAsync() {
     // A process that ends while the import runs waits for it at exit. OpenSSL, when the import
     // is the first to use it, registers no exit handler of its own: one registered then would run
     // before this wait and free what the import's thread is still using.
-    std::atexit([] {
-        const std::shared_future<ClientCertificateList> import = currentImport();
-        if (import.valid())
-            import.wait();
-    });
+    std::atexit(waitForImport);
+    // The exit handler alone comes too late where the import's thread is the first to use one of
+    // Qt's own statics (its regular expressions' per-thread stacks, say): made after the handler
+    // was registered, such a static is destroyed before it runs. An application object that ends
+    // waits for the import while they all still exist.
+    if (QCoreApplication::instance())
+        qAddPostRoutine(waitForImport);
     const QString folder = client_certificates::storeFolder();
     importResult() = std::async(std::launch::async, [folder] {
         JEX_OPENSSL(OPENSSL_init_crypto)(OPENSSL_INIT_NO_ATEXIT, nullptr);
