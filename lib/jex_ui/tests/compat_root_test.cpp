@@ -183,8 +183,12 @@ TEST_F(CompatRoot, WindowMembersAreTheFrameWindowsWhileForwardingIsOn) {
     auto& root = dynamic_cast<RootObject&>(*context().rootObject());
     const Reference::Local<objects::ui::FrameWindowObject> window = root.frameWindow();
     ASSERT_TRUE(window);
-    // Written through the frame window's own properties, read from its frame.
-    EXPECT_EQ(run("root.width = 640; root.height = 480; var w = root.getFrameWindow();\n"
+    // Written through the frame window's own properties, read from its frame; the window
+    // takes the size at the sync.
+    ASSERT_NE(window->widget()->size(), QSize(640, 480));
+    EXPECT_EQ(run("root.width = 640; root.height = 480; out.report(root.width, root.height);\n"),
+              (std::vector<std::string>{"640 480"}));
+    EXPECT_EQ(run("var w = root.getFrameWindow();\n"
                   "out.report(root.width, root.height, w.width, w.height);\n"
                   "w.x = 7; w.active = false; out.report(root.x, root.active, root.visible == w.visible);\n"
                   "root.active = true; out.report(w.active);\n"),
