@@ -484,7 +484,7 @@ private:
     std::int64_t mScrollBarSize = 0;
     QPointF mScrollPosition;
     QPointF mScrollStart;
-    QRect mFrame;
+    QRect mFrame{0, 0, 100, 100};
     // Null while nothing is specified.
     std::unique_ptr<PlacementInfo> mPlacement;
     std::int64_t mTabIndex = 32767;
