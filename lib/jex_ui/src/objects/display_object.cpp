@@ -140,10 +140,19 @@ ContainerObject* DisplayObject::getTopLevelWidget() const {
 
 // --- setters: store, mark, queue ---
 
+// The same frame again notifies nothing but is laid out again all the same: the parent may
+// have moved it meanwhile.
 void DisplayObject::setFrame(const QRect& frame) {
-    if (frame == mFrame)
-        return;
+    const QRect old = mFrame;
     mFrame = frame;
+    if (frame.x() != old.x())
+        notifyChange(sym(u"x"));
+    if (frame.y() != old.y())
+        notifyChange(sym(u"y"));
+    if (frame.width() != old.width())
+        notifyChange(sym(u"width"));
+    if (frame.height() != old.height())
+        notifyChange(sym(u"height"));
     invalidateGeometry();
 }
 
