@@ -140,6 +140,7 @@ TEST_P(Identifiers, SelectorNamesTheObjectAlone) {
 
 const IdentifierCase kIdentifiers[] = {
     {"names below the root", "Form form1 { Button button1; }\n", "form1.button1", "form1button1"},
+    {"names below a dialog", "Dialog dlg { Form panel { Button okbtn; } }\n", "dlg.panel.okbtn", "panelokbtn"},
     {"a long path becomes its digest",
      "Form averyveryverylongformname { Form anotherveryverylongname { Label thelabelwithalongname; } }\n",
      "averyveryverylongformname.anotherveryverylongname.thelabelwithalongname", "37a2K3hw1X131m1W1Fk1682T1l3K"},

@@ -6,6 +6,7 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/objects/window_object.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -378,9 +379,10 @@ bool nameTakenAround(const QWidget& widget, const QString& name) {
 const QString& DisplayObject::styleSheetIdentifier() {
     if (!mStyleSheetId.isEmpty() || !mWidget || !getParent())
         return mStyleSheetId;
+    // The names below the nearest root or window: a window's rules are its own.
     QString text = selectorPart(*this);
     for (LocalReference ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        if (ancestor.handleId() == context().rootObjectId())
+        if (dynamic_cast<const RootObject*>(ancestor.get()) || dynamic_cast<const WindowObject*>(ancestor.get()))
             break;
         text.prepend(selectorPart(*ancestor));
     }
