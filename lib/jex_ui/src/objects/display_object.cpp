@@ -237,6 +237,11 @@ void DisplayObject::setToolTip(const QString& text) {
     regSync();
 }
 
+void DisplayObject::setToolTipDelayTime(std::int64_t seconds) {
+    if (mWidget)
+        mWidget->setToolTipDuration(int(seconds * 1000));
+}
+
 namespace {
 
 QString colorStyle(const QColor& color) {

@@ -152,6 +152,9 @@ public:
     virtual void setTitle(const QString& title);
     const QString& toolTip() const { return mToolTip; }
     void setToolTip(const QString& text);
+    // How long the tool tip shows, in whole seconds (the widget's duration).
+    std::int64_t toolTipDelayTime() const { return mWidget ? mWidget->toolTipDuration() / 1000 : 0; }
+    void setToolTipDelayTime(std::int64_t seconds);
 
     // --- colours and font; an ARGB value of 0 stands for the class's standard colour ---
     const QColor& fgColor() const { return mFgColor; }
