@@ -236,6 +236,21 @@ TEST_F(DisplayObjects, ClipLeftHidesItsScaledWidth) {
     EXPECT_TRUE(widget("f.l")->mask().isEmpty());
 }
 
+// The root starts with the scripts' default font of 10 points; an object never given a font
+// takes the root's when it is first linked, and keeps it when linked elsewhere later.
+TEST_F(DisplayObjects, ALinkedObjectTakesTheRootsFontOnce) {
+    EXPECT_EQ(run("out.report(root.font.size);\nForm e { Label k; }\nout.report(e.k.font.size);\n"),
+              (std::vector<std::string>{"10", "10"}));
+    EXPECT_EQ(run("root.font = new Font(\"DejaVu Serif\", 20);\n"
+                  "Form f { Label l; Label m { font = new Font(\"DejaVu Sans\", 9); } }\n"
+                  "out.report(f.l.font.kind, f.l.font.size, f.m.font.size);\n"),
+              (std::vector<std::string>{"\"DejaVu Serif\" 20 9"}));
+    EXPECT_EQ(widget("f.l")->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(run("root.font = new Font(\"DejaVu Sans\", 30);\nvar l = f.l; l.delete(); e.append(l, \"l\");\n"
+                  "out.report(e.l.font.size);\n"),
+              (std::vector<std::string>{"20"}));
+}
+
 TEST_F(DisplayObjects, ASecondRootIsRefused) {
     EXPECT_EQ(run("var r = new JEX::Common::UI::Root();\n"),
               (std::vector<std::string>{"! SYS-21:6 ClassAccess_IndirectClassInstanciation(JEX::Common::UI::Root)"}));

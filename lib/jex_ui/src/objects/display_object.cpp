@@ -631,6 +631,12 @@ QWidget* DisplayObject::parentWidgetForLink() const {
 // A top-level window keeps its own widget out of its parent's.
 void DisplayObject::onLinked() {
     core::Object::onLinked();
+    // An object never given a font takes the root's at its first link, and keeps it.
+    if (!mFontSet) {
+        const Reference::Local<IJEXObject> root = context().rootObject();
+        if (const auto* display = root ? dynamic_cast<const DisplayObject*>(root.get()) : nullptr; display && display != this)
+            setFont(display->font());
+    }
     if (!mWidget || flagged(cls().features() & ClassFeature::TopLevelWidget))
         return;
     auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject());

@@ -3,6 +3,7 @@
 
 #include <jex_ui/objects/root_object.h>
 
+#include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/image_object.h>
 
 #include <jex_ui/widgets/scalable_layout.h>
@@ -233,6 +234,8 @@ void RootObject::onInstancing() {
     if (root && !root->layout())
         new QJEXScalableLayout(root);
     setWidget(root);
+    // The scripts' default font, which every object linked later takes.
+    setFont(FontObject::getDefaultFont());
     ContainerObject::onInstancing();
     // The actor's one frame window, made here and held for the root's life.
     const Class& frameClass = Class::getClassFromSpec(context(), FrameWindowObject::spec());
