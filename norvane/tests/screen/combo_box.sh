@@ -20,7 +20,9 @@ xdotool mousemove $((x0 + 90)) $((y0 + 54)) click 1
 list=none previous=none
 for _ in $(seq 1 50); do
   xwd -root -silent > "$out/open.xwd"
-  list=$(echo "below 255 255 255 $((y0 + 72)) 40" | /usr/bin/python3 "$here/xwd_probe.py" "$out/open.xwd")
+  # Only inside the blue form: the window around it is light too.
+  list=$(echo "below 255 255 255 $((y0 + 72)) 40 $x0 $((x0 + 319)) $((y0 + 199))" |
+         /usr/bin/python3 "$here/xwd_probe.py" "$out/open.xwd")
   [ "$list" != none ] && [ "$list" = "$previous" ] && break
   previous=$list
   sleep 0.1
