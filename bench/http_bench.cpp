@@ -47,8 +47,9 @@ protected:
     }
 };
 
+// The loader shows its network status in the actor's shell, so the world has one.
 struct World : bench::BenchWorld {
-    World() {
+    World() : bench::BenchWorld(true) {
         serverThread.start();
         server->moveToThread(&serverThread);
         QMetaObject::invokeMethod(

@@ -47,7 +47,8 @@ Variant tick(IJEXObject* target, std::vector<Variant>&&) {
 struct World : jex::bench::BenchWorld {
     World() {
         ActorContext& ctx = context();
-        const Class& base = ctx.classManager().registerClass(SimpleObject::makeClass(ctx), false);
+        // The booted context has the generic object class already.
+        const Class& base = Class::getClassFromSpec(ctx, SimpleObject::spec());
         std::unique_ptr<Class> made = Class::make(
             ctx, spec,
             [](ActorContext& c, const Class& k, const symbol_t& subType) {

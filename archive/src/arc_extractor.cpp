@@ -244,8 +244,11 @@ bool CArcExtractor::extract(std::size_t index, binary_t& body, date_t& lastModif
     const bool plain = mFlavour == ZipFlavour::PlainZip;
     const bool deflated = record.method == kMethodDeflate &&
                           (plain ? record.versionNeeded <= kVersionZip64 : record.versionNeeded == kVersionDeflate);
+    // A stored entry needs version 1.0; writers such as Python's zipfile mark it 2.0, the level
+    // of everything the archiver reads.
     const bool stored = record.method == kMethodStored &&
-                        (plain ? record.versionNeeded <= kVersionZip64 : record.versionNeeded == kVersionStored);
+                        (plain ? record.versionNeeded <= kVersionZip64
+                               : record.versionNeeded >= kVersionStored && record.versionNeeded <= kVersionDeflate);
     if (!deflated && !stored)
         return false;
 

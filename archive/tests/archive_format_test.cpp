@@ -298,8 +298,8 @@ TEST(ArchiveReader, NamesDifferingOnlyInCaseGiveOneEntryTheLaterRecords) {
     EXPECT_EQ(entries[0]->entryName().toString(), string_t(u"/A.TXT"));
 }
 
-TEST(ArchiveReader, StoredEntriesWithVersionTenAreRead) {
-    // A stored entry as other tools write it: method 0, version needed 10, body as is.
+TEST(ArchiveReader, StoredEntriesWithVersionTenOrTwentyAreRead) {
+    // A stored entry as other tools write it: method 0, version needed 10 (or 20), body as is.
     QByteArray bytes = *save(string_t(), {{u"/s.txt", "abc"}});
     const int cd = centralDirAt(bytes);
     QByteArray rebuilt = bytes.left(30 + 5) + "abc" + bytes.mid(cd);
@@ -308,12 +308,16 @@ TEST(ArchiveReader, StoredEntriesWithVersionTenAreRead) {
     put16(rebuilt, newCd + 10, 0);
     put32(rebuilt, newCd + 20, 3);
     put32(rebuilt, endRecordAt(rebuilt) + 16, newCd);
-    auto loaded = Archive::loadFromBinary(binary_t(rebuilt));
-    ASSERT_TRUE(loaded->findEntry(vp(u"/s.txt")));
-    EXPECT_EQ(*loaded->findEntry(vp(u"/s.txt"))->body(), "abc");
+    for (const std::uint16_t version : {10, 20}) {
+        put16(rebuilt, newCd + 6, version);
+        auto loaded = Archive::loadFromBinary(binary_t(rebuilt));
+        ASSERT_TRUE(loaded->findEntry(vp(u"/s.txt"))) << version;
+        EXPECT_EQ(*loaded->findEntry(vp(u"/s.txt"))->body(), "abc");
+    }
 
-    // Stored with version 20, or deflated with version 10, is not accepted.
-    for (auto [method, version] : {std::pair<int, int>{0, 20}, {8, 10}}) {
+    // Stored with a version beyond what the archiver reads, or deflated with version 10, is not
+    // accepted.
+    for (auto [method, version] : {std::pair<int, int>{0, 45}, {0, 9}, {8, 10}}) {
         QByteArray other = method == 0 ? rebuilt : bytes;
         const int at = centralDirAt(other);
         put16(other, at + 6, static_cast<std::uint16_t>(version));

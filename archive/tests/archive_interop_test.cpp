@@ -112,7 +112,8 @@ TEST_F(ArchiveInterop, UnzipTestsTheArchiveClean) {
 }
 
 TEST_F(ArchiveInterop, ReadsZipFilesThatPythonWrites) {
-    // Deflated entries, once seekable and once streamed (with data descriptors).
+    // Deflated entries and a stored one (version needed 20, as zipfile marks it), once seekable
+    // and once streamed (with data descriptors).
     const char* script = R"PY(
 import sys, zipfile
 class Stream:
@@ -126,6 +127,7 @@ for target, streamed in ((sys.argv[1], False), (sys.argv[2], True)):
         z = zipfile.ZipFile(Stream(raw) if streamed else raw, "w", zipfile.ZIP_DEFLATED)
         z.writestr(zipfile.ZipInfo("dir/a.txt", (2001, 2, 3, 4, 5, 6)), b"alpha" * 1000, zipfile.ZIP_DEFLATED)
         z.writestr(zipfile.ZipInfo("b.txt", (2001, 2, 3, 4, 5, 6)), b"", zipfile.ZIP_DEFLATED)
+        z.writestr(zipfile.ZipInfo("c.txt", (2001, 2, 3, 4, 5, 6)), b"gamma", zipfile.ZIP_STORED)
         z.close()
 )PY";
     const ProgramRun result = runTool(kPython, {"-c", script, path("seek.zip"), path("stream.zip")});
@@ -138,12 +140,14 @@ for target, streamed in ((sys.argv[1], False), (sys.argv[2], True)):
         LogRecorder log;
         auto archive = Archive::loadFromBinary(binary_t(bytes));
         EXPECT_TRUE(log.entries().empty()) << log.texts().join("\n").toStdString();
-        ASSERT_EQ(archive->getEntryList().size(), 2u);
+        ASSERT_EQ(archive->getEntryList().size(), 3u);
         auto a = archive->findEntry(vp(u"/dir/a.txt"));
         ASSERT_TRUE(a);
         EXPECT_EQ(*a->body(), QByteArray("alpha").repeated(1000));
         EXPECT_EQ(a->lastModified(), localDate(2001, 2, 3, 4, 5, 6));
         EXPECT_TRUE(archive->findEntry(vp(u"/b.txt"))->body().empty());
+        ASSERT_TRUE(archive->findEntry(vp(u"/c.txt")));
+        EXPECT_EQ(*archive->findEntry(vp(u"/c.txt"))->body(), "gamma");
     }
 }
 

@@ -4,6 +4,7 @@
 // which walks every line, against QScintilla's byte length.
 
 #include "../widgets_bench_main.h"
+#include "shown_editor.h"
 
 #include <jexrt/widgets/code_editor/code_editor_factory.h>
 #include <jexrt/widgets/code_editor/code_editor_scintilla.h>
@@ -42,19 +43,9 @@ void type(QsciScintilla* edit) {
 }
 
 void BM_KeystrokeCodeEditor(benchmark::State& state) {
-    QWidget window;
-    window.resize(800, 600);
-    ICodeEditor* editor = QCodeEditorFactory::createCodeEditor(constants::CodeEditorType::Scintilla, &window);
-    auto* scintilla = dynamic_cast<QCodeEditorScintilla*>(editor);
-    scintilla->resize(800, 600);
-    editor->setJexLexer();
-    editor->setPlainText(script());
-    window.show();
-    QsciScintillaGlobalComplete* edit = scintilla->editingWidget();
-    edit->setCursorPosition(kLines / 2, 4);
-    edit->ensureCursorVisible();
+    ShownEditor shown(script(), true, kLines / 2, 4);
     for (auto _ : state)
-        type(edit);
+        type(shown.edit);
 }
 BENCHMARK(BM_KeystrokeCodeEditor)->Unit(benchmark::kMicrosecond);
 

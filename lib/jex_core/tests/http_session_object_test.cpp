@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QNetworkReply>
+#include <QTcpServer>
+
 #include <string>
 #include <vector>
 
@@ -151,14 +154,31 @@ TEST_F(HttpSessionScript, LinesEndAtEmptyLinesAndSkipAByteOrderMark) {
               (std::vector<std::string>{"\"a\" \"b\" true \"c\" true", "7", "\"one\" \"two\" 10"}));
 }
 
-TEST_F(HttpSessionScript, CookiesShowOnlyForTheActorsOwnOrigin) {
+// A session reads the cookies of the actor's own origin, and those of its own server once that
+// has answered it; a session that never talked to its server reads none of that server's.
+TEST_F(HttpSessionScript, CookiesShowForTheOwnOriginAndForAServerThatAnsweredTheSession) {
+    const std::string other = "HttpSession.findSession(\"http://localhost:" + std::to_string(server.serverPort()) + "/\")";
     EXPECT_EQ(runHere("var s = HttpSession.getSession(); s.get(\"/cookie\");\n"
                       "out.report(s.getCookie(\"sid\"), s.getCookie(\"SID\"), s.getCookie().length);\n"
-                      "var other = HttpSession.findSession(\"http://localhost:" + std::to_string(server.serverPort()) +
-                      "/\");\n"
+                      "var other = " + other + "; out.report(other.getCookie().length);\n"
                       "other.get(\"/cookie\");\n"
-                      "out.report(other.getCookie(\"sid\"), other.getCookie().length);\n"),
-              (std::vector<std::string>{"\"s1\" \"\" 1", "\"\" 0"}));
+                      "out.report(other.getCookie(\"sid\"), other.getCookie().length);\n"
+                      "var stranger = " + other + ";\n"
+                      "out.report(stranger.getCookie(\"sid\"), stranger.getCookie().length);\n"),
+              (std::vector<std::string>{"\"s1\" \"\" 1", "0", "\"s1\" 1", "\"\" 0"}));
+}
+
+// No HTTP answer at all (nothing listens on the port): a response with status 0 that carries
+// the transport's error code and text.
+TEST_F(HttpSessionScript, ARefusedConnectionIsAResponseCarryingItsError) {
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string port = std::to_string(closed.serverPort());
+    closed.close();
+    EXPECT_EQ(runHere("var s = HttpSession.findSession(\"http://127.0.0.1:" + port + "/\"); var r = s.get(\"/x\");\n"
+                      "out.report(r.status, r.getError().code + 0, r.getError().message + \"\");\n"),
+              (std::vector<std::string>{"0 " + std::to_string(int(QNetworkReply::ConnectionRefusedError)) +
+                                        " \"Connection refused\""}));
 }
 
 } // namespace

@@ -53,6 +53,15 @@ TEST_F(LocalDBScript, PythonFindsOurRowsAndWeReadPythons) {
               (std::vector<std::string>{"true \"py\" false"}));
 }
 
+// The driver takes no password: a key opens the file as it is, and the file stays plain.
+TEST_F(LocalDBScript, AKeyIsThePasswordAndEnciphersNothing) {
+    EXPECT_EQ(run("var fs = new FileSystem(); fs.createFolder(\"d\");\n"
+                  "var db = new JEX::Experimental::Core::LocalDB(fs, \"d/x.db\", 1, \"secret\");\n"
+                  "db.exec(\"CREATE TABLE t (x)\"); out.report(db.exec(\"INSERT INTO t VALUES (5)\"));"),
+              std::vector<std::string>{"1"});
+    EXPECT_EQ(pythonOn(file(), "print(c.execute('SELECT x FROM t').fetchone()[0])"), QStringLiteral("5"));
+}
+
 const ScriptCase kDatabase[] = {
     {"ASyntaxErrorIsADatabaseError", std::string(kOpen) + "db.exec(\"SELEC 1\");",
      {"! JEX::Experimental::Core::LocalDB-1:1 General_DatabaseError(near \"SELEC\": syntax error Unable to execute "
@@ -76,8 +85,6 @@ const ScriptCase kDatabase[] = {
      {"true false false"}},
     {"AStringIsNoFileSystem", "new JEX::Experimental::Core::LocalDB(\"fs\", \"x.db\");",
      {"! SYS-23:5 MethodAccess_InvalidArgs"}},
-    {"AKeyIsRefused", "new JEX::Experimental::Core::LocalDB(new FileSystem(), \"k.db\", 1, \"secret\");",
-     {"! SYS-23:5 MethodAccess_InvalidArgs(database keys are not supported)"}},
     {"TwoDatabasesAtOnceKeepTheirConnections",
      std::string(kOpen) + "db.exec(\"CREATE TABLE a (x)\"); var other = new JEX::Experimental::Core::LocalDB(fs, "
                           "\"d/y.db\");\nother.exec(\"CREATE TABLE b (x)\"); out.report(db.isTableExists(\"a\"), "

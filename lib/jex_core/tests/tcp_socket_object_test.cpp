@@ -1,6 +1,6 @@
 // The script classes "JEX::Common::Net::TcpSocket" and "JEX::Common::Net::TcpSocketListener"
 // with the socket bases' argument rules and errors: against a Python TCP echo server, and a
-// listener that Qt clients connect to over both loopback addresses.
+// listener that Qt clients connect to over both loopback addresses and the host's own address.
 
 #include <jex_core/exceptions/core_errors.h>
 #include <jex_core/objects/socket_listener_object.h>
@@ -9,6 +9,8 @@
 #include <jex_core/objects/tcp_socket_object.h>
 
 #include "core_script_support.h"
+#include "outside_address.h"
+#include "support/log_capture.h"
 
 #include <jexrt/exceptions/sys_errors.h>
 
@@ -126,23 +128,30 @@ const std::string kListener = "namespace T {\n"
                               "T::Listener srv;\n"
                               "srv.sink = out;\n";
 
-TEST_F(TcpScript, AListenerOnLoopbackHandsEachConnectionToTheScriptAsAChild) {
+TEST_F(TcpScript, AListenerOnEveryAddressHandsEachConnectionToTheScriptAsAChild) {
+    LogRecorder log;
     run(kListener + "out.report(srv.start(0), srv.isListening, srv.port > 0, srv.start(0));\n"
                     "out.report(srv.port);\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "true true true false");
     const quint16 port = static_cast<quint16>(values.back().front().toInteger());
+    EXPECT_EQ(log.find(LogLevel::Info, LogType::ClsLib, QStringLiteral("SocketListener : srv listens on ")).size(), 1u)
+        << log.texts().join(QLatin1Char('\n')).toStdString();
+    std::vector<QHostAddress> addresses{QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
+    if (!outsideAddress().isNull())
+        addresses.push_back(outsideAddress());
     std::vector<std::unique_ptr<QTcpSocket>> clients;
-    for (const QHostAddress& address : {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)}) {
+    for (const QHostAddress& address : addresses) {
         clients.push_back(std::make_unique<QTcpSocket>());
         clients.back()->connectToHost(address, port);
     }
+    const std::size_t expected = 2 + addresses.size();
     QElapsedTimer clock;
     clock.start();
-    while (lines.size() < 4 && clock.elapsed() < 10000)
+    while (lines.size() < expected && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(lines.size(), 4u);
-    for (std::size_t i = 2; i < 4; ++i) {
+    ASSERT_EQ(lines.size(), expected);
+    for (std::size_t i = 2; i < expected; ++i) {
         EXPECT_EQ(lines[i].rfind("\"srv_socket_", 0), 0u) << lines[i];
         EXPECT_EQ(lines[i].substr(lines[i].size() - 5), " true") << lines[i];
     }

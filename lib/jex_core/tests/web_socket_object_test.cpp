@@ -7,6 +7,7 @@
 
 #include "app_world_support.h"
 #include "core_script_support.h"
+#include "outside_address.h"
 #include "private_home.h"
 #include "registered_core_actor.h"
 #include "tls_support.h"
@@ -208,15 +209,25 @@ TEST_F(WebSocketScript, AListenerHandsEachClientToTheScriptAsAChild) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "true true");
     const quint16 port = static_cast<quint16>(values.back().front().toInteger());
-    QWebSocket client;
-    client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(port)));
+    // Others reach it too: it listens on every local address.
+    std::vector<QString> hosts{QStringLiteral("127.0.0.1")};
+    if (!outsideAddress().isNull())
+        hosts.push_back(outsideAddress().toString());
+    std::vector<std::unique_ptr<QWebSocket>> clients;
+    for (const QString& host : hosts) {
+        clients.push_back(std::make_unique<QWebSocket>());
+        clients.back()->open(QUrl(QStringLiteral("ws://%1:%2/").arg(host).arg(port)));
+    }
+    const std::size_t expected = 2 + hosts.size();
     QElapsedTimer clock;
     clock.start();
-    while (lines.size() < 3 && clock.elapsed() < 10000)
+    while (lines.size() < expected && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[2].rfind("\"srv_socket_", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[2].substr(lines[2].size() - 5), " true") << lines[2];
+    ASSERT_EQ(lines.size(), expected);
+    for (std::size_t i = 2; i < expected; ++i) {
+        EXPECT_EQ(lines[i].rfind("\"srv_socket_", 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 5), " true") << lines[i];
+    }
 }
 
 } // namespace

@@ -228,6 +228,10 @@ const ScriptCase kValues[] = {
      "out.report(a.length, a[2], d.documentElement.firstChild.xml); d.setObject({k: [1]}); "
      "out.report(d.getObject()[\"root\"][\"k\"]);",
      {"3 \"3\" \"<array>1</array>\r\n\"", "\"1\""}},
+    {"CdataSectionsAreTextLikeTextNodes",
+     "var d = XML <<-<r><a><![CDATA[x<y]]></a><b>t<![CDATA[1]]>u</b></r>->>; var o = d.getObject()[\"r\"];\n"
+     "out.report(o[\"a\"], o[\"b\"]);",
+     {"\"x<y\" \"t1u\""}},
     {"OnlyMapsAndArraysAreWritten",
      "var d = XML <<-<keep/>->>; try { d.setObject(5); } catch (e) { out.report(e.message); }\n"
      "var m = {}; m[\"a\"] = {b: m}; try { d.setObject(m); } catch (e) { out.report(e.message); }\n"

@@ -184,6 +184,34 @@ TEST_F(PrintScript, TextFieldsBecomeClippedScaledTexts) {
     EXPECT_LE(a.top(), 112);
 }
 
+// A field's format follows its sub-type: the number format language for a number field, the
+// string display format (which flags every character it does not know) for a field of the
+// default type.
+TEST_F(PrintScript, TextFieldsPrintTheirValuesInTheFormatOfTheirSubType) {
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* format;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"TextField:Number", "1234.5", "9,990.00", "1,234.50"},
+        {"TextField:Number", "1234.5", "", "1234.5"},
+        {"TextField", "\"Ann\"", "\"Name: \"@", "Name: Ann"},
+        {"TextField", "1234.5", "#,##0.00", "#?,?#?#?0?.?0?0?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.format);
+        run(std::string("PrintForm pf { width = 794; height = 1123;\n  ") + c.field +
+            " f { x = 100; y = 100; width = 300; height = 40; value = " + c.value + "; format = \"" +
+            QString::fromLatin1(c.format).replace(QLatin1String("\""), QLatin1String("\\\"")).toStdString() +
+            "\"; } }\nPrintFormDocument d;\n");
+        const QString page = QString::fromUtf8(printPage(1));
+        EXPECT_TRUE(page.contains(QLatin1Char('>') + QString::fromLatin1(c.printed).toHtmlEscaped() + QLatin1Char('<')))
+            << page.toStdString();
+    }
+}
+
 // Region 100 high, a header of 20, rows of 30 and the border 1: 78 for rows, two a piece.
 TEST_F(PrintScript, ARegionSplitsItsRowsIntoPagePieces) {
     run("PrintForm pf { PrintRegion r { width = 120; height = 100;\n"

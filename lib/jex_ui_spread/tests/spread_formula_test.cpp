@@ -147,9 +147,11 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
         {u"SUM(B:C)", true, u"spread_SUM(cellRange(0, 2, 0, 3))"},
         {u"2^3", true, u"spread_power(2, 3)"},
         {u"\"a\"\"b\\\"", true, u"\"a\\\"b\\\\\""},
-        // Words and unknown functions typed into a cell never reach the script as names.
+        // Words typed into a cell never reach the script as names; any function becomes a
+        // method of the Spread object whose name begins with spread_.
         {u"foo", true, u"cellError(6)"},
-        {u"1+system(\"x\")", true, u"1 + toExcelNumber(cellError(6))"},
+        {u"1+system(\"x\")", true, u"1 + toExcelNumber(spread_system(\"x\"))"},
+        {u"STDEV.S(A1)", true, u"spread_STDEV_dot_S(cellValue(spread_ROW()-2, spread_COLUMN()-2))"},
         {u"#FOO", true, u"cellError(6)"},
     };
     for (const Row& row : rows) {
@@ -162,8 +164,8 @@ TEST(SpreadFormulaScript, TranslatesIntoTheSpreadObjectsCalls) {
     SpreadReferenceFunctions added = SpreadReferenceFunctions::builtIn();
     added.add(QStringLiteral("MyFunc"), {1});
     EXPECT_EQ(parse(QStringLiteral("MYFUNC($A$1,$B$1)")).formula.toScript(SpreadReferenceFunctions::builtIn()),
-              QStringLiteral("cellError(6)"))
-        << "a name no table holds";
+              QStringLiteral("spread_MYFUNC(cellValue(1, 1), cellValue(1, 2))"))
+        << "a name the reference table does not hold";
     EXPECT_EQ(parse(QStringLiteral("MYFUNC($A$1,$B$1)")).formula.toScript(added),
               QStringLiteral("spread_MYFUNC(cellValue(1, 1), cell(1, 2))"));
 }

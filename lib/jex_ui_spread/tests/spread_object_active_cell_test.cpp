@@ -159,30 +159,35 @@ TEST_F(SpreadActiveCell, SelectChangeReportsTheFirstStoredRange) {
     }
 }
 
-// "activeCell" takes a cell object: a merged cell activates its block's top-left cell and
-// selects the block unless the selection holds it; other values and cells outside the sheet
-// change nothing.
-TEST_F(SpreadActiveCell, TheActiveCellPropertyActivatesTheCellsBlock) {
+// "activeCell" takes a cell object, and a cell's "activate" does the same: a merged cell
+// activates its block's top-left cell and selects the block unless the selection holds it;
+// other values and cells outside the sheet change nothing.
+TEST_F(SpreadActiveCell, TheActiveCellPropertyAndActivateActivateTheCellsBlock) {
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(sheet->merge(SpreadRange(3, 3, 4, 4)));
     sync();
     lines.clear();
     struct Case {
-        const char* script;
+        const char* before;
+        int row, column;
         SpreadIndex active;
         std::string selection;
     };
     const std::vector<Case> cases = {
-        {"s.activeCell = s.cell(4, 4);", {3, 3}, "C3:D4"},
-        {"s.activeCell = s.cell(2, 5);", {2, 5}, "E2:E2"},
-        {"s.addSelection(s.range(\"A1:B2\")); s.activeCell = s.cell(1, 1);", {1, 1}, "E2:E2 A1:B2"},
+        {"", 4, 4, {3, 3}, "C3:D4"},
+        {"", 2, 5, {2, 5}, "E2:E2"},
+        {"s.addSelection(s.range(\"A1:B2\")); ", 1, 1, {1, 1}, "E2:E2 A1:B2"},
     };
-    for (const Case& c : cases) {
-        for (const std::string& line : run(c.script))
-            EXPECT_NE(line.rfind('!', 0), 0u) << c.script << ": " << line;
-        EXPECT_EQ(sheet->sheet().activeCellIndex(), c.active) << c.script;
-        EXPECT_EQ(sheet->view()->currentIndex(), cell(int(c.active.row()), int(c.active.column()))) << c.script;
-        EXPECT_EQ(stored(), c.selection) << c.script;
+    for (const char* form : {"s.activeCell = s.cell(%1, %2);", "s.cell(%1, %2).activate();"}) {
+        for (const Case& c : cases) {
+            const std::string script =
+                c.before + QString::fromLatin1(form).arg(c.row).arg(c.column).toStdString();
+            for (const std::string& line : run(script.c_str()))
+                EXPECT_NE(line.rfind('!', 0), 0u) << script << ": " << line;
+            EXPECT_EQ(sheet->sheet().activeCellIndex(), c.active) << script;
+            EXPECT_EQ(sheet->view()->currentIndex(), cell(int(c.active.row()), int(c.active.column()))) << script;
+            EXPECT_EQ(stored(), c.selection) << script;
+        }
     }
     // A value that is no cell object changes nothing.
     sheet->setActiveCell(Variant(Primitive::Integer(5)));

@@ -147,10 +147,38 @@ INSTANTIATE_TEST_SUITE_P(
         FormulaCase{u"=SUM()", 8, Primitive::String(string_t(u"#FUNCTION!"))},
         FormulaCase{u"=A1,B1", 9, Primitive::String(string_t(u"#UNSPT!"))},
         FormulaCase{u"=nosuchname", 6, Primitive::String(string_t(u"#NAME?"))},
+        // A function the Spread object has no method for fails when the formula runs, as the
+        // interpreter's name-not-found.
+        FormulaCase{u"=NOSUCHFUNCTION(1)+1", 6, Primitive::String(string_t(u"#NAME?"))},
         FormulaCase{u"=ROW()*10+COLUMN()", 0, Primitive::Integer(33)},
         FormulaCase{u"=1/0", 4, Primitive::String(string_t(u"#DIV/0!"))},
         FormulaCase{u"=5/2", 0, Primitive::Number(2.5)},
         FormulaCase{u"=ROUND(A1*1.1,2)+IF(A1>0,1,0)", 0, Primitive::Number(5.4)}));
+
+TEST_F(SpreadRecalculation, ASubclassMethodIsAWorksheetFunction) {
+    run("namespace App { class Sheet extends Spread {\n"
+        "  function spread_twice(x) { return toExcelNumber(x) * 2; } } }\n"
+        "App::Sheet t { maxRows = 5; maxColumns = 5; }\n");
+    auto* own = dynamic_cast<SpreadObject*>(object("t"));
+    ASSERT_NE(own, nullptr);
+    own->setFormulaOrValue(0, 0, Primitive::Integer(4), false, UNDOPUSH_CLEAR, true);
+    own->setFormulaOrValue(0, 1, Primitive::String(string_t(u"=TWICE(A1)+1")), false, UNDOPUSH_CLEAR, true);
+    sync();
+    const SpreadCell& cell = *std::as_const(own->sheet()).cellRef(0, 1);
+    EXPECT_EQ(cell.errorType(), 0);
+    EXPECT_EQ(cell.value(), Primitive::Integer(9));
+}
+
+// A handler given to a sheet by a block after its declaration is called like a declared one;
+// a sheet made by new and never linked into the tree sends no events to either kind.
+TEST_F(SpreadRecalculation, AHandlerAddedByABlockIsCalledOnceTheSheetIsInTheTree) {
+    run("Spread b { maxRows = 5; maxColumns = 5; }\n"
+        "b { function onChange(e) { root.out.report(\"block\", e.row, e.column); } };\n"
+        "var n = new Spread(); n.maxRows = 5; n.maxColumns = 5;\n"
+        "n { function onChange(e) { root.out.report(\"unlinked\", e.row, e.column); } };\n"
+        "b.cell(1, 2).formula = \"=1+2\"; n.cell(1, 2).formula = \"=1+2\";\n");
+    EXPECT_EQ(take(), std::vector<std::string>{"\"block\" 1 2"});
+}
 
 TEST_F(SpreadRecalculation, TypedInputBecomesAValueAnErrorOrRichText) {
     put(1, 1, u"=1+1");

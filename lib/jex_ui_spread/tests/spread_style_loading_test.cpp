@@ -1,11 +1,11 @@
-// The style classes as the runtime loads them: a cell-type class asked for before its base
-// passes the runtime's refusal on, and a console actor gets none of them.
+// The style classes as the runtime loads them: a cell-type class asked for before its base is
+// never built, and a console actor gets none of them.
 
 #include "ui_script_support.h"
 
 #include <jex_ui_spread/objects/spread_style_check_box_object.h>
 
-#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/class_manager.h>
 #include <jexrt/runtime/plugin_loader.h>
 
 extern "C" void jexClassLibraryEntryPoint(jex::plugin::RecordList& records);
@@ -15,18 +15,18 @@ namespace {
 
 class SpreadStyleLoading : public UiScript {};
 
+// The library's classes are built at their first use: a cell type offered without its base
+// waits, and its first use finds no base and builds nothing.
 TEST_F(SpreadStyleLoading, ACellTypeBeforeItsBaseIsRefused) {
     plugin::RecordList records;
     jexClassLibraryEntryPoint(records);
     plugin::SpecList specs;
     records.front().second.specsProvider(specs);
-    bool refused = false;
-    try {
-        records.front().second.classLoader(context(), objects::spread::SpreadStyleCheckBoxObject::spec().name());
-    } catch (const jex_exception& e) {
-        refused = exceptions::SYS::is_ClassDefinition_BaseClassNotFound(e);
-    }
-    EXPECT_TRUE(refused);
+    const qname_t& name = objects::spread::SpreadStyleCheckBoxObject::spec().name();
+    records.front().second.classLoader(context(), name);
+    EXPECT_TRUE(context().classManager().isDeferred(name));
+    EXPECT_EQ(context().classManager().find(name), nullptr);
+    EXPECT_FALSE(context().classManager().isDeferred(name));
 }
 
 TEST_F(SpreadStyleLoading, AConsoleActorGetsNoStyleClass) {

@@ -47,22 +47,24 @@ void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qn
 class ClassLibrary {
 public:
     using Fill = void (*)(ClassLibrary&);
-    explicit ClassLibrary(Fill fill) : mFill(fill) {}
+    // Whether the library's classes are built into an actor when it boots or, offered by their
+    // declarations alone, at their first use there (ClassManager::registerDeferredClass).
+    enum class Build { AtBoot, OnFirstUse };
+    explicit ClassLibrary(Fill fill, Build build = Build::AtBoot) : mFill(fill), mBuild(build) {}
     ClassLibrary(const ClassLibrary&) = delete;
     ClassLibrary& operator=(const ClassLibrary&) = delete;
 
     void enter(const ClassSpec& spec, ClassFactory&& factory, const char* file, int line, const char* expression,
-               ContextMode mode = ContextMode::Console) {
-        enterClass(mSpecs, mFactories, spec, std::move(factory), file, line, expression, mode);
-    }
+               ContextMode mode = ContextMode::Console);
     // A class offered by its declaration and built on its first use in an actor by load
     // (ClassManager::registerDeferredClass); a duplicate name ends the process as for enter.
     void enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
-                       const char* expression);
+                       const char* expression, ContextMode mode = ContextMode::Console);
     plugin::Functions functions();
 
 private:
     Fill mFill;
+    Build mBuild;
     std::once_flag mFilled;
     plugin::SpecList mSpecs;
     ClassFactoryMap mFactories;
@@ -77,6 +79,8 @@ private:
     (library).enter(Cls::spec(), &Cls::makeClass, __FILE__, __LINE__,                                  \
                     "factories.emplace(" #Cls "::spec().name(), &" #Cls "::makeClass).second", ##__VA_ARGS__)
 
-// Enters a class built on first use by load, under the statement's own line and text.
-#define JEX_ENTER_DEFERRED_CLASS(library, spec, load) \
-    (library).enterDeferred(spec, load, __FILE__, __LINE__, "factories.emplace(" #spec ".name(), " #load ").second")
+// Enters a class built on first use by load, under the statement's own line and text; a mode
+// may follow.
+#define JEX_ENTER_DEFERRED_CLASS(library, spec, load, ...)                                                       \
+    (library).enterDeferred(spec, load, __FILE__, __LINE__, "factories.emplace(" #spec ".name(), " #load ").second", \
+                            ##__VA_ARGS__)

@@ -33,10 +33,19 @@ void loadClass(const ClassFactoryMap& factories, ActorContext& context, const qn
     context.classManager().registerClass(found->second(context), true);
 }
 
+void ClassLibrary::enter(const ClassSpec& spec, ClassFactory&& factory, const char* file, int line,
+                         const char* expression, ContextMode mode) {
+    enterClass(mSpecs, mFactories, spec, std::move(factory), file, line, expression, mode);
+    if (mBuild == Build::OnFirstUse)
+        mDeferred.emplace(spec.name(), std::make_pair(&spec, [this](ActorContext& context, const qname_t& name) {
+                              loadClass(mFactories, context, name);
+                          }));
+}
+
 void ClassLibrary::enterDeferred(const ClassSpec& spec, ClassManager::ClassLoad load, const char* file, int line,
-                                 const char* expression) {
+                                 const char* expression, ContextMode mode) {
     // The empty factory only claims the name; the class loader serves the name as deferred.
-    enterClass(mSpecs, mFactories, spec, ClassFactory(), file, line, expression);
+    enterClass(mSpecs, mFactories, spec, ClassFactory(), file, line, expression, mode);
     mDeferred.emplace(spec.name(), std::make_pair(&spec, std::move(load)));
 }
 

@@ -145,7 +145,8 @@ void registerClassFactories(core::ClassLibrary& library) {
 #undef JEX_CORE_REGISTER_DEFERRED_CLASS
 #undef JEX_CORE_REGISTER_CLASS
 
-core::ClassLibrary sLibrary(&registerClassFactories);
+// Built on first use: a script needs few of the classes, and a start builds none it does not use.
+core::ClassLibrary sLibrary(&registerClassFactories, core::ClassLibrary::Build::OnFirstUse);
 
 // The literal parsers, in the library's fixed order ("CSV", then "XML" and "JSON" with their
 // documents).

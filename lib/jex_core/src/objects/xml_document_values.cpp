@@ -207,6 +207,8 @@ Variant XmlDocumentObject::xmlToVariant(const QDomNode& top) const {
             reading.next = child.nextSibling();
             if (child.isElement())
                 open.push_back({child, child.firstChild(), makeContainer(actor, MapObject::spec()), {}, {}});
+            else if (child.isCDATASection())  // which Qt answers false to isText
+                reading.text += child.toCDATASection().data();
             else if (child.isText())
                 reading.text += child.toCharacterData().data();
             continue;

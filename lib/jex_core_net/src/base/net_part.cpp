@@ -2,7 +2,7 @@
 // function, whose table builds the part's classes and serves Application's certificate
 // members.
 
-#include <jex_core/class_tables.h>
+#include <jex_core/library_part.h>
 #include <jex_core/net_library.h>
 
 #include "objects/client_certificate_records.h"
@@ -29,22 +29,20 @@ namespace {
 
 const core::ClassFactoryMap& classFactories() {
     static const core::ClassFactoryMap factories = {
-        {SocketListenerObject::spec().name(), &SocketListenerObject::makeClass},
-        {TcpSocketObject::spec().name(), &TcpSocketObject::makeClass},
-        {TcpSocketListenerObject::spec().name(), &TcpSocketListenerObject::makeClass},
-        {WebSocketObject::spec().name(), &WebSocketObject::makeClass},
-        {WebSocketListenerObject::spec().name(), &WebSocketListenerObject::makeClass},
-        {HttpSessionObject::spec().name(), &HttpSessionObject::makeClass},
-        {LocalDBObject::spec().name(), &LocalDBObject::makeClass},
-        {LocalDBStatementObject::spec().name(), &LocalDBStatementObject::makeClass},
+        JEX_PART_CLASS(SocketListenerObject),
+        JEX_PART_CLASS(TcpSocketObject),
+        JEX_PART_CLASS(TcpSocketListenerObject),
+        JEX_PART_CLASS(WebSocketObject),
+        JEX_PART_CLASS(WebSocketListenerObject),
+        JEX_PART_CLASS(HttpSessionObject),
+        JEX_PART_CLASS(LocalDBObject),
+        JEX_PART_CLASS(LocalDBStatementObject),
     };
     return factories;
 }
 
-void loadClass(ActorContext& context, const qname_t& name) { core::loadClass(classFactories(), context, name); }
-
-const core::NetLibrary kPart = {&loadClass, &fncGetClientCertificateList, &fncGetUsingClientCertificate,
-                                &fncSetClientCertificate};
+const core::NetLibrary kPart = {&core::loadPartClass<&classFactories>, &fncGetClientCertificateList,
+                                &fncGetUsingClientCertificate, &fncSetClientCertificate};
 
 } // namespace
 

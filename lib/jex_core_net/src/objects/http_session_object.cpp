@@ -23,6 +23,7 @@
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/method.h>
 #include <jexrt/runtime/resource_loader.h>
+#include <jexrt/runtime/transport_failure.h>
 #include <jexrt/runtime/type_estimator.h>
 #include <jexrt/runtime/typeinfo.h>
 
@@ -32,6 +33,7 @@
 #include <QNetworkCookie>
 #include <QNetworkProxy>
 
+#include <optional>
 #include <utility>
 
 namespace jex::objects::net {
@@ -171,7 +173,19 @@ Variant HttpSessionObject::send(Args&& args, loader::Verb verb) {
     }
     mRequests.erase(request.id());
     const bool savesToFile = !request.responseBodySavePath().empty();
-    loader::Response response = context().resourceLoader().load(std::move(request));
+    const loader::Request sent = request;
+    std::optional<loader::Response> answer;
+    try {
+        answer.emplace(context().resourceLoader().load(std::move(request)));
+    } catch (const jex_exception& failure) {
+        // No HTTP answer at all: the script reads the error from the response.
+        answer = loader::transportFailureResponse(failure, sent);
+        if (!answer)
+            throw;
+    }
+    loader::Response& response = *answer;
+    if (response.statusCode() != 0 && HostLocator(target) == mLocator)
+        mServerAnswered = true;
     if (response.statusCode() == 408)
         throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(tr("request is timeout")));
     if (savesToFile)
@@ -206,14 +220,14 @@ Variant HttpSessionObject::fncGetCookieV5(Args&& args) {
                          args.size() > 1 ? args[1].toString() : string_t());
 }
 
-bool HttpSessionObject::mayReadCookiesOf(ActorContext& context, const HostLocator& locator) {
-    return HostLocator(context.getSourceURL()) == locator;
+bool HttpSessionObject::mayReadCookies() {
+    return mServerAnswered || HostLocator(context().getSourceURL()) == mLocator;
 }
 
 Variant HttpSessionObject::getCookieImpl(const string_t& id, const string_t& path) {
     const QUrl url = mLocator.toUrl(path);
     QList<QNetworkCookie> cookies;
-    if (mayReadCookiesOf(context(), mLocator)) {
+    if (mayReadCookies()) {
         ResourceLoader& loader = context().resourceLoader();
         cookies = context().isCompatMode() && path.empty() ? loader.network().getCookiesForCompatNorvaneV(url)
                                                            : loader.network().getCookies(url);

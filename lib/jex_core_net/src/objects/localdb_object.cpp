@@ -22,6 +22,8 @@
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
 
+#include <jex/logging/log.h>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -87,9 +89,12 @@ Variant LocalDBObject::constructor(std::vector<Variant>&& args) {
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     mFileName = args[1].toString();
     const std::int64_t mode = args.size() > 2 ? args[2].toInteger() : std::int64_t(OPEN_READWRITE);
-    // No driver here enciphers SQLite files: a key would protect nothing.
-    if (args.size() > 3)
-        throw exceptions::SYS::MethodAccess_InvalidArgs(string_t(u"database keys are not supported"));
+    // The SQLite driver takes no password: the key is the connection's password and enciphers
+    // nothing, which the log says so that nobody takes the file for protected.
+    if (args.size() > 3) {
+        mDatabase.setPassword(args[3].toString().q_str());
+        Log::w(LogType::ClsLib, u"LocalDB : the key does not encipher the database file");
+    }
     const QString path = fs->mapPath(mFileName.q_str());
     // An empty name would open a temporary database instead of the file asked for.
     if (path.isEmpty())

@@ -10,12 +10,14 @@
 #include <jexrt/runtime/api_info.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
-#include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/network_setup.h>
 #include <jexrt/runtime/member_spec.h>
 #include <jexrt/runtime/typeinfo.h>
 
+#include <jex/logging/log.h>
+
 #include <QString>
+#include <QTextStream>
 
 #include <utility>
 
@@ -58,10 +60,13 @@ std::unique_ptr<Class> SocketListenerObject::makeClass(ActorContext& context) {
 QList<QHostAddress> SocketListenerObject::listenAddresses() const {
     // Asked by every transport just before it listens.
     network_setup::ensure();
-    static const qname_t key = qname_t::fromString(string_t(u"security.network.listen_all_addresses"));
-    if (context().property().get(key, Primitive::False()).toBoolean())
-        return {QHostAddress(QHostAddress::Any)};
-    return {QHostAddress(QHostAddress::LocalHost), QHostAddress(QHostAddress::LocalHostIPv6)};
+    return {QHostAddress(QHostAddress::Any)};
+}
+
+void SocketListenerObject::logListening(const QHostAddress& address, quint16 port) const {
+    Log::i(LogType::ClsLib, [&](QTextStream& s) {
+        s << "SocketListener : " << name().str().q_str() << " listens on " << address.toString() << " port " << port;
+    });
 }
 
 void SocketListenerObject::acceptSocket(Reference::Local<IJEXObject>&& socket) {

@@ -165,7 +165,8 @@ void registerAllClasses(core::ClassLibrary& library) {
 
 #undef JEX_UI_REGISTER_CLASS
 
-core::ClassLibrary sLibrary(&registerAllClasses);
+// Built on first use: a window needs few of the classes, and a start builds none it does not use.
+core::ClassLibrary sLibrary(&registerAllClasses, core::ClassLibrary::Build::OnFirstUse);
 
 } // namespace
 

@@ -24,8 +24,6 @@ using QtCharts::QBarSet;
 
 namespace {
 
-constexpr ClassFeature kKindFeatures = ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect;
-
 ChartBarSeriesObject& barSeriesOf(IJEXObject* o) { return *static_cast<ChartBarSeriesObject*>(o); }
 
 QAbstractBarSeries* liveBarSeries(IJEXObject* o) {
@@ -38,34 +36,6 @@ const ChartBarItemObject* itemArgument(const Variant& value) {
 }
 
 } // namespace
-
-const ClassSpec& ChartBarSeriesObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(1), className(u"JEX::Common::Charts::ChartBarSeries"), className(u"JEX::Common::Charts::ChartSeries"),
-        {}, ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Abstract, {}, {}, {},
-        {
-            declareProperty(u"barWidth", kReadWrite, u"num", Validator::Range(0.0, 1.0)),
-            declareProperty(u"labelsVisible", kReadWrite, u"bool"),
-            declareProperty(u"labelsPosition", kReadWrite, u"int", Validator::Range(std::int64_t(0), std::int64_t(3))),
-        },
-        {
-            declareMethod(ApiInfo(1), u"addItem", MethodModifier::None,
-                          {signature(u"void (JEX::Common::Charts::ChartBarItem item)"),
-                           signature(u"void (Number[] value[, str label])")}),
-            declareMethod(ApiInfo(1), u"getItem", MethodModifier::None,
-                          {signature(u"JEX::Common::Charts::ChartBarItem (str label)"),
-                           signature(u"JEX::Common::Charts::ChartBarItem (int index)")}),
-            declareMethod(ApiInfo(1), u"getItems", MethodModifier::None,
-                          signature(u"JEX::Common::Charts::ChartBarItem[] ()")),
-            declareMethod(ApiInfo(1), u"truncate", MethodModifier::None, signature(u"bool ()")),
-            declareMethod(ApiInfo(1), u"removeItem", MethodModifier::None,
-                          signature(u"bool (JEX::Common::Charts::ChartBarItem item)")),
-        },
-        {EventSpec(ApiInfo(1), sym(u"ItemClicked"), EventModel::Post),
-         EventSpec(ApiInfo(1), sym(u"ItemHovered"), EventModel::Send)},
-        symbol_t(), {});
-    return spec;
-}
 
 std::unique_ptr<Class> ChartBarSeriesObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
@@ -232,13 +202,6 @@ void ChartBarSeriesObject::connectItemSignals(QAbstractBarSeries* series) {
 }
 
 // --- the kinds ---
-
-template <typename Kind, typename QtSeries>
-const ClassSpec& ChartBarSeriesKind<Kind, QtSeries>::spec() {
-    static const ClassSpec spec(ApiInfo(1), className(Kind::kName), className(u"JEX::Common::Charts::ChartBarSeries"),
-                                {}, kKindFeatures, {}, {}, {}, {}, {}, {}, symbol_t(), {});
-    return spec;
-}
 
 template <typename Kind, typename QtSeries>
 std::unique_ptr<Class> ChartBarSeriesKind<Kind, QtSeries>::makeClass(ActorContext& context) {

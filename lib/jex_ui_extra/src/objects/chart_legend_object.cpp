@@ -1,4 +1,4 @@
-// The chart legend: its declaration, the alignment code kept on the legend, detaching to a
+// The chart legend: the alignment code kept on the legend, detaching to a
 // floating rectangle, and the copy of a legend's settings into a cloned chart's.
 
 #include <jex_ui_extra/objects/chart_legend_object.h>
@@ -46,23 +46,6 @@ ChartLegendObject::ChartLegendObject(ActorContext& context, const Class& cls, co
 }
 
 ChartLegendObject::~ChartLegendObject() = default;
-
-const ClassSpec& ChartLegendObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(1), className(u"JEX::Common::Charts::ChartLegend"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Volatile | ClassFeature::AccessorClass | ClassFeature::Indirect, {}, {}, {},
-        {
-            declareProperty(u"alignment", kReadWrite, u"int"),
-            declareProperty(u"bgColor", kReadWriteNoCast, u"Brush"),
-            declareProperty(u"bgVisible", kReadWrite, u"bool"),
-            declareProperty(u"borderColor", kReadWriteNoCast, u"Color"),
-            declareProperty(u"font", kReadWrite, u"Font"),
-        },
-        {declareMethod(ApiInfo(1), u"detach", MethodModifier::None,
-                       signature(u"void (int x, int y, int width, int height)"))},
-        {}, symbol_t(), {});
-    return spec;
-}
 
 std::unique_ptr<Class> ChartLegendObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});

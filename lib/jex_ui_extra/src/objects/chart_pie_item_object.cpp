@@ -14,7 +14,6 @@
 #include <QPen>
 #include <QtCharts/QPieSeries>
 
-#include <any>
 #include <cmath>
 
 namespace jex::objects::charts {
@@ -87,31 +86,6 @@ ChartPieItemObject::~ChartPieItemObject() {
 void ChartPieItemObject::checkSlice() const {
     if (!mSlice)
         throw exceptions::Chart::General_InvalidAccessor();
-}
-
-const ClassSpec& ChartPieItemObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(1), className(u"JEX::Common::Charts::ChartPieItem"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Volatile, {}, {}, {},
-        {
-            declareProperty(u"borderColor", kReadWriteNoCast, u"Color"),
-            declareProperty(u"borderWidth", kReadWrite, u"int", Validator::GreaterEqual(std::int64_t(0))),
-            declareProperty(u"color", kReadWriteNoCast, u"Brush"),
-            declareProperty(u"label", kReadWrite, u"str"),
-            declareProperty(u"labelColor", kReadWriteNoCast, u"Color"),
-            declareProperty(u"labelDistance", kReadWrite, u"num"),
-            declareProperty(u"labelFont", kReadWriteNoCast, u"Font"),
-            declareProperty(u"labelPosition", kReadWrite, u"int"),
-            declareProperty(u"labelVisible", kReadWrite, u"bool"),
-            declareProperty(u"percentage", kRead, u"num"),
-            declareProperty(u"pickUp", kReadWrite, u"bool"),
-            declareProperty(u"pickUpDistance", kReadWrite, u"num"),
-            declareProperty(u"startAngle", kRead, u"num"),
-            declareProperty(u"value", kReadWrite, u"num"),
-        },
-        {declareMethod(ApiInfo(1), u"<init>", MethodModifier::None, signature(u"void ([num value[, str title]])"))}, {},
-        symbol_t(), {{className(u"ide.parent.allow"), std::any(className(u"JEX::Common::Charts::Chart"))}});
-    return spec;
 }
 
 std::unique_ptr<Class> ChartPieItemObject::makeClass(ActorContext& context) {

@@ -1,4 +1,4 @@
-// The series base: its declaration, the four members every series has, the table reader of
+// The series base: the four members every series has, the table reader of
 // the loading overrides and the item-event frame of the series kinds.
 
 #include <jex_ui_extra/objects/chart_series_object.h>
@@ -38,21 +38,6 @@ ChartSeriesObject::ChartSeriesObject(ActorContext& context, const Class& cls, co
 ChartSeriesObject::~ChartSeriesObject() {
     if (mSeries && !mSeries->parent())
         delete mSeries.data();
-}
-
-const ClassSpec& ChartSeriesObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(1), className(u"JEX::Common::Charts::ChartSeries"), className(u"JEX::Common::Core::Object"), {},
-        ClassFeature::Abstract | ClassFeature::AccessorClass | ClassFeature::Volatile, {}, {}, {},
-        {
-            declareProperty(u"id", kRead, u"int"),
-            declareProperty(u"opacity", kReadWrite, u"num"),
-            declareProperty(u"type", kRead, u"int"),
-            declareProperty(u"visible", kReadWrite, u"bool"),
-        },
-        {declareMethod(ApiInfo(1), u"load", MethodModifier::None, signature(u"void (table data)"))}, {}, sym(u"id"),
-        {});
-    return spec;
 }
 
 std::unique_ptr<Class> ChartSeriesObject::makeClass(ActorContext& context) {

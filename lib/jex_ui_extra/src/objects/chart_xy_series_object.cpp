@@ -35,13 +35,6 @@ QXYSeries* liveXYSeries(IJEXObject* o) {
     return xySeriesOf(o).xySeries();
 }
 
-const Validator kNotNegative = Validator::GreaterEqual(0.0);
-
-ClassSpec concreteSpec(const char16_t* name, const char16_t* base, std::vector<PropertySpec> properties = {}) {
-    return ClassSpec(ApiInfo(1), className(name), className(base), {}, kConcreteFeatures, {}, {}, {},
-                     std::move(properties), {}, {}, symbol_t(), {});
-}
-
 template <typename T>
 Reference::Local<ChartSeriesObject> wrapAs(ActorContext& context, QtCharts::QAbstractSeries* series) {
     const Class& cls = Class::getClassFromSpec(context, T::spec());
@@ -49,33 +42,6 @@ Reference::Local<ChartSeriesObject> wrapAs(ActorContext& context, QtCharts::QAbs
 }
 
 } // namespace
-
-const ClassSpec& ChartXYSeriesObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(1), className(u"JEX::Common::Charts::ChartXYSeries"), className(u"JEX::Common::Charts::ChartSeries"), {},
-        ClassFeature::Abstract | ClassFeature::AccessorClass | ClassFeature::Volatile, {}, {}, {},
-        {
-            declareProperty(u"color", kReadWriteNoCast, u"Color"),
-            declareProperty(u"width", kReadWrite, u"num", kNotNegative),
-            declareProperty(u"markerVisible", kReadWrite, u"bool"),
-            declareProperty(u"labelsVisible", kReadWrite, u"bool"),
-            declareProperty(u"labelsColor", kReadWriteNoCast, u"Color"),
-            declareProperty(u"labelsFont", kReadWriteNoCast, u"Font"),
-            declareProperty(u"title", kReadWrite, u"str"),
-        },
-        {
-            declareMethod(ApiInfo(1), u"addItem", MethodModifier::None, signature(u"void (num x, num y)")),
-            declareMethod(ApiInfo(1), u"insertItem", MethodModifier::None, signature(u"void (int index, num x, num y)")),
-            declareMethod(ApiInfo(1), u"truncate", MethodModifier::None, signature(u"bool ()")),
-            declareMethod(ApiInfo(1), u"removeItem", MethodModifier::None,
-                          {signature(u"bool (int index)"), signature(u"bool (num x, num y)")}),
-            declareMethod(ApiInfo(1), u"getItems", MethodModifier::None, signature(u"Record ()")),
-        },
-        {EventSpec(ApiInfo(1), sym(u"ItemClicked"), EventModel::Post),
-         EventSpec(ApiInfo(1), sym(u"ItemHovered"), EventModel::Send)},
-        symbol_t(), {});
-    return spec;
-}
 
 std::unique_ptr<Class> ChartXYSeriesObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
@@ -294,11 +260,6 @@ void ChartXYSeriesObject::prepare(QXYSeries* series) {
 
 // --- line, scatter and spline ---
 
-const ClassSpec& ChartLineSeriesObject::spec() {
-    static const ClassSpec spec = concreteSpec(u"JEX::Common::Charts::ChartLineSeries", u"JEX::Common::Charts::ChartXYSeries");
-    return spec;
-}
-
 std::unique_ptr<Class> ChartLineSeriesObject::makeClass(ActorContext& context) { return Class::make(context, spec(), {}, {}); }
 
 Reference::Local<ChartSeriesObject> ChartLineSeriesObject::wrap(ActorContext& context, QtCharts::QAbstractSeries* series) {
@@ -316,12 +277,6 @@ Reference::Local<ChartSeriesObject> ChartLineSeriesObject::create(ActorContext& 
     return created<ChartLineSeriesObject>(context, new QtCharts::QLineSeries, 2);
 }
 
-const ClassSpec& ChartSplineSeriesObject::spec() {
-    static const ClassSpec spec =
-        concreteSpec(u"JEX::Common::Charts::ChartSplineSeries", u"JEX::Common::Charts::ChartLineSeries");
-    return spec;
-}
-
 std::unique_ptr<Class> ChartSplineSeriesObject::makeClass(ActorContext& context) { return Class::make(context, spec(), {}, {}); }
 
 Reference::Local<ChartSeriesObject> ChartSplineSeriesObject::wrap(ActorContext& context, QtCharts::QAbstractSeries* series) {
@@ -330,13 +285,6 @@ Reference::Local<ChartSeriesObject> ChartSplineSeriesObject::wrap(ActorContext& 
 
 Reference::Local<ChartSeriesObject> ChartSplineSeriesObject::create(ActorContext& context) {
     return created<ChartSplineSeriesObject>(context, new QtCharts::QSplineSeries, 2);
-}
-
-const ClassSpec& ChartScatterSeriesObject::spec() {
-    static const ClassSpec spec =
-        concreteSpec(u"JEX::Common::Charts::ChartScatterSeries", u"JEX::Common::Charts::ChartXYSeries",
-                     {declareProperty(u"width", kReadWrite, u"num", kNotNegative)});
-    return spec;
 }
 
 // The scatter's "width" is its marker size, drawn without outline.

@@ -1,4 +1,4 @@
-// The MediaPlayer: its declaration, the frame holding the video output, the properties read
+// The MediaPlayer: the frame holding the video output, the properties read
 // from and written to the player, and the player's signals raised as script events.
 
 #include <jex_ui_extra/objects/media_player_object.h>
@@ -15,7 +15,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <any>
 #include <cmath>
 
 namespace jex::objects::ui {
@@ -69,39 +68,6 @@ void MediaPlayerObject::onInstancing() {
                                                       o.raiseEvent(u"Error", std::move(arguments));
                                                   }),
                      Qt::DirectConnection);
-}
-
-const ClassSpec& MediaPlayerObject::spec() {
-    const auto constant = [](const char16_t* name, std::int64_t value) {
-        return ConstantSpec(ApiInfo(1), symbol_t(string_t(name)), Primitive::Integer(value));
-    };
-    static const ClassSpec spec(
-        ApiInfo(1), className(u"JEX::Experimental::UI::MediaPlayer"), className(u"JEX::Common::UI::DisplayObject"), {},
-        ClassFeature::Cloneable,
-        {EnumSpec(ApiInfo(1), sym(u"PlayerState"), EnumType::Enum,
-                  {constant(u"STATE_STOPPED", QMediaPlayer::StoppedState),
-                   constant(u"STATE_PLAYING", QMediaPlayer::PlayingState),
-                   constant(u"STATE_PAUSED", QMediaPlayer::PausedState)})},
-        {}, {},
-        {
-            declareProperty(u"url", kReadWrite, u"str"),
-            declareProperty(u"state", kRead, u"int"),
-            declareProperty(u"position", kReadWrite, u"num"),
-            declareProperty(u"volume", kReadWrite, u"int", Validator::Range(std::int64_t(0), std::int64_t(100))),
-            declareProperty(u"duration", kRead, u"num"),
-            declareProperty(u"mute", kReadWrite, u"bool"),
-        },
-        {
-            declareMethod(ApiInfo(1), u"play", MethodModifier::None, signature(u"void ()")),
-            declareMethod(ApiInfo(1), u"pause", MethodModifier::None, signature(u"void ()")),
-            declareMethod(ApiInfo(1), u"stop", MethodModifier::None, signature(u"void ()")),
-        },
-        {EventSpec(ApiInfo(1), sym(u"StateChanged"), EventModel::Send),
-         EventSpec(ApiInfo(1), sym(u"PositionChanged"), EventModel::Send),
-         EventSpec(ApiInfo(1), sym(u"DurationChanged"), EventModel::Send),
-         EventSpec(ApiInfo(1), sym(u"Error"), EventModel::Send)},
-        sym(u"url"), {{className(u"ide.placeable"), std::any(false)}});
-    return spec;
 }
 
 std::unique_ptr<Class> MediaPlayerObject::makeClass(ActorContext& context) {

@@ -14,13 +14,6 @@ PrintFormDocumentObject::PrintFormDocumentObject(ActorContext& context, const Cl
 
 PrintFormDocumentObject::~PrintFormDocumentObject() = default;
 
-const ClassSpec& PrintFormDocumentObject::spec() {
-    static const ClassSpec spec(ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintFormDocument"),
-                                className(u"JEX::Common::Printing::PrintableDocument"), {}, ClassFeature::Cloneable, {},
-                                {}, {}, {}, {}, {}, symbol_t(), {});
-    return spec;
-}
-
 std::unique_ptr<Class> PrintFormDocumentObject::makeClass(ActorContext& context) {
     return Class::make(
         context, spec(),

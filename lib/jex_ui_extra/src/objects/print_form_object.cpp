@@ -1,4 +1,4 @@
-// The print form: its declaration, its widgets, the paper arithmetic, the page count from
+// The print form: its widgets, the paper arithmetic, the page count from
 // its regions and the designer's dot grid.
 
 #include <jex_ui_extra/objects/print_form_object.h>
@@ -59,39 +59,6 @@ PrintFormObject::PrintFormObject(ActorContext& context, const Class& cls, const 
 }
 
 PrintFormObject::~PrintFormObject() = default;
-
-const ClassSpec& PrintFormObject::spec() {
-    constexpr PropertyModifier kPadding = kNoLongerEffective | PropertyModifier::DisableSetterTypeCast;
-    const auto redeclared = [](const char16_t* name, PropertyModifier modifiers, const char16_t* type) {
-        const std::u16string_view text(type);
-        return PropertySpec(ApiInfo(kPrintApi), symbol_t(string_t(name)), modifiers,
-                            TypeInfo::fromStringLiteral(text.data(), text.size()), Validator(), {});
-    };
-    const Validator atLeastZero = Validator::GreaterEqual(std::int64_t(0));
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintForm"),
-        className(u"JEX::Common::UI::LayoutContainerObject"), {}, ClassFeature::Cloneable, paperEnums(), {}, {},
-        {printProperty(u"pageCount", kReadWrite, u"int", atLeastZero),
-         printProperty(u"paperSize", kReadWrite, u"int", Validator::Range(std::int64_t(0), std::int64_t(12)),
-                       u"enum:PrintPaperSize"),
-         printProperty(u"paperWidth", kReadWrite, u"int", atLeastZero),
-         printProperty(u"paperHeight", kReadWrite, u"int", atLeastZero), printProperty(u"documentTitle", kReadWrite, u"str"),
-         printProperty(u"marginTop", kReadWrite, u"int", atLeastZero),
-         printProperty(u"marginLeft", kReadWrite, u"int", atLeastZero),
-         printProperty(u"orientation", kReadWrite, u"int", Validator::Range(std::int64_t(0), std::int64_t(2)),
-                       u"enum:PrintOrientation"),
-         redeclared(u"childLayout", kNoLongerEffective, u"int"), redeclared(u"horizontalAlign", kNoLongerEffective, u"int"),
-         redeclared(u"horizontalSpacing", kNoLongerEffective, u"int"),
-         redeclared(u"verticalAlign", kNoLongerEffective, u"int"),
-         redeclared(u"verticalSpacing", kNoLongerEffective, u"int"), redeclared(u"padding", kPadding, u"Margin")},
-        {printMethod(u"printDocument", MethodModifier::None, signature(u"JEX::Common::Printing::PrintFormDocument ()"))},
-        {printEvent(u"PrintStart"), printEvent(u"PrintEnd"), printEvent(u"PageChange")}, symbol_t(),
-        {hint(u"ide.placeable", true),
-         hint(u"ide.child.allow", classNames({u"JEX::Common::Printing::TextField", u"JEX::Common::Printing::ImageField",
-                                              u"JEX::Common::Printing::PrintRegion"})),
-         hint(u"ide.rubberband.allow", true)});
-    return spec;
-}
 
 std::unique_ptr<Class> PrintFormObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(

@@ -11,18 +11,6 @@ PrintHeaderObject::PrintHeaderObject(ActorContext& context, const Class& cls, co
 
 PrintHeaderObject::~PrintHeaderObject() = default;
 
-const ClassSpec& PrintHeaderObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintHeader"), className(u"JEX::Common::Printing::PrintRecord"),
-        {}, ClassFeature::Cloneable, {}, {}, {},
-        {PropertySpec(ApiInfo(kPrintApi), sym(u"scroll"), kNoLongerEffective, TypeInfo::fromStringLiteral(u"int", 3),
-                      Validator(), {})},
-        {}, {}, symbol_t(),
-        {hint(u"ide.placeable", true), hint(u"ide.child.allow", std::any(className(u"JEX::Common::Printing::HeaderField"))),
-         hint(u"ide.parent.allow", std::any(className(u"JEX::Common::Printing::PrintRegion")))});
-    return spec;
-}
-
 std::unique_ptr<Class> PrintHeaderObject::makeClass(ActorContext& context) {
     return Class::make(
         context, spec(),

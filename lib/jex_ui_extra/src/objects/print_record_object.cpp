@@ -1,4 +1,4 @@
-// The print record: its declaration, the column index over its fields, the layout of the
+// The print record: the column index over its fields, the layout of the
 // fields on screen, the drawing of one data row and the record as a table.
 
 #include <jex_ui_extra/objects/print_record_object.h>
@@ -60,21 +60,6 @@ PrintRecordObject::PrintRecordObject(ActorContext& context, const Class& cls, co
 }
 
 PrintRecordObject::~PrintRecordObject() = default;
-
-const ClassSpec& PrintRecordObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintRecord"), className(u"JEX::Common::UI::ContainerObject"),
-        {}, ClassFeature::Cloneable, {}, {}, {},
-        {PropertySpec(ApiInfo(kPrintApi), sym(u"scroll"), kNoLongerEffective, TypeInfo::fromStringLiteral(u"int", 3),
-                      Validator(), {})},
-        {printMethod(u"<<", MethodModifier::Operator | MethodModifier::DisablePropagation, signature(u"_any (_any rhs)"))},
-        {printEvent(u"KeyBreak")}, symbol_t(),
-        {hint(u"ide.placeable", true),
-         hint(u"ide.child.allow", classNames({u"JEX::Common::Printing::TextField", u"JEX::Common::Printing::ImageField"})),
-         hint(u"ide.parent.allow", std::any(className(u"JEX::Common::Printing::PrintRegion"))),
-         hint(u"ide.design.paint", true)});
-    return spec;
-}
 
 std::unique_ptr<Class> PrintRecordObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(

@@ -1,4 +1,4 @@
-// The print region: its declaration, the row index over its records and headers, cells and
+// The print region: the row index over its records and headers, cells and
 // column names, the region as a table, and the key breaks sent to the breaking row's record.
 
 #include <jex_ui_extra/objects/print_region_object.h>
@@ -48,20 +48,6 @@ PrintRegionObject::PrintRegionObject(ActorContext& context, const Class& cls, co
 }
 
 PrintRegionObject::~PrintRegionObject() = default;
-
-const ClassSpec& PrintRegionObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintRegion"), className(u"JEX::Common::UI::ContainerObject"),
-        {}, ClassFeature::Cloneable, {}, {}, {},
-        {printProperty(u"pageRows", kReadWrite, u"int", Validator::GreaterEqual(std::int64_t(0))),
-         PropertySpec(ApiInfo(kPrintApi), sym(u"scroll"), kNoLongerEffective, TypeInfo::fromStringLiteral(u"int", 3),
-                      Validator(), {})},
-        {printMethod(u"<<", MethodModifier::Operator | MethodModifier::DisablePropagation, signature(u"_any (_any rhs)"))},
-        {}, symbol_t(),
-        {hint(u"ide.placeable", true), hint(u"ide.child.allow", classNames({u"JEX::Common::Printing::PrintRecord"})),
-         hint(u"ide.parent.allow", std::any(className(u"JEX::Common::Printing::PrintForm"))), hint(u"ide.design.paint", true)});
-    return spec;
-}
 
 std::unique_ptr<Class> PrintRegionObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(

@@ -1,4 +1,4 @@
-// The print-stream document: its declaration, the download it starts, and the decoder's
+// The print-stream document: the download it starts, and the decoder's
 // paper information and pages turned into the document's paper data and pages.
 
 #include <jex_ui_extra/objects/print_stream_document_object.h>
@@ -35,16 +35,6 @@ PrintStreamDocumentObject::PrintStreamDocumentObject(ActorContext& context, cons
 PrintStreamDocumentObject::~PrintStreamDocumentObject() {
     delete mDecoder.data();
     delete mDownloader.data();
-}
-
-const ClassSpec& PrintStreamDocumentObject::spec() {
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintStreamDocument"),
-        className(u"JEX::Common::Printing::PrintableDocument"), {}, ClassFeature::Cloneable, {}, {}, {}, {},
-        {printMethod(u"get", MethodModifier::Constant,
-                     signature(u"void (str url[, int retryCount[, num waitTime[, num waitScale]]])"))},
-        {}, symbol_t(), {});
-    return spec;
 }
 
 std::unique_ptr<Class> PrintStreamDocumentObject::makeClass(ActorContext& context) {

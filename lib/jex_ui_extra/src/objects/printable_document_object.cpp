@@ -1,4 +1,4 @@
-// The printable document: its declaration, the page store, the one native listener and the
+// The printable document: the page store, the one native listener and the
 // notifications that reach it and the scripts.
 
 #include <jex_ui_extra/objects/printable_document_object.h>
@@ -16,16 +16,6 @@ namespace jex::objects::printing {
 
 using namespace constants;
 
-std::vector<EnumSpec> paperEnums() {
-    return {EnumSpec(ApiInfo(kPrintApi), sym(u"PrintOrientation"), EnumType::Enum,
-                     {printConstant(u"ORIENTATION_DEFAULT", ORIENTATION_DEFAULT),
-                      printConstant(u"ORIENTATION_PORTRAIT", ORIENTATION_PORTRAIT),
-                      printConstant(u"ORIENTATION_LANDSCAPE", ORIENTATION_LANDSCAPE)}),
-            EnumSpec(ApiInfo(kPrintApi), sym(u"PrintPaperSize"), EnumType::Mixed,
-                     {printConstant(u"PAPERSIZE_UNKNOWN", PAPERSIZE_UNKNOWN), printConstant(u"PAPERSIZE_A3", PAPERSIZE_A3),
-                      printConstant(u"PAPERSIZE_A4", PAPERSIZE_A4), printConstant(u"PAPERSIZE_B4", PAPERSIZE_B4)})};
-}
-
 PrintableDocumentObject::PrintableDocumentObject(ActorContext& context, const Class& cls, const symbol_t& name)
     : Object(context, cls, name) {}
 
@@ -34,28 +24,6 @@ PrintableDocumentObject::~PrintableDocumentObject() {
     mInfoFunction = nullptr;
     mPageFunction = nullptr;
     mFinishedFunction = nullptr;
-}
-
-const ClassSpec& PrintableDocumentObject::spec() {
-    std::vector<EnumSpec> enums = paperEnums();
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::PrintableDocument"), className(u"JEX::Common::Core::Object"),
-        {}, ClassFeature::Abstract | ClassFeature::Cloneable,
-        {enums[0], enums[1],
-         EnumSpec(ApiInfo(kPrintApi), sym(u"Status"), EnumType::Enum,
-                  {printConstant(u"STATUS_INITIAL", STATUS_INITIAL), printConstant(u"STATUS_GENERATING", STATUS_GENERATING),
-                   printConstant(u"STATUS_FINISHED", STATUS_FINISHED), printConstant(u"STATUS_FAILED", STATUS_FAILED)})},
-        {}, {printMethod(u"load", MethodModifier::None, signature(u"JEX::Common::Printing::PrintableDocument (str Url)"))},
-        {printProperty(u"width", kRead, u"int"), printProperty(u"height", kRead, u"int"),
-         printProperty(u"marginLeft", kRead, u"int"), printProperty(u"marginTop", kRead, u"int"),
-         printProperty(u"orientation", kRead, u"int"), printProperty(u"paperSize", kRead, u"int"),
-         printProperty(u"pageCount", kRead, u"int"), printProperty(u"status", kRead, u"int"),
-         printProperty(u"title", kRead, u"str")},
-        {},
-        {printEvent(u"ExtractInfo"), printEvent(u"ExtractPage"), printEvent(u"ExtractFinished"),
-         printEvent(u"ExtractFailed")},
-        symbol_t(), {});
-    return spec;
 }
 
 std::unique_ptr<Class> PrintableDocumentObject::makeClass(ActorContext& context) {

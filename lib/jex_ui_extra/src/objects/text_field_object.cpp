@@ -1,4 +1,4 @@
-// The text field: its declaration, the two labels that show the formatted value, the
+// The text field: the two labels that show the formatted value, the
 // alignments by sub-type, and the drawing into a page with the marker rectangles.
 
 #include <jex_ui_extra/objects/text_field_object.h>
@@ -26,33 +26,6 @@ namespace {
 
 const QString kTextFieldTextName = QStringLiteral("jex-textfield-text");
 
-// The alignment hints a field class declares for the designer.
-std::vector<std::pair<qname_t, std::any>> alignmentHints() {
-    std::vector<std::pair<qname_t, std::any>> hints;
-    const auto add = [&](const char16_t* key, std::any value) { hints.push_back(hint(key, std::move(value))); };
-    add(u"ide.horizontalAlign.allow", true);
-    add(u"ide.horizontalAlign.property", string_t(u"horizontalAlign"));
-    add(u"ide.horizontalAlign.std.value", std::int64_t(0));
-    add(u"ide.horizontalAlign.std.text", string_t(u"ALIGN_STD"));
-    add(u"ide.horizontalAlign.left.value", std::int64_t(1));
-    add(u"ide.horizontalAlign.left.text", string_t(u"ALIGN_LEFT"));
-    add(u"ide.horizontalAlign.center.value", std::int64_t(2));
-    add(u"ide.horizontalAlign.center.text", string_t(u"ALIGN_CENTER"));
-    add(u"ide.horizontalAlign.right.value", std::int64_t(3));
-    add(u"ide.horizontalAlign.right.text", string_t(u"ALIGN_RIGHT"));
-    add(u"ide.verticalAlign.allow", true);
-    add(u"ide.verticalAlign.property", string_t(u"verticalAlign"));
-    add(u"ide.verticalAlign.std.value", std::int64_t(0));
-    add(u"ide.verticalAlign.std.text", string_t(u"ALIGN_STD"));
-    add(u"ide.verticalAlign.top.value", std::int64_t(1));
-    add(u"ide.verticalAlign.top.text", string_t(u"ALIGN_TOP"));
-    add(u"ide.verticalAlign.middle.value", std::int64_t(2));
-    add(u"ide.verticalAlign.middle.text", string_t(u"ALIGN_MIDDLE"));
-    add(u"ide.verticalAlign.bottom.value", std::int64_t(3));
-    add(u"ide.verticalAlign.bottom.text", string_t(u"ALIGN_BOTTOM"));
-    return hints;
-}
-
 } // namespace
 
 Qt::Alignment fieldHorizontalFlag(std::int64_t align, Primitive::Type subType) {
@@ -64,21 +37,6 @@ Qt::Alignment fieldHorizontalFlag(std::int64_t align, Primitive::Type subType) {
 Qt::Alignment fieldVerticalFlag(std::int64_t align) {
     static const Qt::Alignment kFlags[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return kFlags[align & 3];
-}
-
-SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> parents, bool alignment, bool directEdit) {
-    SpecMetadataImpl::Metadata hints;
-    hints.insert(hint(u"ide.placeable", true));
-    hints.insert(hint(u"ide.parent.allow", classNames(parents)));
-    if (alignment)
-        for (auto& entry : alignmentHints())
-            hints.insert(std::move(entry));
-    if (directEdit) {
-        hints.insert(hint(u"ide.directedit.allow", true));
-        hints.insert(hint(u"ide.directedit.property", string_t(u"value")));
-        hints.insert(hint(u"ide.directedit.multiline", true));
-    }
-    return hints;
 }
 
 // The labels' texts, fonts and sizes change for every drawn cell and post layout requests;
@@ -111,26 +69,6 @@ TextFieldObject::TextFieldObject(ActorContext& context, const Class& cls, const 
 }
 
 TextFieldObject::~TextFieldObject() = default;
-
-const ClassSpec& TextFieldObject::spec() {
-    const Validator align = Validator::Range(std::int64_t(0), std::int64_t(3));
-    static const ClassSpec spec(
-        ApiInfo(kPrintApi), className(u"JEX::Common::Printing::TextField"), className(u"JEX::Common::UI::DisplayObject"), {},
-        ClassFeature::Cloneable | ClassFeature::BackgroundLayer, {}, {}, {},
-        {printProperty(u"value", kReadWrite, u"_prim"), printProperty(u"wordWrap", kReadWrite, u"bool"),
-         printProperty(u"format", kReadWrite, u"str"),
-         printProperty(u"horizontalAlign", kReadWrite, u"int", align),
-         printProperty(u"verticalAlign", kReadWrite, u"int", align),
-         printProperty(u"richText", kReadWrite, u"bool")},
-        {}, {}, sym(u"value"), [] {
-            SpecMetadataImpl::Metadata hints =
-                fieldHints({u"JEX::Common::Printing::PrintForm", u"JEX::Common::Printing::PrintRecord"}, true, true);
-            hints.insert(hint(u"ide.hassubtype", true));
-            hints.insert(hint(u"ide.design.paint", true));
-            return hints;
-        }());
-    return spec;
-}
 
 std::unique_ptr<Class> TextFieldObject::makeClass(ActorContext& context) {
     std::unique_ptr<Class> cls = Class::make(

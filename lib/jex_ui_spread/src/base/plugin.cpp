@@ -52,7 +52,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     JEX_SPREAD_REGISTER_CLASS(SpreadErrorObject);
 }
 
-core::ClassLibrary sLibrary(&registerAllClasses);
+// Built on first use: a window needs few of the classes, and a start builds none it does not use.
+core::ClassLibrary sLibrary(&registerAllClasses, core::ClassLibrary::Build::OnFirstUse);
 
 } // namespace
 

@@ -1,12 +1,14 @@
 // A formula tree translated into one script expression whose every call is a method of the Spread
-// object. Formula text comes from files and the clipboard, so nothing of it reaches the script as
-// a name: words and unknown functions become the unknown-name error, literals are escaped.
+// object. Formula text comes from files and the clipboard, so none of it reaches the script as a
+// free name: a function becomes a call of the Spread object's method "spread_" + its name (the
+// tokenizer lets only letters, digits, "_" and "." into that name), so a Spread subclass adds
+// worksheet functions by declaring such methods; words become the unknown-name error and
+// literals are escaped.
 
 #include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_reference_functions.h>
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 
@@ -17,27 +19,6 @@ using N = SpreadFormulaNode;
 
 constexpr std::int32_t cellFlag = 1;
 const char* const unknownName = "cellError(6)";
-
-// The built-in worksheet functions, the methods "spread_" + name of the Spread class.
-const QSet<QString>& worksheetFunctions() {
-    static const QSet<QString> names = [] {
-        QSet<QString> out;
-        for (const char* name :
-             {"abs", "acos", "acosh", "and", "asin", "asinh", "atan", "atan2", "atanh", "average", "ceiling", "char",
-              "clean", "code", "column", "combin", "concat", "concatenate", "cos", "cosh", "count", "counta",
-              "countif", "date", "day", "db", "ddb", "degrees", "even", "exact", "exp", "fact", "false", "find",
-              "findb", "floor", "fv", "hour", "if", "int", "isblank", "iseven", "isnontext", "isnumber", "isodd",
-              "isref", "istext", "left", "leftb", "len", "lenb", "ln", "log", "log10", "lower", "max", "median",
-              "mid", "midb", "min", "minute", "mod", "mode", "month", "not", "now", "nper", "odd", "or", "permut",
-              "pi", "pmt", "power", "product", "proper", "pv", "radians", "rand", "rank", "replace", "replaceb",
-              "rept", "right", "rightb", "round", "rounddown", "roundup", "row", "second", "sign", "sin", "sinh",
-              "sln", "sqrt", "stdev", "stdevp", "substitute", "sum", "sumif", "sumsq", "syd", "tan", "tanh", "time",
-              "today", "trim", "true", "trunc", "upper", "var", "varp", "weekday", "year"})
-            out.insert(QString::fromLatin1(name));
-        return out;
-    }();
-    return names;
-}
 
 QString errorLiteral(const QString& literal) {
     static const QHash<QString, int> types{{QStringLiteral("#n/a"), 1},   {QStringLiteral("#value!"), 2},
@@ -112,12 +93,8 @@ QString functionCall(const N& n, std::int64_t baseRow, std::int64_t baseColumn, 
     const QString name = typed.toLower();
     static const std::vector<std::int64_t> none;
     const std::vector<std::int64_t>* found = functions.positions(name);
-    // A name the application's script registered counts as a worksheet function.
-    const bool known = found || worksheetFunctions().contains(name);
     const std::vector<std::int64_t>& positions = found ? *found : none;
     const bool allPositions = found && found->empty();
-    if (!known)
-        return QString::fromLatin1(unknownName);
     if (name == QLatin1String("if")) {
         std::vector<const N*> args;
         for (std::size_t i = 0; i < n.mChildren.size(); i += 2)

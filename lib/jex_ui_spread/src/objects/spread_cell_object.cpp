@@ -226,8 +226,8 @@ void SpreadCellObject::onCloning(IJEXObject& target) const {
 }
 
 Variant SpreadCellObject::fncActivate(std::vector<Variant>&&) {
-    spread();
-    rangeMemberNotImplemented(kCellName, u"activate");
+    spread()->activateCell(range().topLeft());
+    return Variant();
 }
 
 Variant SpreadCellObject::fncEnsureVisible(std::vector<Variant>&& args) {

@@ -7,6 +7,7 @@
 #include <jexrt/runtime/debug_interface.h>
 #include <jexrt/runtime/http_request.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/transport_failure.h>
 
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
@@ -121,8 +122,7 @@ Response HttpAsyncPromise::get() {
     const int status = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0) {
         mTransportError = mReply->error();
-        throw exceptions::SYS::ResourceLoading_CommunicationError(string_t(
-            QStringLiteral("http request failed [%1] ").arg(int(mReply->error())) + mReply->errorString()));
+        throw transportFailure(std::int64_t(mReply->error()), string_t(mReply->errorString()));
     }
 
     update();

@@ -130,5 +130,29 @@ TEST(ComponentAdditions, CtrlWheelZoomsAndCtrlZeroResets) {
     EXPECT_EQ(w.edit->SendScintilla(QsciScintilla::SCI_GETZOOM), 0);
 }
 
+TEST(ComponentAdditions, TheCurrentArgumentOfATipLeavesOutOptionalBrackets) {
+    const struct {
+        const char* tip;
+        int commas;
+        const char* argument; // null: none
+    } cases[] = {
+        {"string mid(integer start[, integer length])", 0, "integer start"},
+        {"string mid(integer start[, integer length])", 1, " integer length"},
+        {"string mid(integer start[, integer length])", 2, nullptr},
+        {"void f(g(a, b), c)", 1, " c"},
+        {"void f()", 0, ""},
+        {"no parenthesis", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        const QByteArray tip(c.tip);
+        const QPair<int, int> range = QsciScintillaGlobalComplete::currentArgumentRange(tip, c.commas);
+        if (!c.argument) {
+            EXPECT_EQ(range, qMakePair(-1, -1)) << c.tip << " " << c.commas;
+            continue;
+        }
+        EXPECT_EQ(tip.mid(range.first, range.second - range.first), QByteArray(c.argument)) << c.tip << " " << c.commas;
+    }
+}
+
 } // namespace
 } // namespace jex::test

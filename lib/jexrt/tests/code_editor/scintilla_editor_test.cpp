@@ -225,6 +225,7 @@ TEST(ScintillaEditor, ErrorIndicatorAndAnnotationsBySlotName) {
 // The parse request comes one quiet interval after typing, on the GUI thread.
 TEST(ScintillaEditor, ParseRequestRunsOnTheGuiThreadAfterTheDebounce) {
     Editor e;
+    e.editor->setJexLexer();
     e.editor->setTimeToRequestParseDocument(20);
     QThread* asked = nullptr;
     int requests = 0;

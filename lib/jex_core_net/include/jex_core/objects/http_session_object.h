@@ -33,10 +33,6 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
-    // Whether cookies of the application's jar may be shown to a session for the locator: only
-    // for the actor's own origin, so a script cannot read another site's cookies.
-    static bool mayReadCookiesOf(ActorContext& context, const HostLocator& locator);
-
 protected:
     using Args = std::vector<Variant>;
 
@@ -55,6 +51,10 @@ protected:
     static Variant fncToAbsoluteUrl(ActorContext& context, Args&& args);
 
     void cleanupRequests();
+    // Whether the application's jar may show its cookies for the session's server: when that is
+    // the actor's own origin, or once the server has answered this session; never a secret of
+    // a site the script has not talked to through the session.
+    bool mayReadCookies();
     Variant getCookieImpl(const string_t& id, const string_t& path);
     string_t getProxyServer() const;
 
@@ -67,6 +67,7 @@ private:
     HostLocator mLocator;
     string_t mPath;
     std::unordered_map<loader::RequestId, Reference::Weak<HttpRequestObject>> mRequests;
+    bool mServerAnswered = false;
 
     JEX_CORE_CLASS_GLUE(HttpSessionObject)
 };

@@ -38,10 +38,11 @@ public:
     virtual Variant fncStop(std::vector<Variant>&& args) = 0;
 
 protected:
-    // The addresses a listener binds: the loopback addresses, IPv4 first; every address only
-    // when the setting "security.network.listen_all_addresses" allows it, which scripts cannot
-    // change. Makes the process's network set-up first.
+    // The addresses a listener binds: every local address, IPv4 and IPv6 (one dual-stack
+    // socket). Makes the process's network set-up first.
     QList<QHostAddress> listenAddresses() const;
+    // The Info log line naming an address and port a listener opened.
+    void logListening(const QHostAddress& address, quint16 port) const;
     // Names an accepted socket "<listener>_socket_<handle id>", appends it and sends "Accept".
     void acceptSocket(Reference::Local<IJEXObject>&& socket);
 
@@ -69,6 +70,7 @@ Variant SocketListenerObject::startServers(std::vector<std::unique_ptr<Server>>&
             continue;
         }
         listenPort = server->serverPort();
+        logListening(address, listenPort);
         QObject::connect(server.get(), &Server::newConnection, [this] {
             if (ActorContextScope scope = context().enter())
                 performOnAccept();

@@ -11,6 +11,7 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -66,6 +67,9 @@ public:
     // of that name. Null when the file cannot be opened (with the loader's reason, when asked)
     // or lacks the function (the reason left alone). Logs nothing: callers say what failed.
     static QFunctionPointer openFunction(const QString& path, const char* functionName, QString* reason);
+    // The files openFunction has opened in this process, each once, in the order of their first
+    // opening: the record of which class libraries and parts a run has needed.
+    static std::vector<QString> openedFiles();
 
     // The absolute file that load opens for a library name; empty for a name with folder parts.
     static string_t libraryPath(const string_t& fileName);

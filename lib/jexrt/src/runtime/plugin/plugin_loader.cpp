@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <algorithm>
+#include <mutex>
+
 namespace jex::plugin {
 
 namespace {
@@ -15,6 +18,23 @@ using EntryPoint = void (*)(RecordList&);
 const QString& applicationFolder() {
     static const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
     return folder;
+}
+
+struct OpenedFiles {
+    std::mutex mutex;
+    std::vector<QString> files;
+};
+
+OpenedFiles& openedFileRecord() {
+    static OpenedFiles record;
+    return record;
+}
+
+void recordOpened(const QString& path) {
+    OpenedFiles& record = openedFileRecord();
+    std::lock_guard<std::mutex> lock(record.mutex);
+    if (std::find(record.files.begin(), record.files.end(), path) == record.files.end())
+        record.files.push_back(path);
 }
 
 } // namespace
@@ -70,9 +90,16 @@ QFunctionPointer Loader::openFunction(const QString& path, const char* functionN
             *reason = library.errorString();
         return nullptr;
     }
+    recordOpened(path);
     // The library is never unloaded, also when it lacks the function: its code may already
     // have registered static state that outlives this call.
     return library.resolve(functionName);
+}
+
+std::vector<QString> Loader::openedFiles() {
+    OpenedFiles& record = openedFileRecord();
+    std::lock_guard<std::mutex> lock(record.mutex);
+    return record.files;
 }
 
 std::unique_ptr<Loader> Loader::load(const string_t& fileName, string_t* errorText) {

@@ -47,11 +47,24 @@ QCodeEditorScintilla::QCodeEditorScintilla(QWidget* parent) : QWidget(parent) {
     connect(mEditor, &QsciScintilla::marginClicked, this, &QCodeEditorScintilla::onMarginClicked);
     connect(mEditor, &QsciScintillaGlobalComplete::marginDoubleClicked, this,
             &QCodeEditorScintilla::onMarginDoubleClicked);
+    connect(mEditor, &QsciScintilla::userListActivated, this, &QCodeEditorScintilla::onSelectedUserList);
+    connect(mEditor, &QsciScintillaBase::SCN_DWELLSTART, this, &QCodeEditorScintilla::onDwellStart);
+    connect(mEditor, &QsciScintillaBase::SCN_DWELLEND, this, &QCodeEditorScintilla::onDwellEnd);
     connect(mEditor, &QsciScintillaGlobalComplete::contextMenuRequested, this,
             &QCodeEditorScintilla::onContextMenuRequested);
+    connect(mEditor, &QsciScintillaGlobalComplete::autoCompleteNoContext, this,
+            &QCodeEditorScintilla::onRequestAutoCompleteNoContext);
     connect(mEditor, &QsciScintillaGlobalComplete::keyPressed, this, &QCodeEditorScintilla::onKeyPressed);
     connect(mEditor, &QsciScintillaGlobalComplete::focusIn, this, &QCodeEditorScintilla::onFocusIn);
     connect(mEditor, &QsciScintillaGlobalComplete::zoomRequested, this, &QCodeEditorScintilla::onZoom);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedFindPrev, this, &QCodeEditorScintilla::onClickedFindPrev);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedFindNext, this, &QCodeEditorScintilla::onClickedFindNext);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedFindMark, this, &QCodeEditorScintilla::onClickedFindMark);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedReplace, this, &QCodeEditorScintilla::onClickedReplace);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedReplaceAndFindNext, this,
+            &QCodeEditorScintilla::onClickedReplaceAndFindNext);
+    connect(mSearchBar, &QCodeEditorSearchBar::clickedReplaceAll, this, &QCodeEditorScintilla::onClickedReplaceAll);
+    connect(mSearchBar, &QCodeEditorSearchBar::findTextChanged, this, &QCodeEditorScintilla::updateHighlightFind);
     connect(mSearchBar, &QCodeEditorSearchBar::pressedCancel, this, &QCodeEditorScintilla::onPressedCancel);
 
     mParseTimer = new QTimer(this);
@@ -478,14 +491,6 @@ QMenu* QCodeEditorScintilla::createStandardContextMenu() { return mEditor->creat
 
 // Lexer
 
-void QCodeEditorScintilla::setJexLexer() {
-    delete mLexer;
-    auto* lexer = new QsciLexerJEX(this);
-    mLexer = lexer;
-    lexer->setDefaultFont(mEditor->font());
-    mEditor->setLexer(lexer);
-}
-
 QString QCodeEditorScintilla::lexerLanguageName() const {
     QsciLexer* lexer = mEditor->lexer();
     return lexer ? QString::fromLatin1(lexer->language()) : QString();
@@ -523,44 +528,6 @@ void QCodeEditorScintilla::setLexerColor(const QString& name, const QColor& colo
 void QCodeEditorScintilla::setLexerFont(const QFont& font) {
     if (QsciLexer* lexer = mEditor->lexer())
         lexer->setFont(font, -1);
-}
-
-// Parse and completion requests: debounced by the timers, throttled here.
-
-void QCodeEditorScintilla::onTextChanged() {
-    updateLineNumberArea();
-    emit textChanged();
-    if (mCompleteListTimer->isActive())
-        mCompleteListTimer->stop();
-    mParseTimer->start(mTimeToRequestParseDocument);
-}
-
-void QCodeEditorScintilla::onCursorPositionChanged(int line, int index) {
-    emit cursorPositionChanged(line, index);
-    if (!mParseTimer->isActive())
-        mCompleteListTimer->start(mTimeToRequestUpdateCompleteList);
-}
-
-void QCodeEditorScintilla::onRequestParseDocument() {
-    const QTime now = QTime::currentTime();
-    if (mLastParseRequest.isValid() && now < mLastParseRequest.addMSecs(mTimeToRequestParseDocument))
-        return;
-    mLastParseRequest = now;
-    parseDocument(false);
-}
-
-void QCodeEditorScintilla::onRequestUpdateCompleteList() {
-    const QTime now = QTime::currentTime();
-    if (mLastCompleteListUpdate.isValid() && now < mLastCompleteListUpdate.addMSecs(mTimeToRequestUpdateCompleteList))
-        return;
-    mLastCompleteListUpdate = now;
-}
-
-void QCodeEditorScintilla::parseDocument(bool full) {
-    QDomElement element;
-    bool parseSkipped = false;
-    if (emit requestParseDocument(full, element, parseSkipped))
-        emit requestUpdateDocument();
 }
 
 // Events
@@ -613,24 +580,5 @@ void QCodeEditorScintilla::removeEventTriggerKey(QKeySequence key) { mEditor->re
 void QCodeEditorScintilla::clearAllEventTriggerKeys() { mEditor->clearEventTriggerKeys(); }
 
 QSet<QKeySequence> QCodeEditorScintilla::getEventTriggerKey() const { return mEditor->eventTriggerKeys(); }
-
-// The search bar
-
-bool QCodeEditorScintilla::getShowFindBar() const { return mSearchBar->isVisible(); }
-
-void QCodeEditorScintilla::setShowFindBar(bool show) {
-    if (!show) {
-        mSearchBar->setFindText(QString());
-        mSearchBar->hide();
-        return;
-    }
-    const QString text = currentWord();
-    if (!text.isEmpty()) {
-        mSearchBar->setFindText(text);
-        mSearchBar->setReplaceText(QString());
-    }
-    mSearchBar->show();
-    mSearchBar->setFocusToFindText();
-}
 
 } // namespace jex

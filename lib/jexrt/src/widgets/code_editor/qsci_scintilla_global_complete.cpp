@@ -40,6 +40,7 @@ QsciScintillaGlobalComplete::QsciScintillaGlobalComplete(QWidget* parent) : Qsci
     connect(vertical, SIGNAL(valueChanged(int)), this, SLOT(handleVSb(int)));
     connect(horizontal, SIGNAL(valueChanged(int)), this, SLOT(handleHSb(int)));
     connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, &QsciScintillaGlobalComplete::onMarginClick);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &QsciScintillaGlobalComplete::onUpdateUi);
 }
 
 QsciScintillaGlobalComplete::~QsciScintillaGlobalComplete() = default;
@@ -430,44 +431,42 @@ void QsciScintillaGlobalComplete::callTipByContext(QStringList context, QStringL
     showTips({text}, shift);
     if (shown.size() > 1)
         return;
-    // The current argument: after "(" or the comma numbered commas, to the next "," or ")" at depth 0.
-    const QByteArray tip = text.toUtf8();
+    const QPair<int, int> argument = currentArgumentRange(text.toUtf8(), commas);
+    if (argument.first >= 0)
+        SendScintilla(SCI_CALLTIPSETHLT, argument.first, argument.second);
+}
+
+QPair<int, int> QsciScintillaGlobalComplete::currentArgumentRange(const QByteArray& tip, int commas) {
     int start = -1;
     int seen = 0;
     int depth = 0;
-    for (int i = 0; i < tip.size(); ++i) {
+    for (int i = 0; i < tip.size() && start < 0; ++i) {
         const char c = tip[i];
-        if (start < 0) {
-            if (c == '(' && depth++ == 0 && commas == 0)
+        if (c == '(') {
+            if (depth++ == 0 && commas == 0)
                 start = i + 1;
-            else if (c == ')')
-                --depth;
-            else if (c == ',' && depth == 1 && ++seen == commas)
-                start = i + 1;
-            continue;
+        } else if (c == ')') {
+            --depth;
+        } else if (c == ',' && depth == 1 && ++seen == commas) {
+            start = i + 1;
         }
-        break;
     }
     if (start < 0)
-        return;
+        return {-1, -1};
     int end = start;
-    depth = 0;
-    for (; end < tip.size(); ++end) {
+    for (depth = 0; end < tip.size(); ++end) {
         const char c = tip[end];
         if (c == '(')
             ++depth;
-        else if (c == ')' && depth-- == 0)
-            break;
-        else if (c == ',' && depth == 0)
+        else if ((c == ')' && depth-- == 0) || (c == ',' && depth == 0))
             break;
     }
-    int from = start;
-    int to = end;
-    while (from < to && (tip[from] == '[' || tip[from] == ']'))
-        ++from;
-    while (to > from && (tip[to - 1] == '[' || tip[to - 1] == ']'))
-        --to;
-    SendScintilla(SCI_CALLTIPSETHLT, from, to);
+    // The brackets of optional parameters are not part of the argument.
+    while (start < end && (tip[start] == '[' || tip[start] == ']'))
+        ++start;
+    while (end > start && (tip[end - 1] == '[' || tip[end - 1] == ']'))
+        --end;
+    return {start, end};
 }
 
 void QsciScintillaGlobalComplete::propertyTipByContext(QStringList context, QStringList contextFull, QString scopePath) {

@@ -9,12 +9,23 @@
 // every line terminator included; an index is such an offset within one line. A line argument
 // below 0 means the cursor's line where an operation says so.
 
+#include <jexrt/runtime/reference.h>
+
+#include <jex/types/primitive.h>
+#include <jex/types/qname.h>
+#include <jex/types/symbol.h>
+
 #include <QColor>
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QPoint>
 #include <QSet>
 #include <QString>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QFont;
 class QMenu;
@@ -22,6 +33,10 @@ class QPrinter;
 class QWidget;
 
 namespace jex {
+
+class Class;
+class ClassSpec;
+class IJEXObject;
 
 namespace constants {
 // The kind of editor the factory makes.
@@ -180,6 +195,8 @@ public:
     // Search bar, text commands and printing.
     virtual bool getShowFindBar() const = 0;
     virtual void setShowFindBar(bool show) = 0;
+    virtual void findNext() = 0;
+    virtual void findPrevious() = 0;
     virtual void commentSelectedText() = 0;
     virtual void uncommentSelectedText() = 0;
     virtual void upperCaseSelectedText() = 0;
@@ -188,6 +205,18 @@ public:
     virtual bool print(QPrinter* printer) const = 0;
 
     // Parse timing: the delays of the editor's requests, in milliseconds.
+    // What scripts can refer to, for completion, tips and colouring; false when the editor
+    // takes none (no script-language lexer).
+    using ClassMap = std::unordered_map<qname_t, std::unique_ptr<const Class>>;
+    using UsingClassMap = std::unordered_map<symbol_t, const Class*>;
+    using NamespaceMap = std::unordered_map<qname_t, Reference::Strong<IJEXObject>>;
+    using NamespaceConstantMap = std::unordered_map<qname_t, Primitive>;
+    virtual bool setClassSpecs(const ClassMap& classes) = 0;
+    virtual bool setClassSpecs(const std::vector<const ClassSpec*>& specs) = 0;
+    virtual bool setClassDescriptions(const QHash<QString, QString>& descriptions) = 0;
+    virtual bool setUsingClasses(const UsingClassMap& classes) = 0;
+    virtual bool setUsingNamespaces(const QList<namespace_t>& namespaces) = 0;
+    virtual bool setNamespaces(const NamespaceMap& namespaces, const NamespaceConstantMap& constants) = 0;
     virtual int timeToRequestParseDocument() const = 0;
     virtual int timeToRequestUpdateCompleteList() const = 0;
     virtual void setTimeToRequestParseDocument(int milliseconds) = 0;
@@ -203,6 +232,7 @@ public:
     virtual QSet<QKeySequence> getEventTriggerKey() const = 0;
 
     // Lexer.
+    virtual void setLexerByFileName(const QString& fileName) = 0;
     virtual void setJexLexer() = 0;
     virtual void parseDocument(bool full) = 0;
     virtual QString lexerLanguageName() const = 0;

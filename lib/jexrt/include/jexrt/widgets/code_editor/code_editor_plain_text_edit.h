@@ -175,6 +175,8 @@ public:
 
     bool getShowFindBar() const override { return false; }
     void setShowFindBar(bool) override {}
+    void findNext() override {}
+    void findPrevious() override {}
     void commentSelectedText() override {}
     void uncommentSelectedText() override {}
     void upperCaseSelectedText() override {}
@@ -182,6 +184,12 @@ public:
     int getNumLeftBracesGreaterRight() const override { return 0; }
     bool print(QPrinter*) const override { return false; }
 
+    bool setClassSpecs(const ClassMap&) override { return false; }
+    bool setClassSpecs(const std::vector<const ClassSpec*>&) override { return false; }
+    bool setClassDescriptions(const QHash<QString, QString>&) override { return false; }
+    bool setUsingClasses(const UsingClassMap&) override { return false; }
+    bool setUsingNamespaces(const QList<namespace_t>&) override { return false; }
+    bool setNamespaces(const NamespaceMap&, const NamespaceConstantMap&) override { return false; }
     int timeToRequestParseDocument() const override { return 0; }
     int timeToRequestUpdateCompleteList() const override { return 0; }
     void setTimeToRequestParseDocument(int) override {}
@@ -195,6 +203,7 @@ public:
     void clearAllEventTriggerKeys() override {}
     QSet<QKeySequence> getEventTriggerKey() const override { return {}; }
 
+    void setLexerByFileName(const QString&) override {}
     void setJexLexer() override {}
     void parseDocument(bool) override {}
     QString lexerLanguageName() const override { return QStringLiteral(""); }

@@ -13,6 +13,8 @@
 #include <QTime>
 #include <QWidget>
 
+#include <functional>
+
 class QTimer;
 class QsciLexer;
 class QsciScintilla;
@@ -20,6 +22,7 @@ class QsciScintilla;
 namespace jex {
 
 class QCodeEditorSearchBar;
+class QsciAPIsJEX;
 class QsciScintillaGlobalComplete;
 
 class QCodeEditorScintilla : public QWidget, public ICodeEditor {
@@ -32,6 +35,13 @@ public:
     // The editing widget, for the IDE's own connections and for tests.
     QsciScintillaGlobalComplete* editingWidget() const { return mEditor; }
     QCodeEditorSearchBar* searchBar() const { return mSearchBar; }
+    // The completion source of the script-language lexer; null for other lexers and none.
+    QsciAPIsJEX* completionSource() const { return mApis; }
+
+    // Joins a relative word list to a base list: "//" begins an absolute list, "this" stands
+    // for the base, each leading "^" drops the base's last word, and any other first word cuts
+    // the base before its first occurrence.
+    static QStringList concatenateContext(const QStringList& base, const QStringList& context);
 
     QWidget* widget() override { return this; }
     QString plainText() const override;
@@ -159,6 +169,8 @@ public:
 
     bool getShowFindBar() const override;
     void setShowFindBar(bool show) override;
+    void findNext() override;
+    void findPrevious() override;
     void commentSelectedText() override;
     void uncommentSelectedText() override;
     void upperCaseSelectedText() override;
@@ -166,6 +178,12 @@ public:
     int getNumLeftBracesGreaterRight() const override;
     bool print(QPrinter* printer) const override;
 
+    bool setClassSpecs(const ClassMap& classes) override;
+    bool setClassSpecs(const std::vector<const ClassSpec*>& specs) override;
+    bool setClassDescriptions(const QHash<QString, QString>& descriptions) override;
+    bool setUsingClasses(const UsingClassMap& classes) override;
+    bool setUsingNamespaces(const QList<namespace_t>& namespaces) override;
+    bool setNamespaces(const NamespaceMap& namespaces, const NamespaceConstantMap& constants) override;
     int timeToRequestParseDocument() const override { return mTimeToRequestParseDocument; }
     int timeToRequestUpdateCompleteList() const override { return mTimeToRequestUpdateCompleteList; }
     void setTimeToRequestParseDocument(int milliseconds) override { mTimeToRequestParseDocument = milliseconds; }
@@ -181,6 +199,7 @@ public:
     void clearAllEventTriggerKeys() override;
     QSet<QKeySequence> getEventTriggerKey() const override;
 
+    void setLexerByFileName(const QString& fileName) override;
     void setJexLexer() override;
     void parseDocument(bool full) override;
     QString lexerLanguageName() const override;
@@ -199,6 +218,10 @@ signals:
     void textChanged();
     bool requestParseDocument(bool onInit, QDomElement& element, bool& parseSkipped);
     void requestUpdateDocument();
+    bool requestRetrieveObjectsAtPosition(int position, QString& objectPath);
+    bool requestRetrieveScopeAtPosition(int position, QString& scopePath);
+    QString getDebugCurrentScope();
+    QString getDebugLocalVariable(QString name);
     bool contextMenuRequested(QPoint pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason);
     void marginAreaClicked(int line, Qt::KeyboardModifiers state);
     void marginAreaDoubleClicked(int line, Qt::KeyboardModifiers state);
@@ -215,10 +238,22 @@ private slots:
     void onTextChanged();
     void onCursorPositionChanged(int line, int index);
     void onRequestParseDocument();
+    void onRequestUpdateDocument(QDomElement& root);
     void onRequestUpdateCompleteList();
+    void onRequestAutoCompleteNoContext(QStringList& list);
+    void onSelectedUserList(int id, QString string);
+    void onDwellStart(int position, int x, int y);
+    void onDwellEnd(int position, int x, int y);
     void onMarginClicked(int maragin, int line, Qt::KeyboardModifiers state);
     void onMarginDoubleClicked(int maragin, int line, Qt::KeyboardModifiers state);
     bool onContextMenuRequested(QPoint pos, Qt::KeyboardModifiers mods, QContextMenuEvent::Reason reason);
+    void onClickedFindPrev(QString textToFind);
+    void onClickedFindNext(QString textToFind);
+    void onClickedFindMark(QString textToFind);
+    void onClickedReplace(QString textFrom, QString textTo);
+    void onClickedReplaceAndFindNext(QString textFrom, QString textTo);
+    void onClickedReplaceAll(QString textFrom, QString textTo);
+    void updateHighlightFind(QString text);
     void onPressedCancel();
     void onZoom();
     void annotate(int line, const QString& text) override;
@@ -231,6 +266,18 @@ private:
     static const double mZoomRatioMax;
 
     void configureEditingWidget();
+    void updateCompleteList(bool full);
+    bool retrievePaths(int position, QString& objectPath, QString& scopePath);
+    void clearLexerApis();
+    void installLexer(QsciLexer* lexer);
+    // Fills the completion source and the lexer's keyword sets from the specifications, in
+    // order, and applies the lexer again.
+    void takeClassSpecs(const std::vector<const ClassSpec*>& specs);
+    bool find(const QString& text, bool forward, bool wrap);
+    bool selectionIsOccurrence(const QString& textFrom) const;
+    static bool match(const QString& text, const QString& pattern, bool caseSensitive);
+    int forEachHitAroundCursor(const QString& text, const std::function<void()>& onHit);
+    void showResult(const char* title, const QString& text);
     QString lineText(int line) const;
     int utf16UnitsBefore(int end) const;
     int cursorLine() const;
@@ -259,6 +306,7 @@ private:
     bool mLineNumberAreaVisible = true;
     QsciScintillaGlobalComplete* mEditor = nullptr;
     QsciLexer* mLexer = nullptr;
+    QsciAPIsJEX* mApis = nullptr;
     QCodeEditorSearchBar* mSearchBar = nullptr;
     QTimer* mParseTimer = nullptr;
     QTimer* mCompleteListTimer = nullptr;
@@ -266,6 +314,8 @@ private:
     int mTimeToRequestUpdateCompleteList = 500;
     QTime mLastParseRequest;
     QTime mLastCompleteListUpdate;
+    bool mDocumentParsed = false;
+    int mLastCompletePosition = -1;
 };
 
 } // namespace jex

@@ -9,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeySequence>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
@@ -35,6 +36,23 @@ public:
     virtual QStringList apiContext(int pos, int& contextStart, int& lastWordStart, bool& contextValid);
     QStringList apiContext(int pos, int& contextStart, int& lastWordStart) override;
 
+    // Searches run on Qt's regular expressions over the document's UTF-8 bytes (a text that is
+    // not a pattern is searched as written): from the caret, forward to the end or backward
+    // to the start, then once more from the other end when wrap is set. A hit is selected,
+    // anchor at its start, and made visible. The find state remembers the expression for
+    // findNext and lets replace act on the hit until a search finds nothing.
+    bool findFirst(const QString& expr, bool re, bool cs, bool wo, bool wrap, bool forward = true, int line = -1,
+                   int index = -1, bool show = true, bool posix = false, bool cxx11 = false) override;
+    bool findNext() override;
+    // Replaces the selection by the text as written (no captured groups) and selects it;
+    // nothing while no search is active.
+    void replace(const QString& replaceStr) override;
+
+    // The bytes of a one-line call tip that hold the argument after `commas` commas: from
+    // after the "(" or that comma to the next "," or unmatched ")", without the brackets of
+    // optional parameters at either end; (-1, -1) when the tip has no such argument.
+    static QPair<int, int> currentArgumentRange(const QByteArray& tip, int commas);
+
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant arguments) const;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -51,6 +69,10 @@ public slots:
     void deleteChars(int length);
     void deleteCharsAt(int line, int index, int length);
     void setCaretLineVisibleAlways(bool enable);
+    // Fills the indicator over every match without moving the selection. Only the lines on
+    // screen and one screen above and below are searched, in one pass; scrolling and resizing
+    // fill the lines that come into view. An empty expression ends the highlighting and the find state.
+    bool fillIndicatorForMatches(QString expr, bool re, bool cs, bool wo, bool posix, int indicator);
     void autoCompleteFromAPIs() override;
     void callTip() override;
 
@@ -69,9 +91,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void onMarginClick(int position, int modifiers, int margin);
+    void onUpdateUi(int updated);
 
 private:
     class PressRecord {
@@ -90,6 +114,16 @@ private:
     int separatorBefore(int pos) const;
     int wordStartBefore(int pos) const;
     void showTips(const QStringList& tips, int shift);
+    bool findFromCaret();
+    void fillVisibleMatches();
+
+    // The last search: its expression, direction and wrap, and whether replace may act.
+    struct FindState {
+        QRegularExpression expression;
+        bool forward = true;
+        bool wrap = false;
+        bool active = false;
+    };
 
     QSet<QKeySequence> mEventTriggerKeys;
     // The last press on the widget, for telling a margin double click.
@@ -99,6 +133,10 @@ private:
     QPoint mPressPoint;
     bool mHavePreviousClick = false;
     int mCallTipPosition = -1;
+    FindState mFind;
+    // The highlighting of every match (an empty pattern: none) and its indicator.
+    QRegularExpression mHighlight;
+    int mHighlightIndicator = -1;
 };
 
 } // namespace jex

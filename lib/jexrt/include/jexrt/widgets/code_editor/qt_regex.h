@@ -1,0 +1,41 @@
+#pragma once
+
+// The regular-expression searcher of the editing widget: Qt's QRegularExpression over the
+// document's UTF-8 bytes. Positions and lengths are byte offsets of the document; the searcher
+// converts them to and from the UTF-16 indexes of the decoded text. Patterns are multi-line
+// (so "^" and "$" match at every line), the dot never crosses a line end, and an empty match
+// counts as no match, so repeated forward searches always advance.
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QVector>
+
+namespace jex {
+
+class QtRegex {
+public:
+    struct Hit {
+        int position; // byte offset
+        int length;   // bytes, at least 1
+    };
+
+    // The expression for a pattern: multi-line, case-insensitive unless caseSensitive.
+    static QRegularExpression expression(const QString& pattern, bool caseSensitive);
+    // The expression that finds a text as written; a whole word has no word character (letter,
+    // digit, "_" or any non-ASCII character) on either side.
+    static QRegularExpression literal(const QString& text, bool caseSensitive, bool wholeWord);
+
+    // The first match at or after minPos, or when maxPos < minPos the last match that starts
+    // before minPos. minPos is first normalised as the editing component normalises a search
+    // range; maxPos only gives the direction. Returns the match's byte position (length set)
+    // or -1.
+    static int search(const char* document, int documentLength, int minPos, int maxPos,
+                      const QRegularExpression& expr, int& length);
+
+    // Every non-empty match that lies within [from, to), found by one pass over that range
+    // alone (decoded once), in document order.
+    static QVector<Hit> matchesInRange(const char* document, int documentLength, int from, int to,
+                                       const QRegularExpression& expr);
+};
+
+} // namespace jex

@@ -1,0 +1,45 @@
+#include <jexrt/runtime/transport_failure.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+
+#include <QString>
+
+#include <any>
+
+namespace jex::loader {
+namespace {
+
+const qname_t& codeKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"http.transport_error"));
+    return key;
+}
+
+const qname_t& messageKey() {
+    static const qname_t key = qname_t::fromString(string_t(u"http.transport_message"));
+    return key;
+}
+
+} // namespace
+
+jex_exception transportFailure(std::int64_t errorCode, const string_t& errorMessage) {
+    jex_exception failure = exceptions::SYS::ResourceLoading_CommunicationError(
+        string_t(QStringLiteral("http request failed [%1] ").arg(errorCode) + errorMessage.q_str()));
+    auto& extras = failure.info()->extraInfo();
+    extras.emplace(codeKey(), std::any(errorCode));
+    extras.emplace(messageKey(), std::any(errorMessage));
+    return failure;
+}
+
+std::optional<Response> transportFailureResponse(const jex_exception& failure, const Request& request) {
+    if (!exceptions::SYS::is_ResourceLoading_CommunicationError(failure))
+        return std::nullopt;
+    const auto& extras = failure.info()->extraInfo();
+    const auto code = extras.find(codeKey());
+    const auto message = extras.find(messageKey());
+    if (code == extras.end() || message == extras.end())
+        return std::nullopt;
+    return Response(request, 0, binary_t(), std::any_cast<std::int64_t>(code->second),
+                    std::any_cast<string_t>(message->second));
+}
+
+} // namespace jex::loader

@@ -1,0 +1,145 @@
+// The Scintilla editor's find and replace: the search bar's requests run on the editing
+// widget's searches, and their results are reported in information boxes.
+
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+
+#include <jexrt/widgets/code_editor/code_editor_search_bar.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace jex {
+
+// The search bar
+
+bool QCodeEditorScintilla::getShowFindBar() const { return mSearchBar->isVisible(); }
+
+void QCodeEditorScintilla::setShowFindBar(bool show) {
+    if (!show) {
+        mSearchBar->setFindText(QString());
+        mSearchBar->hide();
+        return;
+    }
+    const QString text = currentWord();
+    if (!text.isEmpty()) {
+        mSearchBar->setFindText(text);
+        mSearchBar->setReplaceText(QString());
+    }
+    mSearchBar->show();
+    mSearchBar->setFocusToFindText();
+}
+
+
+void QCodeEditorScintilla::findNext() { onClickedFindNext(mSearchBar->findText()); }
+
+void QCodeEditorScintilla::findPrevious() { onClickedFindPrev(mSearchBar->findText()); }
+
+bool QCodeEditorScintilla::find(const QString& text, bool forward, bool wrap) {
+    return mEditor->findFirst(text, mSearchBar->isRegularExpression(), mSearchBar->isCaseSensitive(),
+                              mSearchBar->isWordUnit(), wrap, forward, -1, -1, true, false);
+}
+
+void QCodeEditorScintilla::showResult(const char* title, const QString& text) {
+    QMessageBox::information(this, tr(title), text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void QCodeEditorScintilla::onClickedFindNext(QString textToFind) {
+    if (!find(textToFind, true, true))
+        showResult("Search Results", tr("String was not found."));
+}
+
+void QCodeEditorScintilla::onClickedFindPrev(QString textToFind) {
+    if (mEditor->hasSelectedText()) {
+        int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+        mEditor->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        mEditor->setCursorPosition(lineFrom, indexFrom);
+    }
+    if (!find(textToFind, false, true))
+        showResult("Search Results", tr("String was not found."));
+}
+
+// Every hit from the cursor to the end, then from the start up to the cursor, each handed to
+// onHit while it is selected. The cursor is kept as a byte position that moves with the edits
+// onHit makes before it, so a hit at the cursor is taken once and the cursor ends where it
+// was in the text; the view is kept.
+int QCodeEditorScintilla::forEachHitAroundCursor(const QString& text, const std::function<void()>& onHit) {
+    const QPoint scroll = getCurrentScrollPosition();
+    int cursor = int(mEditor->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS));
+    int count = 0;
+    bool wrapped = false;
+    for (;;) {
+        if (!find(text, true, false)) {
+            if (wrapped)
+                break;
+            mEditor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, 0);
+            wrapped = true;
+            continue;
+        }
+        if (wrapped && mEditor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART) >= cursor)
+            break;
+        const long before = mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+        onHit();
+        ++count;
+        if (wrapped)
+            cursor += int(mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH) - before);
+    }
+    mEditor->SendScintilla(QsciScintilla::SCI_SETEMPTYSELECTION, cursor);
+    setCurrentScrollPosition(scroll);
+    return count;
+}
+
+void QCodeEditorScintilla::onClickedFindMark(QString textToFind) {
+    markerDeleteAll(mBookmarkMarker);
+    const int count = forEachHitAroundCursor(textToFind, [this] {
+        const long start = mEditor->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART);
+        mEditor->markerAdd(int(mEditor->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start)), mBookmarkMarker);
+    });
+    showResult("Search Results", tr("%1 items marked.").arg(count));
+}
+
+bool QCodeEditorScintilla::match(const QString& text, const QString& pattern, bool caseSensitive) {
+    if (text.isEmpty())
+        return false;
+    QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption;
+    if (!caseSensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    const QRegularExpression expression(pattern, options);
+    return expression.isValid() && text.indexOf(expression) != -1;
+}
+
+bool QCodeEditorScintilla::selectionIsOccurrence(const QString& textFrom) const {
+    const QString selected = mEditor->selectedText();
+    const bool cs = mSearchBar->isCaseSensitive();
+    if (mSearchBar->isRegularExpression())
+        return match(selected, textFrom, cs);
+    return cs ? selected == textFrom : selected.toLower() == textFrom.toLower();
+}
+
+void QCodeEditorScintilla::onClickedReplace(QString textFrom, QString textTo) {
+    if (selectionIsOccurrence(textFrom))
+        mEditor->replace(textTo);
+    else if (!find(textFrom, true, true))
+        showResult("Replacement Results", tr("String to be replaced was not found."));
+}
+
+void QCodeEditorScintilla::onClickedReplaceAndFindNext(QString textFrom, QString textTo) {
+    if (selectionIsOccurrence(textFrom))
+        mEditor->replace(textTo);
+    if (!find(textFrom, true, true))
+        showResult("Replacement Results", tr("String to be replaced was not found."));
+}
+
+void QCodeEditorScintilla::onClickedReplaceAll(QString textFrom, QString textTo) {
+    const int count = forEachHitAroundCursor(textFrom, [this, &textTo] { mEditor->replace(textTo); });
+    showResult("Replacement Results", tr("%1 items have been replaced.").arg(count));
+}
+
+void QCodeEditorScintilla::updateHighlightFind(QString text) {
+    mEditor->SendScintilla(QsciScintilla::SCI_SETINDICATORCURRENT, mFindMarkIndicator);
+    mEditor->SendScintilla(QsciScintilla::SCI_INDICATORCLEARRANGE, 0, mEditor->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+    mEditor->fillIndicatorForMatches(text, mSearchBar->isRegularExpression(), mSearchBar->isCaseSensitive(),
+                                     mSearchBar->isWordUnit(), false, mFindMarkIndicator);
+}
+
+} // namespace jex

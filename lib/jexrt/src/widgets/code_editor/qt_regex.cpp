@@ -1,0 +1,172 @@
+#include <jexrt/widgets/code_editor/qt_regex.h>
+
+#include <QStringView>
+
+namespace jex {
+
+namespace {
+
+bool isUtf8Continuation(char b) { return (static_cast<unsigned char>(b) & 0xC0) == 0x80; }
+
+bool isLineEndByte(char c) { return c == '\n' || c == '\r'; }
+
+// The UTF-8 length of UTF-16 text, counted without encoding it.
+int utf8LengthOf(QStringView text) {
+    int bytes = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80)
+            bytes += 1;
+        else if (c < 0x800)
+            bytes += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else
+            bytes += 3;
+    }
+    return bytes;
+}
+
+// The UTF-16 units of the UTF-8 bytes [0, end): every byte but a continuation byte starts a
+// unit, and a four-byte sequence is a surrogate pair.
+int utf16UnitsOf(const char* bytes, int end) {
+    int units = 0;
+    for (int i = 0; i < end; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        units += (b & 0xC0) != 0x80;
+        units += b >= 0xF0;
+    }
+    return units;
+}
+
+int searchLineStart(const char* doc, int pos) {
+    while (pos > 0 && !isLineEndByte(doc[pos - 1]))
+        --pos;
+    return pos;
+}
+
+int searchLineEnd(const char* doc, int length, int pos) {
+    while (pos < length && !isLineEndByte(doc[pos]))
+        ++pos;
+    return pos;
+}
+
+int searchNextLineStart(const char* doc, int length, int lineEnd) {
+    if (lineEnd < length && doc[lineEnd] == '\r')
+        ++lineEnd;
+    if (lineEnd < length && doc[lineEnd] == '\n')
+        ++lineEnd;
+    return lineEnd;
+}
+
+int searchPreviousLineEnd(const char* doc, int lineStart) {
+    if (lineStart > 0 && doc[lineStart - 1] == '\n')
+        --lineStart;
+    if (lineStart > 0 && doc[lineStart - 1] == '\r')
+        --lineStart;
+    return lineStart;
+}
+
+// The start of a search range as the editing component normalises it: on a character
+// boundary, and off a line end towards the rest of the range.
+int normalisedSearchStart(const char* doc, int length, int minPos, int maxPos) {
+    int start = qBound(0, minPos, length);
+    while (start < length && isUtf8Continuation(doc[start]))
+        ++start;
+    if (maxPos >= minPos) {
+        const int end = searchLineEnd(doc, length, start);
+        const int next = searchNextLineStart(doc, length, end);
+        if (start >= end && next > end && maxPos >= next)
+            start = next;
+    } else {
+        const int lineStart = searchLineStart(doc, start);
+        if (start <= lineStart && lineStart > 0 && maxPos < lineStart)
+            start = searchPreviousLineEnd(doc, lineStart);
+    }
+    return start;
+}
+
+} // namespace
+
+QRegularExpression QtRegex::expression(const QString& pattern, bool caseSensitive) {
+    QRegularExpression::PatternOptions options = QRegularExpression::MultilineOption;
+    if (!caseSensitive)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(pattern, options);
+}
+
+QRegularExpression QtRegex::literal(const QString& text, bool caseSensitive, bool wholeWord) {
+    QString pattern = QRegularExpression::escape(text);
+    if (wholeWord) {
+        const QString word = QStringLiteral("[\\w\\x{80}-\\x{D7FF}\\x{E000}-\\x{10FFFF}]");
+        pattern = QStringLiteral("(?<!%1)%2(?!%1)").arg(word, pattern);
+    }
+    return expression(pattern, caseSensitive);
+}
+
+int QtRegex::search(const char* document, int documentLength, int minPos, int maxPos, const QRegularExpression& expr,
+                    int& length) {
+    if (expr.pattern().isEmpty() || !expr.isValid())
+        return -1;
+    const int start = normalisedSearchStart(document, documentLength, minPos, maxPos);
+    const QString subject = QString::fromUtf8(document, documentLength);
+    const int startIndex = utf16UnitsOf(document, start);
+    QRegularExpressionMatch match;
+    if (maxPos >= minPos) {
+        match = expr.match(subject, startIndex);
+        if (!match.hasMatch())
+            return -1;
+    } else {
+        if (startIndex == 0)
+            return -1;
+        QRegularExpressionMatchIterator it = expr.globalMatch(subject);
+        while (it.hasNext()) {
+            QRegularExpressionMatch next = it.next();
+            if (next.capturedStart() >= startIndex)
+                break;
+            match = next;
+        }
+        if (!match.hasMatch())
+            return -1;
+    }
+    const int matchLength = utf8LengthOf(match.capturedView());
+    if (matchLength == 0)
+        return -1;
+    length = matchLength;
+    const int at = match.capturedStart();
+    return at >= startIndex ? start + utf8LengthOf(QStringView(subject).mid(startIndex, at - startIndex))
+                            : utf8LengthOf(QStringView(subject).left(at));
+}
+
+QVector<QtRegex::Hit> QtRegex::matchesInRange(const char* document, int documentLength, int from, int to,
+                                              const QRegularExpression& expr) {
+    QVector<Hit> hits;
+    if (expr.pattern().isEmpty() || !expr.isValid())
+        return hits;
+    from = qBound(0, from, documentLength);
+    to = qBound(from, to, documentLength);
+    while (from < to && isUtf8Continuation(document[from]))
+        ++from;
+    while (to > from && to < documentLength && isUtf8Continuation(document[to]))
+        --to;
+    if (from >= to)
+        return hits;
+    const QString subject = QString::fromUtf8(document + from, to - from);
+    const QStringView view(subject);
+    int index = 0;
+    int byte = from;
+    QRegularExpressionMatchIterator it = expr.globalMatch(subject);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const int length = utf8LengthOf(match.capturedView());
+        if (length == 0)
+            continue;
+        byte += utf8LengthOf(view.mid(index, match.capturedStart() - index));
+        index = match.capturedStart();
+        hits.append({byte, length});
+    }
+    return hits;
+}
+
+} // namespace jex

@@ -1,0 +1,289 @@
+// Find and replace in the Scintilla editor, driven as the search bar drives it, and the
+// regular-expression searcher underneath over the document's UTF-8 bytes.
+
+#include "../widgets_app_support.h"
+#include "message_box_support.h"
+
+#include <jexrt/widgets/code_editor/code_editor_factory.h>
+#include <jexrt/widgets/code_editor/code_editor_scintilla.h>
+#include <jexrt/widgets/code_editor/code_editor_search_bar.h>
+#include <jexrt/widgets/code_editor/qsci_scintilla_global_complete.h>
+#include <jexrt/widgets/code_editor/qt_regex.h>
+
+#include <QCheckBox>
+
+#include <memory>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+
+TEST(QtRegex, SearchesTheDocumentBytesWithQtPatterns) {
+    const struct {
+        const char* document;
+        const char* pattern;
+        bool caseSensitive;
+        int minPos, maxPos;
+        int position, length;
+    } cases[] = {
+        {"xx FOO", "foo", false, 0, 6, 3, 3},
+        {"xx FOO", "foo", true, 0, 6, -1, 0},
+        {"a\nb", "^b", true, 0, 3, 2, 1},
+        {"a\nb", "a.b", true, 0, 3, -1, 0},
+        {"abx", "x*", true, 0, 3, -1, 0},
+        {"abx", "x+", true, 0, 3, 2, 1},
+        {"\xE2\x82\xACx", "x", true, 0, 4, 3, 1},
+        {"\xE2\x82\xAC\xE2\x82\xAC", "\xE2\x82\xAC", true, 1, 6, 3, 3},
+        {"a\nb\nz", "z", true, 0, 1, 4, 1},
+        {"a a a", "a", true, 5, 0, 4, 1},
+        {"a a a", "a", true, 4, 0, 2, 1},
+        {"a a a", "a", true, 0, 5, 0, 1},
+        {"a a", "a", true, 0, -1, -1, 0},
+        {"ab(", "(", true, 0, 3, -1, 0},
+        {"ab\ncd", "b$", true, 2, 5, -1, 0},
+        {"ab\ncd", "^c", true, 2, 5, 3, 1},
+    };
+    for (const auto& c : cases) {
+        int length = 0;
+        const QRegularExpression expr = QtRegex::expression(QString::fromUtf8(c.pattern), c.caseSensitive);
+        const int at = QtRegex::search(c.document, int(strlen(c.document)), c.minPos, c.maxPos, expr, length);
+        EXPECT_EQ(at, c.position) << c.document << " / " << c.pattern << " from " << c.minPos;
+        if (at >= 0) {
+            EXPECT_EQ(length, c.length) << c.document << " / " << c.pattern;
+        }
+    }
+}
+
+TEST(QtRegex, MatchesInARangeStopAtItsEnd) {
+    const char* doc = "f(x) g(y)\n\xE2\x82\xAC h(z)";
+    const QRegularExpression expr = QtRegex::expression(QStringLiteral("\\w+\\("), true);
+    const auto all = QtRegex::matchesInRange(doc, int(strlen(doc)), 0, int(strlen(doc)), expr);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0].position, 0);
+    EXPECT_EQ(all[1].position, 5);
+    EXPECT_EQ(all[2].position, 14);
+    EXPECT_EQ(all[2].length, 2);
+    EXPECT_EQ(QtRegex::matchesInRange(doc, int(strlen(doc)), 1, 14, expr).size(), 1) << "g( only";
+    EXPECT_TRUE(QtRegex::matchesInRange(doc, int(strlen(doc)), 0, 10, QtRegex::expression("q*", true)).isEmpty());
+}
+
+TEST(QtRegex, ALiteralIsSearchedAsWrittenAndAsAWholeWord) {
+    const char* doc = "print(in) a.b";
+    int length = 0;
+    EXPECT_EQ(QtRegex::search(doc, 13, 0, 13, QtRegex::literal("a.b", true, false), length), 10);
+    EXPECT_EQ(QtRegex::search(doc, 13, 0, 13, QtRegex::literal("in", true, false), length), 2);
+    EXPECT_EQ(QtRegex::search(doc, 13, 0, 13, QtRegex::literal("in", true, true), length), 6);
+    EXPECT_EQ(QtRegex::search(doc, 13, 0, 13, QtRegex::literal("IN", false, true), length), 6);
+}
+
+struct Editor {
+    Editor() : parent(std::make_unique<QWidget>()) {
+        parent->resize(600, 400);
+        editor = QCodeEditorFactory::createCodeEditor(constants::CodeEditorType::Scintilla, parent.get());
+        scintilla = dynamic_cast<QCodeEditorScintilla*>(editor);
+        scintilla->resize(600, 400);
+        edit = scintilla->editingWidget();
+        bar = scintilla->searchBar();
+    }
+    void options(bool caseSensitive, bool regex, bool word) {
+        for (QCheckBox* box : bar->findChildren<QCheckBox*>()) {
+            const QString text = box->text();
+            box->setChecked(text == QLatin1String("Case Sensitive")       ? caseSensitive
+                            : text == QLatin1String("Regular Expression") ? regex
+                                                                          : word);
+        }
+    }
+    QPair<int, int> selection() const {
+        return {int(edit->SendScintilla(QsciScintilla::SCI_GETSELECTIONSTART)),
+                int(edit->SendScintilla(QsciScintilla::SCI_GETSELECTIONEND))};
+    }
+    QString only(MessageBoxAnswerer& boxes) {
+        const auto shown = boxes.take();
+        if (shown.size() != 1)
+            return QStringLiteral("%1 boxes").arg(shown.size());
+        EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
+        return shown[0].title + QLatin1Char('|') + shown[0].text;
+    }
+    std::unique_ptr<QWidget> parent;
+    ICodeEditor* editor;
+    QCodeEditorScintilla* scintilla;
+    QsciScintillaGlobalComplete* edit;
+    QCodeEditorSearchBar* bar;
+};
+
+TEST(FindAndReplace, FindNextWrapsAndFindPreviousSkipsTheSelectedHit) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    e.editor->setPlainText(QStringLiteral("foo bar foo\nFOO"));
+    e.options(false, false, false);
+    e.edit->setCursorPosition(0, 1);
+    emit e.bar->clickedFindNext(QStringLiteral("foo"));
+    EXPECT_EQ(e.selection(), qMakePair(8, 11));
+    emit e.bar->clickedFindNext(QStringLiteral("foo"));
+    EXPECT_EQ(e.selection(), qMakePair(12, 15));
+    emit e.bar->clickedFindNext(QStringLiteral("foo"));
+    EXPECT_EQ(e.selection(), qMakePair(0, 3)) << "wrapped";
+    emit e.bar->clickedFindPrev(QStringLiteral("foo"));
+    EXPECT_EQ(e.selection(), qMakePair(12, 15)) << "the one before, wrapping backward";
+    emit e.bar->clickedFindPrev(QStringLiteral("foo"));
+    EXPECT_EQ(e.selection(), qMakePair(8, 11));
+    EXPECT_TRUE(boxes.take().empty());
+    emit e.bar->clickedFindNext(QStringLiteral("zzz"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Search Results|String was not found."));
+    EXPECT_EQ(e.selection(), qMakePair(8, 11));
+
+    e.options(false, true, true);
+    e.editor->setPlainText(QStringLiteral("print(x)"));
+    e.edit->setCursorPosition(0, 0);
+    emit e.bar->clickedFindNext(QStringLiteral("in"));
+    EXPECT_EQ(e.selection(), qMakePair(2, 4)) << "the whole-word option plays no part in a pattern";
+}
+
+TEST(FindAndReplace, MarkAllCountsHitsAndReplacesTheBookmarks) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    e.editor->setPlainText(QStringLiteral("ab ab\nxx\nab\nyy ab"));
+    e.editor->bookmarkAdd(1);
+    e.edit->setCursorPosition(2, 0);
+    e.options(true, false, false);
+    emit e.bar->clickedFindMark(QStringLiteral("ab"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Search Results|4 items marked."));
+    EXPECT_EQ(e.editor->getBookmarkList(), (QList<int>{0, 2, 3})) << "the hand-set bookmark is gone";
+    int line = -1, index = -1;
+    e.edit->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(e.edit->hasSelectedText());
+    emit e.bar->clickedFindMark(QStringLiteral("zz"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Search Results|0 items marked."));
+    EXPECT_TRUE(e.editor->getBookmarkList().isEmpty());
+}
+
+TEST(FindAndReplace, ReplaceTakesTheSelectionOnlyWhenItIsAnOccurrence) {
+    Editor e;
+    MessageBoxAnswerer boxes;
+    e.editor->setPlainText(QStringLiteral("FOO foo"));
+    e.options(false, false, false);
+    e.edit->setCursorPosition(0, 0);
+    emit e.bar->clickedFindNext(QStringLiteral("foo"));
+    emit e.bar->clickedReplace(QStringLiteral("foo"), QStringLiteral("x"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("x foo"));
+    EXPECT_EQ(e.selection(), qMakePair(0, 1)) << "the replacement stays selected";
+
+    e.options(true, false, false);
+    e.editor->setPlainText(QStringLiteral("FOO foo"));
+    e.edit->setCursorPosition(0, 0);
+    emit e.bar->clickedFindNext(QStringLiteral("FOO"));
+    emit e.bar->clickedReplace(QStringLiteral("foo"), QStringLiteral("x"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("FOO foo")) << "case differs: it searches on";
+    EXPECT_EQ(e.selection(), qMakePair(4, 7));
+    emit e.bar->clickedReplaceAndFindNext(QStringLiteral("foo"), QStringLiteral("x"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("FOO x"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|String to be replaced was not found."));
+
+    e.options(true, true, false);
+    e.editor->setPlainText(QStringLiteral("xaby"));
+    e.edit->setCursorPosition(0, 0);
+    emit e.bar->clickedFindNext(QStringLiteral("a(b)"));
+    emit e.bar->clickedReplace(QStringLiteral("a(b)"), QStringLiteral("\\1"));
+    EXPECT_EQ(e.editor->plainText(), QStringLiteral("x\\1y")) << "no captured groups";
+    emit e.bar->clickedReplace(QStringLiteral("q"), QStringLiteral("r"));
+    EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|String to be replaced was not found."));
+}
+
+TEST(FindAndReplace, ReplaceAllTakesEveryHitOnceAroundTheCursor) {
+    const struct {
+        const char* text;
+        int index; // cursor on line 0
+        const char* result;
+        int count;
+        int cursorAfter;
+    } cases[] = {
+        {"a b a", 0, "aa b aa", 2, 0},
+        {"a a a", 2, "aa aa aa", 3, 3},
+        {"a a a", 5, "aa aa aa", 3, 8},
+        {"xax", 1, "xaax", 1, 1},
+    };
+    for (const auto& c : cases) {
+        Editor e;
+        MessageBoxAnswerer boxes;
+        e.editor->setPlainText(QString::fromUtf8(c.text));
+        e.options(true, false, false);
+        e.edit->setCursorPosition(0, c.index);
+        emit e.bar->clickedReplaceAll(QStringLiteral("a"), QStringLiteral("aa"));
+        EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.result)) << c.text << " at " << c.index;
+        EXPECT_EQ(e.only(boxes), QStringLiteral("Replacement Results|%1 items have been replaced.").arg(c.count));
+        EXPECT_EQ(e.editor->position(), c.cursorAfter) << c.text << " at " << c.index;
+        for (int i = 0; i < c.count; ++i)
+            e.editor->undo();
+        EXPECT_EQ(e.editor->plainText(), QString::fromUtf8(c.text)) << "one undo step a replacement";
+    }
+}
+
+// The find mark over one indicator range: its start and end, or (-1, -1) when not filled.
+QPair<int, int> markAt(QsciScintillaGlobalComplete* edit, int position) {
+    if (!edit->SendScintilla(QsciScintilla::SCI_INDICATORVALUEAT, 8, position))
+        return {-1, -1};
+    return {int(edit->SendScintilla(QsciScintilla::SCI_INDICATORSTART, 8, position)),
+            int(edit->SendScintilla(QsciScintilla::SCI_INDICATOREND, 8, position))};
+}
+
+TEST(FindAndReplace, HighlightFollowsTheFindTextOverTheLinesInView) {
+    Editor e;
+    e.parent->show();
+    QString text = QStringLiteral("f(x)\n");
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("line\n");
+    text += QStringLiteral("g(y)");
+    e.editor->setPlainText(text);
+    e.edit->setCursorPosition(0, 0);
+    e.options(true, true, false);
+    e.bar->setFindText(QStringLiteral("\\w+\\("));
+    EXPECT_EQ(markAt(e.edit, 0), qMakePair(0, 2));
+    const int last = text.size() - 4;
+    EXPECT_EQ(markAt(e.edit, last), qMakePair(-1, -1)) << "far below the view nothing is searched";
+    EXPECT_EQ(e.selection(), qMakePair(0, 0)) << "the selection does not move";
+
+    e.edit->setCursorPosition(3001, 0);
+    e.edit->ensureCursorVisible();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(markAt(e.edit, last), qMakePair(last, last + 2)) << "scrolled into view";
+
+    e.bar->setFindText(QString());
+    EXPECT_EQ(markAt(e.edit, last), qMakePair(-1, -1));
+    EXPECT_EQ(markAt(e.edit, 0), qMakePair(-1, -1));
+}
+
+TEST(FindAndReplace, AGrownViewHighlightsTheLinesThatCameIntoView) {
+    Editor e;
+    e.parent->resize(600, 120);
+    e.scintilla->resize(600, 120);
+    e.parent->show();
+    QString text = QStringLiteral("hit\n");
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line\n");
+    text += QStringLiteral("hit");
+    e.editor->setPlainText(text);
+    e.options(true, false, false);
+    e.bar->setFindText(QStringLiteral("hit"));
+    const int last = text.size() - 3;
+    ASSERT_EQ(markAt(e.edit, last), qMakePair(-1, -1)) << "beyond the small view";
+    e.parent->resize(600, 2000);
+    e.scintilla->resize(600, 2000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(markAt(e.edit, last), qMakePair(last, last + 3));
+}
+
+TEST(FindAndReplace, ClearingTheFindTextClearsTheLastCharacter) {
+    Editor e;
+    e.editor->setPlainText(QStringLiteral("ab"));
+    e.options(true, false, false);
+    e.bar->setFindText(QStringLiteral("b"));
+    EXPECT_EQ(markAt(e.edit, 1), qMakePair(1, 2));
+    e.scintilla->setShowFindBar(false);
+    EXPECT_EQ(markAt(e.edit, 1), qMakePair(-1, -1));
+}
+
+} // namespace
+} // namespace jex::test
