@@ -1,4 +1,4 @@
-// The calculator popup as a person sees it: on a virtual X display (xvfb-run) a script opens
+// The calculator popup as a person sees it: on a virtual X display a script opens
 // it at (400, 100), 300 by 300; a screen dump read with Pillow shows its white display line
 // across the top of the popup, and Return pressed in the popup hands 12.5 back to the script,
 // which turns its form red.

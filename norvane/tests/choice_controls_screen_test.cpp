@@ -1,4 +1,4 @@
-// Check boxes and option buttons as a person sees them: on a virtual X display (xvfb-run) the
+// Check boxes and option buttons as a person sees them: on a virtual X display the
 // checked item shows its check mark and the selected item its dot, dark pixels that the
 // unchecked and unselected items beside them lack; the items of each optimal array sit side
 // by side, 5 pixels apart, each as wide as its content.

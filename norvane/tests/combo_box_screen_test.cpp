@@ -1,5 +1,5 @@
 // A list-only combo box as a person sees it under the standard look: on a virtual X display
-// (xvfb-run) the closed box of 150 x 28 at (20, 40) shows a face that is lighter at its top than
+// the closed box of 150 x 28 at (20, 40) shows a face that is lighter at its top than
 // at its bottom (the light gradient of raised controls); a click opens its list right below
 // the box, as wide as the box and as high as its three rows.
 

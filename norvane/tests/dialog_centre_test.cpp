@@ -1,4 +1,4 @@
-// A dialog as a person sees it: on a virtual X display (xvfb-run) the frame window resizes
+// A dialog as a person sees it: on a virtual X display the frame window resizes
 // the launcher's main window to 400 x 300, and the dialog's blue form of 200 x 100 shows
 // centred on that window in a screen dump read with Pillow.
 

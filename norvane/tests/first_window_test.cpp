@@ -1,5 +1,5 @@
 // The first window as a person sees it: the launcher runs examples/first_window.jex on a
-// virtual X display (xvfb-run), a screen dump read with Pillow shows the red label where the
+// virtual X display, a screen dump read with Pillow shows the red label where the
 // form puts it, a real click on the button turns it green and prints "touched", and closing
 // the window ends the process.
 

@@ -1,4 +1,4 @@
-// The focus highlight as a person sees it: on a virtual X display (xvfb-run) a click on a
+// The focus highlight as a person sees it: on a virtual X display a click on a
 // button whose highlight is a 3 pixel solid red border gives it the focus, and a screen dump
 // read with Pillow shows red just outside the button on every side, and no red before.
 

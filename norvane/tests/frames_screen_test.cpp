@@ -1,4 +1,4 @@
-// Frames as a person sees them: on a virtual X display (xvfb-run) screen dumps read with Pillow
+// Frames as a person sees them: on a virtual X display screen dumps read with Pillow
 // show a tab bar whose tabs carry their own backgrounds, a hidden page's tab taking no room and
 // the current page's content; and a splitter's panes on both sides of its handle, before and
 // after the handle is dragged with the mouse. Boxes are offsets from the green mark at the

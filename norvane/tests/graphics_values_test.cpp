@@ -1,4 +1,4 @@
-// Fills, a border and opacity as a person sees them: on a virtual X display (xvfb-run) a
+// Fills, a border and opacity as a person sees them: on a virtual X display a
 // screen dump read with Pillow shows a vertical gradient running from black to white, a
 // 3 pixel solid red frame of the label's own size, and a half-transparent red label mixed
 // with the blue form behind it. Points are offsets from the green mark at the form's corner,

@@ -1,4 +1,4 @@
-// A group box title as a person sees it: on a virtual X display (xvfb-run) a screen dump read
+// A group box title as a person sees it: on a virtual X display a screen dump read
 // with Pillow shows the box's red top line, interrupted where the title lies on it by the blue
 // of the form behind the box. Points are offsets from the green mark at the form's corner,
 // so they are the form's own coordinates.

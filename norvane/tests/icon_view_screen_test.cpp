@@ -1,4 +1,4 @@
-// An icon view as a person sees it: on a virtual X display (xvfb-run) a screen dump read with
+// An icon view as a person sees it: on a virtual X display a screen dump read with
 // Pillow shows the view's frame where the script put it, the icons of the unselected items one
 // grid cell apart on either side of the selected one, the captions below the icons, and the
 // selected item's caption in the highlight. Boxes are offsets from the green mark at the

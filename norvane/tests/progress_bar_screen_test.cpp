@@ -1,4 +1,4 @@
-// A progress bar as a person sees it: on a virtual X display (xvfb-run) a bar of 200 x 20 at
+// A progress bar as a person sees it: on a virtual X display a bar of 200 x 20 at
 // half of its range shows its red chunk over the left half of the bar and nowhere else.
 
 #include "screen_run.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-// A screen script of tests/screen run under xvfb-run on a virtual X display of its own: the
+// A screen script of tests/screen run on a virtual X display of its own: the
 // "key value" lines it prints, and what the program and the script wrote, for messages.
 
 #include "launcher_world.h"
+#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,16 @@ struct ScreenRun {
     static ScreenRun start(const LauncherWorld& world, const QTemporaryDir& out, const QString& script,
                            const QStringList& arguments) {
         ScreenRun result;
+        jex::test::XvfbDisplay display;
+        if (!display.start(QStringLiteral("1024x768x24"))) {
+            result.context = "Xvfb did not come up";
+            return result;
+        }
         QProcess run;
         world.prepareProcess(run);
+        run.setProcessEnvironment(display.environment(run.processEnvironment()));
         run.setProcessChannelMode(QProcess::SeparateChannels);
-        run.start(QStringLiteral("xvfb-run"), QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
-                                                          QStringLiteral("-screen 0 1024x768x24"), script}
-                                                  << arguments);
+        run.start(script, arguments);
         result.finished = run.waitForFinished(60000);
         for (const QString& line : QString::fromUtf8(run.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             const int blank = line.indexOf(QLatin1Char(' '));
@@ -61,7 +66,7 @@ struct ScreenRun {
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 << tool << " is missing: scripts/setup installs it";
         ASSERT_TRUE(world.make());

@@ -1,4 +1,4 @@
-// A text box as a person sees it: on a virtual X display (xvfb-run) a click into a box of
+// A text box as a person sees it: on a virtual X display a click into a box of
 // 200 x 28 at (20, 40) and five typed letters show the red text inside the box
 // from its left edge on; selecting all paints the selection colour behind the whole text.
 

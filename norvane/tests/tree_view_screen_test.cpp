@@ -1,4 +1,4 @@
-// A tree view as a person sees it: on a virtual X display (xvfb-run) a screen dump read with
+// A tree view as a person sees it: on a virtual X display a screen dump read with
 // Pillow shows the view's frame where the script put it, the rows of an expanded item's
 // children below it, and the selected row under them, one row high. Boxes are offsets from
 // the green mark at the form's corner.

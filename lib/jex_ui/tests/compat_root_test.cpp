@@ -183,21 +183,28 @@ TEST_F(CompatRoot, WindowMembersAreTheFrameWindowsWhileForwardingIsOn) {
     auto& root = dynamic_cast<RootObject&>(*context().rootObject());
     const Reference::Local<objects::ui::FrameWindowObject> window = root.frameWindow();
     ASSERT_TRUE(window);
-    // Written through the frame window's own properties, read from its frame.
-    EXPECT_EQ(run("root.width = 640; root.height = 480; var w = root.getFrameWindow();\n"
+    // Written through the frame window's own properties, read from its frame; the window
+    // takes the size at the sync.
+    ASSERT_NE(window->widget()->size(), QSize(640, 480));
+    EXPECT_EQ(run("root.width = 640; root.height = 480; out.report(root.width, root.height);\n"),
+              (std::vector<std::string>{"640 480"}));
+    EXPECT_EQ(run("var w = root.getFrameWindow();\n"
                   "out.report(root.width, root.height, w.width, w.height);\n"
                   "w.x = 7; w.active = false; out.report(root.x, root.active, root.visible == w.visible);\n"
                   "root.active = true; out.report(w.active);\n"),
               (std::vector<std::string>{"640 480 640 480", "7 0 1", "1"}));
     EXPECT_EQ(window->frame().size(), QSize(640, 480));
 
-    // Off: the root's own members; the frame window keeps what it had.
+    // Off: the root's own members, whose size is its widget's; the frame window keeps what
+    // it had.
     context().property().set(ContextProperty::Level::Script, qn(u"app.compat_norvanev.forward_root_to_frame"),
                              Primitive::False());
+    const int shown = context().shell().rootWidget()->width();
+    ASSERT_NE(shown, 320);
     EXPECT_EQ(run("root.width = 320; root.active = false; var w = root.getFrameWindow();\n"
                   "out.report(root.width, w.width, root.active, w.active);\n"),
-              (std::vector<std::string>{"320 640 0 1"}));
-    EXPECT_EQ(root.objects::ui::RootObject::frame().width(), 320);
+              (std::vector<std::string>{std::to_string(shown) + " 640 0 1"}));
+    EXPECT_EQ(root.objects::ui::RootObject::frame().width(), shown);
 }
 
 TEST_F(CompatRoot, AResizedShellFitsTheFirstFormToTheRoot) {

@@ -188,6 +188,7 @@ TEST_P(Identifiers, SelectorNamesTheObjectAlone) {
 
 const IdentifierCase kIdentifiers[] = {
     {"names below the root", "Form form1 { Button button1; }\n", "form1.button1", "form1button1"},
+    {"names below a dialog", "Dialog dlg { Form panel { Button okbtn; } }\n", "dlg.panel.okbtn", "panelokbtn"},
     {"a long path becomes its digest",
      "Form averyveryverylongformname { Form anotherveryverylongname { Label thelabelwithalongname; } }\n",
      "averyveryverylongformname.anotherveryverylongname.thelabelwithalongname", "37a2K3hw1X131m1W1Fk1682T1l3K"},
@@ -281,6 +282,21 @@ TEST_F(DisplayObjects, ClipLeftHidesItsScaledWidth) {
     EXPECT_EQ(widget("f.l")->mask(), QRegion(15, 0, 135, 30));
     run("f.l.clipLeft = 0;\n");
     EXPECT_TRUE(widget("f.l")->mask().isEmpty());
+}
+
+// The root starts with the scripts' default font of 10 points; an object never given a font
+// takes the root's when it is first linked, and keeps it when linked elsewhere later.
+TEST_F(DisplayObjects, ALinkedObjectTakesTheRootsFontOnce) {
+    EXPECT_EQ(run("out.report(root.font.size);\nForm e { Label k; }\nout.report(e.k.font.size);\n"),
+              (std::vector<std::string>{"10", "10"}));
+    EXPECT_EQ(run("root.font = new Font(\"DejaVu Serif\", 20);\n"
+                  "Form f { Label l; Label m { font = new Font(\"DejaVu Sans\", 9); } }\n"
+                  "out.report(f.l.font.kind, f.l.font.size, f.m.font.size);\n"),
+              (std::vector<std::string>{"\"DejaVu Serif\" 20 9"}));
+    EXPECT_EQ(widget("f.l")->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(run("root.font = new Font(\"DejaVu Sans\", 30);\nvar l = f.l; l.delete(); e.append(l, \"l\");\n"
+                  "out.report(e.l.font.size);\n"),
+              (std::vector<std::string>{"20"}));
 }
 
 TEST_F(DisplayObjects, ASecondRootIsRefused) {

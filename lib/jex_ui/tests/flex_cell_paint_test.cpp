@@ -21,9 +21,10 @@ using objects::ui::FlexButtonCell;
 using objects::ui::FlexGrid;
 using objects::ui::FlexViewObject;
 
-// Four 60-pixel columns from x 0; rows 20 high below the 20-pixel title band.
+// Four 60-pixel columns from x 0; rows 20 high below the 20-pixel title band; texts in a
+// 12-point face, whose strokes cover whole pixels.
 const char* const kKinds = "Form f { x = 0; y = 0; width = 400; height = 300;\n"
-                           "  FlexView v { x = 0; y = 0; width = 300; height = 200;\n"
+                           "  FlexView v { x = 0; y = 0; width = 300; height = 200; font = new Font(\"DejaVu Sans\", 12);\n"
                            "    FlexRecord rec {\n"
                            "      FlexButton btn { width = 60; value = \"IIII\"; }\n"
                            "      FlexCheckBox chk { width = 60; value = \"IIII\"; active = false; }\n"

@@ -282,7 +282,8 @@ TEST_F(PrintScript, TextsAreLaidOutInTheirWholeBox) {
         {"horizontalAlign = 2; verticalAlign = 2;", "MMMM", 30,
          [&](const QRect& r) { return std::abs(r.center().x() - field.center().x()) <= 3 && std::abs(r.center().y() - field.center().y()) <= 4; }},
         {"wordWrap = true; horizontalAlign = 2;", "one two three four five six seven eight nine ten eleven twelve", 200,
-         [&](const QRect& r) { return r.height() > 30; }},
+         // Two lines or more of the 10-point default font; one line is below 16 pixels high.
+         [&](const QRect& r) { return r.height() > 20; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.align);

@@ -6,6 +6,7 @@
 #include "support/fatal_log.h"
 
 #include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
@@ -167,7 +168,8 @@ namespace {
 
 TEST_F(MainWindowTest, TheMainMenuPopsUpUnderTheMenuButton) {
     mWindow->addTab(QString(), QIcon());
-    mWindow->move(40, 30);
+    // Inside the screen, so that the menu need not move to fit on it.
+    mWindow->setGeometry(40, 30, 400, 300);
     mWindow->show();
     QToolButton* button = mWindow->menuButton();
     ASSERT_NE(button, nullptr);
@@ -296,6 +298,28 @@ TEST_F(MainWindowTest, AQueuedFocusRequestGivesTheReason) {
     EXPECT_EQ(QApplication::focusWidget(), target);
     EXPECT_EQ(reason.seen, Qt::BacktabFocusReason);
     target->removeEventFilter(&reason);
+}
+
+// A window opens at 800 x 600 until one was closed; then it opens as that one was left. The
+// IDE's window keeps its own.
+TEST_F(MainWindowTest, OpensAsTheLastClosedWindowWasLeft) {
+    const QString normal = QStringLiteral("settings/mainwindow/geometry/normal");
+    const QString ide = QStringLiteral("settings/mainwindow/geometry/ide");
+    AppSettings().remove(normal);
+    AppSettings().remove(ide);
+    const auto opened = [](MainWindow::WindowMode mode) {
+        std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), mode));
+        return window->size();
+    };
+    EXPECT_EQ(opened(MainWindow::WindowMode::Browser), QSize(800, 600));
+
+    mWindow->show();
+    mWindow->resize(640, 420);
+    mWindow->close();
+    EXPECT_FALSE(AppSettings().value(normal).toByteArray().isEmpty());
+    EXPECT_EQ(opened(MainWindow::WindowMode::Browser), QSize(640, 420));
+    EXPECT_EQ(opened(MainWindow::WindowMode::Ide), QSize(800, 600));
+    AppSettings().remove(normal);
 }
 
 } // namespace

@@ -7,10 +7,19 @@
 
 #include <jexrt/exceptions/sys_errors.h>
 
+#include <jexc/common/source_holder.h>
+#include <jexc/jex5/ast/context.h>
+#include <jexc/jex5/lexer.h>
+#include <jexc/jex5/parser.h>
+
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -26,6 +35,22 @@ jex_exception failure(const char16_t* text, bool handled = false) {
     if (handled)
         e.info()->extraInfo()[qname_t::fromString(string_t(u"vm.handled_at_grlobal_exception"))] = true;
     return e;
+}
+
+// What the compiler raises for the source: its texts are the runtime's own.
+jex_exception syntaxError(const char* source) {
+    const compiler::common::SourceHolder holder(QUrl(QStringLiteral("file:///screen/syntax.jex")),
+                                                string_t(QString::fromUtf8(source)));
+    compiler::jex5::Lexer lexer(holder);
+    compiler::jex5::ast::Context tree(lexer, false, false);
+    compiler::jex5::Parser parser(tree, compiler::jex5::ParserOption::None);
+    try {
+        parser.parse();
+    } catch (const jex_exception& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no syntax error in " << source;
+    return failure(u"none");
 }
 
 struct SeenBox {
@@ -72,6 +97,46 @@ TEST(UnhandledExceptionTest, IsLoggedWithItsActorAndShownInOneBox) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("first")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("second")));
+}
+
+// A syntax error is told in Japanese: on the screen the box draws each character's own glyph,
+// not one empty box for every character that no font has. The label's pixels with its
+// Japanese characters in reverse order differ from those in their order only when glyphs
+// are drawn.
+TEST(UnhandledExceptionTest, TheBoxDrawsTheGlyphsOfItsJapaneseText) {
+    if (!ApplicationWorld::onDisplay())
+        GTEST_SKIP() << "no Xvfb";
+    QString japanese;
+    std::vector<QImage> shown;
+    SeenBox seen;
+    const auto closer = closeNextBox(seen, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* label = box ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+        if (!label)
+            return;
+        for (const QChar c : label->text())
+            if ((c >= QChar(0x3040) && c <= QChar(0x30FF)) || (c >= QChar(0x4E00) && c <= QChar(0x9FFF)))
+                japanese += c;
+        QString reversed = japanese;
+        std::reverse(reversed.begin(), reversed.end());
+        for (const QString& text : {japanese, reversed}) {
+            label->setText(text);
+            label->repaint();
+            QApplication::sync();
+            shown.push_back(screenArea(QRect(label->mapToGlobal(QPoint(0, 0)), label->size())));
+        }
+    });
+    ApplicationWorld::app().onUnhandledException(syntaxError("var x = ;"));
+
+    ASSERT_GE(QSet<QChar>(japanese.begin(), japanese.end()).size(), 2) << seen.text.toStdString();
+    ASSERT_EQ(shown.size(), 2u);
+    const QImage& forward = shown[0];
+    int inked = 0;
+    for (int y = 0; y < forward.height(); ++y)
+        for (int x = 0; x < forward.width(); ++x)
+            inked += qGray(forward.pixel(x, y)) < 128;
+    EXPECT_GT(inked, 20) << "the text is drawn";
+    EXPECT_TRUE(forward != shown[1]) << "every character drawn as the same empty box: " << japanese.toStdString();
 }
 
 TEST(UnhandledExceptionTest, HandledByTheScriptIsOnlyLogged) {

@@ -3,14 +3,14 @@
 // Tests of what a person sees: an Xvfb server of the test program's own, with the widget
 // application made on it, and screen grabs of its areas.
 
+#include "support/xvfb_display.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QRect>
 #include <QScreen>
 
@@ -24,25 +24,16 @@ namespace jex::test {
 class XvfbServer {
 public:
     bool start() {
-        mServer.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                       QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QByteArray number;
-        while (!number.contains('\n') && mServer.waitForReadyRead(10000))
-            number += mServer.readAllStandardOutput();
-        if (number.trimmed().isEmpty())
+        if (!mDisplay.start())
             return false;
-        ::setenv("DISPLAY", (":" + number.trimmed()).constData(), 1);
+        ::setenv("DISPLAY", mDisplay.name().toLocal8Bit().constData(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         return true;
     }
-    void stop() {
-        mServer.kill();
-        mServer.waitForFinished(5000);
-    }
+    void stop() { mDisplay.stop(); }
 
 private:
-    QProcess mServer;
+    XvfbDisplay mDisplay;
 };
 
 // The widget application on an X server of the test's own. Without Xvfb the tests are skipped.

@@ -22,7 +22,7 @@ report() {
 }
 
 # Once the mark shows, a later dump holds the whole first frame.
-xwd -root -silent > "$out/shown.xwd"
+dump_screen "$out/shown.xwd"
 report "$out/shown.xwd" before
 
 if [ $# -ge 8 ]; then
@@ -34,7 +34,7 @@ if [ $# -ge 8 ]; then
   first=${colours%%,*}
   shown=$(probe "$out/shown.xwd" "$first")
   for _ in $(seq 1 50); do
-    xwd -root -silent > "$out/after.xwd"
+    dump_screen "$out/after.xwd"
     [ "$(probe "$out/after.xwd" "$first")" != "$shown" ] && break
     sleep 0.1
   done

@@ -12,15 +12,17 @@ here=$(dirname "$0")
 
 start_with_mark "$program" "$script" "$out/mark.xwd" || exit 0
 closed="$out/closed.xwd"
-xwd -root -silent > "$closed"
+dump_screen "$closed"
 echo "face $(echo "column $((x0 + 120)) $((y0 + 40)) $((y0 + 67))" | /usr/bin/python3 "$here/xwd_probe.py" "$closed")"
 xdotool windowfocus "$win"
 xdotool mousemove $((x0 + 90)) $((y0 + 54)) click 1
 # The list is placed once it is shown: its white rows count once two dumps agree.
 list=none previous=none
 for _ in $(seq 1 50); do
-  xwd -root -silent > "$out/open.xwd"
-  list=$(echo "below 255 255 255 $((y0 + 72)) 40" | /usr/bin/python3 "$here/xwd_probe.py" "$out/open.xwd")
+  dump_screen "$out/open.xwd"
+  # Only inside the blue form: the window around it is light too.
+  list=$(echo "below 255 255 255 $((y0 + 72)) 40 $x0 $((x0 + 319)) $((y0 + 199))" |
+         /usr/bin/python3 "$here/xwd_probe.py" "$out/open.xwd")
   [ "$list" != none ] && [ "$list" = "$previous" ] && break
   previous=$list
   sleep 0.1

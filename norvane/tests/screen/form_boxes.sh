@@ -12,7 +12,7 @@ here=$(dirname "$0")
 
 start_with_mark "$program" "$script" "$out/shown.xwd" || exit 0
 # Once the mark shows, a later dump holds the whole first frame.
-xwd -root -silent > "$out/shown.xwd"
+dump_screen "$out/shown.xwd"
 /usr/bin/python3 - "$here" "$out/shown.xwd" "$x0" "$y0" "$width" "$height" "$colours" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[1])

@@ -13,7 +13,7 @@ here=$(dirname "$0")
 start_with_mark "$program" "$script" "$out/shown.xwd" || exit 0
 
 # Once the mark shows, a later dump holds the whole first frame.
-xwd -root -silent > "$out/shown.xwd"
+dump_screen "$out/shown.xwd"
 {
   echo "column $((x0 + cx)) $((y0 + cy0)) $((y0 + cy1))"
   echo "box 255 0 0"

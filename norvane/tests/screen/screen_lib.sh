@@ -1,5 +1,8 @@
-# Shared by the screen scripts, sourced after they set $here and $out: reading screen dumps,
-# and starting the launcher and finding its window. Every wait is bounded.
+# Shared by the screen scripts, sourced after they set $here and $out: dumping the screen and
+# reading the dumps, and starting the launcher and finding its window. Every wait is bounded.
+
+# Dumps what the screen shows into $1 (xwd format).
+dump_screen() { /usr/bin/python3 "$here/screen_dump.py" "$1"; }
 
 probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 
@@ -8,7 +11,7 @@ probe() { echo "box $2" | /usr/bin/python3 "$here/xwd_probe.py" "$1"; }
 wait_for_box() {
   local found=none
   for _ in $(seq 1 50); do
-    xwd -root -silent > "$1"
+    dump_screen "$1"
     found=$(probe "$1" "$2")
     [ "$found" != none ] && break
     sleep 0.1

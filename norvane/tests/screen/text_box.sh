@@ -16,7 +16,7 @@ xdotool mousemove $((x0 + dx)) $((y0 + dy)) click 1
 xdotool type --delay 20 "HHHHH"
 typed=none
 for _ in $(seq 1 50); do
-  xwd -root -silent > "$out/typed.xwd"
+  dump_screen "$out/typed.xwd"
   typed=$(echo "near 255 0 0 100" | /usr/bin/python3 "$here/xwd_probe.py" "$out/typed.xwd")
   [ "$typed" != none ] && break
   sleep 0.1
@@ -27,7 +27,7 @@ xdotool key ctrl+a
 read -r tx0 ty0 _ _ <<< "$typed"
 # The selection shows once the red text is gone (selected text is drawn in another colour).
 for _ in $(seq 1 50); do
-  xwd -root -silent > "$out/selected.xwd"
+  dump_screen "$out/selected.xwd"
   [ "$(echo "near 255 0 0 60" | /usr/bin/python3 "$here/xwd_probe.py" "$out/selected.xwd")" = none ] && break
   sleep 0.1
 done

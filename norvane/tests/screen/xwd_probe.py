@@ -7,6 +7,8 @@ about its pixels, one line each:
   count R G B      how many pixels have that colour
   column X Y0 Y1   the colours "R G B" from (X, Y0) down to (X, Y1), comma-separated
   dark X0 Y0 X1 Y1 how many pixels of that box (inclusive) have every channel below 100
+  below R G B Y D [X0 X1 Y1]  the box of the pixels within D of that colour from row Y down
+                   (within the columns X0 to X1 and down to row Y1 when given)
 """
 import struct
 import sys
@@ -48,12 +50,14 @@ def main():
                         ys.append(y)
             print("none" if not xs else "%d %d %d %d" % (min(xs), min(ys), max(xs), max(ys)))
         elif words[0] == "below":
-            # The box of the pixels near a colour at or below a row: "below R G B Y REACH".
+            # The box of the pixels near a colour at or below a row: "below R G B Y REACH",
+            # optionally only within the columns X0 to X1 and down to the row Y1.
             colour = tuple(int(v) for v in words[1:4])
             top, reach = int(words[4]), int(words[5])
+            left, right, bottom = (int(v) for v in words[6:9]) if len(words) >= 9 else (0, width - 1, height - 1)
             xs, ys = [], []
-            for y in range(top, height):
-                for x in range(width):
+            for y in range(top, min(bottom + 1, height)):
+                for x in range(left, min(right + 1, width)):
                     if all(abs(a - b) <= reach for a, b in zip(pixels[x, y], colour)):
                         xs.append(x)
                         ys.append(y)

@@ -6,6 +6,7 @@
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/layout_container_object.h>
 #include <jex_ui/objects/root_object.h>
+#include <jex_ui/objects/window_object.h>
 #include <jex_ui/widgets/dummy_gesture_recognizer.h>
 #include <jex_ui/widgets/scalable_layout.h>
 
@@ -140,10 +141,19 @@ ContainerObject* DisplayObject::getTopLevelWidget() const {
 
 // --- setters: store, mark, queue ---
 
+// The same frame again notifies nothing but is laid out again all the same: the parent may
+// have moved it meanwhile.
 void DisplayObject::setFrame(const QRect& frame) {
-    if (frame == mFrame)
-        return;
+    const QRect old = mFrame;
     mFrame = frame;
+    if (frame.x() != old.x())
+        notifyChange(sym(u"x"));
+    if (frame.y() != old.y())
+        notifyChange(sym(u"y"));
+    if (frame.width() != old.width())
+        notifyChange(sym(u"width"));
+    if (frame.height() != old.height())
+        notifyChange(sym(u"height"));
     invalidateGeometry();
 }
 
@@ -225,6 +235,11 @@ void DisplayObject::setToolTip(const QString& text) {
     mToolTip = text;
     mTextDirty = true;
     regSync();
+}
+
+void DisplayObject::setToolTipDelayTime(std::int64_t seconds) {
+    if (mWidget)
+        mWidget->setToolTipDuration(int(seconds * 1000));
 }
 
 namespace {
@@ -372,9 +387,10 @@ bool nameTakenAround(const QWidget& widget, const QString& name) {
 const QString& DisplayObject::styleSheetIdentifier() {
     if (!mStyleSheetId.isEmpty() || !mWidget || !getParent())
         return mStyleSheetId;
+    // The names below the nearest root or window: a window's rules are its own.
     QString text = selectorPart(*this);
     for (LocalReference ancestor = getParent(); ancestor; ancestor = ancestor->getParent()) {
-        if (ancestor.handleId() == context().rootObjectId())
+        if (dynamic_cast<const RootObject*>(ancestor.get()) || dynamic_cast<const WindowObject*>(ancestor.get()))
             break;
         text.prepend(selectorPart(*ancestor));
     }
@@ -618,6 +634,12 @@ QWidget* DisplayObject::parentWidgetForLink() const {
 // A top-level window keeps its own widget out of its parent's.
 void DisplayObject::onLinked() {
     core::Object::onLinked();
+    // An object never given a font takes the root's at its first link, and keeps it.
+    if (!mFontSet) {
+        const Reference::Local<IJEXObject> root = context().rootObject();
+        if (const auto* display = root ? dynamic_cast<const DisplayObject*>(root.get()) : nullptr; display && display != this)
+            setFont(display->font());
+    }
     if (!mWidget || flagged(cls().features() & ClassFeature::TopLevelWidget))
         return;
     auto* parent = dynamic_cast<ContainerObject*>(parentDisplayObject());

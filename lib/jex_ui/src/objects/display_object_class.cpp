@@ -13,6 +13,7 @@
 
 #include "base/ui_declaration.h"
 
+#include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_spec.h>
 
@@ -29,8 +30,17 @@ namespace {
 constexpr PropertyModifier RWU = RW | PropertyModifier::DisableSetterTypeCast;
 using MM = MethodModifier;
 
-ConstantSpec displayConstant(const string_t& name, std::int64_t value) {
-    return ConstantSpec(ApiInfo(1), symbol_t(name), Primitive::Integer(value));
+ConstantSpec displayConstant(const string_t& name, std::int64_t value, ApiVersion since = 1) {
+    return ConstantSpec(ApiInfo(since), symbol_t(name), Primitive::Integer(value));
+}
+
+using NamedValues = std::initializer_list<std::pair<const char16_t*, std::int64_t>>;
+
+EnumSpec listed(const char16_t* type, EnumType kind, NamedValues values) {
+    std::vector<ConstantSpec> constants;
+    for (const auto& [name, value] : values)
+        constants.push_back(displayConstant(string_t(name), value));
+    return EnumSpec(ApiInfo(1), symbol_t(string_t(type)), kind, std::move(constants));
 }
 
 // The border kinds, -1 to 12, and the widget's own border.
@@ -42,66 +52,73 @@ EnumSpec borderTypeEnum() {
     std::vector<ConstantSpec> constants;
     for (std::int64_t i = 0; i < 14; ++i)
         constants.push_back(displayConstant(string_t(names[i]), i - 1));
-    constants.push_back(displayConstant(string_t(u"BORDER_STD"), DisplayObject::kBorderStandard));
+    constants.push_back(displayConstant(string_t(u"BORDER_STD"), DisplayObject::kBorderStandard, 7));
     return EnumSpec(ApiInfo(1), sym(u"BorderType"), EnumType::Enum, std::move(constants));
 }
 
-// The function keys (KEY_F01 to KEY_F12 are 3 to 14, with Shift 21 to 32) and the mouse-move
-// flags.
-std::vector<EnumSpec> enums() {
-    std::vector<ConstantSpec> keys = {displayConstant(string_t(u"KEY_STD"), 0), displayConstant(string_t(u"KEY_TAB"), 1),
-                                      displayConstant(string_t(u"KEY_ENTER"), 2)};
-    const auto numbered = [&](const char16_t* prefix, std::int64_t first) {
-        for (int i = 1; i <= 12; ++i)
-            keys.push_back(displayConstant(string_t(QString::fromUtf16(prefix) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))),
-                                    first + i - 1));
-    };
-    numbered(u"KEY_F", 3);
-    for (const auto& [name, value] :
-         {std::pair{u"KEY_ESC", 15}, std::pair{u"KEY_HOME", 16}, std::pair{u"KEY_PAGEUP", 17},
-          std::pair{u"KEY_PAGEDOWN", 18}, std::pair{u"KEY_S_TAB", 19}, std::pair{u"KEY_S_ENTER", 20}})
-        keys.push_back(displayConstant(string_t(name), value));
-    numbered(u"KEY_S_F", 21);
-    for (const auto& [name, value] : {std::pair{u"KEY_S_ESC", 33}, std::pair{u"KEY_S_HOME", 34},
-                                      std::pair{u"KEY_S_PAGEUP", 35}, std::pair{u"KEY_S_PAGEDOWN", 36},
-                                      std::pair{u"KEY_END", 37}, std::pair{u"KEY_S_END", 38}})
-        keys.push_back(displayConstant(string_t(name), value));
-    std::vector<ConstantSpec> moves;
-    for (const auto& [name, value] :
-         {std::pair{u"MOVE_STD", 0}, std::pair{u"MOVE_LEFTCLICK", 1}, std::pair{u"MOVE_RIGHTCLICK", 2},
-          std::pair{u"MOVE_SHIFTKEY", 4}, std::pair{u"MOVE_CTRLKEY", 8}, std::pair{u"MOVE_ANYTIME", 31}})
-        moves.push_back(displayConstant(string_t(name), value));
-    const auto listed = [](const char16_t* type, std::initializer_list<std::pair<const char16_t*, std::int64_t>> values) {
-        std::vector<ConstantSpec> constants;
+// The function keys: KEY_F01 to KEY_F12 are 3 to 14, with Shift 21 to 32; the End keys came
+// last (37, 38).
+EnumSpec functionKeyEnum() {
+    std::vector<ConstantSpec> keys;
+    const auto add = [&keys](NamedValues values) {
         for (const auto& [name, value] : values)
-            constants.push_back(displayConstant(string_t(name), value));
-        return EnumSpec(ApiInfo(1), symbol_t(string_t(type)), EnumType::Enum, std::move(constants));
+            keys.push_back(displayConstant(string_t(name), value));
     };
-    return {EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys)),
-            EnumSpec(ApiInfo(1), sym(u"MouseMoveFlags"), EnumType::Flag, std::move(moves)),
+    const auto numbered = [&keys](const char16_t* prefix, std::int64_t first) {
+        for (int i = 1; i <= 12; ++i)
+            keys.push_back(displayConstant(
+                string_t(QString::fromUtf16(prefix) + QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'))), first + i - 1));
+    };
+    add({{u"KEY_STD", 0}, {u"KEY_TAB", 1}, {u"KEY_ENTER", 2}});
+    numbered(u"KEY_F", 3);
+    add({{u"KEY_ESC", 15}, {u"KEY_HOME", 16}, {u"KEY_END", 37}, {u"KEY_PAGEUP", 17}, {u"KEY_PAGEDOWN", 18},
+         {u"KEY_S_TAB", 19}, {u"KEY_S_ENTER", 20}});
+    numbered(u"KEY_S_F", 21);
+    add({{u"KEY_S_ESC", 33}, {u"KEY_S_HOME", 34}, {u"KEY_S_END", 38}, {u"KEY_S_PAGEUP", 35}, {u"KEY_S_PAGEDOWN", 36}});
+    return EnumSpec(ApiInfo(1), sym(u"FunctionKeyType"), EnumType::Enum, std::move(keys));
+}
+
+std::vector<EnumSpec> enums() {
+    constexpr EnumType E = EnumType::Enum;
+    constexpr EnumType F = EnumType::Flag;
+    return {listed(u"MessageBoxResultType", E,
+                   {{u"MB_OK_SELECTED", 0}, {u"MB_CANCEL_SELECTED", 1}, {u"MB_YES_SELECTED", 2}, {u"MB_NO_SELECTED", 3},
+                    {u"MB_RETRY_SELECTED", 4}}),
+            listed(u"MessageBoxButtonType", F,
+                   {{u"MB_OK", 1}, {u"MB_OKCANCEL", 3}, {u"MB_YESNO", 0x60}, {u"MB_RETRYCANCEL", 0x12},
+                    {u"MB_YESNOCANCEL", 0x62}}),
+            listed(u"MessageBoxIconType", E,
+                   {{u"MB_ICON_INFORMATION", 0x200}, {u"MB_ICON_QUESTION", 0x300}, {u"MB_ICON_EXCLAMATION", 0x400},
+                    {u"MB_ICON_STOP", 0x100}}),
+            listed(u"MessageBoxDefaultButtonType", E,
+                   {{u"MB_DEFBUTTON1", 0x1000}, {u"MB_DEFBUTTON2", 0x2000}, {u"MB_DEFBUTTON3", 0x3000}}),
             borderTypeEnum(),
-            listed(u"ScrollBarType", {{u"SCROLL_AUTO", constants::SCROLL_AUTO},
-                                      {u"SCROLL_NONE", constants::SCROLL_NONE},
-                                      {u"SCROLL_HORIZONTAL", constants::SCROLL_HORIZONTAL},
-                                      {u"SCROLL_VERTICAL", constants::SCROLL_VERTICAL},
-                                      {u"SCROLL_STATIC", constants::SCROLL_STATIC}}),
-            EnumSpec(ApiInfo(1), sym(u"DragDropFlags"), EnumType::Flag,
-                     {displayConstant(string_t(u"DROP_NONE"), 0), displayConstant(string_t(u"DROP_FILE"), 0x1),
-                      displayConstant(string_t(u"DROP_STRING"), 0x2), displayConstant(string_t(u"DROP_OBJECT"), 0x4),
-                      displayConstant(string_t(u"DROP_COPYMODE"), 0x100), displayConstant(string_t(u"DROP_MOVEMODE"), 0x200)}),
-            listed(u"DropPosition", {{u"DROP_ABOVE_ITEM", 1}, {u"DROP_ON_ITEM", 2}, {u"DROP_BELOW_ITEM", 3}}),
-            listed(u"MessageBoxButtonType",
-                   {{u"MB_OK", 1}, {u"MB_OKCANCEL", 3}, {u"MB_RETRYCANCEL", 18}, {u"MB_YESNO", 96}, {u"MB_YESNOCANCEL", 98}}),
-            listed(u"MessageBoxIconType", {{u"MB_ICON_STOP", 256},
-                                           {u"MB_ICON_INFORMATION", 512},
-                                           {u"MB_ICON_QUESTION", 768},
-                                           {u"MB_ICON_EXCLAMATION", 1024}}),
-            listed(u"MessageBoxDefaultButtonType", {{u"MB_DEFBUTTON1", 4096}, {u"MB_DEFBUTTON2", 8192}, {u"MB_DEFBUTTON3", 12288}}),
-            listed(u"MessageBoxResultType", {{u"MB_OK_SELECTED", 0},
-                                             {u"MB_CANCEL_SELECTED", 1},
-                                             {u"MB_YES_SELECTED", 2},
-                                             {u"MB_NO_SELECTED", 3},
-                                             {u"MB_RETRY_SELECTED", 4}})};
+            listed(u"ScrollBarType", E,
+                   {{u"SCROLL_AUTO", constants::SCROLL_AUTO}, {u"SCROLL_NONE", constants::SCROLL_NONE},
+                    {u"SCROLL_HORIZONTAL", constants::SCROLL_HORIZONTAL}, {u"SCROLL_VERTICAL", constants::SCROLL_VERTICAL},
+                    {u"SCROLL_STATIC", constants::SCROLL_STATIC}}),
+            listed(u"HorizontalAlign", E, {{u"ALIGN_STD", 0}, {u"ALIGN_LEFT", 1}, {u"ALIGN_CENTER", 2}, {u"ALIGN_RIGHT", 3}}),
+            listed(u"VerticalAlign", E, {{u"ALIGN_STD", 0}, {u"ALIGN_TOP", 1}, {u"ALIGN_MIDDLE", 2}, {u"ALIGN_BOTTOM", 3}}),
+            listed(u"LayoutType", E,
+                   {{u"LAYOUT_VERTICAL", constants::LAYOUT_VERTICAL}, {u"LAYOUT_HORIZONTAL", constants::LAYOUT_HORIZONTAL},
+                    {u"LAYOUT_BLANK", constants::LAYOUT_BLANK}, {u"LAYOUT_OPTIMAL", constants::LAYOUT_OPTIMAL}}),
+            listed(u"DragDropFlags", F,
+                   {{u"DROP_NONE", 0}, {u"DROP_FILE", 0x1}, {u"DROP_STRING", 0x2}, {u"DROP_OBJECT", 0x4},
+                    {u"DROP_COPYMODE", 0x100}, {u"DROP_MOVEMODE", 0x200}}),
+            listed(u"DropPosition", E, {{u"DROP_ABOVE_ITEM", 1}, {u"DROP_ON_ITEM", 2}, {u"DROP_BELOW_ITEM", 3}}),
+            listed(u"MouseMoveFlags", F,
+                   {{u"MOVE_STD", 0}, {u"MOVE_LEFTCLICK", 1}, {u"MOVE_RIGHTCLICK", 2}, {u"MOVE_SHIFTKEY", 4},
+                    {u"MOVE_CTRLKEY", 8}, {u"MOVE_ANYTIME", 0x1F}}),
+            functionKeyEnum(),
+            // ARGB values; Color.STD (0) stands for the class's standard colour.
+            listed(u"ColorName", E,
+                   {{u"Color.STD", 0}, {u"Color.BLACK", 0xFF000000}, {u"Color.WHITE", 0xFFFFFFFF},
+                    {u"Color.DGRAY", 0xFF808080}, {u"Color.LGRAY", 0xFFC0C0C0}, {u"Color.DRED", 0xFF800000},
+                    {u"Color.RED", 0xFFFF0000}, {u"Color.DYELLOW", 0xFF808000}, {u"Color.YELLOW", 0xFFFFFF00},
+                    {u"Color.DGREEN", 0xFF008000}, {u"Color.GREEN", 0xFF00FF00}, {u"Color.DCYAN", 0xFF008080},
+                    {u"Color.CYAN", 0xFF00FFFF}, {u"Color.DBLUE", 0xFF000080}, {u"Color.BLUE", 0xFF0000FF},
+                    {u"Color.DMAGENTA", 0xFF800080}, {u"Color.MAGENTA", 0xFFFF00FF},
+                    {u"Color.TRANSPARENT", 0x00FFFFFF}})};
 }
 
 } // namespace
@@ -138,6 +155,7 @@ const ClassSpec& DisplayObject::spec() {
             declareProperty(ApiInfo(4), u"placement", RWU, u"Placement"),
             declareProperty(ApiInfo(1), u"font", RWU, u"Font"),
             declareProperty(ApiInfo(1), u"toolTip", RW, u"str"),
+            declareProperty(ApiInfo(1), u"toolTipDelayTime", RW, u"int"),
             declareProperty(ApiInfo(1), u"useMouseMove", RW, u"int", Validator::BitRange(0x1F)),
             declareProperty(ApiInfo(1), u"acceptDrop", RW, u"int", Validator::BitRange(0x3FF)),
             declareProperty(ApiInfo(1), u"scroll", RW, u"int", Validator::Range(std::int64_t(0), std::int64_t(6))),
@@ -147,11 +165,13 @@ const ClassSpec& DisplayObject::spec() {
                             Validator::Range(std::int64_t(0), std::int64_t(128))),
             declareProperty(ApiInfo(1), u"clipLeft", RW, u"int"),
             declareProperty(ApiInfo(1), u"clipTop", RW, u"int"),
-            declareProperty(ApiInfo(1), u"layout", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
+            declareProperty(ApiInfo(1), u"layout", RW | PropertyModifier::EnableIfArrayPrototype, u"int",
+                            Validator::Range(std::int64_t(0), std::int64_t(4))),
             declareProperty(ApiInfo(1), u"layoutMargin", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
             declareProperty(ApiInfo(1), u"layoutSpacing", RW | PropertyModifier::EnableIfArrayPrototype, u"int"),
             declareProperty(ApiInfo::hidden(1), u"_optionalStyle", RW, u"str"),
             declareProperty(ApiInfo::hidden(6), u"_styleSheetId", PropertyModifier::Readable, u"str"),
+            declareProperty(ApiInfo::hidden(8), u"<scaledFont>", PropertyModifier::Readable, u"Font"),
         },
         {
             declareMethod(ApiInfo(1), u"messageBox", MM::Constant, signature(u"int (str message[, str title[, int flags]])")),
@@ -248,6 +268,9 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
         sym(u"toolTip"), 1, [of, text](IJEXObject* o) { return text(of(o).toolTip()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setToolTip(v.toString().q_str()); }, TypeInfo::String(false), N);
     cls->registerMemberProperty(
+        sym(u"toolTipDelayTime"), 1, [of, integer](IJEXObject* o) { return integer(of(o).toolTipDelayTime()); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setToolTipDelayTime(v.toInteger()); }, TypeInfo::Integer(false), N);
+    cls->registerMemberProperty(
         sym(u"useMouseMove"), 1, [of, integer](IJEXObject* o) { return integer(of(o).useMouseMove()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setUseMouseMove(v.toPrimitive().toInteger()); },
         TypeInfo::Integer(false), N);
@@ -281,6 +304,9 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"_styleSheetId"), 6, [of, text](IJEXObject* o) { return text(of(o).styleSheetIdentifier()); }, {},
         TypeInfo::String(false), N);
+    cls->registerMemberProperty(
+        sym(u"<scaledFont>"), 8, [of](IJEXObject* o) { return Variant(FontObject::fromQFont(o->context(), of(o).scaledFont())); },
+        {}, TypeInfo::Unspecified(), N);
     // A Border object, else a primitive as a border kind.
     cls->registerMemberProperty(
         sym(u"border"), 1, [of](IJEXObject* o) { return Variant(BorderObject::fromBorderInfo(o->context(), of(o).border())); },
@@ -317,12 +343,22 @@ std::unique_ptr<Class> DisplayObject::makeClass(ActorContext& context) {
     cls->registerMemberProperty(
         sym(u"layout"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutType()); },
         [of](IJEXObject* o, Variant&& v) { of(o).setLayoutType(v.toInteger()); }, TypeInfo::Integer(false), AP);
+    // Negative margins and spacings are accepted only from applications of the previous
+    // generation.
+    const auto arrayDistance = [](IJEXObject* o, const Variant& v, const char16_t* property) {
+        const std::int64_t value = v.toInteger();
+        if (value < 0 && !o->context().isCompatMode())
+            throw exceptions::SYS::PropertyAccess_OutOfRange(o->cls().name(), symbol_t(string_t(property)));
+        return value;
+    };
     cls->registerMemberProperty(
         sym(u"layoutMargin"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutMargin()); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutMargin(v.toInteger()); }, TypeInfo::Integer(false), AP);
+        [of, arrayDistance](IJEXObject* o, Variant&& v) { of(o).setLayoutMargin(arrayDistance(o, v, u"layoutMargin")); },
+        TypeInfo::Integer(false), AP);
     cls->registerMemberProperty(
         sym(u"layoutSpacing"), 1, [of, integer](IJEXObject* o) { return integer(of(o).layoutSpacing()); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setLayoutSpacing(v.toInteger()); }, TypeInfo::Integer(false), AP);
+        [of, arrayDistance](IJEXObject* o, Variant&& v) { of(o).setLayoutSpacing(arrayDistance(o, v, u"layoutSpacing")); },
+        TypeInfo::Integer(false), AP);
     // The cursor and scroll members are virtual: subclasses override them.
     const auto member = [&cls, of](const char16_t* name, ApiVersion since, auto function) {
         cls->registerMemberMethod(

@@ -3,6 +3,7 @@
 
 #include <jex_ui/objects/root_object.h>
 
+#include <jex_ui/objects/font_object.h>
 #include <jex_ui/objects/image_object.h>
 
 #include <jex_ui/widgets/scalable_layout.h>
@@ -16,6 +17,7 @@
 #include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/property_value_observer.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
 
 #include <jexrt/interfaces/decidable_interface.h>
@@ -41,6 +43,8 @@ void RootObject::releaseWidget() {
 namespace {
 
 constexpr const char16_t* kRootName = u"JEX::Common::UI::Root";
+// setWindowState's bit that brings the actor's tab to the front.
+constexpr std::int64_t kStateFront = 8;
 
 DisplayObject* findByWidget(const ContainerObject& container, const QWidget* widget) {
     DisplayObject* found = nullptr;
@@ -80,6 +84,18 @@ const ClassSpec& RootObject::spec() {
             EnumSpec(ApiInfo(1), sym(u"KeyPriority"), EnumType::Enum,
                      {ConstantSpec(ApiInfo(1), sym(u"KEYPRIORITY_STD"), Primitive::Integer(0)),
                       ConstantSpec(ApiInfo(1), sym(u"KEYPRIORITY_ALT1"), Primitive::Integer(1))}),
+            EnumSpec(ApiInfo(1), sym(u"IndicatorMode"), EnumType::Mixed,
+                     {ConstantSpec(ApiInfo(1), sym(u"INDTYPE_STD"), Primitive::Integer(0)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDTYPE_STATUSBAR"), Primitive::Integer(1)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDTYPE_WINDOW"), Primitive::Integer(2)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDTYPE_SILENT"), Primitive::Integer(3)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDSTAT_OFF"), Primitive::Integer(0)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDSTAT_ENGINE"), Primitive::Integer(0x10000)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDSTAT_FILE"), Primitive::Integer(0x20000)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDSTAT_NET"), Primitive::Integer(0x40000)),
+                      ConstantSpec(ApiInfo(1), sym(u"INDSTAT_ALL"), Primitive::Integer(0xF0000))}),
+            EnumSpec(ApiInfo(8), sym(u"WindowState"), EnumType::Enum,
+                     {ConstantSpec(ApiInfo(8), sym(u"STATE_FRONT"), Primitive::Integer(kStateFront))}),
             EnumSpec(ApiInfo::hidden(8), sym(u"HardCopyMode"), EnumType::Enum,
                      {ConstantSpec(ApiInfo(8), sym(u"HC_FORM"), Primitive::Integer(0)),
                       ConstantSpec(ApiInfo(8), sym(u"HC_WINDOW"), Primitive::Integer(1)),
@@ -98,7 +114,12 @@ const ClassSpec& RootObject::spec() {
         {
             declareProperty(ApiInfo(1), u"altKeyPriority", RW, u"int",
                             Validator::Range(std::int64_t(0), std::int64_t(1))),
+            declareProperty(ApiInfo(1), u"indicator", RW, u"int", Validator::BitRange(0xFFFFF)),
+            declareProperty(ApiInfo(1), u"menuBar", RW, u"bool"),
             declareProperty(ApiInfo(1), u"icon", RWU, u"Image ?"),
+            declareProperty(ApiInfo::hidden(4), u"_horizontalScale", RW, u"num", Validator::Range(0.001, 10.0)),
+            declareProperty(ApiInfo::hidden(4), u"_verticalScale", RW, u"num", Validator::Range(0.001, 10.0)),
+            declareProperty(ApiInfo::hidden(4), u"_fontScale", RW, u"num", Validator::Range(0.001, 10.0)),
         },
         {
             declareMethod(ApiInfo(1), u"decideValue", MM::None, signature(u"void ()")),
@@ -107,12 +128,22 @@ const ClassSpec& RootObject::spec() {
             declareMethod(ApiInfo(1), u"registerFunctionKey", MM::None,
                           signature(u"int (int keyCode[, bool shiftKey[, bool ctrlKey[, bool altKey]]])")),
             declareMethod(ApiInfo(1), u"setMenu", MM::None, signature(u"void (? document)")),
+            MethodSpec(ApiInfo(1), sym(u"setWindowState"), MM::None, signature(u"void (int state)"),
+                       MethodSpec::ParamCandidates{{sym(u"state"), {CandidateInfo::Enum(sym(u"WindowState"))}}}),
             MethodSpec(ApiInfo::hidden(8), sym(u"hardCopy"), MM::None,
                        signature(u"Image? ([int mode[, int option[, str comment[, str printer]]]])"),
                        MethodSpec::ParamCandidates{{sym(u"mode"), {CandidateInfo::Enum(sym(u"HardcopyMode"))}},
                                                    {sym(u"option"), {CandidateInfo::Enum(sym(u"HardcopyOption"))}}}),
+            declareMethod(ApiInfo::hidden(1), u"<confirmClose>", MM::Constant, signature(u"bool ()")),
         },
-        {}, symbol_t(), {});
+        {
+            EventSpec(ApiInfo(1), sym(u"MenuSelected"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"Close"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"Exception"), EventModel::Send),
+            EventSpec(ApiInfo(1), sym(u"WindowStateChanged"), EventModel::Post),
+            EventSpec(ApiInfo(1), sym(u"InterContextMessage"), EventModel::Post),
+        },
+        symbol_t(), {});
     return spec;
 }
 
@@ -146,6 +177,40 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
         [](IJEXObject* o) { return Variant(Primitive::Integer(dynamic_cast<RootObject*>(o)->mKeyPriority)); },
         [](IJEXObject* o, Variant&& v) { dynamic_cast<RootObject*>(o)->mKeyPriority = v.toPrimitive().toInteger(); },
         TypeInfo::Integer(false), NodeType::Normal);
+    cls->registerMemberProperty(
+        sym(u"indicator"), 1,
+        [](IJEXObject* o) { return Variant(Primitive::Integer(std::int64_t(o->context().shell().indicatorMode()))); },
+        [](IJEXObject* o, Variant&& v) { o->context().shell().setIndicatorMode(IndicatorMode(v.toInteger())); },
+        TypeInfo::Integer(false), NodeType::Normal);
+    cls->registerMemberProperty(
+        sym(u"menuBar"), 1,
+        [](IJEXObject* o) {
+            const QMenuBar* bar = o->context().shell().rootMenu();
+            return Variant(Primitive::Boolean(bar && !bar->isHidden()));
+        },
+        [](IJEXObject* o, Variant&& v) {
+            if (QMenuBar* bar = o->context().shell().rootMenu())
+                bar->setVisible(v.toBoolean());
+        },
+        TypeInfo::Boolean(false), NodeType::Normal);
+    const auto of = [](IJEXObject* o) -> RootObject& { return *dynamic_cast<RootObject*>(o); };
+    const auto number = [](double value) { return Variant(Primitive::Number(value)); };
+    cls->registerMemberProperty(
+        sym(u"_horizontalScale"), 4, [of, number](IJEXObject* o) { return number(of(o).mGeometryScale.horizontal); },
+        [of](IJEXObject* o, Variant&& v) {
+            of(o).setUnitGeometryScale(ScaleFactor(v.toNumber(), of(o).mGeometryScale.vertical));
+        },
+        TypeInfo::Number(false), NodeType::Normal);
+    cls->registerMemberProperty(
+        sym(u"_verticalScale"), 4, [of, number](IJEXObject* o) { return number(of(o).mGeometryScale.vertical); },
+        [of](IJEXObject* o, Variant&& v) {
+            of(o).setUnitGeometryScale(ScaleFactor(of(o).mGeometryScale.horizontal, v.toNumber()));
+        },
+        TypeInfo::Number(false), NodeType::Normal);
+    cls->registerMemberProperty(
+        sym(u"_fontScale"), 4, [of, number](IJEXObject* o) { return number(of(o).mFontScale); },
+        [of](IJEXObject* o, Variant&& v) { of(o).setUnitFontScale(v.toNumber()); }, TypeInfo::Number(false),
+        NodeType::Normal);
     cls->registerMemberMethod(
         sym(u"getFrameWindow"), 1,
         [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
@@ -203,6 +268,28 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
         },
         NodeType::Normal, -1);
     cls->registerMemberMethod(
+        sym(u"setWindowState"), 1,
+        [](IJEXObject* o, std::vector<Variant>&& args) -> Variant {
+            const std::int64_t state = args.empty() ? 0 : args[0].toInteger();
+            ActorContext& context = o->context();
+            if (state & kStateFront) {
+                if (MainWindow* window = context.shell().mainWindow())
+                    window->setCurrentTab(context.address());
+            }
+            // The previous generation's states are the frame window's.
+            if (context.isCompatMode()) {
+                const Reference::Local<FrameWindowObject> frame = dynamic_cast<RootObject*>(o)->frameWindow();
+                if (frame)
+                    frame->method(sym(u"setWindowState"), -1).invoke({Variant(Primitive::Integer(state))}, false);
+            }
+            return Variant();
+        },
+        NodeType::Normal, -1);
+    cls->registerMemberMethod(
+        sym(u"<confirmClose>"), 1,
+        [](IJEXObject* o, std::vector<Variant>&&) { return Variant(Primitive::Boolean(dynamic_cast<RootObject*>(o)->confirmClose())); },
+        NodeType::Normal, -1);
+    cls->registerMemberMethod(
         sym(u"hardCopy"), 8,
         [](IJEXObject* o, std::vector<Variant>&& args) { return static_cast<RootObject*>(o)->fncHardCopy(std::move(args)); },
         NodeType::Normal, -1);
@@ -233,6 +320,8 @@ void RootObject::onInstancing() {
     if (root && !root->layout())
         new QJEXScalableLayout(root);
     setWidget(root);
+    // The scripts' default font, which every object linked later takes.
+    setFont(FontObject::getDefaultFont());
     ContainerObject::onInstancing();
     // The actor's one frame window, made here and held for the root's life.
     const Class& frameClass = Class::getClassFromSpec(context(), FrameWindowObject::spec());
@@ -242,6 +331,47 @@ void RootObject::onInstancing() {
     if (root)
         QObject::connect(&context().shell(), &Shell::resized, root,
                          guardedHandler<RootObject>(handleId(), [](RootObject& o, QResizeEvent*) { o.performOnResized(); }));
+}
+
+const QRect& RootObject::frame() const {
+    const QWidget* root = widget();
+    mShownFrame = QRect(QPoint(0, 0), root ? root->size() : QSize(0, 0));
+    return mShownFrame;
+}
+
+void RootObject::setUnitGeometryScale(const ScaleFactor& scale) {
+    if (scale == mGeometryScale)
+        return;
+    mGeometryScale = scale;
+    mGeometryScaleChanged = true;
+    regSync();
+}
+
+void RootObject::setUnitFontScale(double scale) {
+    if (scale == mFontScale)
+        return;
+    mFontScale = scale;
+    mFontScaleChanged = true;
+    regSync();
+}
+
+void RootObject::onSyncing(bool& heavy) {
+    ContainerObject::onSyncing(heavy);
+    if (mGeometryScaleChanged) {
+        mGeometryScaleChanged = false;
+        invalidateDescendantGeometry();
+    }
+    if (mFontScaleChanged) {
+        mFontScaleChanged = false;
+        invalidateDescendantFonts();
+    }
+}
+
+bool RootObject::confirmClose() {
+    if (context().options(ContextOptions::IdeMode))
+        return true;
+    const IJEXObject::EventResult result = IJEXObject::sendEvent(LocalReference(self()), sym(u"Close"), {}, nullptr);
+    return !result.first || result.second.isVoid() || result.second.toBoolean();
 }
 
 void RootObject::performOnResized() {

@@ -6,13 +6,10 @@
 
 namespace jex::objects::ui {
 
-QJEXSpinBoxEdit::QJEXSpinBoxEdit() : mCaretStyle(new QCaretStyle(nullptr)) {
-    mCaretStyle->setParent(this);
-    setStyle(mCaretStyle);
-}
+QJEXSpinBoxEdit::QJEXSpinBoxEdit() : mCaretStyle(QCaretStyle::installOn(*this)) {}
 
 QJEXSpinBoxEdit::~QJEXSpinBoxEdit() {
-    setStyle(nullptr);
+    mCaretStyle->outliveEdit();
 }
 
 bool QJEXSpinBoxEdit::selectForOverwrite(const QString& inserted, const std::function<bool(const QString&)>& accepts) {

@@ -41,18 +41,22 @@ private:
 
 } // namespace
 
-QJEXTextBox::QJEXTextBox() {
-    // Over the application's style: a proxy given a base style would own and delete it.
+QCaretStyle* QCaretStyle::installOn(QWidget& edit) {
     auto* style = new QCaretStyle(nullptr);
-    style->setParent(this);
-    mCaretStyle = style;
-    setStyle(style);
+    style->setParent(&edit);
+    edit.setStyle(style);
+    QObject::connect(&edit, &QObject::destroyed, style, [style] { delete style; });
+    return style;
+}
+
+QJEXTextBox::QJEXTextBox() : mCaretStyle(QCaretStyle::installOn(*this)) {
     connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) { updateCaretWidth(position); },
             Qt::DirectConnection);
 }
 
 QJEXTextBox::~QJEXTextBox() {
-    setStyle(nullptr);
+    if (mCaretStyle)
+        mCaretStyle->outliveEdit();
 }
 
 QVariant QJEXTextBox::inputMethodQuery(Qt::InputMethodQuery query) const {

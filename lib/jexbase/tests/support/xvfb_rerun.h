@@ -1,14 +1,14 @@
 #pragma once
 
 // Tests of what a person sees run in a second run of their own test program on an Xvfb
-// display (xvfb-run picks a free one); the first run starts it and checks that it passed.
+// display of its own; the first run starts both and checks that it passed.
 
 #include "support/process.h"
+#include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QProcessEnvironment>
 
 #include <utility>
@@ -20,22 +20,21 @@ namespace jex::test {
 inline bool onXvfbDisplay() { return qEnvironmentVariableIsSet("JEX_TEST_ON_XVFB"); }
 
 // Runs this program's tests matching `filter` on a fresh Xvfb display with the xcb platform
-// and the variables given; a failure there fails the calling test. Skipped without xvfb-run.
+// and the variables given; a failure there fails the calling test. Skipped without Xvfb.
 inline void runOnXvfb(const QString& filter, int expectedPassed,
                       const std::vector<std::pair<QString, QString>>& variables = {}) {
-    if (!QFileInfo::exists(QStringLiteral("/usr/bin/xvfb-run")))
-        GTEST_SKIP() << "no xvfb-run";
+    XvfbDisplay display;
+    if (!display.launch())
+        GTEST_SKIP() << "no Xvfb";
+    ASSERT_TRUE(display.waitUntilUp()) << "Xvfb did not come up";
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = display.environment();
     environment.insert(QStringLiteral("JEX_TEST_ON_XVFB"), QStringLiteral("1"));
     for (const auto& [name, value] : variables)
         environment.insert(name, value);
     program.setProcessEnvironment(environment);
     const ProgramRun drawn =
-        runProgram(program, QStringLiteral("/usr/bin/xvfb-run"),
-                   {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
-                    QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + filter},
+        runProgram(program, QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter},
                    std::chrono::minutes(3));
     EXPECT_EQ(drawn.code, 0) << drawn.out.toStdString() << drawn.err.toStdString();
     EXPECT_TRUE(drawn.out.contains(QStringLiteral("[  PASSED  ] %1 test").arg(expectedPassed)))

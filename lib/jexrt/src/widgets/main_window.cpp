@@ -4,6 +4,7 @@
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_settings.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 
@@ -17,8 +18,28 @@
 
 namespace jex {
 
+namespace {
+
+// Where the window's geometry is kept between runs; the IDE's window has a place of its own.
+QString geometryKey(MainWindow::WindowMode mode) {
+    return mode == MainWindow::WindowMode::Ide ? QStringLiteral("settings/mainwindow/geometry/ide")
+                                               : QStringLiteral("settings/mainwindow/geometry/normal");
+}
+
+// Never restored as full screen: such a window is kept as maximised.
+void saveWindowGeometry(MainWindow& window, MainWindow::WindowMode mode) {
+    if (window.windowState() & Qt::WindowFullScreen)
+        window.setWindowState((window.windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+    AppSettings().setValue(geometryKey(mode), window.saveGeometry());
+}
+
+} // namespace
+
 MainWindow::MainWindow(AppContext& context, WindowMode mode)
     : mContext(context), mMode(mode), mTabs(new QTabWidget(this)) {
+    const QByteArray geometry = AppSettings().value(geometryKey(mode)).toByteArray();
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        resize(800, 600);
     setCentralWidget(mTabs);
     buildMainMenu();
     if (mode == WindowMode::Hidden)
@@ -134,10 +155,15 @@ void MainWindow::onWindowActivete() {
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && mMode != WindowMode::Hidden)
         onWindowActivete();
-    if (event->type() == QEvent::Close)
+    if (event->type() == QEvent::Close) {
         stopTabActors();
+        // The hidden window keeps nothing: it never replaces what a visible window left.
+        if (mMode != WindowMode::Hidden)
+            saveWindowGeometry(*this, mMode);
+    }
     return QMainWindow::event(event);
 }
+
 
 // A closed window ends the actors it shows; the application ends when its last actor has.
 void MainWindow::stopTabActors() {

@@ -152,6 +152,9 @@ public:
     virtual void setTitle(const QString& title);
     const QString& toolTip() const { return mToolTip; }
     void setToolTip(const QString& text);
+    // How long the tool tip shows, in whole seconds (the widget's duration).
+    std::int64_t toolTipDelayTime() const { return mWidget ? mWidget->toolTipDuration() / 1000 : 0; }
+    void setToolTipDelayTime(std::int64_t seconds);
 
     // --- colours and font; an ARGB value of 0 stands for the class's standard colour ---
     const QColor& fgColor() const { return mFgColor; }
@@ -485,7 +488,7 @@ private:
     std::int64_t mScrollBarSize = 0;
     QPointF mScrollPosition;
     QPointF mScrollStart;
-    QRect mFrame;
+    QRect mFrame{0, 0, 100, 100};
     // Null while nothing is specified.
     std::unique_ptr<PlacementInfo> mPlacement;
     std::int64_t mTabIndex = 32767;

@@ -46,12 +46,27 @@ public:
     // The header lines a printed hard copy has for the option bits, top to bottom.
     static QStringList hardCopyHeader(const ActorContext& context, std::int64_t option);
 
+    // At (0, 0) with the root widget's size: the root's size follows its tab or window, so
+    // a frame given to it changes nothing.
+    const QRect& frame() const override;
+    void setFrame(const QRect&) override {}
+    // The base scales of every visible object of the actor; a change reaches them at the
+    // next sync.
+    ScaleFactor unitGeometryScale() const override { return mGeometryScale; }
+    double unitFontScale() const override { return mFontScale; }
+    void setUnitGeometryScale(const ScaleFactor& scale);
+    void setUnitFontScale(double scale);
+    // Asked when the user closes the actor's tab: "Close" decides, unless the actor runs in
+    // the IDE; true without a handler.
+    bool confirmClose();
+
 protected:
     // "hardCopy": the form, window, screen or dialog as an Image (printer "@image") or printed
     // on one page under optional header lines.
     Variant fncHardCopy(std::vector<Variant>&& args) const;
 
     void onInstancing() override;
+    void onSyncing(bool& heavy) override;
     // The base widget's layout places the root widget.
     void applyGeometry() override {}
     void releaseWidget() override;
@@ -62,6 +77,11 @@ private:
     bool mValidating = false;
     std::int64_t mLastUserFunctionKey = 127;
     std::map<std::pair<std::int64_t, int>, std::int64_t> mUserFunctionKeys;
+    ScaleFactor mGeometryScale;
+    double mFontScale = 1.0;
+    bool mGeometryScaleChanged = false;
+    bool mFontScaleChanged = false;
+    mutable QRect mShownFrame;
 
     JEX_CORE_CLASS_GLUE(RootObject)
 };

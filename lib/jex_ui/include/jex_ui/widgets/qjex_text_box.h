@@ -19,6 +19,13 @@ class QCaretStyle : public QProxyStyle {
 
 public:
     explicit QCaretStyle(QStyle* base);
+    // A caret style of the edit's own, a child of the edit, over the application's style (a
+    // proxy given a base style would own and delete it).
+    static QCaretStyle* installOn(QWidget& edit);
+    // Called by the edit's destructor: the style goes once the edit has gone, not with the
+    // edit's children. The edit uses its style to its end, and restyling it then would reach
+    // the widgets around it, which may be going too.
+    void outliveEdit() { setParent(nullptr); }
 
     void setCaretWidth(int width) { mCaretWidth = width; }
     int caretWidth() const { return mCaretWidth; }

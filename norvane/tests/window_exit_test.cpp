@@ -1,0 +1,55 @@
+// How a window application ends, run by the launcher as a user runs it (offscreen): a
+// script whose window holds controls that own inner widgets (a combo box and its edit line,
+// the edits with a caret of their own) quits, and the whole application shuts down with exit status 0 and without an error report.
+
+#include "console_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QString>
+
+namespace {
+
+struct ExitCase {
+    const char* what;
+    const char* script;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class WindowExit : public ::testing::TestWithParam<ExitCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(mWorld.make()); }
+    LauncherWorld mWorld;
+};
+
+TEST_P(WindowExit, EndsWithStatusZeroAndNoErrorReport) {
+    const QString script = mWorld.path(QStringLiteral("home/exit.jex"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(GetParam().script);
+    file.close();
+    const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
+    ASSERT_TRUE(run.finished) << "still running after " << kRunLimitMs << " ms:\n" << run.output.toStdString();
+    EXPECT_FALSE(run.crashed) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_EQ(printedLines(run.output), QStringList{QStringLiteral("made")}) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("Application Error"))) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral(" F "))) << run.output.toStdString();
+}
+
+const ExitCase kExits[] = {
+    {"an unlinked combo box", "var c = new ComboBox();\nprint(\"made\");\n_quit();\n"},
+    {"a combo box on a form",
+     "Form f { width = 200; height = 100; ComboBox c { ComboItem a { title = \"a\"; } } }\nprint(\"made\");\n_quit();\n"},
+    {"an editable and a list-only box",
+     "Form f { ComboBox e; ComboBox l { editable = false; } }\nprint(\"made\");\n_quit();\n"},
+    {"text, number and date edits", "Form f { TextBox t; NumberEdit n; DateEdit d; }\nprint(\"made\");\n_quit();\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Controls, WindowExit, ::testing::ValuesIn(kExits));
+
+} // namespace
