@@ -132,7 +132,8 @@ void Interpreter::opDbgInterrupt(const DecodedInstruction& d) {
 }
 
 void Interpreter::opDbgVisibleVars(const DecodedInstruction& d) {
-    const auto& set = mFrame->code().visibleVarSets[static_cast<std::size_t>(d.ins->opr(0).getInteger())];
+    const std::vector<compiler::jex5::variable_id_t> set =
+        mFrame->code().visibleVarSets[static_cast<std::size_t>(d.ins->opr(0).getInteger())];
     std::unordered_set<std::int64_t> ids;
     ids.reserve(set.size());
     for (const compiler::jex5::variable_id_t& id : set)
