@@ -18,11 +18,23 @@
 
 namespace jex::loader {
 
+namespace {
+
+// What the reply may hold that the body has not taken: Qt's network thread stops reading the
+// connection while it is full, so a body that never ends is not held in memory meanwhile and
+// the size limit stops the transfer when it is reached.
+constexpr qint64 kReplyBufferSize = 1 << 20;
+
+} // namespace
+
 HttpAsyncPromise::HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
                                    std::int64_t sizeLimit)
     : mRequest(request), mContext(context), mReply(reply), mCanceled(std::move(canceled)), mLimit(limit),
-      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
+      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {
+    if (mReply)
+        mReply->setReadBufferSize(kReplyBufferSize);
+}
 
 HttpAsyncPromise::~HttpAsyncPromise() {
     if (mReply) {
