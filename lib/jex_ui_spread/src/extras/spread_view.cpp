@@ -434,7 +434,11 @@ void JEXSpreadView::hideEvent(QHideEvent* event) {
 
 void JEXSpreadView::keyboardSearch(const QString&) {}
 
-void JEXSpreadView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+// The indexes are copied first: Qt hands over references into its selection model's current
+// index, which a handler of the first signal may move and so free.
+void JEXSpreadView::currentChanged(const QModelIndex& currentRef, const QModelIndex& previousRef) {
+    const QModelIndex current = currentRef;
+    const QModelIndex previous = previousRef;
     emit activeCellChanging(current, previous);
     if (currentIndex() != current)
         return;
