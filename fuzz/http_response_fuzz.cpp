@@ -11,6 +11,8 @@
 
 #include <jex/types/exception.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -53,5 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)response.body();
     } catch (const jex_exception&) {
     }
+    // The replies and sockets of this input go now: no event loop runs between inputs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
