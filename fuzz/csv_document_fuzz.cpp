@@ -23,5 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             csv->toString({}, [](string_t&&) {});
     } catch (const jex_exception&) {
     }
+    fuzz::collectGarbage(context);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "bench_actor.h"
 
+#include <jexrt/runtime/reference_manager.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <QApplication>
@@ -33,6 +34,12 @@ inline ActorContext& windowWorld(const std::vector<string_t>& libraries) {
         return new bench::BenchWorld(false, libraries, new BaseWidget, true);
     }();
     return world->context();
+}
+
+// What one input made and left unreferenced goes before the next: no event loop runs the
+// collector's timed steps between inputs.
+inline void collectGarbage(ActorContext& context) {
+    context.referenceManager().fullGC(false);
 }
 
 // Text from the fuzzer's bytes: UTF-8, as documents usually arrive.

@@ -36,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const jex_exception&) {
     }
+    fuzz::collectGarbage(context);
     return 0;
 }
