@@ -19,8 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace jex;
     using objects::ui::LabelObject;
     ActorContext& context = fuzz::windowWorld({string_t(u"jex_core"), string_t(u"jex_ui")});
-    static Reference::Local<IJEXObject> object =
-        context.classManager().get(LabelObject::spec()).instantiation({}, symbol_t(), symbol_t(), true);
+    // Under the root, as a sheet applies only to an object with a parent.
+    static Reference::Local<IJEXObject> object = [&] {
+        Reference::Local<IJEXObject> made =
+            context.classManager().get(LabelObject::spec()).instantiation({}, symbol_t(), symbol_t(), true);
+        context.rootObject()->appendChild(made, symbol_t(string_t(u"styled")), Handle::Id());
+        return made;
+    }();
     auto* label = dynamic_cast<LabelObject*>(object.get());
     if (!label)
         __builtin_trap();
