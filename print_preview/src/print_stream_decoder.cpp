@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -53,6 +54,28 @@ bool inflate(const char* stored, quint32 storedSize, qint32 originalSize, QByteA
     return rc == Z_OK && length == static_cast<uLongf>(originalSize);
 }
 
+// Whether the elements of an SVG text nest deeper than `limit`, read without recursion. A text
+// that is not well-formed is judged up to its fault; its readers refuse it there.
+bool nestsDeeperThan(const QByteArray& svg, int limit)
+{
+    QXmlStreamReader reader(svg);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > limit)
+                return true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 PrintStreamDecoder::PrintStreamDecoder(QObject* parent)
@@ -71,6 +94,8 @@ void PrintStreamDecoder::init()
     m_finished = false;
     m_failed = false;
     m_imageCount = 0;
+    m_decodedSize = 0;
+    m_error.clear();
     m_paperInfo = PaperInfo();
     m_buffer.clear();
     m_rawChunks.clear();
@@ -100,6 +125,7 @@ void PrintStreamDecoder::stall()
     if (m_finished || m_failed)
         return;
     m_failed = true;
+    m_error = QStringLiteral("no piece of the print stream arrived for %1 ms").arg(m_stallTimeout);
     m_buffer.clear();
     emit stalled();
 }
@@ -148,6 +174,12 @@ bool PrintStreamDecoder::load(const QByteArray& bytes)
     return true;
 }
 
+PrintStreamDecoder::Step PrintStreamDecoder::fail(const QString& error)
+{
+    m_error = error;
+    return Step::Fail;
+}
+
 PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
 {
     if (m_buffer.size() - pos < headerSize)
@@ -156,7 +188,8 @@ PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
     const ChunkHeader h = readHeader(at);
     // Sizes come from outside: refuse what no real page needs rather than wait or allocate.
     if (h.storedSize > maxChunkSize || h.originalSize < 0 || h.originalSize > maxChunkSize)
-        return Step::Fail;
+        return fail(QStringLiteral("a chunk of the print stream states a size outside 0 to %1 bytes")
+                        .arg(maxChunkSize));
     if (static_cast<quint64>(m_buffer.size() - pos - headerSize) < h.storedSize)
         return Step::Wait;
     const qsizetype rawSize = headerSize + h.storedSize;
@@ -168,16 +201,24 @@ PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
         return Step::Stop;
     }
     if (h.chunkType > 7)
-        return Step::Fail;
+        return fail(QStringLiteral("the print stream holds a chunk of the unknown type %1").arg(h.chunkType));
 
     const char* stored = at + headerSize;
     QByteArray payload;
     if (h.storedSize > 0) {
         // A payload in a compression no reader knows is a broken stream, not an empty page.
+        if (h.compression != 0 && h.compression != 1)
+            return fail(QStringLiteral("a chunk of the print stream has the unknown compression %1").arg(h.compression));
+        // Counted before inflating, so that a small stream of highly compressed chunks is
+        // refused before it takes the memory it states.
+        const qint64 size = h.compression == 0 ? qint64(h.storedSize) : h.originalSize;
+        if (m_decodedSize + size > maxStreamSize)
+            return fail(QStringLiteral("the print stream decodes to more than %1 MB").arg(maxStreamSize >> 20));
+        m_decodedSize += size;
         if (h.compression == 0)
             payload = QByteArray(stored, h.storedSize);
-        else if (h.compression != 1 || !inflate(stored, h.storedSize, h.originalSize, payload))
-            return Step::Fail;
+        else if (!inflate(stored, h.storedSize, h.originalSize, payload))
+            return fail(QStringLiteral("a chunk of the print stream does not inflate to its stated size"));
     }
 
     switch (h.chunkType) {
@@ -193,6 +234,10 @@ PrintStreamDecoder::Step PrintStreamDecoder::decodeChunk(qsizetype& pos)
     case 4: {
         if (!m_paperInfo.valid)
             break;
+        if (h.chunkType == SvgPage::Svg && nestsDeeperThan(payload, maxSvgDepth))
+            return fail(QStringLiteral("page %1 of the print stream nests its elements deeper than %2")
+                            .arg(m_pages.size() + 1)
+                            .arg(maxSvgDepth));
         m_rawChunks.append(at, rawSize);
         m_pages.append(SvgPage(std::move(payload), std::move(m_pendingImages),
                                static_cast<SvgPage::Type>(h.chunkType), std::move(m_rawChunks)));

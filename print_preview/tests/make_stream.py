@@ -73,6 +73,18 @@ def print_run(pages=200):
     return out + END
 
 
+def zeros_chunk(kind, size):
+    """A chunk whose payload is size zero bytes, stored as a zlib stream made piece by piece."""
+    squeeze = zlib.compressobj()
+    piece = b"\0" * (1 << 20)
+    body = b"".join(squeeze.compress(piece) for _ in range(size >> 20)) + squeeze.flush()
+    return struct.pack("<IiIIII", 0, size, len(body), 0, kind, 1) + body
+
+
+def nested_page(depth):
+    return svg("<g>" * depth + "</g>" * depth)
+
+
 CASES = {
     "print_run": print_run,
     "pages": images_across_pages,
@@ -88,6 +100,11 @@ CASES = {
     "bad_zlib": lambda: info() + struct.pack("<IiIIII", 0, 40, 5, 0, 4, 1) + b"nope!" + END,
     "unknown_compression": lambda: info() + chunk(7, PNG, compression=7) + chunk(4, svg("")) + END,
     "no_end": lambda: info() + chunk(4, svg("")),
+    # Pages nested as deep as allowed and one level deeper (the svg element is the first level).
+    "deepest": lambda: info() + chunk(4, nested_page(255)) + END,
+    "too_deep": lambda: info() + chunk(4, svg("")) + chunk(4, nested_page(10000)) + END,
+    # Three images of 200 MiB each from about 600 KB: the third passes the stream's limit.
+    "inflates_too_far": lambda: info() + b"".join(zeros_chunk(7, 200 << 20) for _ in range(3)) + chunk(4, svg("")) + END,
 }
 
 if __name__ == "__main__":

@@ -150,14 +150,21 @@ TEST_F(DecoderTest, RefusesBrokenStreams)
     {
         const char* name;
         int pagesBefore;
+        const char* error;
     };
     const Case cases[] = {
-        {"type_8", 1},         // chunk type above 7
-        {"negative_size", 0},  // negative original size
-        {"huge_size", 0},      // a stored size beyond the cap fails at once, without waiting
-        {"short_inflate", 0},  // inflates to less than its stated size
-        {"bad_zlib", 0},       // not a zlib stream
-        {"unknown_compression", 0}, // a compression code other than stored and zlib
+        {"type_8", 1, "the print stream holds a chunk of the unknown type 8"},
+        {"negative_size", 0, "a chunk of the print stream states a size outside 0 to 268435456 bytes"},
+        // A stored size beyond the cap fails at once, without waiting.
+        {"huge_size", 0, "a chunk of the print stream states a size outside 0 to 268435456 bytes"},
+        {"short_inflate", 0, "a chunk of the print stream does not inflate to its stated size"},
+        {"bad_zlib", 0, "a chunk of the print stream does not inflate to its stated size"},
+        // Deeper than the readers of a page can walk.
+        {"too_deep", 1, "page 2 of the print stream nests its elements deeper than 256"},
+        // Refused before the third image is inflated.
+        {"inflates_too_far", 0, "the print stream decodes to more than 512 MB"},
+        // A compression code other than stored and zlib.
+        {"unknown_compression", 0, "a chunk of the print stream has the unknown compression 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,14 +172,21 @@ TEST_F(DecoderTest, RefusesBrokenStreams)
         SignalLog log(d);
         EXPECT_FALSE(d.load(printStream(c.name)));
         EXPECT_TRUE(d.isFailed());
+        EXPECT_EQ(d.errorString(), QString::fromLatin1(c.error));
         EXPECT_FALSE(d.isFinished());
         EXPECT_EQ(d.pageCount(), c.pagesBefore);
         EXPECT_FALSE(log.events.contains("finished"));
         EXPECT_FALSE(d.load(QByteArray(24, '\0')));
         d.init();
+        EXPECT_TRUE(d.errorString().isEmpty());
         EXPECT_TRUE(d.load(printStream("pages")));
         EXPECT_TRUE(d.isFinished());
     }
+    // As deep as allowed, the page is stored and flattens.
+    PrintStreamDecoder d;
+    ASSERT_TRUE(d.load(printStream("deepest")));
+    ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_EQ(d.getPage(0)->flatData().count("<g"), 255);
 }
 
 TEST_F(DecoderTest, AStreamThatStopsArrivingFails)
@@ -184,6 +198,7 @@ TEST_F(DecoderTest, AStreamThatStopsArrivingFails)
     EXPECT_EQ(d.pageCount(), 1);
     ASSERT_TRUE(stalled.wait(5000));
     EXPECT_TRUE(d.isFailed());
+    EXPECT_EQ(d.errorString(), QStringLiteral("no piece of the print stream arrived for 30 ms"));
     EXPECT_FALSE(d.load(QByteArray(24, '\0')));
     EXPECT_FALSE(d.isFinished());
 

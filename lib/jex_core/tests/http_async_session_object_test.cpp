@@ -7,13 +7,16 @@
 
 #include "core_script_support.h"
 #include "loopback_http_server.h"
+#include "resident_memory.h"
 
+#include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/engine.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <string>
@@ -109,6 +112,71 @@ TEST_F(HttpAsyncScript, ErrorStatusesAbortsAndTimeOutsEndTheRequest) {
                                               "\"late\" 0 \"The connection has timed out.\"",
                                               "\"missing\" 404 \"\" 404 \"none\"",
                                               "\"server408\" 0 \"The connection has timed out.\""}));
+}
+
+// Replies far beyond the size limit, from a server in another process that sends as fast as
+// the connection takes them: one that never ends, and 256 MB of zeros gzipped to a quarter of a
+// megabyte, whose limit counts the bytes it decodes to. Each transfer stops at the limit, read
+// no further than a little beyond it and holding little more than it, and the request ends
+// with the limit's error.
+TEST_F(HttpAsyncScript, RepliesPastTheSizeLimitStopThereAndEndTheRequest) {
+    ASSERT_TRUE(context().property().set(ContextProperty::Level::PerActorDefault,
+                                         qname_t::fromString(string_t(u"app.settings.max_load_size")),
+                                         Primitive::Integer(4'000'000)));
+    struct Case {
+        const char* name;
+        const char* head;  // the answer's header lines
+        const char* piece; // the expression of the i-th piece of the body
+        const char* count; // how many pieces are sent
+        int inflatedMb;    // the size of the zeros that `body` holds gzipped
+    } const cases[] = {
+        {"endless", "Transfer-Encoding: chunked", "b'10000\\r\\n' + b'x' * 65536 + b'\\r\\n'", "1 << 14", 0},
+        {"gzip", "Content-Encoding: gzip\\r\\nContent-Length: ' + str(len(body)) + '",
+         "body[i * 65536:(i + 1) * 65536]", "len(body) // 65536 + 1", 256},
+    };
+    ASSERT_EQ(runHere(""), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        QProcess peer;
+        peer.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("import socket, zlib\n"
+                                   "z = zlib.compressobj(9, zlib.DEFLATED, 31)\n"
+                                   "body = b''.join(z.compress(bytes(1 << 20)) for _ in range(%4)) + z.flush()\n"
+                                   "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(1)\n"
+                                   "print(s.getsockname()[1], flush=True)\n"
+                                   "c, _ = s.accept(); c.recv(65536)\n"
+                                   "sent = 0\n"
+                                   "try:\n"
+                                   "    c.sendall(('HTTP/1.1 200 OK\\r\\n%1\\r\\n\\r\\n').encode())\n"
+                                   "    for i in range(%3):\n"
+                                   "        piece = %2\n"
+                                   "        c.sendall(piece); sent += len(piece)\n"
+                                   "except OSError:\n"
+                                   "    pass\n"
+                                   "c.close()\n"
+                                   "print(sent, flush=True)\n")
+                        .arg(QLatin1String(c.head), QLatin1String(c.piece), QLatin1String(c.count))
+                        .arg(c.inflatedMb)});
+        ASSERT_TRUE(peer.waitForReadyRead(20000));
+        const int port = peer.readLine().trimmed().toInt();
+        ASSERT_GT(port, 0);
+        bench::resetPeakResidentMemory();
+        const std::int64_t before = bench::readResidentMemory().rssKb;
+        run("session.get(\"big\", \"http://127.0.0.1:" + std::to_string(port) + "/\");\n",
+            server.url(QStringLiteral("/app/main.jex")));
+        waitForLines(1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("\"big\" 0 \"", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("limit of 4000000 bytes"), std::string::npos) << lines[0];
+        EXPECT_LT(bench::readResidentMemory().peakKb - before, 128 * 1024);
+        ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(20000));
+        const qint64 sent = peer.readAllStandardOutput().trimmed().toLongLong();
+        EXPECT_GT(sent, 0);
+        // The limit, the reply's buffer and what the two kernels' socket buffers hold.
+        EXPECT_LT(sent, 64'000'000);
+    }
 }
 
 TEST_F(HttpAsyncScript, RequestObjectsPostOnceAndRelativeUrlsResolveAgainstTheSource) {

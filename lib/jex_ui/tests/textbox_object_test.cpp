@@ -99,6 +99,32 @@ TEST_F(TextBoxes, ARejectedValueKeepsTheFocusSelectedAndRaisesNoLostFocus) {
     EXPECT_EQ(lines, (std::vector<std::string>{"\"validate\" \"old\" \"x\"", "\"touch\" \"x\"", "\"lost\""}));
 }
 
+// The focus a refused value takes back is a re-focus: neither the box it returns to nor the
+// one it passes through raises a focus event.
+TEST_F(EditorForm, TheRefocusAfterARefusedValueRaisesNoFocusEvents) {
+    ASSERT_EQ(run("Form f { x = 0; y = 0; width = 300; height = 200;\n"
+                  "  TextBox t { x = 10; y = 10; width = 200; height = 24;\n"
+                  "    function OnValidate(e) { return 1; }\n"
+                  "    function OnGetFocus(e) { root.out.report(\"t get\", e.reason); }\n"
+                  "    function OnLostFocus(e) { root.out.report(\"t lost\", e.reason); }\n"
+                  "  }\n"
+                  "  TextBox u { x = 10; y = 50; width = 200; height = 24;\n"
+                  "    function OnGetFocus(e) { root.out.report(\"u get\", e.reason); }\n"
+                  "    function OnLostFocus(e) { root.out.report(\"u lost\", e.reason); }\n"
+                  "  }\n"
+                  "}\n"),
+              std::vector<std::string>{});
+    showWindow();
+    focusOn("f.t");
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(widget("f.t"), &press);
+    lines.clear();
+    focusOn("f.u");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), widget("f.t"));
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
 TEST_F(TextBoxes, ARevertedValueShowsTheCommittedTextAgain) {
     run("f.t.value = \"kept\"; f.answer.value = 2;\n");
     focus();

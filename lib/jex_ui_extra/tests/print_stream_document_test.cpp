@@ -160,6 +160,26 @@ TEST_F(PrintStreams, AQueryTakesThePieceNameAndARejectedPieceFailsTheDocument) {
     EXPECT_EQ(document()->status(), objects::printing::constants::STATUS_FAILED);
 }
 
+// A page nested far deeper than any reader of it can walk fails the document with the reason,
+// and the pages before it stand.
+TEST_F(PrintStreams, ADeeplyNestedPageFailsTheDocumentSayingWhy) {
+    PieceServer server;
+    ASSERT_TRUE(server.running());
+    run("PrintStreamDocument deep {\n"
+        "  function OnExtractPage(e) { root.out.report(\"ExtractPage\", e.page); }\n"
+        "  function OnExtractFailed(e) { root.out.report(\"ExtractFailed\", e.message); } }\n");
+    const QByteArray nested = QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\">") + QByteArray("<g>").repeated(10000) +
+                              QByteArray("</g>").repeated(10000) + "</svg>";
+    server.put(QStringLiteral("deep/00000001.pss"),
+               streamInfo() + streamPage("one") + streamChunk(0, 4, nested) + QByteArray(24, '\0'));
+    run("deep.get(\"" + server.url(QStringLiteral("deep")).toStdString() + "\");\n");
+    ASSERT_TRUE(eventually([&] { return lines.size() >= 2; }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"\"ExtractPage\" 1",
+                                               "\"ExtractFailed\" \"the print stream is not valid: page 2 of the print "
+                                               "stream nests its elements deeper than 256\""}));
+    EXPECT_EQ(run("out.report(deep.status, deep.pageCount);\n"), (std::vector<std::string>{"3 1"}));
+}
+
 // A missing first piece: three retries after 2, 3 and 4.5 seconds (the waits are read from
 // the downloader's timer and cut short), then "ExtractFailed" with the piece's URL.
 TEST_F(PrintStreams, AMissingPieceIsRetriedAfterGrowingWaits) {

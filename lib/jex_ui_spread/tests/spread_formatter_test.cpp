@@ -74,7 +74,8 @@ TEST(FormatCodes, SectionsGetTheirTokensAndPlaceholderCounts) {
                             Counts{u"0.0,,", 1, 1, 6, 0, 0, 0}, Counts{u"0%", 1, 0, -2, 0, 0, 0},
                             Counts{u"##0.0E+0", 3, 1, 0, 1, 0, 0}, Counts{u"yyyy/mm/dd", 0, 0, 0, 0, 0, 0}}) {
         SCOPED_TRACE(shown(string_t(c.code)));
-        const SpreadFormatter::FormatParameter& s = SpreadFormatter(string_t(c.code)).getFormatParameters()[0];
+        const SpreadFormatter formatter(string_t(c.code));
+        const SpreadFormatter::FormatParameter& s = formatter.getFormatParameters()[0];
         EXPECT_EQ(s.integerDigits, c.integer);
         EXPECT_EQ(s.decimalDigits, c.decimal);
         EXPECT_EQ(s.scale, c.scale);

@@ -98,6 +98,22 @@ TEST_F(SpreadActiveCell, TheSheetsOwnMoveIsShownWithoutEvents) {
     EXPECT_EQ(events("AfterLeaveCell"), std::vector<std::string>{"\"AfterLeaveCell\" 2 2 3 2"});
 }
 
+// A "LeaveCell" handler that moves the active cell elsewhere wins: the move it interrupts
+// goes no further (the view's current cell it was told of is gone by then).
+TEST_F(SpreadActiveCell, ALeaveCellHandlerThatMovesTheActiveCellWins) {
+    ASSERT_EQ(run("Spread t { maxRows = 6; maxColumns = 5;\n"
+                  "  function onLeaveCell(e) { if (e.newRow == 4) { t.activeCell = t.cell(1, 1); } } }\n"),
+              std::vector<std::string>{});
+    auto* other = dynamic_cast<SpreadObject*>(object("t"));
+    ASSERT_NE(other, nullptr);
+    sync();
+    base().show();
+    QApplication::processEvents();
+    other->view()->selectionModel()->setCurrentIndex(other->model()->index(3, 2), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(other->view()->currentIndex(), other->model()->index(0, 0));
+    EXPECT_EQ(other->sheet().activeCellIndex(), SpreadIndex(1, 1));
+}
+
 // Losing the focus to outside the sheet leaves the active cell to no cell; a popup, or the
 // focus staying in the view, leaves nothing.
 TEST_F(SpreadActiveCell, LosingTheFocusLeavesTheActiveCell) {

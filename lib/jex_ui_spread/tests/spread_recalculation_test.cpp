@@ -294,5 +294,57 @@ TEST_F(SpreadRecalculation, AHundredThousandCellChainRuns) {
     EXPECT_EQ(sheet->formulaCache().count(), 1) << "relative references share one compiled text";
 }
 
+// Formulas over the whole largest sheet read only the cells it holds and make none: the ones
+// a range names and holds nothing in count as the empty cells they are, and a change anywhere
+// in such a range still reaches its formulas.
+// Formulas over (nearly) the whole largest sheet read only the cells it holds and make none:
+// the positions a range names that hold nothing count as the empty cells they are, and a change
+// anywhere in such a range still reaches its formulas. The formulas sit in the last column,
+// outside their ranges.
+TEST_F(SpreadRecalculation, RangesOverTheWholeLargestSheetReadOnlyTheStoredCells) {
+    sheet->setMaxRows(1048576);
+    sheet->setMaxColumns(16384);
+    put(1, 1, u"2");
+    put(5, 3, u"-3");
+    put(1048576, 16383, u"4");
+    const std::pair<const char16_t*, Primitive> cases[] = {
+        {u"=SUM(A1:XFC1048576)", Primitive::Number(3)},
+        {u"=COUNT(A1:XFC1048576)", Primitive::Integer(3)},
+        {u"=COUNTIF(A1:XFC1048576,\"\")", Primitive::Integer(1048576LL * 16383 - 3)},
+        {u"=MAX(A1:XFC1048576)", Primitive::Number(4)},
+        {u"=MIN(B1:C6)", Primitive::Number(-3)},
+        // Empty cells read as 0 where a function takes them so.
+        {u"=MIN(A1:A3)", Primitive::Number(0)},
+        {u"=AVERAGE(A1:B2)", Primitive::Number(0.5)},
+        {u"=MEDIAN(A1:C1)", Primitive::Number(0)},
+        {u"=PRODUCT(A1:B1)", Primitive::Number(0)},
+        {u"=SUMIF(C1:C6,\"\",A1:A6)", Primitive::Number(2)},
+    };
+    std::int64_t row = 1;
+    for (const auto& [formula, expected] : cases) {
+        put(row, 16384, formula);
+        take();
+        EXPECT_EQ(at(row, 16384).value(), expected) << QString::fromUtf16(formula).toStdString();
+        ++row;
+    }
+    EXPECT_FALSE(sheet->sheet().isMaterialised(1048574, 16382));
+    EXPECT_FALSE(sheet->sheet().isMaterialised(999, 0));
+    // A change in the range reaches the formulas over it.
+    put(700000, 9000, u"10");
+    take();
+    EXPECT_EQ(at(1, 16384).value(), Primitive::Number(13));
+    EXPECT_EQ(at(2, 16384).value(), Primitive::Integer(4));
+    // Two hundred formulas over the same wide range link without making its cells.
+    for (std::int64_t r = 1; r <= 200; ++r)
+        put(r, 30, u"=SUM(A1:Z1048576)");
+    take();
+    EXPECT_EQ(at(200, 30).value(), Primitive::Number(-1));
+    EXPECT_FALSE(sheet->sheet().isMaterialised(1048574, 0));
+    // A formula inside its own range refers to itself.
+    put(20, 16384, u"=SUM(A1:XFD1048576)");
+    EXPECT_EQ(take(), (std::vector<std::string>{"\"Entered\" 20 16384", "\"BeforeCalc\" 1", "\"Circular\" 20 16384",
+                                                "\"AfterCalc\" 0"}));
+}
+
 } // namespace
 } // namespace jex::test

@@ -132,7 +132,7 @@ TEST_F(StmtTest, StatementsRecordTheVariablesVisibleAtThem) {
     root->fold();
 
     const auto& sets = root->section->resolver()->getVisibleVariableSet();
-    auto setOf = [&](visible_variable_set_id_t id) { return sets.at(id.id()).toVector(); };
+    auto setOf = [&](visible_variable_set_id_t id) { return sets.at(id.id()); };
     using Set = std::vector<variable_id_t>;
     EXPECT_EQ(setOf(first->visibleVarSetId), Set{});
     EXPECT_EQ(setOf(inBlock->visibleVarSetId), (Set{variable_id_t(0), variable_id_t(1)}));
@@ -204,7 +204,7 @@ TEST_F(StmtTest, HandlersDeclareTheirExceptionVariableAndRethrowsFindIt) {
     EXPECT_EQ(inNamed->expVarId, variable_id_t(1));
     EXPECT_EQ(inFinally->expVarId, variable_id_t(3));
     EXPECT_TRUE(outside->expVarId.empty());
-    EXPECT_EQ(resolver.getVisibleVariableSet().at(inNamed->visibleVarSetId.id()).toVector(),
+    EXPECT_EQ(resolver.getVisibleVariableSet().at(inNamed->visibleVarSetId.id()),
               (std::vector<variable_id_t>{variable_id_t(1), variable_id_t(2)}));
 
     EXPECT_EQ(dump(*stmt), lines({"try-catch", "~try", "~~block", "~~~throw", "~~~~;", "~catch", "~var = <exp>",

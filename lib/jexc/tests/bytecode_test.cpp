@@ -298,7 +298,7 @@ TEST(Annotation, Equality) {
 // ---------------------------------------------------------------------------
 // Visible variable sets
 
-std::vector<std::int64_t> numbers(VisibleVariableSets::Set set) {
+std::vector<std::int64_t> numbers(const std::vector<variable_id_t>& set) {
     std::vector<std::int64_t> out;
     for (const variable_id_t id : set)
         out.push_back(id.id());
@@ -352,7 +352,7 @@ TEST(VisibleVariableSetsDeathTest, AnIndexPastTheSetsIsABrokenInvariant) {
             jex::test::routeFatalLogToStderr();
             (void)sets.at(1);
         },
-        "assert\\(idx < mEnds.size\\(\\)\\) failed\\.");
+        "assert\\(idx < mSetSteps.size\\(\\)\\) failed\\.");
 }
 
 } // namespace

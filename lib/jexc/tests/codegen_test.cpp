@@ -9,6 +9,7 @@
 #include <jexc/common/compiler_errors.h>
 #include <jexc/jex5/asm/assembler.h>
 #include <jexc/jex5/asm/context.h>
+#include <jexc/jex5/bytecode.h>
 #include <jexc/jex5/opcode.h>
 #include <jexc/jex5/symbol_table.h>
 
@@ -459,6 +460,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CodegenTest, AssignmentToCallResultCompilesToSet) {
     generate(u"f() = 1;");
     EXPECT_EQ(mainBody(), "PUSH 1\nGET_ANY f, _\nCALL 0, _\nXCHG\nSET _, _, _\nPOP\n");
+}
+
+// A scope of many variables: every declaration starts a visible set one longer than the one
+// before, so sets held as lists of ids would take room for n * n / 2 of them (40 GB here).
+TEST(ManyVariables, AHundredThousandInOneScopeCompileInLinearRoom) {
+    constexpr int count = 100000;
+    QString text;
+    text.reserve(count * 12);
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("var v%1;\n").arg(i);
+    text += QStringLiteral("v5 = 1;\n");
+    Script script(text);
+    ASSERT_TRUE(script.parse());
+    assemble::Context ctx(script.context(), assemble::AssembleMode::Normal);
+    ctx.setBreakPointEnabled(true);
+    const bytecode_ptr_t unit = ctx.compile();
+    const VisibleVariableSets& sets = unit->codes.at(0).visibleVarSets;
+    ASSERT_EQ(sets.size(), std::size_t(count) + 1);
+    EXPECT_TRUE(sets.at(0).empty());
+    const std::vector<variable_id_t> last = sets.back();
+    ASSERT_EQ(last.size(), std::size_t(count));
+    EXPECT_EQ(last.front().id(), 0);
+    EXPECT_EQ(last.back().id(), count - 1);
+    EXPECT_EQ(sets.at(3), (std::vector<variable_id_t>{variable_id_t(0), variable_id_t(1), variable_id_t(2)}));
 }
 
 // Trees the grammar never builds: labels outside a switch, a dot with another right operand.

@@ -3,6 +3,7 @@
 // Tests of what a person sees: an Xvfb server of the test program's own, with the widget
 // application made on it, and screen grabs of its areas.
 
+#include "support/xcb_leak_stacks.h"
 #include "support/xvfb_display.h"
 
 #include <gtest/gtest.h>

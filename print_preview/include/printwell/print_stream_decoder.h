@@ -12,8 +12,10 @@ class QTimer;
 
 // Decodes a print stream that arrives in pieces into its paper information and its pages,
 // announcing each as soon as its last byte has arrived. Chunk sizes come from outside: a chunk
-// above `maxChunkSize`, a negative size, a payload that does not inflate to its stated size and
-// a stream that stops arriving before its end all fail the stream.
+// above `maxChunkSize`, a negative size, a payload that does not inflate to its stated size, a
+// stream whose payloads inflate to more than `maxStreamSize` in all, an SVG page nested deeper
+// than `maxSvgDepth` and a stream that stops arriving before its end all fail the stream, with
+// `errorString` saying which.
 class PrintStreamDecoder : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,11 @@ public:
 
     // The largest payload a chunk may store or inflate to.
     static constexpr qint64 maxChunkSize = 256 * 1024 * 1024;
+    // The most that the payloads of one stream may inflate to together.
+    static constexpr qint64 maxStreamSize = 512 * 1024 * 1024;
+    // The deepest nesting of elements an SVG page may have: every reader of a page walks it,
+    // and some of them (Qt's DOM among them) recurse.
+    static constexpr int maxSvgDepth = 256;
     // How long a stream may wait for its next piece before it fails, by default.
     static constexpr int defaultStallTimeout = 60 * 1000;
 
@@ -47,6 +54,8 @@ public:
     bool isFinished() const { return m_finished; }
     // The stream failed: a format error, or no piece arrived within the stall time-out.
     bool isFailed() const { return m_failed; }
+    // Why the stream failed, in English; empty while it has not.
+    QString errorString() const { return m_error; }
     bool isValid() const { return m_paperInfo.valid && !m_pages.isEmpty(); }
     int pageCount() const { return m_pages.size(); }
     const SvgPage* getPage(int index) const;
@@ -66,6 +75,7 @@ signals:
 private:
     enum class Step { Wait, Next, Stop, Fail };
     Step decodeChunk(qsizetype& pos);
+    Step fail(const QString& error);
     void stall();
 
     QList<SvgPage> m_pages;
@@ -74,6 +84,8 @@ private:
     bool m_loading = false;
     quint64 m_generation = 0;
     int m_imageCount = 0;
+    qint64 m_decodedSize = 0;
+    QString m_error;
     PaperInfo m_paperInfo;
     QByteArray m_buffer;
     QByteArray m_rawChunks;

@@ -111,7 +111,18 @@ void HttpAsyncSessionObject::onDestroying() {
 void HttpAsyncSessionObject::poll() {
     const auto now = std::chrono::steady_clock::now();
     for (auto it = mFutures.begin(); it != mFutures.end();) {
-        if (it->second.future.update()) {
+        bool done = false;
+        try {
+            done = it->second.future.update();
+        } catch (const jex_exception& e) {
+            // The transfer failed on the way (its body passed the size limit): the request ends
+            // with the reason, as the timer's event must not end in an exception.
+            const string_t id = it->first;
+            it = mFutures.erase(it);
+            postEnd(id, 0, e.message().q_str(), Variant());
+            continue;
+        }
+        if (done) {
             const string_t id = it->first;
             loader::Future future = std::move(it->second.future);
             it = mFutures.erase(it);

@@ -527,7 +527,7 @@ void EditObject::delaySetFocus() {
         if (!scope)
             return;
         if (QWidget* w = object->widget())
-            w->setFocus(Qt::FocusReason(kRefocusReason));
+            refocus(w);
         if (object->mHasPendingSelection) {
             object->mHasPendingSelection = false;
             object->setSelection(object->mPendingSelectionPos, object->mPendingSelectionLen);

@@ -43,6 +43,9 @@ struct FocusEventDepth {
     ~FocusEventDepth() { --sFocusEventDepth; }
 };
 
+// Set while FocusObject::refocus hands the focus over; focus changes happen on the GUI thread.
+bool sRefocusing = false;
+
 class FocusEventFilter final : public QObject {
 public:
     explicit FocusEventFilter(std::function<void(bool, Qt::FocusReason)> changed) : mChanged(std::move(changed)) {}
@@ -76,10 +79,11 @@ void FocusObject::onInstancing() {
             return;
         const ActorContextScope scope = object->context().enter();
         const FocusEventDepth depth;
+        const std::int64_t given = sRefocusing ? kRefocusReason : std::int64_t(reason);
         if (in)
-            object->performOnGetFocus(reason);
+            object->performOnGetFocus(given);
         else
-            object->performOnLostFocus(reason);
+            object->performOnLostFocus(given);
     });
     filter->setParent(own);
     own->installEventFilter(filter);
@@ -222,6 +226,13 @@ void FocusObject::requestFocus() {
 
 bool FocusObject::isHandlingFocusChange() {
     return sFocusEventDepth.load() > 0;
+}
+
+void FocusObject::refocus(QWidget* widget) {
+    const bool outer = sRefocusing;
+    sRefocusing = true;
+    widget->setFocus(Qt::OtherFocusReason);
+    sRefocusing = outer;
 }
 
 void FocusObject::moveFocusTo(QWidget* target, Qt::FocusReason reason) const {

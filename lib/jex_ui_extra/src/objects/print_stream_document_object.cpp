@@ -105,13 +105,13 @@ void PrintStreamDocumentObject::downloadStart(const string_t& url) {
     mDownloader->requestPiece();
 }
 
-// A chunk the decoder rejects fails the document with "ExtractFailed", so that a waiting
-// consumer learns of it.
+// A chunk the decoder rejects fails the document with "ExtractFailed" and the decoder's reason,
+// so that a waiting consumer learns of it.
 bool PrintStreamDocumentObject::decode(const QByteArray& bytes) {
     if (mDecoder->load(bytes))
         return true;
     const QUrl url = mDownloader ? mDownloader->pieceUrl() : QUrl();
-    notifyExtractFailed(url, QStringLiteral("the print stream is not valid"));
+    notifyExtractFailed(url, QStringLiteral("the print stream is not valid: ") + mDecoder->errorString());
     return false;
 }
 

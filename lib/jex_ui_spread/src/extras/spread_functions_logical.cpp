@@ -35,7 +35,7 @@ bool combineLogical(const std::vector<Variant>& args, bool& result, Combine&& co
         if (argument.isReference()) {
             // Error cells inside a range are passed over, not raised.
             if (const SpreadRangeObject* range = rangeArgument(argument))
-                range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
+                range->eachStoredCell([&](const SpreadIndex&, SpreadCell* cell) {
                     const std::int64_t type = cell->dataType();
                     if (type == DATATYPE_NUMBER || type == DATATYPE_BOOLEAN) {
                         result = combine(result, cell->value().toBoolean());

@@ -62,18 +62,25 @@ std::optional<double> valueNumber(Variant&& argument, ValueRule rule) {
     WorksheetFrame::errorValue();
 }
 
-// Hands every number of the arguments, in collection order, to take(number, fromRange). A
-// reference to an object that is not a range writes refWarning when given and is passed over.
-template <class Take>
+// Hands every number of the arguments, in collection order, to take(number, fromRange), and
+// each run of a range's positions without a cell, which the rule reads as 0 unless it takes
+// numbers only, to zeros(count) in its place. A reference to an object that is not a range
+// writes refWarning when given and is passed over.
+template <class Take, class Zeros>
 void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRule, const char* refWarning,
-                Take&& take) {
+                Take&& take, Zeros&& zeros) {
     for (Variant& argument : args) {
         if (argument.isReference()) {
             if (const SpreadRangeObject* range = rangeArgument(argument))
-                range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
-                    if (const std::optional<double> number = cellNumber(*cell, cellRule))
-                        take(*number, true);
-                });
+                range->eachStoredCell(
+                    [&](const SpreadIndex&, SpreadCell* cell) {
+                        if (const std::optional<double> number = cellNumber(*cell, cellRule))
+                            take(*number, true);
+                    },
+                    [&](std::int64_t count) {
+                        if (cellRule != CellRule::NumberType)
+                            zeros(count);
+                    });
             else if (refWarning)
                 WorksheetFrame::warn(refWarning);
             continue;
@@ -83,11 +90,22 @@ void eachNumber(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRu
     }
 }
 
-std::vector<double> collectNumbers(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRule) {
-    std::vector<double> numbers;
-    eachNumber(args, cellRule, valueRule, nullptr, [&numbers](double number, bool) { numbers.push_back(number); });
+// The numbers of the arguments, the zeros of the positions without a cell only counted.
+struct Numbers {
+    std::vector<double> values;
+    std::int64_t zeros = 0;
+    std::int64_t size() const { return std::int64_t(values.size()) + zeros; }
+};
+
+Numbers collectNumbers(std::vector<Variant>& args, CellRule cellRule, ValueRule valueRule) {
+    Numbers numbers;
+    eachNumber(
+        args, cellRule, valueRule, nullptr, [&numbers](double number, bool) { numbers.values.push_back(number); },
+        [&numbers](std::int64_t count) { numbers.zeros += count; });
     return numbers;
 }
+
+const auto noZeros = [](std::int64_t) {};
 
 // A running sum or product that overflowed: from a value argument after the warning, when
 // the function names one; inside a range walk without.
@@ -107,13 +125,13 @@ struct DeviationTexts {
 
 // The sum of squared distances from the mean, divided by n (population) or n - 1 (sample).
 double variance(std::vector<Variant>& args, bool sample, const DeviationTexts& texts) {
-    const std::vector<double> numbers = collectNumbers(args, CellRule::Convertible, ValueRule::Skip);
+    const Numbers numbers = collectNumbers(args, CellRule::Convertible, ValueRule::Skip);
     if (numbers.size() < 2) {
         WorksheetFrame::warn(texts.countInvalid);
         WorksheetFrame::errorDiv0();
     }
     double sum = 0.0;
-    for (double x : numbers) {
+    for (double x : numbers.values) {
         sum += x;
         if (std::isinf(sum)) {
             WorksheetFrame::warn(texts.sumOverflow);
@@ -122,8 +140,8 @@ double variance(std::vector<Variant>& args, bool sample, const DeviationTexts& t
     }
     const double n = static_cast<double>(numbers.size());
     const double mean = sum / n;
-    double total = 0.0;
-    for (double x : numbers) {
+    double total = double(numbers.zeros) * mean * mean;
+    for (double x : numbers.values) {
         total += (x - mean) * (x - mean);
         if (std::isinf(total)) {
             WorksheetFrame::warn(texts.totalOverflow);
@@ -151,52 +169,70 @@ bool matches(const SpreadCell& cell, const WorksheetCriterion& criterion) {
     return WorksheetFrame::matchesCriterion(cell, criterion.value, criterion.type, criterion.op);
 }
 
+// What a position without a cell holds.
+const SpreadCell& blankCell() {
+    static const SpreadCell blank(false);
+    return blank;
+}
+
 } // namespace
 
 Variant SpreadWorksheetFunction::spread_SUM(std::vector<Variant>&& args) {
     double sum = 0.0;
-    eachNumber(args, CellRule::Numeric, ValueRule::Convert, nullptr, [&sum](double number, bool) {
-        sum += number;
-        if (std::isinf(sum))
-            errorNum();
-    });
+    eachNumber(
+        args, CellRule::Numeric, ValueRule::Convert, nullptr,
+        [&sum](double number, bool) {
+            sum += number;
+            if (std::isinf(sum))
+                errorNum();
+        },
+        noZeros);
     return Variant(Primitive::Number(sum));
 }
 
 Variant SpreadWorksheetFunction::spread_PRODUCT(std::vector<Variant>&& args) {
     double product = 1.0;
-    eachNumber(args, CellRule::Numeric, ValueRule::Convert, "PRODUCT ref error", [&product](double number, bool fromRange) {
-        product *= number;
-        if (std::isinf(product))
-            overflowed(fromRange, "PRODUCT overflow");
-    });
+    eachNumber(
+        args, CellRule::Numeric, ValueRule::Convert, "PRODUCT ref error",
+        [&product](double number, bool fromRange) {
+            product *= number;
+            if (std::isinf(product))
+                overflowed(fromRange, "PRODUCT overflow");
+        },
+        [&product](std::int64_t) { product *= 0.0; });
     return Variant(Primitive::Number(product));
 }
 
 Variant SpreadWorksheetFunction::spread_SUMSQ(std::vector<Variant>&& args) {
     double sum = 0.0;
-    eachNumber(args, CellRule::Numeric, ValueRule::Convert, "SUMSQ ref error", [&sum](double number, bool fromRange) {
-        sum += number * number;
-        if (std::isinf(sum))
-            overflowed(fromRange, "SUMSQ overflow");
-    });
+    eachNumber(
+        args, CellRule::Numeric, ValueRule::Convert, "SUMSQ ref error",
+        [&sum](double number, bool fromRange) {
+            sum += number * number;
+            if (std::isinf(sum))
+                overflowed(fromRange, "SUMSQ overflow");
+        },
+        noZeros);
     return Variant(Primitive::Number(sum));
 }
 
 Variant SpreadWorksheetFunction::spread_AVERAGE(std::vector<Variant>&& args) {
     double sum = 0.0;
-    std::int32_t count = 0;
-    eachNumber(args, CellRule::Numeric, ValueRule::Convert, nullptr, [&](double number, bool fromRange) {
-        ++count;
-        sum += number;
-        if (std::isinf(sum))
-            overflowed(fromRange, "AVERAGE overflow");
-    });
+    std::int64_t count = 0;
+    eachNumber(
+        args, CellRule::Numeric, ValueRule::Convert, nullptr,
+        [&](double number, bool fromRange) {
+            ++count;
+            sum += number;
+            if (std::isinf(sum))
+                overflowed(fromRange, "AVERAGE overflow");
+        },
+        [&count](std::int64_t zeros) { count += zeros; });
     if (count == 0) {
         warn("AVERAGE count is zero");
         errorDiv0();
     }
-    return Variant(Primitive::Number(sum / count));
+    return Variant(Primitive::Number(sum / double(count)));
 }
 
 Variant SpreadWorksheetFunction::spread_COUNT(std::vector<Variant>&& args) {
@@ -204,7 +240,7 @@ Variant SpreadWorksheetFunction::spread_COUNT(std::vector<Variant>&& args) {
     for (Variant& argument : args) {
         if (argument.isReference()) {
             if (const SpreadRangeObject* range = rangeArgument(argument))
-                range->eachCell([&count](const SpreadIndex&, SpreadCell* cell) {
+                range->eachStoredCell([&count](const SpreadIndex&, SpreadCell* cell) {
                     if (cell->dataType() == DATATYPE_NUMBER)
                         ++count;
                 });
@@ -219,7 +255,7 @@ Variant SpreadWorksheetFunction::spread_COUNTA(std::vector<Variant>&& args) {
     for (Variant& argument : args) {
         if (argument.isReference()) {
             if (const SpreadRangeObject* range = rangeArgument(argument))
-                range->eachCell([&count](const SpreadIndex&, SpreadCell* cell) {
+                range->eachStoredCell([&count](const SpreadIndex&, SpreadCell* cell) {
                     const std::int64_t type = cell->dataType();
                     if (type != DATATYPE_EMPTY && type != DATATYPE_ERROR)
                         ++count;
@@ -231,28 +267,39 @@ Variant SpreadWorksheetFunction::spread_COUNTA(std::vector<Variant>&& args) {
 }
 
 Variant SpreadWorksheetFunction::spread_MAX(std::vector<Variant>&& args) {
-    const std::vector<double> numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
-    return Variant(Primitive::Number(numbers.empty() ? 0.0 : *std::max_element(numbers.begin(), numbers.end())));
+    Numbers numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
+    if (numbers.zeros > 0)
+        numbers.values.push_back(0.0);
+    const std::vector<double>& v = numbers.values;
+    return Variant(Primitive::Number(v.empty() ? 0.0 : *std::max_element(v.begin(), v.end())));
 }
 
 Variant SpreadWorksheetFunction::spread_MIN(std::vector<Variant>&& args) {
-    const std::vector<double> numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
-    return Variant(Primitive::Number(numbers.empty() ? 0.0 : *std::min_element(numbers.begin(), numbers.end())));
+    Numbers numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
+    if (numbers.zeros > 0)
+        numbers.values.push_back(0.0);
+    const std::vector<double>& v = numbers.values;
+    return Variant(Primitive::Number(v.empty() ? 0.0 : *std::min_element(v.begin(), v.end())));
 }
 
 Variant SpreadWorksheetFunction::spread_MEDIAN(std::vector<Variant>&& args) {
-    std::vector<double> numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
-    if (numbers.empty()) {
+    Numbers numbers = collectNumbers(args, CellRule::Numeric, ValueRule::Convert);
+    if (numbers.size() == 0) {
         warn("MEDIAN count is zero");
         errorDiv0();
     }
-    const std::size_t half = numbers.size() / 2;
-    std::nth_element(numbers.begin(), numbers.begin() + half, numbers.end());
-    const double upper = numbers[half];
-    if (numbers.size() % 2 == 1)
+    // The numbers in order with the counted zeros among them: the k-th of all of them.
+    std::vector<double>& v = numbers.values;
+    std::sort(v.begin(), v.end());
+    const std::int64_t negatives = std::lower_bound(v.begin(), v.end(), 0.0) - v.begin();
+    const auto at = [&](std::int64_t k) {
+        return k < negatives ? v[std::size_t(k)] : k < negatives + numbers.zeros ? 0.0 : v[std::size_t(k - numbers.zeros)];
+    };
+    const std::int64_t n = numbers.size();
+    const double upper = at(n / 2);
+    if (n % 2 == 1)
         return Variant(Primitive::Number(upper));
-    const double lower = *std::max_element(numbers.begin(), numbers.begin() + half);
-    return Variant(Primitive::Number((upper + lower) * 0.5));
+    return Variant(Primitive::Number((upper + at(n / 2 - 1)) * 0.5));
 }
 
 Variant SpreadWorksheetFunction::spread_MODE(std::vector<Variant>&& args) {
@@ -274,7 +321,7 @@ Variant SpreadWorksheetFunction::spread_MODE(std::vector<Variant>&& args) {
                 numbers.push_back(SpreadCell::toExcelNumber(single->value()).toNumber());
                 continue;
             }
-            range->eachCell([&numbers](const SpreadIndex&, SpreadCell* cell) {
+            range->eachStoredCell([&numbers](const SpreadIndex&, SpreadCell* cell) {
                 if (const std::optional<double> number = cellNumber(*cell, CellRule::NumberType))
                     numbers.push_back(*number);
             });
@@ -352,18 +399,27 @@ Variant SpreadWorksheetFunction::spread_RANK(std::vector<Variant>&& args) {
         errorValue();
     }
     std::vector<double> numbers;
+    std::int64_t zeros = 0;
     if (const SpreadRangeObject* range = rangeArgument(args[1]))
-        range->eachCell([&numbers](const SpreadIndex&, SpreadCell* cell) {
-            if (const std::optional<double> value = cellNumber(*cell, CellRule::Convertible))
-                numbers.push_back(*value);
-        });
-    if (numbers.empty()) {
+        range->eachStoredCell(
+            [&numbers](const SpreadIndex&, SpreadCell* cell) {
+                if (const std::optional<double> value = cellNumber(*cell, CellRule::Convertible))
+                    numbers.push_back(*value);
+            },
+            [&zeros](std::int64_t count) { zeros += count; });
+    if (numbers.empty() && zeros == 0) {
         warn("RANK target count invalid");
         errorNa();
     }
     // Equal values share the best rank: the position of the first of them in sorted order.
-    std::size_t before = 0;
+    std::int64_t before = 0;
     bool found = false;
+    if (zeros > 0) {
+        if (number == 0.0)
+            found = true;
+        else if (order == 0 ? 0.0 > number : 0.0 < number)
+            before += zeros;
+    }
     for (double value : numbers) {
         if (value == number)
             found = true;
@@ -384,12 +440,17 @@ Variant SpreadWorksheetFunction::spread_COUNTIF(std::vector<Variant>&& args) {
         warn("COUNTIF parameter x is not range");
         errorValue();
     }
-    std::int32_t count = 0;
+    std::int64_t count = 0;
     if (const SpreadRangeObject* range = rangeArgument(args[0]))
-        range->eachCell([&](const SpreadIndex&, SpreadCell* cell) {
-            if (matches(*cell, criterion))
-                ++count;
-        });
+        range->eachStoredCell(
+            [&](const SpreadIndex&, SpreadCell* cell) {
+                if (matches(*cell, criterion))
+                    ++count;
+            },
+            [&](std::int64_t blanks) {
+                if (matches(blankCell(), criterion))
+                    count += blanks;
+            });
     return Variant(Primitive::Integer(count));
 }
 
@@ -424,7 +485,7 @@ Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
     // whole row or column are -1 on their open side and would shift every offset.
     const SpreadRange origin = tested->loopRange();
     const SpreadRange target = sumRange ? sumRange->loopRange() : SpreadRange();
-    tested->eachCell([&](const SpreadIndex& index, SpreadCell* cell) {
+    tested->eachStoredCell([&](const SpreadIndex& index, SpreadCell* cell) {
         if (!matches(*cell, criterion))
             return;
         if (!sumRange) {
@@ -441,6 +502,18 @@ Variant SpreadWorksheetFunction::spread_SUMIF(std::vector<Variant>&& args) {
         if (sheet.isMaterialised(at.row() - 1, at.column() - 1))
             add(*sheet.cellRef(at));
     });
+    // A position of the tested range without a cell is empty: when that matches, its cell
+    // at the same offset counts, which can only be a made one of the sum range.
+    if (sumRange && matches(blankCell(), criterion))
+        sumRange->eachStoredCell([&](const SpreadIndex& index, SpreadCell* cell) {
+            const std::int64_t rowOffset = index.row() - target.row1();
+            const std::int64_t columnOffset = index.column() - target.column1();
+            if (rowOffset >= origin.rowsCount() || columnOffset >= origin.columnsCount())
+                return;
+            const SpreadIndex at = origin.offset(rowOffset, columnOffset);
+            if (!sheet.isMaterialised(at.row() - 1, at.column() - 1))
+                add(*cell);
+        });
     return Variant(Primitive::Number(sum));
 }
 

@@ -34,6 +34,7 @@ SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
         mMerges = other.mMerges;
         mMaxColumns = other.mMaxColumns;
         mMaxRows = other.mMaxRows;
+        mHasWideReferences = other.mHasWideReferences;
         mActiveCellIndex = other.mActiveCellIndex;
 #define JEX_COPY_SETTING(type, name, setter, fallback) m_##name = other.m_##name;
         JEX_SPREAD_SHEET_SETTINGS(JEX_COPY_SETTING)

@@ -6,6 +6,7 @@
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace jex::objects::spread {
@@ -42,6 +43,46 @@ SpreadRange SpreadSheet::coveredRange(const SpreadRange& reference) const {
     return SpreadRange(r1, c1, r2, c2);
 }
 
+bool SpreadSheet::isWideReference(const SpreadRange& reference) const {
+    const SpreadRange area = coveredRange(reference);
+    return area.row1() >= 1 && area.rowsCount() * area.columnsCount() > kListedReferenceCells;
+}
+
+void SpreadSheet::eachStoredCell(const SpreadRange& range,
+                                 const std::function<void(const SpreadIndex&, SpreadCell&)>& visit) {
+    const SpreadRange area = coveredRange(range);
+    if (area.row1() < 1)
+        return;
+    for (auto it = mCells.lower_bound(area.row1() - 1); it != mCells.end() && it->first < area.row2(); ++it) {
+        CellRow& cells = it->second;
+        const std::size_t end = std::min<std::size_t>(cells.size(), std::size_t(area.column2()));
+        for (std::size_t c = std::size_t(area.column1() - 1); c < end; ++c)
+            visit(SpreadIndex(it->first + 1, std::int64_t(c) + 1), cells[c]);
+    }
+}
+
+void SpreadSheet::eachWideDependent(const SpreadRange& zone, const std::function<void(const SpreadIndex&)>& visit) const {
+    if (!mHasWideReferences)
+        return;
+    for (const auto& [row, cells] : mCells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const SpreadRangeArray& references = cells[c].referRanges();
+            const bool covers = std::any_of(references.begin(), references.end(), [&](const SpreadRange& reference) {
+                return isWideReference(reference) && coveredRange(reference).intersect(zone);
+            });
+            if (covers)
+                visit(SpreadIndex(row + 1, std::int64_t(c) + 1));
+        }
+    }
+}
+
+bool SpreadSheet::hasWideDependent(const SpreadIndex& at) const {
+    bool found = false;
+    eachWideDependent(SpreadRange(at.row(), at.column(), at.row(), at.column()),
+                      [&found](const SpreadIndex&) { found = true; });
+    return found;
+}
+
 void SpreadSheet::linkCell(std::int64_t row, std::int64_t column) {
     const SpreadCell* formulaCell = cellRef(row, column);
     if (!formulaCell || formulaCell->referRanges().empty())
@@ -53,6 +94,10 @@ void SpreadSheet::linkCell(std::int64_t row, std::int64_t column) {
         const SpreadRange area = coveredRange(reference);
         if (area.row1() < 1)
             continue;
+        if (isWideReference(reference)) {
+            mHasWideReferences = true;
+            continue;
+        }
         for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
             for (std::int64_t c = area.column1() - 1; c < area.column2(); ++c)
                 cell(r, c)->makeLinks().affectTo.insert(self);
@@ -70,17 +115,10 @@ void SpreadSheet::unlinkCell(std::int64_t row, std::int64_t column) {
 
 void SpreadSheet::eachReferredLinks(const SpreadRangeArray& ranges, const std::function<void(SpreadCellLinks&)>& visit) {
     for (const SpreadRange& reference : ranges) {
-        const SpreadRange area = coveredRange(reference);
-        if (area.row1() < 1)
-            continue;
-        for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
-            for (std::int64_t c = area.column1() - 1; c < area.column2(); ++c) {
-                if (!isMaterialised(r, c))
-                    continue;
-                if (SpreadCellLinks* links = cellRef(r, c)->links())
-                    visit(*links);
-            }
-        }
+        eachStoredCell(reference, [&visit](const SpreadIndex&, SpreadCell& cell) {
+            if (SpreadCellLinks* links = cell.links())
+                visit(*links);
+        });
     }
 }
 
@@ -266,22 +304,45 @@ void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const Dep
     if (cells.empty())
         return;
     const std::uint64_t walk = ++mDependencyWalks;
+    // The successors of a position: the formulas its affectTo lists, then those whose wide
+    // references cover it (which only a sheet with such references has).
     struct Frame {
         SpreadIndex index;
-        const std::set<SpreadIndex>* successors;
-        std::set<SpreadIndex>::const_iterator next;
+        const SpreadCellLinks* links; // null for a position without a link record
+        std::set<SpreadIndex>::const_iterator next, end;
+        std::vector<SpreadIndex> wide;
+        std::size_t nextWide = 0;
     };
+    std::vector<std::pair<SpreadRange, SpreadIndex>> wideReferences;
+    for (const auto& [row, stored] : mCells) {
+        if (!mHasWideReferences)
+            break;
+        for (std::size_t c = 0; c < stored.size(); ++c)
+            for (const SpreadRange& reference : stored[c].referRanges())
+                if (isWideReference(reference))
+                    wideReferences.emplace_back(coveredRange(reference), SpreadIndex(row + 1, std::int64_t(c) + 1));
+    }
+    static const std::set<SpreadIndex> none;
     std::vector<Frame> stack;
     std::vector<SpreadIndex> finished;
-    // Positions without a link record have no successors; only they need a set of their own.
+    // Positions without a link record are in no circle; only they need a set of their own.
     std::unordered_set<SpreadIndex, FormulaIndexHash> plainSeen;
     SpreadIndex cycle(-1, -1);
     const auto enter = [&](const SpreadIndex& at) {
         const SpreadCell* found = isMaterialised(at.row() - 1, at.column() - 1) ? cellRef(at) : nullptr;
         const SpreadCellLinks* links = found ? found->links() : nullptr;
+        std::vector<SpreadIndex> wide;
+        for (const auto& [area, formula] : wideReferences)
+            if (area.contain(at) && (wide.empty() || wide.back() != formula))
+                wide.push_back(formula);
         if (!links) {
-            if (plainSeen.insert(at).second)
+            if (!plainSeen.insert(at).second)
+                return;
+            if (wide.empty()) {
                 finished.push_back(at);
+                return;
+            }
+            stack.push_back(Frame{at, nullptr, none.begin(), none.end(), std::move(wide)});
             return;
         }
         if (links->visitWalk == walk) {
@@ -291,20 +352,27 @@ void SpreadSheet::updateDependency(const std::set<SpreadIndex>& cells, const Dep
         }
         links->visitWalk = walk;
         links->visitDone = false;
-        stack.push_back(Frame{at, &links->affectTo, links->affectTo.begin()});
+        stack.push_back(Frame{at, links, links->affectTo.begin(), links->affectTo.end(), std::move(wide)});
     };
     for (const SpreadIndex& start : cells) {
         enter(start);
         while (!stack.empty()) {
             Frame& top = stack.back();
-            if (top.next != top.successors->end()) {
+            if (top.next != top.end) {
                 const SpreadIndex child = *top.next++;
                 enter(child);
                 continue;
             }
+            if (top.nextWide < top.wide.size()) {
+                const SpreadIndex child = top.wide[top.nextWide++];
+                enter(child);
+                continue;
+            }
             const SpreadIndex done = top.index;
+            const SpreadCellLinks* links = top.links;
             stack.pop_back();
-            cellRef(done)->links()->visitDone = true;
+            if (links)
+                links->visitDone = true;
             finished.push_back(done);
         }
     }

@@ -98,7 +98,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
     eachAffected([&](std::int64_t, std::int64_t, SpreadCell& moving) {
         for (const SpreadRange& reference : moving.referRanges()) {
             const SpreadRange area = coveredRange(reference);
-            if (area.row1() < 1)
+            if (area.row1() < 1 || isWideReference(reference))
                 continue;
             for (std::int64_t r = area.row1() - 1; r < area.row2(); ++r) {
                 const auto found = mCells.find(r);
@@ -119,24 +119,31 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
     // Formulas that stay but refer to moving or deleted cells follow them; deletions report
     // every formula that referred to a moved or deleted cell.
     const std::uint64_t following = ++mDependencyWalks;
+    const auto follow = [&](const SpreadIndex& dependent) {
+        if (!inserting)
+            dependents.insert(dependent);
+        if (change.moves(dependent))
+            return;
+        SpreadCell* stays = cell(dependent);
+        SpreadCellLinks* links = stays ? stays->links() : nullptr;
+        if (!links || !links->parsed.root || links->visitWalk == following)
+            return;
+        links->visitWalk = following;
+        links->parsed.insertDelete(rows ? change.at : 0, rows ? 0 : change.at, rows ? count : 0, rows ? 0 : count,
+                                   MAX_ROWS, MAX_COLUMNS);
+        refreshFormula(*stays);
+    };
     eachAffected([&](std::int64_t, std::int64_t, SpreadCell& moving) {
         if (!moving.links())
             return;
-        for (const SpreadIndex& dependent : moving.affectTo()) {
-            if (!inserting)
-                dependents.insert(dependent);
-            if (change.moves(dependent))
-                continue;
-            SpreadCell* stays = cell(dependent);
-            SpreadCellLinks* links = stays ? stays->links() : nullptr;
-            if (!links || !links->parsed.root || links->visitWalk == following)
-                continue;
-            links->visitWalk = following;
-            links->parsed.insertDelete(rows ? change.at : 0, rows ? 0 : change.at, rows ? count : 0,
-                                       rows ? 0 : count, MAX_ROWS, MAX_COLUMNS);
-            refreshFormula(*stays);
-        }
+        for (const SpreadIndex& dependent : moving.affectTo())
+            follow(dependent);
     });
+    // Wide references are listed by no cell: their formulas follow when they cover a line
+    // that moves or goes.
+    eachWideDependent(rows ? SpreadRange(first + 1, 1, mMaxRows, mMaxColumns)
+                           : SpreadRange(1, first + 1, mMaxRows, mMaxColumns),
+                      follow);
 
     // The cells and lines themselves.
     if (rows) {
@@ -223,7 +230,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
             links->visitWalk = spanning;
             for (const SpreadRange& reference : links->referRanges) {
                 SpreadRange area = coveredRange(reference);
-                if (area.row1() < 1)
+                if (area.row1() < 1 || isWideReference(reference))
                     continue;
                 const std::int64_t from = std::max(rows ? area.row1() : area.column1(), first + 1);
                 const std::int64_t to = std::min(rows ? area.row2() : area.column2(), first + n);

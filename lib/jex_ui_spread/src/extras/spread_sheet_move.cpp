@@ -52,6 +52,9 @@ bool SpreadSheet::relocateBlock(std::int64_t top, std::int64_t left, std::int64_
             }
         }
     }
+    // Formulas with wide references are listed by no cell of the blocks.
+    for (const SpreadRange* block : {&source, &destination})
+        eachWideDependent(*block, [&dependents](const SpreadIndex& formula) { dependents.insert(formula); });
     removeMovingAffectToFromRefer(referred, involved);
     std::vector<SpreadIndex> outside;
     for (const SpreadIndex& dependent : dependents) {

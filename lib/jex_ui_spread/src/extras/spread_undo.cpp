@@ -493,6 +493,10 @@ bool SpreadUndoBuffer::pushLinesChange(std::int64_t flags, const SpreadSheet& sh
                 }
             }
         }
+        sheet.eachWideDependent(area, [&](const SpreadIndex& dependent) {
+            if (!cells.contain(dependent))
+                referring.insert(dependent);
+        });
         for (const SpreadIndex& dependent : referring)
             store(std::make_unique<CellValue>(sheet, dependent.row() - 1, dependent.column() - 1));
         store(std::make_unique<LinesChange>(sheet, rows, false, first, count));

@@ -434,7 +434,15 @@ void JEXSpreadView::hideEvent(QHideEvent* event) {
 
 void JEXSpreadView::keyboardSearch(const QString&) {}
 
-void JEXSpreadView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+// The indexes are copied first: Qt hands over references into its selection model's current
+// index, which a handler of the first signal may move and so free. That index is held until the
+// event loop runs again, for the receivers of this change after this view.
+void JEXSpreadView::currentChanged(const QModelIndex& currentRef, const QModelIndex& previousRef) {
+    if (heldCurrents.empty())
+        QTimer::singleShot(0, this, [this] { heldCurrents.clear(); });
+    heldCurrents.emplace_back(currentRef);
+    const QModelIndex current = currentRef;
+    const QModelIndex previous = previousRef;
     emit activeCellChanging(current, previous);
     if (currentIndex() != current)
         return;

@@ -258,7 +258,8 @@ void SpreadObject::updateDependencyStore(const SpreadIndex& index) {
     if (!mSheet.isMaterialised(row, column))
         return;
     const SpreadCell* found = std::as_const(mSheet).cellRef(row, column);
-    if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty()))
+    if (found && (!found->script(*mReferenceFunctions).empty() || !found->affectTo().empty() ||
+                  mSheet.hasWideDependent(index)))
         mRecalcQueue.insert(index);
 }
 

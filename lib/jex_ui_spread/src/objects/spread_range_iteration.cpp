@@ -14,6 +14,7 @@
 #include <jexrt/runtime/class_spec.h>
 #include <jexrt/runtime/variant.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace jex::objects::spread {
@@ -45,6 +46,30 @@ void SpreadRangeObject::eachCell(const CellVisitor& visit) const {
         if (SpreadCell* cell = sheet.cell(index))
             visit(index, cell);
     });
+}
+
+void SpreadRangeObject::eachStoredCell(const CellVisitor& visit, const std::function<void(std::int64_t)>& blanks) const {
+    const Reference::Local<SpreadObject> s = spread();
+    SpreadSheet& sheet = s->sheet();
+    // The positions eachCell visits, numbered in walk order.
+    const SpreadRange walked = walkedRange(sheet, mRange);
+    const std::int64_t r1 = std::max<std::int64_t>(walked.row1(), 1), c1 = std::max<std::int64_t>(walked.column1(), 1);
+    const std::int64_t r2 = std::min(walked.isIndex() ? walked.row1() : walked.row2(), sheet.maxRows());
+    const std::int64_t c2 = std::min(walked.isIndex() ? walked.column1() : walked.column2(), sheet.maxColumns());
+    if (r2 < r1 || c2 < c1)
+        return;
+    const std::int64_t width = c2 - c1 + 1;
+    std::int64_t next = 0;
+    const auto skip = [&](std::int64_t to) {
+        if (blanks && to > next)
+            blanks(to - next);
+        next = to + 1;
+    };
+    sheet.eachStoredCell(SpreadRange(r1, c1, r2, c2), [&](const SpreadIndex& index, SpreadCell& cell) {
+        skip((index.row() - r1) * width + index.column() - c1);
+        visit(index, &cell);
+    });
+    skip((r2 - r1 + 1) * width);
 }
 
 // The merged areas are copied once, at the start.

@@ -3,6 +3,8 @@
 // Tests of what a person sees run in a second run of their own test program on an Xvfb
 // display of its own; the first run starts both and checks that it passed.
 
+#include "support/xcb_leak_stacks.h"
+
 #include "support/process.h"
 #include "support/xvfb_display.h"
 

@@ -3,41 +3,56 @@
 #include <jex/types/assert.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace jex::compiler::jex5 {
 
 VisibleVariableSets::VisibleVariableSets(std::initializer_list<std::initializer_list<variable_id_t>> sets) {
-    mEnds.reserve(sets.size());
+    mSetSteps.reserve(sets.size());
     for (const std::initializer_list<variable_id_t>& set : sets)
         append(set);
 }
 
-VisibleVariableSets::Set VisibleVariableSets::at(std::size_t idx) const {
-    JEX_ASSERT(idx < mEnds.size());
-    return (*this)[idx];
+std::uint32_t VisibleVariableSets::addStep(std::uint32_t from, variable_id_t hidden, variable_id_t added) {
+    mSteps.push_back(Step{from, hidden, added});
+    return static_cast<std::uint32_t>(mSteps.size() - 1);
+}
+
+std::vector<variable_id_t> VisibleVariableSets::at(std::size_t idx) const {
+    JEX_ASSERT(idx < mSetSteps.size());
+    // Back from the set's last step: an id is in the set unless a later step hid it.
+    std::vector<variable_id_t> ids;
+    std::unordered_set<std::int64_t> hidden;
+    for (std::uint32_t s = mSetSteps[idx]; s != 0; s = mSteps[s].from) {
+        const Step& step = mSteps[s];
+        if (hidden.empty() || hidden.count(step.added.id()) == 0)
+            ids.push_back(step.added);
+        if (!step.hidden.empty())
+            hidden.insert(step.hidden.id());
+    }
+    std::reverse(ids.begin(), ids.end());
+    return ids;
 }
 
 void VisibleVariableSets::append(std::initializer_list<variable_id_t> set) {
-    mIds.insert(mIds.end(), set.begin(), set.end());
-    mEnds.push_back(static_cast<std::uint32_t>(mIds.size()));
+    std::uint32_t last = 0;
+    for (const variable_id_t id : set)
+        last = addStep(last, variable_id_t(), id);
+    mSetSteps.push_back(last);
 }
 
 void VisibleVariableSets::appendDerived(std::size_t base, variable_id_t hidden, variable_id_t added) {
-    JEX_ASSERT(base < mEnds.size());
-    const std::size_t first = base == 0 ? 0 : mEnds[base - 1];
-    const std::size_t last = mEnds[base];
-    // Room first, as push_back would grow it: the base set is read from the list being
-    // appended to.
-    const std::size_t needed = mIds.size() + (last - first) + 1;
-    if (needed > mIds.capacity())
-        mIds.reserve(std::max(needed, 2 * mIds.capacity()));
-    for (std::size_t i = first; i < last; ++i) {
-        const variable_id_t v = mIds[i];
-        if (v != hidden)
-            mIds.push_back(v);
-    }
-    mIds.push_back(added);
-    mEnds.push_back(static_cast<std::uint32_t>(mIds.size()));
+    JEX_ASSERT(base < mSetSteps.size());
+    mSetSteps.push_back(addStep(mSetSteps[base], hidden, added));
+}
+
+bool operator==(const VisibleVariableSets& a, const VisibleVariableSets& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a.at(i) != b.at(i))
+            return false;
+    return true;
 }
 
 } // namespace jex::compiler::jex5

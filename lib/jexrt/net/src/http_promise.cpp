@@ -1,5 +1,7 @@
 #include <jexrt/runtime/http_promise.h>
 
+#include "content_inflater.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/app_context.h>
@@ -19,11 +21,47 @@
 
 namespace jex::loader {
 
+namespace {
+
+// What the reply may hold that the body has not taken: Qt's network thread stops reading the
+// connection while it is full, so a body that never ends is not held in memory meanwhile and
+// the size limit stops the transfer when it is reached.
+constexpr qint64 kReplyBufferSize = 1 << 20;
+
+} // namespace
+
 HttpAsyncPromise::HttpAsyncPromise(QNetworkReply* reply, const Request& request, ActorContext& context,
                                    std::shared_ptr<std::atomic<bool>> canceled, Clock::time_point limit,
                                    std::int64_t sizeLimit)
     : mRequest(request), mContext(context), mReply(reply), mCanceled(std::move(canceled)), mLimit(limit),
-      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {}
+      mSizeLimit(sizeLimit), mBody(request.createResponseBody(binary_t())) {
+    if (mReply)
+        mReply->setReadBufferSize(kReplyBufferSize);
+}
+
+void HttpAsyncPromise::take(const QByteArray& bytes) {
+    if (!mCodingKnown) {
+        mCodingKnown = true;
+        ContentInflater::Coding coding;
+        if (decodesContent(mRequest) &&
+            ContentInflater::codingOf(mReply->rawHeader(QByteArrayLiteral("Content-Encoding")), coding))
+            mInflater = std::make_unique<ContentInflater>(coding);
+    }
+    const auto add = [this](const QByteArray& piece) {
+        mReceived += piece.size();
+        if (mReceived > mSizeLimit)
+            return false;
+        mBody->write(piece, 0, -1);
+        return true;
+    };
+    const bool taken = mInflater ? mInflater->feed(bytes, add) : add(bytes);
+    if (taken)
+        return;
+    mReply->abort();
+    checkBodySize(mReceived, mSizeLimit);
+    throw exceptions::SYS::ResourceLoading_CommunicationError(
+        string_t(u"the response body does not decode as its Content-Encoding says"));
+}
 
 HttpAsyncPromise::~HttpAsyncPromise() {
     if (mReply) {
@@ -36,15 +74,8 @@ bool HttpAsyncPromise::update() {
     if (!mReply)
         return true;
     const ActorStatusNotifier receiving(mContext, ContextStatus::NetworkDown);
-    if (mReply->bytesAvailable() > 0 && !mBody->isFinalized()) {
-        const QByteArray bytes = mReply->readAll();
-        mReceived += bytes.size();
-        if (mReceived > mSizeLimit) {
-            mReply->abort();
-            checkBodySize(mReceived, mSizeLimit);
-        }
-        mBody->write(bytes, 0, -1);
-    }
+    if (mReply->bytesAvailable() > 0 && !mBody->isFinalized())
+        take(mReply->readAll());
     return mReply->isFinished() && mReply->bytesAvailable() == 0;
 }
 
@@ -129,8 +160,14 @@ Response HttpAsyncPromise::get() {
     mBody->finalize();
     Response response(mRequest, status, std::move(mBody), failed ? std::int64_t(mReply->error()) : 0,
                       failed ? string_t(mReply->errorString()) : string_t());
-    for (const auto& [name, value] : mReply->rawHeaderPairs())
+    for (const auto& [name, value] : mReply->rawHeaderPairs()) {
+        // A decoded body has neither the coding nor the length it was sent with, as Qt drops
+        // them from the bodies it decodes.
+        if (mInflater && (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0 ||
+                          name.compare("Content-Length", Qt::CaseInsensitive) == 0))
+            continue;
         response.setRawHeader(symbol_t(string_t(QString::fromUtf8(name))), binary_t(value));
+    }
     if (!failed && mRequest.cacheMode() == CacheControl::Cache &&
         response.queryCacheControlFromHeader() != CacheControl::NoCache)
         mContext.service<CacheManager>().addCache(response);

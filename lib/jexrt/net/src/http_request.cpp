@@ -24,6 +24,10 @@ bool hasNonEmptyHeader(const Request& request, const char16_t* name) {
 
 } // namespace
 
+bool decodesContent(const Request& request) {
+    return !hasNonEmptyHeader(request, u"Accept-Encoding");
+}
+
 QByteArray percentEncodeAll(const QByteArray& bytes) {
     static const char kHex[] = "0123456789ABCDEF";
     QByteArray out;
@@ -68,6 +72,9 @@ std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const
         wire.setRawHeader(QByteArrayLiteral("User-Agent"), defaultUserAgent(context));
     if (!hasNonEmptyHeader(request, u"Date"))
         wire.setRawHeader(QByteArrayLiteral("Date"), QDateTime::currentDateTime().toString(Qt::RFC2822Date).toUtf8());
+    // What Qt would ask for, decoded by the response's body (content_inflater.h).
+    if (decodesContent(request))
+        wire.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("gzip, deflate"));
     if (request.cacheMode() == CacheControl::NoCache) {
         wire.setRawHeader(QByteArrayLiteral("Pragma"), QByteArrayLiteral("no-cache"));
         wire.setRawHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("no-cache"));

@@ -28,10 +28,6 @@ using jex::constants::IME_STD;
 
 class EditObject : public FocusObject, public IJEXDecidableObject {
 public:
-    // The focus reason of the re-focus after a refused decision: outside Qt's reasons, so that
-    // the focus handling of every editor ignores it.
-    static constexpr std::int64_t kRefocusReason = 0x100;
-
     EditObject(ActorContext& context, const Class& cls, const symbol_t& subType);
     ~EditObject() override;
 

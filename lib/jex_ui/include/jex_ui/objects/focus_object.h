@@ -50,6 +50,14 @@ public:
     // Whether a focus change of some focus object is being handled now.
     static bool isHandlingFocusChange();
 
+    // The focus reason of the re-focus after a refused decision: outside Qt's reasons, so that
+    // the focus handling of every editor ignores it.
+    static constexpr std::int64_t kRefocusReason = 0x100;
+    // Gives the widget the focus as a re-focus: the focus changes it causes reach the focus
+    // objects with kRefocusReason. Qt carries one of its own reasons meanwhile, as a value
+    // outside its enumeration is no Qt::FocusReason.
+    static void refocus(QWidget* widget);
+
 protected:
     // What the item views (list box, tree view, icon view) start with once they have their
     // widget: the class's standard colours, the grey frame, and mouse and key events kept to

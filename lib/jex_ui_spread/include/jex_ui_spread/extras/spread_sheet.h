@@ -395,7 +395,18 @@ public:
 
     // --- formulas and their links (spread_sheet_formula.cpp)
     // A formula cell refers to ranges (its referRanges); every cell those cover, cut to the sheet,
-    // is made and lists the formula cell in its affectTo. Positions there are 1-based.
+    // is made and lists the formula cell in its affectTo. Positions there are 1-based. A wide
+    // reference (one covering more than kListedReferenceCells cells, such as a whole column) is
+    // not listed cell by cell, which would make every cell it covers: the walks that follow
+    // references find its formula through eachWideDependent instead.
+    static constexpr std::int64_t kListedReferenceCells = 4096;
+    bool isWideReference(const SpreadRange& reference) const;
+    // The formula cells (1-based) with a wide reference covering part of the zone, each once.
+    void eachWideDependent(const SpreadRange& zone, const std::function<void(const SpreadIndex&)>& visit) const;
+    bool hasWideDependent(const SpreadIndex& at) const;
+    // The made cells of an area (1-based, cut to the sheet), row by row from the top and from
+    // the left; nothing is made.
+    void eachStoredCell(const SpreadRange& area, const std::function<void(const SpreadIndex&, SpreadCell&)>& visit);
     enum UpdateDependencyCallbackStatus : int { Calculate = 0, CircularReference = 1 };
     using DependencyCallback = std::function<void(const SpreadIndex&, UpdateDependencyCallbackStatus)>;
     // Sets (empty text: clears) a cell's formula, without its leading "=", parsed in the sheet's
@@ -803,6 +814,9 @@ private:
     QByteArray mTheme;
     SpreadUndoBuffer mUndoBuffer;
     mutable std::uint64_t mDependencyWalks = 0;
+    // Set once a formula of the sheet has had a wide reference: only then do the walks look
+    // for such formulas.
+    bool mHasWideReferences = false;
 };
 
 } // namespace jex::objects::spread

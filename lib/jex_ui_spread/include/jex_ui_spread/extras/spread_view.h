@@ -15,6 +15,7 @@
 #include <jex/types/symbol.h>
 
 #include <QElapsedTimer>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
@@ -227,6 +228,10 @@ private:
     void initDragScroll();
 
     std::array<QPointer<JEXSpreadViewBase>, 4> views;
+    // The current indexes of the changes under way, held until the event loop runs again: Qt
+    // hands every receiver of one change a reference into its current index, which a handler
+    // that moves the current cell would otherwise free under the receivers after it.
+    std::vector<QPersistentModelIndex> heldCurrents;
     QPointer<QScrollBar> horizontalItemBar;
     QPointer<QScrollBar> verticalItemBar;
     bool horizontalScrollBusy = false;

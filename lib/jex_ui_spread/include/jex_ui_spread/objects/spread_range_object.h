@@ -79,6 +79,10 @@ public:
     void eachColumn(const IndexVisitor& visit) const;
     // Every cell the sheet can hold, made when needed.
     void eachCell(const CellVisitor& visit) const;
+    // Only the cells the sheet has made, in the same order, so that reading a range (a worksheet
+    // function over a whole column, say) makes no cell. Each run of positions between them that
+    // has no cell, and so is empty, goes to `blanks` as its length, in its place in the walk.
+    void eachStoredCell(const CellVisitor& visit, const std::function<void(std::int64_t)>& blanks = {}) const;
     // Every position inside the sheet that is not covered by a merged area it does not anchor.
     void eachValid(const IndexVisitor& visit) const;
 

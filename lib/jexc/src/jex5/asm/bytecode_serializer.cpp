@@ -271,7 +271,7 @@ void DumpWriter::writeCode(std::size_t index, const Bytecode::CodeSection& code)
         text("      [");
         s << i;
         text("] ");
-        for (const variable_id_t v : code.visibleVarSets[i])
+        for (const variable_id_t v : code.visibleVarSets.at(i))
             s << v.id() << ' ';
         eol();
     }

@@ -16,6 +16,8 @@ class ActorContext;
 
 namespace loader {
 
+class ContentInflater;
+
 // The pending answer of one network request, read on the actor's thread that owns the
 // reply. Taking the response waits by sleeping on that thread's events (user input held
 // back), so the actor's timers and scripts keep running meanwhile.
@@ -40,6 +42,9 @@ public:
     QNetworkReply::NetworkError transportError() const noexcept { return mTransportError; }
 
 private:
+    // The bytes that arrived into the body, decoded when the response is compressed; past the
+    // size limit the reply is aborted and ResourceLoading_RequestFailed raised.
+    void take(const QByteArray& bytes);
     void waitForEvents();
     Response makeTimeoutResponse();
     // Under the actor's debugging option, into the debugger's network log.
@@ -53,6 +58,8 @@ private:
     std::int64_t mSizeLimit;
     std::unique_ptr<ResponseBody> mBody;
     std::int64_t mReceived = 0;
+    std::unique_ptr<ContentInflater> mInflater; // for a compressed body
+    bool mCodingKnown = false;
     QNetworkReply::NetworkError mTransportError = QNetworkReply::NoError;
     bool mValid = true;
 };

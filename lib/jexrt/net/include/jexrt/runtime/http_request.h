@@ -20,9 +20,14 @@ QByteArray percentEncodeAll(const QByteArray& bytes);
 // system, the actor's locale and its API version.
 QByteArray defaultUserAgent(const ActorContext& context);
 
+// Whether the loader asks for compressed bodies and decodes them itself: when the request
+// names no "Accept-Encoding" of its own (Qt's decoding is then never asked for).
+bool decodesContent(const Request& request);
+
 // The wire form of a request: the target URL (through the internal web server when the
 // request names one), the client certificate in use, the default headers (User-Agent, Date,
-// no-cache) overridden by the request's own, and the body with the form parameters appended.
+// no-cache, Accept-Encoding) overridden by the request's own, and the body with the form
+// parameters appended.
 std::pair<QNetworkRequest, QByteArray> makeRequest(const Request& request, const ActorContext& context);
 
 } // namespace loader
