@@ -60,7 +60,7 @@ DisplayObject::~DisplayObject() {
 // The widget may be inside one of its own handlers (a button whose touch handler deleted the
 // button): it goes once control has left them.
 void DisplayObject::releaseWidget() {
-    if (!mWidget)
+    if (!mWidget.made())
         return;
     if (mFilter)
         mWidget->removeEventFilter(mFilter);
@@ -73,6 +73,15 @@ void DisplayObject::releaseWidget() {
 
 void DisplayObject::setWidget(QWidget* widget) {
     mWidget = widget;
+}
+
+void DisplayObject::deferWidget(WidgetSlot::Maker&& make) {
+    mWidget.defer([this, make = std::move(make)] {
+        mWidget = make();
+        if (mWidget.made())
+            hookWidget();
+        return mWidget.made();
+    });
 }
 
 DisplayObject* DisplayObject::parentDisplayObject() const {
@@ -126,9 +135,9 @@ TabOrderFactor DisplayObject::tabOrderFactor() const {
                 break;
             }
         }
-        return TabOrderFactor(mWidget, tabOrderLayer(), mTabIndex, position, handleId(), getArrayElementIndex());
+        return TabOrderFactor(mWidget.data(), tabOrderLayer(), mTabIndex, position, handleId(), getArrayElementIndex());
     }
-    return TabOrderFactor(mWidget, tabOrderLayer(), mTabIndex, mFrame.topLeft(), handleId(), -1);
+    return TabOrderFactor(mWidget.data(), tabOrderLayer(), mTabIndex, mFrame.topLeft(), handleId(), -1);
 }
 
 ContainerObject* DisplayObject::getTopLevelWidget() const {
@@ -326,7 +335,7 @@ void DisplayObject::setFont(const QFont& font) {
 }
 
 QFont DisplayObject::scaledFont() const {
-    QFont font = mFont;
+    QFont font = this->font();
     const double scale = totalFontScale();
     if (scale != 1.0 && font.pointSizeF() > 0)
         font.setPointSizeF(font.pointSizeF() * scale);
@@ -472,12 +481,19 @@ auto inDisplayObjectContext(Handle::Id id, Call call) {
 
 void DisplayObject::onInstancing() {
     core::Object::onInstancing();
+    // A deferred widget is hooked when it is made.
+    if (mWidget.isDeferred())
+        return;
     if (!mWidget) {
         Log::w(LogType::ClsLib, [&](QTextStream& s) {
             s << "DisplayObject : EventFilter is not installed - " << cls().name().str().q_str();
         });
         return;
     }
+    hookWidget();
+}
+
+void DisplayObject::hookWidget() {
     mWidget->setProperty("jex_handle_id", QVariant::fromValue<qulonglong>(handleId().id()));
     mFilter = new QEventFilter(mWidget);
     mFilter->setPreventMouseEventPropagation(mPreventMouseEventPropagation);

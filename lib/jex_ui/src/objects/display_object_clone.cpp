@@ -37,7 +37,7 @@ void DisplayObject::onCloning(IJEXObject& clone) const {
     else
         target.mPlacement.reset();
     if (mFontSet)
-        target.setFont(mFont);
+        target.setFont(font());
     target.updateStyleSheet();
 }
 

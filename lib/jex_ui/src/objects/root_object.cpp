@@ -315,22 +315,43 @@ std::int64_t RootObject::registerFunctionKey(std::int64_t key, Qt::KeyboardModif
 }
 
 void RootObject::onInstancing() {
-    QWidget* root = context().shell().rootWidget();
-    // The forms on the root widget are placed by their frames, like children of a form.
-    if (root && !root->layout())
-        new QJEXScalableLayout(root);
-    setWidget(root);
-    // The scripts' default font, which every object linked later takes.
-    setFont(FontObject::getDefaultFont());
-    ContainerObject::onInstancing();
-    // The actor's one frame window, made here and held for the root's life.
-    const Class& frameClass = Class::getClassFromSpec(context(), FrameWindowObject::spec());
-    const Reference::Local<FrameWindowObject> frame =
-        Reference::Local<FrameWindowObject>::make(context(), frameClass, symbol_t());
-    mFrameWindow.assign(handleId(), frame.handleId());
-    if (root)
+    // The root widget, and with it the actor's tab and main window, is made when something
+    // first needs it: a script that shows nothing makes no widget at all.
+    deferWidget([this]() -> QWidget* {
+        QWidget* root = context().shell().rootWidget();
+        if (!root)
+            return nullptr;
+        // The forms on the root widget are placed by their frames, like children of a form.
+        if (!root->layout())
+            new QJEXScalableLayout(root);
+        // The widget shows the root's font, the scripts' default unless one was given.
+        setFont(font());
         QObject::connect(&context().shell(), &Shell::resized, root,
                          guardedHandler<RootObject>(handleId(), [](RootObject& o, QResizeEvent*) { o.performOnResized(); }));
+        return root;
+    });
+    ContainerObject::onInstancing();
+    // Whatever makes the shell's widgets first (a dialog, the frame window), the root takes
+    // its widget at once, so its filters see every event.
+    context().shell().whenWidgetsMade([id = handleId()] {
+        if (const Reference::Local<RootObject> root(id); root)
+            root->widget();
+    });
+}
+
+QFont RootObject::defaultFont() const {
+    return FontObject::getDefaultFont();
+}
+
+Reference::Local<FrameWindowObject> RootObject::frameWindow() const {
+    // The actor's one frame window, made at its first use and held for the root's life.
+    if (mFrameWindow.empty()) {
+        const Class& frameClass = Class::getClassFromSpec(context(), FrameWindowObject::spec());
+        const Reference::Local<FrameWindowObject> frame =
+            Reference::Local<FrameWindowObject>::make(context(), frameClass, symbol_t());
+        mFrameWindow.assign(handleId(), frame.handleId());
+    }
+    return mFrameWindow.toLocal();
 }
 
 const QRect& RootObject::frame() const {

@@ -54,14 +54,27 @@ ActorAddress ActorManager::makeConsoleActor(const ActorAddress& group, Looper& l
 
 ActorAddress ActorManager::makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget,
                                            Actor::InitParams&& params) {
-    Looper& looper = LooperManager::queryMainLooper();
     const QPointer<BaseWidget> initialBaseWidget(baseWidget);
     JEX_ASSERT(initialBaseWidget);
+    return startWindowActor(group, std::move(params),
+                            [&initialBaseWidget](JEXvmActor& actor) { actor.setInitialBaseWidget(initialBaseWidget); });
+}
+
+ActorAddress ActorManager::makeWindowActor(const ActorAddress& group, std::function<BaseWidget*()>&& makeTab,
+                                           Actor::InitParams&& params) {
+    JEX_ASSERT(makeTab);
+    return startWindowActor(group, std::move(params),
+                            [&makeTab](JEXvmActor& actor) { actor.setTabMaker(std::move(makeTab)); });
+}
+
+ActorAddress ActorManager::startWindowActor(const ActorAddress& group, Actor::InitParams&& params,
+                                            const std::function<void(JEXvmActor&)>& giveTab) {
+    Looper& looper = LooperManager::queryMainLooper();
     const ActorAddress address = ActorAddress::create();
     auto actor = std::make_shared<JEXvmActor>(mAppContext, looper, group.isNull() ? address : group, address,
                                               ContextMode::Window);
     actor->setInitParams(std::move(params));
-    actor->setInitialBaseWidget(initialBaseWidget);
+    giveTab(*actor);
     startActor(actor);
     return address;
 }

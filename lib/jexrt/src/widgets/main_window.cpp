@@ -8,6 +8,7 @@
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 
+#include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
 #include <QEvent>
@@ -37,6 +38,7 @@ void saveWindowGeometry(MainWindow& window, MainWindow::WindowMode mode) {
 
 MainWindow::MainWindow(AppContext& context, WindowMode mode)
     : mContext(context), mMode(mode), mTabs(new QTabWidget(this)) {
+    logLifeStep(u"<ctor>");
     const QByteArray geometry = AppSettings().value(geometryKey(mode)).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(800, 600);
@@ -44,6 +46,13 @@ MainWindow::MainWindow(AppContext& context, WindowMode mode)
     buildMainMenu();
     if (mode == WindowMode::Hidden)
         hide();
+    logLifeStep(u"<ctor> OK");
+}
+
+void MainWindow::logLifeStep(const char16_t* step) const {
+    Log::d(LogType::Runtime, [this, step](QTextStream& s) {
+        s << "MainWindow : [" << static_cast<const void*>(this) << "] " << QString::fromUtf16(step);
+    });
 }
 
 MainWindow* MainWindow::make(AppContext& context, WindowMode mode) {
@@ -56,6 +65,7 @@ MainWindow* MainWindow::make(AppContext& context, WindowMode mode) {
 MainWindow::~MainWindow() {
     if (mMode != WindowMode::Hidden)
         mContext.windowManager().unregisterMainWindow(this);
+    logLifeStep(u"<dtor>");
 }
 
 void MainWindow::setTabMulti(bool multi) {

@@ -9,6 +9,7 @@
 #include <jex_ui/objects/border_info.h>
 #include <jex_ui/objects/placement_info.h>
 #include <jex_ui/objects/tab_order_factor.h>
+#include <jex_ui/objects/widget_slot.h>
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
@@ -36,6 +37,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -198,7 +200,15 @@ public:
     // Drawn through an opacity effect on the widget, present once an opacity below 1 was set.
     double opacity() const { return mOpacity; }
     virtual void setOpacity(double opacity);
-    const QFont& font() const { return mFont; }
+    const QFont& font() const {
+        // Made at the first read: the application's font, which a default font copies, asks
+        // the font database, whose loading costs more than an actor's whole boot.
+        if (!mFont)
+            mFont.emplace(defaultFont());
+        return *mFont;
+    }
+    // The font of an object never given one, until it takes another.
+    virtual QFont defaultFont() const { return QFont(); }
     // Groups pass their font on to their items.
     virtual void setFont(const QFont& font);
     // The font scaled by the total font scale.
@@ -343,6 +353,9 @@ protected:
     static void createMenuFromDomNode(const QDomNode& node, QMenu* menu, std::int64_t level);
     // The concrete class's constructor hands over the widget it made; the object owns it.
     void setWidget(QWidget* widget);
+    // Or, for a widget that is not the object's own, the maker that gives it at its first
+    // use, set before the object is instanced: the widget's hooks are installed then.
+    void deferWidget(WidgetSlot::Maker&& make);
     QEventFilter* eventFilter() const { return mFilter.data(); }
     // The filter on a scroll area's viewport through which its drags reach this object.
     QDnDEventFilter* viewportDragFilter() const { return mDnDFilter.data(); }
@@ -472,6 +485,8 @@ private:
     void onSyncingAll();
     void connectFilter();
     void connectDragFilters();
+    // The object's filters and marks on its widget, once the widget exists.
+    void hookWidget();
     void stopTimer();
     void applyStyleSheet();
     void applyClip(const ScaleFactor& scale);
@@ -479,7 +494,7 @@ private:
     void keepIdentifiersDistinctBelow();
     void applyPendingStyleSheet();
 
-    QPointer<QWidget> mWidget;
+    WidgetSlot mWidget;
     QPointer<QEventFilter> mFilter;
     // A scroll area's drags arrive at its viewport, watched by this filter.
     QPointer<QDnDEventFilter> mDnDFilter;
@@ -514,7 +529,7 @@ private:
     QString mInactiveFgColorStyle;
     QString mInactiveBgColorStyle;
     QString mStyleSheetId;
-    QFont mFont;
+    mutable std::optional<QFont> mFont;
     // A font set by the script (a clone takes it over).
     bool mFontSet = false;
     QString mOptionalStyle;

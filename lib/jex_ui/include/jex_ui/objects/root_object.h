@@ -24,8 +24,8 @@ public:
 
     // The display object that has the focus in the root's window, or null.
     Reference::Local<DisplayObject> getFocus() const;
-    // The actor's frame window, made when the root is instanced; null before.
-    Reference::Local<FrameWindowObject> frameWindow() const { return mFrameWindow.toLocal(); }
+    // The actor's frame window (and so its main window), made at the first call.
+    Reference::Local<FrameWindowObject> frameWindow() const;
     // 1 (KEYPRIORITY_ALT1): access keys before tab keys; any other value tab keys first.
     std::int64_t keyPriority() const { return mKeyPriority; }
     // Set by an edit while it validates: focus objects raise no focus events meanwhile.
@@ -59,6 +59,8 @@ public:
     // Asked when the user closes the actor's tab: "Close" decides, unless the actor runs in
     // the IDE; true without a handler.
     bool confirmClose();
+    // The scripts' default font, which every object linked later takes.
+    QFont defaultFont() const override;
 
 protected:
     // "hardCopy": the form, window, screen or dialog as an Image (printer "@image") or printed
@@ -72,7 +74,8 @@ protected:
     void releaseWidget() override;
 
 private:
-    Reference::Strong<FrameWindowObject> mFrameWindow;
+    // Mutable: the first read makes it.
+    mutable Reference::Strong<FrameWindowObject> mFrameWindow;
     std::int64_t mKeyPriority = 0;
     bool mValidating = false;
     std::int64_t mLastUserFunctionKey = 127;

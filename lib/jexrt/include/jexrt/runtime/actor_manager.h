@@ -22,6 +22,7 @@ namespace jex {
 class AbstractActor;
 class AppContext;
 class BaseWidget;
+class JEXvmActor;
 class Looper;
 class MainWindow;
 
@@ -76,6 +77,10 @@ public:
     ActorAddress makeConsoleActor(const ActorAddress& group, Looper& looper, Actor::InitParams&& params);
     // A script actor on the main looper, shown in the tab of the base widget (which must exist).
     ActorAddress makeWindowActor(const ActorAddress& group, BaseWidget* baseWidget, Actor::InitParams&& params);
+    // The same, shown in the tab that makeTab makes (on the GUI thread) when the actor first
+    // needs a widget: an actor that shows nothing makes no window.
+    ActorAddress makeWindowActor(const ActorAddress& group, std::function<BaseWidget*()>&& makeTab,
+                                 Actor::InitParams&& params);
     // Registers the actor and starts it on its looper: directly when that is the calling
     // thread's looper (a script exception then goes to the unhandled-exception report),
     // otherwise by a task posted there.
@@ -96,6 +101,9 @@ protected:
     void unregisterAdditionalActor(const ActorAddress& address);
 
 private:
+    // A window actor on the main looper; giveTab hands it its tab (or the maker of one).
+    ActorAddress startWindowActor(const ActorAddress& group, Actor::InitParams&& params,
+                                  const std::function<void(JEXvmActor&)>& giveTab);
     struct Entry {
         std::shared_ptr<Actor> actor;
         symbol_t serviceId;

@@ -51,6 +51,8 @@ public:
     void setInitParams(InitParams&& params) { mInitParams = std::move(params); }
     // A window actor's tab; it learns the actor's address when the actor boots.
     void setInitialBaseWidget(const QPointer<BaseWidget>& widget);
+    // Or the maker of a window actor's tab, called when the actor first needs its widgets.
+    void setTabMaker(std::function<BaseWidget*()>&& makeTab) { mMakeTab = std::move(makeTab); }
 
     // Fatal before the context is booted and after the actor has finished.
     const ActorContext& context() const override;
@@ -94,6 +96,7 @@ private:
     InitParams mInitParams;
     // Empty for console actors; empties itself when the tab is deleted.
     QPointer<BaseWidget> mInitialBaseWidget;
+    std::function<BaseWidget*()> mMakeTab;
     // Steady-clock nanoseconds: when the reserved collection in progress began, and when its
     // next fast step looks at every object instead of the recent ones.
     std::int64_t mGCReservationStart = kNoGCReservation;

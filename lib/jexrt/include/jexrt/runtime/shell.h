@@ -76,11 +76,20 @@ public:
     // context's root widget and puts it into that tab (a window context without a tab is a
     // broken invariant). A console actor's shell is attached to none.
     void setup(ActorContext& context, BaseWidget* baseWidget = nullptr);
+    // Makes the tab a window actor is shown in; called once, on the GUI thread.
+    using TabMaker = std::function<BaseWidget*()>;
+    // A window actor's shell whose tab and root widget are made at the first request for one
+    // of them (the accessors below), so that an actor that shows nothing makes no widget.
+    void setup(ActorContext& context, TabMaker makeTab);
+    // Runs the handler once the window actor's widgets exist, at once when they already do,
+    // so that whoever first needs them, the handler's owner sees them as soon as they are made.
+    void whenWidgetsMade(std::function<void()>&& handler);
     // Stops the repaint interval thread, deletes the root widget and forgets the context; a
     // second call does nothing.
     void dispose();
 
     ActorContext* context() const noexcept { return mContext; }
+    // The widget accessors make a deferred tab and root widget first (see setup).
     // The tab widget the shell is attached to; null for a console actor or once the tab is gone.
     BaseWidget* baseWidget() const;
     // The main window that shows the tab; null without one.
@@ -136,13 +145,19 @@ protected:
 
 private:
     void runRepaintIntervalTimer();
+    // Makes the deferred tab and root widget, if any are still due.
+    void makeWidgets() const;
+    void attach(BaseWidget* baseWidget) const;
     // Wakes the repaint interval thread at once and waits for it to end.
     void stopRepaintIntervalTimer();
 
     const ActorAddress mAddress;
     ActorContext* mContext = nullptr;
-    QPointer<BaseWidget> mBaseWidget;
-    QPointer<RootWidget> mRootWidget;
+    // Mutable: the accessors, const for their callers, make the deferred widgets.
+    mutable TabMaker mMakeTab;
+    mutable std::vector<std::function<void()>> mWidgetsMadeHandlers;
+    mutable QPointer<BaseWidget> mBaseWidget;
+    mutable QPointer<RootWidget> mRootWidget;
     IndicatorMode mIndicatorMode = DefaultIndicatorMode;
     ContextStatus mShownStatus = ContextStatus::Idle;
     std::unordered_map<StatusId, ContextStatus> mStatusStack;

@@ -101,6 +101,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The debug log line of a step of the window's life, naming the window by its address.
+    void logLifeStep(const char16_t* step) const;
     MainWindow(AppContext& context, WindowMode mode);
     // The main menu and the corner button that opens it.
     void buildMainMenu();

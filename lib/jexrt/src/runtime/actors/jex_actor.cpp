@@ -136,9 +136,17 @@ void JEXvmActor::onInitializing() {
                          Primitive::Integer(std::uint8_t(apiVersion)));
     // The tab names its actor to the window and the debugger from now on. The shell has no
     // widgets of its own yet to put into the tab.
-    if (mInitialBaseWidget)
-        mInitialBaseWidget->setActorAddress(address());
-    mShell->setup(*mCtx, mInitialBaseWidget.data());
+    if (mMakeTab) {
+        mShell->setup(*mCtx, [makeTab = std::move(mMakeTab), address = address()] {
+            BaseWidget* tab = makeTab();
+            tab->setActorAddress(address);
+            return tab;
+        });
+    } else {
+        if (mInitialBaseWidget)
+            mInitialBaseWidget->setActorAddress(address());
+        mShell->setup(*mCtx, mInitialBaseWidget.data());
+    }
     mCtx->setup();
 }
 

@@ -16,8 +16,10 @@
 #include <jex/types/exception.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QUrlQuery>
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -74,7 +76,6 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode)
 // that goes again when it returns. That runtime is not part of this system: the entry is
 // reported and skipped, and the other entries still start.
 void runNorvaneV(MainWindow& window, const Actor::InitParams& entry) {
-    window.show();
     BaseWidget* tab = window.addTab(QString(), QIcon(), -1);
     try {
         window.loginNorvaneV(entry.url, entry.properties);
@@ -105,11 +106,17 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
     mQuit = false;
     mConsoleRun = mode == ContextMode::Console;
 
-    MainWindow* window = nullptr;
-    if (mode == ContextMode::Window)
-        window = MainWindow::make(*this, JEXApplication::instance().bootupMode() == BootupMode::Ide
-                                             ? MainWindow::WindowMode::Ide
-                                             : MainWindow::WindowMode::Browser);
+    // The main window is made, and shown, when the first start actor asks for its widgets: a
+    // script that shows nothing never pays for a window, its fonts and its platform window.
+    auto window = std::make_shared<QPointer<MainWindow>>();
+    const auto startWindow = [this, window]() -> MainWindow& {
+        if (!*window)
+            *window = MainWindow::make(*this, JEXApplication::instance().bootupMode() == BootupMode::Ide
+                                                  ? MainWindow::WindowMode::Ide
+                                                  : MainWindow::WindowMode::Browser);
+        (*window)->show();
+        return **window;
+    };
 
     const std::unordered_set<string_t> present = presentLibraries(mAvailablePlugins);
 
@@ -124,7 +131,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
                 break;
             case SourceFileType::NorvaneV:
                 if (mode == ContextMode::Window)
-                    runNorvaneV(*window, entry);
+                    runNorvaneV(startWindow(), entry);
                 continue;
             case SourceFileType::DesignerProject:
                 continue;
@@ -135,8 +142,9 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         if (mode == ContextMode::Console) {
             actorManager().makeConsoleActor(ActorAddress(), LooperManager::queryMainLooper(), std::move(entry));
         } else if (mode == ContextMode::Window) {
-            window->show();
-            actorManager().makeWindowActor(ActorAddress(), window->addTab(QString(), QIcon(), -1), std::move(entry));
+            actorManager().makeWindowActor(
+                ActorAddress(), [startWindow] { return startWindow().addTab(QString(), QIcon(), -1); },
+                std::move(entry));
         }
     }
 

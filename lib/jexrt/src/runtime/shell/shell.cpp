@@ -29,21 +29,52 @@ void Shell::setup(ActorContext& context, BaseWidget* baseWidget) {
     mBaseWidget = baseWidget;
     if (context.mode() != ContextMode::Window)
         return;
+    attach(baseWidget);
+}
+
+void Shell::setup(ActorContext& context, TabMaker makeTab) {
+    mContext = &context;
+    if (context.mode() == ContextMode::Window)
+        mMakeTab = std::move(makeTab);
+}
+
+void Shell::whenWidgetsMade(std::function<void()>&& handler) {
+    if (mRootWidget)
+        handler();
+    else if (mMakeTab)
+        mWidgetsMadeHandlers.push_back(std::move(handler));
+}
+
+void Shell::makeWidgets() const {
+    if (!mMakeTab || !mContext)
+        return;
+    const TabMaker makeTab = std::move(mMakeTab);
+    mMakeTab = nullptr;
+    attach(makeTab());
+    for (const std::function<void()>& handler : std::exchange(mWidgetsMadeHandlers, {}))
+        handler();
+}
+
+void Shell::attach(BaseWidget* baseWidget) const {
     JEX_ASSERT(baseWidget);
-    mRootWidget = new RootWidget(context);
+    mBaseWidget = baseWidget;
+    mRootWidget = new RootWidget(*mContext);
     JEX_ASSERT(mRootWidget != nullptr);
     baseWidget->attachRootWidget(mRootWidget);
 }
 
 BaseWidget* Shell::baseWidget() const {
+    makeWidgets();
     return mBaseWidget.data();
 }
 
 MainWindow* Shell::mainWindow() const {
+    makeWidgets();
     return mBaseWidget ? qobject_cast<MainWindow*>(mBaseWidget->window()) : nullptr;
 }
 
 RootWidget* Shell::rootWidget() const {
+    makeWidgets();
     JEX_ASSERT(mRootWidget != nullptr);
     return mRootWidget.data();
 }
@@ -58,6 +89,8 @@ void Shell::dispose() {
     stopRepaintIntervalTimer();
     // The actor's widgets that are left go with their root widget.
     delete mRootWidget.data();
+    mMakeTab = nullptr;
+    mWidgetsMadeHandlers.clear();
     mContext = nullptr;
 }
 
