@@ -187,8 +187,13 @@ int DebugInterface::onBreakablePointReached(const std::shared_ptr<const vm::Exec
 }
 
 QJsonObject DebugInterface::stopReport(const std::vector<vm::StackDigest>& digests) const {
+    const Reference::Local<IJEXObject> target = context().engine().getTargetObject();
     return {{QStringLiteral("stackTrace"), getStackTrace(digests)},
-            {QStringLiteral("root"), QString::number(context().rootObjectId().id())}};
+            {QStringLiteral("root"), QString::number(context().rootObjectId().id())},
+            {QStringLiteral("objects"), getObjects()},
+            {QStringLiteral("namespaceObjects"), getNamespaceObjects()},
+            {QStringLiteral("globalObjects"), getGlobalObjects()},
+            {QStringLiteral("target"), objectToArray(target)}};
 }
 
 int DebugInterface::performBreakPointReached(const string_t& resource, compiler::common::LinePosition position) {
