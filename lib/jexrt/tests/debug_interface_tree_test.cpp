@@ -7,6 +7,7 @@
 #include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/class_feature.h>
 #include <jexrt/runtime/debug_interface.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/shell.h>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,48 @@ TEST_F(DebuggerObjects, ListsAnswerOnlyWhilePausedOrAbortedAndValuesChangeOnlyWh
     }
     debug().setProperty(b, string_t(u"missing"), string_t(u"0"));
     debug().setProperty(b, string_t(u"x[1]"), string_t(u"0"));
+}
+
+TEST_F(DebuggerObjects, WatchesFollowPathsFromGlobalInstancesToObjectsAndProperties) {
+    context().objectManager().registerPermanentReference(PermanentReferenceType::GlobalObject, qn(u"G"), mA);
+    mB->property(sym(u"flag"), -1).set(Variant(Primitive::Boolean(true)), false);
+    auto entry = [](const char* expression, const char* node) {
+        return QJsonArray{QString::fromUtf8(expression), QString::fromUtf8(node)};
+    };
+    const QJsonArray entries{entry("G.b", "n1"),      entry("G.b.flag", "n2"), entry("G.b[1].c", "n3"),
+                             entry("G.x", "n4"),      entry("G.b.x.c", "n5"),  QJsonValue(5),
+                             entry("T::Node.b", "n7")};
+    debug().requestWatchInfo(string_t(u"1"), entries);
+    EXPECT_EQ(mIde.count("watchInfo"), 0) << "a running actor answers nothing";
+
+    const ActorStatusNotifier paused(context(), ContextStatus::Paused);
+    debug().requestWatchInfo(string_t(u"1"), entries);
+    const QJsonArray rows = mIde.last("watchInfo").value(QStringLiteral("listData")).toArray();
+    ASSERT_EQ(rows.size(), entries.size());
+    const QJsonObject b = rows[0].toObject();
+    EXPECT_EQ(b, (QJsonObject{{QStringLiteral("exists"), true},
+                              {QStringLiteral("symbol"), QStringLiteral("G.b")},
+                              {QStringLiteral("value"), mB->toHRString().q_str()},
+                              {QStringLiteral("type"), QStringLiteral("S::Mine")},
+                              {QStringLiteral("reference"), handleOf(mB)},
+                              {QStringLiteral("showContent"), true},
+                              {QStringLiteral("nodeId"), QStringLiteral("n1")}}));
+    const QJsonObject flag = rows[1].toObject();
+    EXPECT_EQ(flag.value(QStringLiteral("value")).toString(), QStringLiteral("true"));
+    EXPECT_EQ(flag.value(QStringLiteral("owner")).toString(), handleOf(mB));
+    EXPECT_FALSE(flag.contains(QStringLiteral("reference")));
+    EXPECT_EQ(rows[2].toObject().value(QStringLiteral("reference")).toString(), handleOf(mC));
+    for (int i : {3, 4, 5, 6})
+        EXPECT_EQ(rows[i].toObject().value(QStringLiteral("exists")), QJsonValue(false)) << i;
+    EXPECT_EQ(rows[5].toObject().value(QStringLiteral("symbol")), QJsonValue(QString())) << "not an entry";
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].toObject().value(QStringLiteral("nodeId")).toString(),
+                  entries[i].toArray().at(1).toString())
+            << i;
+    }
+    debug().requestWatchInfo(string_t(u"1"), QJsonArray());
+    EXPECT_EQ(mIde.last("watchInfo").value(QStringLiteral("listData")), QJsonValue(QJsonArray()));
+    context().objectManager().unregisterPermanentReference(PermanentReferenceType::GlobalObject, qn(u"G"));
 }
 
 } // namespace

@@ -135,8 +135,10 @@ QJsonArray DebugInterface::objectToArray(Reference::Local<IJEXObject> object) {
 
 QJsonObject DebugInterface::getObjects() const {
     const Reference::Local<IJEXObject> target = context().engine().getTargetObject();
-    if (!target || target->handleId().id() == context().rootObjectId().id())
-        return getChildObjects(context().rootObject());
+    if (!target || target->handleId().id() == context().rootObjectId().id()) {
+        // An actor that has not set up its root yet has no tree.
+        return context().rootObjectId().empty() ? QJsonObject() : getChildObjects(context().rootObject());
+    }
     QJsonArray ancestors = objectToArray(target);
     ancestors.removeLast();
     QString previousKey;
