@@ -190,6 +190,20 @@ TEST_F(DebuggerSession, StopsAtABreakpointStepsOverAndReadsTheVariable) {
     EXPECT_EQ(rows[1].toObject().value(QStringLiteral("value")).toString(), QStringLiteral("3"));
     EXPECT_EQ(rows[2].toObject().value(QStringLiteral("exists")), QJsonValue(false));
 
+    // The object tree: at the script's top level, the root's children with nothing nested.
+    for (const char* key : {"objects", "namespaceObjects", "globalObjects"})
+        EXPECT_TRUE(paused.params.value(QLatin1String(key)).isObject()) << key << context();
+    const QString root = paused.params.value(QStringLiteral("root")).toString();
+    mClient.requestObjectList(jex::string_t(root), jex::string_t(u"t1"));
+    const Event list = next(QStringLiteral("objectList"));
+    EXPECT_EQ(list.params.value(QStringLiteral("nodeId")).toString(), QStringLiteral("t1")) << context();
+    EXPECT_EQ(list.params.value(QStringLiteral("objects")), paused.params.value(QStringLiteral("objects")));
+    mClient.requestProperties(jex::string_t(root), 7, jex::string_t(u"t2"));
+    const Event properties = next(QStringLiteral("objectProperties"));
+    EXPECT_EQ(properties.params.value(QStringLiteral("widgetId")), QJsonValue(7)) << context();
+    EXPECT_EQ(properties.params.value(QStringLiteral("nodeId")).toString(), QStringLiteral("t2"));
+    EXPECT_TRUE(properties.params.value(QStringLiteral("properties")).isArray());
+
     mClient.stepOver();
     EXPECT_FALSE(next(QStringLiteral("actorResumed")).name.isEmpty()) << context();
     const Event stepped = next(QStringLiteral("actorPaused"));

@@ -443,10 +443,8 @@ protected:
         mTab = mWindow->addTab(QStringLiteral("actor"), QIcon());
         mTab->setActorAddress(mActor->address());
         mActor->shell().setup(mActor->context(), mTab);
-        Log::addLogger(&mCapture);
     }
     void TearDown() override {
-        Log::removeLogger(&mCapture);
         delete mWindow.data();
         DebugServerLogTest::TearDown();
     }
@@ -470,20 +468,10 @@ protected:
     }
 
     QColor tabColour() const { return mWindow->findChild<QTabWidget*>()->tabBar()->tabTextColor(0); }
-    bool warned(const QString& method) const {
-        const QString named = QLatin1Char('\'') + method + QLatin1Char('\'');
-        for (const LogEntry& entry : mCapture.entries()) {
-            if (entry.level == LogLevel::Warning && entry.text.contains(named) &&
-                entry.text.contains(QStringLiteral("not implemented")))
-                return true;
-        }
-        return false;
-    }
 
     TabActor* mActor = nullptr;
     QPointer<MainWindow> mWindow;
     BaseWidget* mTab = nullptr;
-    CaptureSink mCapture;
 };
 
 TEST_F(DebugServerActorTest, LoginAttachesTheCurrentActorUntilTheIdeDisconnects) {
@@ -508,8 +496,8 @@ TEST_F(DebugServerActorTest, LoginAttachesTheCurrentActorUntilTheIdeDisconnects)
     EXPECT_EQ(tabColour(), QColor(Qt::black));
 }
 
-// The object tree is the one part of the protocol that the debug interface does not serve.
-TEST_F(DebugServerActorTest, ObjectTreeRequestsAreReportedAndTheOthersServed) {
+// Requests reach the attached actor's debug interface: a running actor answers no inspection.
+TEST_F(DebugServerActorTest, RequestsReachTheActorWhichAnswersNoInspectionWhileRunning) {
     Ide ide(port());
     ASSERT_TRUE(ide.connected());
     ASSERT_EQ(eventName(ide.login()), QStringLiteral("loginSucceeded"));
@@ -518,13 +506,10 @@ TEST_F(DebugServerActorTest, ObjectTreeRequestsAreReportedAndTheOthersServed) {
     ide.send("requestObjectList");
     ide.send("clearBreakPoints"); // the wire name is singular: this one is unknown
     ide.send("enable");
-    const QStringList events = nextEvents(ide, 2);
-    ASSERT_EQ(events.size(), 2);
-    EXPECT_TRUE(events[0].startsWith(QStringLiteral("errorMessage "))) << events.join('|').toStdString();
-    EXPECT_TRUE(events[1].startsWith(QStringLiteral("readyToLogin"))) << events.join('|').toStdString();
-    EXPECT_TRUE(warned(QStringLiteral("requestObjectList")));
-    for (const char* served : {"stepOver", "setBreakPoints", "clearBreakPoints"})
-        EXPECT_FALSE(warned(QString::fromLatin1(served))) << served;
+    // The answer to "enable" is the first event: the object list was not answered.
+    const QStringList events = nextEvents(ide, 1);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].startsWith(QStringLiteral("readyToLogin"))) << events.join('|').toStdString();
     ide.close();
 }
 
@@ -539,9 +524,8 @@ TEST_F(DebugServerActorTest, TheFirstActorRequestAttachesWhenTheLoginFoundNone) 
     mTab->setActorAddress(mActor->address());
     ide.send("requestObjectList");
     ide.send("enable");
-    EXPECT_EQ(nextEvents(ide, 2).first().section(QLatin1Char(' '), 0, 0), QStringLiteral("errorMessage"));
+    EXPECT_EQ(nextEvents(ide, 1).first().section(QLatin1Char(' '), 0, 0), QStringLiteral("readyToLogin"));
     EXPECT_TRUE(mServer.isAvailable());
-    EXPECT_TRUE(warned(QStringLiteral("requestObjectList")));
     ide.close();
 }
 

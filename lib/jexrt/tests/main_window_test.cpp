@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -320,6 +322,43 @@ TEST_F(MainWindowTest, OpensAsTheLastClosedWindowWasLeft) {
     EXPECT_EQ(opened(MainWindow::WindowMode::Browser), QSize(640, 420));
     EXPECT_EQ(opened(MainWindow::WindowMode::Ide), QSize(800, 600));
     AppSettings().remove(normal);
+}
+
+// While masked, clicks and keys that reach the window through the window system go nowhere;
+// afterwards the focus is where it was.
+TEST_F(MainWindowTest, TheInputMaskTakesClicksAndKeysUntilItIsTakenAway) {
+    BaseWidget* tab = mWindow->addTab(QStringLiteral("tab"), QIcon());
+    auto* button = new QPushButton(QStringLiteral("press"), tab);
+    (new QVBoxLayout(tab))->addWidget(button);
+    int presses = 0;
+    QObject::connect(button, &QPushButton::clicked, button, [&presses] { ++presses; });
+    mWindow->resize(300, 200);
+    mWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow));
+    button->setFocus(Qt::OtherFocusReason);
+    auto clickButton = [this, button] {
+        QTest::mouseClick(mWindow->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(mWindow, button->rect().center()));
+    };
+    clickButton();
+    ASSERT_EQ(presses, 1) << "the click reaches the button";
+
+    mWindow->enableInputMask(true);
+    EXPECT_TRUE(mWindow->isInputMasked());
+    QTest::keyClick(mWindow->windowHandle(), Qt::Key_Space);
+    clickButton();
+    EXPECT_EQ(presses, 1) << "neither the key nor the click";
+    mWindow->resize(400, 300);
+    QWidget* mask = mWindow->findChild<QWidget*>(QStringLiteral("inputMask"));
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->geometry(), mWindow->centralWidget()->geometry()) << "it follows the content";
+
+    mWindow->enableInputMask(false);
+    EXPECT_FALSE(mWindow->isInputMasked());
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    QTest::keyClick(mWindow->windowHandle(), Qt::Key_Space);
+    clickButton();
+    EXPECT_EQ(presses, 3);
 }
 
 } // namespace

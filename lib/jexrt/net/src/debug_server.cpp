@@ -74,6 +74,14 @@ void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& 
     } else if (method == name(u"setLocalVariable")) {
         debug.setLocalVariable(string_t(text(params, "id")), string_t(text(params, "symbol")),
                                string_t(text(params, "value")));
+    } else if (method == name(u"requestObjectList")) {
+        debug.requestObjectList(string_t(text(params, "handleId")), string_t(text(params, "nodeId")));
+    } else if (method == name(u"requestProperties")) {
+        debug.requestProperties(string_t(text(params, "handleId")), params.value(QStringLiteral("widgetId")).toInt(),
+                                string_t(text(params, "nodeId")));
+    } else if (method == name(u"setProperty")) {
+        debug.setProperty(string_t(text(params, "handleId")), string_t(text(params, "name")),
+                          string_t(text(params, "value")));
     } else if (method == name(u"requestContent")) {
         debug.requestContent(string_t(text(params, "handleId")), params.value(QStringLiteral("widgetId")).toInt());
     } else if (method == name(u"eval")) {
@@ -89,14 +97,6 @@ void dispatch(DebugInterface& debug, const symbol_t& method, const QJsonObject& 
     }
 }
 
-// Requests of the object tree, which the debug interface cannot serve.
-bool isObjectTreeRequest(const symbol_t& method) {
-    for (const symbol_t* request : {&name(u"requestObjectList"), &name(u"requestProperties"), &name(u"setProperty")}) {
-        if (*request == method)
-            return true;
-    }
-    return false;
-}
 
 QWebSocketServer* makeServer() {
     auto* server = new QWebSocketServer(QStringLiteral("Norvane Debug Receiver"), QWebSocketServer::NonSecureMode);
@@ -329,11 +329,6 @@ void DebugServer::forwardToActor(const symbol_t& method, const QJsonObject& para
     const std::shared_ptr<Actor> actor = context->actorManager().findSameThreadActor(address);
     if (!actor)
         return;
-    if (isObjectTreeRequest(method)) {
-        Log::w(LogType::Runtime,
-               [&method](QTextStream& s) { s << "Debug Receiver: request '" << method.str() << "' is not implemented"; });
-        return;
-    }
     if (actor->context().hasServices())
         dispatch(actor->context().debugInterface(), method, params);
 }

@@ -7,6 +7,8 @@
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/jex_event_loop.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/runtime/window_manager.h>
+#include <jexrt/widgets/main_window.h>
 #include <jexrt/vm/exception_keys.h>
 #include <jexrt/vm/executable.h>
 #include <jexrt/vm/stack_digest.h>
@@ -14,6 +16,9 @@
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 #include <jex/types/finally_action.h>
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include <any>
 
@@ -187,8 +192,13 @@ int DebugInterface::onBreakablePointReached(const std::shared_ptr<const vm::Exec
 }
 
 QJsonObject DebugInterface::stopReport(const std::vector<vm::StackDigest>& digests) const {
+    const Reference::Local<IJEXObject> target = context().engine().getTargetObject();
     return {{QStringLiteral("stackTrace"), getStackTrace(digests)},
-            {QStringLiteral("root"), QString::number(context().rootObjectId().id())}};
+            {QStringLiteral("root"), QString::number(context().rootObjectId().id())},
+            {QStringLiteral("objects"), getObjects()},
+            {QStringLiteral("namespaceObjects"), getNamespaceObjects()},
+            {QStringLiteral("globalObjects"), getGlobalObjects()},
+            {QStringLiteral("target"), objectToArray(target)}};
 }
 
 int DebugInterface::performBreakPointReached(const string_t& resource, compiler::common::LinePosition position) {
@@ -205,13 +215,25 @@ int DebugInterface::performBreakPointReached(const string_t& resource, compiler:
     report.insert(QStringLiteral("column"), qint64(position.col() - 1));
     postEvent(symbol_t(string_t(u"actorPaused")), report);
 
+    // The windows live on the GUI thread: an actor of another thread leaves them as they are.
+    WindowManager::MainWindowList masked;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        masked = context().appContext().windowManager().mainWindows();
+    for (const QPointer<MainWindow>& window : masked) {
+        if (window)
+            window->enableInputMask(true);
+    }
     mInterruptLoops.push_back(std::make_unique<JEXEventLoop>(context()));
     int code = int(ResumeMode::Stop);
     {
-        // A held exception leaves the loop by a throw: the loop goes all the same, and the
-        // IDE learns that the pause is over.
-        const _finally_action leave([this, &resource] {
+        // A held exception leaves the loop by a throw: the loop and the masks go all the
+        // same, and the IDE learns that the pause is over.
+        const _finally_action leave([this, &resource, &masked] {
             mInterruptLoops.pop_back();
+            for (const QPointer<MainWindow>& window : masked) {
+                if (window)
+                    window->enableInputMask(false);
+            }
             if (std::uncaught_exceptions() > 0)
                 postEvent(symbol_t(string_t(u"actorResumed")), {{QStringLiteral("resourceId"), resource.q_str()}});
         });

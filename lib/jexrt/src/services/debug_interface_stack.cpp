@@ -6,6 +6,8 @@
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/object_manager.h>
 #include <jexrt/runtime/engine.h>
 #include <jexrt/runtime/reflect_key.h>
 #include <jexrt/runtime/shell.h>
@@ -41,6 +43,23 @@ QJsonObject digestRow(const vm::VariantDigest& digest) {
             row.insert(QStringLiteral("showContent"), true);
     }
     return row;
+}
+
+// A value as a row: its text, type, and the living object it refers to with whether that
+// object has a content to show.
+QJsonObject valueRow(const Variant& value) {
+    QJsonObject row{{QStringLiteral("value"), value.toString().q_str()},
+                    {QStringLiteral("type"), TypeInfo::fromVariant(value).toString().q_str()}};
+    if (IJEXObject* object = value.object()) {
+        row.insert(QStringLiteral("reference"), QString::number(object->handleId().id()));
+        if (!DebugInterface::showContentMember(object->cls()).empty())
+            row.insert(QStringLiteral("showContent"), true);
+    }
+    return row;
+}
+
+bool isRootName(const QString& part) {
+    return part == QLatin1String("//") || part.compare(QLatin1String("root"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -104,10 +123,30 @@ QJsonObject DebugInterface::getStackVariables(std::uint64_t frameId) const {
 }
 
 QJsonObject DebugInterface::getStackVariable(std::uint64_t frameId, const QString& name) const {
-    const std::optional<vm::VariantDigest> digest = findStackVariable(frameId, symbol_t(string_t(name)));
+    Subscript subscript = parseSubscript(name);
+    const std::optional<vm::VariantDigest> digest = findStackVariable(frameId, subscript.name);
     if (!digest)
         return QJsonObject();
-    QJsonObject row = digestRow(*digest);
+    QJsonObject row;
+    if (!subscript.subscripted) {
+        row = digestRow(*digest);
+    } else {
+        // The element of the object the variable holds, through its "[]".
+        if (!digest->isReference() || digest->isNullReference())
+            return QJsonObject();
+        const Reference::Local<IJEXObject> container = reflect::Key::resolve(digest->getReference());
+        if (!container)
+            return QJsonObject();
+        const Method::Accessor at = container->method(symbol_t(string_t(u"[]")), -1);
+        if (!at)
+            return QJsonObject();
+        std::vector<Variant> arguments;
+        arguments.push_back(std::move(subscript.index));
+        const Variant element = at.invoke(std::move(arguments), false);
+        if (element.isNullReference())
+            return QJsonObject();
+        row = valueRow(element);
+    }
     row.insert(QStringLiteral("symbol"), name);
     return row;
 }
@@ -148,42 +187,80 @@ void DebugInterface::setLocalVariable(const string_t& frameId, const string_t& n
 }
 
 QJsonObject DebugInterface::watchRow(std::uint64_t frameId, const QString& expression) const {
-    auto isRoot = [](const QString& part) {
-        return part == QLatin1String("//") || part.compare(QLatin1String("root"), Qt::CaseInsensitive) == 0;
+    auto found = [&expression](QJsonObject&& shown) {
+        shown.insert(QStringLiteral("exists"), true);
+        shown.insert(QStringLiteral("symbol"), expression);
+        return std::move(shown);
     };
-    QJsonObject row;
+    const QJsonObject notFound{{QStringLiteral("exists"), false}, {QStringLiteral("symbol"), expression}};
+    auto objectRow = [](IJEXObject& object, bool withContent) {
+        QJsonObject shown;
+        describeObject(shown, object);
+        if (withContent && !showContentMember(object.cls()).empty())
+            shown.insert(QStringLiteral("showContent"), true);
+        return shown;
+    };
+    auto constantRow = [](const Primitive& constant) {
+        return QJsonObject{{QStringLiteral("value"), constant.toString().q_str()},
+                           {QStringLiteral("type"), Primitive::typeToString(constant.type()).q_str()}};
+    };
     const QStringList parts = expression.split(QLatin1Char('.'));
+    const QString& first = parts.front();
     if (parts.size() == 1) {
-        if (isRoot(expression)) {
+        if (isRootName(first)) {
             if (const Reference::Local<IJEXObject> root = context().rootObject())
-                describeObject(row, *root);
-        } else {
-            row = getStackVariable(frameId, expression);
+                return found(objectRow(*root, false));
+        } else if (QJsonObject variable = getStackVariable(frameId, first); !variable.isEmpty()) {
+            variable.insert(QStringLiteral("exists"), true);
+            return variable;
         }
+        return notFound;
+    }
+    // The start: the root, a variable's object, else a class's constant or instance, a
+    // namespace constant, a global or a namespace instance.
+    Reference::Local<IJEXObject> start;
+    ObjectManager& objects = context().objectManager();
+    if (isRootName(first)) {
+        start = context().rootObject();
+    } else if (const QJsonObject variable = getStackVariable(frameId, first); !variable.isEmpty()) {
+        const QString handle = variable.value(QStringLiteral("reference")).toString();
+        if (!handle.isEmpty())
+            start = resolveHandle(handle);
     } else {
-        // A property of the root object or of the object a variable holds.
-        Reference::Local<IJEXObject> owner;
-        if (isRoot(parts.front())) {
-            owner = context().rootObject();
-        } else {
-            const QJsonObject variable = getStackVariable(frameId, parts.front());
-            const QString handle = variable.value(QStringLiteral("reference")).toString();
-            if (!handle.isEmpty())
-                owner = reflect::Key::resolve(Handle::Id(handle.toULongLong(), context().referenceManager().id()));
+        const qname_t name = qname_t::fromString(string_t(first));
+        if (parts.size() == 2) {
+            const ClassManager& classes = context().classManager();
+            if (const Class* cls = classes.find(name, context().engine().getSourceNamespace())) {
+                if (const Primitive* constant = cls->findConstant(symbol_t(string_t(parts[1])), -1))
+                    return found(constantRow(*constant));
+                start = objects.findPermanentReference(PermanentReferenceType::ClassInstance, cls->spec().name());
+            } else if (const Primitive* constant = classes.findNamespaceConstant(
+                           qname_t::fromString(string_t(expression)), ClassManager::ConstantType::Both)) {
+                return found(constantRow(*constant));
+            }
         }
-        if (owner && parts.size() == 2) {
-            const Property::Accessor accessor = owner->property(symbol_t(string_t(parts[1])), -1);
-            if (accessor) {
-                const Variant value = accessor.get();
-                row.insert(QStringLiteral("value"), value.toString().q_str());
-                row.insert(QStringLiteral("type"), TypeInfo::fromVariant(value).toString().q_str());
-                row.insert(QStringLiteral("owner"), QString::number(owner->handleId().id()));
+        if (Reference::Local<IJEXObject> global = objects.findPermanentReference(PermanentReferenceType::GlobalObject, name))
+            start = std::move(global);
+        else if (Reference::Local<IJEXObject> ns =
+                     objects.findPermanentReference(PermanentReferenceType::NamespaceInstance, name))
+            start = std::move(ns);
+    }
+    if (start) {
+        QStringList path = parts.mid(1);
+        if (const Reference::Local<IJEXObject> target = findDescendantObjectByPathName(start, path))
+            return found(objectRow(*target, true));
+        // A property at the path's end.
+        const QString last = path.takeLast();
+        const Reference::Local<IJEXObject> owner = path.isEmpty() ? start : findDescendantObjectByPathName(start, path);
+        if (owner) {
+            if (const Property::Accessor accessor = owner->property(symbol_t(string_t(last)), -1)) {
+                QJsonObject shown = valueRow(accessor.get());
+                shown.insert(QStringLiteral("owner"), QString::number(owner->handleId().id()));
+                return found(std::move(shown));
             }
         }
     }
-    row.insert(QStringLiteral("exists"), !row.isEmpty());
-    row.insert(QStringLiteral("symbol"), expression);
-    return row;
+    return notFound;
 }
 
 void DebugInterface::requestWatchInfo(const string_t& frameId, const QJsonArray& symbols) {

@@ -11,6 +11,7 @@
 #include <jex/logging/log.h>
 #include <jex/types/assert.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -162,9 +163,44 @@ void MainWindow::onWindowActivete() {
     mContext.windowManager().updateLastActivatedMainWindow(this);
 }
 
+void MainWindow::enableInputMask(bool on) {
+    if (!on) {
+        if (!isInputMasked())
+            return;
+        mInputMask->hide();
+        if (mFocusBeforeMask)
+            mFocusBeforeMask->setFocus(Qt::OtherFocusReason);
+        mFocusBeforeMask = nullptr;
+        return;
+    }
+    if (!mInputMask) {
+        // A plain widget on top: the clicks and keys it is given go no further.
+        mInputMask = new QWidget(this);
+        mInputMask->setObjectName(QStringLiteral("inputMask"));
+        mInputMask->setFocusPolicy(Qt::StrongFocus);
+        mInputMask->hide();
+    }
+    if (!mInputMask->isVisible()) {
+        QWidget* focused = QApplication::focusWidget();
+        mFocusBeforeMask = focused && isAncestorOf(focused) ? focused : nullptr;
+    }
+    mInputMask->setGeometry(centralWidget()->geometry());
+    mInputMask->raise();
+    mInputMask->show();
+    mInputMask->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::isInputMasked() const {
+    return mInputMask && !mInputMask->isHidden();
+}
+
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && mMode != WindowMode::Hidden)
         onWindowActivete();
+    // The mask keeps covering the content as the window changes size (the layout has placed
+    // the content by now).
+    if (event->type() == QEvent::Resize && isInputMasked())
+        mInputMask->setGeometry(centralWidget()->geometry());
     if (event->type() == QEvent::Close) {
         stopTabActors();
         // The hidden window keeps nothing: it never replaces what a visible window left.

@@ -10,6 +10,7 @@
 
 #include <jexrt/runtime/actor_service.h>
 #include <jexrt/runtime/reference.h>
+#include <jexrt/runtime/variant.h>
 
 #include <jexc/common/line_position.h>
 #include <jexc/common/source_location.h>
@@ -21,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
@@ -35,7 +37,6 @@ namespace jex {
 class Class;
 class IJEXObject;
 class JEXEventLoop;
-class Variant;
 class jex_exception;
 
 namespace vm {
@@ -162,6 +163,37 @@ public:
     void setLocalVariable(const string_t& frameId, const string_t& name, const string_t& value);
     void requestWatchInfo(const string_t& frameId, const QJsonArray& symbols);
 
+    // --- objects and properties (debug_interface_objects.cpp) ---
+    // A name with at most one subscript: "items[2]", "map['k']", "a[]".
+    struct Subscript {
+        bool subscripted = false;
+        symbol_t name;
+        Variant index; // void without subscript or with empty brackets
+    };
+    static Subscript parseSubscript(const QString& text);
+    // The root's children, the rows down to the object whose method runs carrying theirs.
+    QJsonObject getObjects() const;
+    QJsonObject getGlobalObjects() const;
+    // By namespace name, the children of each namespace instance that has any.
+    QJsonObject getNamespaceObjects() const;
+    // One level: the object's children by handle text, array elements included.
+    QJsonObject getChildObjects(const Reference::Local<IJEXObject>& object) const;
+    // Handle texts from the top-most ancestor down to the object.
+    static QJsonArray objectToArray(Reference::Local<IJEXObject> object);
+    // Each name a child of the object found before it; a subscript selects an element that is
+    // an object, else stays at the container. Empty when a step finds nothing.
+    static Reference::Local<IJEXObject> findDescendantObjectByPathName(const Reference::Local<IJEXObject>& start,
+                                                                       const QStringList& names);
+    // Property rows, child rows, then element rows.
+    QJsonArray getProperties(const Reference::Local<IJEXObject>& object) const;
+    // Answered only while paused or aborted.
+    void requestObjectList(const string_t& handleId, const string_t& nodeId);
+    void requestProperties(const string_t& handleId, int widgetId, const string_t& nodeId);
+    // Only while paused; the typed text, or false for a boolean.
+    void setProperty(const string_t& handleId, const string_t& name, const string_t& value);
+    // The living object of a handle text of this actor; empty when none.
+    Reference::Local<IJEXObject> resolveHandle(const QString& text) const;
+
 protected:
     // Paused by the debugger or aborted: the statuses in which the actor is inspected.
     bool isInspectable() const;
@@ -188,6 +220,7 @@ private:
     QJsonObject stopReport(const std::vector<vm::StackDigest>& digests) const;
     std::optional<vm::VariantDigest> findStackVariable(std::uint64_t frameId, const symbol_t& name) const;
     QJsonObject watchRow(std::uint64_t frameId, const QString& expression) const;
+    QJsonObject objectRow(IJEXObject& object, bool withContent) const;
     void postEvalSuccess(Variant&& result);
     void postEvalFailed(const jex_exception& error);
 

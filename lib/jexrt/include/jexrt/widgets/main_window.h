@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -84,6 +85,11 @@ public:
     bool keepsAspectRatio() const noexcept { return mKeepAspectRatio; }
     void setKeepAspectRatio(bool keep) noexcept { mKeepAspectRatio = keep; }
 
+    // While a debugger holds the process paused: true covers the window's content with a
+    // mask that takes the mouse and the keyboard; false takes it away and gives the focus back.
+    void enableInputMask(bool on);
+    bool isInputMasked() const;
+
     QMenu* mainMenu() const noexcept { return mMainMenu; }
     QToolButton* menuButton() const noexcept { return mMenuButton; }
     void popupMainMenu();
@@ -115,6 +121,8 @@ private:
     QToolButton* mMenuButton = nullptr;
     bool mTabMulti = true;
     bool mKeepAspectRatio = false;
+    QWidget* mInputMask = nullptr;
+    QPointer<QWidget> mFocusBeforeMask;
 };
 
 } // namespace jex
