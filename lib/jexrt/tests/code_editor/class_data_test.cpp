@@ -1,4 +1,4 @@
-// The class data that the IDE hands to the script editor: class specifications become
+// The class data that the IDE hands to the script editor: class declarations become
 // completion records and keyword sets, the namespaces their records, and descriptions reach
 // the records by the runtime's highest API version.
 
@@ -107,7 +107,7 @@ TEST(ClassData, NothingIsTakenWithoutTheScriptLexer) {
     EXPECT_FALSE(plain->setClassSpecs(std::vector<const ClassSpec*>{&form}));
 }
 
-TEST(ClassData, SpecificationsBecomeRecordsAndKeywordSets) {
+TEST(ClassData, DeclarationsBecomeRecordsAndKeywordSets) {
     Editor e;
     e.editor->setJexLexer();
     QDomDocument definition;

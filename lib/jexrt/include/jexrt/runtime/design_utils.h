@@ -1,8 +1,8 @@
 #pragma once
 
 // What the designer lets the user do with the objects of a document under design. Every
-// rule is read from the "ide." metadata of class specifications, along the base-class
-// chain; nothing is coded per class here.
+// rule is read from the "ide." metadata of class declarations, along the base-class chain;
+// nothing is coded per class here.
 
 #include <jexrt/interfaces/interface.h>
 #include <jexrt/runtime/reference.h>
@@ -69,7 +69,7 @@ public:
     // Exactly one identifier of the script language (reserved words are not).
     static bool isValidSymbol(const symbol_t& symbol);
 
-    // The inherited read: the value of the first class on the chain whose specification has
+    // The inherited read: the value of the first class on the chain whose declaration has
     // the key (which must hold exactly T: std::bad_any_cast otherwise), else the default.
     template <typename T>
     static T readRule(const Class& cls, const char16_t* key, const T& defaultValue) {

@@ -270,7 +270,7 @@ private:
     bool retrievePaths(int position, QString& objectPath, QString& scopePath);
     void clearLexerApis();
     void installLexer(QsciLexer* lexer);
-    // Fills the completion source and the lexer's keyword sets from the specifications, in
+    // Fills the completion source and the lexer's keyword sets from the class declarations, in
     // order, and applies the lexer again.
     void takeClassSpecs(const std::vector<const ClassSpec*>& specs);
     bool find(const QString& text, bool forward, bool wrap);
