@@ -36,11 +36,8 @@ protected:
 };
 
 TEST_P(AsyncTaskScript, PrintsWhatTheTaskGaveTheCaller) {
-    const QString path = mWorld.path(QStringLiteral("task.jex"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GetParam().source);
-    file.close();
+    const QString path = mWorld.writeFile(QStringLiteral("task.jex"), GetParam().source);
+    ASSERT_FALSE(path.isEmpty());
     const QString program = consoleProgram(mWorld);
     ASSERT_FALSE(program.isEmpty());
     const Outcome run = runLauncher(mWorld, program, {path});

@@ -79,11 +79,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(mWorld.make()); }
 
     QString writeScript(const char* name, const char* text) const {
-        const QString path = mWorld.path(QString::fromLatin1(name));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
-        return path;
+        return mWorld.writeFile(QString::fromLatin1(name), text);
     }
 
     LauncherWorld mWorld;

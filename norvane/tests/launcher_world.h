@@ -25,6 +25,15 @@ public:
     }
 
     QString path(const QString& relative) const { return QDir(mRoot.path()).filePath(relative); }
+    // Writes a file of the world (a script to run, say) and gives its path; empty when it
+    // could not be written whole.
+    QString writeFile(const QString& relative, const QByteArray& text) const {
+        const QString where = path(relative);
+        QFile file(where);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QString();
+        return where;
+    }
     // The processes' temporary folder: their table's key files and their sockets.
     QString tempPath() const { return mTemp.path(); }
 

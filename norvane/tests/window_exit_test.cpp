@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QString>
 
 namespace {
@@ -28,11 +27,8 @@ protected:
 };
 
 TEST_P(WindowExit, EndsWithStatusZeroAndNoErrorReport) {
-    const QString script = mWorld.path(QStringLiteral("home/exit.jex"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(GetParam().script);
-    file.close();
+    const QString script = mWorld.writeFile(QStringLiteral("home/exit.jex"), GetParam().script);
+    ASSERT_FALSE(script.isEmpty());
     const Outcome run = runLauncher(mWorld, QStringLiteral(NORVANE_EXECUTABLE), {script});
     ASSERT_TRUE(run.finished) << "still running after " << kRunLimitMs << " ms:\n" << run.output.toStdString();
     EXPECT_FALSE(run.crashed) << run.output.toStdString();
