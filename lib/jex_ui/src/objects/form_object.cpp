@@ -102,23 +102,7 @@ std::unique_ptr<Class> FormObject::makeClass(ActorContext& context) {
         {});
     constexpr NodeType N = NodeType::Normal;
     const auto of = [](IJEXObject* object) -> FormObject& { return *static_cast<FormObject*>(object); };
-    cls->registerMemberProperty(
-        sym(u"horizontalScale"), 1,
-        [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).mUnitGeometryScale.horizontal)); },
-        [of](IJEXObject* o, Variant&& v) {
-            of(o).setUnitGeometryScale(ScaleFactor(v.toNumber(), of(o).mUnitGeometryScale.vertical));
-        },
-        TypeInfo::Number(false), N);
-    cls->registerMemberProperty(
-        sym(u"verticalScale"), 1,
-        [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).mUnitGeometryScale.vertical)); },
-        [of](IJEXObject* o, Variant&& v) {
-            of(o).setUnitGeometryScale(ScaleFactor(of(o).mUnitGeometryScale.horizontal, v.toNumber()));
-        },
-        TypeInfo::Number(false), N);
-    cls->registerMemberProperty(
-        sym(u"fontScale"), 1, [of](IJEXObject* o) { return Variant(Primitive::Number(of(o).mUnitFontScale)); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setUnitFontScale(v.toNumber()); }, TypeInfo::Number(false), N);
+    UnitScales::registerMembers<FormObject>(*cls, u"", 1);
     cls->registerMemberProperty(
         sym(u"useMouseWheel"), 1, [of](IJEXObject* o) { return Variant(Primitive::Integer(of(o).useMouseWheel())); },
         [of](IJEXObject* o, Variant&& v) { of(o).setUseMouseWheel(v.toPrimitive().toInteger()); },
@@ -171,19 +155,13 @@ void FormObject::setScroll(constants::ScrollBarType type) {
 }
 
 void FormObject::setUnitGeometryScale(const ScaleFactor& scale) {
-    if (scale == mUnitGeometryScale)
-        return;
-    mUnitGeometryScale = scale;
-    mGeometryScaleDirty = true;
-    regSync();
+    if (mUnitScales.setGeometry(scale))
+        regSync();
 }
 
 void FormObject::setUnitFontScale(double scale) {
-    if (scale == mUnitFontScale)
-        return;
-    mUnitFontScale = scale;
-    mFontScaleDirty = true;
-    regSync();
+    if (mUnitScales.setFont(scale))
+        regSync();
 }
 
 void FormObject::onSyncing(bool& heavy) {
@@ -194,14 +172,7 @@ void FormObject::onSyncing(bool& heavy) {
         if (auto* dialog = parent ? dynamic_cast<DialogObject*>(parent.get()) : nullptr)
             dialog->setFrame(QRect(dialog->frame().topLeft(), frame().size()));
     }
-    if (mGeometryScaleDirty) {
-        mGeometryScaleDirty = false;
-        invalidateDescendantGeometry();
-    }
-    if (mFontScaleDirty) {
-        mFontScaleDirty = false;
-        invalidateDescendantFonts();
-    }
+    mUnitScales.sync(*this);
 }
 
 void FormObject::recalcSize(bool now) {
@@ -220,10 +191,7 @@ void FormObject::onCloning(IJEXObject& clone) const {
     auto& target = dynamic_cast<FormObject&>(clone);
     target.setUseMouseWheel(mUseMouseWheel);
     target.setUseGesture(mUseGesture);
-    target.mUnitGeometryScale = mUnitGeometryScale;
-    target.mGeometryScaleDirty = true;
-    target.mUnitFontScale = mUnitFontScale;
-    target.mFontScaleDirty = true;
+    target.mUnitScales = mUnitScales.announcedCopy();
 }
 
 } // namespace jex::objects::ui

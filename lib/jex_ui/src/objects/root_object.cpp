@@ -193,24 +193,7 @@ std::unique_ptr<Class> RootObject::makeClass(ActorContext& context) {
                 bar->setVisible(v.toBoolean());
         },
         TypeInfo::Boolean(false), NodeType::Normal);
-    const auto of = [](IJEXObject* o) -> RootObject& { return *dynamic_cast<RootObject*>(o); };
-    const auto number = [](double value) { return Variant(Primitive::Number(value)); };
-    cls->registerMemberProperty(
-        sym(u"_horizontalScale"), 4, [of, number](IJEXObject* o) { return number(of(o).mGeometryScale.horizontal); },
-        [of](IJEXObject* o, Variant&& v) {
-            of(o).setUnitGeometryScale(ScaleFactor(v.toNumber(), of(o).mGeometryScale.vertical));
-        },
-        TypeInfo::Number(false), NodeType::Normal);
-    cls->registerMemberProperty(
-        sym(u"_verticalScale"), 4, [of, number](IJEXObject* o) { return number(of(o).mGeometryScale.vertical); },
-        [of](IJEXObject* o, Variant&& v) {
-            of(o).setUnitGeometryScale(ScaleFactor(of(o).mGeometryScale.horizontal, v.toNumber()));
-        },
-        TypeInfo::Number(false), NodeType::Normal);
-    cls->registerMemberProperty(
-        sym(u"_fontScale"), 4, [of, number](IJEXObject* o) { return number(of(o).mFontScale); },
-        [of](IJEXObject* o, Variant&& v) { of(o).setUnitFontScale(v.toNumber()); }, TypeInfo::Number(false),
-        NodeType::Normal);
+    UnitScales::registerMembers<RootObject>(*cls, u"_", 4);
     cls->registerMemberMethod(
         sym(u"getFrameWindow"), 1,
         [](IJEXObject* o, std::vector<Variant>&&) -> Variant {
@@ -361,31 +344,18 @@ const QRect& RootObject::frame() const {
 }
 
 void RootObject::setUnitGeometryScale(const ScaleFactor& scale) {
-    if (scale == mGeometryScale)
-        return;
-    mGeometryScale = scale;
-    mGeometryScaleChanged = true;
-    regSync();
+    if (mUnitScales.setGeometry(scale))
+        regSync();
 }
 
 void RootObject::setUnitFontScale(double scale) {
-    if (scale == mFontScale)
-        return;
-    mFontScale = scale;
-    mFontScaleChanged = true;
-    regSync();
+    if (mUnitScales.setFont(scale))
+        regSync();
 }
 
 void RootObject::onSyncing(bool& heavy) {
     ContainerObject::onSyncing(heavy);
-    if (mGeometryScaleChanged) {
-        mGeometryScaleChanged = false;
-        invalidateDescendantGeometry();
-    }
-    if (mFontScaleChanged) {
-        mFontScaleChanged = false;
-        invalidateDescendantFonts();
-    }
+    mUnitScales.sync(*this);
 }
 
 bool RootObject::confirmClose() {

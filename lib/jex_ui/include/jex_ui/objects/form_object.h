@@ -5,6 +5,7 @@
 // children; its own geometry and font scales reach all its descendants.
 
 #include <jex_ui/objects/layout_container_object.h>
+#include <jex_ui/objects/unit_scales.h>
 
 #include <jexrt/runtime/reference.h>
 
@@ -31,8 +32,9 @@ public:
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
     QWidget* containerWidget() const override;
-    ScaleFactor unitGeometryScale() const override { return mUnitGeometryScale; }
-    double unitFontScale() const override { return mUnitFontScale; }
+    ScaleFactor unitGeometryScale() const override { return mUnitScales.geometry(); }
+    double unitFontScale() const override { return mUnitScales.font(); }
+    const UnitScales& unitScales() const { return mUnitScales; }
     // The wheel and gesture flags that raise "MouseWheel" and "Gesture".
     std::int64_t useMouseWheel() const { return mUseMouseWheel; }
     void setUseMouseWheel(std::int64_t flags) { mUseMouseWheel = flags; }
@@ -56,6 +58,8 @@ public:
     bool performOnScroll(const QPointF& contentPos, const QPointF& overshoot, QScrollEvent::ScrollState state) override;
 
 protected:
+    // Its script members set the scales through the setters.
+    friend class UnitScales;
     // A changed scale is announced to the descendants at the next sync, geometry first.
     void setUnitGeometryScale(const ScaleFactor& scale);
     void setUnitFontScale(double scale);
@@ -82,17 +86,14 @@ private:
 
     QPointer<QJEXScrollAreaObject> mScrollArea;
     QPointer<QFrame> mContent;
-    ScaleFactor mUnitGeometryScale;
-    double mUnitFontScale = 1.0;
+    // Both announced at the first sync.
+    UnitScales mUnitScales{true};
     std::int64_t mUseMouseWheel = 0;
     std::int64_t mUseGesture = 0;
     // The Forms a prepared kinetic scroll may move (this one first, then nested ones from
     // outer to inner), and the one the first move chose.
     std::vector<Reference::Weak<FormObject>> mScrollChain;
     Reference::Weak<FormObject> mScrollTarget;
-    // Both set at construction, so the first sync announces both scales.
-    bool mGeometryScaleDirty = true;
-    bool mFontScaleDirty = true;
     bool mWidthAssigned = false;
     bool mHeightAssigned = false;
 

@@ -6,6 +6,7 @@
 
 #include <jex_ui/objects/container_object.h>
 #include <jex_ui/objects/frame_window_object.h>
+#include <jex_ui/objects/unit_scales.h>
 
 #include <QStringList>
 
@@ -52,8 +53,9 @@ public:
     void setFrame(const QRect&) override {}
     // The base scales of every visible object of the actor; a change reaches them at the
     // next sync.
-    ScaleFactor unitGeometryScale() const override { return mGeometryScale; }
-    double unitFontScale() const override { return mFontScale; }
+    ScaleFactor unitGeometryScale() const override { return mUnitScales.geometry(); }
+    double unitFontScale() const override { return mUnitScales.font(); }
+    const UnitScales& unitScales() const { return mUnitScales; }
     void setUnitGeometryScale(const ScaleFactor& scale);
     void setUnitFontScale(double scale);
     // Asked when the user closes the actor's tab: "Close" decides, unless the actor runs in
@@ -80,10 +82,7 @@ private:
     bool mValidating = false;
     std::int64_t mLastUserFunctionKey = 127;
     std::map<std::pair<std::int64_t, int>, std::int64_t> mUserFunctionKeys;
-    ScaleFactor mGeometryScale;
-    double mFontScale = 1.0;
-    bool mGeometryScaleChanged = false;
-    bool mFontScaleChanged = false;
+    UnitScales mUnitScales;
     mutable QRect mShownFrame;
 
     JEX_CORE_CLASS_GLUE(RootObject)
