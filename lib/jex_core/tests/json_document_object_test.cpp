@@ -201,6 +201,18 @@ TEST_F(JsonScript, ACloneCarriesTheDocument) {
     EXPECT_EQ(json->document().toJson(QJsonDocument::Compact), QByteArray("[4]"));
 }
 
+// A reader's bytes that are no UTF-8 read as their decoded text does, each bad byte a
+// replacement character; the script values and the text agree whichever is asked for first.
+TEST_F(JsonScript, BytesThatAreNoUtf8ReadAsTheirDecodedText) {
+    const std::string bytes = byteArrayOf(QByteArray("{\"k\": [\"a\xFF" "b\", 1.5, {\"z\": null, \"y\": true}]}"));
+    const std::string shown = "function shown(o) { var k = []; for (var e in o[\"k\"][2]) k.push(e);\n"
+                              "  return o[\"k\"][0] + \" \" + str(o[\"k\"][1]) + \" \" + k.join(\",\") + str(o[\"k\"][2][\"y\"]); }\n";
+    EXPECT_EQ(run(shown + "var j = new JsonDocument(); j.load(new ByteStream(" + bytes + "));\n"
+                  "var first = shown(j.getObject()); var text = j.toString(); var second = shown(j.getObject());\n"
+                  "var k = new JsonDocument(); k.parse(text); out.report(first, second == first, shown(k.getObject()));"),
+              (std::vector<std::string>{"\"a\xEF\xBF\xBD" "b 1.5 y,ztrue\" true \"a\xEF\xBF\xBD" "b 1.5 y,ztrue\""}));
+}
+
 TEST_F(JsonScript, PythonReadsWhatSaveWrites) {
     run(std::string(kSink) +
         "var m = new Map(); m[\"t\"] = \"\\u00e9\\\"\\n\"; m[\"n\"] = 0.1; m[\"big\"] = 9007199254740991; "

@@ -241,12 +241,18 @@ TEST_F(MapNative, IndexFindsEveryKeyThroughGrowthRemovalAndReinsertion) {
         int count;       // keys "k0" .. inserted in order
         int removeEvery; // then every n-th key (from the first) is removed
         bool reinsert;   // and, when set, inserted again with a new value
+        int reserved;    // room asked for before the first insertion
     };
     const Case cases[] = {
-        {"a few keys, the first removed", 3, 3, false},
-        {"past the first growth, every other key removed", 20, 2, false},
-        {"many keys, every third removed and put back", 1000, 3, true},
-        {"many keys, all removed and put back", 300, 1, true},
+        {"a few keys, the first removed", 3, 3, false, 0},
+        {"past the first growth, every other key removed", 20, 2, false, 0},
+        {"many keys, every third removed and put back", 1000, 3, true, 0},
+        {"many keys, all removed and put back", 300, 1, true, 0},
+        {"eight keys, every other removed and put back", 8, 2, true, 0},
+        {"nine keys, every fourth removed and put back", 9, 4, true, 0},
+        {"room for many, a few keys", 5, 2, true, 100},
+        {"room for all of many keys", 40, 3, true, 40},
+        {"room for fewer keys than come", 30, 5, true, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,6 +260,7 @@ TEST_F(MapNative, IndexFindsEveryKeyThroughGrowthRemovalAndReinsertion) {
         std::vector<std::pair<std::string, long long>> model;
         const auto keyOf = [](int i) { return "k" + std::to_string(i); };
         const auto text = [](const std::string& key) { return string_t(QString::fromStdString(key)); };
+        map->reserveMapElements(static_cast<std::size_t>(c.reserved));
         for (int i = 0; i < c.count; ++i) {
             map->setMapElement(text(keyOf(i)), Variant(Primitive::Integer(i)));
             model.emplace_back(keyOf(i), i);

@@ -11,6 +11,7 @@
 #include <jex_core/declaration_text.h>
 
 #include "member_binding.h"
+#include "objects/json_text_reader.h"
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/api_info.h>
@@ -26,8 +27,6 @@
 #include <jexrt/runtime/typeinfo.h>
 
 #include <jex/types/strings.h>
-
-#include <QJsonParseError>
 
 #include <any>
 #include <utility>
@@ -113,23 +112,49 @@ std::unique_ptr<Class> JsonDocumentObject::makeClass(ActorContext& context) {
     return cls;
 }
 
-QJsonDocument JsonDocumentObject::readJson(const string_t& text) {
+void JsonDocumentObject::readJson(const string_t& text) {
     const std::string bytes = text.toUtf8();
-    QJsonParseError error;
-    QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), static_cast<int>(bytes.size())), &error);
     // Only an object or an array is a document; the reader's offset is not reported.
-    if (error.error != QJsonParseError::NoError || (!document.isObject() && !document.isArray()))
+    if (!json::isDocument(bytes.data(), bytes.size()))
         throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
-    return document;
+    mText = QByteArray(bytes.data(), static_cast<int>(bytes.size()));
+    mDocument = QJsonDocument();
+}
+
+void JsonDocumentObject::readJson(const QByteArray& bytes) {
+    // Well-formed UTF-8 is what decoding and encoding again would give, so it is kept as it
+    // came; anything else reads as its decoded text does.
+    if (!json::isDocument(bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+        readJson(strings::from_utf8(bytes));
+        return;
+    }
+    mText = bytes;
+    mDocument = QJsonDocument();
+}
+
+const QJsonDocument& JsonDocumentObject::document() const {
+    if (!mText.isNull()) {
+        mDocument = QJsonDocument::fromJson(mText);
+        JEX_ASSERT_X(mDocument.isObject() || mDocument.isArray(), "# a checked text is a document to Qt's reader");
+        mText = QByteArray();
+    }
+    return mDocument;
+}
+
+void JsonDocumentObject::setDocument(QJsonDocument&& document) {
+    mDocument = std::move(document);
+    mText = QByteArray();
 }
 
 Reference::Local<IJEXObject> JsonDocumentObject::parse(ActorContext& context, const string_t& text) {
-    QJsonDocument document = readJson(text);
+    const std::string bytes = text.toUtf8();
+    if (!json::isDocument(bytes.data(), bytes.size()))
+        throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
     Reference::Local<IJEXObject> object = context.classManager().get(spec()).instantiation({}, symbol_t(), symbol_t(), false);
-    auto* json = dynamic_cast<JsonDocumentObject*>(object.get());
-    JEX_ASSERT_X(json != nullptr, "# the JSON document class makes JSON documents");
-    json->mDocument = std::move(document);
+    auto* document = dynamic_cast<JsonDocumentObject*>(object.get());
+    JEX_ASSERT_X(document != nullptr, "# the JSON document class makes JSON documents");
+    document->mText = QByteArray(bytes.data(), static_cast<int>(bytes.size()));
+    document->mDocument = QJsonDocument();
     return object;
 }
 
@@ -143,12 +168,13 @@ void JsonDocumentObject::onCloning(IJEXObject& target) const {
     auto* clone = dynamic_cast<JsonDocumentObject*>(&target);
     JEX_ASSERT_X(clone != nullptr, "# a JSON document clones into a JSON document");
     clone->mDocument = mDocument;
+    clone->mText = mText;
 }
 
-void JsonDocumentObject::clear() { mDocument = emptyArray(); }
+void JsonDocumentObject::clear() { setDocument(emptyArray()); }
 
 Variant JsonDocumentObject::fncParse(std::vector<Variant>&& args) {
-    mDocument = readJson(args[0].toString());
+    readJson(args[0].toString());
     return Variant();
 }
 
@@ -160,13 +186,15 @@ Variant JsonDocumentObject::fncLoad(std::vector<Variant>&& args) {
         throw exceptions::Core::Exchange_InvalidReaderObject();
     Variant result = read.first.invoke({}, false);
     // A reader's bytes are UTF-8, as save writes them.
-    mDocument = readJson(result.isBinary() ? strings::from_utf8(*std::move(result).toBinary())
-                                           : std::move(result).toString());
+    if (result.isBinary())
+        readJson(*std::move(result).toBinary());
+    else
+        readJson(std::move(result).toString());
     return Variant();
 }
 
 Variant JsonDocumentObject::fncSave(std::vector<Variant>&& args) const {
-    WriterTarget(const_cast<JsonDocumentObject*>(this)->context(), args[0]).write(mDocument.toJson());
+    WriterTarget(const_cast<JsonDocumentObject*>(this)->context(), args[0]).write(document().toJson());
     return Variant();
 }
 
@@ -176,12 +204,12 @@ Variant JsonDocumentObject::fncGet(std::vector<Variant>&& args) {
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
     checkHttpStatus(response.statusCode());
-    mDocument = readJson(strings::from_utf8(*response.body()));
+    readJson(*response.body());
     return Variant();
 }
 
 Variant JsonDocumentObject::fncToString(std::vector<Variant>&&) const {
-    return Variant(Primitive::String(strings::from_utf8(mDocument.toJson())));
+    return Variant(Primitive::String(strings::from_utf8(document().toJson())));
 }
 
 Variant JsonDocumentObject::fncClear(std::vector<Variant>&&) {
@@ -191,7 +219,7 @@ Variant JsonDocumentObject::fncClear(std::vector<Variant>&&) {
 
 Variant JsonDocumentObject::fncInputOperator(std::vector<Variant>&& args) {
     if (JsonDocumentObject* source = jsonOperand(args)) {
-        mDocument = source->document();
+        setDocument(QJsonDocument(source->document()));
         return Variant(Reference::Local<IJEXObject>(self()));
     }
     if (auto* xml = args[0].isReference() ? dynamic_cast<XmlDocumentObject*>(args[0].object()) : nullptr) {
@@ -203,7 +231,7 @@ Variant JsonDocumentObject::fncInputOperator(std::vector<Variant>&& args) {
 
 Variant JsonDocumentObject::fncOutputOperator(std::vector<Variant>&& args) const {
     if (JsonDocumentObject* target = jsonOperand(args)) {
-        target->setDocument(QJsonDocument(mDocument));
+        target->setDocument(QJsonDocument(document()));
         return Variant(Reference::Local<IJEXObject>(self()));
     }
     return Object::fncOutputOperator(std::move(args));

@@ -6,6 +6,8 @@
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/map_object.h>
 
+#include "objects/json_text_reader.h"
+
 #include <jexrt/exceptions/sys_errors.h>
 #include <jexrt/runtime/actor_context.h>
 
@@ -112,15 +114,18 @@ Variant JsonDocumentObject::fncSetObject(std::vector<Variant>&& args) {
     IJEXObject* object = args[0].isReference() ? args[0].object() : nullptr;
     WalkPath path;
     if (auto* map = dynamic_cast<MapObject*>(object))
-        mDocument = QJsonDocument(mapToJsonObject(*map, path));
+        setDocument(QJsonDocument(mapToJsonObject(*map, path)));
     else if (auto* array = dynamic_cast<ArrayObject*>(object))
-        mDocument = QJsonDocument(arrayToJsonArray(*array, path));
+        setDocument(QJsonDocument(arrayToJsonArray(*array, path)));
     else
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     return Variant();
 }
 
 Variant JsonDocumentObject::fncGetObject(std::vector<Variant>&&) const {
+    if (!mText.isNull())
+        return json::toScriptValues(const_cast<JsonDocumentObject*>(this)->context(), mText.constData(),
+                                    static_cast<std::size_t>(mText.size()));
     if (mDocument.isObject())
         return jsonObjectToVariant(mDocument.object());
     if (mDocument.isArray())

@@ -30,9 +30,9 @@ QString valueText(const QJsonValue& value) { return value.toVariant().toString()
 void JsonDocumentObject::inputXml(const QDomDocument& document) {
     const QJsonValue value = xmlToJsonValue(document);
     if (value.isArray())
-        mDocument = QJsonDocument(value.toArray());
+        setDocument(QJsonDocument(value.toArray()));
     else if (value.isObject())
-        mDocument = QJsonDocument(value.toObject());
+        setDocument(QJsonDocument(value.toObject()));
     else
         throw exceptions::Core::JSON::Syntax_ParsingError(1, 1);
 }
@@ -40,8 +40,9 @@ void JsonDocumentObject::inputXml(const QDomDocument& document) {
 QDomDocument JsonDocumentObject::outputXml() const {
     QDomDocument xml;
     xml.appendChild(xml.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\"")));
-    if (mDocument.isObject()) {
-        const QJsonObject object = mDocument.object();
+    const QJsonDocument& json = document();
+    if (json.isObject()) {
+        const QJsonObject object = json.object();
         if (object.size() == 1 && !object.begin().value().isArray()) {
             jsonObjectToXml(xml, xml, object);
         } else {
@@ -49,9 +50,9 @@ QDomDocument JsonDocumentObject::outputXml() const {
             jsonObjectToXml(xml, root, object);
             xml.appendChild(root);
         }
-    } else if (mDocument.isArray()) {
+    } else if (json.isArray()) {
         QDomElement root = xml.createElement(rootName());
-        for (const QJsonValue& item : mDocument.array())
+        for (const QJsonValue& item : json.array())
             jsonValueToXml(xml, root, QStringLiteral("array"), item);
         xml.appendChild(root);
     }

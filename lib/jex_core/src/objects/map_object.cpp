@@ -64,8 +64,12 @@ std::uint32_t MapObject::hashKey(const string_t& key) noexcept {
 }
 
 std::size_t MapObject::findPosition(const string_t& key, std::uint32_t hash) const noexcept {
-    if (mHashMapIndex.empty())
+    if (mHashMapIndex.empty()) {
+        for (std::size_t position = 0; position < mHashMapElements.size(); ++position)
+            if (mHashMapElements[position].hash == hash && mHashMapElements[position].key == key)
+                return position;
         return kAbsent;
+    }
     const std::size_t mask = mHashMapIndex.size() - 1;
     // The table is never full, so every probe sequence meets a free slot. A slot keeps its
     // entry's hash: an entry is read only when the hash matches, as reading one is a cache
@@ -82,18 +86,29 @@ std::size_t MapObject::findPosition(const string_t& key, std::uint32_t hash) con
     }
 }
 
+std::size_t MapObject::indexSlotsFor(std::size_t count) const noexcept {
+    if (count <= kUnindexedEntries && mHashMapIndex.empty())
+        return 0;
+    std::size_t slotCount = std::max<std::size_t>(16, mHashMapIndex.size());
+    while (count * 2 > slotCount)
+        slotCount *= 2;
+    return slotCount;
+}
+
 void MapObject::indexLastEntry() {
     const std::size_t count = mHashMapElements.size();
     JEX_ASSERT(count > 0 && count < 0xFFFFFFFFu);
-    if (count * 2 > mHashMapIndex.size()) {
-        rebuildIndex(std::max<std::size_t>(16, mHashMapIndex.size() * 2));
-        return;
-    }
-    placeInIndex(count - 1);
+    const std::size_t slotCount = indexSlotsFor(count);
+    if (slotCount != mHashMapIndex.size())
+        rebuildIndex(slotCount);
+    else if (slotCount != 0)
+        placeInIndex(count - 1);
 }
 
 void MapObject::rebuildIndex(std::size_t slotCount) {
     mHashMapIndex.assign(slotCount, 0);
+    if (slotCount == 0)
+        return;
     for (std::size_t position = 0; position < mHashMapElements.size(); ++position)
         placeInIndex(position);
 }
@@ -126,6 +141,15 @@ void MapObject::setMapElement(const string_t& key, Variant&& value) {
     }
     mHashMapElements.emplace_back(key, handleId(), std::move(value), hash);
     indexLastEntry();
+}
+
+void MapObject::reserveMapElements(std::size_t count) {
+    if (count <= mHashMapElements.size())
+        return;
+    mHashMapElements.reserve(count);
+    const std::size_t slotCount = indexSlotsFor(count);
+    if (slotCount != mHashMapIndex.size())
+        rebuildIndex(slotCount);
 }
 
 void MapObject::removeMapElement(const string_t& key) {

@@ -17,6 +17,7 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     // Grows the list with void elements up to the key when needed, then stores the value.
     // A negative key raises ArrayAccess_IndexOutOfBounds. Ignores the read-only flag.
     void setArrayElement(std::int64_t key, Variant&& value);
+    // Room for this many elements in all, so that filling an array of a known size allocates once.
+    void reserveArrayElements(std::size_t count) { mArrayElements.reserve(count); }
     // Removes the element and moves the later ones down; an index outside the list changes
     // nothing. Ignores the read-only flag.
     void removeArrayElement(std::int64_t index);

@@ -4,6 +4,9 @@
 // read from text, a reader object, a URL or script Maps and Arrays, and written as indented
 // text, to a writer object or as new Maps and Arrays. The base object's JSON load and save and
 // the "JSON" literal work with it through document, setDocument and customParser.
+// A document read from text keeps the checked UTF-8 text until Qt's tree of it is asked for:
+// its script values are read straight from the text, so a large document is never held as
+// both trees at once.
 
 #include <jex_core/class_glue.h>
 #include <jex_core/objects/object.h>
@@ -41,8 +44,9 @@ public:
     static Reference::Local<IJEXObject> customParser(ActorContext& context, const string_t& text,
                                                      const std::vector<string_t>& options);
 
-    virtual const QJsonDocument& document() const { return mDocument; }
-    virtual void setDocument(QJsonDocument&& document) { mDocument = std::move(document); }
+    // Qt's tree of the document, made from the kept text at the first call.
+    virtual const QJsonDocument& document() const;
+    virtual void setDocument(QJsonDocument&& document);
 
     // JSON to script values: an object becomes a new Map (members ascending by name), an array
     // a new Array, every number a Number.
@@ -69,10 +73,13 @@ private:
     // The containers on the path of a walk, so that a Map or Array inside itself is refused.
     using WalkPath = std::unordered_set<const IJEXObject*>;
 
-    // Text to a document; anything Qt's reader refuses raises Syntax_ParsingError(1, 1).
-    static QJsonDocument readJson(const string_t& text);
+    // Keeps the text as the document; anything Qt's reader refuses raises
+    // Syntax_ParsingError(1, 1) and leaves the document as it was.
+    void readJson(const string_t& text);
+    // The same for the bytes of a reader or a response, read as UTF-8 as from_utf8 reads them.
+    void readJson(const QByteArray& bytes);
     void clear();
-    bool isValid() const { return !mDocument.isNull(); }
+    bool isValid() const { return !mText.isNull() || !mDocument.isNull(); }
 
     Variant fncParse(std::vector<Variant>&& args);
     Variant fncLoad(std::vector<Variant>&& args);
@@ -94,7 +101,9 @@ private:
     QJsonObject mapToJsonObject(MapObject& map, WalkPath& path) const;
     QJsonArray arrayToJsonArray(ArrayObject& array, WalkPath& path) const;
 
-    QJsonDocument mDocument;
+    // The document: Qt's tree, or while mText is not null the checked UTF-8 text it is made of.
+    mutable QJsonDocument mDocument;
+    mutable QByteArray mText;
 
     JEX_CORE_CLASS_GLUE(JsonDocumentObject)
 };

@@ -37,6 +37,8 @@ public:
     bool hasMapElement(const string_t& key) const;
     // Inserts at the end, or replaces the value in place; the frozen state is not consulted.
     void setMapElement(const string_t& key, Variant&& value);
+    // Room for this many entries in all, so that filling a map of a known size allocates once.
+    void reserveMapElements(std::size_t count);
     // Removes the entry when present; the frozen state is not consulted.
     void removeMapElement(const string_t& key);
 
@@ -76,9 +78,15 @@ private:
     void throwIfFrozen() const;
 
     // The hash index: open addressing with linear probing over a power-of-two table whose
-    // slots hold an entry's position plus one (zero is a free slot), at most half full.
+    // slots hold an entry's position plus one (zero is a free slot), at most half full. A map
+    // that never held more than kUnindexedEntries has none: comparing the entries' hashes in
+    // turn is as quick, and most maps made from documents are that small.
+    static constexpr std::size_t kUnindexedEntries = 8;
     static std::uint32_t hashKey(const string_t& key) noexcept;
     std::size_t findPosition(const string_t& key, std::uint32_t hash) const noexcept;
+    // The slots of the index for this many entries: none while a map without an index stays
+    // small, else the current size doubled until at most half of it is taken.
+    std::size_t indexSlotsFor(std::size_t count) const noexcept;
     // Indexes the last entry, growing the table first when it would be more than half full.
     void indexLastEntry();
     void rebuildIndex(std::size_t slotCount);
