@@ -7,6 +7,13 @@
 #include "converter_peer.h"
 #include "core_script_support.h"
 
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_manager.h>
+
+#include <jex/types/exception.h>
+#include <jex/types/strings.h>
+
+#include <random>
 #include <string>
 #include <vector>
 
@@ -367,6 +374,73 @@ TEST(CsvColumnName, SplitsNameAndProperty) {
     EXPECT_EQ(both.mProperty, symbol_t(string_t(u"value")));
     const CsvDocumentObject::CsvColumnName plain(string_t(u"price"));
     EXPECT_EQ(plain.mProperty, symbol_t());
+}
+
+// A reader's bytes are read as bytes, a text as UTF-16 units: both give the rows, the cells and
+// the faults that the decoded text gives, whatever the separator, the quoting, the line ends,
+// a byte order mark or bytes that are no UTF-8.
+class CsvBytesAndText : public CsvScript {
+protected:
+    Reference::Local<IJEXObject> document(const char16_t* separator) {
+        return context().classManager().get(CsvDocumentObject::spec()).instantiation(
+            {Variant(Primitive::String(string_t(separator)))}, symbol_t(), symbol_t(), false);
+    }
+
+    // The rows' cells (each cell's units, so that replacement characters show), or the fault.
+    template <typename Source>
+    std::string read(const char16_t* separator, const Source& source) {
+        const Reference::Local<IJEXObject> made = document(separator);
+        auto* csv = dynamic_cast<CsvDocumentObject*>(made.get());
+        long long line = 0;
+        long long column = 0;
+        try {
+            csv->parse(Source(source), line, column, {}, true);
+        } catch (const jex_exception& e) {
+            return "! " + shownException(e);
+        }
+        std::string shown = std::to_string(csv->getColumns()) + ":";
+        for (const CsvDocumentObject::CsvRow& row : csv->getRow()) {
+            for (std::int64_t i = 0; i < row.getColumns(); ++i) {
+                string_t cell;
+                row.getColumn(i, cell);
+                for (const QChar c : cell.q_str())
+                    shown += std::to_string(c.unicode()) + ".";
+                shown += "|";
+            }
+            shown += "\n";
+        }
+        return shown;
+    }
+
+    void expectAlike(const char16_t* separator, const QByteArray& bytes) {
+        EXPECT_EQ(read(separator, bytes), read(separator, strings::from_utf8(bytes)));
+    }
+};
+
+TEST_F(CsvBytesAndText, GiveTheSameRowsAndFaults) {
+    const char* const texts[] = {
+        "", "a", "a,b\nc,d\n", "a,b\r\nc,d\r\n", "a\rb", "\"a,b\",c\n", "\"a\"\"b\",\"\"\"\"\n", "a\"\"b,c",
+        "\"never closed,\n", "\"a\"  ,b", "\"a\"x,b", "a,b,c\nd\ne,f,g,h\n", "\ta,\tb\n", "\xEF\xBB\xBF" "a,b",
+        "\xEF\xBB\xBF\xEF\xBB\xBF" "a", "\xC3\xA9,\xE2\x82\xAC\n", "a\xFF,b\n", "\"\xC3\",b",
+        "K\xC3\xB6ln;Paris\n", "a\xC2\xA7" "b\xC2\xA7\n",
+    };
+    for (const char16_t* separator : {u",", u";", u"\t", u" ", u"\u00A7", u"\u00F6"}) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(text);
+            expectAlike(separator, QByteArray(text));
+        }
+        expectAlike(separator, QByteArray("a\0b,c\n", 7)); // a zero byte ends its cell
+    }
+    const char* const pieces[] = {"a", "\xC3\xA9", "\"", "\"\"", ",", ";", "\t", " ", "\r", "\n", "\r\n", "\xFF", "\xC2\xA7", "\xE2\x82"};
+    std::mt19937 random(11);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int count = static_cast<int>(random() % 16);
+        for (int j = 0; j < count; ++j)
+            text += pieces[random() % std::size(pieces)];
+        SCOPED_TRACE(text);
+        expectAlike(i % 3 == 0 ? u";" : i % 3 == 1 ? u"\u00A7" : u",", QByteArray(text.data(), static_cast<int>(text.size())));
+    }
 }
 
 } // namespace

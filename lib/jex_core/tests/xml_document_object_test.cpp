@@ -299,6 +299,27 @@ TEST_F(XmlScript, ANodeOutlivesTheDocumentObjectItCameFrom) {
     EXPECT_EQ(shownValue(read(values[0][2], u"length")), "1");
 }
 
+// A large document holds each of its repeated names, attribute values and texts once.
+TEST_F(XmlScript, RepeatedNamesValuesAndTextsShareOneText) {
+    const std::string text = "\"<r>\\n <i k=\\\"v\\\">t</i>\\n <i k=\\\"v\\\">t</i>\\n</r>\"";
+    for (const std::string read : {"load(new ByteStream(new ByteArray(" + text + ")))", "parse(" + text + ")"}) {
+        SCOPED_TRACE(read);
+        values.clear();
+        run("var d = new XmlDocument(); d." + read + "; out.report(d);");
+        ASSERT_EQ(values.size(), 1u) << ::testing::PrintToString(lines);
+        auto* xml = dynamic_cast<objects::core::XmlDocumentObject*>(values[0][0].object());
+        ASSERT_NE(xml, nullptr);
+        QDomElement first = xml->node().toDocument().documentElement().firstChildElement();
+        QDomElement second = first.nextSiblingElement();
+        ASSERT_EQ(second.tagName(), QStringLiteral("i"));
+        EXPECT_EQ(first.tagName().constData(), second.tagName().constData());
+        EXPECT_EQ(first.attributeNode(QStringLiteral("k")).name().constData(),
+                  second.attributeNode(QStringLiteral("k")).name().constData());
+        EXPECT_EQ(first.attribute(QStringLiteral("k")).constData(), second.attribute(QStringLiteral("k")).constData());
+        EXPECT_EQ(first.firstChild().nodeValue().constData(), second.firstChild().nodeValue().constData());
+    }
+}
+
 TEST_F(XmlScript, LoadFollowsTheDeclaredEncodingParseDoesNot) {
     const QByteArray latin1("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>");
     EXPECT_EQ(run("var d = new XmlDocument(); d.load(new ByteStream(" + byteArrayOf(latin1) +

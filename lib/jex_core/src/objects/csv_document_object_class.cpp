@@ -249,12 +249,12 @@ Variant CsvDocumentObject::fncLoad(std::vector<Variant>&& args) {
     if (!read.first)
         throw exceptions::Core::Exchange_InvalidReaderObject();
     Variant result = read.first.invoke({}, false);
-    string_t text = result.isNull() ? string_t() : strings::from_utf8(*std::move(result).toBinary());
+    const binary_t bytes = result.isNull() ? binary_t() : std::move(result).toBinary();
     const FindKeys filter = filterOf(*this, args);
     clearAll();
     long long line = 0;
     long long column = 0;
-    parse(std::move(text), line, column, filter, true);
+    parse(*bytes, line, column, filter, true);
     return Variant();
 }
 
@@ -373,11 +373,10 @@ Variant CsvDocumentObject::fncGet(std::vector<Variant>&& args) {
         makeRequestParams(request, std::move(args));
     const loader::Response response = context().resourceLoader().load(std::move(request));
     checkHttpStatus(response.statusCode());
-    string_t text = strings::from_utf8(*response.body());
     clearAll();
     long long line = 0;
     long long column = 0;
-    parse(std::move(text), line, column, {}, true);
+    parse(*response.body(), line, column, {}, true);
     return Variant();
 }
 

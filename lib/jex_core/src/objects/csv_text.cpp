@@ -1,14 +1,18 @@
 // The CSV text form: the lexer, the row reader of the document and its writer.
 
 #include "objects/csv_lexer.h"
+#include "objects/utf8_text.h"
 
 #include <jex_core/objects/csv_document_object.h>
 
 #include <jex_core/exceptions/core_errors.h>
 
+#include <jex/types/strings.h>
+
 #include <QString>
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace jex::objects::core {
@@ -17,97 +21,36 @@ namespace {
 
 constexpr char16_t kQuote = u'"';
 constexpr char16_t kTab = u'\t';
-constexpr char16_t kSpace = u' ';
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
 } // namespace
 
-CsvLexer::TOKEN CsvLexer::getToken() {
-    mTokenCell = string_t();
-    if (atEnd())
-        return END_OF_TEXT;
-    const QString& text = mSrcText.q_str();
-    const std::uint64_t length = static_cast<std::uint64_t>(text.size());
-    char16_t c = at(mPosition);
-    if (c == mSeparator) {
-        ++mPosition;
-        return SEPARATOR;
-    }
-    if (c == kCr || c == kLf) {
-        if (c == kCr)
-            ++mPosition;
-        if (mPosition < length && at(mPosition) == kLf)
-            ++mPosition;
-        return NEWLINE;
-    }
-    QString cell;
-    if (c == kQuote) {
-        ++mPosition;
-        while (mPosition < length) {
-            c = at(mPosition);
-            if (c == kQuote) {
-                if (mPosition + 1 < length && at(mPosition + 1) == kQuote) {
-                    cell += QChar(kQuote);
-                    mPosition += 2;
-                    continue;
-                }
-                ++mPosition;
-                break;
-            }
-            cell += QChar(c);
-            ++mPosition;
-        }
-        while (mPosition < length && ((at(mPosition) == kSpace && mSeparator != kSpace) ||
-                                      (at(mPosition) == kTab && mSeparator != kTab)))
-            ++mPosition;
-    } else {
-        while (mPosition < length) {
-            c = at(mPosition);
-            if (c == mSeparator || c == kCr || c == kLf)
-                break;
-            if (c == kQuote && mPosition + 1 < length && at(mPosition + 1) == kQuote)
-                ++mPosition;
-            cell += QChar(c);
-            ++mPosition;
-        }
-    }
-    mTokenCell = string_t(std::move(cell));
-    return CELL;
-}
-
-CsvLexer::TOKEN CsvLexer::getTrimToken() {
-    while (!atEnd() && at(mPosition) == kTab)
-        ++mPosition;
-    return getToken();
-}
-
-bool CsvDocumentObject::parse(string_t&& text, long long& line, long long& column, const FindKeys& filter,
-                              bool strict) {
-    line = column = 1;
-    CsvLexer lexer(mSeparator);
-    lexer.setSrcText(std::move(text));
+template <typename Lexer>
+void CsvDocumentObject::readRows(Lexer& lexer, const FindKeys& filter, bool strict) {
     std::int64_t kept = 0;
     std::int64_t width = -1;
     for (;;) {
-        CsvLexer::TOKEN token = mSeparator == kTab ? lexer.getToken() : lexer.getTrimToken();
-        if (token == CsvLexer::END_OF_TEXT)
+        typename Lexer::TOKEN token = mSeparator == kTab ? lexer.getToken() : lexer.getTrimToken();
+        if (token == Lexer::END_OF_TEXT)
             break;
         CsvRow row;
+        // Every row after the first is as wide as it, or gets there.
+        row.reserve(static_cast<std::size_t>(std::max<std::int64_t>(width, 0)));
         for (std::int64_t i = 0;; ++i) {
-            CsvLexer::TOKEN next = token;
-            if (token == CsvLexer::CELL) {
-                row.setColumn(i, lexer.getTokenCell());
+            typename Lexer::TOKEN next = token;
+            if (token == Lexer::CELL) {
+                row.setColumn(i, string_t(lexer.getTokenCell()));
                 next = lexer.getToken();
             } else {
                 row.setColumn(i, string_t());
             }
-            if (next == CsvLexer::END_OF_TEXT || next == CsvLexer::NEWLINE)
+            if (next == Lexer::END_OF_TEXT || next == Lexer::NEWLINE)
                 break;
-            if (next == CsvLexer::CELL)
+            if (next == Lexer::CELL)
                 throw exceptions::Core::CSV::Syntax_ParsingError(kept + 1, i + 1);
             token = lexer.getToken(); // after a separator
-            if (token == CsvLexer::END_OF_TEXT)
+            if (token == Lexer::END_OF_TEXT)
                 break;
         }
         if (width < 0)
@@ -122,6 +65,33 @@ bool CsvDocumentObject::parse(string_t&& text, long long& line, long long& colum
         ++kept;
     }
     mColumns = std::max<std::int64_t>(width, 0);
+}
+
+bool CsvDocumentObject::parse(string_t&& text, long long& line, long long& column, const FindKeys& filter,
+                              bool strict) {
+    line = column = 1;
+    const string_t source = std::move(text);
+    RepeatedTexts cells;
+    CsvLexer<char16_t> lexer(reinterpret_cast<const char16_t*>(source.q_str().utf16()),
+                             static_cast<std::size_t>(source.q_str().size()), mSeparator, cells);
+    readRows(lexer, filter, strict);
+    return true;
+}
+
+bool CsvDocumentObject::parse(const QByteArray& utf8, long long& line, long long& column, const FindKeys& filter,
+                              bool strict) {
+    // Read as bytes only where that gives what the decoded text gives: an ASCII separator,
+    // whose byte never stands inside a sequence, and well-formed UTF-8, of which decoding
+    // changes nothing but a leading byte order mark.
+    if (mSeparator >= 0x80 || !isWellFormedUtf8(utf8.constData(), static_cast<std::size_t>(utf8.size())))
+        return parse(strings::from_utf8(utf8), line, column, filter, strict);
+    line = column = 1;
+    std::string_view bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    if (bytes.substr(0, 3) == kByteOrderMark)
+        bytes.remove_prefix(3);
+    RepeatedTexts cells;
+    CsvLexer<char> lexer(bytes.data(), bytes.size(), mSeparator, cells);
+    readRows(lexer, filter, strict);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // a text either one accepts is one that Qt's accepts, with the same values.
 
 #include "objects/json_text_reader.h"
+#include "objects/repeated_texts.h"
+#include "objects/utf8_text.h"
 
 #include <jex_core/objects/array_object.h>
 #include <jex_core/objects/map_object.h>
@@ -18,7 +20,6 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,6 @@ namespace {
 
 // Qt's reader refuses deeper nesting.
 constexpr int kMaxDepth = 1024;
-constexpr std::string_view kByteOrderMark("\xEF\xBB\xBF", 3);
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -40,31 +40,6 @@ int hexValue(char c) {
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-// The length of the well-formed UTF-8 sequence at p (a byte of 0x80 or more), or 0: no
-// overlong forms, no surrogates, nothing past U+10FFFF.
-std::size_t utf8Length(const unsigned char* p, const unsigned char* end) {
-    const auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
-    const std::size_t left = static_cast<std::size_t>(end - p);
-    const unsigned char c = p[0];
-    if (c >= 0xC2 && c <= 0xDF)
-        return left >= 2 && cont(p[1]) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (left < 3 || !cont(p[1]) || !cont(p[2]))
-            return 0;
-        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F))
-            return 0;
-        return 3;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (left < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3]))
-            return 0;
-        if ((c == 0xF0 && p[1] < 0x90) || (c == 0xF4 && p[1] > 0x8F))
-            return 0;
-        return 4;
-    }
-    return 0;
 }
 
 // A string's text between its quotes, found and checked.
@@ -85,11 +60,8 @@ QString unescaped(const StringSpan& span) {
         const char* run = p;
         while (p < end && *p != '\\')
             ++p;
-        // A byte order mark is kept here, where decoding would drop one at the start of a run.
-        for (; p - run >= 3 && std::string_view(run, 3) == kByteOrderMark; run += 3)
-            text.append(QChar(u'\uFEFF'));
         if (p > run)
-            text.append(QString::fromUtf8(run, static_cast<int>(p - run)));
+            text.append(decodedUtf8(run, static_cast<std::size_t>(p - run)));
         if (p == end)
             break;
         const char c = p[1];
@@ -111,10 +83,13 @@ QString unescaped(const StringSpan& span) {
     return text;
 }
 
-// The text of a checked string. Without escapes it is decoded as Qt's reader decodes it,
-// which drops a byte order mark at its start.
-QString textOf(const StringSpan& span) {
-    return span.escaped ? unescaped(span) : QString::fromUtf8(span.begin, static_cast<int>(span.size));
+// The text of a checked string. Qt's reader decodes one without escapes as QString::fromUtf8
+// does, which drops a byte order mark at its start.
+QString textOf(const StringSpan& span, RepeatedTexts& texts) {
+    if (span.escaped)
+        return texts.share(unescaped(span));
+    const std::size_t mark = std::string_view(span.begin, span.size).substr(0, 3) == kByteOrderMark ? 3 : 0;
+    return texts.make(span.begin + mark, span.size - mark);
 }
 
 // Builds nothing: the reader only checks.
@@ -165,16 +140,9 @@ public:
     Value null() { return Variant(Primitive::Null()); }
     Value boolean(bool value) { return Variant(Primitive::Boolean(value)); }
     Value number(double value) { return Variant(Primitive::Number(value)); }
-    Value string(const StringSpan& span) { return Variant(Primitive::String(string_t(textOf(span)))); }
-
-    // Names are few and repeat in every object of a kind: one text for each spelling.
-    Key key(const StringSpan& span) {
-        const std::string_view spelling(span.begin, span.size);
-        auto found = mNames.find(spelling);
-        if (found == mNames.end())
-            found = mNames.emplace(spelling, string_t(textOf(span))).first;
-        return found->second;
-    }
+    // Names repeat in every object of a kind, and so do many values.
+    Value string(const StringSpan& span) { return Variant(Primitive::String(string_t(textOf(span, mTexts)))); }
+    Key key(const StringSpan& span) { return string_t(textOf(span, mTexts)); }
 
     Mark beginObject() { return mMembers.size(); }
     void member(Key&& key, Value&& value) { mMembers.emplace_back(std::move(key), std::move(value)); }
@@ -217,7 +185,7 @@ private:
     }
 
     ActorContext& mContext;
-    std::unordered_map<std::string_view, string_t> mNames;
+    RepeatedTexts mTexts;
     Members mMembers;
     std::vector<Variant> mElements;
 };
@@ -355,8 +323,8 @@ private:
             } else if (c < 0x80) {
                 ++mAt;
             } else {
-                const std::size_t length = utf8Length(reinterpret_cast<const unsigned char*>(mAt),
-                                                      reinterpret_cast<const unsigned char*>(mEnd));
+                const std::size_t length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(mAt),
+                                                              reinterpret_cast<const unsigned char*>(mEnd));
                 if (length == 0)
                     return false;
                 mAt += length;

@@ -22,7 +22,7 @@ bool isDocument(const char* bytes, std::size_t size);
 
 // The document's script values: an object becomes a new Map whose members are in ascending
 // order of their names (the last of a repeated name kept), an array a new Array, every number
-// a Number. The names met again share one text. Only for bytes that isDocument accepts; others
+// a Number. Names and short values met again share one text. Only for bytes that isDocument accepts; others
 // give the void value.
 Variant toScriptValues(ActorContext& context, const char* bytes, std::size_t size);
 

@@ -4,10 +4,14 @@
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 
+#include "objects/repeated_texts.h"
+
+#include <QBuffer>
 #include <QSet>
 #include <QXmlDefaultHandler>
 #include <QXmlSimpleReader>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -62,15 +66,16 @@ public:
             return refuse(QStringLiteral("elements nested too deeply"));
         if (!spend(size) || !flush() || !distinct(atts))
             return false;
+        // The document keeps the names and values it is given: repeated ones share one text.
         if (!mNamespaces)
-            return content->startElement(ns, local, qName, atts);
-        if (!content->startElement(ns, local, qName, QXmlAttributes()))
+            return content->startElement(ns, local, mTexts.share(qName), atts);
+        if (!content->startElement(ns, mTexts.share(local), mTexts.share(qName), QXmlAttributes()))
             return false;
         QDomElement element = mOpen.back().lastChild().toElement();
         mOpen.push_back(element);
         for (int i = 0; i < atts.count(); ++i) {
-            QDomAttr attribute = mDocument.createAttributeNS(atts.uri(i), atts.qName(i));
-            attribute.setValue(atts.value(i));
+            QDomAttr attribute = mDocument.createAttributeNS(atts.uri(i), mTexts.share(atts.qName(i)));
+            attribute.setValue(mTexts.share(atts.value(i)));
             element.setAttributeNode(attribute);
         }
         return true;
@@ -185,9 +190,9 @@ private:
         if (mText.isEmpty())
             return true;
         const QString text = std::exchange(mText, QString());
-        if (!mKeepBlankText && !mInCData && text.simplified().isEmpty())
+        if (!mKeepBlankText && !mInCData && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
             return true;
-        return content->characters(text);
+        return content->characters(mTexts.share(text));
     }
 
     QDomDocument& mDocument;
@@ -202,6 +207,7 @@ private:
     bool mEntityJustEnded = false;
     QString mText;
     QString mRefusal;
+    RepeatedTexts mTexts;
 };
 
 // Qt's reader with the document's handlers replaced by the bounding one, which passes every
@@ -253,8 +259,12 @@ bool parseBounded(QDomDocument& document, const QString& text, bool keepBlankTex
 }
 
 bool parseBounded(QDomDocument& document, const QByteArray& bytes, bool keepBlankText, ParseFailure& failure) {
-    QXmlInputSource source;
-    source.setData(bytes);
+    // Read through a device, as Qt's document reads one: the source decodes a piece at a
+    // time instead of holding the whole text decoded beside the bytes.
+    QByteArray shared = bytes;
+    QBuffer device(&shared);
+    device.open(QIODevice::ReadOnly);
+    QXmlInputSource source(&device);
     return parse(document, source, bytes.size(), keepBlankText, failure);
 }
 

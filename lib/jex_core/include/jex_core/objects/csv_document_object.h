@@ -13,6 +13,9 @@
 #include <jex/types/string.h>
 #include <jex/types/symbol.h>
 
+#include <QByteArray>
+
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -34,6 +37,8 @@ public:
         // An empty cell before the index, or at the end for one outside the row.
         bool addColumn(std::int64_t index);
         bool delColumn(std::int64_t index);
+        // Room for this many cells, so that a row of a known width allocates once.
+        void reserve(std::size_t cells) { mCells.reserve(cells); }
 
     private:
         std::vector<string_t> mCells;
@@ -94,6 +99,8 @@ public:
     // text raises Syntax_ParsingError. Sends no notification.
     // Only rows that pass the filter are kept; the first row read sets the width either way.
     bool parse(string_t&& text, long long& line, long long& column, const FindKeys& filter, bool strict);
+    // The same for the bytes of a reader or a response, read as UTF-8 as from_utf8 reads them.
+    bool parse(const QByteArray& utf8, long long& line, long long& column, const FindKeys& filter, bool strict);
     // The rows that pass the filter as CSV text, one LF-ended line each, handed to the sink in
     // chunks of at most 101 lines.
     void toString(const FindKeys& filter, const std::function<void(string_t&&)>& sink) const;
@@ -126,6 +133,9 @@ protected:
     Variant fncOutputOperator(std::vector<Variant>&& args) const override;
 
 private:
+    // The rows the lexer gives, as parse describes.
+    template <typename Lexer>
+    void readRows(Lexer& lexer, const FindKeys& filter, bool strict);
     void copyTableFrom(const CsvDocumentObject& source);
     void fillFromArray(IJEXArrayHolder& array);
 
