@@ -216,10 +216,12 @@ private:
             ++mAt;
     }
 
-    bool literal(std::string_view word) {
+    // The word, which stands for the value.
+    bool literal(std::string_view word, Value&& value, Value& out) {
         if (static_cast<std::size_t>(mEnd - mAt) < word.size() || std::string_view(mAt, word.size()) != word)
             return false;
         mAt += word.size();
+        out = std::move(value);
         return true;
     }
 
@@ -239,20 +241,11 @@ private:
             return true;
         }
         case 'n':
-            if (!literal("null"))
-                return false;
-            out = mBuilder.null();
-            return true;
+            return literal("null", mBuilder.null(), out);
         case 't':
-            if (!literal("true"))
-                return false;
-            out = mBuilder.boolean(true);
-            return true;
+            return literal("true", mBuilder.boolean(true), out);
         case 'f':
-            if (!literal("false"))
-                return false;
-            out = mBuilder.boolean(false);
-            return true;
+            return literal("false", mBuilder.boolean(false), out);
         default:
             return number(out);
         }
@@ -333,18 +326,38 @@ private:
         return false;
     }
 
-    bool object(Value& out, int depth) {
+    // The items of an object or an array at the depth, each read by `item`, separated by
+    // commas up to the closing bracket; at the opening one.
+    template <typename Item>
+    bool items(char close, int depth, Item&& item) {
         if (depth > kMaxDepth)
             return false;
         ++mAt;
-        const auto mark = mBuilder.beginObject();
         skipBlanks();
-        if (mAt < mEnd && *mAt == '}') {
+        if (mAt < mEnd && *mAt == close) {
             ++mAt;
-            out = mBuilder.endObject(mark);
             return true;
         }
         for (;;) {
+            if (!item())
+                return false;
+            skipBlanks();
+            if (mAt == mEnd)
+                return false;
+            if (*mAt == close) {
+                ++mAt;
+                return true;
+            }
+            if (*mAt != ',')
+                return false;
+            ++mAt;
+            skipBlanks();
+        }
+    }
+
+    bool object(Value& out, int depth) {
+        const auto mark = mBuilder.beginObject();
+        const bool read = items('}', depth, [&] {
             StringSpan span;
             if (mAt == mEnd || *mAt != '"' || !string(span))
                 return false;
@@ -358,50 +371,25 @@ private:
             if (!value(item, depth))
                 return false;
             mBuilder.member(std::move(key), std::move(item));
-            skipBlanks();
-            if (mAt == mEnd)
-                return false;
-            if (*mAt == '}') {
-                ++mAt;
-                out = mBuilder.endObject(mark);
-                return true;
-            }
-            if (*mAt != ',')
-                return false;
-            ++mAt;
-            skipBlanks();
-        }
+            return true;
+        });
+        if (read)
+            out = mBuilder.endObject(mark);
+        return read;
     }
 
     bool array(Value& out, int depth) {
-        if (depth > kMaxDepth)
-            return false;
-        ++mAt;
         const auto mark = mBuilder.beginArray();
-        skipBlanks();
-        if (mAt < mEnd && *mAt == ']') {
-            ++mAt;
-            out = mBuilder.endArray(mark);
-            return true;
-        }
-        for (;;) {
+        const bool read = items(']', depth, [&] {
             Value item;
             if (!value(item, depth))
                 return false;
             mBuilder.element(std::move(item));
-            skipBlanks();
-            if (mAt == mEnd)
-                return false;
-            if (*mAt == ']') {
-                ++mAt;
-                out = mBuilder.endArray(mark);
-                return true;
-            }
-            if (*mAt != ',')
-                return false;
-            ++mAt;
-            skipBlanks();
-        }
+            return true;
+        });
+        if (read)
+            out = mBuilder.endArray(mark);
+        return read;
     }
 
     const char* mAt;
