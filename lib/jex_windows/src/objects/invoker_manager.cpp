@@ -1,0 +1,103 @@
+// Start, liveness and shutdown of an automation host.
+
+#include "invoker_manager.h"
+
+#include <jex_windows/exceptions/windows_errors.h>
+
+#include <jexrt/runtime/actor_context.h>
+#include <jexrt/runtime/context_property.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QUuid>
+
+namespace jex::objects::windows {
+
+InvokerManager::InvokerManager(ActorContext& context)
+    : mRootObject(context.rootObject()), mReplyTimeoutMs(replyTimeoutMs(context)) {}
+
+InvokerManager::~InvokerManager() {
+    if (mProcess && mProcess->state() != QProcess::NotRunning) {
+        try {
+            RequestWriter quit;
+            quit.writeString(string_t(u"#QUIT"));
+            mWriteQueue->setReplyTimeout(5000);
+            mReadQueue->setReplyTimeout(5000);
+            mWriteQueue->send(quit.bytes());
+            mReadQueue->readInt();
+            mReadQueue->readString();
+            if (!mProcess->waitForFinished(5000))
+                kill();
+        } catch (const QueueFailure&) {
+            kill();
+        } catch (const QueueProtocolFailure&) {
+            kill();
+        }
+    }
+    mProcess.reset();
+    mWriteQueue.reset();
+    mReadQueue.reset();
+    mSentinel.reset();
+    mRootObject.reset();
+}
+
+int InvokerManager::replyTimeoutMs(ActorContext& context) {
+    static const qname_t key = qname_t::fromString(string_t(u"app.windows.invoker_timeout"));
+    const Primitive seconds = context.property().get(key, Primitive::Integer(30));
+    const double ms = seconds.toNumber() * 1000;
+    return ms >= 1 && ms < 24 * 3600 * 1000.0 ? static_cast<int>(ms) : 30000;
+}
+
+bool InvokerManager::ensureRunning() {
+    if (mProcess) {
+        // Polls the process's end without waiting: a host that has ended shows as not running.
+        if (mProcess->state() != QProcess::NotRunning)
+            mProcess->waitForFinished(0);
+        return mProcess->state() != QProcess::NotRunning;
+    }
+    if (mReadQueue || mWriteQueue)
+        throw exceptions::Windows::Invoker_MessageQueueAlreadyExist();
+    const QString queueName = QStringLiteral("Norvane") + QUuid::createUuid().toString(QUuid::WithBraces);
+    mReadQueue = std::make_unique<MessageQueue>(queueName + QStringLiteral(" Read"), kConnectTimeoutMs);
+    mWriteQueue = std::make_unique<MessageQueue>(queueName + QStringLiteral(" Write"), kConnectTimeoutMs);
+    mReadQueue->setReplyTimeout(mReplyTimeoutMs);
+    mWriteQueue->setReplyTimeout(mReplyTimeoutMs);
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/vantor4"),
+                   {QStringLiteral("/queueName:") + queueName});
+    if (!process->waitForStarted(kConnectTimeoutMs))
+        throw exceptions::Windows::Invoker_InvokerStartFailed();
+    mProcess = std::move(process);
+    return true;
+}
+
+bool InvokerManager::belongsTo(const ActorContext& context) const {
+    if (mDisposed)
+        return false;
+    const Reference::Local<IJEXObject> root = mRootObject.toLocal();
+    return root && root->context().rootObjectId() == context.rootObjectId();
+}
+
+void InvokerManager::dispose() {
+    mDisposed = true;
+    mRootObject.reset();
+    mSentinel.reset();
+}
+
+void InvokerManager::kill() {
+    if (!mProcess || mProcess->state() == QProcess::NotRunning)
+        return;
+    mProcess->kill();
+    mProcess->waitForFinished(5000);
+}
+
+bool InvokerManager::waitStopped(int ms) {
+    if (!mProcess || mProcess->state() == QProcess::NotRunning)
+        return true;
+    return mProcess->waitForFinished(ms);
+}
+
+} // namespace jex::objects::windows
