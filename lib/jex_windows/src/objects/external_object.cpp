@@ -24,6 +24,8 @@
 
 #include <QTextStream>
 
+#include <cerrno>
+
 #include <utility>
 
 namespace jex::objects::windows {
@@ -226,7 +228,7 @@ Variant ExternalObject::exchange(ActorContext&, int slot, const RequestWriter& r
     } catch (const QueueFailure& failure) {
         // The reply broke off: a host that has just ended has stopped unexpectedly; any other
         // is out of step with this library for good and is ended.
-        if (manager->waitStopped(1000))
+        if (failure.code != ETIMEDOUT && manager->waitStopped(1000))
             throw exceptions::Windows::Invoker_InvokerUnexpectedlyStopped();
         manager->kill();
         exceptions::Windows::throwWindowsError(failure.code);
@@ -314,7 +316,7 @@ Variant readStatus(MessageQueue& queue) {
     string_t text = queue.readString();
     if (status == 4095)
         throw exceptions::Windows::General_InvokerError(text);
-    return Variant(Primitive::Null());
+    return Variant();
 }
 
 } // namespace
@@ -330,7 +332,7 @@ void ExternalObject::sendValueAt(RequestWriter& request, std::vector<Variant>& a
 Variant ExternalObject::fncSetProperty(std::vector<Variant>&& args) const {
     const string_t name = textAt(args, 0);
     if (mObjectId == 0 || name.size() == 0)
-        return Variant(Primitive::Null());
+        return Variant();
     ActorContext& ctx = context();
     prepare(1, 1, args);
     prepare(2, -1, args);
@@ -393,7 +395,7 @@ Variant ExternalObject::fncSetPropStatic(ActorContext& context, std::vector<Vari
     const string_t libraryName = textAt(args, 1);
     const string_t name = textAt(args, 2);
     if (className.size() == 0 || name.size() == 0)
-        return Variant(Primitive::Null());
+        return Variant();
     prepare(3, 1, args);
     prepare(4, -1, args);
     const int slot = getInvoker(context);
