@@ -34,7 +34,8 @@ TEST(WindowsPluginEntry, OffersItsClassesToEveryActorInOrderOnEveryRequest) {
     plugin::SpecList specs;
     records.front().second.specsProvider(specs);
     records.front().second.specsProvider(specs);
-    const char* const expected[] = {"JEX::Option::Windows::ExternalObject", "JEX::Option::Windows::ExtVal"};
+    const char* const expected[] = {"JEX::Option::Windows::ExternalObject", "JEX::Option::Windows::ExtVal",
+                                    "JEX::Option::Windows::EventSender", "JEX::Option::Windows::EventListener"};
     ASSERT_EQ(specs.size(), 2 * std::size(expected));
     for (std::size_t i = 0; i < specs.size(); ++i) {
         EXPECT_EQ(specs[i].first->name().str().toStdString(), expected[i % std::size(expected)]);

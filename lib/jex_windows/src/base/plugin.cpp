@@ -2,6 +2,8 @@
 // point once per load of the file; the first specs request of the process fills the tables.
 // Every class is of console mode, so every actor, console or window, receives them.
 
+#include <jex_windows/objects/event_listener_object.h>
+#include <jex_windows/objects/event_sender_object.h>
 #include <jex_windows/objects/external_object.h>
 #include <jex_windows/objects/extval_object.h>
 
@@ -18,6 +20,8 @@ void registerAllClasses(core::ClassLibrary& library) {
     using namespace objects::windows;
     JEX_ENTER_CLASS(library, ExternalObject);
     JEX_ENTER_CLASS(library, ExtValObject);
+    JEX_ENTER_CLASS(library, EventSenderObject);
+    JEX_ENTER_CLASS(library, EventListenerObject);
 }
 
 core::ClassLibrary sLibrary(&registerAllClasses);
