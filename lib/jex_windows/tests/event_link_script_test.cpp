@@ -42,10 +42,14 @@ protected:
     EventLinkScript() {
         ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeFolder()).constData(), 1);
         QFile::setPermissions(runtimeFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        EXPECT_EQ(install(true), merrow::S_OK);
+    }
+
+    static merrow::HRESULT install(bool on) {
         using Install = merrow::HRESULT (*)(bool, const char16_t*);
         QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libmerrow64.so"));
-        const auto install = reinterpret_cast<Install>(module.resolve("DllInstall"));
-        EXPECT_TRUE(install && install(true, u"user") == merrow::S_OK) << module.errorString().toStdString();
+        const auto entry = reinterpret_cast<Install>(module.resolve("DllInstall"));
+        return entry ? entry(on, u"user") : merrow::E_FAIL;
     }
 
     // Runs the source in another process of this program; the lines it reported.
@@ -135,6 +139,14 @@ TEST_F(EventLinkScript, NamesAndTheParameterAreChecked) {
     };
     for (const ScriptCase& c : cases)
         EXPECT_EQ(run(c.source), c.expected) << c.what;
+}
+
+TEST_F(EventLinkScript, AListenerNeedsTheRegisteredModule) {
+    ASSERT_EQ(install(false), merrow::S_OK);
+    EXPECT_EQ(run("var o = new JEX::Option::Windows::EventListener(); o.start(\"Sales\", \"Main\");"),
+              std::vector<std::string>{"! JEX::Option::Windows-1:7 General_COMError(CreateInstance, ffffffff80040154)"});
+    EXPECT_EQ(run("var o = new JEX::Option::Windows::EventListener(); out.report(o.isListening, o.service == \"\");"),
+              std::vector<std::string>{"false true"});
 }
 
 // The other process: runs the script it is handed and prints what it reported.

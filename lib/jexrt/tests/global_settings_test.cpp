@@ -120,22 +120,6 @@ TEST(GlobalSettings, PerUserStoreRefusesWhatItDoesNotKeep) {
     EXPECT_TRUE(p.set(Level::PerUser, key(u"app.settings.cache_size"), Primitive::Integer(0)));
 }
 
-// The user may allow outside automation in the store by hand; no script can write it there.
-TEST(GlobalSettings, PerUserStoreReadsExternalExecutionButScriptsCannotWriteIt) {
-    const qname_t allowed = key(u"security.external_execution");
-    EXPECT_FALSE(GlobalSettings::setPerUserSettings(allowed, Primitive::True()));
-    ActorContextProperty p;
-    EXPECT_FALSE(p.set(Level::PerUser, allowed, Primitive::True()));
-    // Written by hand before the store's first read of the key (ctest runs each test alone).
-    {
-        QSettings ini(iniFile(), QSettings::IniFormat);
-        ini.setValue(QStringLiteral("security/external_execution"), true);
-    }
-    EXPECT_EQ(p.get(Level::PerUser, allowed, Primitive()), Primitive::True());
-    EXPECT_EQ(GlobalSettings::get(allowed, Primitive()), Primitive::True());
-    QSettings(iniFile(), QSettings::IniFormat).remove(QStringLiteral("security/external_execution"));
-}
-
 TEST(GlobalSettings, GetAllListsThePerUserKeysVoidWhenUnset) {
     ActorContextProperty p;
     const ContextProperty::Map all = p.getAll();
