@@ -15,7 +15,7 @@
 namespace {
 
 using jex::objects::windows::MessageQueue;
-using jex::objects::windows::RequestWriter;
+using jex::objects::windows::FrameWriter;
 
 // A host started with the queue name, and the library's two ends of its pipes.
 struct Host {
@@ -27,7 +27,7 @@ struct Host {
         process.waitForStarted(10000);
     }
     ~Host() {
-        RequestWriter quit;
+        FrameWriter quit;
         quit.writeString(jex::string_t(u"#QUIT"));
         writes->send(quit.bytes());
         reads->readInt();
@@ -41,7 +41,7 @@ struct Host {
 
 void invokeRoundTrips(benchmark::State& state, Host& host) {
     // The Python peer answers on objects it never made; vantor4 needs one of its own.
-    RequestWriter create;
+    FrameWriter create;
     create.writeString(jex::string_t(u"#CREATE"));
     create.writeString(jex::string_t(u"Calc"));
     create.writeString(jex::string_t());
@@ -53,7 +53,7 @@ void invokeRoundTrips(benchmark::State& state, Host& host) {
         id = host.reads->readInt();
         host.reads->readInt();
     }
-    RequestWriter invoke;
+    FrameWriter invoke;
     invoke.writeString(jex::string_t(u"#INVOKE"));
     invoke.writeInt(id);
     invoke.writeString(jex::string_t(u"echo"));

@@ -44,43 +44,9 @@ QByteArray HostPipes::readBytes() {
 
 QByteArray HostPipes::takeConsumed() { return std::exchange(mConsumed, QByteArray()); }
 
-void HostPipes::writeInt(std::int32_t value) {
-    char bytes[4];
-    qToLittleEndian<qint32>(value, bytes);
-    mPending.append(bytes, 4);
-}
-
-void HostPipes::writeInt64(std::int64_t value) {
-    char bytes[8];
-    qToLittleEndian<qint64>(value, bytes);
-    mPending.append(bytes, 8);
-}
-
-void HostPipes::writeDouble(double value) {
-    std::int64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    writeInt64(bits);
-}
-
-void HostPipes::writeString(const QString& text) {
-    writeInt(text.size() * 2);
-    for (const QChar unit : text) {
-        char bytes[2];
-        qToLittleEndian<quint16>(unit.unicode(), bytes);
-        mPending.append(bytes, 2);
-    }
-}
-
-void HostPipes::writeBytes(const QByteArray& bytes) {
-    writeInt(bytes.size());
-    mPending.append(bytes);
-}
-
-void HostPipes::writeRaw(const QByteArray& bytes) { mPending.append(bytes); }
-
 void HostPipes::flush() {
-    mReplies.write(mPending);
-    mPending.clear();
+    mReplies.write(mReply.bytes());
+    mReply.clear();
     while (mReplies.bytesToWrite() > 0)
         if (!mReplies.waitForBytesWritten(-1))
             throw PipeClosed{};

@@ -4,6 +4,8 @@
 // " Read", in the library's framing. The bytes of the request being read are kept, so that
 // they can be recorded.
 
+#include "frame_writer.h"
+
 #include <QByteArray>
 #include <QLocalSocket>
 #include <QString>
@@ -26,13 +28,8 @@ public:
     // The bytes read since the last call.
     QByteArray takeConsumed();
 
-    void writeInt(std::int32_t value);
-    void writeInt64(std::int64_t value);
-    void writeDouble(double value);
-    void writeString(const QString& text);
-    void writeBytes(const QByteArray& bytes);
-    // Writes raw bytes, as a scripted broken reply does.
-    void writeRaw(const QByteArray& bytes);
+    // The reply being made; flush sends it.
+    jex::objects::windows::FrameWriter& reply() { return mReply; }
     void flush();
 
 private:
@@ -41,5 +38,5 @@ private:
     QLocalSocket mRequests;
     QLocalSocket mReplies;
     QByteArray mConsumed;
-    QByteArray mPending;
+    jex::objects::windows::FrameWriter mReply;
 };

@@ -41,35 +41,35 @@ QVector<TaggedValue> ObjectModel::readParams() {
 void ObjectModel::writeValue(const TaggedValue& value) {
     const int kind = value.tag & 0xFFFF;
     if (isIntegerTag(kind)) {
-        mPipes.writeInt(0);
-        mPipes.writeInt(static_cast<std::int32_t>(value.integer));
+        mPipes.reply().writeInt(0);
+        mPipes.reply().writeInt(static_cast<std::int32_t>(value.integer));
     } else if (kind == 7 || kind == 8) {
-        mPipes.writeInt(8);
-        mPipes.writeDouble(value.number);
+        mPipes.reply().writeInt(8);
+        mPipes.reply().writeDouble(value.number);
     } else if (kind == 12 || kind == 16) {
-        mPipes.writeInt(12);
-        mPipes.writeString(value.text);
+        mPipes.reply().writeInt(12);
+        mPipes.reply().writeString(value.text);
     } else if (kind == 13) {
-        mPipes.writeInt(13);
-        mPipes.writeBytes(value.bytes);
+        mPipes.reply().writeInt(13);
+        mPipes.reply().writeBytes(value.bytes);
     } else if (kind == 14) {
-        mPipes.writeInt(14);
-        mPipes.writeString(value.text);
+        mPipes.reply().writeInt(14);
+        mPipes.reply().writeString(value.text);
     } else if (kind == 15) {
-        mPipes.writeInt(15);
-        mPipes.writeInt(static_cast<std::int32_t>(value.integer));
-        mPipes.writeString(mObjects.value(static_cast<std::int32_t>(value.integer)).type);
+        mPipes.reply().writeInt(15);
+        mPipes.reply().writeInt(static_cast<std::int32_t>(value.integer));
+        mPipes.reply().writeString(mObjects.value(static_cast<std::int32_t>(value.integer)).type);
     } else if (kind == 19 || kind == 20) {
-        mPipes.writeInt(19);
-        mPipes.writeInt64(value.integer);
+        mPipes.reply().writeInt(19);
+        mPipes.reply().writeInt64(value.integer);
     } else {
-        mPipes.writeInt(18);
+        mPipes.reply().writeInt(18);
     }
 }
 
 void ObjectModel::writeStatus(std::int32_t status, const QString& text) {
-    mPipes.writeInt(status);
-    mPipes.writeString(text);
+    mPipes.reply().writeInt(status);
+    mPipes.reply().writeString(text);
 }
 
 void ObjectModel::writeError(const QString& text) { writeStatus(4095, text); }
@@ -88,9 +88,9 @@ void ObjectModel::create() {
         writeError(QStringLiteral("unknown class ") + type);
         return;
     }
-    mPipes.writeInt(0);
-    mPipes.writeInt(newObject(type));
-    mPipes.writeInt(0);
+    mPipes.reply().writeInt(0);
+    mPipes.reply().writeInt(newObject(type));
+    mPipes.reply().writeInt(0);
 }
 
 // The methods of a Calc object and of its class. Each answers a value reply and, where the
@@ -107,25 +107,25 @@ void ObjectModel::invoke(const QString& method, const QVector<TaggedValue>& para
         return;
     }
     if (method == QLatin1String("raise")) {
-        mPipes.writeInt(3839);
-        mPipes.writeString(QStringLiteral("bad thing"));
-        mPipes.writeInt(15);
-        mPipes.writeInt(newObject(QStringLiteral("Calc.Error")));
-        mPipes.writeString(QStringLiteral("Calc.Error"));
+        mPipes.reply().writeInt(3839);
+        mPipes.reply().writeString(QStringLiteral("bad thing"));
+        mPipes.reply().writeInt(15);
+        mPipes.reply().writeInt(newObject(QStringLiteral("Calc.Error")));
+        mPipes.reply().writeString(QStringLiteral("Calc.Error"));
         return;
     }
     if (method == QLatin1String("badLength")) {
-        mPipes.writeInt(4096);
-        mPipes.writeInt(12);
-        mPipes.writeInt(-5);
+        mPipes.reply().writeInt(4096);
+        mPipes.reply().writeInt(12);
+        mPipes.reply().writeInt(-5);
         return;
     }
     if (method == QLatin1String("none")) {
         writeStatus(8192, QStringLiteral("ignored"));
-        mPipes.writeInt(0);
+        mPipes.reply().writeInt(0);
         return;
     }
-    mPipes.writeInt(4096);
+    mPipes.reply().writeInt(4096);
     if (method == QLatin1String("echo")) {
         writeValue(params.value(0));
     } else if (method == QLatin1String("add")) {
@@ -146,15 +146,15 @@ void ObjectModel::invoke(const QString& method, const QVector<TaggedValue>& para
                 refs.push_back({i, TaggedValue{0, params[i].integer + 1, 0, {}, {}, {}}});
     if (method == QLatin1String("badIndex"))
         refs.push_back({static_cast<std::int32_t>(params.size()), TaggedValue{0, 1, 0, {}, {}, {}}});
-    mPipes.writeInt(refs.size());
+    mPipes.reply().writeInt(refs.size());
     for (const auto& ref : refs) {
-        mPipes.writeInt(ref.first);
+        mPipes.reply().writeInt(ref.first);
         writeValue(ref.second);
     }
 }
 
 void ObjectModel::getProperty(const QHash<QString, TaggedValue>& properties, const QString& name) {
-    mPipes.writeInt(4096);
+    mPipes.reply().writeInt(4096);
     writeValue(properties.value(name));
 }
 

@@ -186,7 +186,7 @@ void ExternalObject::onDestroying() {
         }
         if (manager && manager->belongsTo(context()) && manager->ensureRunning()) {
             try {
-                RequestWriter request;
+                FrameWriter request;
                 request.writeString(string_t(u"#DELETE"));
                 request.writeInt(static_cast<std::int32_t>(mObjectId));
                 manager->writeQueue().send(request.bytes());
@@ -211,7 +211,7 @@ void ExternalObject::onDestroying() {
 }
 
 template <typename Reply>
-Variant ExternalObject::exchange(ActorContext&, int slot, const RequestWriter& request, Reply&& reply) {
+Variant ExternalObject::exchange(ActorContext&, int slot, const FrameWriter& request, Reply&& reply) {
     InvokerManager* manager = nullptr;
     {
         const std::lock_guard<std::mutex> lock(sInvokersLock);
@@ -256,7 +256,7 @@ Variant ExternalObject::constructor(std::vector<Variant>&& args) {
         throw exceptions::SYS::MethodAccess_InvalidArgs();
     const string_t libraryName = textAt(args, 1);
     prepare(2, -1, args);
-    RequestWriter request;
+    FrameWriter request;
     request.writeString(string_t(u"#CREATE"));
     request.writeString(className);
     request.writeString(libraryName);
@@ -272,42 +272,6 @@ Variant ExternalObject::constructor(std::vector<Variant>&& args) {
     });
 }
 
-Variant ExternalObject::fncInvoke(std::vector<Variant>&& args) const {
-    const string_t name = textAt(args, 0);
-    if (mObjectId == 0 || name.size() == 0)
-        return Variant(Primitive::Null());
-    ActorContext& ctx = context();
-    prepare(1, -1, args);
-    RequestWriter request;
-    request.writeString(string_t(u"#INVOKE"));
-    request.writeInt(static_cast<std::int32_t>(mObjectId));
-    request.writeString(name);
-    sendParams(request, 1, args);
-    return exchange(ctx, mInvokerIndex, request, [&](MessageQueue& queue) {
-        Variant result;
-        if (!readData(ctx, queue, result) || !readRefParam(ctx, queue, 1, args))
-            return Variant(Primitive::Null());
-        return result;
-    });
-}
-
-Variant ExternalObject::fncGetProperty(std::vector<Variant>&& args) const {
-    const string_t name = textAt(args, 0);
-    if (mObjectId == 0 || name.size() == 0)
-        return Variant(Primitive::Null());
-    ActorContext& ctx = context();
-    prepare(1, -1, args);
-    RequestWriter request;
-    request.writeString(string_t(u"#GETPROP"));
-    request.writeInt(static_cast<std::int32_t>(mObjectId));
-    request.writeString(name);
-    sendParams(request, 1, args);
-    return exchange(ctx, mInvokerIndex, request, [&](MessageQueue& queue) {
-        Variant result;
-        return readData(ctx, queue, result) ? result : Variant(Primitive::Null());
-    });
-}
-
 namespace {
 
 // A status reply: 4095 fails the call with the host's text; any other status succeeds.
@@ -319,9 +283,12 @@ Variant readStatus(MessageQueue& queue) {
     return Variant();
 }
 
+// What a call that sends nothing gives: a setter nothing, the others null.
+Variant nothingSent(bool setter) { return setter ? Variant() : Variant(Primitive::Null()); }
+
 } // namespace
 
-void ExternalObject::sendValueAt(RequestWriter& request, std::vector<Variant>& args, std::size_t index) {
+void ExternalObject::sendValueAt(FrameWriter& request, std::vector<Variant>& args, std::size_t index) {
     // A missing value goes as the void value, so that the request keeps its form.
     if (index < args.size())
         sendParam(request, args[index]);
@@ -329,84 +296,84 @@ void ExternalObject::sendValueAt(RequestWriter& request, std::vector<Variant>& a
         request.writeInt(17);
 }
 
-Variant ExternalObject::fncSetProperty(std::vector<Variant>&& args) const {
-    const string_t name = textAt(args, 0);
-    if (mObjectId == 0 || name.size() == 0)
-        return Variant();
-    ActorContext& ctx = context();
-    prepare(1, 1, args);
-    prepare(2, -1, args);
-    RequestWriter request;
-    request.writeString(string_t(u"#SETPROP"));
-    request.writeInt(static_cast<std::int32_t>(mObjectId));
-    request.writeString(name);
-    sendParams(request, 2, args);
-    sendValueAt(request, args, 1);
-    return exchange(ctx, mInvokerIndex, request, &readStatus);
+void ExternalObject::prepareFor(CallKind kind, std::int64_t first, std::vector<Variant>& args) {
+    if (kind == CallKind::Set) {
+        prepare(first, 1, args);
+        prepare(first + 1, -1, args);
+    } else {
+        prepare(first, -1, args);
+    }
 }
 
-Variant ExternalObject::fncInvokeStatic(ActorContext& context, std::vector<Variant>&& args) {
-    checkPermission(context);
-    const string_t className = textAt(args, 0);
-    const string_t libraryName = textAt(args, 1);
-    const string_t name = textAt(args, 2);
-    if (className.size() == 0 || name.size() == 0)
-        return Variant(Primitive::Null());
-    prepare(3, -1, args);
-    const int slot = getInvoker(context);
-    RequestWriter request;
-    request.writeString(string_t(u"#INVOKES"));
-    request.writeString(className);
-    request.writeString(libraryName);
-    request.writeString(name);
-    sendParams(request, 3, args);
+Variant ExternalObject::call(ActorContext& context, int slot, std::vector<Variant>& args, std::int64_t first,
+                             CallKind kind, FrameWriter& request) {
+    if (kind == CallKind::Set) {
+        // The index list comes before the value, which carries no count of its own.
+        sendParams(request, first + 1, args);
+        sendValueAt(request, args, static_cast<std::size_t>(first));
+        return exchange(context, slot, request, &readStatus);
+    }
+    sendParams(request, first, args);
     return exchange(context, slot, request, [&](MessageQueue& queue) {
         Variant result;
-        if (!readData(context, queue, result) || !readRefParam(context, queue, 3, args))
+        if (!readData(context, queue, result))
+            return Variant(Primitive::Null());
+        if (kind == CallKind::Invoke && !readRefParam(context, queue, first, args))
             return Variant(Primitive::Null());
         return result;
     });
 }
 
-Variant ExternalObject::fncGetPropStatic(ActorContext& context, std::vector<Variant>&& args) {
+Variant ExternalObject::memberCall(std::vector<Variant>& args, const char16_t* command, CallKind kind) const {
+    const string_t name = textAt(args, 0);
+    if (mObjectId == 0 || name.size() == 0)
+        return nothingSent(kind == CallKind::Set);
+    FrameWriter request;
+    request.writeString(string_t(command));
+    request.writeInt(static_cast<std::int32_t>(mObjectId));
+    request.writeString(name);
+    prepareFor(kind, 1, args);
+    return call(context(), mInvokerIndex, args, 1, kind, request);
+}
+
+Variant ExternalObject::classCall(ActorContext& context, std::vector<Variant>& args, const char16_t* command,
+                                  CallKind kind) {
     checkPermission(context);
     const string_t className = textAt(args, 0);
-    const string_t libraryName = textAt(args, 1);
     const string_t name = textAt(args, 2);
     if (className.size() == 0 || name.size() == 0)
-        return Variant(Primitive::Null());
-    prepare(3, -1, args);
-    const int slot = getInvoker(context);
-    RequestWriter request;
-    request.writeString(string_t(u"#GETPROPS"));
+        return nothingSent(kind == CallKind::Set);
+    FrameWriter request;
+    request.writeString(string_t(command));
     request.writeString(className);
-    request.writeString(libraryName);
+    request.writeString(textAt(args, 1));
     request.writeString(name);
-    sendParams(request, 3, args);
-    return exchange(context, slot, request, [&](MessageQueue& queue) {
-        Variant result;
-        return readData(context, queue, result) ? result : Variant(Primitive::Null());
-    });
+    prepareFor(kind, 3, args);
+    return call(context, getInvoker(context), args, 3, kind, request);
+}
+
+Variant ExternalObject::fncInvoke(std::vector<Variant>&& args) const {
+    return memberCall(args, u"#INVOKE", CallKind::Invoke);
+}
+
+Variant ExternalObject::fncGetProperty(std::vector<Variant>&& args) const {
+    return memberCall(args, u"#GETPROP", CallKind::Get);
+}
+
+Variant ExternalObject::fncSetProperty(std::vector<Variant>&& args) const {
+    return memberCall(args, u"#SETPROP", CallKind::Set);
+}
+
+Variant ExternalObject::fncInvokeStatic(ActorContext& context, std::vector<Variant>&& args) {
+    return classCall(context, args, u"#INVOKES", CallKind::Invoke);
+}
+
+Variant ExternalObject::fncGetPropStatic(ActorContext& context, std::vector<Variant>&& args) {
+    return classCall(context, args, u"#GETPROPS", CallKind::Get);
 }
 
 Variant ExternalObject::fncSetPropStatic(ActorContext& context, std::vector<Variant>&& args) {
-    checkPermission(context);
-    const string_t className = textAt(args, 0);
-    const string_t libraryName = textAt(args, 1);
-    const string_t name = textAt(args, 2);
-    if (className.size() == 0 || name.size() == 0)
-        return Variant();
-    prepare(3, 1, args);
-    prepare(4, -1, args);
-    const int slot = getInvoker(context);
-    RequestWriter request;
-    request.writeString(string_t(u"#SETPROPS"));
-    request.writeString(className);
-    request.writeString(libraryName);
-    request.writeString(name);
-    sendParams(request, 4, args);
-    sendValueAt(request, args, 3);
-    return exchange(context, slot, request, &readStatus);
+    return classCall(context, args, u"#SETPROPS", CallKind::Set);
 }
 
 } // namespace jex::objects::windows

@@ -48,7 +48,7 @@ std::size_t endOf(std::int64_t first, std::int64_t count, std::size_t size) {
     return end < size ? static_cast<std::size_t>(end) : size;
 }
 
-void writeExtVal(RequestWriter& queue, const ExtValObject& value) {
+void writeExtVal(FrameWriter& queue, const ExtValObject& value) {
     const Variant held = value.value();
     const std::int32_t word = value.type();
     queue.writeInt(word);
@@ -80,7 +80,7 @@ void writeExtVal(RequestWriter& queue, const ExtValObject& value) {
     }
 }
 
-void writePrimitive(RequestWriter& queue, const Primitive& value) {
+void writePrimitive(FrameWriter& queue, const Primitive& value) {
     switch (value.type()) {
     case Primitive::Type::Void:
         queue.writeInt(kVoid);
@@ -147,7 +147,7 @@ bool ExternalObject::checkParams(std::int64_t first, std::int64_t count, std::ve
     return true;
 }
 
-void ExternalObject::sendParam(RequestWriter& queue, Variant& value) {
+void ExternalObject::sendParam(FrameWriter& queue, Variant& value) {
     if (const auto* remote = dynamic_cast<const ExternalObject*>(value.object())) {
         queue.writeInt(kRemoteObject);
         queue.writeInt(static_cast<std::int32_t>(remote->mObjectId));
@@ -160,7 +160,7 @@ void ExternalObject::sendParam(RequestWriter& queue, Variant& value) {
     writePrimitive(queue, value.toPrimitive());
 }
 
-void ExternalObject::sendParams(RequestWriter& queue, std::int64_t first, std::vector<Variant>& args) {
+void ExternalObject::sendParams(FrameWriter& queue, std::int64_t first, std::vector<Variant>& args) {
     queue.writeInt(static_cast<std::int32_t>(static_cast<std::int64_t>(args.size()) - first));
     for (std::size_t i = first < 0 ? 0 : static_cast<std::size_t>(first); i < args.size(); ++i)
         sendParam(queue, args[i]);

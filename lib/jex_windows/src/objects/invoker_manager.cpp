@@ -19,7 +19,7 @@ InvokerManager::InvokerManager(ActorContext& context)
 InvokerManager::~InvokerManager() {
     if (mProcess && mProcess->state() != QProcess::NotRunning) {
         try {
-            RequestWriter quit;
+            FrameWriter quit;
             quit.writeString(string_t(u"#QUIT"));
             mWriteQueue->setReplyTimeout(5000);
             mReadQueue->setReplyTimeout(5000);

@@ -142,39 +142,4 @@ binary_t MessageQueue::readBytes() {
     return binary_t(std::move(bytes));
 }
 
-void RequestWriter::writeInt(std::int32_t value) {
-    char bytes[4];
-    qToLittleEndian<qint32>(value, bytes);
-    mBytes.append(bytes, 4);
-}
-
-void RequestWriter::writeInt64(std::int64_t value) {
-    char bytes[8];
-    qToLittleEndian<qint64>(value, bytes);
-    mBytes.append(bytes, 8);
-}
-
-void RequestWriter::writeDouble(double value) {
-    std::int64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    writeInt64(bits);
-}
-
-void RequestWriter::writeString(const string_t& text) {
-    const std::u16string_view units(text);
-    const std::size_t end = units.find(u'\0');
-    const std::size_t count = end == std::u16string_view::npos ? units.size() : end;
-    writeInt(static_cast<std::int32_t>(count * 2));
-    for (std::size_t i = 0; i < count; ++i) {
-        char bytes[2];
-        qToLittleEndian<quint16>(units[i], bytes);
-        mBytes.append(bytes, 2);
-    }
-}
-
-void RequestWriter::writeBytes(const QByteArray& bytes) {
-    writeInt(bytes.size());
-    mBytes.append(bytes);
-}
-
 } // namespace jex::objects::windows

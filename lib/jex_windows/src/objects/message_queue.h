@@ -5,6 +5,8 @@
 // texts as a byte length and UTF-16LE units, byte blocks as a length and the bytes). Every
 // wait is bounded, so a host that never connects or never answers cannot hold the actor.
 
+#include "frame_writer.h"
+
 #include <jex/types/binary.h>
 #include <jex/types/string.h>
 
@@ -62,21 +64,6 @@ private:
     QLocalSocket* mPipe = nullptr;
     const int mConnectTimeoutMs;
     int mReplyTimeoutMs = 30000;
-};
-
-// Builds one request in memory in the framing of the queue.
-class RequestWriter {
-public:
-    void writeInt(std::int32_t value);
-    void writeInt64(std::int64_t value);
-    void writeDouble(double value);
-    // Up to the first NUL unit.
-    void writeString(const string_t& text);
-    void writeBytes(const QByteArray& bytes);
-    const QByteArray& bytes() const noexcept { return mBytes; }
-
-private:
-    QByteArray mBytes;
 };
 
 } // namespace jex::objects::windows

@@ -21,7 +21,7 @@ namespace jex::objects::windows {
 
 class InvokerManager;
 class MessageQueue;
-class RequestWriter;
+class FrameWriter;
 
 class ExternalObject : public core::Object {
 public:
@@ -45,8 +45,8 @@ protected:
 
     // The value encoding of the host protocol.
     static bool checkParams(std::int64_t first, std::int64_t count, std::vector<Variant>& args);
-    static void sendParam(RequestWriter& queue, Variant& value);
-    static void sendParams(RequestWriter& queue, std::int64_t first, std::vector<Variant>& args);
+    static void sendParam(FrameWriter& queue, Variant& value);
+    static void sendParams(FrameWriter& queue, std::int64_t first, std::vector<Variant>& args);
     static bool readData(ActorContext& context, MessageQueue& queue, Variant& result);
     static bool readObject(ActorContext& context, MessageQueue& queue, Variant& result);
     static bool readRefParam(ActorContext& context, MessageQueue& queue, std::int64_t first,
@@ -68,8 +68,17 @@ private:
     // One request on the connection in the slot: the host is started or checked, the request
     // written whole, the reply read by `reply`. Transfer failures become catalogue errors.
     template <typename Reply>
-    static Variant exchange(ActorContext& context, int slot, const RequestWriter& request, Reply&& reply);
-    static void sendValueAt(RequestWriter& request, std::vector<Variant>& args, std::size_t index);
+    static Variant exchange(ActorContext& context, int slot, const FrameWriter& request, Reply&& reply);
+    enum class CallKind { Invoke, Get, Set };
+    // The course of the six member and class calls: the arguments from `first` prepared (a
+    // setter's value first, alone), then the request finished and exchanged on the slot and the
+    // reply read by its kind.
+    static void prepareFor(CallKind kind, std::int64_t first, std::vector<Variant>& args);
+    static Variant call(ActorContext& context, int slot, std::vector<Variant>& args, std::int64_t first, CallKind kind,
+                        FrameWriter& request);
+    Variant memberCall(std::vector<Variant>& args, const char16_t* command, CallKind kind) const;
+    static Variant classCall(ActorContext& context, std::vector<Variant>& args, const char16_t* command, CallKind kind);
+    static void sendValueAt(FrameWriter& request, std::vector<Variant>& args, std::size_t index);
     static void prepare(std::int64_t first, std::int64_t count, std::vector<Variant>& args);
 
     static std::mutex sInvokersLock;
