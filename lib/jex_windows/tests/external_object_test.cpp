@@ -4,6 +4,8 @@
 
 #include "windows_script_support.h"
 
+#include <jexrt/runtime/reference_manager.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -206,6 +208,45 @@ TEST(ExternalObjectConnection, TheActorsEndQuitsItsHost) {
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines.back().toStdString(), hexText("#QUIT"));
+}
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+// A remote object is released in the host when its script object goes.
+TEST_F(ExternalObjectScript, AReleasedObjectIsDeletedInTheHost) {
+    EXPECT_EQ(run(kMake + "out.report(o.invoke(\"child\").objectId);"), std::vector<std::string>{"2"});
+    values.clear();
+    context().referenceManager().fullGC(false);
+    const std::vector<std::string> seen = requests();
+    ASSERT_EQ(seen.size(), 4u);
+    // The script's own object is released as well, the child first or second.
+    EXPECT_TRUE(seen[2] == hexText("#DELETE") + hexInt(2) || seen[3] == hexText("#DELETE") + hexInt(2));
+}
+
+// Each actor has its own host; the end of one quits only its own.
+TEST(ExternalObjectConnection, TwoActorsHaveTwoHosts) {
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    StandaloneScript b;
+    {
+        StandaloneScript a;
+        ::setenv("VANTOR4_RECORD", QFile::encodeName(first).constData(), 1);
+        ASSERT_EQ(a.run(kMake + "out.report(o.objectId);"), std::vector<std::string>{"1"});
+        ::setenv("VANTOR4_RECORD", QFile::encodeName(second).constData(), 1);
+        // The other actor's first object is the first of its own host.
+        ASSERT_EQ(b.run(kMake + "out.report(o.objectId);"), std::vector<std::string>{"1"});
+    }
+    const auto lastLine = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().split('\n').back().toStdString() : std::string();
+    };
+    EXPECT_EQ(lastLine(first), hexText("#QUIT"));
+    EXPECT_NE(lastLine(second), hexText("#QUIT"));
 }
 
 } // namespace
