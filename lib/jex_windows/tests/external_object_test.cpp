@@ -161,6 +161,7 @@ TEST_P(BrokenHostScript, EndsTheHost) {
 const ScriptCase kBrokenHosts[] = {
     {"NoReplyInTime", "o.invoke(\"hang\");", {"\"General_WindowsError(Connection timed out)\""}},
     {"LengthBelowZero", "o.invoke(\"badLength\");", {"\"General_InvokerError(invalid length -5)\""}},
+    {"LengthAbove64MiB", "o.invoke(\"hugeLength\");", {"\"General_InvokerError(invalid length 67108865)\""}},
     {"HostEnds", "o.invoke(\"exit\");", {"\"Invoker_InvokerUnexpectedlyStopped\""}},
 };
 INSTANTIATE_TEST_SUITE_P(Replies, BrokenHostScript, ::testing::ValuesIn(kBrokenHosts),

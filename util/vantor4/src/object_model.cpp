@@ -114,10 +114,11 @@ void ObjectModel::invoke(const QString& method, const QVector<TaggedValue>& para
         mPipes.reply().writeString(QStringLiteral("Calc.Error"));
         return;
     }
-    if (method == QLatin1String("badLength")) {
+    // Texts and byte blocks whose lengths no reply may carry.
+    if (method == QLatin1String("badLength") || method == QLatin1String("hugeLength")) {
         mPipes.reply().writeInt(4096);
-        mPipes.reply().writeInt(12);
-        mPipes.reply().writeInt(-5);
+        mPipes.reply().writeInt(method == QLatin1String("badLength") ? 12 : 13);
+        mPipes.reply().writeInt(method == QLatin1String("badLength") ? -5 : 64 * 1024 * 1024 + 1);
         return;
     }
     if (method == QLatin1String("none")) {
