@@ -43,6 +43,23 @@ const ScriptCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, ExtValScriptCases, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
+using ExtValClone = WindowsScript;
+
+TEST_F(ExtValClone, TakesValueTypeAndLibraryAndStaysApart) {
+    using objects::windows::ExtValObject;
+    ASSERT_EQ(run("out.report(new ExtVal(5, ExtVal.INT16 + ExtVal.BYREF, \"L\"), new ExtVal());"),
+              std::vector<std::string>{"<JEX::Option::Windows::ExtVal> <JEX::Option::Windows::ExtVal>"});
+    auto* source = dynamic_cast<ExtValObject*>(values[0][0].object());
+    auto* clone = dynamic_cast<ExtValObject*>(values[0][1].object());
+    ASSERT_TRUE(source && clone);
+    source->onCloning(*clone);
+    EXPECT_EQ(clone->value().toInteger(), 5);
+    EXPECT_EQ(clone->type(), 65539);
+    EXPECT_EQ(clone->library().q_str(), QStringLiteral("L"));
+    clone->setValue(Primitive::Integer(9));
+    EXPECT_EQ(source->value().toInteger(), 5);
+}
+
 TEST(ExtValTypeWord, AcceptsTheTypesWithOrWithoutTheByReferenceMark) {
     using objects::windows::ExtValObject;
     for (std::int32_t kind = 0; kind < 64; ++kind) {
