@@ -6,6 +6,7 @@
 
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
+#include <jexrt/runtime/reference_manager.h>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -37,6 +38,10 @@ InvokerManager::~InvokerManager() {
     mProcess.reset();
     mWriteQueue.reset();
     mReadQueue.reset();
+    // At the library's unload an actor may have gone without its objects' teardown: a
+    // reference into its reference manager is then left as it is, never followed.
+    if (!mSentinel.empty() && !ReferenceManager::isValidReferenceManagerId(mSentinel.handleId().tag()))
+        new Reference::Strong<IJEXObject>(std::move(mSentinel));
     mSentinel.reset();
     mRootObject.reset();
 }
