@@ -15,7 +15,7 @@
 namespace jex::objects::windows {
 
 InvokerManager::InvokerManager(ActorContext& context)
-    : mRootObject(context.rootObject()), mReplyTimeoutMs(replyTimeoutMs(context)) {}
+    : mRootId(context.rootObjectId()), mReplyTimeoutMs(replyTimeoutMs(context)) {}
 
 InvokerManager::~InvokerManager() {
     if (mProcess && mProcess->state() != QProcess::NotRunning) {
@@ -43,7 +43,6 @@ InvokerManager::~InvokerManager() {
     if (!mSentinel.empty() && !ReferenceManager::isValidReferenceManagerId(mSentinel.handleId().tag()))
         new Reference::Strong<IJEXObject>(std::move(mSentinel));
     mSentinel.reset();
-    mRootObject.reset();
 }
 
 int InvokerManager::replyTimeoutMs(ActorContext& context) {
@@ -80,15 +79,14 @@ bool InvokerManager::ensureRunning() {
 }
 
 bool InvokerManager::belongsTo(const ActorContext& context) const {
-    if (mDisposed)
-        return false;
-    const Reference::Local<IJEXObject> root = mRootObject.toLocal();
-    return root && root->context().rootObjectId() == context.rootObjectId();
+    // Compared by the root's handle alone: other actors' threads walk the table too, and an
+    // actor's objects are touched on its own thread only. An actor that has gone has disposed
+    // of its connection.
+    return !mDisposed && mRootId == context.rootObjectId();
 }
 
 void InvokerManager::dispose() {
     mDisposed = true;
-    mRootObject.reset();
     mSentinel.reset();
 }
 

@@ -25,7 +25,7 @@ class InvokerManager {
 public:
     static constexpr int kConnectTimeoutMs = 10000;
 
-    // Keyed to the actor by a weak reference to its root object; starts nothing.
+    // Keyed to the actor by its root object; starts nothing.
     explicit InvokerManager(ActorContext& context);
     // Asks a running host to quit, waits up to 5 s, and terminates it otherwise.
     virtual ~InvokerManager();
@@ -53,7 +53,8 @@ public:
 
 private:
     bool mDisposed = false;
-    Reference::Weak<IJEXObject> mRootObject;
+    // The actor's root object, which keys the connection to the actor.
+    const Handle::Id mRootId;
     Reference::Strong<IJEXObject> mSentinel;
     std::unique_ptr<QProcess> mProcess;
     std::unique_ptr<MessageQueue> mReadQueue;
