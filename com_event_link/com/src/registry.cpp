@@ -30,9 +30,22 @@ QString& machineFolder() {
 
 const QString kClasses = QStringLiteral("Software\\Classes");
 
+// A key or value name as one part of a settings key: "/" would split it, so it is written
+// as "%2F", and "%" itself as "%25".
+QString escaped(QString name) {
+    return name.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('/'), QLatin1String("%2F"));
+}
+
+QString unescaped(QString part) {
+    return part.replace(QLatin1String("%2F"), QLatin1String("/")).replace(QLatin1String("%25"), QLatin1String("%"));
+}
+
 // "A\B\C" as the settings group "A/B/C"; empty parts are dropped.
 QString groupOf(const QString& path) {
-    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+    QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = escaped(part);
+    return parts.join(QLatin1Char('/'));
 }
 
 // One store per file for the process, used under one lock. Writes reach the file at flush();
@@ -163,7 +176,11 @@ QStringList subkeys(Root root, const QString& path) {
     const QString group = groupOf(path);
     if (!group.isEmpty())
         store->beginGroup(group);
-    QStringList names = store->childGroups();
+    QStringList names;
+    for (const QString& part : store->childGroups())
+        names << unescaped(part);
+    if (!group.isEmpty())
+        store->endGroup();
     names.sort();
     return names;
 }
@@ -175,7 +192,7 @@ QVariant value(Root root, const QString& path, const QString& name) {
     }
     const Open store(root, Open::Read);
     const QString group = groupOf(path);
-    return store->value((group.isEmpty() ? QString() : group + QLatin1Char('/')) + QStringLiteral("v:") + name);
+    return store->value((group.isEmpty() ? QString() : group + QLatin1Char('/')) + QStringLiteral("v:") + escaped(name));
 }
 
 bool setValue(Root root, const QString& path, const QString& name, const QVariant& value) {
@@ -186,7 +203,7 @@ bool setValue(Root root, const QString& path, const QString& name, const QVarian
     if (group.isEmpty())
         return false;
     store->setValue(group + QStringLiteral("/k:"), true);
-    store->setValue(group + QStringLiteral("/v:") + name, value);
+    store->setValue(group + QStringLiteral("/v:") + escaped(name), value);
     return store->status() == QSettings::NoError;
 }
 
