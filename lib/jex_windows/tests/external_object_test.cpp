@@ -184,6 +184,26 @@ TEST(ExternalObjectPermission, OnlyTheUsersStoreOrTheSettingsFileAllowsIt) {
     EXPECT_TRUE(refused.context().property().get(Level::Script, externalExecutionKey(), Primitive()).isVoid());
 }
 
+TEST_F(ExternalObjectScript, AWithdrawnPermissionHoldsForObjectsMadeBefore) {
+    ASSERT_EQ(run(kMake + "out.report(o, o.invoke(\"add\", 1));"),
+              std::vector<std::string>{"<JEX::Option::Windows::ExternalObject> 1"});
+    IJEXObject* made = values[0][0].object();
+    ASSERT_NE(made, nullptr);
+    const auto add = [made] {
+        return made->method(sym(u"invoke"), -1).invoke({Variant(Primitive::String(u"add")), Variant(Primitive::Integer(2))},
+                                                         false);
+    };
+    EXPECT_EQ(add().toInteger(), 2);
+    context().property().set(Level::SettingsFile, externalExecutionKey(), Primitive::False());
+    try {
+        add();
+        ADD_FAILURE() << "the call went through";
+    } catch (const jex_exception& e) {
+        EXPECT_EQ(shownException(e), "! SYS-80:1 SecurityControl_ExecuteNotPermitted");
+    }
+    EXPECT_EQ(requests().size(), 3u);
+}
+
 } // namespace
 } // namespace jex::test
 

@@ -325,6 +325,8 @@ Variant ExternalObject::call(ActorContext& context, int slot, std::vector<Varian
 }
 
 Variant ExternalObject::memberCall(std::vector<Variant>& args, const char16_t* command, CallKind kind) const {
+    // Every call asks: a permission withdrawn after an object was made holds for it too.
+    checkPermission(context());
     const string_t name = textAt(args, 0);
     if (mObjectId == 0 || name.size() == 0)
         return nothingSent(kind == CallKind::Set);
