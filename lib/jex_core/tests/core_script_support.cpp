@@ -97,8 +97,8 @@ void loginScript(ActorContext& context, const std::string& source, std::vector<s
     }
 }
 
-CoreScript::CoreScript(ContextOptions options, ApiVersion version)
-    : mActor(options, version, {string_t(u"jex_core")}), mScope(mActor.context().enter()) {
+CoreScript::CoreScript(ContextOptions options, ApiVersion version, const std::vector<string_t>& libraries)
+    : mActor(options, version, libraries), mScope(mActor.context().enter()) {
     context().setup();
     appendReporter(context(), mSpecs, [this](std::vector<Variant>&& args) {
         lines.push_back(reportedLine(args));

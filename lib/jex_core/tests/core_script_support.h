@@ -68,7 +68,8 @@ class CoreScript : public ::testing::Test {
     std::deque<ClassSpec> mSpecs;
 
 protected:
-    explicit CoreScript(ContextOptions options = ContextOptions::None, ApiVersion version = ApiVersion(5));
+    explicit CoreScript(ContextOptions options = ContextOptions::None, ApiVersion version = ApiVersion(5),
+                        const std::vector<string_t>& libraries = {string_t(u"jex_core")});
 
     ActorContext& context() { return mActor.context(); }
     // Marks the actor as finishing, as a request to stop does; safe from any thread.

@@ -35,7 +35,7 @@ TEST(GlobalSettings, BuiltInDefaults) {
         {u"app.settings.cache_size", Primitive::Integer(0)},
         {u"app.settings.cache_enabled", Primitive::True()},
         {u"security.disk.level", Primitive::Integer(1)},
-        {u"security.external_execution", Primitive::True()},
+        {u"security.external_execution", Primitive::False()},
         {u"security.class.object.eval", Primitive::True()},
         {u"security.network.self_signed_certificate", Primitive::False()},
         {u"security.netwowk.self_signed_certificate", Primitive::False()},

@@ -82,7 +82,9 @@ void GlobalSettings::Impl::initialize() {
     def.set(key(u"app.settings.cache_enabled"), Primitive::True());
     def.set(key(u"security.disk.level"), Primitive::Integer(1));
     def.set(key(u"security.file.level"), Primitive::Integer(1));
-    def.set(key(u"security.external_execution"), Primitive::True());
+    // Automation of outside programs is off until the administrator's file or the user's own
+    // store turns it on.
+    def.set(key(u"security.external_execution"), Primitive::False());
     def.set(key(u"security.ui.screen_capture"), Primitive::False());
     def.set(key(u"security.class.object.eval"), Primitive::True());
     def.set(key(u"security.network.self_signed_certificate"), Primitive::False());

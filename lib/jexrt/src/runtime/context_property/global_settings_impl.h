@@ -11,7 +11,7 @@
 
 namespace jex {
 
-// The user's stored settings: six keys kept in the per-user INI file. Reads are served from a
+// The user's stored settings: seven keys kept in the per-user INI file. Reads are served from a
 // copy made on first use and kept current by every write, so a read never touches the disk.
 class ContextProperty::QSettingsElement final : public Element {
 public:
@@ -22,7 +22,7 @@ public:
     void forEach(Visitor visitor) const override;
     bool set(const qname_t& key, const Primitive& value) override;
 
-    static constexpr std::size_t KeyCount = 6;
+    static constexpr std::size_t KeyCount = 7;
 
 private:
     // Index into the key table; KeyCount for a key outside it.

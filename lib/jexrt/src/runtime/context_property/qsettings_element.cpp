@@ -26,6 +26,8 @@ const KeyTable& perUserKeyTable() {
         entry(u"app.settings.debug_enabled", "settings/debug/enabled", Primitive::Type::Boolean),
         entry(u"app.settings.graphics_driver", "settings/graphics/driver", Primitive::Type::Integer),
         entry(u"app.settings.alpha_buffer_size", "settings/graphics/alpha", Primitive::Type::Boolean),
+        // Kept by the user: scripts never write the security family (hasPermission).
+        entry(u"security.external_execution", "security/external_execution", Primitive::Type::Boolean),
     };
     return table;
 }

@@ -1,0 +1,210 @@
+// The registry over INI files. A key is a settings group; "k:" marks that the key exists, and
+// a value is stored as "v:" followed by its name, so that a value and a subkey of the same
+// name never meet.
+
+#include <merrow/registry.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace norvane::registry {
+
+namespace {
+
+std::mutex& folderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+QString& machineFolder() {
+    static QString folder;
+    return folder;
+}
+
+const QString kClasses = QStringLiteral("Software\\Classes");
+
+// A key or value name as one part of a settings key: "/" would split it, so it is written
+// as "%2F", and "%" itself as "%25".
+QString escaped(QString name) {
+    return name.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('/'), QLatin1String("%2F"));
+}
+
+QString unescaped(QString part) {
+    return part.replace(QLatin1String("%2F"), QLatin1String("/")).replace(QLatin1String("%25"), QLatin1String("%"));
+}
+
+// "A\B\C" as the settings group "A/B/C"; empty parts are dropped.
+QString groupOf(const QString& path) {
+    QStringList parts = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = escaped(part);
+    return parts.join(QLatin1Char('/'));
+}
+
+// One store per file for the process, used under one lock. Writes reach the file at flush();
+// reads first take in what other processes have written since.
+struct Store {
+    std::unique_ptr<QSettings> settings;
+    // Changed since the last flush: a read then keeps the changes rather than writing them.
+    bool dirty = false;
+};
+
+struct Stores {
+    std::mutex lock;
+    std::map<QString, Store> byFile;
+};
+
+Stores& stores() {
+    static Stores instance;
+    return instance;
+}
+
+class Open {
+public:
+    enum Use { Read, Write };
+    Open(Root root, Use use) : mLock(stores().lock) {
+        const QString file = storeFile(root);
+        Store& store = stores().byFile[file];
+        if (!store.settings) {
+            QDir().mkpath(QFileInfo(file).path());
+            store.settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+        } else if (!store.dirty) {
+            store.settings->sync();
+        }
+        store.dirty = store.dirty || use == Write;
+        mStore = store.settings.get();
+    }
+    QSettings* operator->() const { return mStore; }
+    QSettings& operator*() const { return *mStore; }
+
+private:
+    std::lock_guard<std::mutex> mLock;
+    QSettings* mStore;
+};
+
+bool existsIn(QSettings& store, const QString& group) {
+    if (group.isEmpty())
+        return true;
+    store.beginGroup(group);
+    const bool found = !store.allKeys().isEmpty();
+    store.endGroup();
+    return found;
+}
+
+} // namespace
+
+bool flush() {
+    const std::lock_guard<std::mutex> lock(stores().lock);
+    bool ok = true;
+    for (auto& [file, store] : stores().byFile) {
+        store.settings->sync();
+        store.dirty = false;
+        ok = ok && store.settings->status() == QSettings::NoError;
+    }
+    return ok;
+}
+
+void setMachineFolder(const QString& folder) {
+    const std::lock_guard<std::mutex> lock(folderLock());
+    machineFolder() = folder;
+}
+
+QString storeFile(Root root) {
+    switch (root) {
+    case Root::CurrentUser:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+               QStringLiteral("/norvane/registry/HKCU.ini");
+    case Root::LocalMachine: {
+        const std::lock_guard<std::mutex> lock(folderLock());
+        const QString folder = machineFolder().isEmpty()
+                                   ? QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/norvane/registry")
+                                   : machineFolder();
+        return QDir::cleanPath(folder + QStringLiteral("/HKLM.ini"));
+    }
+    case Root::ClassesRoot:
+        break;
+    }
+    return QString();
+}
+
+bool keyExists(Root root, const QString& path) {
+    if (root == Root::ClassesRoot)
+        return keyExists(Root::CurrentUser, kClasses + QLatin1Char('\\') + path) ||
+               keyExists(Root::LocalMachine, kClasses + QLatin1Char('\\') + path);
+    const Open store(root, Open::Read);
+    return existsIn(*store, groupOf(path));
+}
+
+bool createKey(Root root, const QString& path) {
+    if (root == Root::ClassesRoot)
+        return createKey(Root::LocalMachine, kClasses + QLatin1Char('\\') + path);
+    const Open store(root, Open::Write);
+    const QString group = groupOf(path);
+    if (group.isEmpty())
+        return false;
+    store->setValue(group + QStringLiteral("/k:"), true);
+    return store->status() == QSettings::NoError;
+}
+
+bool removeKey(Root root, const QString& path) {
+    if (root == Root::ClassesRoot)
+        return removeKey(Root::LocalMachine, kClasses + QLatin1Char('\\') + path);
+    const Open store(root, Open::Write);
+    const QString group = groupOf(path);
+    if (group.isEmpty())
+        return false;
+    store->remove(group);
+    return store->status() == QSettings::NoError;
+}
+
+QStringList subkeys(Root root, const QString& path) {
+    if (root == Root::ClassesRoot) {
+        QStringList names = subkeys(Root::CurrentUser, kClasses + QLatin1Char('\\') + path) +
+                            subkeys(Root::LocalMachine, kClasses + QLatin1Char('\\') + path);
+        names.removeDuplicates();
+        names.sort();
+        return names;
+    }
+    const Open store(root, Open::Read);
+    const QString group = groupOf(path);
+    if (!group.isEmpty())
+        store->beginGroup(group);
+    QStringList names;
+    for (const QString& part : store->childGroups())
+        names << unescaped(part);
+    if (!group.isEmpty())
+        store->endGroup();
+    names.sort();
+    return names;
+}
+
+QVariant value(Root root, const QString& path, const QString& name) {
+    if (root == Root::ClassesRoot) {
+        const QVariant mine = value(Root::CurrentUser, kClasses + QLatin1Char('\\') + path, name);
+        return mine.isValid() ? mine : value(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name);
+    }
+    const Open store(root, Open::Read);
+    const QString group = groupOf(path);
+    return store->value((group.isEmpty() ? QString() : group + QLatin1Char('/')) + QStringLiteral("v:") + escaped(name));
+}
+
+bool setValue(Root root, const QString& path, const QString& name, const QVariant& value) {
+    if (root == Root::ClassesRoot)
+        return setValue(Root::LocalMachine, kClasses + QLatin1Char('\\') + path, name, value);
+    const Open store(root, Open::Write);
+    const QString group = groupOf(path);
+    if (group.isEmpty())
+        return false;
+    store->setValue(group + QStringLiteral("/k:"), true);
+    store->setValue(group + QStringLiteral("/v:") + escaped(name), value);
+    return store->status() == QSettings::NoError;
+}
+
+} // namespace norvane::registry

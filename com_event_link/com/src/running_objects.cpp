@@ -1,0 +1,420 @@
+// The running object table of this platform: listeners stand in it as local sockets of a
+// folder only the user may enter, and senders reach them through stand-ins whose calls are
+// framed requests on such a socket (an int32 operation, texts as a byte length and UTF-16LE
+// units; the answer an int32 result and the value asked for).
+
+#include <merrow/com.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtEndian>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace merrow::rot {
+
+namespace {
+
+enum Operation : std::int32_t { kService = 1, kPortId = 2, kIsListening = 3, kFireEvent = 6 };
+
+// The longest text a request or an answer may carry: 4096 UTF-16 units.
+constexpr std::int32_t kMaxText = 8192;
+constexpr HRESULT kTimeout = static_cast<HRESULT>(0x800705B4u);
+constexpr HRESULT kDisconnected = static_cast<HRESULT>(0x800706BAu);
+
+void appendInt(QByteArray& bytes, std::int32_t value) {
+    char raw[4];
+    qToLittleEndian<qint32>(value, raw);
+    bytes.append(raw, 4);
+}
+
+void appendText(QByteArray& bytes, const QString& text) {
+    appendInt(bytes, text.size() * 2);
+    for (const QChar unit : text) {
+        char raw[2];
+        qToLittleEndian<quint16>(unit.unicode(), raw);
+        bytes.append(raw, 2);
+    }
+}
+
+// Reads from the front of a buffer; nothing is consumed until a whole item has arrived.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : mBytes(bytes) {}
+    std::optional<std::int32_t> readInt() {
+        if (mBytes.size() - mPos < 4)
+            return std::nullopt;
+        const std::int32_t value = qFromLittleEndian<qint32>(mBytes.constData() + mPos);
+        mPos += 4;
+        return value;
+    }
+    // Nullopt when incomplete; `bad` for a length outside the limit.
+    std::optional<QString> readText(bool& bad) {
+        const int start = mPos;
+        const std::optional<std::int32_t> length = readInt();
+        if (!length)
+            return std::nullopt;
+        if (*length < 0 || *length > kMaxText || *length % 2 != 0) {
+            bad = true;
+            return std::nullopt;
+        }
+        if (mBytes.size() - mPos < *length) {
+            mPos = start;
+            return std::nullopt;
+        }
+        QString text(*length / 2, Qt::Uninitialized);
+        for (int i = 0; i < text.size(); ++i)
+            text[i] = QChar(qFromLittleEndian<quint16>(mBytes.constData() + mPos + 2 * i));
+        mPos += *length;
+        return text;
+    }
+    int consumed() const noexcept { return mPos; }
+
+private:
+    const QByteArray& mBytes;
+    int mPos = 0;
+};
+
+bool samePeerUser(qintptr descriptor) {
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           size == sizeof peer && peer.uid == ::getuid();
+}
+
+struct Served {
+    ITamberEventListener* object;
+    QThread* thread;
+};
+
+std::mutex& servedLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+QHash<QString, Served>& served() {
+    static QHash<QString, Served> table;
+    return table;
+}
+
+bool makePrivateFolder(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// The stand-in of a listener of another thread or process.
+class Proxy final : public ITamberEventListener {
+public:
+    Proxy(std::unique_ptr<QLocalSocket> socket, int timeoutMs) : mSocket(std::move(socket)), mTimeoutMs(timeoutMs) {}
+
+    HRESULT QueryInterface(const QUuid& iid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_ITamberEventListener) {
+            *object = static_cast<ITamberEventListener*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    std::uint32_t AddRef() override { return ++mRefs; }
+    std::uint32_t Release() override {
+        const std::uint32_t left = --mRefs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT get_Service(QString* value) override { return askText(kService, value); }
+    HRESULT get_PortId(QString* value) override { return askText(kPortId, value); }
+    HRESULT get_IsListening(std::int32_t* value) override {
+        QByteArray request;
+        appendInt(request, kIsListening);
+        return call(request, [value](Reader& reader, bool&) {
+            const std::optional<std::int32_t> listening = reader.readInt();
+            if (listening && value)
+                *value = *listening;
+            return listening.has_value();
+        });
+    }
+    HRESULT _FireEvent(const QString& eventName, const QString& eventParam) override {
+        QByteArray request;
+        appendInt(request, kFireEvent);
+        appendText(request, eventName);
+        appendText(request, eventParam);
+        return call(request, [](Reader&, bool&) { return true; });
+    }
+    // Only a sender's calls cross to another process.
+    HRESULT put_Service(const QString&) override { return E_NOTIMPL; }
+    HRESULT put_PortId(const QString&) override { return E_NOTIMPL; }
+    HRESULT StartListen() override { return E_NOTIMPL; }
+    HRESULT StopListen() override { return E_NOTIMPL; }
+
+private:
+    ~Proxy() = default;
+
+    HRESULT askText(Operation operation, QString* value) {
+        QByteArray request;
+        appendInt(request, operation);
+        return call(request, [value](Reader& reader, bool& bad) {
+            const std::optional<QString> text = reader.readText(bad);
+            if (text && value)
+                *value = *text;
+            return text.has_value();
+        });
+    }
+
+    // One round trip: the request, then the answer's result and, on success, its value.
+    template <typename ReadValue>
+    HRESULT call(const QByteArray& request, ReadValue&& readValue) {
+        if (mSocket->state() != QLocalSocket::ConnectedState)
+            return kDisconnected;
+        QElapsedTimer clock;
+        clock.start();
+        mSocket->write(request);
+        while (mSocket->bytesToWrite() > 0)
+            if (!mSocket->waitForBytesWritten(remaining(clock)))
+                return failure(clock);
+        QByteArray answer;
+        for (;;) {
+            Reader reader(answer);
+            bool bad = false;
+            if (const std::optional<std::int32_t> result = reader.readInt()) {
+                if (failed(*result))
+                    return *result;
+                if (readValue(reader, bad))
+                    return *result;
+            }
+            if (bad) {
+                mSocket->abort();
+                return E_FAIL;
+            }
+            if (mSocket->bytesAvailable() == 0 && !mSocket->waitForReadyRead(remaining(clock)))
+                return failure(clock);
+            answer += mSocket->readAll();
+        }
+    }
+    int remaining(const QElapsedTimer& clock) const {
+        return static_cast<int>(std::max<qint64>(1, mTimeoutMs - clock.elapsed()));
+    }
+    HRESULT failure(const QElapsedTimer& clock) {
+        // The conversation is out of step after a wait that ran out: nothing more goes through.
+        mSocket->abort();
+        return clock.elapsed() >= mTimeoutMs ? kTimeout : kDisconnected;
+    }
+
+    std::unique_ptr<QLocalSocket> mSocket;
+    const int mTimeoutMs;
+    std::atomic<std::uint32_t> mRefs{1};
+};
+
+} // namespace
+
+QString folder() {
+    QByteArray base = qgetenv("XDG_RUNTIME_DIR");
+    if (base.isEmpty())
+        base = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (base.isEmpty())
+        return QString();
+    const QByteArray norvane = base + "/norvane";
+    const QByteArray table = norvane + "/rot";
+    if (!makePrivateFolder(norvane) || !makePrivateFolder(table))
+        return QString();
+    return QFile::decodeName(table);
+}
+
+std::unique_ptr<Guard> Guard::acquire(const QString& name, bool* taken) {
+    if (taken)
+        *taken = false;
+    const QString where = folder();
+    if (where.isEmpty() || name.contains(QLatin1Char('/')))
+        return nullptr;
+    const QByteArray path = QFile::encodeName(where + QLatin1Char('/') + name);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return nullptr;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (taken)
+            *taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<Guard>(new Guard(fd));
+}
+
+Guard::~Guard() {
+    ::flock(mFd, LOCK_UN);
+    ::close(mFd);
+}
+
+// Serves one registered object: each connection's requests in turn, on the registering thread.
+class Registration::Server final : public QObject {
+public:
+    Server(QString name, ITamberEventListener* object) : mName(std::move(name)), mObject(object) {
+        mServer.setSocketOptions(QLocalServer::UserAccessOption);
+        connect(&mServer, &QLocalServer::newConnection, this, &Server::accept);
+    }
+    ~Server() override {
+        {
+            const std::lock_guard<std::mutex> lock(servedLock());
+            served().remove(mName);
+        }
+        mServer.close();
+    }
+
+    bool listen() {
+        const QString where = folder();
+        if (where.isEmpty() || mName.contains(QLatin1Char('/')))
+            return false;
+        const QString path = where + QLatin1Char('/') + mName;
+        QLocalServer::removeServer(path);
+        if (!mServer.listen(path))
+            return false;
+        const std::lock_guard<std::mutex> lock(servedLock());
+        served().insert(mName, Served{mObject, QThread::currentThread()});
+        return true;
+    }
+
+private:
+    void accept() {
+        while (QLocalSocket* socket = mServer.nextPendingConnection()) {
+            // The folder keeps others out; the peer's own credentials are checked as well.
+            if (!samePeerUser(socket->socketDescriptor())) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { serve(socket); });
+            connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+                mPending.remove(socket);
+                socket->deleteLater();
+            });
+        }
+    }
+
+    void serve(QLocalSocket* socket) {
+        QByteArray pending = mPending.take(socket) + socket->readAll();
+        for (;;) {
+            Reader reader(pending);
+            bool bad = false;
+            const std::optional<std::int32_t> operation = reader.readInt();
+            if (!operation)
+                break;
+            QByteArray answer;
+            if (*operation == kService || *operation == kPortId) {
+                QString value;
+                const HRESULT hr = *operation == kService ? mObject->get_Service(&value) : mObject->get_PortId(&value);
+                appendInt(answer, hr);
+                appendText(answer, value);
+            } else if (*operation == kIsListening) {
+                std::int32_t listening = 0;
+                appendInt(answer, mObject->get_IsListening(&listening));
+                appendInt(answer, listening);
+            } else if (*operation == kFireEvent) {
+                const std::optional<QString> name = reader.readText(bad);
+                const std::optional<QString> param = bad || !name ? std::nullopt : reader.readText(bad);
+                if (!bad && !param)
+                    break;
+                if (!bad) {
+                    // The sender waits for this answer until every handler has run. A handler
+                    // may stop the listener, which ends this server and its sockets.
+                    const QPointer<Server> self(this);
+                    const QPointer<QLocalSocket> alive(socket);
+                    ITamberEventListener* const object = mObject;
+                    object->AddRef();
+                    const HRESULT hr = object->_FireEvent(*name, *param);
+                    object->Release();
+                    if (!self || !alive)
+                        return;
+                    appendInt(answer, hr);
+                }
+            } else {
+                bad = true;
+            }
+            if (bad) {
+                socket->abort();
+                return;
+            }
+            pending.remove(0, reader.consumed());
+            socket->write(answer);
+            socket->flush();
+        }
+        if (!pending.isEmpty())
+            mPending.insert(socket, pending);
+    }
+
+    const QString mName;
+    ITamberEventListener* const mObject;
+    QLocalServer mServer;
+    QHash<QLocalSocket*, QByteArray> mPending;
+};
+
+Registration::Registration(std::unique_ptr<Server> server) : mServer(std::move(server)) {}
+
+Registration::~Registration() = default;
+
+std::unique_ptr<Registration> Registration::add(const QString& name, ITamberEventListener* object) {
+    auto server = std::make_unique<Server>(name, object);
+    if (!server->listen())
+        return nullptr;
+    return std::unique_ptr<Registration>(new Registration(std::move(server)));
+}
+
+QStringList runningNames() {
+    const QString where = folder();
+    if (where.isEmpty())
+        return {};
+    return QDir(where).entryList({kListenerPrefix + QLatin1Char('*')}, QDir::System | QDir::Files, QDir::Name);
+}
+
+ITamberEventListener* getObject(const QString& name, int timeoutMs) {
+    {
+        const std::lock_guard<std::mutex> lock(servedLock());
+        const auto found = served().constFind(name);
+        if (found != served().constEnd() && found->thread == QThread::currentThread()) {
+            found->object->AddRef();
+            return found->object;
+        }
+    }
+    const QString where = folder();
+    if (where.isEmpty())
+        return nullptr;
+    const QString path = where + QLatin1Char('/') + name;
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(path);
+    if (!socket->waitForConnected(timeoutMs)) {
+        const QLocalSocket::LocalSocketError error = socket->error();
+        // Nobody listens on it any more: its process has ended without revoking it.
+        if (error == QLocalSocket::ConnectionRefusedError || error == QLocalSocket::ServerNotFoundError) {
+            struct stat info {};
+            const QByteArray file = QFile::encodeName(path);
+            if (::lstat(file.constData(), &info) == 0 && S_ISSOCK(info.st_mode))
+                ::unlink(file.constData());
+        }
+        return nullptr;
+    }
+    return new Proxy(std::move(socket), timeoutMs);
+}
+
+} // namespace merrow::rot

@@ -1,0 +1,45 @@
+#pragma once
+
+// The registry of this platform: keys with named values (texts and 32-bit numbers) and a
+// default value, under three roots, kept in INI files. The current user's root lives in the
+// user's configuration folder ("norvane/registry/HKCU.ini"), the machine's root under the
+// installation ("<prefix>/etc/norvane/registry/HKLM.ini", the prefix being the folder above the
+// executable's), unless a folder is set for it. The classes root reads the user's
+// "Software\Classes" first and then the machine's, and writes into the machine's, as Windows
+// merges them. Key paths use backslashes, as on Windows; names compare exactly.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <QtGlobal>
+
+namespace norvane::registry {
+
+enum class Root { ClassesRoot, CurrentUser, LocalMachine };
+
+// The folder of the machine's file (the installer sets its own prefix); empty restores the default.
+Q_DECL_EXPORT void setMachineFolder(const QString& folder);
+// The file that holds a root's keys; the classes root has none of its own.
+Q_DECL_EXPORT QString storeFile(Root root);
+
+// Whether the key exists (made by createKey or holding values or subkeys).
+Q_DECL_EXPORT bool keyExists(Root root, const QString& path);
+// Makes the key and its parents; true on success.
+Q_DECL_EXPORT bool createKey(Root root, const QString& path);
+// Removes the key with everything below it; true when nothing of it is left.
+Q_DECL_EXPORT bool removeKey(Root root, const QString& path);
+// The names of the key's direct subkeys, sorted.
+Q_DECL_EXPORT QStringList subkeys(Root root, const QString& path);
+
+// A value of the key; the empty name is the key's default value. An invalid QVariant when the
+// key or the value is missing.
+Q_DECL_EXPORT QVariant value(Root root, const QString& path, const QString& name = QString());
+// Sets a text or a number, making the key when missing; true on success.
+Q_DECL_EXPORT bool setValue(Root root, const QString& path, const QString& name, const QVariant& value);
+
+// Writes what was changed into the files, where other processes read it; false when a file
+// could not be written. Writers call it when a set of changes is complete.
+Q_DECL_EXPORT bool flush();
+
+} // namespace norvane::registry

@@ -1,0 +1,195 @@
+// The listener and the sender of the module in one process: the name rule and the guard, error
+// reports, directed and broadcast delivery, and a table entry whose listener has gone.
+
+#include "private_session.h"
+
+#include <merrow/com.h>
+#include <merrow/interfaces.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace merrow {
+namespace {
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new test::PrivateSession);
+
+template <typename T>
+T* make(const QUuid& clsid, const QUuid& iid) {
+    IClassFactory* factory = nullptr;
+    EXPECT_EQ(DllGetClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)), S_OK);
+    T* object = nullptr;
+    EXPECT_EQ(factory->CreateInstance(nullptr, iid, reinterpret_cast<void**>(&object)), S_OK);
+    factory->Release();
+    return object;
+}
+
+// A client of a listener's events that keeps what it received.
+class Sink final : public ITamberEventListenerEvents {
+public:
+    HRESULT QueryInterface(const QUuid&, void**) override { return E_NOINTERFACE; }
+    std::uint32_t AddRef() override { return ++mRefs; }
+    std::uint32_t Release() override { return --mRefs; }
+    HRESULT TamberExternalEvent(const QString& name, const QString& param) override {
+        received.push_back((name + QLatin1Char('=') + param).toStdString());
+        return S_OK;
+    }
+    std::vector<std::string> received;
+
+private:
+    std::atomic<std::uint32_t> mRefs{1};
+};
+
+struct Listening {
+    ITamberEventListener* listener = make<ITamberEventListener>(CLSID_TamberEventListener, IID_ITamberEventListener);
+    Sink sink;
+    std::uint32_t cookie = 0;
+
+    Listening(const char* service, const char* port) {
+        IConnectionPointContainer* points = nullptr;
+        EXPECT_EQ(listener->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points)), S_OK);
+        EXPECT_EQ(points->Advise(DIID__ITamberEventListenerEvents, &sink, &cookie), S_OK);
+        points->Release();
+        EXPECT_EQ(listener->put_Service(QString::fromUtf8(service)), S_OK);
+        EXPECT_EQ(listener->put_PortId(QString::fromUtf8(port)), S_OK);
+        result = listener->StartListen();
+    }
+    ~Listening() {
+        listener->StopListen();
+        IConnectionPointContainer* points = nullptr;
+        listener->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&points));
+        points->Unadvise(cookie);
+        points->Release();
+        listener->Release();
+    }
+    HRESULT result;
+};
+
+HRESULT post(const char* service, const char* port, const char* name, const QString& param) {
+    ITamberEventSender* sender = make<ITamberEventSender>(CLSID_TamberEventSender, IID_ITamberEventSender);
+    const HRESULT hr =
+        sender->PostExternalEvent(QString::fromUtf8(service), QString::fromUtf8(port), QString::fromUtf8(name), param);
+    sender->Release();
+    return hr;
+}
+
+TEST(EventListenerNames, FollowTheModulesRuleInTheAnsiCodePage) {
+    ITamberEventListener* listener = make<ITamberEventListener>(CLSID_TamberEventListener, IID_ITamberEventListener);
+    const std::pair<QString, HRESULT> cases[] = {
+        {QString(30, QLatin1Char('a')), S_OK},
+        {QString(31, QLatin1Char('a')), moduleError(514)},
+        {QStringLiteral("9abc"), moduleError(515)},
+        {QString(), moduleError(515)},
+        {QStringLiteral("a-b"), moduleError(515)},
+        {QStringLiteral("_x9"), S_OK},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(listener->put_Service(name), expected) << name.toStdString();
+    EXPECT_EQ(listener->put_PortId(QString(31, QLatin1Char('p'))), moduleError(516));
+    EXPECT_EQ(listener->StartListen(), moduleError(519));
+    listener->Release();
+    ITamberEventListener* none = make<ITamberEventListener>(CLSID_TamberEventListener, IID_ITamberEventListener);
+    EXPECT_EQ(none->StartListen(), moduleError(518));
+    none->Release();
+}
+
+TEST(EventListenerGuard, OnePairListensOnceAndTheNamesDoNotSeparateServiceAndPort) {
+    Listening first("a_b", "c");
+    ASSERT_EQ(first.result, S_OK);
+    std::int32_t listening = 0;
+    EXPECT_EQ(first.listener->get_IsListening(&listening), S_OK);
+    EXPECT_EQ(listening, 1);
+    EXPECT_EQ(first.listener->put_Service(QStringLiteral("other")), moduleError(513));
+    EXPECT_EQ(first.listener->StartListen(), moduleError(512));
+    Listening second("a", "b_c");
+    EXPECT_EQ(second.result, moduleError(512));
+    QString description, source;
+    ASSERT_TRUE(com::takeErrorInfo(&description, &source));
+    EXPECT_EQ(description, QStringLiteral("同名のサービス、ポートが既に開始されています"));
+    EXPECT_EQ(source, QStringLiteral("Merrow.TamberEventListener.1"));
+    first.listener->StopListen();
+    EXPECT_EQ(second.listener->StartListen(), S_OK);
+}
+
+TEST(EventSender, ChecksItsInputAndReportsWithTheCatalogue) {
+    const std::pair<HRESULT, std::string> cases[] = {
+        {post("Sales", "Main", "Ping", QString(4097, QLatin1Char('x'))), "527"},
+        {post("Sales", "**", "Ping", QString()), "517"},
+        {post("1Sales", "Main", "Ping", QString()), "515"},
+        {post("Sales", "Main", "P-ing", QString()), "526"},
+        {post("Sales", "Main", "Ping", QString()), "524"},
+    };
+    const HRESULT expected[] = {moduleError(527), moduleError(517), moduleError(515), moduleError(526), moduleError(524)};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].first, expected[i]) << cases[i].second;
+    EXPECT_EQ(moduleError(527), static_cast<HRESULT>(0x8004020Fu));
+    QString description, source;
+    post("Sales", "Main", "Ping", QString(4097, QLatin1Char('x')));
+    ASSERT_TRUE(com::takeErrorInfo(&description, &source));
+    EXPECT_EQ(description, QStringLiteral("パラメータが長すぎます"));
+    EXPECT_EQ(source, QStringLiteral("Merrow.TamberEventSender.1"));
+    // Nobody listens: a broadcast still succeeds.
+    EXPECT_EQ(post("Sales", "*", "Ping", QString()), S_OK);
+}
+
+TEST(EventSender, DeliversDirectedToOnePortAndBroadcastToAll) {
+    Listening main("Sales", "Main");
+    Listening other("Sales", "Other");
+    ASSERT_EQ(main.result, S_OK);
+    ASSERT_EQ(other.result, S_OK);
+    EXPECT_EQ(post("Sales", "Main", "Ping", QString(4096, QLatin1Char('y'))), S_OK);
+    EXPECT_EQ(post("sales", "Main", "Ping", QStringLiteral("lost")), moduleError(524));
+    EXPECT_EQ(post("Sales", "*", "All", QStringLiteral("z")), S_OK);
+    ASSERT_EQ(main.sink.received.size(), 2u);
+    EXPECT_EQ(main.sink.received[0], "Ping=" + std::string(4096, 'y'));
+    EXPECT_EQ(main.sink.received[1], "All=z");
+    EXPECT_EQ(other.sink.received, std::vector<std::string>{"All=z"});
+}
+
+TEST(EventSender, SkipsAndRemovesAnEntryWhoseListenerHasGone) {
+    const QString stale = rot::folder() + QStringLiteral("/M_TamberExt0stale");
+    {
+        // A socket file that nobody listens on, as a crashed listener leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(stale);
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(QFile::exists(stale));
+    Listening live("Sales", "Main");
+    EXPECT_EQ(post("Sales", "*", "Ping", QStringLiteral("x")), S_OK);
+    EXPECT_EQ(live.sink.received, std::vector<std::string>{"Ping=x"});
+    EXPECT_FALSE(QFile::exists(stale));
+}
+
+TEST(EventLinkTable, ItsFolderIsTheUsersAlone) {
+    const QString where = rot::folder();
+    ASSERT_FALSE(where.isEmpty());
+    EXPECT_EQ(QFile::permissions(where) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                           QFileDevice::WriteOther | QFileDevice::WriteGroup | QFileDevice::ExeGroup),
+              QFileDevice::Permissions());
+    // A folder that others may enter is not used.
+    QFile::setPermissions(where, QFile::permissions(where) | QFileDevice::ExeOther);
+    EXPECT_TRUE(rot::folder().isEmpty());
+    Listening refused("Sales", "Main");
+    EXPECT_EQ(refused.result, moduleError(521));
+    QFile::setPermissions(where, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(rot::folder(), where);
+}
+
+} // namespace
+} // namespace merrow

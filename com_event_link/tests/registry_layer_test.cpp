@@ -1,0 +1,50 @@
+// The registry of this platform: keys, values and the classes root's merge of the user's and
+// the machine's classes, with names that its files would otherwise split or confuse.
+
+#include "private_session.h"
+
+#include <merrow/registry.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace registry = norvane::registry;
+using registry::Root;
+
+const auto* const kSession = ::testing::AddGlobalTestEnvironment(new merrow::test::PrivateSession);
+
+TEST(RegistryLayer, KeysHoldNamedAndDefaultValuesWhateverTheirNames) {
+    const QString key = QStringLiteral("Software\\Norvane\\http://host/a%2Fb");
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, key, QString(), QStringLiteral("default")));
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, key, QStringLiteral("a/b"), 7));
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, key, QStringLiteral("a%2Fb"), QStringLiteral("other")));
+    ASSERT_TRUE(registry::createKey(Root::CurrentUser, key + QStringLiteral("\\Empty")));
+    ASSERT_TRUE(registry::flush());
+    EXPECT_EQ(registry::value(Root::CurrentUser, key).toString(), QStringLiteral("default"));
+    EXPECT_EQ(registry::value(Root::CurrentUser, key, QStringLiteral("a/b")).toInt(), 7);
+    EXPECT_EQ(registry::value(Root::CurrentUser, key, QStringLiteral("a%2Fb")).toString(), QStringLiteral("other"));
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, QStringLiteral("Software\\Norvane")),
+              QStringList{QStringLiteral("http://host/a%2Fb")});
+    EXPECT_EQ(registry::subkeys(Root::CurrentUser, key), QStringList{QStringLiteral("Empty")});
+    EXPECT_TRUE(registry::keyExists(Root::CurrentUser, key + QStringLiteral("\\Empty")));
+    EXPECT_FALSE(registry::keyExists(Root::CurrentUser, QStringLiteral("Software\\Norvane\\http:")));
+    ASSERT_TRUE(registry::removeKey(Root::CurrentUser, QStringLiteral("Software\\Norvane")));
+    EXPECT_FALSE(registry::keyExists(Root::CurrentUser, key));
+    EXPECT_FALSE(registry::value(Root::CurrentUser, key).isValid());
+}
+
+TEST(RegistryLayer, TheClassesRootReadsTheUsersClassesBeforeTheMachines) {
+    ASSERT_TRUE(registry::setValue(Root::ClassesRoot, QStringLiteral(".xyz"), QString(), QStringLiteral("Machine.Type")));
+    EXPECT_TRUE(registry::keyExists(Root::LocalMachine, QStringLiteral("Software\\Classes\\.xyz")));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, QStringLiteral(".xyz")).toString(), QStringLiteral("Machine.Type"));
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, QStringLiteral("Software\\Classes\\.xyz"), QString(),
+                                   QStringLiteral("User.Type")));
+    EXPECT_EQ(registry::value(Root::ClassesRoot, QStringLiteral(".xyz")).toString(), QStringLiteral("User.Type"));
+    EXPECT_EQ(registry::subkeys(Root::ClassesRoot, QString()), QStringList{QStringLiteral(".xyz")});
+    ASSERT_TRUE(registry::removeKey(Root::CurrentUser, QStringLiteral("Software")));
+    ASSERT_TRUE(registry::removeKey(Root::LocalMachine, QStringLiteral("Software")));
+    EXPECT_TRUE(registry::flush());
+}
+
+} // namespace

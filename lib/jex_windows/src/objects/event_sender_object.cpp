@@ -1,0 +1,113 @@
+// "JEX::Option::Windows::EventSender": its declaration and its walk of the running object table.
+
+#include <jex_windows/objects/event_sender_object.h>
+
+#include <jex_windows/exceptions/windows_errors.h>
+#include <jex_windows/windows_failures.h>
+
+#include <jex_core/declaration_text.h>
+
+#include <merrow/com.h>
+
+#include <jexrt/runtime/api_info.h>
+#include <jexrt/runtime/class.h>
+#include <jexrt/runtime/class_spec.h>
+#include <jexrt/runtime/member_spec.h>
+
+namespace jex::objects::windows {
+
+using core::declareMethod;
+using core::signature;
+using core::sym;
+
+namespace {
+
+// A listener of the table, released when the walk leaves it.
+struct Held {
+    merrow::ITamberEventListener* listener;
+    ~Held() { listener->Release(); }
+};
+
+QString readText(merrow::ITamberEventListener& listener, merrow::HRESULT (merrow::ITamberEventListener::*get)(QString*)) {
+    QString text;
+    const merrow::HRESULT hr = (listener.*get)(&text);
+    if (merrow::failed(hr))
+        exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
+    return text;
+}
+
+bool listening(merrow::ITamberEventListener& listener) {
+    std::int32_t value = 0;
+    const merrow::HRESULT hr = listener.get_IsListening(&value);
+    if (merrow::failed(hr))
+        exceptions::Windows::throwComError(string_t(u"FireEvent"), hr);
+    return value != 0;
+}
+
+} // namespace
+
+EventSenderObject::EventSenderObject(ActorContext& context, const Class& cls, const symbol_t& name)
+    : SimpleObject(context, cls, name) {}
+
+EventSenderObject::~EventSenderObject() = default;
+
+const ClassSpec& EventSenderObject::spec() {
+    static const ClassSpec spec(
+        ApiInfo(1), qname_t::fromString(string_t(u"JEX::Option::Windows::EventSender")),
+        qname_t::fromString(string_t(u"__builtin::__Object")), {}, ClassFeature::Indirect, {}, {},
+        {declareMethod(ApiInfo(1), u"postExternalEvent", MethodModifier::None,
+                       signature(u"bool (str service, str portId, str eventName, str param)"))},
+        {}, {}, {}, symbol_t(), {});
+    return spec;
+}
+
+std::unique_ptr<Class> EventSenderObject::makeClass(ActorContext& context) {
+    std::unique_ptr<Class> cls = Class::make(context, spec(), {}, {});
+    cls->registerStaticMethod(sym(u"postExternalEvent"), 1, &EventSenderObject::fncPostExternalEvent);
+    return cls;
+}
+
+Variant EventSenderObject::fncPostExternalEvent(ActorContext&, std::vector<Variant>&& args) {
+    using namespace exceptions::Windows;
+    string_t text[4];
+    for (std::size_t i = 0; i < 4; ++i)
+        text[i] = i < args.size() ? args[i].toString() : string_t();
+    const auto& [service, portId, eventName, param] = text;
+    if (!isValidEventName(service))
+        throw ExternalEvent_ServiceNameInvalid();
+    const bool broadcast = portId.q_str() == QLatin1String("*");
+    if (!broadcast && !isValidEventName(portId))
+        throw ExternalEvent_PortIdInvalid();
+    if (!isValidEventName(eventName))
+        throw ExternalEvent_EventNameInvalid();
+    if (param.size() > 4096)
+        throw ExternalEvent_ParameterTooLong();
+    return Variant(Primitive::Boolean(postComEvent(broadcast, service, portId, eventName, param)));
+}
+
+bool EventSenderObject::postComEvent(bool broadcast, const string_t& service, const string_t& portId,
+                                     const string_t& eventName, const string_t& param) {
+    int taken = 0;
+    for (const QString& name : merrow::rot::runningNames()) {
+        // An entry nobody serves any more is skipped (and removed by the table).
+        merrow::ITamberEventListener* found = merrow::rot::getObject(name, kDeliveryTimeoutMs);
+        if (!found)
+            continue;
+        const Held held{found};
+        if (readText(*found, &merrow::ITamberEventListener::get_Service) != service.q_str())
+            continue;
+        if (!broadcast && readText(*found, &merrow::ITamberEventListener::get_PortId) != portId.q_str())
+            continue;
+        if (!listening(*found))
+            continue;
+        const merrow::HRESULT fired = found->_FireEvent(eventName.q_str(), param.q_str());
+        if (merrow::failed(fired))
+            exceptions::Windows::throwComError(string_t(u"FireEvent"), fired);
+        ++taken;
+        if (!broadcast)
+            break;
+    }
+    return taken > 0;
+}
+
+} // namespace jex::objects::windows
