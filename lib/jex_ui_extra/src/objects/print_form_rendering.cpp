@@ -9,6 +9,7 @@
 #include <jex_ui_extra/objects/print_region_object.h>
 #include <jex_ui_extra/objects/text_field_object.h>
 
+#include "objects/print_page_rewrite.h"
 #include "objects/printing_declaration.h"
 
 #include <jexrt/interfaces/array_interface.h>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace jex::objects::printing {
 
@@ -164,11 +166,16 @@ void PrintFormObject::printPage(std::int64_t pageNo, std::int64_t hIndex, std::i
     });
     svgAfterRenderChild(&painter, pageNo, hIndex, vIndex);
     painter.end();
-    buffer.seek(0);
-    QDomDocument dom;
-    dom.setContent(bytes, false);
-    convertSvg(dom, info);
-    document->addPageData(pageNo, binary_t(dom.toByteArray(1)));
+    // A form class of its own may replace the conversion of the page's DOM; the form itself
+    // rewrites the page on a stream, to the same result without building a tree a page.
+    if (typeid(*this) != typeid(PrintFormObject)) {
+        QDomDocument dom;
+        dom.setContent(bytes, false);
+        convertSvg(dom, info);
+        document->addPageData(pageNo, binary_t(dom.toByteArray(1)));
+        return;
+    }
+    document->addPageData(pageNo, binary_t(rewritePageSvg(bytes, info)));
 }
 
 void PrintFormObject::svgBeforeRenderChild(QPainter*, std::int64_t, std::int64_t, std::int64_t) {}
