@@ -102,6 +102,10 @@ TEST_P(PageRewrite, GivesTheTreeOfTheDomConversion) {
     const QByteArray streamed = rewritePageSvg(GetParam().svg, streamInfo);
     EXPECT_EQ(canonicalBytes(streamed), canonical(dom));
     EXPECT_EQ(streamed.isEmpty(), dom.toByteArray(1).isEmpty());
+    // The XML declaration, which the trees leave out, names the encoding as before.
+    const QByteArray declaration = dom.toByteArray(1).split('\n').value(0);
+    if (declaration.contains("encoding"))
+        EXPECT_EQ(streamed.split('\n').value(0), declaration);
     EXPECT_EQ(streamInfo.textClipId, domInfo.textClipId);
     EXPECT_EQ(streamInfo.groupClipId, domInfo.groupClipId);
 }
@@ -127,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                  page(cell("a &amp; b &lt;c&gt; \xc3\xa9") +
                       group(QStringLiteral("<image x=\"0\" y=\"0\" width=\"2\" height=\"2\" preserveAspectRatio=\"none\" "
                                            "xlink:href=\"data:image/png;base64,iVBORw0KGgo=\"/>\n")))},
+        PageCase{"AttributesAndTextsThatNeedEscapes",
+                 page(QStringLiteral("<!-- drawn -->\n") +
+                      group(QStringLiteral("<text x=\"1\" y=\"2\" font-family=\"a &quot;b&quot; &amp; &lt;c&gt;&#10;d\">"
+                                           "x &gt; y &amp;&amp; &lt;z&gt;</text>\n")) +
+                      cell("\"quoted\" 'single' \t tab"))},
         PageCase{"AnEmptyPage", page(QString())},
         PageCase{"NotAnSvgRoot", QByteArray("<?xml version=\"1.0\"?>\n<html><g><rect x=\"-999901\" y=\"-999902\"/></g></html>\n")}),
     [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });

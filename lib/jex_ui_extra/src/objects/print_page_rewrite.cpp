@@ -4,8 +4,9 @@
 
 #include "objects/print_page_rewrite.h"
 
+#include "objects/print_page_writer.h"
+
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <vector>
 
@@ -45,7 +46,7 @@ enum GroupFacts : unsigned char { HoldsText = 1, Stays = 2 };
 
 // The facts of every group in document order; false when the page cannot be read or its
 // root is not an "svg" element (which the DOM conversion leaves as it is).
-bool readGroupFacts(const QByteArray& svg, std::vector<unsigned char>& facts, bool& converted) {
+bool readGroupFacts(const QString& svg, std::vector<unsigned char>& facts, bool& converted) {
     QXmlStreamReader reader(svg);
     reader.setNamespaceProcessing(false);
     // The open elements below the root: the group's number, or -1 for another element.
@@ -138,34 +139,59 @@ bool isDropped(const QStringRef& name, bool holdsText) {
     return false;
 }
 
-void writeStart(QXmlStreamWriter& writer, const QXmlStreamReader& reader, int group, bool holdsText) {
-    writer.writeStartElement(reader.qualifiedName().toString());
+// The names of the elements the SVG generator writes, made once rather than for each element.
+QString elementName(const QStringRef& name) {
+    static const QString kNames[] = {QStringLiteral("g"), QStringLiteral("text"), QStringLiteral("rect"),
+                                     QStringLiteral("path"), QStringLiteral("polyline"), QStringLiteral("image")};
+    for (const QString& known : kNames)
+        if (name == known)
+            return known;
+    return name.toString();
+}
+
+// The attributes are written from the text the reader holds.
+void writeStart(PrintPageWriter& writer, const QXmlStreamReader& reader, int group, bool holdsText) {
+    writer.startElement(elementName(reader.qualifiedName()));
     for (const QXmlStreamAttribute& attribute : reader.attributes())
         if (group < 0 || !isDropped(attribute.qualifiedName(), holdsText))
-            writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            writer.attribute(attribute.qualifiedName(), attribute.value());
 }
 
 // The clip path and the clipping (and scaling) group that the text about to be written goes in.
-void writeClipGroup(QXmlStreamWriter& writer, const RewriteState& state, PrintFormObject::PrintInfo& info) {
+void writeClipGroup(PrintPageWriter& writer, const RewriteState& state, PrintFormObject::PrintInfo& info) {
+    static const QString kClipPath = QStringLiteral("clipPath");
+    static const QString kRect = QStringLiteral("rect");
+    static const QString kGroup = QStringLiteral("g");
+    static const QString kId = QStringLiteral("id");
+    static const QString kX = QStringLiteral("x");
+    static const QString kY = QStringLiteral("y");
+    static const QString kZero = QStringLiteral("0");
+    static const QString kWidth = QStringLiteral("width");
+    static const QString kHeight = QStringLiteral("height");
+    static const QString kFill = QStringLiteral("fill");
+    static const QString kStroke = QStringLiteral("stroke");
+    static const QString kNone = QStringLiteral("none");
+    static const QString kClip = QStringLiteral("clip-path");
+    static const QString kTransform = QStringLiteral("transform");
     const QString clipId = QStringLiteral("text_clip_%1").arg(info.textClipId++);
-    writer.writeStartElement(QStringLiteral("clipPath"));
-    writer.writeAttribute(QStringLiteral("id"), clipId);
-    writer.writeStartElement(QStringLiteral("rect"));
-    writer.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
-    writer.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-    writer.writeAttribute(QStringLiteral("width"), state.clipWidth);
-    writer.writeAttribute(QStringLiteral("height"), state.clipHeight);
-    writer.writeAttribute(QStringLiteral("fill"), QStringLiteral("none"));
-    writer.writeAttribute(QStringLiteral("stroke"), QStringLiteral("none"));
-    writer.writeEndElement();
-    writer.writeEndElement();
-    writer.writeStartElement(QStringLiteral("g"));
-    writer.writeAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(clipId));
-    writer.writeAttribute(QStringLiteral("id"), QStringLiteral("group_clip_%1").arg(info.groupClipId++));
+    writer.startElement(kClipPath);
+    writer.attribute(kId, clipId);
+    writer.startElement(kRect);
+    writer.attribute(kX, kZero);
+    writer.attribute(kY, kZero);
+    writer.attribute(kWidth, state.clipWidth);
+    writer.attribute(kHeight, state.clipHeight);
+    writer.attribute(kFill, kNone);
+    writer.attribute(kStroke, kNone);
+    writer.endElement();
+    writer.endElement();
+    writer.startElement(kGroup);
+    writer.attribute(kClip, QStringLiteral("url(#%1)").arg(clipId));
+    writer.attribute(kId, QStringLiteral("group_clip_%1").arg(info.groupClipId++));
     if (state.inScale)
-        writer.writeAttribute(QStringLiteral("transform"), QStringLiteral("matrix(%1,0,0,%2,0,0)")
-                                                               .arg(1.0 / state.scaleX, 0, 'g')
-                                                               .arg(1.0 / state.scaleY, 0, 'g'));
+        writer.attribute(kTransform, QStringLiteral("matrix(%1,0,0,%2,0,0)")
+                                         .arg(1.0 / state.scaleX, 0, 'g')
+                                         .arg(1.0 / state.scaleY, 0, 'g'));
 }
 
 // How an open element ends in the output.
@@ -173,16 +199,17 @@ enum class Close : unsigned char { One, Two, Nothing, DroppedGroup };
 
 } // namespace
 
-QByteArray rewritePageSvg(const QByteArray& svg, PrintFormObject::PrintInfo& info) {
+// Both reads and the writing work on text decoded once: the stream reader's own decoding takes
+// an allocation for every piece it passes on.
+QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& info) {
+    const QString svg = QString::fromUtf8(bytes);
     std::vector<unsigned char> facts;
     bool converted = false;
     if (!readGroupFacts(svg, facts, converted))
         return QByteArray();
-    QByteArray out;
+    QString out;
     out.reserve(svg.size());
-    QXmlStreamWriter writer(&out);
-    writer.setAutoFormatting(true);
-    writer.setAutoFormattingIndent(1);
+    PrintPageWriter writer(out);
     QXmlStreamReader reader(svg);
     reader.setNamespaceProcessing(false);
     RewriteState state;
@@ -192,31 +219,34 @@ QByteArray rewritePageSvg(const QByteArray& svg, PrintFormObject::PrintInfo& inf
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
-            writer.writeStartDocument(reader.documentVersion().toString(), reader.isStandaloneDocument());
+            // The page's bytes are UTF-8 and say so, as the DOM's serialisation did.
+            out += QStringLiteral("<?xml version='%1' encoding='UTF-8' standalone='%2'?>\n")
+                       .arg(reader.documentVersion().toString(),
+                            reader.isStandaloneDocument() ? QStringLiteral("yes") : QStringLiteral("no"));
             break;
         case QXmlStreamReader::DTD:
-            writer.writeDTD(reader.text().toString());
+            writer.markup(reader.text().toString());
             break;
         case QXmlStreamReader::Comment:
             if (dropped == 0)
-                writer.writeComment(reader.text().toString());
+                writer.markup(QStringLiteral("<!--") + reader.text() + QStringLiteral("-->"));
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (dropped == 0)
-                writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                                  reader.processingInstructionData().toString());
+                writer.markup(QStringLiteral("<?") + reader.processingInstructionTarget() + QLatin1Char(' ') +
+                              reader.processingInstructionData() + QStringLiteral("?>"));
             break;
         case QXmlStreamReader::Characters:
             if (dropped == 0 && !reader.isWhitespace()) {
                 if (reader.isCDATA())
-                    writer.writeCDATA(reader.text().toString());
+                    writer.cdata(reader.text());
                 else
-                    writer.writeCharacters(reader.text().toString());
+                    writer.characters(reader.text());
             }
             break;
         case QXmlStreamReader::EntityReference:
             if (dropped == 0)
-                writer.writeEntityReference(reader.name().toString());
+                writer.markup(QLatin1Char('&') + reader.name() + QLatin1Char(';'));
             break;
         case QXmlStreamReader::StartElement: {
             if (open.empty() || !converted) {
@@ -249,17 +279,17 @@ QByteArray rewritePageSvg(const QByteArray& svg, PrintFormObject::PrintInfo& inf
             if (close == Close::DroppedGroup)
                 --dropped;
             for (int n = close == Close::Two ? 2 : close == Close::One ? 1 : 0; n > 0; --n)
-                writer.writeEndElement();
+                writer.endElement();
             break;
         }
         case QXmlStreamReader::EndDocument:
-            writer.writeEndDocument();
+            writer.finish();
             break;
         default:
             break;
         }
     }
-    return out;
+    return out.toUtf8();
 }
 
 } // namespace jex::objects::printing
