@@ -1,6 +1,6 @@
-// The page rewrite on a stream. A first read learns of every group (numbered in document
-// order) whether it holds a text directly and whether anything stays in it; the second read
-// writes the page with those answers, so that no group needs to be held back.
+// The page rewrite on a stream, in one read. A group is written as it comes, its start tag with
+// the attributes of a group without texts; at its end it is taken back when nothing in it
+// stayed, or its attributes are written again for a group that holds a text.
 
 #include "objects/print_page_rewrite.h"
 
@@ -41,54 +41,8 @@ Marker markerOf(const QXmlStreamReader& reader) {
 
 bool isGroup(const QXmlStreamReader& reader) { return reader.qualifiedName() == QLatin1String("g"); }
 
-// What the first read learns of each group.
+// What the rewrite learns of a group while reading it.
 enum GroupFacts : unsigned char { HoldsText = 1, Stays = 2 };
-
-// The facts of every group in document order; false when the page cannot be read or its
-// root is not an "svg" element (which the DOM conversion leaves as it is).
-bool readGroupFacts(const QString& svg, std::vector<unsigned char>& facts, bool& converted) {
-    QXmlStreamReader reader(svg);
-    reader.setNamespaceProcessing(false);
-    // The open elements below the root: the group's number, or -1 for another element.
-    std::vector<std::ptrdiff_t> open;
-    int depth = 0;
-    converted = false;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (depth++ == 0) {
-                converted = reader.qualifiedName() == QLatin1String("svg");
-                continue;
-            }
-            const std::ptrdiff_t parent = open.empty() ? -1 : open.back();
-            if (markerOf(reader) != Marker::None) {
-                reader.skipCurrentElement();
-                --depth;
-                continue;
-            }
-            if (isGroup(reader)) {
-                open.push_back(std::ptrdiff_t(facts.size()));
-                facts.push_back(0);
-            } else {
-                open.push_back(-1);
-            }
-            if (parent >= 0) {
-                if (reader.qualifiedName() == QLatin1String("text"))
-                    facts[std::size_t(parent)] |= HoldsText;
-                if (!isGroup(reader))
-                    facts[std::size_t(parent)] |= Stays;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (--depth == 0)
-                continue;
-            const std::ptrdiff_t group = open.back();
-            open.pop_back();
-            if (group >= 0 && (facts[std::size_t(group)] & Stays) && !open.empty() && open.back() >= 0)
-                facts[std::size_t(open.back())] |= Stays;
-        }
-    }
-    return !reader.hasError();
-}
 
 struct RewriteState {
     bool inClip = false;
@@ -149,12 +103,12 @@ QString elementName(const QStringRef& name) {
     return name.toString();
 }
 
-// The attributes are written from the text the reader holds.
-void writeStart(PrintPageWriter& writer, const QXmlStreamReader& reader, int group, bool holdsText) {
-    writer.startElement(elementName(reader.qualifiedName()));
-    for (const QXmlStreamAttribute& attribute : reader.attributes())
-        if (group < 0 || !isDropped(attribute.qualifiedName(), holdsText))
-            writer.attribute(attribute.qualifiedName(), attribute.value());
+// The attributes are written from the text the reader holds; a group's lose the font or the
+// stroke attributes.
+void writeAttributes(QString& out, const QXmlStreamAttributes& attributes, bool group, bool holdsText) {
+    for (const QXmlStreamAttribute& attribute : attributes)
+        if (!group || !isDropped(attribute.qualifiedName(), holdsText))
+            PrintPageWriter::appendAttribute(out, attribute.qualifiedName(), attribute.value());
 }
 
 // The clip path and the clipping (and scaling) group that the text about to be written goes in.
@@ -194,28 +148,30 @@ void writeClipGroup(PrintPageWriter& writer, const RewriteState& state, PrintFor
                                          .arg(1.0 / state.scaleY, 0, 'g'));
 }
 
-// How an open element ends in the output.
-enum class Close : unsigned char { One, Two, Nothing, DroppedGroup };
+// An open element of the page: whether its end closes a clip group too, and for a group
+// its attributes and what it holds.
+struct OpenElement {
+    bool wrapped = false;
+    bool group = false;
+    unsigned char facts = 0;
+    QXmlStreamAttributes attributes;
+};
 
 } // namespace
 
-// Both reads and the writing work on text decoded once: the stream reader's own decoding takes
+// The reading and the writing work on text decoded once: the stream reader's own decoding takes
 // an allocation for every piece it passes on.
 QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& info) {
     const QString svg = QString::fromUtf8(bytes);
-    std::vector<unsigned char> facts;
-    bool converted = false;
-    if (!readGroupFacts(svg, facts, converted))
-        return QByteArray();
+    const PrintFormObject::PrintInfo before = info;
     QString out;
     out.reserve(svg.size());
     PrintPageWriter writer(out);
     QXmlStreamReader reader(svg);
     reader.setNamespaceProcessing(false);
     RewriteState state;
-    std::vector<Close> open;
-    int dropped = 0; // open groups that leave the page: nothing in them is written
-    std::size_t groups = 0;
+    std::vector<OpenElement> open;
+    bool converted = false;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartDocument:
@@ -228,16 +184,14 @@ QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& i
             writer.markup(reader.text().toString());
             break;
         case QXmlStreamReader::Comment:
-            if (dropped == 0)
-                writer.markup(QStringLiteral("<!--") + reader.text() + QStringLiteral("-->"));
+            writer.markup(QStringLiteral("<!--") + reader.text() + QStringLiteral("-->"));
             break;
         case QXmlStreamReader::ProcessingInstruction:
-            if (dropped == 0)
-                writer.markup(QStringLiteral("<?") + reader.processingInstructionTarget() + QLatin1Char(' ') +
-                              reader.processingInstructionData() + QStringLiteral("?>"));
+            writer.markup(QStringLiteral("<?") + reader.processingInstructionTarget() + QLatin1Char(' ') +
+                          reader.processingInstructionData() + QStringLiteral("?>"));
             break;
         case QXmlStreamReader::Characters:
-            if (dropped == 0 && !reader.isWhitespace()) {
+            if (!reader.isWhitespace()) {
                 if (reader.isCDATA())
                     writer.cdata(reader.text());
                 else
@@ -245,41 +199,47 @@ QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& i
             }
             break;
         case QXmlStreamReader::EntityReference:
-            if (dropped == 0)
-                writer.markup(QLatin1Char('&') + reader.name() + QLatin1Char(';'));
+            writer.markup(QLatin1Char('&') + reader.name() + QLatin1Char(';'));
             break;
         case QXmlStreamReader::StartElement: {
-            if (open.empty() || !converted) {
-                writeStart(writer, reader, -1, false);
-                open.push_back(Close::One);
-                break;
-            }
-            if (const Marker marker = markerOf(reader); marker != Marker::None) {
+            if (open.empty())
+                converted = reader.qualifiedName() == QLatin1String("svg");
+            const bool inside = !open.empty() && converted;
+            if (const Marker marker = inside ? markerOf(reader) : Marker::None; marker != Marker::None) {
                 noteMarker(marker, reader, state);
                 reader.skipCurrentElement();
                 break;
             }
-            const bool group = isGroup(reader);
-            const unsigned char fact = group ? facts[groups++] : 0;
-            if (dropped > 0 || (group && !(fact & Stays))) {
-                open.push_back(group ? Close::DroppedGroup : Close::Nothing);
-                dropped += group ? 1 : 0;
-                break;
-            }
-            const bool wrapped = state.inClip && reader.qualifiedName() == QLatin1String("text");
-            if (wrapped)
+            OpenElement element;
+            element.group = inside && isGroup(reader);
+            if (inside && open.back().group && !element.group)
+                open.back().facts |= reader.qualifiedName() == QLatin1String("text") ? HoldsText | Stays : Stays;
+            element.wrapped = inside && state.inClip && reader.qualifiedName() == QLatin1String("text");
+            if (element.wrapped)
                 writeClipGroup(writer, state, info);
-            writeStart(writer, reader, group ? 0 : -1, (fact & HoldsText) != 0);
-            open.push_back(wrapped ? Close::Two : Close::One);
+            writer.startElement(elementName(reader.qualifiedName()));
+            element.attributes = reader.attributes();
+            writeAttributes(out, element.attributes, element.group, false);
+            open.push_back(std::move(element));
             break;
         }
         case QXmlStreamReader::EndElement: {
-            const Close close = open.back();
+            const OpenElement element = std::move(open.back());
             open.pop_back();
-            if (close == Close::DroppedGroup)
-                --dropped;
-            for (int n = close == Close::Two ? 2 : close == Close::One ? 1 : 0; n > 0; --n)
+            if (element.group && !(element.facts & Stays)) {
+                writer.dropElement();
+                break;
+            }
+            if (element.group && (element.facts & HoldsText)) {
+                QString attributes;
+                writeAttributes(attributes, element.attributes, true, true);
+                writer.replaceAttributes(attributes);
+            }
+            writer.endElement();
+            if (element.wrapped)
                 writer.endElement();
+            if (element.group && !open.empty() && open.back().group)
+                open.back().facts |= Stays;
             break;
         }
         case QXmlStreamReader::EndDocument:
@@ -288,6 +248,11 @@ QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& i
         default:
             break;
         }
+    }
+    // A page cut short numbers no clips.
+    if (reader.hasError()) {
+        info = before;
+        return QByteArray();
     }
     return out.toUtf8();
 }

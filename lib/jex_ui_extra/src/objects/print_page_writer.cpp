@@ -39,6 +39,7 @@ void appendEscaped(QString& out, const QStringRef& text, bool inAttribute) {
 
 void PrintPageWriter::closeStartTag() {
     if (mInStartTag) {
+        mOpen.back().attributesEnd = mOut.size();
         mOut += QLatin1Char('>');
         mInStartTag = false;
     }
@@ -53,22 +54,50 @@ void PrintPageWriter::newLine() {
 
 void PrintPageWriter::startElement(const QString& name) {
     closeStartTag();
-    if (!mOpen.empty())
+    Open open{name};
+    open.begin = mOut.size();
+    open.anythingBefore = mAnything;
+    if (!mOpen.empty()) {
+        open.parentElements = mOpen.back().elements;
         mOpen.back().elements = true;
+    }
     if (mOpen.empty() || !mOpen.back().text)
         newLine();
     mOut += QLatin1Char('<');
     mOut += name;
+    open.attributes = mOut.size();
     mInStartTag = true;
-    mOpen.push_back(Open{name});
+    mOpen.push_back(std::move(open));
 }
 
-void PrintPageWriter::attribute(const QStringRef& name, const QStringRef& value) {
-    mOut += QLatin1Char(' ');
-    mOut.append(name);
-    mOut += QLatin1String("=\"");
-    appendEscaped(mOut, value, true);
-    mOut += QLatin1Char('"');
+void PrintPageWriter::appendAttribute(QString& out, const QStringRef& name, const QStringRef& value) {
+    out += QLatin1Char(' ');
+    out.append(name);
+    out += QLatin1String("=\"");
+    appendEscaped(out, value, true);
+    out += QLatin1Char('"');
+}
+
+void PrintPageWriter::replaceAttributes(const QString& attributes) {
+    if (mOpen.empty())
+        return;
+    Open& open = mOpen.back();
+    const int end = mInStartTag ? mOut.size() : open.attributesEnd;
+    mOut.replace(open.attributes, end - open.attributes, attributes);
+    if (!mInStartTag)
+        open.attributesEnd = open.attributes + attributes.size();
+}
+
+void PrintPageWriter::dropElement() {
+    if (mOpen.empty())
+        return;
+    const Open open = std::move(mOpen.back());
+    mOpen.pop_back();
+    mOut.truncate(open.begin);
+    mInStartTag = false;
+    mAnything = open.anythingBefore;
+    if (!mOpen.empty())
+        mOpen.back().elements = open.parentElements;
 }
 
 void PrintPageWriter::characters(const QStringRef& text) {

@@ -17,8 +17,14 @@ public:
     explicit PrintPageWriter(QString& out) : mOut(out) {}
 
     void startElement(const QString& name);
-    void attribute(const QStringRef& name, const QStringRef& value);
+    // An attribute of the element just started, before anything else is written.
+    void attribute(const QStringRef& name, const QStringRef& value) { appendAttribute(mOut, name, value); }
     void attribute(const QString& name, const QString& value) { attribute(QStringRef(&name), QStringRef(&value)); }
+    static void appendAttribute(QString& out, const QStringRef& name, const QStringRef& value);
+    // The attributes of the innermost open element written anew (as appendAttribute puts them).
+    void replaceAttributes(const QString& attributes);
+    // The innermost open element taken back with all that was written in it.
+    void dropElement();
     void characters(const QStringRef& text);
     void cdata(const QStringRef& text);
     // A comment, processing instruction or document type declaration, written as given.
@@ -32,6 +38,11 @@ private:
         QString name;
         bool elements = false;
         bool text = false;
+        int begin = 0;           // where the element's line began
+        int attributes = 0;      // where its attributes begin
+        int attributesEnd = -1;  // where they end, once the start tag is closed
+        bool parentElements = false;
+        bool anythingBefore = false;
     };
 
     void closeStartTag();
