@@ -104,8 +104,9 @@ TEST_P(PageRewrite, GivesTheTreeOfTheDomConversion) {
     EXPECT_EQ(streamed.isEmpty(), dom.toByteArray(1).isEmpty());
     // The XML declaration, which the trees leave out, names the encoding as before.
     const QByteArray declaration = dom.toByteArray(1).split('\n').value(0);
-    if (declaration.contains("encoding"))
+    if (declaration.contains("encoding")) {
         EXPECT_EQ(streamed.split('\n').value(0), declaration);
+    }
     EXPECT_EQ(streamInfo.textClipId, domInfo.textClipId);
     EXPECT_EQ(streamInfo.groupClipId, domInfo.groupClipId);
 }

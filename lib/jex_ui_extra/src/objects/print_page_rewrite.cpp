@@ -16,82 +16,21 @@ namespace {
 
 using M = PrintFormObject;
 
-enum class Marker { None, BeginClip, EndClip, BeginScale, EndScale };
-
-Marker markerOf(const QXmlStreamReader& reader) {
+PageMarker markerOf(const QXmlStreamReader& reader) {
     if (reader.qualifiedName() != QLatin1String("rect"))
-        return Marker::None;
+        return PageMarker::None;
     const QXmlStreamAttributes attributes = reader.attributes();
     const auto number = [&](const char* name) {
         const QStringRef value = attributes.value(QLatin1String(name));
         return value.isNull() ? 0 : value.toInt();
     };
-    const int x = number("x");
-    const int y = number("y");
-    if (x == M::magicMarkerBeginTextClipRectX && y == M::magicMarkerBeginTextClipRectY)
-        return Marker::BeginClip;
-    if (x == M::magicMarkerEndTextClipRectX && y == M::magicMarkerEndTextClipRectY)
-        return Marker::EndClip;
-    if (x == M::magicMarkerBeginTextScaleX && y == M::magicMarkerBeginTextScaleY)
-        return Marker::BeginScale;
-    if (x == M::magicMarkerEndTextScaleX && y == M::magicMarkerEndTextScaleY)
-        return Marker::EndScale;
-    return Marker::None;
+    return pageMarkerAt(number("x"), number("y"));
 }
 
 bool isGroup(const QXmlStreamReader& reader) { return reader.qualifiedName() == QLatin1String("g"); }
 
 // What the rewrite learns of a group while reading it.
 enum GroupFacts : unsigned char { HoldsText = 1, Stays = 2 };
-
-struct RewriteState {
-    bool inClip = false;
-    QString clipWidth;
-    QString clipHeight;
-    bool inScale = false;
-    double scaleX = 0;
-    double scaleY = 0;
-};
-
-void noteMarker(Marker marker, const QXmlStreamReader& reader, RewriteState& state) {
-    const QXmlStreamAttributes attributes = reader.attributes();
-    switch (marker) {
-    case Marker::BeginClip:
-        state.inClip = true;
-        state.clipWidth = attributes.value(QLatin1String("width")).toString();
-        state.clipHeight = attributes.value(QLatin1String("height")).toString();
-        break;
-    case Marker::EndClip:
-        state.inClip = false;
-        break;
-    case Marker::BeginScale:
-        state.inScale = true;
-        state.scaleX = attributes.value(QLatin1String("width")).toDouble();
-        state.scaleY = attributes.value(QLatin1String("height")).toDouble();
-        break;
-    case Marker::EndScale:
-        state.inScale = false;
-        break;
-    case Marker::None:
-        break;
-    }
-}
-
-bool isDropped(const QStringRef& name, bool holdsText) {
-    static const char* const kFontAttributes[] = {"font-size", "font-weight", "font-style", "font-family"};
-    static const char* const kStrokeAttributes[] = {"stroke-width", "stroke-opacity", "stroke", "stroke-linecap",
-                                                    "fill",         "stroke-linejoin"};
-    if (holdsText) {
-        for (const char* dropped : kStrokeAttributes)
-            if (name == QLatin1String(dropped))
-                return true;
-    } else {
-        for (const char* dropped : kFontAttributes)
-            if (name == QLatin1String(dropped))
-                return true;
-    }
-    return false;
-}
 
 // The names of the elements the SVG generator writes, made once rather than for each element.
 QString elementName(const QStringRef& name) {
@@ -107,12 +46,12 @@ QString elementName(const QStringRef& name) {
 // stroke attributes.
 void writeAttributes(QString& out, const QXmlStreamAttributes& attributes, bool group, bool holdsText) {
     for (const QXmlStreamAttribute& attribute : attributes)
-        if (!group || !isDropped(attribute.qualifiedName(), holdsText))
+        if (!group || !isDroppedGroupAttribute(attribute.qualifiedName(), holdsText))
             PrintPageWriter::appendAttribute(out, attribute.qualifiedName(), attribute.value());
 }
 
 // The clip path and the clipping (and scaling) group that the text about to be written goes in.
-void writeClipGroup(PrintPageWriter& writer, const RewriteState& state, PrintFormObject::PrintInfo& info) {
+void writeClipGroup(PrintPageWriter& writer, const PageMarkerState& state, PrintFormObject::PrintInfo& info) {
     static const QString kClipPath = QStringLiteral("clipPath");
     static const QString kRect = QStringLiteral("rect");
     static const QString kGroup = QStringLiteral("g");
@@ -143,9 +82,7 @@ void writeClipGroup(PrintPageWriter& writer, const RewriteState& state, PrintFor
     writer.attribute(kClip, QStringLiteral("url(#%1)").arg(clipId));
     writer.attribute(kId, QStringLiteral("group_clip_%1").arg(info.groupClipId++));
     if (state.inScale)
-        writer.attribute(kTransform, QStringLiteral("matrix(%1,0,0,%2,0,0)")
-                                         .arg(1.0 / state.scaleX, 0, 'g')
-                                         .arg(1.0 / state.scaleY, 0, 'g'));
+        writer.attribute(kTransform, state.scaleTransform());
 }
 
 // An open element of the page: whether its end closes a clip group too, and for a group
@@ -159,6 +96,61 @@ struct OpenElement {
 
 } // namespace
 
+PageMarker pageMarkerAt(int x, int y) {
+    if (x == M::magicMarkerBeginTextClipRectX && y == M::magicMarkerBeginTextClipRectY)
+        return PageMarker::BeginClip;
+    if (x == M::magicMarkerEndTextClipRectX && y == M::magicMarkerEndTextClipRectY)
+        return PageMarker::EndClip;
+    if (x == M::magicMarkerBeginTextScaleX && y == M::magicMarkerBeginTextScaleY)
+        return PageMarker::BeginScale;
+    if (x == M::magicMarkerEndTextScaleX && y == M::magicMarkerEndTextScaleY)
+        return PageMarker::EndScale;
+    return PageMarker::None;
+}
+
+void PageMarkerState::note(PageMarker marker, const QString& width, const QString& height) {
+    switch (marker) {
+    case PageMarker::BeginClip:
+        inClip = true;
+        clipWidth = width;
+        clipHeight = height;
+        break;
+    case PageMarker::EndClip:
+        inClip = false;
+        break;
+    case PageMarker::BeginScale:
+        inScale = true;
+        scaleX = width.toDouble();
+        scaleY = height.toDouble();
+        break;
+    case PageMarker::EndScale:
+        inScale = false;
+        break;
+    case PageMarker::None:
+        break;
+    }
+}
+
+QString PageMarkerState::scaleTransform() const {
+    return QStringLiteral("matrix(%1,0,0,%2,0,0)").arg(1.0 / scaleX, 0, 'g').arg(1.0 / scaleY, 0, 'g');
+}
+
+bool isDroppedGroupAttribute(const QStringRef& name, bool holdsText) {
+    static const char* const kFontAttributes[] = {"font-size", "font-weight", "font-style", "font-family"};
+    static const char* const kStrokeAttributes[] = {"stroke-width", "stroke-opacity", "stroke", "stroke-linecap",
+                                                    "fill",         "stroke-linejoin"};
+    if (holdsText) {
+        for (const char* dropped : kStrokeAttributes)
+            if (name == QLatin1String(dropped))
+                return true;
+    } else {
+        for (const char* dropped : kFontAttributes)
+            if (name == QLatin1String(dropped))
+                return true;
+    }
+    return false;
+}
+
 // The reading and the writing work on text decoded once: the stream reader's own decoding takes
 // an allocation for every piece it passes on.
 QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& info) {
@@ -169,7 +161,7 @@ QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& i
     PrintPageWriter writer(out);
     QXmlStreamReader reader(svg);
     reader.setNamespaceProcessing(false);
-    RewriteState state;
+    PageMarkerState state;
     std::vector<OpenElement> open;
     bool converted = false;
     while (!reader.atEnd()) {
@@ -205,8 +197,10 @@ QByteArray rewritePageSvg(const QByteArray& bytes, PrintFormObject::PrintInfo& i
             if (open.empty())
                 converted = reader.qualifiedName() == QLatin1String("svg");
             const bool inside = !open.empty() && converted;
-            if (const Marker marker = inside ? markerOf(reader) : Marker::None; marker != Marker::None) {
-                noteMarker(marker, reader, state);
+            if (const PageMarker marker = inside ? markerOf(reader) : PageMarker::None; marker != PageMarker::None) {
+                const QXmlStreamAttributes attributes = reader.attributes();
+                state.note(marker, attributes.value(QLatin1String("width")).toString(),
+                           attributes.value(QLatin1String("height")).toString());
                 reader.skipCurrentElement();
                 break;
             }
