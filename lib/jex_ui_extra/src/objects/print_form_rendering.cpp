@@ -1,7 +1,8 @@
 // A print run of the print form: each page drawn by Qt's SVG generator, the children in tab
 // order through their own SvgRender, then the page's SVG rewritten (the text markers become
-// clip paths and scales, redundant group attributes and empty groups go) and stored in a
-// print-form document, with "PrintStart", "PageChange" and "PrintEnd" sent on the way.
+// clip paths and scales, redundant group attributes and empty groups go; on a stream, or on a
+// DOM for form classes of their own) and stored in a print-form document, with "PrintStart",
+// "PageChange" and "PrintEnd" sent on the way.
 
 #include <jex_ui_extra/objects/print_form_object.h>
 

@@ -85,8 +85,6 @@ Qt::Alignment fieldVerticalFlag(std::int64_t align);
 // direct editing of "value".
 SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> parents, bool alignment, bool directEdit);
 
-// Sends the events waiting for the labels a field draws with (either may be null).
-void flushLabelEvents(QWidget* first, QWidget* second);
 // A field label's background and frame over box, as the widget would paint them.
 void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box);
 // A picture placed in box as the label places its own: inside its frame and margin, at its
