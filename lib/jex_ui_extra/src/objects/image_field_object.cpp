@@ -1,5 +1,5 @@
 // The image field: the label that shows the sized image, and the drawing
-// of that label into a page.
+// of that label's look into a page.
 
 #include <jex_ui_extra/objects/image_field_object.h>
 
@@ -149,11 +149,9 @@ void ImageFieldObject::SvgRender(QPainter* painter, std::int64_t, std::int64_t x
                                  std::int64_t height, bool) {
     if (!mLabel)
         return;
-    const QRect savedViewport = painter->viewport();
-    painter->setViewport(int(x), int(y), int(width), int(height));
-    mLabel->render(painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter->setViewport(savedViewport);
-    flushLabelEvents(mLabel, nullptr);
+    const QRect box{int(x), int(y), int(width), int(height)};
+    paintLabelBox(painter, *mLabel, box);
+    paintLabelPixmap(painter, *mLabel, box, mPicture.shown);
 }
 
 } // namespace jex::objects::printing

@@ -7,6 +7,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextDocument>
@@ -47,6 +48,24 @@ void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box) {
     else if (label.frameShadow() == QFrame::Raised)
         frame.state |= QStyle::State_Raised;
     label.style()->drawControl(QStyle::CE_ShapedFrame, &frame, painter, &label);
+    painter->restore();
+}
+
+void paintLabelPixmap(QPainter* painter, const QLabel& label, const QRect& box, const QPixmap& pixmap) {
+    if (pixmap.isNull())
+        return;
+    QRect contents = QRect(QPoint(0, 0), box.size()).marginsRemoved(label.contentsMargins());
+    contents.adjust(label.margin(), label.margin(), -label.margin(), -label.margin());
+    const Qt::Alignment alignment = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+    QPixmap shown = pixmap;
+    if (!label.isEnabled()) {
+        QStyleOption option;
+        option.initFrom(&label);
+        shown = label.style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
+    }
+    painter->save();
+    painter->translate(box.topLeft());
+    label.style()->drawItemPixmap(painter, contents, int(alignment), shown);
     painter->restore();
 }
 

@@ -1,7 +1,8 @@
 // A print run of the print form: each page drawn by Qt's SVG generator, the children in tab
 // order through their own SvgRender, then the page's SVG rewritten (the text markers become
-// clip paths and scales, redundant group attributes and empty groups go) and stored in a
-// print-form document, with "PrintStart", "PageChange" and "PrintEnd" sent on the way.
+// clip paths and scales, redundant group attributes and empty groups go; on a stream, or on a
+// DOM for form classes of their own) and stored in a print-form document, with "PrintStart",
+// "PageChange" and "PrintEnd" sent on the way.
 
 #include <jex_ui_extra/objects/print_form_object.h>
 
@@ -9,6 +10,7 @@
 #include <jex_ui_extra/objects/print_region_object.h>
 #include <jex_ui_extra/objects/text_field_object.h>
 
+#include "objects/print_page_rewrite.h"
 #include "objects/printing_declaration.h"
 
 #include <jexrt/interfaces/array_interface.h>
@@ -17,6 +19,7 @@
 
 #include <QBuffer>
 #include <QDomDocument>
+#include <QStringList>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace jex::objects::printing {
 
@@ -164,11 +168,16 @@ void PrintFormObject::printPage(std::int64_t pageNo, std::int64_t hIndex, std::i
     });
     svgAfterRenderChild(&painter, pageNo, hIndex, vIndex);
     painter.end();
-    buffer.seek(0);
-    QDomDocument dom;
-    dom.setContent(bytes, false);
-    convertSvg(dom, info);
-    document->addPageData(pageNo, binary_t(dom.toByteArray(1)));
+    // A form class of its own may replace the conversion of the page's DOM; the form itself
+    // rewrites the page on a stream, to the same result without building a tree a page.
+    if (typeid(*this) != typeid(PrintFormObject)) {
+        QDomDocument dom;
+        dom.setContent(bytes, false);
+        convertSvg(dom, info);
+        document->addPageData(pageNo, binary_t(dom.toByteArray(1)));
+        return;
+    }
+    document->addPageData(pageNo, binary_t(rewritePageSvg(bytes, info)));
 }
 
 void PrintFormObject::svgBeforeRenderChild(QPainter*, std::int64_t, std::int64_t, std::int64_t) {}
@@ -207,15 +216,6 @@ void PrintFormObject::enumChildrenByZOrder(Reference::Local<IJEXObject> parent,
 
 namespace {
 
-struct SvgMarkerState {
-    bool inClip = false;
-    QString clipWidth;
-    QString clipHeight;
-    bool inScale = false;
-    double scaleX = 0;
-    double scaleY = 0;
-};
-
 bool hasDirectChild(const QDomElement& element, const QString& tag) {
     for (QDomElement c = element.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
         if (c.tagName() == tag)
@@ -223,30 +223,27 @@ bool hasDirectChild(const QDomElement& element, const QString& tag) {
     return false;
 }
 
-void convertSvgElement(QDomDocument& dom, QDomElement& parent, SvgMarkerState& state, PrintFormObject::PrintInfo& info) {
-    using M = PrintFormObject;
+// Removes the group's attributes that a group with (or without) texts does not keep.
+void dropGroupAttributes(QDomElement& group, bool holdsText) {
+    const QDomNamedNodeMap attributes = group.attributes();
+    QStringList dropped;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (isDroppedGroupAttribute(QStringRef(&name), holdsText))
+            dropped << name;
+    }
+    for (const QString& name : dropped)
+        group.removeAttribute(name);
+}
+
+void convertSvgElement(QDomDocument& dom, QDomElement& parent, PageMarkerState& state, PrintFormObject::PrintInfo& info) {
     for (QDomElement c = parent.firstChildElement(); !c.isNull();) {
         QDomElement next = c.nextSiblingElement();
         if (c.tagName() == QLatin1String("rect")) {
-            const int x = c.attribute(QStringLiteral("x"), QStringLiteral("0")).toInt();
-            const int y = c.attribute(QStringLiteral("y"), QStringLiteral("0")).toInt();
-            bool marker = true;
-            if (x == M::magicMarkerBeginTextClipRectX && y == M::magicMarkerBeginTextClipRectY) {
-                state.inClip = true;
-                state.clipWidth = c.attribute(QStringLiteral("width"));
-                state.clipHeight = c.attribute(QStringLiteral("height"));
-            } else if (x == M::magicMarkerEndTextClipRectX && y == M::magicMarkerEndTextClipRectY) {
-                state.inClip = false;
-            } else if (x == M::magicMarkerBeginTextScaleX && y == M::magicMarkerBeginTextScaleY) {
-                state.inScale = true;
-                state.scaleX = c.attribute(QStringLiteral("width")).toDouble();
-                state.scaleY = c.attribute(QStringLiteral("height")).toDouble();
-            } else if (x == M::magicMarkerEndTextScaleX && y == M::magicMarkerEndTextScaleY) {
-                state.inScale = false;
-            } else {
-                marker = false;
-            }
-            if (marker) {
+            const PageMarker marker = pageMarkerAt(c.attribute(QStringLiteral("x"), QStringLiteral("0")).toInt(),
+                                                   c.attribute(QStringLiteral("y"), QStringLiteral("0")).toInt());
+            if (marker != PageMarker::None) {
+                state.note(marker, c.attribute(QStringLiteral("width")), c.attribute(QStringLiteral("height")));
                 parent.removeChild(c);
                 c = next;
                 continue;
@@ -269,24 +266,12 @@ void convertSvgElement(QDomDocument& dom, QDomElement& parent, SvgMarkerState& s
             group.setAttribute(QStringLiteral("clip-path"), QStringLiteral("url(#%1)").arg(clipId));
             group.setAttribute(QStringLiteral("id"), QStringLiteral("group_clip_%1").arg(info.groupClipId++));
             if (state.inScale)
-                group.setAttribute(QStringLiteral("transform"), QStringLiteral("matrix(%1,0,0,%2,0,0)")
-                                                                    .arg(1.0 / state.scaleX, 0, 'g')
-                                                                    .arg(1.0 / state.scaleY, 0, 'g'));
+                group.setAttribute(QStringLiteral("transform"), state.scaleTransform());
             parent.insertBefore(group, c);
             group.appendChild(c);
         }
-        if (c.tagName() == QLatin1String("g")) {
-            static const char* const kFontAttributes[] = {"font-size", "font-weight", "font-style", "font-family"};
-            static const char* const kStrokeAttributes[] = {"stroke-width", "stroke-opacity", "stroke",
-                                                            "stroke-linecap", "fill", "stroke-linejoin"};
-            if (!hasDirectChild(c, QStringLiteral("text"))) {
-                for (const char* name : kFontAttributes)
-                    c.removeAttribute(QLatin1String(name));
-            } else {
-                for (const char* name : kStrokeAttributes)
-                    c.removeAttribute(QLatin1String(name));
-            }
-        }
+        if (c.tagName() == QLatin1String("g"))
+            dropGroupAttributes(c, hasDirectChild(c, QStringLiteral("text")));
         convertSvgElement(dom, c, state, info);
         if (c.tagName() == QLatin1String("g") && c.firstChildElement().isNull())
             parent.removeChild(c);
@@ -300,7 +285,7 @@ void PrintFormObject::convertSvg(QDomDocument& dom, PrintInfo& info) {
     QDomElement svg = dom.firstChildElement(QStringLiteral("svg"));
     if (svg.isNull())
         return;
-    SvgMarkerState state;
+    PageMarkerState state;
     convertSvgElement(dom, svg, state, info);
 }
 

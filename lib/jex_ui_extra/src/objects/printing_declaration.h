@@ -15,6 +15,7 @@
 
 class QLabel;
 class QPainter;
+class QPixmap;
 #include <QtGlobal>
 
 #include <any>
@@ -84,10 +85,11 @@ Qt::Alignment fieldVerticalFlag(std::int64_t align);
 // direct editing of "value".
 SpecMetadataImpl::Metadata fieldHints(std::initializer_list<const char16_t*> parents, bool alignment, bool directEdit);
 
-// Sends the events waiting for the labels a field draws with (either may be null).
-void flushLabelEvents(QWidget* first, QWidget* second);
 // A field label's background and frame over box, as the widget would paint them.
 void paintLabelBox(QPainter* painter, QLabel& label, const QRect& box);
+// A picture placed in box as the label places its own: inside its frame and margin, at its
+// alignment, greyed when the label is disabled; a null picture draws nothing.
+void paintLabelPixmap(QPainter* painter, const QLabel& label, const QRect& box, const QPixmap& pixmap);
 // Text laid out in box with the label's alignment, wrapping, text format and colours.
 void paintLabelText(QPainter* painter, const QLabel& label, const QFont& font, const QRect& box, const QString& text);
 // The bands' table operator "<<": a table argument (other than the band itself) is copied into

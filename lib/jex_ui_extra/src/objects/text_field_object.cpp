@@ -14,7 +14,6 @@
 #include <jex/types/assert.h>
 
 #include <QPainter>
-#include <QCoreApplication>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
@@ -37,15 +36,6 @@ Qt::Alignment fieldHorizontalFlag(std::int64_t align, Primitive::Type subType) {
 Qt::Alignment fieldVerticalFlag(std::int64_t align) {
     static const Qt::Alignment kFlags[] = {Qt::AlignTop, Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     return kFlags[align & 3];
-}
-
-// The labels' texts, fonts and sizes change for every drawn cell and post layout requests;
-// Qt looks through all events waiting for a widget before it posts one more, so a run over
-// thousands of cells would slow down with every cell unless each cell's events go at once.
-void flushLabelEvents(QWidget* first, QWidget* second) {
-    for (QWidget* w : {first, second})
-        if (w != nullptr)
-            QCoreApplication::sendPostedEvents(w, 0);
 }
 
 TextFieldObject::TextFieldObject(ActorContext& context, const Class& cls, const symbol_t& name)

@@ -2,7 +2,7 @@
 
 // The script class "JEX::Common::Printing::ImageField": the picture cell of print forms. It
 // shows its image in a label, sized by its resize mode and the geometry scale of its
-// ancestors, and draws that label into a page's SVG.
+// ancestors, and draws that label's look into a page's SVG without rendering the widget.
 
 #include <jex_ui/objects/display_object.h>
 #include <jex_ui/objects/picture_sizing.h>
@@ -27,7 +27,8 @@ public:
     static const ClassSpec& spec();
     static std::unique_ptr<Class> makeClass(ActorContext& context);
 
-    // Draws the label at (x, y, width, height); an image cell ignores the suppression.
+    // Draws the label's background, frame and picture at (x, y, width, height); an image cell
+    // ignores the suppression.
     virtual void SvgRender(QPainter* painter, std::int64_t passThrough, std::int64_t x, std::int64_t y,
                            std::int64_t width, std::int64_t height, bool suppressText);
 
