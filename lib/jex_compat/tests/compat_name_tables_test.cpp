@@ -63,16 +63,22 @@ TEST(CompatNameTables, DayNamesChangeAsAWholeSet) {
     for (std::size_t i = 0; i < other.size(); ++i)
         other[i] = string_t(QStringLiteral("d%1").arg(i));
     std::atomic<bool> mixed{false};
+    std::atomic<bool> reading{false};
+    std::atomic<bool> written{false};
     std::thread reader([&] {
-        for (int n = 0; n < 20000; ++n) {
+        reading = true;
+        while (!written) {
             const WeekdayNames seen = weekdayNames();
             const bool first = seen[0] == english[0];
             for (std::size_t i = 1; i < seen.size(); ++i)
                 mixed = mixed || (seen[i] == english[i]) != first;
         }
     });
-    for (int n = 0; n < 20000; ++n)
+    while (!reading)
+        std::this_thread::yield();
+    for (int n = 0; n < 100000; ++n)
         setWeekdayNames(n % 2 ? english : other);
+    written = true;
     reader.join();
     EXPECT_FALSE(mixed);
     setWeekdayNames(english);
