@@ -70,7 +70,7 @@ TEST_F(CompatWindowImport, ValueClassesMakeTheirBasesObjectsAndOthersRefuse) {
                   "import \"plugin://jex_compat/Extension3/Prepare\";\n"
                   "var n = new JEX::Compatible::V51::System::Number(2.5);\n"
                   "out.report(n.className, n.value + 1);\n"),
-              std::vector<std::string>{"\"JEX::Compatible::V51::System::Number\" 3.5"});
+              std::vector<std::string>{"Number 3.5"});
     try {
         context().classManager().get(qn(kNumberEdit)).instantiation({}, sym(u"e"), symbol_t(), false);
         ADD_FAILURE() << "made an object";

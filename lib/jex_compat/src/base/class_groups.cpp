@@ -6,6 +6,9 @@
 
 #include "base/declared_class.h"
 
+#include <jex_compat/objects/event_object.h>
+#include <jex_compat/objects/object.h>
+
 #include <jex_core/class_tables.h>
 #include <jex_core/objects/byte_array_object.h>
 #include <jex_core/objects/date_object.h>
@@ -43,6 +46,14 @@ namespace {
 
 using SpecOf = const ClassSpec& (*)();
 
+using Make = std::unique_ptr<Class> (*)(ActorContext&);
+
+// A class of its own: its declaration and its factory.
+struct Own {
+    SpecOf spec;
+    Make make;
+};
+
 struct Row {
     int group;             // index into classGroups()
     const char* cls;       // the implementing class, as the registration statement names it
@@ -51,6 +62,7 @@ struct Row {
     SpecOf baseSpec;       // the base's declaration outside this library; null for ours or none
     Making making;
     std::vector<const char16_t*> mixins;
+    Own own = {nullptr, nullptr};
 };
 
 constexpr const char16_t* kObjectBase = u"JEX::Compatible::V51::System::ObjectBase";
@@ -69,7 +81,6 @@ constexpr const char16_t* kFocusBase = u"JEX::Common::UI::FocusObject";
 constexpr const char16_t* kEditBase = u"JEX::Common::UI::EditObject";
 constexpr const char16_t* kFlexCell = u"JEX::Compatible::V51::Extension4::FlexCell";
 
-using core::Object;
 using M = Making;
 
 const std::vector<Row>& rows() {
@@ -78,7 +89,7 @@ const std::vector<Row>& rows() {
         {0, "GenericValue", kGenericValue, nullptr, nullptr, M::Mixin, {}},
         {0, "GenericVerticalAlign", kGenericVerticalAlign, nullptr, nullptr, M::Mixin, {}},
         {0, "Functions", u"JEX::Compatible::V51::Global::Functions", kRootObject, nullptr, M::Refused, {}},
-        {0, "Object", kObjectBase, nullptr, nullptr, M::Mixin, {}},
+        {0, "Object", kObjectBase, nullptr, nullptr, M::Mixin, {}, {&Object::spec, &Object::makeClass}},
         {0, "NetObject", kNetObject, nullptr, nullptr, M::Mixin, {kObjectBase}},
         {0, "StringObject", u"JEX::Compatible::V51::System::String", u"JEX::Common::Core::NativeString",
          &core::NativeStringObject::spec, M::OnBase, {kNetObject}},
@@ -92,8 +103,8 @@ const std::vector<Row>& rows() {
          M::OnBase, {kNetObject}},
         {0, "ByteArrayObject", u"JEX::Compatible::V51::System::ByteArray", u"JEX::Common::Core::ByteArray",
          &core::ByteArrayObject::spec, M::OnBase, {kNetObject}},
-        {0, "EventObject", kEvent, kCoreObject, &Object::spec, M::OnBase, {kObjectBase}},
-        {0, "ExceptionObject", u"JEX::Compatible::V51::System::Exception", kCoreObject, &Object::spec, M::Refused,
+        {0, "EventObject", kEvent, kCoreObject, nullptr, M::OnBase, {}, {&EventObject::spec, &EventObject::makeClass}},
+        {0, "ExceptionObject", u"JEX::Compatible::V51::System::Exception", kCoreObject, &core::Object::spec, M::Refused,
          {kObjectBase}},
         {0, "RecordObject", u"JEX::Compatible::V51::System::Record", u"JEX::Common::Core::Record",
          &core::RecordObject::spec, M::OnBase, {kNetObject}},
@@ -119,7 +130,7 @@ const std::vector<Row>& rows() {
          &core::RuntimeObject::spec, M::Refused, {kObjectBase}},
         {1, "SpreadColumnObject", u"JEX::Compatible::V51::Standard::SpreadColumn", kCoreObject, &Object::spec,
          M::Refused, {kNetObject}},
-        {1, "SpreadRowObject", u"JEX::Compatible::V51::Standard::SpreadRow", kCoreObject, &Object::spec, M::Refused,
+        {1, "SpreadRowObject", u"JEX::Compatible::V51::Standard::SpreadRow", kCoreObject, &core::Object::spec, M::Refused,
          {kNetObject}},
         {1, "SpreadObject", u"JEX::Compatible::V51::Standard::SpreadBase", u"JEX::Common::Spread::Spread",
          &spread::SpreadObject::spec, M::Refused, {kFocus}},
@@ -147,13 +158,13 @@ const std::vector<Row>& rows() {
         {3, "ListViewItemObject", u"JEX::Compatible::V51::Extension4::ListViewItem", kCoreObject, &Object::spec,
          M::Refused, {kNetObject}},
         {3, "ListViewSubItemObject", u"JEX::Compatible::V51::Extension4::ListViewSubItem", kCoreObject,
-         &Object::spec, M::Refused, {kNetObject}},
+         &core::Object::spec, M::Refused, {kNetObject}},
         {3, "ListViewHeaderObject", u"JEX::Compatible::V51::Extension4::ListViewHeader", kCoreObject, &Object::spec,
          M::Refused, {kNetObject}},
         // "/Extension4/FlexView/Stage2".
         {4, "FlexRowCompatObject", u"JEX::Compatible::V51::Extension4::FlexRow", kCoreObject, &Object::spec,
          M::Refused, {kObjectBase}},
-        {4, "FlexCellCompatObject", kFlexCell, kCoreObject, &Object::spec, M::Refused, {kObjectBase}},
+        {4, "FlexCellCompatObject", kFlexCell, kCoreObject, &core::Object::spec, M::Refused, {kObjectBase}},
         {4, "FlexHeaderCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexHeaderCell", kFlexCell, nullptr,
          M::Refused, {}},
         {4, "FlexGroupHeaderCellCompatObject", u"JEX::Compatible::V51::Extension4::FlexGroupHeaderCell",
@@ -184,7 +195,7 @@ const std::vector<Row>& rows() {
          u"JEX::Common::Printing::PrintStreamDocument", &printing::PrintStreamDocumentObject::spec, M::Refused,
          {kObjectBase}},
         {6, "PrintStreamPageObject", u"JEX::Compatible::V51::PrintStream::PrintStreamPage", kCoreObject,
-         &Object::spec, M::Refused, {kObjectBase}},
+         &core::Object::spec, M::Refused, {kObjectBase}},
     };
     return table;
 }
@@ -211,15 +222,19 @@ void fill() {
             baseSpec = &row.baseSpec();
         else if (row.base && ours.count(qname_t::fromString(string_t(row.base))))
             baseSpec = ours[qname_t::fromString(string_t(row.base))];
-        const ClassSpec& spec = declarations.emplace_back(declaredSpec(row.name, row.base, baseSpec, row.mixins, row.making));
+        const ClassSpec& spec = row.own.spec ? row.own.spec()
+                                             : declarations.emplace_back(
+                                                   declaredSpec(row.name, row.base, baseSpec, row.mixins, row.making));
         ours.emplace(spec.name(), &spec);
         // The statement as a duplicate's fatal entry quotes it.
         const std::string& statement = statements.emplace_back(
             "sClassFactories[u\"" + group.str().toStdString() + "\"_sym].emplace(" + row.cls + "::spec().name(), &" +
             row.cls + "::makeClass).second");
         const Making making = row.making;
-        jex::core::enterClass(sClassSpecs()[group], sClassFactories()[group], spec,
-                         [&spec, making](ActorContext& context) { return makeDeclared(context, spec, making); },
+        jex::core::ClassFactory factory = row.own.make;
+        if (!factory)
+            factory = [&spec, making](ActorContext& context) { return makeDeclared(context, spec, making); };
+        jex::core::enterClass(sClassSpecs()[group], sClassFactories()[group], spec, std::move(factory),
                          __FILE__, __LINE__, statement.c_str(),
                          row.group == 0 ? ContextMode::Console : ContextMode::Window);
     }
