@@ -7,6 +7,7 @@
 #include "base/declared_class.h"
 
 #include <jex_compat/objects/event_object.h>
+#include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/object.h>
 
 #include <jex_core/class_tables.h>
@@ -104,8 +105,8 @@ const std::vector<Row>& rows() {
         {0, "ByteArrayObject", u"JEX::Compatible::V51::System::ByteArray", u"JEX::Common::Core::ByteArray",
          &core::ByteArrayObject::spec, M::OnBase, {kNetObject}},
         {0, "EventObject", kEvent, kCoreObject, nullptr, M::OnBase, {}, {&EventObject::spec, &EventObject::makeClass}},
-        {0, "ExceptionObject", u"JEX::Compatible::V51::System::Exception", kCoreObject, &core::Object::spec, M::Refused,
-         {kObjectBase}},
+        {0, "ExceptionObject", u"JEX::Compatible::V51::System::Exception", kCoreObject, nullptr, M::Refused, {},
+         {&ExceptionObject::spec, &ExceptionObject::makeClass}},
         {0, "RecordObject", u"JEX::Compatible::V51::System::Record", u"JEX::Common::Core::Record",
          &core::RecordObject::spec, M::OnBase, {kNetObject}},
         {0, "RegexMatcherObject", u"JEX::Compatible::V51::System::RegexMatcher", u"JEX::Common::Core::RegexMatcher",
