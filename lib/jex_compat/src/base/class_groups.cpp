@@ -8,6 +8,9 @@
 
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
+#include <jex_compat/objects/generic_mixin.h>
+#include <jex_compat/objects/net_object.h>
+#include <jex_compat/objects/record_object.h>
 #include <jex_compat/objects/object.h>
 
 #include <jex_core/class_tables.h>
@@ -87,11 +90,12 @@ using M = Making;
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         // The unnamed group.
-        {0, "GenericValue", kGenericValue, nullptr, nullptr, M::Mixin, {}},
-        {0, "GenericVerticalAlign", kGenericVerticalAlign, nullptr, nullptr, M::Mixin, {}},
+        {0, "GenericValue", kGenericValue, nullptr, nullptr, M::Mixin, {}, {&GenericValue::spec, &GenericValue::makeClass}},
+        {0, "GenericVerticalAlign", kGenericVerticalAlign, nullptr, nullptr, M::Mixin, {},
+         {&GenericVerticalAlign::spec, &GenericVerticalAlign::makeClass}},
         {0, "Functions", u"JEX::Compatible::V51::Global::Functions", kRootObject, nullptr, M::Refused, {}},
         {0, "Object", kObjectBase, nullptr, nullptr, M::Mixin, {}, {&Object::spec, &Object::makeClass}},
-        {0, "NetObject", kNetObject, nullptr, nullptr, M::Mixin, {kObjectBase}},
+        {0, "NetObject", kNetObject, nullptr, nullptr, M::Mixin, {}, {&NetObject::spec, &NetObject::makeClass}},
         {0, "StringObject", u"JEX::Compatible::V51::System::String", u"JEX::Common::Core::NativeString",
          &core::NativeStringObject::spec, M::OnBase, {kNetObject}},
         {0, "UStringObject", u"JEX::Compatible::V51::System::UString", u"JEX::Common::Core::String",
@@ -107,8 +111,8 @@ const std::vector<Row>& rows() {
         {0, "EventObject", kEvent, kCoreObject, nullptr, M::OnBase, {}, {&EventObject::spec, &EventObject::makeClass}},
         {0, "ExceptionObject", u"JEX::Compatible::V51::System::Exception", kCoreObject, nullptr, M::Refused, {},
          {&ExceptionObject::spec, &ExceptionObject::makeClass}},
-        {0, "RecordObject", u"JEX::Compatible::V51::System::Record", u"JEX::Common::Core::Record",
-         &core::RecordObject::spec, M::OnBase, {kNetObject}},
+        {0, "RecordObject", u"JEX::Compatible::V51::System::Record", u"JEX::Common::Core::Record", nullptr, M::OnBase,
+         {}, {&RecordObject::spec, &RecordObject::makeClass}},
         {0, "RegexMatcherObject", u"JEX::Compatible::V51::System::RegexMatcher", u"JEX::Common::Core::RegexMatcher",
          &core::RegexMatcherObject::spec, M::OnBase, {kObjectBase}},
         {0, "RegexPatternObject", u"JEX::Compatible::V51::System::RegexPattern", u"JEX::Common::Core::RegexPattern",
