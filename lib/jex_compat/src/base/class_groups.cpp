@@ -8,6 +8,7 @@
 
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
+#include <jex_compat/objects/functions.h>
 #include <jex_compat/objects/generic_mixin.h>
 #include <jex_compat/objects/net_object.h>
 #include <jex_compat/objects/record_object.h>
@@ -93,7 +94,8 @@ const std::vector<Row>& rows() {
         {0, "GenericValue", kGenericValue, nullptr, nullptr, M::Mixin, {}, {&GenericValue::spec, &GenericValue::makeClass}},
         {0, "GenericVerticalAlign", kGenericVerticalAlign, nullptr, nullptr, M::Mixin, {},
          {&GenericVerticalAlign::spec, &GenericVerticalAlign::makeClass}},
-        {0, "Functions", u"JEX::Compatible::V51::Global::Functions", kRootObject, nullptr, M::Refused, {}},
+        {0, "Functions", u"JEX::Compatible::V51::Global::Functions", kRootObject, nullptr, M::Refused, {},
+         {&Functions::spec, &Functions::makeClass}},
         {0, "Object", kObjectBase, nullptr, nullptr, M::Mixin, {}, {&Object::spec, &Object::makeClass}},
         {0, "NetObject", kNetObject, nullptr, nullptr, M::Mixin, {}, {&NetObject::spec, &NetObject::makeClass}},
         {0, "StringObject", u"JEX::Compatible::V51::System::String", u"JEX::Common::Core::NativeString",
