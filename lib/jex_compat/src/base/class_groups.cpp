@@ -6,6 +6,7 @@
 
 #include "base/declared_class.h"
 
+#include <jex_compat/objects/display_object.h>
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
 #include <jex_compat/objects/functions.h>
@@ -126,7 +127,7 @@ const std::vector<Row>& rows() {
         {0, "HashObject", u"JEX::Compatible::V51::Security::Hash", u"JEX::Common::Convert::Stream",
          &core::StreamObject::spec, M::Refused, {kObjectBase}},
         // "/Standard/Prepare".
-        {1, "DisplayObject", kDisplay, nullptr, nullptr, M::Mixin, {kObjectBase}},
+        {1, "DisplayObject", kDisplay, nullptr, nullptr, M::Mixin, {}, {&DisplayObject::spec, &DisplayObject::makeClass}},
         {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}},
         {1, "DialogBaseObject", u"JEX::Compatible::V51::Standard::DialogBase", u"JEX::Common::UI::Dialog",
          &ui::DialogObject::spec, M::Refused, {kDisplay}},
