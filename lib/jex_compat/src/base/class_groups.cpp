@@ -6,6 +6,7 @@
 
 #include "base/declared_class.h"
 
+#include <jex_compat/objects/dialog_base_object.h>
 #include <jex_compat/objects/display_object.h>
 #include <jex_compat/objects/event_object.h>
 #include <jex_compat/objects/exception_object.h>
@@ -29,7 +30,6 @@
 #include <jex_core/objects/stream_object.h>
 #include <jex_core/objects/string_object.h>
 #include <jex_ui/objects/button_object.h>
-#include <jex_ui/objects/dialog_object.h>
 #include <jex_ui/objects/edit_object.h>
 #include <jex_ui/objects/focus_object.h>
 #include <jex_ui/objects/form_object.h>
@@ -129,8 +129,8 @@ const std::vector<Row>& rows() {
         // "/Standard/Prepare".
         {1, "DisplayObject", kDisplay, nullptr, nullptr, M::Mixin, {}, {&DisplayObject::spec, &DisplayObject::makeClass}},
         {1, "FocusObject", kFocus, nullptr, nullptr, M::Mixin, {kDisplay}},
-        {1, "DialogBaseObject", u"JEX::Compatible::V51::Standard::DialogBase", u"JEX::Common::UI::Dialog",
-         &ui::DialogObject::spec, M::Refused, {kDisplay}},
+        {1, "DialogBaseObject", u"JEX::Compatible::V51::Standard::DialogBase", u"JEX::Common::UI::Dialog", nullptr,
+         M::Refused, {}, {&DialogBaseObject::spec, &DialogBaseObject::makeClass}},
         {1, "ImageObject", u"JEX::Compatible::V51::Extension4::Image", u"JEX::Common::UI::Image",
          &ui::ImageObject::spec, M::Refused, {kDisplay, kGenericValue}},
         {1, "EditObject", kEdit, nullptr, nullptr, M::Mixin, {kFocus, kGenericVerticalAlign}},
