@@ -90,5 +90,16 @@ TEST_F(CompatConsoleImport, TheUnnamedGroupGivesItsNineteenClassesAndNamedGroups
     EXPECT_FALSE(hasClass(u"JEX::Compatible::V51::Standard::DisplayObject"));
 }
 
+// Only the group's own table is asked: a class of another group ends the process.
+TEST_F(CompatConsoleImport, AGroupAskedForAClassOfAnotherGroupEndsTheProcess) {
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            objects::compatible::loadClass(symbol_t(string_t(u"/Standard/Prepare")), context(),
+                                           qn(u"JEX::Compatible::V51::System::String"));
+        },
+        "failed \\[クラス'JEX::Compatible::V51::System::String'のファクトリが見つかりません\\]\\.");
+}
+
 } // namespace
 } // namespace jex::test
