@@ -2,6 +2,7 @@
 // qualification, and the colour and font tables behind the lookups.
 
 #include "compat_actor_support.h"
+#include "support/log_capture.h"
 
 #include <jex_compat/globals.h>
 #include <jex_compat/named_constants.h>
@@ -141,7 +142,13 @@ void expectLookupsRaise(ActorContext& context, bool (*expected)(const jex_except
 
 // A console actor gets the classes but no globals: its scripts find no constant.
 TEST_F(CompatConsoleGlobals, NoConstantsAndNoTables) {
+    SavedLogLevels levels;
+    Log::setLogLevel(LogType::Runtime, LogLevel::Warning);
+    CaptureSink sink;
+    ScopedSink attached(&sink);
     EXPECT_EQ(run("out.report($HTTP_NOT_FOUND, $FFFFFF, 7);\n"), std::vector<std::string>{"null null 7"});
+    EXPECT_EQ(sink.find(LogLevel::Warning, LogType::Runtime, QStringLiteral("'$HTTP_NOT_FOUND' is not found")).size(),
+              1u);
     expectLookupsRaise(context(), &exceptions::SYS::is_ObjectAccess_InvalidReference);
 }
 
