@@ -96,19 +96,17 @@ TEST_F(CompatWindowScript, AnEventsChildrenBecomeItsPropertiesAndLeaveIt) {
 }
 
 // The mixin part's one-shot timer behind "_setTimer".
-QTimer& timerOf(ActorContext& context, const char* path) {
+const QTimer& timerOf(ActorContext& context) {
     Reference::Local<IJEXObject> node = context.rootObject()->getChild(sym(u"node"));
-    (void)path;
     auto& part = dynamic_cast<objects::compatible::Object&>(
         Class::getMixinObjectFromSpec(*node, objects::compatible::Object::spec()));
-    QTimer* timer = part.findChild<QTimer*>();
-    EXPECT_NE(timer, nullptr);
-    return *timer;
+    EXPECT_NE(part.timer(), nullptr);
+    return *part.timer();
 }
 
 TEST_F(CompatWindowScript, ASecondTimerReplacesTheFirstAndOneEventArrives) {
     ASSERT_EQ(run(kNode + "node._setTimer(0.5);\n"), std::vector<std::string>{});
-    QTimer& timer = timerOf(context(), "node");
+    const QTimer& timer = timerOf(context());
     EXPECT_TRUE(timer.isActive());
     EXPECT_TRUE(timer.isSingleShot());
     EXPECT_EQ(timer.interval(), 500);

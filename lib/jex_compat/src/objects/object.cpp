@@ -66,10 +66,7 @@ Variant emptyOf(Primitive::Type type) {
 
 } // namespace
 
-Object::Object(IJEXObject& host, const Class& mixinClass) : MixinObject(host, mixinClass) {
-    mTimer.setSingleShot(true);
-    connect(&mTimer, &QTimer::timeout, this, &Object::performOnTimeout, Qt::DirectConnection);
-}
+Object::Object(IJEXObject& host, const Class& mixinClass) : MixinObject(host, mixinClass) {}
 
 Object::~Object() = default;
 
@@ -363,9 +360,15 @@ Variant Object::fncOnEvent(std::vector<Variant>&& args) {
 Variant Object::fnc_setTimer(std::vector<Variant>&& args) {
     const double ms = (args.empty() ? 0.0 : args[0].toNumber()) * 1000.0;
     const double bounded = std::trunc(std::fmax(std::fmin(ms, double(std::numeric_limits<int>::max())), -1.0));
-    mTimer.stop();
+    if (!mTimer) {
+        mTimer = std::make_unique<QTimer>();
+        mTimer->setSingleShot(true);
+        QObject::connect(mTimer.get(), &QTimer::timeout, mTimer.get(), [this] { performOnTimeout(); },
+                         Qt::DirectConnection);
+    }
+    mTimer->stop();
     if (bounded >= 0)
-        mTimer.start(static_cast<int>(bounded));
+        mTimer->start(static_cast<int>(bounded));
     return Variant();
 }
 

@@ -11,7 +11,6 @@
 #include <jexrt/objects/builtin_mixin_object.h>
 #include <jexrt/runtime/variant.h>
 
-#include <QObject>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -24,8 +23,7 @@ class ClassSpec;
 
 namespace jex::objects::compatible {
 
-class Q_DECL_EXPORT Object : public QObject, public builtin::MixinObject {
-    Q_OBJECT
+class Q_DECL_EXPORT Object : public builtin::MixinObject {
 public:
     Object(IJEXObject& host, const Class& mixinClass);
     ~Object() override;
@@ -36,6 +34,9 @@ public:
     void onCloning(IJEXMixinObject* clone) const override;
 
     Variant fncPostEvent(std::vector<Variant>&& args);
+    // The one-shot timer behind "_setTimer"; null until the first call. Made on first use: the
+    // mixin rides on every boxed value of a compatibility application.
+    const QTimer* timer() const noexcept { return mTimer.get(); }
 
 protected:
     virtual Variant fncInputOperator(std::vector<Variant>&& args);
@@ -60,7 +61,7 @@ private:
     // A new compatibility event of the actor, made with the arguments.
     Reference::Local<IJEXObject> makeEvent(std::vector<Variant>&& args);
 
-    QTimer mTimer{this};
+    std::unique_ptr<QTimer> mTimer;
 };
 
 } // namespace jex::objects::compatible
