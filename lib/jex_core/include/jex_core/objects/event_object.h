@@ -43,6 +43,10 @@ public:
     // handler: its dispatch starts again at the sender.
     void onCloning(IJEXObject& target) const override;
 
+protected:
+    // For event classes of other libraries whose constructors take other arguments.
+    void setEventName(const symbol_t& name) { mEventName = name; }
+
 private:
     // The script constructor "<init>": the event's name.
     Variant constructor(std::vector<Variant>&& args);

@@ -41,6 +41,8 @@ public:
 protected:
     // The innermost frame of the record's stack trace; an empty digest when there is none.
     vm::StackDigest vmStackTop() const;
+    // The record, empty until one is given: for readers that must not fail without one.
+    const std::shared_ptr<jex_exception_info>& record() const noexcept { return mInfo; }
 
 private:
     Variant constructor(std::vector<Variant>&& args);

@@ -1,0 +1,38 @@
+#pragma once
+
+// The compatibility classes that so far carry only their declaration: name, base and mixins,
+// none of the previous generation's own members. A value class is made on its base's native
+// object, so the values the runtime boxes in the compatibility mode keep working with the
+// base's members; a mixin adds nothing to its hosts yet; any other class refuses to make an
+// object with the runtime's not-implemented error, since an object without its own members
+// would only pretend to be one.
+
+#include <jexrt/runtime/class_spec.h>
+
+#include <memory>
+#include <vector>
+
+namespace jex {
+class ActorContext;
+class Class;
+} // namespace jex
+
+namespace jex::objects::compatible {
+
+enum class Making {
+    Mixin,   // the mixin part is the runtime's plain one
+    OnBase,  // the object is the base class's native object
+    Refused, // making an object raises the not-implemented error
+};
+
+// The declaration of a class named `name` on `base` (its static declaration gives the
+// features the derived class must share; null for the runtime's root object), or of a mixin
+// when `making` is Mixin (no base).
+ClassSpec declaredSpec(const char16_t* name, const char16_t* base, const ClassSpec* baseSpec,
+                       const std::vector<const char16_t*>& mixins, Making making);
+
+// Makes the declared class for an actor, unregistered; the class-definition errors of
+// Class::make (a missing base or mixin, a name already taken) pass out.
+std::unique_ptr<Class> makeDeclared(ActorContext& context, const ClassSpec& spec, Making making);
+
+} // namespace jex::objects::compatible

@@ -1,0 +1,105 @@
+// Importing the class groups into actors: which classes arrive where, and the errors of an
+// order that misses a group a class builds on, which stay script errors.
+
+#include "compat_actor_support.h"
+
+#include <jex_compat/class_groups.h>
+
+#include <jexrt/exceptions/sys_errors.h>
+#include <jexrt/runtime/class.h>
+
+#include <gtest/gtest.h>
+
+namespace jex::test {
+namespace {
+
+constexpr const char16_t* kNumberEdit = u"JEX::Compatible::V51::Extension3::NumberEdit";
+
+using CompatWindowImport = CompatWindowScript;
+using CompatConsoleImport = CompatConsoleScript;
+
+TEST_F(CompatWindowImport, AGroupBeforeTheGroupItBuildsOnFailsWithTheMixinError) {
+    const std::vector<std::string> lines = run("import \"plugin://jex_compat/Extension3/Prepare\";\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("MixinClassNotFound"), std::string::npos) << lines[0];
+    EXPECT_FALSE(hasClass(kNumberEdit));
+    EXPECT_EQ(run("import \"plugin://jex_compat/Standard/Prepare\";\n"
+                  "import \"plugin://jex_compat/extension3/PREPARE\";\n"
+                  "out.report(1);\n"),
+              std::vector<std::string>{"1"});
+    EXPECT_TRUE(hasClass(kNumberEdit));
+    EXPECT_TRUE(hasClass(u"JEX::Compatible::V51::Extension3::DateEdit"));
+}
+
+// The scripts' own mixin is missing: the first two classes arrive, the third fails.
+TEST_F(CompatWindowImport, AMissingScriptMixinStopsTheGroupAtTheFirstClassNamingIt) {
+    const std::vector<std::string> lines = run("import \"plugin://jex_compat/Standard/Prepare\";\n"
+                                               "import \"plugin://jex_compat/Extension4/Prepare\";\n");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("GenericEventHookDropped"), std::string::npos) << lines[0];
+    EXPECT_TRUE(hasClass(u"JEX::Compatible::V51::Extension4::MaskEdit"));
+    EXPECT_TRUE(hasClass(u"JEX::Compatible::V51::Extension4::GroupBox"));
+    EXPECT_FALSE(hasClass(u"JEX::Compatible::V51::Extension4::ImageLabelBase"));
+}
+
+TEST_F(CompatWindowImport, EveryGroupLoadsInOrderOnceTheScriptsMixinExists) {
+    EXPECT_EQ(run("namespace JEX::Compatible::V51::System { mixin class GenericEventHookDropped { } }\n"
+                  "import \"plugin://jex_compat/Standard/Prepare\";\n"
+                  "import \"plugin://jex_compat/Extension3/Prepare\";\n"
+                  "import \"plugin://jex_compat/Extension4/Prepare\";\n"
+                  "import \"plugin://jex_compat/Extension4/FlexView/Stage2\";\n"
+                  "import \"plugin://jex_compat/Extension5/Prepare\";\n"
+                  "import \"plugin://jex_compat/PrintStream/Prepare\";\n"
+                  "out.report(2);\n"),
+              std::vector<std::string>{"2"});
+    for (const symbol_t& group : objects::compatible::classGroups()) {
+        plugin::SpecList specs;
+        objects::compatible::appendClassSpecs(group, specs);
+        for (const plugin::SpecEntry& entry : specs)
+            EXPECT_TRUE(context().classManager().find(entry.first->name())) << entry.first->name().str().toStdString();
+    }
+    // A class loaded again is the runtime's duplicate error, not a failed assertion.
+    EXPECT_NE(run("import \"plugin://jex_compat/Extension3/Prepare\";\n")[0].find("DuplicatedClassName"),
+              std::string::npos);
+}
+
+// Value classes are their base's objects; a class whose own members are not built refuses
+// to make an object.
+TEST_F(CompatWindowImport, ValueClassesMakeTheirBasesObjectsAndOthersRefuse) {
+    EXPECT_EQ(run("import \"plugin://jex_compat/Standard/Prepare\";\n"
+                  "import \"plugin://jex_compat/Extension3/Prepare\";\n"
+                  "var n = new JEX::Compatible::V51::System::Number(2.5);\n"
+                  "out.report(n.className, n.value + 1);\n"),
+              std::vector<std::string>{"Number 3.5"});
+    try {
+        context().classManager().get(qn(kNumberEdit)).instantiation({}, sym(u"e"), symbol_t(), false);
+        ADD_FAILURE() << "made an object";
+    } catch (const jex_exception& e) {
+        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
+    }
+}
+
+TEST_F(CompatConsoleImport, TheUnnamedGroupGivesItsNineteenClassesAndNamedGroupsNone) {
+    plugin::SpecList specs;
+    objects::compatible::appendClassSpecs(symbol_t(), specs);
+    ASSERT_EQ(specs.size(), 19u);
+    for (const plugin::SpecEntry& entry : specs)
+        EXPECT_TRUE(context().classManager().find(entry.first->name())) << entry.first->name().str().toStdString();
+    EXPECT_EQ(run("import \"plugin://jex_compat/Standard/Prepare\";\nout.report(3);\n"),
+              std::vector<std::string>{"3"});
+    EXPECT_FALSE(hasClass(u"JEX::Compatible::V51::Standard::DisplayObject"));
+}
+
+// Only the group's own table is asked: a class of another group ends the process.
+TEST_F(CompatConsoleImport, AGroupAskedForAClassOfAnotherGroupEndsTheProcess) {
+    EXPECT_DEATH(
+        {
+            routeClassFatalsToStderr();
+            objects::compatible::loadClass(symbol_t(string_t(u"/Standard/Prepare")), context(),
+                                           qn(u"JEX::Compatible::V51::System::String"));
+        },
+        "failed \\[クラス'JEX::Compatible::V51::System::String'のファクトリが見つかりません\\]\\.");
+}
+
+} // namespace
+} // namespace jex::test
