@@ -15,19 +15,24 @@ bool sameOwner(const std::weak_ptr<const Executable>& a, const std::shared_ptr<c
 } // namespace
 
 NameSite* NameCache::sites(const std::shared_ptr<const Executable>& unit) {
-    if (mLast && mLastKey == unit.get() && sameOwner(mLast->unit, unit))
-        return mLast->sites.empty() ? nullptr : mLast->sites.data();
-    if (unit->nameSiteCount() == 0)
-        return nullptr;
-    return entryOf(unit).sites.data();
+    return partOf(unit, unit->nameSiteCount(), &UnitSites::sites);
 }
 
 TypeSite* NameCache::typeSites(const std::shared_ptr<const Executable>& unit) {
-    if (mLast && mLastKey == unit.get() && sameOwner(mLast->unit, unit))
-        return mLast->types.empty() ? nullptr : mLast->types.data();
-    if (unit->typeSiteCount() == 0)
+    return partOf(unit, unit->typeSiteCount(), &UnitSites::types);
+}
+
+template <typename Site>
+Site* NameCache::partOf(const std::shared_ptr<const Executable>& unit, std::size_t count,
+                        std::vector<Site> UnitSites::*part) {
+    if (mLast && mLastKey == unit.get() && sameOwner(mLast->unit, unit)) {
+        std::vector<Site>& kept = mLast->*part;
+        return kept.empty() ? nullptr : kept.data();
+    }
+    // A unit without sites of the kind needs no entry for them.
+    if (count == 0)
         return nullptr;
-    return entryOf(unit).types.data();
+    return (entryOf(unit).*part).data();
 }
 
 NameCache::UnitSites& NameCache::entryOf(const std::shared_ptr<const Executable>& unit) {

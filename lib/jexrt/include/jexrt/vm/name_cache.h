@@ -108,6 +108,9 @@ private:
 
     // The unit's entry, made (or renewed for a new unit at an ended one's address) on first use.
     UnitSites& entryOf(const std::shared_ptr<const Executable>& unit);
+    // One kind of the unit's sites (`count` of them, `part` of its entry); null for none.
+    template <typename Site>
+    Site* partOf(const std::shared_ptr<const Executable>& unit, std::size_t count, std::vector<Site> UnitSites::*part);
     void forgetEndedUnits();
 
     std::unordered_map<const Executable*, UnitSites> mUnits;
