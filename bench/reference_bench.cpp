@@ -110,11 +110,13 @@ void buildHeap(ReferenceManager& manager, Local<Node>& root, std::int64_t live, 
     }
 }
 
-// Boot-up and dispose run the full collection over the whole heap.
+// Boot-up and dispose run the full collection over the whole heap: the pause over a large live
+// tree, the memory the collection takes beyond the heap, and the process's peak with it.
 void BM_FullGCWithCycles(benchmark::State& state) {
     const std::int64_t total = state.range(0);
     const std::int64_t cycles = state.range(1);
     std::int64_t peakExtraKb = 0;
+    std::int64_t peakKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto manager = std::make_unique<ReferenceManager>();
@@ -127,7 +129,9 @@ void BM_FullGCWithCycles(benchmark::State& state) {
         benchmark::DoNotOptimize(manager->fullGC(false));
 
         state.PauseTiming();
-        peakExtraKb = std::max(peakExtraKb, readResidentMemory().peakKb - before.rssKb);
+        const std::int64_t peakNowKb = readResidentMemory().peakKb;
+        peakExtraKb = std::max(peakExtraKb, peakNowKb - before.rssKb);
+        peakKb = std::max(peakKb, peakNowKb);
         const bool complete = manager->getHandleCount() == std::uint64_t(total - 2 * cycles);
         root.reset();
         manager.reset();
@@ -138,8 +142,13 @@ void BM_FullGCWithCycles(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["peak_extra_kB"] = double(peakExtraKb);
+    state.counters["process_peak_kB"] = double(peakKb);
 }
-BENCHMARK(BM_FullGCWithCycles)->Args({100'000, 10'000})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullGCWithCycles)
+    ->Args({100'000, 10'000})
+    ->Args({1'000'000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Intermittent steps with the actor's kind of budget: how far past its deadline a step
 // returns, and how long building the tracing state takes (that part is not sliced).

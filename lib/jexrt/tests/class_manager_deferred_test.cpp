@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace jex::test {
@@ -162,6 +164,42 @@ TEST_F(DeferredClassTest, ALoadThatFailsLeavesTheClassUnknown) {
     EXPECT_FALSE(manager().isDeferred(qn(u"w::Throwing")));
     EXPECT_EQ(manager().find(throwing), nullptr);
     EXPECT_EQ(manager().getAllClasses().count(qn(u"w::Silent")), 0u);
+}
+
+// What a class name means changes with registrations, offers, builds and using-declarations of
+// classes: each counts the class generation up, under which resolved names are remembered;
+// lookups that find what was there, and other registrations, leave it.
+TEST_F(DeferredClassTest, EveryChangeOfWhatAClassNameMeansCountsTheClassGenerationUp) {
+    struct Step {
+        const char* what;
+        std::function<void(ClassManager&)> run;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"a class registered", [this](ClassManager&) { define(SpecDraft(u"g::Built")); }, true},
+        {"a built class looked up", [](ClassManager& m) { m.get(qn(u"g::Built"), ns(u"g::in")); }, false},
+        {"a class offered", [this](ClassManager&) { offer(SpecDraft(u"g::Waiting")); }, true},
+        {"a missing class looked up", [](ClassManager& m) { m.find(qn(u"g::Missing")); }, false},
+        {"a waiting class built by a lookup", [](ClassManager& m) { m.get(qn(u"g::Waiting")); }, true},
+        {"a class used by its short name", [](ClassManager& m) { m.addUsingClass(qn(u"g::Built"), symbol_t()); }, true},
+        {"a constant registered", [](ClassManager& m) { m.registerNamespaceConstant(qn(u"g::K"), Primitive::Integer(1)); }, false},
+        {"waiting classes used by a wildcard",
+         [this](ClassManager& m) {
+             offer(SpecDraft(u"h::Later"));
+             const std::uint64_t offered = m.classGeneration();
+             m.addUsingClass(qn(u"h::*"), symbol_t());
+             EXPECT_GT(m.classGeneration(), offered);
+         },
+         true},
+        {"a used waiting class built by its short name", [](ClassManager& m) { m.get(qn(u"Later"), ns(u"x")); }, true},
+        {"the registry emptied", [](ClassManager& m) { m.dispose(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = manager().classGeneration();
+        step.run(manager());
+        EXPECT_EQ(manager().classGeneration() != before, step.changes);
+    }
 }
 
 } // namespace

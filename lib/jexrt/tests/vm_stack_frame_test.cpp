@@ -24,9 +24,11 @@ jex5::variable_id_t vid(long long id) {
 
 
 // A section with the parameters and locals given, parameters first.
-// `typedLocal` names the class of the first local, or of variable `typedAt` when given.
+// `typedLocal` names the class of the first local, or of variable `typedAt` when given: a class
+// of the namespace Test, or with `relative` a bare name that the frame's namespace resolves.
 std::shared_ptr<const vm::Executable> sectionWith(int params, int locals, bool variadicLast = false,
-                                                  const char16_t* typedLocal = nullptr, int typedAt = -1) {
+                                                  const char16_t* typedLocal = nullptr, int typedAt = -1,
+                                                  bool relative = false) {
     auto unit = std::make_shared<jex5::Bytecode>();
     auto& section = unit->codes[0];
     for (int i = 0; i < params + locals; ++i) {
@@ -37,9 +39,10 @@ std::shared_ptr<const vm::Executable> sectionWith(int params, int locals, bool v
         if (variadicLast && i == params - 1)
             info.type = jex5::TypeInfo(jex5::varargs_type_info_tag());
         if (typedLocal && i == (typedAt < 0 ? params : typedAt))
-            info.type = jex5::TypeInfo(jex5::qname_id_t({symbol_t(string_t(u"Test")), symbol_t(string_t(typedLocal))},
-                                                        false),
-                                       false);
+            info.type = jex5::TypeInfo(
+                relative ? jex5::qname_id_t(symbol_t(string_t(typedLocal)), true)
+                         : jex5::qname_id_t({symbol_t(string_t(u"Test")), symbol_t(string_t(typedLocal))}, false),
+                false);
         section.all_vars.push_back(std::move(info));
     }
     section.param_start = 0;
@@ -115,6 +118,56 @@ TEST_F(StackFrameTest, TypedVariablesConvertOrRefuse) {
     EXPECT_THROW(frame.storeVariable(vid(0), Variant(Primitive::String(u"no box"))), jex_exception);
     EXPECT_EQ(text(frame.loadVariable(vid(0))), "(void)"); // nothing written
     frame.storeVariable(vid(0), Variant(Primitive::Null()));
+}
+
+// A bare class name in a declared type is resolved for each activation from the frame's
+// namespace with the classes registered then: a class registered under a nearer namespace takes
+// the name over for the next frames of the same section, a frame from another namespace finds
+// its own class, and an activation keeps the type it resolved.
+TEST_F(StackFrameTest, ARelativeDeclaredTypeIsResolvedWithTheClassesOfEachActivation) {
+    define(SpecDraft(u"Outer::Box"));
+    const auto unit = sectionWith(0, 1, false, u"Box", 0, true);
+    const namespace_t inner = qn(u"Outer::Inner::X").ns();
+    const namespace_t outer = qn(u"Outer::X").ns();
+    const auto typeSeen = [&](const namespace_t& from) {
+        StackFrame frame(context(), unit, jex5::code_section_id_t(0), ObjectRef(), from);
+        return str(frame.getVariableType(vid(0)).toSignature());
+    };
+    EXPECT_EQ(typeSeen(inner), "Outer::Box?");
+    StackFrame earlier(context(), unit, jex5::code_section_id_t(0), ObjectRef(), inner);
+    EXPECT_EQ(str(earlier.getVariableType(vid(0)).toSignature()), "Outer::Box?");
+
+    define(SpecDraft(u"Outer::Inner::Box"));
+    EXPECT_EQ(typeSeen(inner), "Outer::Inner::Box?");
+    EXPECT_EQ(typeSeen(outer), "Outer::Box?");
+    EXPECT_EQ(typeSeen(inner), "Outer::Inner::Box?");
+    EXPECT_EQ(str(earlier.getVariableType(vid(0)).toSignature()), "Outer::Box?");
+}
+
+// An object of the declared class, of a class derived from it or of another class: the first
+// two are stored as they are, the last is refused and leaves the variable as it was.
+TEST_F(StackFrameTest, ATypedVariableTakesObjectsOfItsClassTreeOnly) {
+    const Class& box = define(SpecDraft(u"Test::Box"));
+    const Class& crate = define(SpecDraft(u"Test::Crate").base(u"Test::Box"));
+    const Class& other = define(SpecDraft(u"Test::Other"));
+    struct Case {
+        const Class* cls;
+        bool taken;
+    };
+    const Case cases[] = {{&box, true}, {&crate, true}, {&other, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.cls->name().str()));
+        StackFrame frame(context(), sectionWith(0, 1, false, u"Box"), jex5::code_section_id_t(0), ObjectRef(),
+                         namespace_t());
+        const ObjectRef value = object(*c.cls);
+        if (c.taken) {
+            frame.storeVariable(vid(0), Variant(value));
+            EXPECT_EQ(frame.loadVariable(vid(0)).object(), value.get());
+        } else {
+            EXPECT_THROW(frame.storeVariable(vid(0), Variant(value)), jex_exception);
+            EXPECT_EQ(text(frame.loadVariable(vid(0))), "(void)");
+        }
+    }
 }
 
 // Arguments are bound as stores are: a typed parameter converts or refuses its argument, an

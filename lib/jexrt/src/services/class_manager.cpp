@@ -21,6 +21,7 @@ ClassManager::~ClassManager() {
 // The object manager (disposed before this manager) has already let go of the class objects
 // and namespace instances; the classes go before the declarations they were built from.
 void ClassManager::dispose() {
+    ++mClassGeneration;
     mUsingClasses.clear();
     mUsingDeferredClasses.clear();
     mDeferredClasses.clear();

@@ -22,6 +22,7 @@ void ClassManager::registerDeferredClass(const ClassSpec& spec, ClassLoad load) 
     const auto entry = mDeferredClasses.emplace(name, DeferredClass{&spec, std::move(load)});
     JEX_ASSERT(entry.second);
     mClassIndex.insert(entry.first->first);
+    ++mClassGeneration;
     Log::v(LogType::Runtime, [&](QTextStream& s) { s << "register class " << name << " (on first use)"; });
     // As registerClass does when it attaches the class.
     if (!name.ns().empty() && !findNamespaceInstance(name.ns()))
@@ -41,6 +42,7 @@ const Class* ClassManager::makeDeferred(const qname_t& name) const {
     ClassLoad load = std::move(waiting->second.load);
     self.mClassIndex.erase(waiting->first);
     self.mDeferredClasses.erase(waiting);
+    ++mClassGeneration;
     try {
         load(context(), key);
     } catch (const std::exception& e) {
@@ -63,6 +65,7 @@ void ClassManager::useDeferredClasses(const namespace_t& ns) {
         Log::v(LogType::Runtime, [&](QTextStream& s) { s << "using class " << name; });
         mUsingClasses.erase(name.name());
         mUsingDeferredClasses.insert_or_assign(name.name(), name);
+        ++mClassGeneration;
     }
 }
 

@@ -61,6 +61,7 @@ const Class& ClassManager::registerClass(std::unique_ptr<Class>&& cls, bool atta
     const Class& registered = *cls;
     const auto entry = mClassMaster.emplace(fullName, std::move(cls)).first;
     mClassIndex.insert(entry->first);
+    ++mClassGeneration;
     mClassesBySpec.emplace(&registered.spec(), &registered);
     context().objectManager().registerPermanentReference(PermanentReferenceType::ClassInstance, entry->first,
                                                          classObject);

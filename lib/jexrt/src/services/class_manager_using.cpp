@@ -38,6 +38,7 @@ void ClassManager::addUsingClass(const qname_t& name, const symbol_t& alias) {
     const Class& cls = get(name);
     const symbol_t& key = alias.empty() ? name.name() : alias;
     mUsingDeferredClasses.erase(key);
+    ++mClassGeneration;
     const auto found = mUsingClasses.find(key);
     if (found != mUsingClasses.end() && found->second != &cls) {
         Log::d(LogType::Runtime, [&](QTextStream& s) { s << "using class " << cls.name() << " (override)"; });

@@ -491,6 +491,8 @@ Executable::Executable(compiler::jex5::bytecode_ptr_t bytecode_, QDomDocument co
         for (std::size_t v = 0; v < section.all_vars.size(); ++v)
             if (!section.all_vars[v].type.empty())
                 made.typedVariables.push_back(static_cast<std::uint32_t>(v));
+        made.typeSite = static_cast<std::uint32_t>(mTypeSiteCount);
+        mTypeSiteCount += made.typedVariables.size() + (made.untypedResult ? 0 : 1);
         DecodedSection& out = made.decoded;
         out.reserve(section.instructions.size());
         for (const Instruction& ins : section.instructions) {

@@ -15,22 +15,39 @@ bool sameOwner(const std::weak_ptr<const Executable>& a, const std::shared_ptr<c
 } // namespace
 
 NameSite* NameCache::sites(const std::shared_ptr<const Executable>& unit) {
-    if (mLast && mLastKey == unit.get() && sameOwner(mLast->unit, unit))
-        return mLast->sites.data();
-    const std::size_t count = unit->nameSiteCount();
+    return partOf(unit, unit->nameSiteCount(), &UnitSites::sites);
+}
+
+TypeSite* NameCache::typeSites(const std::shared_ptr<const Executable>& unit) {
+    return partOf(unit, unit->typeSiteCount(), &UnitSites::types);
+}
+
+template <typename Site>
+Site* NameCache::partOf(const std::shared_ptr<const Executable>& unit, std::size_t count,
+                        std::vector<Site> UnitSites::*part) {
+    if (mLast && mLastKey == unit.get() && sameOwner(mLast->unit, unit)) {
+        std::vector<Site>& kept = mLast->*part;
+        return kept.empty() ? nullptr : kept.data();
+    }
+    // A unit without sites of the kind needs no entry for them.
     if (count == 0)
         return nullptr;
+    return (entryOf(unit).*part).data();
+}
+
+NameCache::UnitSites& NameCache::entryOf(const std::shared_ptr<const Executable>& unit) {
     const auto it = mUnits.find(unit.get());
     if (it != mUnits.end()) {
         UnitSites& entry = it->second;
         if (!sameOwner(entry.unit, unit)) {
             // An ended unit's address taken by a new one: its answers belong to the old code.
             entry.unit = unit;
-            entry.sites.assign(count, NameSite());
+            entry.sites.assign(unit->nameSiteCount(), NameSite());
+            entry.types.assign(unit->typeSiteCount(), TypeSite());
         }
         mLastKey = unit.get();
         mLast = &entry;
-        return entry.sites.data();
+        return entry;
     }
     // Units made and dropped again (evaluations, reloaded scripts) would pile up otherwise.
     if (mUnits.size() >= mForgetAt) {
@@ -39,10 +56,11 @@ NameSite* NameCache::sites(const std::shared_ptr<const Executable>& unit) {
     }
     UnitSites& entry = mUnits[unit.get()];
     entry.unit = unit;
-    entry.sites.assign(count, NameSite());
+    entry.sites.assign(unit->nameSiteCount(), NameSite());
+    entry.types.assign(unit->typeSiteCount(), TypeSite());
     mLastKey = unit.get();
     mLast = &entry;
-    return entry.sites.data();
+    return entry;
 }
 
 void NameCache::forgetEndedUnits() {

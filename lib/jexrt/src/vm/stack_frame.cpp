@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstddef>
 #include <typeinfo>
 
@@ -145,18 +146,40 @@ void StackFrame::setResult(Variant&& value) {
     if (!resultTypeResolved) {
         // Without a declared type the result type stays unspecified.
         const compiler::jex5::TypeInfo& declared = code().returnType;
-        if (!declared.empty()) {
-            TypeInfo type = resolvVariableType(declared);
-            if (!type.isUnspecified())
-                resultType = std::move(type);
-        }
+        if (!declared.empty())
+            resultType = declaredType(mSection->typedVariables.size(), declared);
         resultTypeResolved = true;
     }
     resultValue = resultType ? coerce(std::move(value), *resultType) : std::move(value);
 }
 
-Variant StackFrame::coerce(Variant&& value, const TypeInfo& type) const {
-    return TypeEstimator::Estimate(ctx, std::move(value), type, TypeEstimator::Config::None);
+std::shared_ptr<const DeclaredType> StackFrame::declaredType(std::size_t site,
+                                                             const compiler::jex5::TypeInfo& declared) const {
+    TypeSite* const sites = ctx.nameCache().typeSites(executable());
+    JEX_ASSERT(sites != nullptr);
+    TypeSite& remembered = sites[mSection->typeSite + site];
+    const ClassManager& classes = ctx.classManager();
+    if (remembered.classGeneration == classes.classGeneration() && remembered.from == *mNamespace)
+        return remembered.declared;
+    const Class& cls = classOf(declared.name(), *mNamespace);
+    auto made = std::make_shared<DeclaredType>();
+    made->type = declared.isArray() ? TypeInfo::NullableArray(cls.name()) : TypeInfo::Nullable(cls.name());
+    if (!declared.isArray())
+        made->cls = &cls;
+    // Resolving may have built a waiting class, which counts the generation up.
+    remembered.classGeneration = classes.classGeneration();
+    remembered.from = *mNamespace;
+    remembered.declared = std::move(made);
+    return remembered.declared;
+}
+
+Variant StackFrame::coerce(Variant&& value, const DeclaredType& type) const {
+    // An object of exactly the named class fits as it is: it is no array holder's view and
+    // needs no re-boxing, which is what the estimator would find out through the class tree.
+    if (const IJEXObject* object = value.object();
+        type.cls && object && &object->cls() == type.cls && object->nodeType() != NodeType::ArrayHolder)
+        return std::move(value);
+    return TypeEstimator::Estimate(ctx, std::move(value), type.type, TypeEstimator::Config::None);
 }
 
 Variant StackFrame::loadRecorded(const Variable& cell) {
@@ -172,10 +195,10 @@ Variant StackFrame::loadRecorded(const Variable& cell) {
 void StackFrame::storeRecorded(std::size_t index, Variant&& value) {
     VariableRecord& record = *prepareSlot(index);
     Variable& cell = mVariableStack[index];
-    if (record.type.isUnspecified())
+    if (!record.declared)
         writeSlot(cell, record, std::move(value));
     else
-        writeSlot(cell, record, coerce(std::move(value), record.type));
+        writeSlot(cell, record, coerce(std::move(value), *record.declared));
 }
 
 void StackFrame::writeSlot(Variable& cell, const VariableRecord& record, Variant&& value) {
@@ -198,8 +221,12 @@ StackFrame::VariableRecord* StackFrame::prepareSlot(std::size_t index) {
         // Only this sets a variable's type, so an undeclared one keeps its unspecified type. A
         // failing resolution leaves it unresolved.
         const compiler::jex5::TypeInfo& declared = code().all_vars[index].type;
-        if (!declared.empty())
-            record->type = resolvVariableType(declared);
+        if (!declared.empty()) {
+            const std::vector<std::uint32_t>& typed = mSection->typedVariables;
+            const auto site = std::lower_bound(typed.begin(), typed.end(), static_cast<std::uint32_t>(index));
+            JEX_ASSERT(site != typed.end() && *site == index);
+            record->declared = declaredType(static_cast<std::size_t>(site - typed.begin()), declared);
+        }
         record->typeResolved = true;
     }
     return record;
@@ -219,7 +246,7 @@ StackFrame::VariableRecord& StackFrame::recordOf(std::size_t index) {
 // stays as it is, so nothing is written back.
 void StackFrame::convertBoundValue(std::size_t index) {
     const VariableRecord* record = mVariableStack[index].variableRecord();
-    if (record && !record->type.isUnspecified())
+    if (record && record->declared)
         storeSlot(index, loadSlot(mVariableStack[index]));
 }
 
@@ -264,7 +291,7 @@ TypeInfo StackFrame::getVariableType(variable_id_t id) {
     if (index >= mVariableStack.size())
         return TypeInfo::Unspecified();
     const VariableRecord* record = prepareSlot(static_cast<std::size_t>(index));
-    return record ? record->type : TypeInfo::Unspecified();
+    return record && record->declared ? record->declared->type : TypeInfo::Unspecified();
 }
 
 TypeInfo StackFrame::resolvVariableType(const compiler::jex5::TypeInfo& declared, const namespace_t& from) const {

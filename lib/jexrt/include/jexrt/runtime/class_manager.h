@@ -146,6 +146,10 @@ public:
     // global one).
     const Primitive* findNamespaceConstant(const symbol_t& name, const namespace_t& from, ConstantType flags) const;
     CustomParser findCustomParser(const symbol_t& name) const;
+    // Counts every change that can give a class name another answer: a class registered,
+    // offered for first use, built or dropped, a using-declaration of classes. An answer
+    // remembered under one count holds while the count stays.
+    std::uint64_t classGeneration() const noexcept { return mClassGeneration; }
 
     // --- enumeration ---
     const ClassMap& getAllClasses() const;
@@ -207,6 +211,8 @@ private:
     detail::QNameIndex mDollarConstantIndex;
     std::unordered_set<qname_t> mNamespaceKeys;
     detail::QNameIndex mNamespaceIndex;
+    // Lookups that build a waiting class count it up too.
+    mutable std::uint64_t mClassGeneration = 1;
 
     // Library classes validated in this process (their declarations are shared by every actor).
     static std::unordered_set<qname_t>& sValidatedClasses();

@@ -107,9 +107,13 @@ struct ExecutableSection {
     // them): a call in place then makes its caller's argument cells the parameters.
     bool paramsAreArguments = false;
     bool untypedResult = false;
-    // The variables that declare a type, whose writes take the frame's converting road: their
-    // cells are marked so when a frame opens, and the others are read and written in place.
+    // The variables that declare a type, in ascending order, whose writes take the frame's
+    // converting road: their cells are marked so when a frame opens, and the others are read
+    // and written in place.
     std::vector<std::uint32_t> typedVariables;
+    // The first of the unit's type sites (NameCache) that are the section's: one per typed
+    // variable in their order, then one for the declared result type if there is one.
+    std::uint32_t typeSite = 0;
 };
 
 class Executable {
@@ -132,6 +136,8 @@ public:
     }
     // How many name sites the unit's GET_ANY and GET_PROP instructions have together.
     std::size_t nameSiteCount() const noexcept { return mNameSiteCount; }
+    // How many type sites the unit's sections have together (ExecutableSection::typeSite).
+    std::size_t typeSiteCount() const noexcept { return mTypeSiteCount; }
 
     const compiler::jex5::bytecode_ptr_t bytecode;
     // The unit's declarations for code completion; a null document outside IDE design mode.
@@ -144,6 +150,7 @@ private:
     // The name operands that decoded instructions point to; a deque keeps them in place.
     std::deque<NamePath> mNamePaths;
     std::size_t mNameSiteCount = 0;
+    std::size_t mTypeSiteCount = 0;
 };
 
 } // namespace jex::vm

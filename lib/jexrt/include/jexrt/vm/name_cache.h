@@ -12,10 +12,16 @@
 // method of the object's own class is remembered too, and so are a class object's methods and
 // the global functions seen from it (a class object holds no child and no member of its own);
 // lookups that end elsewhere (constants, static properties, classes, namespaces) are not.
+// The types that a unit's variables and results declare are remembered beside the names, as
+// the actor resolved them from a namespace, under the class manager's own generation: they
+// hold until a class or a using-declaration of classes changes.
 // Used on the actor's thread only, like the rest of the actor.
 
 #include <jexrt/runtime/handle.h>
 #include <jexrt/runtime/method.h>
+#include <jexrt/runtime/typeinfo.h>
+
+#include <jex/types/qname.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +30,7 @@
 #include <vector>
 
 namespace jex {
+class Class;
 class Property;
 } // namespace jex
 
@@ -63,6 +70,22 @@ struct NameSite {
     std::uint64_t admittedTree = 0;
 };
 
+// A declared type as the actor resolved it: the runtime type, and for a type that names one
+// class (not an array) that class, whose objects fit without a further look at the class tree.
+struct DeclaredType {
+    TypeInfo type;
+    const Class* cls = nullptr;
+};
+
+// One remembered resolution of a declared type, seen from `from` while the class manager's
+// generation is `classGeneration`. Generation 0 remembers nothing. A frame's variables keep
+// the resolution they were given for their activation.
+struct TypeSite {
+    std::uint64_t classGeneration = 0;
+    namespace_t from;
+    std::shared_ptr<const DeclaredType> declared;
+};
+
 class NameCache {
 public:
     std::uint64_t generation() const noexcept { return mGeneration; }
@@ -71,14 +94,23 @@ public:
     // The unit's sites on this actor (Executable::nameSiteCount of them), made on first use;
     // null when the unit has none. They stay in place while the unit lives.
     NameSite* sites(const std::shared_ptr<const Executable>& unit);
+    // The unit's type sites on this actor (Executable::typeSiteCount of them), made on first
+    // use; null when the unit has none. They stay in place while the unit lives.
+    TypeSite* typeSites(const std::shared_ptr<const Executable>& unit);
 
 private:
     struct UnitSites {
         // Tells a unit apart from a later one at the same address.
         std::weak_ptr<const Executable> unit;
         std::vector<NameSite> sites;
+        std::vector<TypeSite> types;
     };
 
+    // The unit's entry, made (or renewed for a new unit at an ended one's address) on first use.
+    UnitSites& entryOf(const std::shared_ptr<const Executable>& unit);
+    // One kind of the unit's sites (`count` of them, `part` of its entry); null for none.
+    template <typename Site>
+    Site* partOf(const std::shared_ptr<const Executable>& unit, std::size_t count, std::vector<Site> UnitSites::*part);
     void forgetEndedUnits();
 
     std::unordered_map<const Executable*, UnitSites> mUnits;

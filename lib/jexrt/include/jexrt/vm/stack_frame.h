@@ -196,12 +196,9 @@ public:
     // The unspecified type for an id beyond the variables.
     TypeInfo getVariableType(variable_id_t id);
     // The runtime type of a declared type: unspecified when none is written, else the
-    // nullable type (or array type) of the class it names.
-    TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared) const {
-        return resolvVariableType(declared, *mNamespace);
-    }
-    // The same with a relative class name searched from the given namespace (a class's
-    // member types are written as seen from the class's own namespace).
+    // nullable type (or array type) of the class it names, a relative class name searched
+    // from the given namespace (a class's member types are written as seen from the class's
+    // own namespace).
     TypeInfo resolvVariableType(const compiler::jex5::TypeInfo& declared, const namespace_t& from) const;
     // The class a name operand names; ClassAccess_ClassNotFound when none is registered.
     const Class& getClassFromOperand(const compiler::jex5::qname_id_t& name) const;
@@ -368,13 +365,18 @@ private:
     VariableRecord& recordOf(std::size_t index);
     void convertBoundValue(std::size_t index);
     const Class& classOf(const compiler::jex5::qname_id_t& name, const namespace_t& from) const;
-    Variant coerce(Variant&& value, const TypeInfo& type) const;
+    // The declared type of the section's type site `site` (ExecutableSection::typeSite) seen
+    // from the frame's namespace: the actor's remembered resolution while it holds, else
+    // resolved now and remembered (ClassAccess_ClassNotFound when the class is missing).
+    std::shared_ptr<const DeclaredType> declaredType(std::size_t site,
+                                                     const compiler::jex5::TypeInfo& declared) const;
+    Variant coerce(Variant&& value, const DeclaredType& type) const;
 
 public:
     const Variables mVariableStack;
     Variant resultValue;
-    // Absent while unspecified: most sections declare no result type.
-    std::optional<TypeInfo> resultType;
+    // Null while unspecified: most sections declare no result type.
+    std::shared_ptr<const DeclaredType> resultType;
     bool resultTypeResolved = false;
     std::optional<string_t> caption;
     CaptionFunction captionFunction = nullptr;
@@ -396,7 +398,8 @@ private:
 
 struct Variable::variable_item {
     bool typeResolved = false;
-    TypeInfo type;                        // unspecified until resolved, which accepts any value unchanged
+    // Null (unspecified) until resolved, which accepts any value unchanged.
+    std::shared_ptr<const DeclaredType> declared;
     Variant* boundVariant = nullptr;      // the variable stands for a value held elsewhere
     Handle::Id strongOwner;               // with boundStrong: the object owning the value
     StrongVariant* boundStrong = nullptr; // a strong value held by that object
