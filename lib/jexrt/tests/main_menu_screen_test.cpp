@@ -31,7 +31,7 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld)
 TEST(MainMenuOnScreen, TheButtonOpensTheMenuUnderItsLeftEdge) {
     if (!XvfbApp::available())
         GTEST_SKIP() << "no Xvfb";
-    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser));
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     window->addTab(QStringLiteral("tab"), QIcon());
     window->setGeometry(60, 50, 500, 300);
     window->show();

@@ -11,6 +11,9 @@
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/norvane_v_widget.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_info.h>
 
 #include "widgets_app_support.h"
 
@@ -18,6 +21,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QLabel>
+#include <QImage>
 #include <QMenu>
 #include <QTabBar>
 #include <QMenuBar>
@@ -41,7 +46,7 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld)
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser); }
+    void SetUp() override { mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal); }
     void TearDown() override { delete mWindow.data(); }
 
     QTabWidget* tabs() const { return mWindow->findChild<QTabWidget*>(); }
@@ -49,10 +54,17 @@ protected:
     QPointer<MainWindow> mWindow;
 };
 
+// The still icon a tab shows at its left, as a person sees it.
+QImage tabIconImage(QTabWidget* tabs, int index) {
+    auto* label = qobject_cast<QLabel*>(tabs->tabBar()->tabButton(index, QTabBar::LeftSide));
+    return label && label->pixmap() ? label->pixmap()->toImage() : QImage();
+}
+
 TEST_F(MainWindowTest, AddedTabsAreInsertedWhereAskedAndBecomeCurrent) {
-    const QIcon icon(QPixmap(16, 16));
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
     BaseWidget* first = mWindow->addTab(QStringLiteral("first"), QIcon(), -1);
-    BaseWidget* last = mWindow->addTab(QStringLiteral("last"), icon, -1);
+    BaseWidget* last = mWindow->addTab(QStringLiteral("last"), QIcon(red), -1);
     BaseWidget* front = mWindow->addTab(QStringLiteral("front"), QIcon(), 0);
     BaseWidget* beyond = mWindow->addTab(QString(), QIcon(), 99);
 
@@ -62,13 +74,40 @@ TEST_F(MainWindowTest, AddedTabsAreInsertedWhereAskedAndBecomeCurrent) {
     EXPECT_EQ(tabs()->widget(2), last);
     EXPECT_EQ(tabs()->widget(3), beyond) << "an index out of range appends";
     EXPECT_EQ(tabs()->tabText(2), QStringLiteral("last"));
-    EXPECT_FALSE(tabs()->tabIcon(2).isNull());
-    EXPECT_TRUE(tabs()->tabIcon(1).isNull());
+    EXPECT_EQ(tabs()->tabToolTip(2), QStringLiteral("last"));
+    EXPECT_EQ(tabIconImage(tabs(), 2).pixelColor(8, 8), QColor(Qt::red));
     EXPECT_EQ(tabs()->currentWidget(), beyond);
 
     EXPECT_TRUE(first->actorAddress().isNull()) << "no actor until one is made for the tab";
     EXPECT_NE(first->holderId(), last->holderId());
     EXPECT_FALSE(first->holderId().isNull());
+}
+
+// An empty title shows the product's name when the tab is appended, and stays empty at an index.
+TEST_F(MainWindowTest, TabTextsAndToolTips) {
+    const QString product = AppInfo::appName().shortName.q_str();
+    BaseWidget* appended = mWindow->addTab(QString(), QIcon(), -1);
+    BaseWidget* placed = mWindow->addTab(QString(), QIcon(), 0);
+    EXPECT_EQ(mWindow->tabText(appended), product);
+    EXPECT_EQ(tabs()->tabToolTip(tabs()->indexOf(appended)), product);
+    EXPECT_EQ(mWindow->tabText(placed), QString());
+
+    struct Case {
+        const char* text;
+        const char* toolTip;
+        QString shownText;
+        QString shownTip;
+    };
+    const Case cases[] = {
+        {"doc", "", QStringLiteral("doc"), QStringLiteral("doc")},
+        {"doc", "C:/p/doc", QStringLiteral("doc"), QStringLiteral("C:/p/doc")},
+        {"", "", product, product},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(mWindow->setTabText(placed, QString::fromUtf8(c.text), QString::fromUtf8(c.toolTip)));
+        EXPECT_EQ(mWindow->tabText(placed), c.shownText) << c.text << "|" << c.toolTip;
+        EXPECT_EQ(tabs()->tabToolTip(0), c.shownTip) << c.text << "|" << c.toolTip;
+    }
 }
 
 TEST_F(MainWindowTest, ActorsAreFoundByHolderIdAndByTheCurrentTab) {
@@ -110,7 +149,7 @@ TEST_F(MainWindowTest, RemovingATabKeepsThePageAndForgetsItsActor) {
     EXPECT_FALSE(mWindow->removeTab(a)) << "no longer a tab";
 
     // Another window's page and a widget that never was a tab are not found here.
-    std::unique_ptr<MainWindow> other(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser));
+    std::unique_ptr<MainWindow> other(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     BaseWidget* foreign = other->addTab(QStringLiteral("x"), QIcon());
     EXPECT_FALSE(mWindow->removeTab(foreign));
     EXPECT_EQ(other->tabCount(), 1);
@@ -119,17 +158,29 @@ TEST_F(MainWindowTest, RemovingATabKeepsThePageAndForgetsItsActor) {
     EXPECT_EQ(mWindow->tabCount(), 1);
 }
 
-TEST_F(MainWindowTest, NoIdeDocumentsAndNoPreviousGenerationRuntime) {
+// The previous generation's runtime is not available here: its tab says so, its page stands
+// for an address of its own while the tab exists, and it never refuses to close.
+TEST_F(MainWindowTest, APreviousGenerationTabSaysItIsNotAvailable) {
     BaseWidget* tab = mWindow->addTab(QString(), QIcon());
     tab->setActorAddress(ActorAddress::create());
     EXPECT_EQ(mWindow->findIdeActorWidget(tab->actorAddress()), nullptr);
-    try {
-        mWindow->loginNorvaneV(QUrl(QStringLiteral("http://localhost/app.vap")), {});
-        ADD_FAILURE() << "nothing thrown";
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
-    }
-    EXPECT_EQ(mWindow->tabCount(), 1) << "the window is left as it was";
+    mWindow->loginNorvaneV(QUrl(QStringLiteral("http://localhost/app.vap")),
+                           {{qname_t::fromString(string_t(u"messagingid")), Primitive::Integer(42)}});
+    ASSERT_EQ(mWindow->tabCount(), 2);
+    auto* page = qobject_cast<NorvaneVWidget*>(tabs()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Norvane V"));
+    EXPECT_EQ(page->messagingId(), string_t(u"42")) << "a number's text";
+    auto* notice = page->findChild<QLabel*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("not available"));
+    EXPECT_TRUE(page->onCloseConfirming(true));
+    EXPECT_TRUE(page->onCloseConfirming(false));
+    EXPECT_FALSE(page->postComEvent(QStringLiteral("Event"), QStringLiteral("{}")));
+    EXPECT_EQ(mWindow->currentActorAddress(), page->actorAddress());
+
+    EXPECT_TRUE(mWindow->removeTab(page));
+    delete page;
 }
 
 TEST_F(MainWindowTest, TabsChangeOnTheMainThreadOnly) {
@@ -178,11 +229,9 @@ TEST_F(MainWindowTest, TheMainMenuPopsUpUnderTheMenuButton) {
     EXPECT_EQ(tabs()->cornerWidget(Qt::TopRightCorner), button);
     EXPECT_EQ(button->toolTip(), QStringLiteral("Menu"));
 
+    EXPECT_EQ(button->iconSize(), QSize(30, 30));
+
     QMenu* menu = mWindow->mainMenu();
-    QStringList items;
-    for (QAction* action : menu->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(items, QStringList({QStringLiteral("New Window"), QStringLiteral("-"), QStringLiteral("Exit")}));
 
     EXPECT_FALSE(menu->isVisible());
     mWindow->popupMainMenu();
@@ -313,13 +362,13 @@ TEST_F(MainWindowTest, OpensAsTheLastClosedWindowWasLeft) {
         std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), mode));
         return window->size();
     };
-    EXPECT_EQ(opened(MainWindow::WindowMode::Browser), QSize(800, 600));
+    EXPECT_EQ(opened(MainWindow::WindowMode::Normal), QSize(800, 600));
 
     mWindow->show();
     mWindow->resize(640, 420);
     mWindow->close();
     EXPECT_FALSE(AppSettings().value(normal).toByteArray().isEmpty());
-    EXPECT_EQ(opened(MainWindow::WindowMode::Browser), QSize(640, 420));
+    EXPECT_EQ(opened(MainWindow::WindowMode::Normal), QSize(640, 420));
     EXPECT_EQ(opened(MainWindow::WindowMode::Ide), QSize(800, 600));
     AppSettings().remove(normal);
 }

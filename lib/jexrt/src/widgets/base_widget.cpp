@@ -1,7 +1,9 @@
 #include <jexrt/widgets/base_widget.h>
 
+#include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -20,11 +22,40 @@ QVBoxLayout* contentLayout(QWidget& widget) {
 
 } // namespace
 
-BaseWidget::BaseWidget(QWidget* parent) : QWidget(parent), mHolderId(QUuid::createUuid()) {}
+BaseWidget::BaseWidget(QWidget* parent) : QWidget(parent), mIndicator(new QLabel(this)) {
+    mIndicator->setGeometry(0, 0, 120, 120);
+    mIndicator->setAlignment(Qt::AlignCenter);
+    mIndicator->setAttribute(Qt::WA_TranslucentBackground);
+    mIndicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mIndicator->hide();
+}
+
+BaseWidget::~BaseWidget() {
+    detachRootWidget();
+}
 
 void BaseWidget::attachRootWidget(RootWidget* root) {
     contentLayout(*this)->addWidget(root);
     root->show();
+}
+
+QLabel* BaseWidget::indicatorWidget() const {
+    return mIndicator;
+}
+
+RootWidget* BaseWidget::rootWidget() const {
+    const QLayout* box = layout();
+    if (box == nullptr || box->count() == 0)
+        return nullptr;
+    return qobject_cast<RootWidget*>(box->itemAt(0)->widget());
+}
+
+MainWindow* BaseWidget::mainWindow() const {
+    for (QObject* up = parent(); up != nullptr; up = up->parent()) {
+        if (auto* window = qobject_cast<MainWindow*>(up))
+            return window;
+    }
+    return nullptr;
 }
 
 QMenuBar* BaseWidget::rootMenu() {

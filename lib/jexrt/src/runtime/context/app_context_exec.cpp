@@ -113,7 +113,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         if (!*window)
             *window = MainWindow::make(*this, JEXApplication::instance().bootupMode() == BootupMode::Ide
                                                   ? MainWindow::WindowMode::Ide
-                                                  : MainWindow::WindowMode::Browser);
+                                                  : MainWindow::WindowMode::Normal);
         (*window)->show();
         return **window;
     };
