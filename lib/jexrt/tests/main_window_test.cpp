@@ -12,6 +12,8 @@
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/norvane_v_widget.h>
+#include <jexrt/widgets/tab_area.h>
+#include <jexrt/widgets/version_info_dialog.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_info.h>
 
@@ -22,6 +24,9 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QDialogButtonBox>
+#include <QTextBrowser>
+#include <QWindow>
 #include <QImage>
 #include <QMenu>
 #include <QTabBar>
@@ -57,7 +62,7 @@ protected:
 // The still icon a tab shows at its left, as a person sees it.
 QImage tabIconImage(QTabWidget* tabs, int index) {
     auto* label = qobject_cast<QLabel*>(tabs->tabBar()->tabButton(index, QTabBar::LeftSide));
-    return label && label->pixmap() ? label->pixmap()->toImage() : QImage();
+    return label ? label->pixmap(Qt::ReturnByValue).toImage() : QImage();
 }
 
 TEST_F(MainWindowTest, AddedTabsAreInsertedWhereAskedAndBecomeCurrent) {
@@ -408,6 +413,109 @@ TEST_F(MainWindowTest, TheInputMaskTakesClicksAndKeysUntilItIsTakenAway) {
     QTest::keyClick(mWindow->windowHandle(), Qt::Key_Space);
     clickButton();
     EXPECT_EQ(presses, 3);
+}
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+QStringList menuItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return items;
+}
+
+// "Enable Local Debugger" is offered, between two separators, only while the debug server
+// listens; no item has a shortcut.
+TEST(MainWindowMenu, OffersTheLocalDebuggerOnlyWhileTheDebugServerListens) {
+    AppContext& app = ContextWorld::app();
+    const bool listened = any(app.defaultOptions(), ContextOptions::DebuggingEnabled);
+    struct Case {
+        bool listening;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {false, {"New Tab", "New Window", "-", "Settings...", "About", "-", "Exit"}},
+        {true, {"New Tab", "New Window", "-", "Enable Local Debugger", "-", "Settings...", "About", "-", "Exit"}},
+    };
+    for (const Case& c : cases) {
+        if (c.listening)
+            app.addDefaultOptions(ContextOptions::DebuggingEnabled);
+        else
+            app.removeDefaultOptions(ContextOptions::DebuggingEnabled);
+        std::unique_ptr<MainWindow> window(MainWindow::make(app, MainWindow::WindowMode::Normal));
+        EXPECT_EQ(menuItems(window->mainMenu()), c.items) << c.listening;
+        for (QAction* action : window->mainMenu()->actions())
+            EXPECT_TRUE(action->shortcut().isEmpty());
+        if (c.listening) {
+            QAction* debugger = window->mainMenu()->actions()[3];
+            EXPECT_TRUE(debugger->isCheckable());
+            // Before the menu shows, the item is enabled by the global setting, unset here.
+            debugger->setEnabled(true);
+            emit window->mainMenu()->aboutToShow();
+            EXPECT_FALSE(debugger->isEnabled());
+        }
+    }
+    if (listened)
+        app.addDefaultOptions(ContextOptions::DebuggingEnabled);
+    else
+        app.removeDefaultOptions(ContextOptions::DebuggingEnabled);
+}
+
+TEST_F(MainWindowTest, TitleBarsAndTheSwitchIntoTheIde) {
+    EXPECT_EQ(mWindow->windowTitle(),
+              AppInfo::appName().longName.q_str() + QLatin1Char(' ') + AppInfo::appVersion().q_str());
+    EXPECT_EQ(mWindow->menuBar()->objectName(), QStringLiteral("jex-frame-menubar"));
+    EXPECT_TRUE(mWindow->menuBar()->actions().isEmpty());
+    ASSERT_NE(mWindow->statusBar(), nullptr);
+    EXPECT_EQ(mWindow->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_TRUE(mWindow->acceptDrops());
+    auto* bar = qobject_cast<QJEXTabBar*>(tabs()->tabBar());
+    ASSERT_NE(bar, nullptr);
+    mWindow->show();
+    EXPECT_TRUE(bar->adderButton()->isVisible());
+
+    mWindow->switchToIdeMode();
+    EXPECT_FALSE(bar->adderButton()->isVisible());
+    EXPECT_EQ(mWindow->contextMenuPolicy(), Qt::DefaultContextMenu);
+    EXPECT_EQ(mWindow->windowMode(), MainWindow::WindowMode::Normal) << "the mode stays";
+    EXPECT_FALSE(mWindow->windowHandle()->icon().isNull()) << "the designer's icon";
+}
+
+TEST(VersionInfo, TheLineTheSizeAndTheLicenceTabsInTheListsOrder) {
+    VersionInfoDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Norvane KQ"));
+    EXPECT_EQ(dialog.size(), QSize(400, 401));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "not resizable";
+    auto* line = dialog.findChild<QLabel*>(QStringLiteral("txtVersion"));
+    ASSERT_NE(line, nullptr);
+    const QString expected = AppInfo::appName().longName.q_str() + QStringLiteral(" v") +
+                             AppInfo::appVersion().q_str() + QStringLiteral(" (API:") +
+                             QString::number(int(std::uint8_t(AppInfo::maxApiVersion()))) + QStringLiteral(" Rev.") +
+                             QString::number(AppInfo::privateBuild()) +
+                             (AppInfo::isProductReleaseBuild() ? QString() : QStringLiteral(" - InternalDebugBuild")) +
+                             QLatin1Char(')');
+    EXPECT_EQ(line->text(), expected);
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabLicenseTerms"));
+    ASSERT_NE(tabs, nullptr);
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names << tabs->tabText(i);
+    EXPECT_EQ(names, (QStringList{"Norvane KQ", "SafeInt", "OpenSSL", "PDF.js", "PEGTL", "Eigen", "QScintilla",
+                                  "QtHttpServer"}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    auto* eigen = qobject_cast<QTextBrowser*>(tabs->widget(5));
+    ASSERT_NE(eigen, nullptr);
+    EXPECT_EQ(eigen->toPlainText(), QStringLiteral("Eigen\n  https://eigen.tuxfamily.org/\n\n")) << "no licence text";
+    auto* openssl = qobject_cast<QTextBrowser*>(tabs->widget(2));
+    EXPECT_TRUE(openssl->toPlainText().contains(QStringLiteral("Apache License")));
+    // Escape ends it, as the buttons lie outside the visible area.
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_GE(buttons->geometry().top(), dialog.height());
 }
 
 } // namespace

@@ -40,6 +40,10 @@ QString IdeWidget::backupFilePath(const QString& filePath) {
            QStringLiteral(".bak");
 }
 
+bool IdeWidget::isBackupFile(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
+}
+
 QString IdeWidget::backupFilePath() const {
     return backupFilePath(mFilePath);
 }

@@ -41,8 +41,9 @@ struct TabLook {
 TabLook tabLook(const QTabWidget* group, int index) {
     TabLook look{group->tabText(index), QIcon(), nullptr};
     if (const QLabel* label = iconLabel(group, index)) {
-        if (const QPixmap* pixmap = label->pixmap())
-            look.icon.addPixmap(*pixmap, QIcon::Normal, QIcon::Off);
+        const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
+        if (!pixmap.isNull())
+            look.icon.addPixmap(pixmap, QIcon::Normal, QIcon::Off);
         look.movie = label->movie();
     }
     return look;

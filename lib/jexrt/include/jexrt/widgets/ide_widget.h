@@ -33,6 +33,8 @@ public:
     // Beside the file: its complete base name, "_", its suffix and ".bak"; empty without a path.
     QString backupFilePath() const;
     static QString backupFilePath(const QString& filePath);
+    // Whether a file of that name is a document's backup, which file lists leave out.
+    static bool isBackupFile(const QString& fileName);
     // Records the file's modification time; nothing without a path.
     void updateLastModified();
     const QDateTime& lastModified() const noexcept { return mLastModified; }
