@@ -14,6 +14,8 @@
 
 #include <jex/logging/log.h>
 
+#include <Qsci/qsciprinter.h>
+
 #include <QApplication>
 #include <QFont>
 #include <QGuiApplication>

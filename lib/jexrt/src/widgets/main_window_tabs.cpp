@@ -122,6 +122,10 @@ int MainWindow::tabCount() const {
     return tabGroup(0)->count() + tabGroup(1)->count();
 }
 
+bool MainWindow::containsTab(QWidget* page) const {
+    return page && tabIndexOf(page).first != nullptr;
+}
+
 std::pair<QTabWidget*, int> MainWindow::tabIndexOf(QWidget* page) const {
     JEX_ASSERT(AppContext::isMainThread());
     JEX_ASSERT(page);

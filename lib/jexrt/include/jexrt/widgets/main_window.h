@@ -21,10 +21,12 @@
 
 #include <any>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
 class QAction;
+class QsciPrinter;
 class QColor;
 class QLabel;
 class QMovie;
@@ -75,6 +77,8 @@ public:
     bool removeTab(QWidget* page);
     // Tabs of both groups.
     int tabCount() const;
+    // Whether the page is in a tab of this window.
+    bool containsTab(QWidget* page) const;
     QString tabText(QWidget* page) const;
     // An empty text shows the product's name; an empty tool tip repeats the text.
     bool setTabText(QWidget* page, const QString& text, const QString& toolTip);
@@ -137,6 +141,12 @@ public:
     void loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>& properties);
     // The settings application in a tab; when it runs already it is told to come to the front.
     void addSettingsTab();
+    // Prints the current IDE document through the print dialog; false when it cannot print or
+    // the dialog is cancelled.
+    bool printDialog();
+    bool printDialogAvailable() const;
+    // The file of the active group's current IDE document; empty for other pages.
+    QString currentPath() const;
 
     // The fitted size when interactive resizing keeps the ratio of `current`: the proposed
     // size with its height fitted to its width, or its width to its height. A zero height
@@ -216,6 +226,8 @@ private:
     bool mKeepAspectRatio = false;
     QPointer<QAction> mLocalDebuggerAction;
     QMenu mMainMenu;
+    // Made by the first print dialog and kept for the next.
+    std::unique_ptr<QsciPrinter> mPrinter;
     QPointer<QShortcut> mShiftF10Shortcut;
     bool mClosing = false;
     // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
