@@ -7,6 +7,7 @@
 
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/ide_common_edit_widget.h>
 #include <jexrt/widgets/ide_edit_widget.h>
 #include <jexrt/widgets/main_window.h>
 
@@ -233,6 +234,41 @@ TEST_F(EditDocument, RecoveryReplacesTheFileByItsBackup) {
     EXPECT_EQ(open(made, QMessageBox::Yes).size(), 1);
     EXPECT_EQ(read(mPath), QByteArray("recovered\n"));
     EXPECT_EQ(made->editPane()->editorView()->plainText(), QStringLiteral("recovered\n")) << "read after recovery";
+}
+
+// A file outside the projects: a picture for an image suffix, text otherwise; its unsaved
+// text keeps the tab when the save dialog is cancelled.
+TEST(CommonDocument, ShowsPicturesOrTextAndKeepsItsTabWhenTheSaveIsCancelled) {
+    IdeCommonEditWidget picture(ContextWorld::app(), QStringLiteral("PNG"), nullptr);
+    picture.initialize();
+    EXPECT_NE(picture.imageViewer(), nullptr);
+    EXPECT_EQ(picture.editPane(), nullptr);
+    EXPECT_TRUE(picture.save(true)) << "a picture is never written";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    auto* text = new IdeCommonEditWidget(ContextWorld::app(), QStringLiteral("txt"), nullptr);
+    text->initialize();
+    window->addTab(text, QStringLiteral("notes.txt"), QIcon(), -1);
+    ASSERT_NE(text->editPane(), nullptr);
+    text->setData(QByteArray("first line\nsecond line\n"));
+    EXPECT_EQ(text->editPane()->textEncoding(), QStringLiteral("UTF-8"));
+    EXPECT_TRUE(text->onCloseConfirming()) << "unmodified";
+
+    text->editPane()->editorView()->insert(QStringLiteral("typed "));
+    bool closes = true;
+    EXPECT_EQ(answering(QMessageBox::Yes, [&] { closes = text->onCloseConfirming(); }),
+              (QStringList{QStringLiteral("Would you like to save this file?\n\n"), QStringLiteral("<file dialog>")}));
+    EXPECT_FALSE(closes) << "nothing was saved";
+    EXPECT_TRUE(text->editPane()->editorView()->plainText().startsWith(QStringLiteral("typed ")));
+
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    QString chosen = path;
+    text->setFilePath(QStringLiteral("/elsewhere/old.txt"));
+    ASSERT_TRUE(text->saveAs(chosen));
+    EXPECT_EQ(read(path), QByteArray("\xEF\xBB\xBF") + "typed first line\nsecond line\n");
+    EXPECT_TRUE(text->onCloseConfirming()) << "saved";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QUrl>
 #include <QMap>
 #include <QMenu>
 #include <QTimer>
@@ -293,6 +294,20 @@ TEST_F(WithIdeCore, SplittingMovesTheCurrentTabAndMergingBringsAllBackInOrder) {
     EXPECT_EQ(received(2), (QStringList{QStringLiteral("currentContextChanged ") + address.toString(),
                                         QStringLiteral("currentContextChanged ")}))
         << "no actor: an empty id; not split: no merge notice";
+}
+
+// The previous generation's page stands for its address while its tab exists, also while it
+// moves between the groups.
+TEST_F(Tabs, APreviousGenerationTabMovesBetweenTheGroups) {
+    add(QStringLiteral("a"));
+    mWindow->loginNorvaneV(QUrl(), {});
+    mWindow->show();
+    mWindow->createTabGroups(true);
+    ASSERT_EQ(titles(1), QStringList{QStringLiteral("Norvane V")});
+    mWindow->removeTabGroups();
+    EXPECT_EQ(titles(0), (QStringList{QStringLiteral("a"), QStringLiteral("Norvane V")}));
+    emit group(0)->tabCloseRequested(1);
+    EXPECT_EQ(titles(0), QStringList{QStringLiteral("a")}) << "its tab goes at once";
 }
 
 TEST_F(Tabs, ClosingTheLastTabOfTheSecondGroupMergesTheGroups) {

@@ -1,9 +1,10 @@
 #include <jexrt/widgets/ide_edit_widget.h>
 
+#include "edit_text.h"
+
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
-#include <jexrt/runtime/detect_char_encode.h>
 #include <jexrt/widgets/code_editor/code_editor.h>
 #include <jexrt/widgets/edit_pane.h>
 #include <jexrt/widgets/main_window.h>
@@ -16,40 +17,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QTextCodec>
-#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace jex {
 
-namespace {
-
-// The wait cursor for as long as the object lives.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-QTextCodec* codecOf(const QString& encoding) {
-    QTextCodec* codec = QTextCodec::codecForName(encoding.toLatin1());
-    return codec ? codec : QTextCodec::codecForName("UTF-8");
-}
-
-// The text of the bytes and how many of them did not decode.
-QString decode(const QByteArray& bytes, const QString& encoding, int* invalid) {
-    QTextCodec::ConverterState state;
-    const QString text = codecOf(encoding)->toUnicode(bytes.constData(), bytes.size(), &state);
-    *invalid = state.invalidChars;
-    return text;
-}
-
-} // namespace
+using edit_text::codecOf;
 
 IdeEditWidget::IdeEditWidget(AppContext& context, QWidget* parent) : IdeManagedWidget(context, parent) {}
+
+EditPane* IdeEditWidget::editPane() const {
+    return mPane;
+}
 
 void IdeEditWidget::initialize() {
     auto* layout = new QVBoxLayout(this);
@@ -97,43 +77,10 @@ void IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QSt
                               QMessageBox::Ok);
         return;
     }
-    int invalid = 0;
-    QString encoding;
-    {
-        const WaitCursor wait;
-        const QByteArray bytes = file.readAll();
-        file.close();
-        updateLastModified();
-        encoding = DetectCharEncode().detect(bytes);
-        mPane->setTextEncoding(encoding);
-        ICodeEditor* editor = mPane->editorView();
-        editor->setPlainText(decode(bytes, encoding, &invalid));
-        editor->setModified(false);
-        mPane->setEditorLexerByFileName(QFileInfo(path).fileName());
-    }
-    // Saving the replacement characters would destroy the bytes that did not decode: such a
-    // document is shown, said so, and not written back.
-    if (invalid > 0) {
-        mPane->editorView()->setReadOnly(true);
-        QMessageBox::warning(this, QString(),
-                             tr("%1 could not be read as %2 without errors; it is opened read-only.").arg(path, encoding),
-                             QMessageBox::Ok);
-    }
-}
-
-bool IdeEditWidget::writeText(const QString& path) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    {
-        const WaitCursor wait;
-        QTextStream out(&file);
-        out.setCodec(codecOf(mPane->textEncoding()));
-        out.setGenerateByteOrderMark(true);
-        out << mPane->editorView()->plainText();
-        out.flush();
-    }
-    return file.commit();
+    const QByteArray bytes = file.readAll();
+    file.close();
+    updateLastModified();
+    edit_text::showOpened(this, *mPane, bytes, path, QFileInfo(path).fileName());
 }
 
 QString IdeEditWidget::askSavePath(const QString& folder, const QString& proposed) {
@@ -152,9 +99,6 @@ bool IdeEditWidget::save(bool force) {
     ICodeEditor* editor = mPane->editorView();
     if (!forced && !editor->isModified())
         return true;
-    // Text that did not decode is not written back in its replaced form.
-    if (editor->isReadOnly())
-        return false;
     const QString oldPath = filePath();
     if (filePath().isEmpty()) {
         QString proposed = getName();
@@ -166,7 +110,7 @@ bool IdeEditWidget::save(bool force) {
             return false;
         setFilePath(chosen);
     }
-    if (!writeText(filePath())) {
+    if (!edit_text::write(filePath(), *mPane)) {
         setFilePath(oldPath);
         return false;
     }
@@ -208,7 +152,7 @@ bool IdeEditWidget::saveAs(QString& path) {
 }
 
 bool IdeEditWidget::backup() {
-    return mPane && !backupFilePath().isEmpty() && writeText(backupFilePath());
+    return mPane && !backupFilePath().isEmpty() && edit_text::write(backupFilePath(), *mPane);
 }
 
 void IdeEditWidget::restore() {
@@ -226,25 +170,7 @@ bool IdeEditWidget::reload(const QString& encoding) {
         return false;
     }
     const QString chosen = encoding.isEmpty() ? mPane->textEncoding() : encoding;
-    int invalid = 0;
-    QString text;
-    {
-        const WaitCursor wait;
-        text = decode(file.readAll(), chosen, &invalid);
-        if (invalid == 0) {
-            ICodeEditor* editor = mPane->editorView();
-            editor->setPlainText(text);
-            editor->setReadOnly(false);
-            editor->setModified(false);
-            mPane->setEditorLexerByFileName(QFileInfo(filePath()).fileName());
-        }
-    }
-    if (invalid == 0)
-        return true;
-    QMessageBox::warning(this, QString(),
-                         tr("Could not reload file %1 with new text encoding %2.").arg(filePath(), chosen),
-                         QMessageBox::Ok);
-    return false;
+    return edit_text::showReloaded(this, *mPane, file.readAll(), chosen, filePath(), QFileInfo(filePath()).fileName());
 }
 
 void IdeEditWidget::reloadFromFile() {
@@ -253,45 +179,16 @@ void IdeEditWidget::reloadFromFile() {
 }
 
 void IdeEditWidget::textEncodingChanged(const QString& textEncoding) {
-    if (!mPane)
-        return;
-    if (filePath().isEmpty()) {
-        mPane->setTextEncoding(textEncoding);
-        QMessageBox::information(this, QString(), tr("New text encoding %2 will be applied on saving.").arg(textEncoding),
-                                 QMessageBox::Ok);
-        return;
-    }
-    bool reloadIt = mPane->editorView()->isReadOnly();
-    if (!reloadIt) {
-        const QMessageBox::StandardButton answer = QMessageBox::question(
-            this, QString(),
-            tr("Reload %1 with new text encoding %2 ?\nYes: Reload and discard unsaved changes.\nNo: Keep current "
-               "content and converted with new text encoding %2 on saving.")
-                .arg(filePath(), textEncoding),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Cancel)
-            return;
-        reloadIt = answer == QMessageBox::Yes;
-    }
-    if (reloadIt && reload(textEncoding)) {
-        mPane->setTextEncoding(textEncoding);
-        mPane->updateEditorColorConfig();
-        mPane->updateEditorFontConfig();
-    }
-    mPane->setTextEncoding(textEncoding);
+    if (mPane)
+        edit_text::changeEncoding(this, *mPane, filePath(), textEncoding,
+                                  [this](const QString& encoding) { return reload(encoding); });
 }
 
 bool IdeEditWidget::onCloseConfirming() {
-    if (!mPane)
+    // A new document is always asked about, even when nothing was typed.
+    if (!mPane || (!mPane->editorView()->isModified() && !filePath().isEmpty()))
         return true;
-    if (!mPane->editorView()->isModified() && !filePath().isEmpty())
-        return true;
-    const QMessageBox::StandardButton answer =
-        QMessageBox::question(this, QString(), tr("Would you like to save this file?\n\n%1").arg(filePath()),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel)
-        return false;
-    return answer != QMessageBox::Yes || save(false);
+    return edit_text::confirmClose(this, filePath(), [this] { return save(false); });
 }
 
 void IdeEditWidget::setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,

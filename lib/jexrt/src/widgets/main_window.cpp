@@ -147,6 +147,13 @@ MainWindow* MainWindow::make(AppContext& context, WindowMode mode) {
 
 MainWindow::~MainWindow() {
     disconnect(qApp, &QGuiApplication::focusObjectChanged, this, &MainWindow::onFocusObjectChanged);
+    // The groups go with the window's children, after this window is no more a MainWindow.
+    for (int i = 0; i < 2; ++i) {
+        if (QTabWidget* group = tabGroup(i)) {
+            disconnect(group, nullptr, this, nullptr);
+            disconnect(group->tabBar(), nullptr, this, nullptr);
+        }
+    }
     if (mMode != WindowMode::Hidden)
         mContext.windowManager().unregisterMainWindow(this);
     if (mWindowEventFilter) {

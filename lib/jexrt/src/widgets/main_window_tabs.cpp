@@ -91,16 +91,20 @@ void MainWindow::addTab(QWidget* page, const QString& title, const QIcon& icon, 
     JEX_ASSERT(AppContext::isMainThread());
     QTabWidget* tabFrame = group >= 0 ? tabGroup(group) : activeTabGroup();
     JEX_ASSERT(tabFrame != nullptr);
-    const int at = index < 0 ? tabFrame->addTab(page, title.isEmpty() ? productName() : title)
-                             : tabFrame->insertTab(index, page, title);
+    if (auto* host = qobject_cast<NorvaneVWidget*>(page))
+        mContext.actorManager().registerAdditionalActor(host->actorAddress());
+    placeTab(*tabFrame, page, title, icon, index);
+}
+
+void MainWindow::placeTab(QTabWidget& tabFrame, QWidget* page, const QString& title, const QIcon& icon, int index) {
+    const int at = index < 0 ? tabFrame.addTab(page, title.isEmpty() ? productName() : title)
+                             : tabFrame.insertTab(index, page, title);
     auto* label = new QLabel;
     label->setGeometry(0, 0, 16, 16);
     label->setPixmap(icon.pixmap(16, QIcon::Normal, QIcon::Off));
-    tabFrame->tabBar()->setTabButton(at, QTabBar::LeftSide, label);
-    tabFrame->setTabToolTip(at, tabFrame->tabText(at));
-    if (auto* host = qobject_cast<NorvaneVWidget*>(page))
-        mContext.actorManager().registerAdditionalActor(host->actorAddress());
-    tabFrame->setCurrentIndex(at);
+    tabFrame.tabBar()->setTabButton(at, QTabBar::LeftSide, label);
+    tabFrame.setTabToolTip(at, tabFrame.tabText(at));
+    tabFrame.setCurrentIndex(at);
 }
 
 bool MainWindow::removeTab(QWidget* page) {
@@ -292,7 +296,7 @@ void MainWindow::createTabGroups(bool sideBySide) {
     const TabLook look = tabLook(first, current);
     first->removeTab(current);
     mSplitter->setOrientation(orientation);
-    addTab(page, look.text, look.icon, -1, 1);
+    placeTab(*tabGroup(1), page, look.text, look.icon, -1);
     tabGroup(1)->show();
     mSplitter->setSizes({1, 1});
     if (look.movie)
@@ -308,7 +312,7 @@ void MainWindow::removeTabGroups() {
         QWidget* page = second->widget(0);
         const TabLook look = tabLook(second, 0);
         second->removeTab(0);
-        addTab(page, look.text, look.icon, -1, 0);
+        placeTab(*tabGroup(0), page, look.text, look.icon, -1);
         if (look.movie)
             setTabIcon(page, *look.movie);
     }

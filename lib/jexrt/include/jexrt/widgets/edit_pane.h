@@ -95,8 +95,6 @@ protected slots:
 
 protected:
     ICodeEditor* activeEditor() const;
-    QAction* commentAction() const { return mCommentAction; }
-    QAction* uncommentAction() const { return mUncommentAction; }
 
 private:
     ICodeEditor* makeEditor();

@@ -21,8 +21,8 @@ class IdeEditWidget : public IdeManagedWidget {
 public:
     IdeEditWidget(AppContext& context, QWidget* parent);
 
-    EditPane* editPane() { return mPane; }
-    const EditPane* editPane() const { return mPane; }
+    // Null before initialize().
+    EditPane* editPane() const;
 
     void initialize() override;
     // Asks about unsaved changes (always for a new document); false keeps the tab.
@@ -63,8 +63,6 @@ protected:
     void reloadFromFile() override;
 
 private:
-    // Writes the editor's text with the document's encoding; false when nothing was replaced.
-    bool writeText(const QString& path) const;
     void updateModificationMark();
     // A dialog over the folder of `near` with the file name proposed; empty when cancelled.
     QString askSavePath(const QString& folder, const QString& proposed);

@@ -196,6 +196,9 @@ private:
     void logLifeStep(const char16_t* step) const;
     void buildMainMenu();
     QTabWidget* makeTabGroup();
+    // Puts the page into a tab of the group, with its icon label, and makes it current; a page
+    // moved between the groups keeps its registration.
+    void placeTab(QTabWidget& group, QWidget* page, const QString& title, const QIcon& icon, int index);
     QTabWidget* tabGroup(int index) const;
     QTabWidget* activeTabGroup() const;
     std::pair<QTabWidget*, int> tabIndexOf(QWidget* page) const;
