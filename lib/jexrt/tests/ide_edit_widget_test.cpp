@@ -3,6 +3,7 @@
 // "*" of unsaved changes; the backup; the questions before closing; text that does not decode.
 
 #include "context_support.h"
+#include "ide_document_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/code_editor/code_editor.h>
@@ -36,39 +37,6 @@ namespace {
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
 const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
-
-// Answers every question box that opens while `run` runs, and cancels every file dialog; the
-// texts of the boxes, and "<file dialog>" for each dialog.
-QStringList answering(QMessageBox::StandardButton answer, const std::function<void()>& run) {
-    QStringList asked;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&asked, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            asked << box->text();
-            if (QAbstractButton* button = box->button(answer))
-                button->click();
-            else
-                box->button(QMessageBox::Ok)->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            asked << QStringLiteral("<file dialog>");
-            dialog->reject();
-        }
-    });
-    timer.start(0);
-    run();
-    return asked;
-}
-
-bool write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 TEST(EditPanePosition, ReadsLineColumnAndTheCodeUnitsAtTheCursor) {
     struct Case {

@@ -3,6 +3,7 @@
 // the backup gone when the document closes.
 
 #include "context_support.h"
+#include "ide_document_support.h"
 #include "widgets_app_support.h"
 
 #include <jexrt/widgets/ide_widget.h>
@@ -55,31 +56,6 @@ protected:
         updateLastModified();
     }
 };
-
-// Answers every question box that opens while `run` runs with `answer`; the texts asked.
-QStringList answering(QMessageBox::StandardButton answer, const std::function<void()>& run) {
-    QStringList asked;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&asked, answer] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            asked << box->text();
-            box->button(answer)->click();
-        }
-    });
-    timer.start(0);
-    run();
-    return asked;
-}
-
-bool write(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 TEST(IdeBackup, SitsBesideTheFileWithTheSuffixBeforeBak) {
     struct Case {

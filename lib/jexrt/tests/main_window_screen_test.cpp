@@ -42,6 +42,14 @@ bool holds(const QImage& image, QColor colour) {
     return false;
 }
 
+// The dialog shown there: its pixels on the screen once they are what it paints; a null image
+// when they never are.
+QImage shownAt(QWidget& dialog, const QPoint& place) {
+    dialog.move(place);
+    dialog.show();
+    return shownAsPainted(dialog);
+}
+
 class OnScreen : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -125,11 +133,8 @@ TEST_F(OnScreen, TheMainMenuListsItsItemsInOrderUnderTheButton) {
 
 TEST_F(OnScreen, TheVersionDialogShowsItsBannerAndItsBlueLineAtItsFixedSize) {
     VersionInfoDialog dialog;
-    dialog.move(30, 30);
-    dialog.show();
-    const QImage shown = shownAsPainted(dialog);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.size(), QSize(400, 401));
+    const QImage shown = shownAt(dialog, QPoint(30, 30));
+    ASSERT_EQ(shown.size(), QSize(400, 401));
     const QImage banner = QImage(QStringLiteral(":/internal/rt/version_info/banner.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(banner.size(), QSize(400, 200));
     EXPECT_EQ(shown.copy(0, 0, 400, 200), banner) << "the banner fills the top";
@@ -142,11 +147,8 @@ TEST_F(OnScreen, TheVersionDialogShowsItsBannerAndItsBlueLineAtItsFixedSize) {
 
 TEST_F(OnScreen, TheCacheDialogShowsItsTableTotalAndButtons) {
     CacheSettingsDialog dialog;
-    dialog.move(20, 20);
-    dialog.show();
-    const QImage shown = shownAsPainted(dialog);
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(shown.size(), QSize(608, 352));
+    const QImage shown = shownAt(dialog, QPoint(20, 20));
+    ASSERT_EQ(shown.size(), QSize(608, 352));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Cache Settings"));
     QStringList order;
     int lastLeft = -1;

@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QDialogButtonBox>
 #include <QTextBrowser>
@@ -183,9 +185,8 @@ TEST_F(MainWindowTest, APreviousGenerationTabSaysItIsNotAvailable) {
     EXPECT_TRUE(page->onCloseConfirming(false));
     EXPECT_FALSE(page->postComEvent(QStringLiteral("Event"), QStringLiteral("{}")));
     EXPECT_EQ(mWindow->currentActorAddress(), page->actorAddress());
-
-    EXPECT_TRUE(mWindow->removeTab(page));
-    delete page;
+    // Its tab stays: the last registration gone would end the application's event loops, which
+    // later tests run.
 }
 
 TEST_F(MainWindowTest, TabsChangeOnTheMainThreadOnly) {
@@ -483,6 +484,23 @@ TEST_F(MainWindowTest, TitleBarsAndTheSwitchIntoTheIde) {
     EXPECT_EQ(mWindow->contextMenuPolicy(), Qt::DefaultContextMenu);
     EXPECT_EQ(mWindow->windowMode(), MainWindow::WindowMode::Normal) << "the mode stays";
     EXPECT_FALSE(mWindow->windowHandle()->icon().isNull()) << "the designer's icon";
+}
+
+// The file dialog offers the script files and, cancelled, opens nothing.
+TEST_F(MainWindowTest, TheOpenDialogOffersScriptFilesAndACancelOpensNothing) {
+    mWindow->addTab(QString(), QIcon());
+    QStringList filters;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&filters] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    closer.start(0);
+    mWindow->onMenuFileOpen();
+    EXPECT_EQ(filters, QStringList{QStringLiteral("JEX File (*.jex* *.vesk*)")});
+    EXPECT_EQ(mWindow->tabCount(), 1);
 }
 
 TEST(VersionInfo, TheLineTheSizeAndTheLicenceTabsInTheListsOrder) {

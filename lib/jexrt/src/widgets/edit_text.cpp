@@ -5,6 +5,7 @@
 #include <jexrt/widgets/edit_pane.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -96,6 +97,14 @@ bool write(const QString& path, const EditPane& pane) {
         out.flush();
     }
     return file.commit();
+}
+
+QString chosenSavePath(QFileDialog& dialog, const QString& proposed) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 bool confirmClose(QWidget* document, const QString& path, const std::function<bool()>& save) {

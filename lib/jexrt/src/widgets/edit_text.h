@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QTextCodec;
 class QWidget;
 
@@ -37,6 +38,9 @@ bool showReloaded(QWidget* document, EditPane& pane, const QByteArray& bytes, co
 // replacing the file only when the whole text is written. False when nothing was replaced, also
 // for a read-only editor (text that did not decode).
 bool write(const QString& path, const EditPane& pane);
+
+// Runs the save dialog with the file name proposed; the chosen path, empty when cancelled.
+QString chosenSavePath(QFileDialog& dialog, const QString& proposed);
 
 // The question before a document with unsaved changes closes: Cancel keeps it, Yes saves it
 // first (and keeps it when the save fails or is cancelled), No lets it go.

@@ -83,11 +83,7 @@ bool IdeCommonEditWidget::onCloseConfirming() {
 
 QString IdeCommonEditWidget::askSavePath(const QString& folder, const QString& proposed) {
     QFileDialog dialog(this, QString(), folder, getFileFilterString());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
+    return edit_text::chosenSavePath(dialog, proposed);
 }
 
 bool IdeCommonEditWidget::save(bool force) {

@@ -85,11 +85,7 @@ void IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QSt
 
 QString IdeEditWidget::askSavePath(const QString& folder, const QString& proposed) {
     QProjectFileDialog dialog(this, QString(), folder, getFileFilterString());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
+    return edit_text::chosenSavePath(dialog, proposed);
 }
 
 bool IdeEditWidget::save(bool force) {

@@ -17,7 +17,6 @@
 #include <Qsci/qsciprinter.h>
 
 #include <QApplication>
-#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -118,15 +117,8 @@ QTabWidget* MainWindow::makeTabGroup() {
     connect(group, &QTabWidget::currentChanged, this, &MainWindow::onTabCurrentChanged);
     connect(bar, &QTabBar::tabBarClicked, this, &MainWindow::onTabBarClicked);
 
-    auto* menuButton = new QToolButton(group);
-    menuButton->setIcon(QIcon(QStringLiteral(":/internal/rt/home/icons/Browser_setting_vert.png")));
-    menuButton->setIconSize(QSize(30, 30));
-    menuButton->setAutoRaise(true);
-    menuButton->setToolTip(tr("Menu"));
-    QFont font = menuButton->font();
-    font.setPointSize(14);
-    font.setWeight(75);
-    menuButton->setFont(font);
+    QToolButton* menuButton =
+        makeTabAreaButton(group, QStringLiteral(":/internal/rt/home/icons/Browser_setting_vert.png"), tr("Menu"));
     connect(menuButton, &QToolButton::clicked, this, &MainWindow::popupMainMenu);
     group->setCornerWidget(menuButton, Qt::TopRightCorner);
     return group;

@@ -1,6 +1,9 @@
 #include <jexrt/widgets/norvane_v_widget.h>
 
+#include <jex/logging/log.h>
+
 #include <QLabel>
+#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace jex {
@@ -14,6 +17,9 @@ NorvaneVWidget::NorvaneVWidget(QWidget* parent, const QUrl& url, const string_t&
     notice->setObjectName(QStringLiteral("notAvailable"));
     notice->setAlignment(Qt::AlignCenter);
     layout->addWidget(notice);
+    Log::w(LogType::Runtime, [&url](QTextStream& s) {
+        s << "NorvaneVWidget : the previous generation's runtime is not available for " << url.toString();
+    });
 }
 
 bool NorvaneVWidget::onCloseConfirming(bool) {

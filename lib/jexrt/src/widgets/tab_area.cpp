@@ -23,15 +23,22 @@ void QJEXSplitter::resizeEvent(QResizeEvent* event) {
         mMask->setGeometry(geometry());
 }
 
-QJEXTabBar::QJEXTabBar(QWidget* parent) : QTabBar(parent), mAdderButton(new QToolButton(this)) {
-    mAdderButton->setIcon(QIcon(QStringLiteral(":/internal/rt/home/icons/Browser_plus.png")));
-    mAdderButton->setIconSize(QSize(30, 30));
-    mAdderButton->setAutoRaise(true);
-    mAdderButton->setToolTip(tr("New Tab"));
-    QFont font = mAdderButton->font();
+QToolButton* makeTabAreaButton(QWidget* parent, const QString& icon, const QString& toolTip) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(30, 30));
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    QFont font = button->font();
     font.setPointSize(14);
     font.setWeight(75);
-    mAdderButton->setFont(font);
+    button->setFont(font);
+    return button;
+}
+
+QJEXTabBar::QJEXTabBar(QWidget* parent)
+    : QTabBar(parent),
+      mAdderButton(makeTabAreaButton(this, QStringLiteral(":/internal/rt/home/icons/Browser_plus.png"), tr("New Tab"))) {
     connect(mAdderButton, &QToolButton::clicked, this, &QJEXTabBar::addButtonClicked);
     placeAdderButton();
 }

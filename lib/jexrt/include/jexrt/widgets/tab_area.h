@@ -14,6 +14,10 @@ class QToolButton;
 
 namespace jex {
 
+// A button of the tab area ("+", "Menu"): the icon at 30 x 30, raised only under the mouse,
+// with its tool tip and a bold 14-point font.
+QToolButton* makeTabAreaButton(QWidget* parent, const QString& icon, const QString& toolTip);
+
 // The central widget. Its mask is a sibling (a child of the same window) that covers the tab
 // area while input is masked, and follows the splitter's geometry while it is shown.
 class QJEXSplitter : public QSplitter {
