@@ -7,6 +7,7 @@
 
 #include <jexrt/runtime/actor.h>
 #include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_context.h>
 #include <jexrt/runtime/app_settings.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/ide_widget.h>
@@ -190,6 +191,53 @@ TEST_F(Tabs, KeyboardSwitchingWrapsAround) {
         QTest::keyClick(mWindow, c.down ? Qt::Key_PageDown : Qt::Key_PageUp, Qt::ControlModifier);
         EXPECT_EQ(group(0)->currentIndex(), c.to) << c.from << (c.down ? " down" : " up");
     }
+}
+
+// Closing the window asks every tab first: one refusal keeps them all, and nothing is kept of
+// the window's geometry; once all agree, all close.
+TEST_F(Tabs, OneRefusalKeepsTheWindowWithAllItsTabs) {
+    const QString key = QStringLiteral("settings/mainwindow/geometry/normal");
+    AppSettings().remove(key);
+    QPointer<Document> agrees = add(QStringLiteral("a"));
+    Document* refuses = add(QStringLiteral("b"), false);
+    mWindow->close();
+    EXPECT_EQ(mWindow->tabCount(), 2);
+    EXPECT_FALSE(agrees.isNull());
+    EXPECT_EQ(refuses->asked, 1);
+    EXPECT_TRUE(AppSettings().value(key).toByteArray().isEmpty());
+    refuses->agrees = true;
+    mWindow->close();
+    EXPECT_EQ(mWindow->tabCount(), 0);
+    EXPECT_TRUE(agrees.isNull());
+    EXPECT_FALSE(AppSettings().value(key).toByteArray().isEmpty());
+}
+
+// In the IDE an activated window asks each open document about changes on disk.
+TEST_F(Tabs, ActivationChecksTheDocumentsOnlyInTheIde) {
+    class Checked : public Document {
+    public:
+        void checkExternalModification() override { ++checks; }
+        int checks = 0;
+    };
+    auto* document = new Checked;
+    mWindow->addTab(document, QStringLiteral("doc"), QIcon(), -1);
+    AppContext& app = ContextWorld::app();
+    const bool ide = any(app.defaultOptions(), ContextOptions::IdeMode);
+    for (bool on : {false, true}) {
+        if (on)
+            app.addDefaultOptions(ContextOptions::IdeMode);
+        else
+            app.removeDefaultOptions(ContextOptions::IdeMode);
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(mWindow, &activate);
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QCoreApplication::sendEvent(mWindow, &deactivate);
+    }
+    EXPECT_EQ(document->checks, 1) << "once: activated in the IDE";
+    if (ide)
+        app.addDefaultOptions(ContextOptions::IdeMode);
+    else
+        app.removeDefaultOptions(ContextOptions::IdeMode);
 }
 
 // Closing the only tab closes a normal window, whose geometry is then kept; the hidden

@@ -10,6 +10,7 @@
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/norvane_v_widget.h>
 #include <jexrt/widgets/tab_area.h>
@@ -264,6 +265,40 @@ TEST_F(MainWindowTest, TheShellFindsTheWindowOfItsTab) {
     Shell outside(actor.address());
     outside.setup(actor.context(), &loose);
     EXPECT_EQ(outside.mainWindow(), nullptr);
+}
+
+TEST(BaseWidgetFresh, HasNoRootWidgetAHiddenIndicatorAndFindsItsWindowHoweverDeep) {
+    BaseWidget loose;
+    EXPECT_EQ(loose.rootWidget(), nullptr);
+    EXPECT_TRUE(loose.actorAddress().isNull());
+    EXPECT_FALSE(loose.isDesignMode());
+    ASSERT_NE(loose.indicatorWidget(), nullptr);
+    EXPECT_EQ(loose.indicatorWidget()->geometry(), QRect(0, 0, 120, 120));
+    EXPECT_TRUE(loose.indicatorWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    loose.show();
+    EXPECT_FALSE(loose.indicatorWidget()->isVisible());
+    EXPECT_EQ(loose.mainWindow(), nullptr);
+
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    auto* document = new QWidget;
+    auto* inner = new BaseWidget(new QWidget(document));
+    window->addTab(document, QStringLiteral("doc"), QIcon(), -1);
+    EXPECT_EQ(inner->mainWindow(), window.get());
+}
+
+// The actor's shell owns the root widget: a tab that goes leaves it alive, without a parent.
+TEST(BaseWidgetDestroyed, LeavesTheAttachedRootWidgetAlive) {
+    TestActor actor(ContextWorld::app(), AppContext::mainLooper());
+    QPointer<RootWidget> root = new RootWidget(actor.context());
+    {
+        BaseWidget tab;
+        tab.attachRootWidget(root);
+        EXPECT_EQ(tab.rootWidget(), root.data());
+        EXPECT_EQ(root->parent(), &tab);
+    }
+    ASSERT_FALSE(root.isNull());
+    EXPECT_EQ(root->parent(), nullptr);
+    delete root.data();
 }
 
 TEST(BaseWidgetDetach, TakesTheRootWidgetOutAndLeavesTheMenuBarEmptyAndUnheard) {
