@@ -301,6 +301,18 @@ TEST(BaseWidgetDestroyed, LeavesTheAttachedRootWidgetAlive) {
     delete root.data();
 }
 
+TEST(BaseWidgetAttachDeathTest, ASecondRootWidgetIsABrokenInvariant) {
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            TestActor actor(ContextWorld::app(), AppContext::mainLooper());
+            BaseWidget tab;
+            tab.attachRootWidget(new RootWidget(actor.context()));
+            tab.attachRootWidget(new RootWidget(actor.context()));
+        },
+        "layout\\(\\)->count\\(\\) == 0");
+}
+
 TEST(BaseWidgetDetach, TakesTheRootWidgetOutAndLeavesTheMenuBarEmptyAndUnheard) {
     BaseWidget empty;
     empty.detachRootWidget(); // no layout: nothing

@@ -3,6 +3,8 @@
 #include <jexrt/widgets/main_window.h>
 #include <jexrt/widgets/root_widget.h>
 
+#include <jex/types/assert.h>
+
 #include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -35,7 +37,10 @@ BaseWidget::~BaseWidget() {
 }
 
 void BaseWidget::attachRootWidget(RootWidget* root) {
-    contentLayout(*this)->addWidget(root);
+    QVBoxLayout* box = contentLayout(*this);
+    // One actor at a time: a second root widget is no replacement of the first.
+    JEX_ASSERT(layout()->count() == 0);
+    box->addWidget(root);
     root->show();
 }
 
