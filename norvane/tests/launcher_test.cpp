@@ -337,7 +337,7 @@ TEST_F(RunningProcess, TakesOverTheRequestsOfLaterStarts) {
 
 
 // A previous-generation application on the command line needs that generation's runtime,
-// which this system does not have: the start reports it in the log and runs on without it
+// which this system does not have: its tab says so, the log reports it, and the start runs on
 // instead of ending.
 class WindowStart : public Launcher {
 protected:
@@ -382,7 +382,8 @@ TEST_F(WindowStart, PreviousGenerationApplicationIsReportedAndSkipped) {
     ASSERT_TRUE(mProcess.waitForStarted(30000));
 
     const QString text =
-        waitForLog({QStringLiteral("AppContext : cannot start ") + QUrl::fromLocalFile(old.fileName()).toString(),
+        waitForLog({QStringLiteral("NorvaneVWidget : the previous generation's runtime is not available for ") +
+                        QUrl::fromLocalFile(old.fileName()).toString(),
                     QStringLiteral("AppContext : Execute")});
     EXPECT_FALSE(text.isEmpty());
     EXPECT_EQ(mProcess.state(), QProcess::Running) << "the start went on to the event loop";

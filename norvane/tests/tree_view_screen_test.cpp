@@ -11,11 +11,11 @@
 
 namespace {
 
-// The boxes count the 400 x 300 form's pixels only: the launcher's own bars share colours
-// with the view.
+// The boxes count the top 400 x 200 of the 400 x 300 form only, where the view lies: the
+// window's own bars, which cover the rest of the form, share colours with the view.
 class TreeViewScreen : public ScreenTest {
 protected:
-    ScreenRun show(const char* script, const char* colours) { return formBoxes(script, "400", "300", colours); }
+    ScreenRun show(const char* script, const char* colours) { return formBoxes(script, "400", "200", colours); }
 };
 
 TEST_F(TreeViewScreen, TheExpandedItemsRowsStandAboveTheSelectedRow) {

@@ -16,6 +16,7 @@
 #include <jexrt/runtime/global_settings.h>
 #include <jexrt/widgets/base_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/norvane_v_widget.h>
 
 #include <jexc/common/source_holder.h>
 
@@ -68,7 +69,7 @@ class ApplicationLogin : public ::testing::Test {
 protected:
     ApplicationLogin() : mScope(mActor.context().enter()) {
         context().setup();
-        mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser);
+        mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal);
         mTab = mWindow->addTab(QString(), QIcon(), -1);
         mActor.shell().setup(context(), mTab);
     }
@@ -222,12 +223,16 @@ TEST_P(ApplicationLoginTarget, OutsideTheTableFailsBeforeAnythingIsMade) {
 INSTANTIATE_TEST_SUITE_P(Targets, ApplicationLoginTarget, ::testing::Values("13", "-1"));
 
 TEST_F(ApplicationLogin, ARelativeUrlResolvesAgainstTheCallingScript) {
-    // The previous generation's host is not part of this system: its refusal shows the URL.
+    // The previous generation's tab, in the caller's window, gets the resolved URL.
     EXPECT_EQ(runAt(QStringLiteral("http://example.test/apps/start.jex"),
                     "Application.login(\"sub/other.jex\", Application.TARGET_NORVANEVTAB);"),
-              "! SYS-500:3 Internal_NotImplemented(MainWindow : the previous generation's runtime is not part of this "
-              "system (http://example.test/apps/sub/other.jex))");
-    EXPECT_EQ(mWindow->tabCount(), 1);
+              "");
+    ASSERT_EQ(mWindow->tabCount(), 2);
+    auto* page = mWindow->findChild<NorvaneVWidget*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->url(), QUrl(QStringLiteral("http://example.test/apps/sub/other.jex")));
+    EXPECT_TRUE(mWindow->removeTab(page));
+    delete page;
 }
 
 TEST_F(ApplicationLogin, TabTargetsAddATabToTheCallersWindowAndWindowTargetsANewWindow) {
@@ -271,13 +276,20 @@ TEST_F(ApplicationLogin, TheOwnTabIsHandedOverAndTheCallerAskedToQuit) {
     EXPECT_EQ(mActor.posted[0].header, Actor::PH_Actor_Stop);
 }
 
-TEST_F(ApplicationLogin, ThePreviousGenerationsWindowLeavesNothingBehindWhenItCannotOpen) {
-    EXPECT_THROW(place(plan(arguments(QStringLiteral("http://example.test/v.jex"), 4))), jex_exception);
-    EXPECT_TRUE(started.empty());
-    std::size_t mainWindows = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        mainWindows += qobject_cast<MainWindow*>(w) != nullptr;
-    EXPECT_EQ(mainWindows, 1u) << "only the caller's window";
+TEST_F(ApplicationLogin, ThePreviousGenerationsWindowHoldsOnlyItsTab) {
+    place(plan(arguments(QStringLiteral("http://example.test/v.jex"), 4)));
+    EXPECT_TRUE(started.empty()) << "no actor of this runtime";
+    std::vector<MainWindow*> others;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<MainWindow*>(w); window && window != mWindow)
+            others.push_back(window);
+    }
+    ASSERT_EQ(others.size(), 1u) << "one new window";
+    EXPECT_EQ(others[0]->tabCount(), 1) << "the placeholder tab is gone";
+    auto* page = others[0]->findChild<NorvaneVWidget*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(others[0]->tabText(page), QStringLiteral("Norvane V"));
+    delete others[0];
 }
 
 // A console actor has no tab and no window to place a new application in.

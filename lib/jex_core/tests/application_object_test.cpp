@@ -1,6 +1,9 @@
 // The script class "JEX::Common::Core::Application": its declaration, the read-only facts and
 // enumerations, the context properties and user settings, and invoke with its host services.
 
+// The widget application first: the cache dialog of these tests needs it.
+#include "widgets_first_support.h"
+
 #include <jex_core/objects/application_object.h>
 
 #include "core_script_support.h"
@@ -9,7 +12,13 @@
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/member_spec.h>
 
+#include <jexrt/widgets/cache_settings_dialog.h>
+
+#include <QApplication>
+#include <QTimer>
 #include <QVersionNumber>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -111,8 +120,6 @@ const ScriptCase kInvoke[] = {
      " Application.invoke(\"norvane.application.config.setUserSetting\", \"security.file.level\", 0),"
      " Application.getProperty(\"security.file.level\"));",
      {"false false 1"}},
-    {"CacheManagerIsNotBuiltYet", "Application.invoke(\"norvane.application.config.showCacheManager\");",
-     {"! SYS-500:3 Internal_NotImplemented(Application : the cache settings dialog is not part of this runtime yet)"}},
     // A console actor has no window and so no main menu.
     {"MainMenuOfAConsoleActorIsNothing", "out.report(Application.invoke(\"norvane.application.popupMainMenu\"));",
      {"null"}},
@@ -133,6 +140,27 @@ TEST_F(ApplicationValues, AbsentKeyIsNullForGetPropertyAndVoidForTheUserSetting)
     EXPECT_TRUE(values[0][0].getPrimitive().isNull());
     for (std::size_t i = 1; i < values.size(); ++i)
         EXPECT_TRUE(values[i].at(0).getPrimitive().isVoid()) << i;
+}
+
+// The cache settings dialog opens modally and is gone once closed; the script gets nothing back.
+TEST_F(ApplicationValues, ShowCacheManagerRunsTheCacheDialogUntilItIsClosed) {
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+        if (auto* dialog = qobject_cast<CacheSettingsDialog*>(QApplication::activeModalWidget())) {
+            seen << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    closer.start(0);
+    EXPECT_EQ(run("out.report(Application.invoke(\"norvane.application.config.showCacheManager\"));\n"),
+              std::vector<std::string>{"null"});
+    EXPECT_EQ(seen, QStringList{QStringLiteral("Cache Settings")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return qobject_cast<CacheSettingsDialog*>(w) != nullptr; }))
+        << "deleted on close";
 }
 
 TEST_F(ApplicationValues, PropertySetInOneActorIsNotSeenInAnother) {

@@ -35,7 +35,7 @@ class UiHost {
 public:
     explicit UiHost(bool inMainWindow) {
         if (inMainWindow) {
-            mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser);
+            mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal);
             mBase = mWindow->addTab(QString(), QIcon(), -1);
         } else {
             mOwnBase = std::make_unique<BaseWidget>();

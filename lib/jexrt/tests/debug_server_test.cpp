@@ -438,7 +438,7 @@ protected:
             return made.get();
         }();
         mActor = actor;
-        mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser);
+        mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal);
         ContextWorld::app().windowManager().updateLastActivatedMainWindow(mWindow);
         mTab = mWindow->addTab(QStringLiteral("actor"), QIcon());
         mTab->setActorAddress(mActor->address());

@@ -10,7 +10,13 @@
 #include <jexrt/runtime/shell.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/root_widget.h>
 #include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/norvane_v_widget.h>
+#include <jexrt/widgets/tab_area.h>
+#include <jexrt/widgets/version_info_dialog.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_info.h>
 
 #include "widgets_app_support.h"
 
@@ -18,6 +24,13 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFileDialog>
+#include <QTimer>
+#include <QLabel>
+#include <QDialogButtonBox>
+#include <QTextBrowser>
+#include <QWindow>
+#include <QImage>
 #include <QMenu>
 #include <QTabBar>
 #include <QMenuBar>
@@ -41,7 +54,7 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld)
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser); }
+    void SetUp() override { mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal); }
     void TearDown() override { delete mWindow.data(); }
 
     QTabWidget* tabs() const { return mWindow->findChild<QTabWidget*>(); }
@@ -49,10 +62,17 @@ protected:
     QPointer<MainWindow> mWindow;
 };
 
+// The still icon a tab shows at its left, as a person sees it.
+QImage tabIconImage(QTabWidget* tabs, int index) {
+    auto* label = qobject_cast<QLabel*>(tabs->tabBar()->tabButton(index, QTabBar::LeftSide));
+    return label ? label->pixmap(Qt::ReturnByValue).toImage() : QImage();
+}
+
 TEST_F(MainWindowTest, AddedTabsAreInsertedWhereAskedAndBecomeCurrent) {
-    const QIcon icon(QPixmap(16, 16));
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
     BaseWidget* first = mWindow->addTab(QStringLiteral("first"), QIcon(), -1);
-    BaseWidget* last = mWindow->addTab(QStringLiteral("last"), icon, -1);
+    BaseWidget* last = mWindow->addTab(QStringLiteral("last"), QIcon(red), -1);
     BaseWidget* front = mWindow->addTab(QStringLiteral("front"), QIcon(), 0);
     BaseWidget* beyond = mWindow->addTab(QString(), QIcon(), 99);
 
@@ -62,13 +82,40 @@ TEST_F(MainWindowTest, AddedTabsAreInsertedWhereAskedAndBecomeCurrent) {
     EXPECT_EQ(tabs()->widget(2), last);
     EXPECT_EQ(tabs()->widget(3), beyond) << "an index out of range appends";
     EXPECT_EQ(tabs()->tabText(2), QStringLiteral("last"));
-    EXPECT_FALSE(tabs()->tabIcon(2).isNull());
-    EXPECT_TRUE(tabs()->tabIcon(1).isNull());
+    EXPECT_EQ(tabs()->tabToolTip(2), QStringLiteral("last"));
+    EXPECT_EQ(tabIconImage(tabs(), 2).pixelColor(8, 8), QColor(Qt::red));
     EXPECT_EQ(tabs()->currentWidget(), beyond);
 
     EXPECT_TRUE(first->actorAddress().isNull()) << "no actor until one is made for the tab";
     EXPECT_NE(first->holderId(), last->holderId());
     EXPECT_FALSE(first->holderId().isNull());
+}
+
+// An empty title shows the product's name when the tab is appended, and stays empty at an index.
+TEST_F(MainWindowTest, TabTextsAndToolTips) {
+    const QString product = AppInfo::appName().shortName.q_str();
+    BaseWidget* appended = mWindow->addTab(QString(), QIcon(), -1);
+    BaseWidget* placed = mWindow->addTab(QString(), QIcon(), 0);
+    EXPECT_EQ(mWindow->tabText(appended), product);
+    EXPECT_EQ(tabs()->tabToolTip(tabs()->indexOf(appended)), product);
+    EXPECT_EQ(mWindow->tabText(placed), QString());
+
+    struct Case {
+        const char* text;
+        const char* toolTip;
+        QString shownText;
+        QString shownTip;
+    };
+    const Case cases[] = {
+        {"doc", "", QStringLiteral("doc"), QStringLiteral("doc")},
+        {"doc", "C:/p/doc", QStringLiteral("doc"), QStringLiteral("C:/p/doc")},
+        {"", "", product, product},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(mWindow->setTabText(placed, QString::fromUtf8(c.text), QString::fromUtf8(c.toolTip)));
+        EXPECT_EQ(mWindow->tabText(placed), c.shownText) << c.text << "|" << c.toolTip;
+        EXPECT_EQ(tabs()->tabToolTip(0), c.shownTip) << c.text << "|" << c.toolTip;
+    }
 }
 
 TEST_F(MainWindowTest, ActorsAreFoundByHolderIdAndByTheCurrentTab) {
@@ -110,7 +157,7 @@ TEST_F(MainWindowTest, RemovingATabKeepsThePageAndForgetsItsActor) {
     EXPECT_FALSE(mWindow->removeTab(a)) << "no longer a tab";
 
     // Another window's page and a widget that never was a tab are not found here.
-    std::unique_ptr<MainWindow> other(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser));
+    std::unique_ptr<MainWindow> other(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
     BaseWidget* foreign = other->addTab(QStringLiteral("x"), QIcon());
     EXPECT_FALSE(mWindow->removeTab(foreign));
     EXPECT_EQ(other->tabCount(), 1);
@@ -119,17 +166,28 @@ TEST_F(MainWindowTest, RemovingATabKeepsThePageAndForgetsItsActor) {
     EXPECT_EQ(mWindow->tabCount(), 1);
 }
 
-TEST_F(MainWindowTest, NoIdeDocumentsAndNoPreviousGenerationRuntime) {
+// The previous generation's runtime is not available here: its tab says so, its page stands
+// for an address of its own while the tab exists, and it never refuses to close.
+TEST_F(MainWindowTest, APreviousGenerationTabSaysItIsNotAvailable) {
     BaseWidget* tab = mWindow->addTab(QString(), QIcon());
     tab->setActorAddress(ActorAddress::create());
     EXPECT_EQ(mWindow->findIdeActorWidget(tab->actorAddress()), nullptr);
-    try {
-        mWindow->loginNorvaneV(QUrl(QStringLiteral("http://localhost/app.vap")), {});
-        ADD_FAILURE() << "nothing thrown";
-    } catch (const jex_exception& e) {
-        EXPECT_TRUE(exceptions::SYS::is_Internal_NotImplemented(e));
-    }
-    EXPECT_EQ(mWindow->tabCount(), 1) << "the window is left as it was";
+    mWindow->loginNorvaneV(QUrl(QStringLiteral("http://localhost/app.vap")),
+                           {{qname_t::fromString(string_t(u"messagingid")), Primitive::Integer(42)}});
+    ASSERT_EQ(mWindow->tabCount(), 2);
+    auto* page = qobject_cast<NorvaneVWidget*>(tabs()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(tabs()->tabText(1), QStringLiteral("Norvane V"));
+    EXPECT_EQ(page->messagingId(), string_t(u"42")) << "a number's text";
+    auto* notice = page->findChild<QLabel*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), QStringLiteral("not available"));
+    EXPECT_TRUE(page->onCloseConfirming(true));
+    EXPECT_TRUE(page->onCloseConfirming(false));
+    EXPECT_FALSE(page->postComEvent(QStringLiteral("Event"), QStringLiteral("{}")));
+    EXPECT_EQ(mWindow->currentActorAddress(), page->actorAddress());
+    // Its tab stays: the last registration gone would end the application's event loops, which
+    // later tests run.
 }
 
 TEST_F(MainWindowTest, TabsChangeOnTheMainThreadOnly) {
@@ -178,11 +236,9 @@ TEST_F(MainWindowTest, TheMainMenuPopsUpUnderTheMenuButton) {
     EXPECT_EQ(tabs()->cornerWidget(Qt::TopRightCorner), button);
     EXPECT_EQ(button->toolTip(), QStringLiteral("Menu"));
 
+    EXPECT_EQ(button->iconSize(), QSize(30, 30));
+
     QMenu* menu = mWindow->mainMenu();
-    QStringList items;
-    for (QAction* action : menu->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(items, QStringList({QStringLiteral("New Window"), QStringLiteral("-"), QStringLiteral("Exit")}));
 
     EXPECT_FALSE(menu->isVisible());
     mWindow->popupMainMenu();
@@ -209,6 +265,52 @@ TEST_F(MainWindowTest, TheShellFindsTheWindowOfItsTab) {
     Shell outside(actor.address());
     outside.setup(actor.context(), &loose);
     EXPECT_EQ(outside.mainWindow(), nullptr);
+}
+
+TEST(BaseWidgetFresh, HasNoRootWidgetAHiddenIndicatorAndFindsItsWindowHoweverDeep) {
+    BaseWidget loose;
+    EXPECT_EQ(loose.rootWidget(), nullptr);
+    EXPECT_TRUE(loose.actorAddress().isNull());
+    EXPECT_FALSE(loose.isDesignMode());
+    ASSERT_NE(loose.indicatorWidget(), nullptr);
+    EXPECT_EQ(loose.indicatorWidget()->geometry(), QRect(0, 0, 120, 120));
+    EXPECT_TRUE(loose.indicatorWidget()->testAttribute(Qt::WA_TransparentForMouseEvents));
+    loose.show();
+    EXPECT_FALSE(loose.indicatorWidget()->isVisible());
+    EXPECT_EQ(loose.mainWindow(), nullptr);
+
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    auto* document = new QWidget;
+    auto* inner = new BaseWidget(new QWidget(document));
+    window->addTab(document, QStringLiteral("doc"), QIcon(), -1);
+    EXPECT_EQ(inner->mainWindow(), window.get());
+}
+
+// The actor's shell owns the root widget: a tab that goes leaves it alive, without a parent.
+TEST(BaseWidgetDestroyed, LeavesTheAttachedRootWidgetAlive) {
+    TestActor actor(ContextWorld::app(), AppContext::mainLooper());
+    QPointer<RootWidget> root = new RootWidget(actor.context());
+    {
+        BaseWidget tab;
+        tab.attachRootWidget(root);
+        EXPECT_EQ(tab.rootWidget(), root.data());
+        EXPECT_EQ(root->parent(), &tab);
+    }
+    ASSERT_FALSE(root.isNull());
+    EXPECT_EQ(root->parent(), nullptr);
+    delete root.data();
+}
+
+TEST(BaseWidgetAttachDeathTest, ASecondRootWidgetIsABrokenInvariant) {
+    EXPECT_DEATH(
+        {
+            routeFatalLogToStderr();
+            TestActor actor(ContextWorld::app(), AppContext::mainLooper());
+            BaseWidget tab;
+            tab.attachRootWidget(new RootWidget(actor.context()));
+            tab.attachRootWidget(new RootWidget(actor.context()));
+        },
+        "layout\\(\\)->count\\(\\) == 0");
 }
 
 TEST(BaseWidgetDetach, TakesTheRootWidgetOutAndLeavesTheMenuBarEmptyAndUnheard) {
@@ -313,13 +415,13 @@ TEST_F(MainWindowTest, OpensAsTheLastClosedWindowWasLeft) {
         std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), mode));
         return window->size();
     };
-    EXPECT_EQ(opened(MainWindow::WindowMode::Browser), QSize(800, 600));
+    EXPECT_EQ(opened(MainWindow::WindowMode::Normal), QSize(800, 600));
 
     mWindow->show();
     mWindow->resize(640, 420);
     mWindow->close();
     EXPECT_FALSE(AppSettings().value(normal).toByteArray().isEmpty());
-    EXPECT_EQ(opened(MainWindow::WindowMode::Browser), QSize(640, 420));
+    EXPECT_EQ(opened(MainWindow::WindowMode::Normal), QSize(640, 420));
     EXPECT_EQ(opened(MainWindow::WindowMode::Ide), QSize(800, 600));
     AppSettings().remove(normal);
 }
@@ -359,6 +461,126 @@ TEST_F(MainWindowTest, TheInputMaskTakesClicksAndKeysUntilItIsTakenAway) {
     QTest::keyClick(mWindow->windowHandle(), Qt::Key_Space);
     clickButton();
     EXPECT_EQ(presses, 3);
+}
+
+} // namespace
+} // namespace jex::test
+
+namespace jex::test {
+namespace {
+
+QStringList menuItems(QMenu* menu) {
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return items;
+}
+
+// "Enable Local Debugger" is offered, between two separators, only while the debug server
+// listens; no item has a shortcut.
+TEST(MainWindowMenu, OffersTheLocalDebuggerOnlyWhileTheDebugServerListens) {
+    AppContext& app = ContextWorld::app();
+    const bool listened = any(app.defaultOptions(), ContextOptions::DebuggingEnabled);
+    struct Case {
+        bool listening;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {false, {"New Tab", "New Window", "-", "Settings...", "About", "-", "Exit"}},
+        {true, {"New Tab", "New Window", "-", "Enable Local Debugger", "-", "Settings...", "About", "-", "Exit"}},
+    };
+    for (const Case& c : cases) {
+        if (c.listening)
+            app.addDefaultOptions(ContextOptions::DebuggingEnabled);
+        else
+            app.removeDefaultOptions(ContextOptions::DebuggingEnabled);
+        std::unique_ptr<MainWindow> window(MainWindow::make(app, MainWindow::WindowMode::Normal));
+        EXPECT_EQ(menuItems(window->mainMenu()), c.items) << c.listening;
+        for (QAction* action : window->mainMenu()->actions())
+            EXPECT_TRUE(action->shortcut().isEmpty());
+        if (c.listening) {
+            QAction* debugger = window->mainMenu()->actions()[3];
+            EXPECT_TRUE(debugger->isCheckable());
+            // Before the menu shows, the item is enabled by the global setting, unset here.
+            debugger->setEnabled(true);
+            emit window->mainMenu()->aboutToShow();
+            EXPECT_FALSE(debugger->isEnabled());
+        }
+    }
+    if (listened)
+        app.addDefaultOptions(ContextOptions::DebuggingEnabled);
+    else
+        app.removeDefaultOptions(ContextOptions::DebuggingEnabled);
+}
+
+TEST_F(MainWindowTest, TitleBarsAndTheSwitchIntoTheIde) {
+    EXPECT_EQ(mWindow->windowTitle(),
+              AppInfo::appName().longName.q_str() + QLatin1Char(' ') + AppInfo::appVersion().q_str());
+    EXPECT_EQ(mWindow->menuBar()->objectName(), QStringLiteral("jex-frame-menubar"));
+    EXPECT_TRUE(mWindow->menuBar()->actions().isEmpty());
+    ASSERT_NE(mWindow->statusBar(), nullptr);
+    EXPECT_EQ(mWindow->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_TRUE(mWindow->acceptDrops());
+    auto* bar = qobject_cast<QJEXTabBar*>(tabs()->tabBar());
+    ASSERT_NE(bar, nullptr);
+    mWindow->show();
+    EXPECT_TRUE(bar->adderButton()->isVisible());
+
+    mWindow->switchToIdeMode();
+    EXPECT_FALSE(bar->adderButton()->isVisible());
+    EXPECT_EQ(mWindow->contextMenuPolicy(), Qt::DefaultContextMenu);
+    EXPECT_EQ(mWindow->windowMode(), MainWindow::WindowMode::Normal) << "the mode stays";
+    EXPECT_FALSE(mWindow->windowHandle()->icon().isNull()) << "the designer's icon";
+}
+
+// The file dialog offers the script files and, cancelled, opens nothing.
+TEST_F(MainWindowTest, TheOpenDialogOffersScriptFilesAndACancelOpensNothing) {
+    mWindow->addTab(QString(), QIcon());
+    QStringList filters;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&filters] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    closer.start(0);
+    mWindow->onMenuFileOpen();
+    EXPECT_EQ(filters, QStringList{QStringLiteral("JEX File (*.jex* *.vesk*)")});
+    EXPECT_EQ(mWindow->tabCount(), 1);
+}
+
+TEST(VersionInfo, TheLineTheSizeAndTheLicenceTabsInTheListsOrder) {
+    VersionInfoDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Norvane KQ"));
+    EXPECT_EQ(dialog.size(), QSize(400, 401));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize()) << "not resizable";
+    auto* line = dialog.findChild<QLabel*>(QStringLiteral("txtVersion"));
+    ASSERT_NE(line, nullptr);
+    const QString expected = AppInfo::appName().longName.q_str() + QStringLiteral(" v") +
+                             AppInfo::appVersion().q_str() + QStringLiteral(" (API:") +
+                             QString::number(int(std::uint8_t(AppInfo::maxApiVersion()))) + QStringLiteral(" Rev.") +
+                             QString::number(AppInfo::privateBuild()) +
+                             (AppInfo::isProductReleaseBuild() ? QString() : QStringLiteral(" - InternalDebugBuild")) +
+                             QLatin1Char(')');
+    EXPECT_EQ(line->text(), expected);
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabLicenseTerms"));
+    ASSERT_NE(tabs, nullptr);
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names << tabs->tabText(i);
+    EXPECT_EQ(names, (QStringList{"Norvane KQ", "SafeInt", "OpenSSL", "PDF.js", "PEGTL", "Eigen", "QScintilla",
+                                  "QtHttpServer"}));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    auto* eigen = qobject_cast<QTextBrowser*>(tabs->widget(5));
+    ASSERT_NE(eigen, nullptr);
+    EXPECT_EQ(eigen->toPlainText(), QStringLiteral("Eigen\n  https://eigen.tuxfamily.org/\n\n")) << "no licence text";
+    auto* openssl = qobject_cast<QTextBrowser*>(tabs->widget(2));
+    EXPECT_TRUE(openssl->toPlainText().contains(QStringLiteral("Apache License")));
+    // Escape ends it, as the buttons lie outside the visible area.
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_GE(buttons->geometry().top(), dialog.height());
 }
 
 } // namespace

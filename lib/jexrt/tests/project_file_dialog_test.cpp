@@ -15,11 +15,26 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAbstractProxyModel>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 
 namespace jex::test {
 namespace {
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetsApp);
+
+// Runs events until the condition holds; false after ten seconds.
+bool pumpUntil(const std::function<bool()>& done) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done()) {
+        if (elapsed.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 class ProjectFileDialogTest : public ::testing::Test {
 protected:
@@ -104,6 +119,26 @@ TEST_F(ProjectFileDialogTest, NavigationStopsAtTheRoot) {
     EXPECT_EQ(box->text(), QDir::toNativeSeparators(path("project/sub")));
     dialog.setDirectory(path("project"));
     EXPECT_FALSE(parentButton->isEnabled());
+}
+
+// The documents' backups (no hidden attribute here) are not listed; folders named so are.
+TEST_F(ProjectFileDialogTest, BackupFilesAreNotListed) {
+    for (const char* file : {"project/a_jex.bak", "project/NOTES_.BAK"})
+        touch(file);
+    QDir(dir.path()).mkpath(QStringLiteral("project/old.bak"));
+    QProjectFileDialog dialog(nullptr, QStringLiteral("Open"), path("project"), QString());
+    auto* files = dialog.findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"));
+    ASSERT_NE(files, nullptr);
+    QAbstractProxyModel* shown = dialog.proxyModel();
+    ASSERT_NE(shown, nullptr);
+    const QModelIndex root = files->index(path("project"));
+    ASSERT_TRUE(pumpUntil([&] { return files->rowCount(root) >= 7; })) << "the folder is read";
+    QStringList listed;
+    const QModelIndex shownRoot = shown->mapFromSource(root);
+    for (int row = 0; row < shown->rowCount(shownRoot); ++row)
+        listed << shown->index(row, 0, shownRoot).data().toString();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a..b", "a.jex", "link", "old.bak", "sub"}));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld)
 
 class WindowActorTest : public ::testing::Test {
 protected:
-    void SetUp() override { mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Browser); }
+    void SetUp() override { mWindow = MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal); }
     void TearDown() override {
         manager().broadcast(ActorAddress(), Parcel(Actor::PH_Actor_Stop));
         EXPECT_TRUE(deliverUntil([] { return manager().count() == 0; })) << "an actor did not finish";

@@ -29,7 +29,7 @@ protected:
     AppContext& app() { return ContextWorld::app(); }
     WindowManager& manager() { return app().windowManager(); }
 
-    MainWindow* make(MainWindow::WindowMode mode = MainWindow::WindowMode::Browser) {
+    MainWindow* make(MainWindow::WindowMode mode = MainWindow::WindowMode::Normal) {
         MainWindow* window = MainWindow::make(app(), mode);
         mMade.push_back(window);
         return window;
@@ -81,7 +81,7 @@ TEST_F(WindowManagerTest, ActivationMovesAWindowToTheFront) {
     EXPECT_EQ(manager().lastActiveMainWindow(), first);
     EXPECT_EQ(manager().mainWindows()[1], second);
 
-    second->onWindowActivete();
+    second->onWindowActivete(true);
     EXPECT_EQ(manager().lastActiveMainWindow(), second);
 
     manager().updateLastActivatedMainWindow(manager().hiddenMainWindow());
@@ -108,7 +108,7 @@ TEST_F(WindowManagerTest, NewWindowCommandOpensAShownRegisteredWindow) {
     mMade.push_back(opened);
     EXPECT_NE(opened, first);
     EXPECT_TRUE(opened->isVisible());
-    EXPECT_EQ(opened->windowMode(), MainWindow::WindowMode::Browser);
+    EXPECT_EQ(opened->windowMode(), MainWindow::WindowMode::Normal);
 }
 
 TEST_F(WindowManagerTest, AnUnknownHolderHasNoActor) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QWidget>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -65,6 +67,22 @@ inline QImage screenArea(const QRect& area) {
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// Waits until the screen shows what the widget paints at its place (a few seconds at most);
+// the screen's pixels of the widget then.
+inline QImage shownAsPainted(QWidget& widget) {
+    const QDeadlineTimer deadline(5000);
+    QImage shown;
+    QImage painted;
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!widget.isVisible())
+            continue;
+        painted = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        shown = screenArea(QRect(widget.mapToGlobal(QPoint(0, 0)), painted.size()));
+    } while (shown != painted && !deadline.hasExpired());
+    return shown == painted ? shown : QImage();
 }
 
 } // namespace jex::test

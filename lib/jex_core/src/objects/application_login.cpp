@@ -115,7 +115,7 @@ MainWindow& callersWindow(ActorContext& context, std::int64_t target) {
 }
 
 MainWindow& newWindow(ActorContext& context) {
-    MainWindow* window = MainWindow::make(context.appContext(), MainWindow::WindowMode::Browser);
+    MainWindow* window = MainWindow::make(context.appContext(), MainWindow::WindowMode::Normal);
     window->show();
     return *window;
 }

@@ -11,6 +11,7 @@
 #include <jexrt/runtime/actor_context.h>
 #include <jexrt/runtime/context_property.h>
 #include <jexrt/runtime/shell.h>
+#include <jexrt/widgets/cache_settings_dialog.h>
 #include <jexrt/widgets/main_window.h>
 
 #include <QVersionNumber>
@@ -80,9 +81,11 @@ Variant Application::fncInvoke(ActorContext& context, Args&& args) {
     return found == table.end() ? Variant() : found->second(context, std::move(args));
 }
 
-Variant Application::fncInvokeImplShowCacheManager(ActorContext&, Args&&) {
-    throw exceptions::SYS::Internal_NotImplemented(
-        string_t(u"Application : the cache settings dialog is not part of this runtime yet"));
+Variant Application::fncInvokeImplShowCacheManager(ActorContext& context, Args&&) {
+    auto* dialog = new CacheSettingsDialog(context.shell().mainWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+    return Variant();
 }
 
 Variant Application::fncInvokeImplGetUserSetting(ActorContext& context, Args&& args) {

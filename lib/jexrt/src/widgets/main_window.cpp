@@ -1,22 +1,30 @@
+// A main window's life: construction with its tab groups, status bar, event filter and keys;
+// the switch into the IDE; closing with every tab's consent; the kept geometry.
+
 #include <jexrt/widgets/main_window.h>
 
-#include <jexrt/exceptions/sys_errors.h>
-#include <jexrt/runtime/actor.h>
-#include <jexrt/runtime/actor_manager.h>
 #include <jexrt/runtime/app_context.h>
+#include <jexrt/runtime/app_info.h>
 #include <jexrt/runtime/app_settings.h>
+#include <jexrt/runtime/style_manager.h>
 #include <jexrt/runtime/window_manager.h>
 #include <jexrt/widgets/base_widget.h>
+#include <jexrt/widgets/tab_area.h>
+#include <jexrt/widgets/window_event_filter.h>
 
 #include <jex/logging/log.h>
-#include <jex/types/assert.h>
+
+#include <Qsci/qsciprinter.h>
 
 #include <QApplication>
-#include <QEvent>
-#include <QTabBar>
-#include <QTabWidget>
-
-#include <vector>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMovie>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QWindow>
 
 namespace jex {
 
@@ -28,26 +36,92 @@ QString geometryKey(MainWindow::WindowMode mode) {
                                                : QStringLiteral("settings/mainwindow/geometry/normal");
 }
 
-// Never restored as full screen: such a window is kept as maximised.
-void saveWindowGeometry(MainWindow& window, MainWindow::WindowMode mode) {
-    if (window.windowState() & Qt::WindowFullScreen)
-        window.setWindowState((window.windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
-    AppSettings().setValue(geometryKey(mode), window.saveGeometry());
-}
+const char kTabStyleSheet[] = "QTabBar#Norvane_MainTabBar::tab { height: 30px; }"
+                              "QTabBar#Norvane_MainTabBar::close-button {"
+                              " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-closetab-16.png); }"
+                              "QTabBar#Norvane_MainTabBar::close-button:hover {"
+                              " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-closetab-hover-16.png); }"
+                              "QTabBar#Norvane_MainTabBar::close-button:pressed {"
+                              " image: url(:/qt-project.org/styles/commonstyle/images/standardbutton-closetab-down-16.png); }";
 
 } // namespace
 
-MainWindow::MainWindow(AppContext& context, WindowMode mode)
-    : mContext(context), mMode(mode), mTabs(new QTabWidget(this)) {
+MainWindow::MainWindow(AppContext& context, WindowMode mode) : mContext(context), mMode(mode) {
     logLifeStep(u"<ctor>");
+    setDockOptions(AnimatedDocks | AllowNestedDocks | AllowTabbedDocks | GroupedDragging);
+    setWindowTitle(AppInfo::appName().longName.q_str() + QLatin1Char(' ') + AppInfo::appVersion().q_str());
     const QByteArray geometry = AppSettings().value(geometryKey(mode)).toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(800, 600);
-    setCentralWidget(mTabs);
+    setContextMenuPolicy(Qt::NoContextMenu);
     buildMainMenu();
+
+    mSplitter = new QJEXSplitter(this);
+    for (int i = 0; i < 2; ++i)
+        mSplitter->addWidget(makeTabGroup());
+    // Group 0 first among the splitter's children too: a search for the window's tab widget
+    // finds it.
+    mSplitter->widget(0)->stackUnder(mSplitter->widget(1));
+    mSplitter->widget(1)->hide();
+    mActiveGroup = mSplitter->widget(0);
+
+    mStatusBar = new QStatusBar(this);
+    mStatusIcon = new QLabel;
+    mStatusIcon->setPixmap(QPixmap(QStringLiteral(":/internal/rt/images/indicator_nop.png")));
+    mStatusBar->addWidget(mStatusIcon, 0);
+    mStatusBar->showMessage(QString());
+    setStatusBar(mStatusBar);
+    setCentralWidget(mSplitter);
+    setAcceptDrops(true);
+
+    mWindowEventFilter = new QWindowEventFilter;
+    installEventFilter(mWindowEventFilter);
+    connect(mWindowEventFilter, &QWindowEventFilter::close, this, &MainWindow::onClose);
+    connect(mWindowEventFilter, &QWindowEventFilter::windowStateChange, this, &MainWindow::onWindowStateChange);
+    connect(mWindowEventFilter, &QWindowEventFilter::windowActivate, this, &MainWindow::onWindowActivete);
+    connect(mWindowEventFilter, &QWindowEventFilter::resize, this, &MainWindow::onResize);
+
+    auto shortcut = [this](const QKeySequence& keys, void (MainWindow::*slot)()) {
+        auto* made = new QShortcut(keys, this);
+        made->setContext(Qt::WindowShortcut);
+        connect(made, &QShortcut::activated, this, slot);
+    };
+    shortcut(QKeySequence(Qt::CTRL + Qt::Key_PageUp), &MainWindow::onCtrlPageUpPress);
+    shortcut(QKeySequence(Qt::CTRL + Qt::Key_PageDown), &MainWindow::onCtrlPageDownPress);
+    connect(qApp, &QGuiApplication::focusObjectChanged, this, &MainWindow::onFocusObjectChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MainWindow::onApplicationStateChanged);
+
+    menuBar()->setObjectName(QStringLiteral("jex-frame-menubar"));
+    connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::onWindowMenuTriggered);
     if (mode == WindowMode::Hidden)
         hide();
     logLifeStep(u"<ctor> OK");
+}
+
+QTabWidget* MainWindow::makeTabGroup() {
+    auto* group = new QJEXTabWidget(this);
+    auto* bar = new QJEXTabBar;
+    group->setTabBar(bar);
+    group->setDocumentMode(true);
+    group->setMovable(true);
+    group->setTabsClosable(true);
+    group->setStyleSheet(QString::fromLatin1(kTabStyleSheet));
+    auto* style = new QJEXTabProxyStyle(mContext.styleManager().styleKey().str().q_str());
+    style->setParent(group);
+    group->setStyle(style);
+    bar->setObjectName(QStringLiteral("Norvane_MainTabBar"));
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QTabBar::customContextMenuRequested, this, &MainWindow::onTabContextMenuRequested);
+    connect(group, &QTabWidget::tabCloseRequested, this, &MainWindow::onTabCloseRequested);
+    connect(bar, &QJEXTabBar::addButtonClicked, this, &MainWindow::onTabAdderButtonClicked);
+    connect(group, &QTabWidget::currentChanged, this, &MainWindow::onTabCurrentChanged);
+    connect(bar, &QTabBar::tabBarClicked, this, &MainWindow::onTabBarClicked);
+
+    QToolButton* menuButton =
+        makeTabAreaButton(group, QStringLiteral(":/internal/rt/home/icons/Browser_setting_vert.png"), tr("Menu"));
+    connect(menuButton, &QToolButton::clicked, this, &MainWindow::popupMainMenu);
+    group->setCornerWidget(menuButton, Qt::TopRightCorner);
+    return group;
 }
 
 void MainWindow::logLifeStep(const char16_t* step) const {
@@ -64,23 +138,45 @@ MainWindow* MainWindow::make(AppContext& context, WindowMode mode) {
 }
 
 MainWindow::~MainWindow() {
+    disconnect(qApp, &QGuiApplication::focusObjectChanged, this, &MainWindow::onFocusObjectChanged);
+    // The groups go with the window's children, after this window is no more a MainWindow.
+    for (int i = 0; i < 2; ++i) {
+        if (QTabWidget* group = tabGroup(i)) {
+            disconnect(group, nullptr, this, nullptr);
+            disconnect(group->tabBar(), nullptr, this, nullptr);
+        }
+    }
     if (mMode != WindowMode::Hidden)
         mContext.windowManager().unregisterMainWindow(this);
+    if (mWindowEventFilter) {
+        removeEventFilter(mWindowEventFilter);
+        delete mWindowEventFilter.data();
+    }
     logLifeStep(u"<dtor>");
 }
 
-void MainWindow::setTabMulti(bool multi) {
-    if (!multi && mTabs->count() >= 2)
-        return;
-    mTabMulti = multi;
+void MainWindow::switchToIdeMode() {
+    for (int i = 0; i < 2; ++i) {
+        if (auto* bar = qobject_cast<QJEXTabBar*>(tabGroup(i)->tabBar()))
+            bar->adderButton()->hide();
+    }
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    if (QWindow* handle = window()->windowHandle())
+        handle->setIcon(QIcon(QStringLiteral(":/internal/rt/designer/iconDesigner.png")));
 }
 
-bool MainWindow::isTabAutoHide() const {
-    return mTabs->tabBarAutoHide();
+bool MainWindow::setStatusBarIcon(const QIcon& icon) {
+    if (mStatusIcon)
+        mStatusIcon->setPixmap(icon.pixmap(16, QIcon::Normal, QIcon::Off));
+    return true;
 }
 
-void MainWindow::setTabAutoHide(bool autoHide) {
-    mTabs->setTabBarAutoHide(autoHide);
+bool MainWindow::setStatusBarIcon(QMovie& movie) {
+    if (mStatusIcon) {
+        mStatusIcon->setMovie(&movie);
+        movie.start();
+    }
+    return true;
 }
 
 void MainWindow::setFocusWithReason(QWidget* widget, int reason) {
@@ -88,138 +184,53 @@ void MainWindow::setFocusWithReason(QWidget* widget, int reason) {
         widget->setFocus(Qt::FocusReason(reason));
 }
 
-int MainWindow::tabCount() const {
-    return mTabs->count();
-}
+void MainWindow::onFocusObjectChanged(QObject*) {}
 
-BaseWidget* MainWindow::addTab(const QString& title, const QIcon& icon, int index) {
-    JEX_ASSERT(AppContext::isMainThread());
-    auto* page = new BaseWidget;
-    mTabs->setCurrentIndex(mTabs->insertTab(index, page, icon, title));
-    return page;
-}
-
-bool MainWindow::removeTab(QWidget* page) {
-    JEX_ASSERT(AppContext::isMainThread());
-    JEX_ASSERT(page);
-    const int index = mTabs->indexOf(page);
-    if (index < 0)
-        return false;
-    mTabs->removeTab(index);
-    return true;
-}
-
-bool MainWindow::setCurrentTab(const ActorAddress& address) {
-    for (int i = 0; i < mTabs->count(); ++i) {
-        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
-        if (page && page->actorAddress() == address) {
-            mTabs->setCurrentIndex(i);
-            return true;
+void MainWindow::onClose() {
+    for (int g = 0; g < 2; ++g) {
+        QTabWidget* group = tabGroup(g);
+        for (int i = 0; i < group->count(); ++i) {
+            if (!onTabCloseConfirming(group, i, true))
+                return;
         }
     }
-    return false;
-}
-
-ActorAddress MainWindow::currentActorAddress() const {
-    const auto* page = qobject_cast<const BaseWidget*>(mTabs->currentWidget());
-    return page ? page->actorAddress() : ActorAddress();
-}
-
-ActorAddress MainWindow::findActorAddress(const QUuid& holderId) const {
-    for (int i = 0; i < mTabs->count(); ++i) {
-        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
-        if (page && page->holderId() == holderId)
-            return page->actorAddress();
+    mClosing = true;
+    for (int g = 0; g < 2; ++g) {
+        QTabWidget* group = tabGroup(g);
+        for (int i = group->count() - 1; i >= 0; --i)
+            onTabCloseRequestedImpl(group, i, false);
     }
-    return ActorAddress();
-}
-
-void MainWindow::setTabFgColor(const ActorAddress& address, const QColor& color) {
-    JEX_ASSERT(AppContext::isMainThread());
-    for (int i = 0; i < mTabs->count(); ++i) {
-        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
-        if (page && page->actorAddress() == address) {
-            mTabs->tabBar()->setTabTextColor(i, color);
-            return;
-        }
-    }
-}
-
-QWidget* MainWindow::findIdeActorWidget(const ActorAddress&) const {
-    return nullptr;
-}
-
-void MainWindow::loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>&) {
-    throw exceptions::SYS::Internal_NotImplemented(string_t(
-        QStringLiteral("MainWindow : the previous generation's runtime is not part of this system (") +
-        url.toString() + QLatin1Char(')')));
-}
-
-void MainWindow::onMenuFileNewWindow() {
-    make(mContext, WindowMode::Browser)->show();
-}
-
-void MainWindow::onWindowActivete() {
-    mContext.windowManager().updateLastActivatedMainWindow(this);
+    // Never restored as full screen: such a window is kept as maximised.
+    if (windowState() & Qt::WindowFullScreen)
+        setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+    AppSettings().setValue(geometryKey(mMode), saveGeometry());
 }
 
 void MainWindow::enableInputMask(bool on) {
+    QWidget* mask = mSplitter ? mSplitter->maskWidget() : nullptr;
+    if (!mask)
+        return;
     if (!on) {
-        if (!isInputMasked())
+        if (mask->isHidden())
             return;
-        mInputMask->hide();
+        mask->hide();
         if (mFocusBeforeMask)
             mFocusBeforeMask->setFocus(Qt::OtherFocusReason);
         mFocusBeforeMask = nullptr;
         return;
     }
-    if (!mInputMask) {
-        // A plain widget on top: the clicks and keys it is given go no further.
-        mInputMask = new QWidget(this);
-        mInputMask->setObjectName(QStringLiteral("inputMask"));
-        mInputMask->setFocusPolicy(Qt::StrongFocus);
-        mInputMask->hide();
-    }
-    if (!mInputMask->isVisible()) {
+    if (mask->isHidden()) {
         QWidget* focused = QApplication::focusWidget();
         mFocusBeforeMask = focused && isAncestorOf(focused) ? focused : nullptr;
     }
-    mInputMask->setGeometry(centralWidget()->geometry());
-    mInputMask->raise();
-    mInputMask->show();
-    mInputMask->setFocus(Qt::OtherFocusReason);
+    mask->show();
+    mask->raise();
+    mask->setGeometry(mSplitter->geometry());
+    mask->setFocus(Qt::OtherFocusReason);
 }
 
 bool MainWindow::isInputMasked() const {
-    return mInputMask && !mInputMask->isHidden();
-}
-
-bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && mMode != WindowMode::Hidden)
-        onWindowActivete();
-    // The mask keeps covering the content as the window changes size (the layout has placed
-    // the content by now).
-    if (event->type() == QEvent::Resize && isInputMasked())
-        mInputMask->setGeometry(centralWidget()->geometry());
-    if (event->type() == QEvent::Close) {
-        stopTabActors();
-        // The hidden window keeps nothing: it never replaces what a visible window left.
-        if (mMode != WindowMode::Hidden)
-            saveWindowGeometry(*this, mMode);
-    }
-    return QMainWindow::event(event);
-}
-
-
-// A closed window ends the actors it shows; the application ends when its last actor has.
-void MainWindow::stopTabActors() {
-    std::vector<ActorAddress> actors;
-    for (int i = 0; i < mTabs->count(); ++i) {
-        const auto* page = qobject_cast<const BaseWidget*>(mTabs->widget(i));
-        if (page && !page->actorAddress().isNull())
-            actors.push_back(page->actorAddress());
-    }
-    mContext.actorManager().multicast(ActorAddress(), actors, Parcel(Actor::PH_Actor_Stop));
+    return mSplitter && mSplitter->maskWidget() && !mSplitter->maskWidget()->isHidden();
 }
 
 } // namespace jex

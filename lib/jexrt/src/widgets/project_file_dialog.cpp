@@ -3,12 +3,15 @@
 
 #include <jexrt/widgets/project_file_dialog.h>
 
+#include <jexrt/widgets/ide_widget.h>
+
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 
 namespace jex {
 
@@ -29,12 +32,27 @@ QString resolved(const QString& path) {
     return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : QDir(folder).filePath(info.fileName());
 }
 
+// The documents' backup files stay out of the list: on this platform no hidden attribute keeps
+// them out.
+class BackupFilesHidden : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        return !files || files->isDir(index) || !IdeWidget::isBackupFile(files->fileName(index));
+    }
+};
+
 } // namespace
 
 QProjectFileDialog::QProjectFileDialog(QWidget* parent, const QString& caption, const QString& directory,
                                        const QString& filter)
     : QFileDialog(parent, caption, directory, filter), mRoot(directory) {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    setProxyModel(new BackupFilesHidden(this));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     mParentButton = descendant(this, "toParentButton", Qt::FindDirectChildrenOnly);
     if (mParentButton)

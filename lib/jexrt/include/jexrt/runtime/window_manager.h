@@ -20,12 +20,15 @@ namespace jex {
 class AppContext;
 class MainWindow;
 
-// A window's state as scripts see it.
+// A window's state as scripts see it, and what happened to the window.
 enum class WindowState : std::int32_t {
     Minimized = 1,
     Maximized = 2,
     Normal = 3,
+    Activated = 8,
+    Deactivated = 16,
     FullScreen = 32,
+    Resized = 64,
 };
 
 class WindowManager : public non_copy_move {

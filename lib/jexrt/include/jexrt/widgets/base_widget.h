@@ -4,30 +4,43 @@
 // is named by its holder id, and knows the actor it hosts once that actor has been made.
 
 #include <jexrt/runtime/actor_address.h>
+#include <jexrt/widgets/actor_holder.h>
 
 #include <QPointer>
 #include <QSize>
 #include <QUuid>
 #include <QWidget>
 
+class QLabel;
 class QMenuBar;
 
 namespace jex {
 
+class MainWindow;
 class RootWidget;
 
-class BaseWidget : public QWidget {
+class BaseWidget : public QWidget, public IActorHolder {
     Q_OBJECT
 
 public:
-    // A fresh holder id and no actor yet.
+    // A fresh holder id, no actor yet, and the hidden indicator label over the content.
     explicit BaseWidget(QWidget* parent = nullptr);
+    // Takes the root widget out first: the actor's shell owns it, not this tab.
+    ~BaseWidget() override;
 
-    // Names this tab to the debugger and the window manager for as long as it exists.
-    const QUuid& holderId() const noexcept { return mHolderId; }
     // The null address until the tab's actor is made.
-    const ActorAddress& actorAddress() const noexcept { return mActorAddress; }
+    ActorAddress actorAddress() const override { return mActorAddress; }
     void setActorAddress(const ActorAddress& address) noexcept { mActorAddress = address; }
+
+    // The attached root widget; null while none is.
+    RootWidget* rootWidget() const;
+    // Where the actor's shell shows an animated picture of the actor's state; null once gone.
+    QLabel* indicatorWidget() const;
+    // Set while the widget is the design area of a form in the IDE.
+    bool isDesignMode() const noexcept { return mDesignMode; }
+    void setDesignMode(bool on) noexcept { mDesignMode = on; }
+    // The main window that holds this widget, however deep; null outside of one.
+    MainWindow* mainWindow() const;
 
     // Takes the actor's root widget (the one item of the layout) out, hidden and without a
     // parent but alive, and leaves the layout's menu bar hidden, empty and unconnected for the
@@ -46,9 +59,10 @@ signals:
     void requestAdjustSize(QSize size);
 
 private:
-    const QUuid mHolderId;
     ActorAddress mActorAddress;
     QPointer<QMenuBar> mRootMenu;
+    QPointer<QLabel> mIndicator;
+    bool mDesignMode = false;
 };
 
 } // namespace jex

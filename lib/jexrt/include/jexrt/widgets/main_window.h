@@ -1,25 +1,37 @@
 #pragma once
 
-// A top-level window of the runtime: a tab per hosted window actor. Tabs are made and removed
-// on the main thread only.
+// A top-level window of the runtime: every window actor runs in a tab of it. The tab area is
+// a splitter with two tab groups, the second shown only while the area is split. Tabs are
+// made and removed on the main thread only.
 
 #include <jexrt/runtime/actor_address.h>
 
 #include <jex/types/primitive.h>
 #include <jex/types/qname.h>
+#include <jex/types/symbol.h>
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
 
+#include <any>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 
+class QAction;
+class QsciPrinter;
 class QColor;
-class QMenu;
+class QLabel;
+class QMovie;
+class QShortcut;
+class QStatusBar;
 class QTabWidget;
 class QToolButton;
 
@@ -27,101 +39,202 @@ namespace jex {
 
 class AppContext;
 class BaseWidget;
+class QJEXSplitter;
+class QWindowEventFilter;
+enum class WindowState : std::int32_t;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     enum class WindowMode : std::int32_t {
-        Browser = 0, // the normal window of applications
+        Normal = 0, // an ordinary window of applications
         Ide = 1,
         Hidden = 2, // the window manager's hidden main window: never shown nor registered
     };
 
-    // A new window of the mode. Browser and IDE windows register with the window manager;
-    // a hidden window hides itself and stays unregistered.
+    // A new window of the mode. Normal and IDE windows register with the window manager;
+    // a hidden window hides itself and stays unregistered. The caller shows it.
     static MainWindow* make(AppContext& context, WindowMode mode);
     // Unregisters the window.
     ~MainWindow() override;
 
+    AppContext& appContext() const noexcept { return mContext; }
     WindowMode windowMode() const noexcept { return mMode; }
-    int tabCount() const;
 
-    // A new tab at the index (-1 or out of range: at the end), made the current one; its
-    // content widget hosts no actor yet.
+    // The IDE's window: no "+" buttons, the context menu back, the designer icon and the IDE's
+    // keys. One-way; the mode stays.
+    void switchToIdeMode();
+    bool setStatusBarIcon(const QIcon& icon);
+    bool setStatusBarIcon(QMovie& movie);
+
+    // Tabs. A negative index appends, and an empty title then shows the product's name.
     BaseWidget* addTab(const QString& title, const QIcon& icon, int index = -1);
-    // Makes the tab that hosts the actor the current one; false when no tab hosts it.
-    bool setCurrentTab(const ActorAddress& address);
+    // Into group 0 or 1, or the active group for a negative group. The new tab is current.
+    void addTab(QWidget* page, const QString& title, const QIcon& icon, int index, int group = -1);
     // Removes the tab of the page without deleting the page; false when the page is no tab
     // of this window. Fatal for a null page.
     bool removeTab(QWidget* page);
-
-    // The actor of the current tab; the null address without tabs or actor.
-    ActorAddress currentActorAddress() const;
-    // The actor hosted by the tab whose widget has this actor-holder id; the null address
-    // when no tab has it.
-    ActorAddress findActorAddress(const QUuid& holderId) const;
+    // Tabs of both groups.
+    int tabCount() const;
+    // Whether the page is in a tab of this window.
+    bool containsTab(QWidget* page) const;
+    QString tabText(QWidget* page) const;
+    // An empty text shows the product's name; an empty tool tip repeats the text.
+    bool setTabText(QWidget* page, const QString& text, const QString& toolTip);
+    bool setTabIcon(QWidget* page, const QIcon& icon);
+    bool setTabIcon(QWidget* page, QMovie& movie);
+    // False when no tab shows the actor.
+    bool setTabIcon(const ActorAddress& address, const QIcon& icon);
+    bool setTabIcon(const ActorAddress& address, QMovie& movie);
     // The text colour of the tab that shows the actor; nothing when no tab shows it.
     void setTabFgColor(const ActorAddress& address, const QColor& color);
-    // The IDE document widget of the actor. This runtime has no IDE document widgets, so
-    // there never is one.
-    QWidget* findIdeActorWidget(const ActorAddress& address) const;
-    // Runs a previous-generation application in the window's host of that runtime; this
-    // system has no such runtime, so it throws Internal_NotImplemented.
-    void loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>& properties);
+    bool tabCloseButtonVisible(QWidget* page) const;
+    // Always false, also when it did what was asked.
+    bool setTabCloseButtonVisible(QWidget* page, bool visible);
 
-    // The window's main menu, popped up right under the "Menu" button in the tab bar's corner.
+    // Makes the tab that hosts the actor the current one of its group; false when none does.
+    bool setCurrentTab(const ActorAddress& address);
+    // The actor of the active group's current tab; the null address without tabs or actor.
+    ActorAddress currentActorAddress() const;
+    // The actor hosted by the page with this holder id; null when no page has it.
+    ActorAddress findActorAddress(const QUuid& holderId) const;
+    // The IDE document widget of the actor. This runtime has no IDE document widgets in its
+    // tabs yet, so there never is one.
+    QWidget* findIdeActorWidget(const ActorAddress& address) const;
+
     // Whether the window may show several tabs; switching it off while two or more tabs are
-    // open leaves it on.
+    // open leaves it on. Both flags act on group 0, and on nothing while the area is split.
     bool isTabMulti() const noexcept { return mTabMulti; }
     void setTabMulti(bool multi);
     // Whether the tab bar hides itself while one tab is shown.
-    bool isTabAutoHide() const;
+    bool isTabAutoHide() const noexcept { return mTabAutoHide; }
     void setTabAutoHide(bool autoHide);
 
-    // Whether resizing keeps the window's width-to-height ratio; applications of the previous
-    // generation ask for it. The window system's own resizing here has no hook for it, so
-    // the flag is only kept.
-    bool keepsAspectRatio() const noexcept { return mKeepAspectRatio; }
-    void setKeepAspectRatio(bool keep) noexcept { mKeepAspectRatio = keep; }
+    // Splits the tab area (the current tab moves to the second group; side by side or
+    // stacked) once group 0 holds two tabs; merges it back.
+    void createTabGroups(bool sideBySide);
+    void removeTabGroups();
+    bool tabGroupsExists() const;
+    // The group that holds the widget becomes the active one while the area is split.
+    void activateTabGroup(QWidget* inside);
 
-    // While a debugger holds the process paused: true covers the window's content with a
-    // mask that takes the mouse and the keyboard; false takes it away and gives the focus back.
+    // Whether interactive resizing keeps the window's width-to-height ratio; applications of
+    // the previous generation ask for it. The ratio is the window's when it is switched on and
+    // after each size that a program (not the user) gave it.
+    bool keepsAspectRatio() const noexcept { return mKeepAspectRatio; }
+    void setKeepAspectRatio(bool keep);
+
+    // While a debugger holds the process paused: true covers the tab area with a mask that
+    // takes the mouse and the keyboard; false takes it away and gives the focus back.
     void enableInputMask(bool on);
     bool isInputMasked() const;
 
-    QMenu* mainMenu() const noexcept { return mMainMenu; }
-    QToolButton* menuButton() const noexcept { return mMenuButton; }
+    QMenu* mainMenu() noexcept { return &mMainMenu; }
+    // The corner button of tab group 0, which opens the main menu.
+    QToolButton* menuButton() const;
+    // Right under the left edge of group 0's "Menu" button.
     void popupMainMenu();
 
+    // Runs a previous-generation application in a tab of its own; the parameter
+    // "messagingid" names its event exchange.
+    void loginNorvaneV(const QUrl& url, const std::unordered_map<qname_t, Primitive>& properties);
+    // The settings application in a tab; when it runs already it is told to come to the front.
+    void addSettingsTab();
+    // Prints the current IDE document through the print dialog; false when it cannot print or
+    // the dialog is cancelled.
+    bool printDialog();
+    bool printDialogAvailable() const;
+    // The file of the active group's current IDE document; empty for other pages.
+    QString currentPath() const;
+
+    // The fitted size when interactive resizing keeps the ratio of `current`: the proposed
+    // size with its height fitted to its width, or its width to its height. A zero height
+    // leaves the proposal as it is.
+    static QSize keepRatio(QSize current, QSize proposed);
+
 public slots:
-    // Opens another normal window and shows it.
     void onMenuFileNewWindow();
-    // The window became active: it moves to the front of the window manager's list.
-    void onWindowActivete();
+    void onMenuFileNewTab();
+    void onMenuFileOpen();
+    void onMenuFileBrowse();
+    void onMenuFileNorvaneV();
+    void onMenuFileQuit();
+    void onMenuToolOptionSettings();
+    void onMenuHelpVersion();
+    void onClose();
+    void onWindowStateChange();
+    void onWindowActivete(bool activated);
+    void onResize();
+    void onWindowMenuTriggered(QAction* action);
+    void onFocusObjectChanged(QObject* focusObject);
     // Gives the widget the focus with a Qt focus reason; queued by focus requests made while
     // a focus change is being handled.
     void setFocusWithReason(QWidget* widget, int reason);
 
 protected:
-    bool event(QEvent* event) override;
+    MainWindow(AppContext& context, WindowMode mode);
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Keeps the ratio, when asked to, by resizing once more after the user resized the window.
+    void resizeEvent(QResizeEvent* event) override;
+
+private slots:
+    void onMenuOpen();
+    // A previous-generation page follows the application's activation with its focus.
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void onCtrlPageUpPress();
+    void onCtrlPageDownPress();
+    void onTabAdderButtonClicked(bool checked);
+    void onTabContextMenuRequested(const QPoint& pos);
+    void onTabCloseRequested(int index);
+    void onTabCurrentChanged(int index);
+    void onTabBarClicked(int index);
 
 private:
     // The debug log line of a step of the window's life, naming the window by its address.
     void logLifeStep(const char16_t* step) const;
-    MainWindow(AppContext& context, WindowMode mode);
-    // The main menu and the corner button that opens it.
     void buildMainMenu();
-    void stopTabActors();
+    QTabWidget* makeTabGroup();
+    // Puts the page into a tab of the group, with its icon label, and makes it current; a page
+    // moved between the groups keeps its registration.
+    void placeTab(QTabWidget& group, QWidget* page, const QString& title, const QIcon& icon, int index);
+    QTabWidget* tabGroup(int index) const;
+    QTabWidget* activeTabGroup() const;
+    std::pair<QTabWidget*, int> tabIndexOf(QWidget* page) const;
+    ActorAddress tabIndex2ActorAddr(QTabWidget* group, int index) const;
+    QWidget* actorAddressToPage(const ActorAddress& address) const;
+    // The window-state message to the actor of every tab, group 0 first.
+    void tellTabActors(WindowState state) const;
+    void tellTabActors(std::uint32_t header, std::any&& value) const;
+    // A designer message to the IDE's core.
+    void sendDesignerMessage(std::unordered_map<symbol_t, std::any>&& message) const;
+    void openFile(const QString& path, bool compatMode);
+    QUrl urlFromFileDialog();
+
+    bool onTabCloseConfirming(QTabWidget* group, int index, bool windowClosing);
+    bool onTabCloseRequestedImpl(QTabWidget* group, int index, bool confirm);
+    void onTabCloseAllOthersImpl(QTabWidget* group, int keepIndex);
+    void onTabCurrentChangedImpl(QTabWidget* group, int index);
 
     AppContext& mContext;
     const WindowMode mMode;
-    QTabWidget* mTabs;
-    QMenu* mMainMenu = nullptr;
-    QToolButton* mMenuButton = nullptr;
+    QPointer<QWindowEventFilter> mWindowEventFilter;
+    QPointer<QJEXSplitter> mSplitter;
+    QPointer<QWidget> mActiveGroup;
+    QPointer<QStatusBar> mStatusBar;
+    QPointer<QLabel> mStatusIcon;
     bool mTabMulti = true;
+    bool mTabAutoHide = false;
     bool mKeepAspectRatio = false;
-    QWidget* mInputMask = nullptr;
+    QPointer<QAction> mLocalDebuggerAction;
+    QMenu mMainMenu;
+    // Made by the first print dialog and kept for the next.
+    std::unique_ptr<QsciPrinter> mPrinter;
+    QPointer<QShortcut> mShiftF10Shortcut;
+    bool mClosing = false;
+    // The last size that has the kept ratio: sizes the window system proposes are fitted to it.
+    QSize mRatioBase;
     QPointer<QWidget> mFocusBeforeMask;
 };
 

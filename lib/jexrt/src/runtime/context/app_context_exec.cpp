@@ -72,20 +72,11 @@ std::vector<Actor::InitParams> startList(const QUrl& startUrl, ContextMode mode)
     return list;
 }
 
-// A previous-generation application runs in that generation's runtime, in a tab of its own
-// that goes again when it returns. That runtime is not part of this system: the entry is
-// reported and skipped, and the other entries still start.
+// A previous-generation application runs in that generation's runtime, in a tab of its own;
+// that runtime is not part of this system, so the tab says so, and the other entries still
+// start.
 void runNorvaneV(MainWindow& window, const Actor::InitParams& entry) {
-    BaseWidget* tab = window.addTab(QString(), QIcon(), -1);
-    try {
-        window.loginNorvaneV(entry.url, entry.properties);
-    } catch (const jex_exception& e) {
-        Log::e(LogType::Runtime, [&](QTextStream& s) {
-            s << "AppContext : cannot start " << entry.url.toString() << " : " << e.message().q_str();
-        });
-    }
-    window.removeTab(tab);
-    delete tab;
+    window.loginNorvaneV(entry.url, entry.properties);
 }
 
 // The available class libraries whose files the plug-in loader finds: an actor whose import
@@ -113,7 +104,7 @@ void AppContext::exec(const QUrl& startUrl, ContextMode mode) {
         if (!*window)
             *window = MainWindow::make(*this, JEXApplication::instance().bootupMode() == BootupMode::Ide
                                                   ? MainWindow::WindowMode::Ide
-                                                  : MainWindow::WindowMode::Browser);
+                                                  : MainWindow::WindowMode::Normal);
         (*window)->show();
         return **window;
     };

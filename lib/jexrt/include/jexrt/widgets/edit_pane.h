@@ -1,0 +1,126 @@
+#pragma once
+
+// The text-editing area of the IDE's text documents: two views of one document (the second
+// shown while split), a tool bar of editing commands, the cursor read-out, the encoding choice
+// in the editors' context menu and the user's editor settings. The pane does no file work:
+// its owner loads and saves, and learns of the encoding the user picked from
+// `textEncodingChanged`.
+
+#include <QContextMenuEvent>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <any>
+#include <unordered_map>
+
+#include <jex/types/symbol.h>
+
+class QAction;
+class QHBoxLayout;
+class QKeyEvent;
+class QLabel;
+class QPrinter;
+class QSplitter;
+class QToolBar;
+
+namespace jex {
+
+class ICodeEditor;
+class IdeEditWidget;
+class QCodeEditorJumpToLineDialog;
+
+class EditPane : public QWidget {
+    Q_OBJECT
+
+public:
+    EditPane(IdeEditWidget* owner, QWidget* parent);
+
+    ICodeEditor* editorView() { return mPrimary; }
+    const ICodeEditor* editorView() const { return mPrimary; }
+
+    QString selectedText() const;
+    QString currentWord() const;
+    // Replaces the range (the whole document for a length of 0) in one undo step.
+    void replacePartScript(const QString& text, int start, int length);
+    void jumpToPosition(qint64 position);
+    // A null printer only asks whether the document can print.
+    bool print(QPrinter* printer) const;
+    void setEditorLexerByFileName(const QString& fileName);
+    void setFont(const QFont& font);
+
+    // The encoding the owner reads and writes the document with; storing it re-decodes nothing.
+    const QString& textEncoding() const noexcept { return mTextEncoding; }
+    void setTextEncoding(const QString& encoding) { mTextEncoding = encoding; }
+
+    // The user's editor settings and font, from the IDE's profile store.
+    void updateEditorColorConfig();
+    void updateEditorFontConfig();
+    bool onGotCurrent();
+    bool setInterContextMessage(const std::unordered_map<symbol_t, std::any>& message);
+
+    // The cursor read-out: "%1:%2 [code units]" with the line in 5 places and the column in 4.
+    static QString positionText(int line, int index, const QString& character);
+
+signals:
+    void textEncodingChanged(const QString& textEncoding);
+    void textChanged();
+    void focusIn(Qt::FocusReason reason);
+
+protected slots:
+    void find();
+    void findNext();
+    void findPrevious();
+    void splitHorz(bool checked);
+    void splitVert(bool checked);
+    void upperCase();
+    void lowerCase();
+    void toggleWrap(bool checked);
+    void jumpToLine();
+    void save();
+    virtual void onKeyPressed(QKeyEvent* e);
+    void onCursorPositionChanged(int line, int index);
+    void bookmarkAdd();
+    void bookmarkPrev();
+    void bookmarkNext();
+    void bookmarkDeleteAll();
+    void toComment();
+    void toUnComment();
+    void performSetTextEncodingUtf8();
+    void performSetTextEncodingSjis();
+    void performSetTextEncodingJis();
+    void performSetTextEncodingEucjp();
+    void performSetTextEncodingUtf16le();
+    void performSetTextEncodingUtf16be();
+
+protected:
+    ICodeEditor* activeEditor() const;
+
+private:
+    ICodeEditor* makeEditor();
+    void connectEditor(ICodeEditor* editor);
+    void split(bool checked, Qt::Orientation orientation, QAction* other);
+    bool performOnContextMenu(ICodeEditor* editor, const QPoint& pos);
+    void chooseEncoding(const char* slotName, const QString& encoding);
+
+    ICodeEditor* mPrimary = nullptr;
+    ICodeEditor* mSecondary = nullptr;
+    ICodeEditor* mActive = nullptr;
+    QPointer<QHBoxLayout> mToolBarRow;
+    QPointer<QToolBar> mToolBar;
+    QPointer<IdeEditWidget> mOwner;
+    QPointer<QSplitter> mSplitter;
+    QPointer<QLabel> mPosition;
+    QPointer<QAction> mCommentAction;
+    QPointer<QAction> mUncommentAction;
+    QPointer<QAction> mSplitHorzAction;
+    QPointer<QAction> mSplitVertAction;
+    QPointer<QAction> mUpperCaseAction;
+    QPointer<QAction> mLowerCaseAction;
+    QPointer<QAction> mWrapAction;
+    QPointer<QAction> mJumpAction;
+    QPointer<QCodeEditorJumpToLineDialog> mJumpDialog;
+    QString mTextEncoding = QStringLiteral("UTF-8");
+};
+
+} // namespace jex

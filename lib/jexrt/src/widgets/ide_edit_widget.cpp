@@ -1,0 +1,263 @@
+#include <jexrt/widgets/ide_edit_widget.h>
+
+#include "edit_text.h"
+
+#include <jexrt/runtime/actor.h>
+#include <jexrt/runtime/actor_manager.h>
+#include <jexrt/runtime/app_context.h>
+#include <jexrt/widgets/code_editor/code_editor.h>
+#include <jexrt/widgets/edit_pane.h>
+#include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/project_file_dialog.h>
+
+#include <jex/types/parcel.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTextCodec>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace jex {
+
+using edit_text::codecOf;
+
+IdeEditWidget::IdeEditWidget(AppContext& context, QWidget* parent) : IdeManagedWidget(context, parent) {}
+
+EditPane* IdeEditWidget::editPane() const {
+    return mPane;
+}
+
+void IdeEditWidget::initialize() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mPane = createPane();
+    layout->addWidget(mPane);
+    setFocusProxy(mPane);
+    connect(mPane, &EditPane::textEncodingChanged, this, &IdeEditWidget::textEncodingChanged);
+    connect(mPane, &EditPane::textChanged, this, &IdeEditWidget::onTextChanged);
+    connect(mPane, &EditPane::focusIn, this, &IdeEditWidget::onFocusIn);
+}
+
+EditPane* IdeEditWidget::createPane() {
+    return new EditPane(this, nullptr);
+}
+
+QString IdeEditWidget::getDefaultFileExtension() const {
+    return QString();
+}
+
+QString IdeEditWidget::getFileFilterString() const {
+    return tr("All Files (*.*)");
+}
+
+void IdeEditWidget::setReadOnly(bool) {}
+
+void IdeEditWidget::newFile(const symbol_t& id, const QString& projectId, const QString& projectName,
+                            const QString& name, const QString& script) {
+    IdeManagedWidget::newFile(id, projectId, projectName, name, script);
+    if (!mPane)
+        return;
+    mPane->editorView()->setPlainText(script);
+    mPane->setEditorLexerByFileName(name);
+    mPane->setTextEncoding(QStringLiteral("UTF-8"));
+}
+
+void IdeEditWidget::open(const symbol_t& id, const QString& projectId, const QString& path,
+                         const QString& projectName, const QString& name) {
+    IdeManagedWidget::open(id, projectId, path, projectName, name);
+    if (!mPane)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(path, file.errorString()),
+                              QMessageBox::Ok);
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    updateLastModified();
+    edit_text::showOpened(this, *mPane, bytes, path, QFileInfo(path).fileName());
+}
+
+QString IdeEditWidget::askSavePath(const QString& folder, const QString& proposed) {
+    QProjectFileDialog dialog(this, QString(), folder, getFileFilterString());
+    return edit_text::chosenSavePath(dialog, proposed);
+}
+
+bool IdeEditWidget::save(bool force) {
+    if (!mPane)
+        return false;
+    const bool forced = filePath().isEmpty() || force;
+    ICodeEditor* editor = mPane->editorView();
+    if (!forced && !editor->isModified())
+        return true;
+    const QString oldPath = filePath();
+    if (filePath().isEmpty()) {
+        QString proposed = getName();
+        if (QFileInfo(proposed).suffix().isEmpty())
+            proposed += getDefaultFileExtension();
+        const QString chosen = askSavePath(QFileInfo(getProjectId()).absolutePath(), proposed);
+        // A cancelled dialog saved nothing: whoever asked (closing the tab) must not go on.
+        if (chosen.isEmpty())
+            return false;
+        setFilePath(chosen);
+    }
+    if (!edit_text::write(filePath(), *mPane)) {
+        setFilePath(oldPath);
+        return false;
+    }
+    editor->setModified(false);
+    updateLastModified();
+    if (forced || filePath() != oldPath) {
+        std::unordered_map<symbol_t, std::any> message{
+            {symbol_t(string_t(u"command")), std::any(string_t(u"changeFilePath"))},
+            {symbol_t(string_t(u"id")), std::any(getId())},
+            {symbol_t(string_t(u"path")), std::any(string_t(filePath()))},
+        };
+        ActorManager& actors = appContext().actorManager();
+        const std::vector<ActorAddress> core = actors.findActorsFromServiceId(symbol_t(string_t(u"Quillon.core")),
+                                                                              symbol_t(string_t(u"message")));
+        if (!core.empty()) {
+            Parcel parcel(Actor::PH_RT_OnDesignerDownStreamMessage);
+            parcel.writeAny(std::any(std::move(message)));
+            actors.multicast(ActorAddress(), core, parcel);
+        }
+    }
+    setFileInfo(getId(), getProjectId(), getProjectName(), getName());
+    backup();
+    return true;
+}
+
+bool IdeEditWidget::saveAs(QString& path) {
+    if (filePath().isEmpty())
+        return save(false);
+    if (!path.isEmpty()) {
+        QFile::remove(backupFilePath());
+        setFilePath(path);
+        return save(true);
+    }
+    const QString chosen = askSavePath(QFileInfo(filePath()).absolutePath(), QFileInfo(filePath()).fileName());
+    if (chosen.isEmpty())
+        return false;
+    path = chosen;
+    return true;
+}
+
+bool IdeEditWidget::backup() {
+    return mPane && !backupFilePath().isEmpty() && edit_text::write(backupFilePath(), *mPane);
+}
+
+void IdeEditWidget::restore() {
+    if (!replaceFileByBackup())
+        QMessageBox::critical(this, QString(), tr("Can not recover from backup"), QMessageBox::Ok);
+}
+
+bool IdeEditWidget::reload(const QString& encoding) {
+    if (!mPane)
+        return false;
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly)) {
+        QMessageBox::critical(this, QString(), tr("Cannot read file %1:\n%2.").arg(filePath(), file.errorString()),
+                              QMessageBox::Ok);
+        return false;
+    }
+    const QString chosen = encoding.isEmpty() ? mPane->textEncoding() : encoding;
+    return edit_text::showReloaded(this, *mPane, file.readAll(), chosen, filePath(), QFileInfo(filePath()).fileName());
+}
+
+void IdeEditWidget::reloadFromFile() {
+    if (reload(QString()))
+        updateLastModified();
+}
+
+void IdeEditWidget::textEncodingChanged(const QString& textEncoding) {
+    if (mPane)
+        edit_text::changeEncoding(this, *mPane, filePath(), textEncoding,
+                                  [this](const QString& encoding) { return reload(encoding); });
+}
+
+bool IdeEditWidget::onCloseConfirming() {
+    // A new document is always asked about, even when nothing was typed.
+    if (!mPane || (!mPane->editorView()->isModified() && !filePath().isEmpty()))
+        return true;
+    return edit_text::confirmClose(this, filePath(), [this] { return save(false); });
+}
+
+void IdeEditWidget::setFileInfo(const symbol_t& id, const QString& projectId, const QString& projectName,
+                                const QString& name) {
+    IdeManagedWidget::setFileInfo(id, projectId, projectName, name);
+    MainWindow* window = findMainWindow(this);
+    if (!window || !window->containsTab(this))
+        return;
+    const QString file = filePath().isEmpty() ? tr("NewFile") : QFileInfo(filePath()).fileName();
+    window->setTabText(this, projectName + QLatin1Char(':') + file, filePath());
+    window->setTabIcon(this, QIcon(QStringLiteral(":/internal/rt/designer/iconDesigner.png")));
+}
+
+void IdeEditWidget::onTextChanged() {
+    QTimer::singleShot(0, this, &IdeEditWidget::updateModificationMark);
+}
+
+void IdeEditWidget::updateModificationMark() {
+    MainWindow* window = findMainWindow(this);
+    if (!mPane || !window || !window->containsTab(this))
+        return;
+    QString text = window->tabText(this);
+    const bool marked = text.endsWith(QLatin1Char('*'));
+    if (marked)
+        text.chop(1);
+    const bool modified = mPane->editorView()->isModified();
+    if (marked == modified)
+        return;
+    window->setTabText(this, modified ? text + QLatin1Char('*') : text, filePath());
+}
+
+void IdeEditWidget::onFocusIn(Qt::FocusReason reason) {
+    if (reason != Qt::MouseFocusReason)
+        return;
+    if (MainWindow* window = findMainWindow(this))
+        window->activateTabGroup(this);
+}
+
+QPair<QByteArray, QString> IdeEditWidget::getEditingData() const {
+    if (!mPane)
+        return {};
+    return {codecOf(mPane->textEncoding())->fromUnicode(mPane->editorView()->plainText()), mPane->textEncoding()};
+}
+
+void IdeEditWidget::setEditingData(const QByteArray& data) {
+    if (mPane)
+        mPane->editorView()->setPlainText(QString::fromUtf8(data));
+}
+
+QString IdeEditWidget::getHelpText() const {
+    return mPane ? mPane->currentWord() : QString();
+}
+
+void IdeEditWidget::goToSpecificLine(int line, int column) {
+    if (mPane)
+        mPane->jumpToPosition(mPane->editorView()->getPositionFromLineIndex(line - 1, column));
+}
+
+void IdeEditWidget::paste(const QString& text) {
+    if (mPane)
+        mPane->editorView()->insert(text);
+}
+
+bool IdeEditWidget::print(QPrinter* printer) const {
+    return mPane && mPane->print(printer);
+}
+
+bool IdeEditWidget::onGotCurrent() {
+    return mPane && mPane->onGotCurrent();
+}
+
+bool IdeEditWidget::onUpStreamMessageReceived(const std::unordered_map<symbol_t, std::any>& message) {
+    return mPane && mPane->setInterContextMessage(message);
+}
+
+} // namespace jex

@@ -1,0 +1,83 @@
+#include <jexrt/widgets/tab_area.h>
+
+#include <QFont>
+#include <QIcon>
+#include <QResizeEvent>
+#include <QToolButton>
+
+namespace jex {
+
+QJEXSplitter::QJEXSplitter(QWidget* parent) : QSplitter(parent), mMask(new QWidget(parent)) {
+    mMask->setObjectName(QStringLiteral("inputMask"));
+    // It takes the focus while shown, so that keys go nowhere either.
+    mMask->setFocusPolicy(Qt::StrongFocus);
+    mMask->setAttribute(Qt::WA_NoMousePropagation);
+    mMask->setAttribute(Qt::WA_TranslucentBackground);
+    mMask->setCursor(Qt::ForbiddenCursor);
+    mMask->hide();
+}
+
+void QJEXSplitter::resizeEvent(QResizeEvent* event) {
+    QSplitter::resizeEvent(event);
+    if (mMask && mMask->isVisible())
+        mMask->setGeometry(geometry());
+}
+
+QToolButton* makeTabAreaButton(QWidget* parent, const QString& icon, const QString& toolTip) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(QIcon(icon));
+    button->setIconSize(QSize(30, 30));
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    QFont font = button->font();
+    font.setPointSize(14);
+    font.setWeight(75);
+    button->setFont(font);
+    return button;
+}
+
+QJEXTabBar::QJEXTabBar(QWidget* parent)
+    : QTabBar(parent),
+      mAdderButton(makeTabAreaButton(this, QStringLiteral(":/internal/rt/home/icons/Browser_plus.png"), tr("New Tab"))) {
+    connect(mAdderButton, &QToolButton::clicked, this, &QJEXTabBar::addButtonClicked);
+    placeAdderButton();
+}
+
+QToolButton* QJEXTabBar::adderButton() const {
+    return mAdderButton;
+}
+
+QSize QJEXTabBar::sizeHint() const {
+    const QSize hint = QTabBar::sizeHint();
+    return QSize(hint.width() + (mAdderButton ? mAdderButton->width() : 0) + 4, hint.height());
+}
+
+void QJEXTabBar::resizeEvent(QResizeEvent* event) {
+    QTabBar::resizeEvent(event);
+    placeAdderButton();
+}
+
+void QJEXTabBar::tabLayoutChange() {
+    QTabBar::tabLayoutChange();
+    placeAdderButton();
+}
+
+void QJEXTabBar::placeAdderButton() {
+    if (!mAdderButton)
+        return;
+    int tabsWidth = 0;
+    for (int i = 0; i < count(); ++i)
+        tabsWidth += tabRect(i).width();
+    const int h = height();
+    const int x = width() >= tabsWidth ? tabsWidth : width() - h - 28;
+    mAdderButton->setGeometry(x, geometry().top() + 1, h - 2, h - 2);
+}
+
+} // namespace jex
+
+QRect QJEXTabProxyStyle::subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
+    QRect rect = QProxyStyle::subElementRect(element, option, widget);
+    if (element == SE_TabWidgetRightCorner)
+        rect.setTop(0);
+    return rect;
+}

@@ -1,0 +1,181 @@
+// The main window's tab bar, main menu and dialogs as a person sees them, on an X server of the
+// test's own: what is on the screen is what they paint, at the sizes and places they have.
+
+#include "context_support.h"
+#include "xvfb_app_support.h"
+
+#include <jexrt/widgets/cache_settings_dialog.h>
+#include <jexrt/widgets/main_window.h>
+#include <jexrt/widgets/tab_area.h>
+#include <jexrt/widgets/version_info_dialog.h>
+
+#include <gtest/gtest.h>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWindow>
+
+#include <memory>
+
+namespace jex::test {
+namespace {
+
+const auto* const kApp = ::testing::AddGlobalTestEnvironment(new XvfbApp);
+const auto* const kWorld = ::testing::AddGlobalTestEnvironment(new ContextWorld);
+
+// Whether some pixel of the image has about the colour.
+bool holds(const QImage& image, QColor colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                    std::abs(c.blue() - colour.blue()) <
+                12)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The dialog shown there: its pixels on the screen once they are what it paints; a null image
+// when they never are.
+QImage shownAt(QWidget& dialog, const QPoint& place) {
+    dialog.move(place);
+    dialog.show();
+    return shownAsPainted(dialog);
+}
+
+class OnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!XvfbApp::available())
+            GTEST_SKIP() << "no Xvfb";
+    }
+};
+
+TEST_F(OnScreen, TheTabBarShowsTabsThirtyHighThePlusAfterTheLastAndTheMenuButton) {
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(QStringLiteral("first"), QIcon());
+    window->addTab(QString(), QIcon());
+    window->setGeometry(40, 40, 640, 360);
+    window->show();
+    auto* tabs = window->findChild<QTabWidget*>();
+    auto* bar = qobject_cast<QJEXTabBar*>(tabs->tabBar());
+    ASSERT_NE(bar, nullptr);
+    const QImage shown = shownAsPainted(*bar);
+    ASSERT_FALSE(shown.isNull()) << "the screen shows the tab bar as it paints itself";
+
+    EXPECT_EQ(bar->tabText(1), QStringLiteral("Norvane")) << "an empty title shows the product's name";
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_EQ(bar->tabRect(i).height(), 30) << i;
+    const int tabsWidth = bar->tabRect(0).width() + bar->tabRect(1).width();
+    const QRect plus = bar->adderButton()->geometry();
+    EXPECT_EQ(plus.left(), tabsWidth) << "right after the last tab";
+    EXPECT_EQ(plus.width(), bar->height() - 2);
+    EXPECT_EQ(plus.height(), bar->height() - 2);
+    // The "+" is drawn in the icon's dark ink on the screen, inside the button.
+    EXPECT_TRUE(holds(shown.copy(plus), QColor(70, 70, 70)));
+
+    QToolButton* menu = window->menuButton();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->toolTip(), QStringLiteral("Menu"));
+    // The button paints no background of its own: taken from the window's pixels.
+    const QImage whole = shownAsPainted(*window);
+    ASSERT_FALSE(whole.isNull());
+    const QImage button = whole.copy(QRect(menu->mapTo(window.get(), QPoint(0, 0)), menu->size()));
+    EXPECT_EQ(menu->iconSize(), QSize(30, 30));
+    EXPECT_TRUE(holds(button, QColor(70, 70, 70))) << "its three dots";
+    EXPECT_GE(menu->mapTo(window.get(), QPoint(0, 0)).x(), bar->mapTo(window.get(), plus.topRight()).x())
+        << "in the group's right corner, after the tabs";
+}
+
+TEST_F(OnScreen, TheMainMenuListsItsItemsInOrderUnderTheButton) {
+    std::unique_ptr<MainWindow> window(MainWindow::make(ContextWorld::app(), MainWindow::WindowMode::Normal));
+    window->addTab(QStringLiteral("tab"), QIcon());
+    window->setGeometry(60, 50, 500, 300);
+    window->show();
+    QToolButton* button = window->menuButton();
+    ASSERT_FALSE(shownAsPainted(*window).isNull());
+    button->click();
+    QMenu* menu = window->mainMenu();
+    const QImage shown = shownAsPainted(*menu);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(menu->geometry().topLeft(), button->mapToGlobal(QPoint(0, button->height() - 1)));
+
+    QStringList items;
+    int lastBottom = -1;
+    int itemHeight = 0;
+    int separatorHeight = 0;
+    for (QAction* action : menu->actions()) {
+        const QRect row = menu->actionGeometry(action);
+        EXPECT_GE(row.top(), lastBottom) << "one under the other";
+        lastBottom = row.bottom();
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        (action->isSeparator() ? separatorHeight : itemHeight) = row.height();
+        if (!action->isSeparator()) {
+            // Each item row carries drawn text: more than one colour on the screen.
+            const QImage line = shown.copy(row);
+            bool drawn = false;
+            for (int x = 0; x < line.width() && !drawn; ++x)
+                drawn = line.pixelColor(x, line.height() / 2) != line.pixelColor(0, line.height() / 2);
+            EXPECT_TRUE(drawn) << action->text().toStdString();
+        }
+    }
+    EXPECT_EQ(items, (QStringList{"New Tab", "New Window", "-", "Settings...", "About", "-", "Exit"}));
+    EXPECT_LT(separatorHeight, itemHeight);
+    menu->hide();
+}
+
+TEST_F(OnScreen, TheVersionDialogShowsItsBannerAndItsBlueLineAtItsFixedSize) {
+    VersionInfoDialog dialog;
+    const QImage shown = shownAt(dialog, QPoint(30, 30));
+    ASSERT_EQ(shown.size(), QSize(400, 401));
+    const QImage banner = QImage(QStringLiteral(":/internal/rt/version_info/banner.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(banner.size(), QSize(400, 200));
+    EXPECT_EQ(shown.copy(0, 0, 400, 200), banner) << "the banner fills the top";
+    EXPECT_TRUE(holds(shown.copy(10, 210, 381, 20), QColor(0, 85, 255))) << "the version line in blue";
+    EXPECT_EQ(shown.pixelColor(395, 235), QColor(Qt::white)) << "the white window background";
+    EXPECT_FALSE(dialog.findChild<QPushButton*>()->isVisibleTo(&dialog) &&
+                 dialog.rect().contains(dialog.findChild<QPushButton*>()->mapTo(&dialog, QPoint(0, 0))))
+        << "no button inside the visible area";
+}
+
+TEST_F(OnScreen, TheCacheDialogShowsItsTableTotalAndButtons) {
+    CacheSettingsDialog dialog;
+    const QImage shown = shownAt(dialog, QPoint(20, 20));
+    ASSERT_EQ(shown.size(), QSize(608, 352));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Cache Settings"));
+    QStringList order;
+    int lastLeft = -1;
+    std::vector<QPushButton*> buttons;
+    for (const char* name : {"updateButton", "selectAllButton", "deleteButton"})
+        buttons.push_back(dialog.findChild<QPushButton*>(QString::fromLatin1(name)));
+    buttons.push_back(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close));
+    for (QPushButton* b : buttons) {
+        ASSERT_NE(b, nullptr);
+        const int left = b->mapTo(&dialog, QPoint(0, 0)).x();
+        EXPECT_GT(left, lastLeft) << "left to right";
+        lastLeft = left;
+        order << b->text();
+    }
+    EXPECT_EQ(order.mid(0, 3), (QStringList{"Reflesh", "Select all", "delete selected cache"}));
+    const QRect close = QRect(buttons[3]->mapTo(&dialog, QPoint(0, 0)), buttons[3]->size());
+    EXPECT_GE(close.right(), dialog.width() - 20) << "at the right edge";
+    auto* total = dialog.findChild<QLabel*>(QStringLiteral("cacheTotalSize"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->text().startsWith(QStringLiteral("Total CacheSize : ")));
+    const QRect line(total->mapTo(&dialog, QPoint(0, 0)), total->size());
+    bool drawn = false;
+    const QImage text = shown.copy(line);
+    for (int x = 0; x < text.width() && !drawn; ++x)
+        drawn = text.pixelColor(x, text.height() / 2) != text.pixelColor(text.width() - 1, text.height() / 2);
+    EXPECT_TRUE(drawn) << "the total is drawn";
+}
+
+} // namespace
+} // namespace jex::test
