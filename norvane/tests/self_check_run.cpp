@@ -17,16 +17,19 @@
 
 namespace {
 
+QString withoutColours(QString output) {
+    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
+    return output.remove(colour);
+}
+
 // The texts of all log lines of the terminal output, without the colours and the time,
 // level, category, thread and actor in front.
 QStringList logTexts(const QString& output) {
-    static const QRegularExpression colour(QStringLiteral("\x1b\\[[0-9;]*m"));
     static const QRegularExpression entry(
         // The actor's mark is left out of lines written outside an actor.
         QStringLiteral("^\\d{2,}:\\d{2}\\.\\d{3}'\\d{3} [VDIWEF] .{4} [0-9a-f]{4} (?:\\[[0-9a-f]{6}\\] )?(.*)$"));
     QStringList texts;
-    for (QString line : output.split(QLatin1Char('\n'))) {
-        line.remove(colour);
+    for (const QString& line : withoutColours(output).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = entry.match(line);
         if (m.hasMatch())
             texts << m.captured(1);
@@ -94,6 +97,14 @@ QString firstMissing(const QStringList& texts, const std::vector<Line>& expected
     return QString();
 }
 
+// Whether a Debug line of the Runtime category follows the suite's last line: the suite's
+// levels (Runtime at Error) have given way to the start's own ("-d d").
+bool runtimeDebugAfterSuite(const QString& terminal) {
+    const QString output = withoutColours(terminal);
+    const int end = output.indexOf(QStringLiteral("Test Passed at "));
+    return end >= 0 && output.indexOf(QRegularExpression(QStringLiteral("\n[0-9:.']+ D Rtm ")), end) > end;
+}
+
 class SelfCheck : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mWorld.make()); }
@@ -137,6 +148,7 @@ protected:
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
         EXPECT_EQ(firstMissing(logTexts(outcome.output), passingRunLines()), QString()) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains(QStringLiteral(" - assert("))) << outcome.output.toStdString();
+        EXPECT_TRUE(runtimeDebugAfterSuite(outcome.output)) << outcome.output.toStdString();
     }
 
     LauncherWorld mWorld;
