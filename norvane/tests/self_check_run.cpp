@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -109,36 +108,24 @@ class SelfCheck : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(mWorld.make()); }
 
-    // Runs the launcher beside the built class libraries on the start file that ends at once.
+    // Runs a copy of the launcher, beside copies of the core class library and its network
+    // part, in the world (its log file is written there), on the start file that ends at once.
+    // The code page given is the environment's choice of the local one.
     Outcome run(const char* program, const char* codePage = nullptr) {
-        QProcess process;
-        mWorld.prepareProcess(process);
-        if (codePage) {
-            QProcessEnvironment env = process.processEnvironment();
-            env.insert(QStringLiteral("JEX_ANSI_CODEPAGE"), QString::fromLatin1(codePage));
-            process.setProcessEnvironment(env);
+        const QString bin = mWorld.path(QStringLiteral("bin/"));
+        const QString copy = bin + QFileInfo(QString::fromUtf8(program)).fileName();
+        for (const char* file : {program, CORE_LIBRARY, CORE_NET_LIBRARY}) {
+            const QString from = QString::fromUtf8(file);
+            if (!QFile::copy(from, bin + QFileInfo(from).fileName()))
+                return Outcome();
         }
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QString::fromUtf8(program), {QStringLiteral("--unitTest"), QStringLiteral("-d"),
-                                                   QStringLiteral("d"), QStringLiteral(EXIT0_FIXTURE)});
-        Outcome outcome;
-        if (!process.waitForStarted(kRunLimitMs))
-            return outcome;
-        const qint64 pid = process.processId();
-        outcome.finished = process.waitForFinished(kRunLimitMs);
-        if (!outcome.finished) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        outcome.output = QString::fromUtf8(process.readAll());
-        if (outcome.finished) {
-            outcome.crashed = process.exitStatus() != QProcess::NormalExit;
-            outcome.exitCode = process.exitCode();
-        }
-        // The log file the run wrote beside the launcher, in the build.
-        QDir logs(QFileInfo(QString::fromUtf8(program)).dir().filePath(QStringLiteral("logs")));
-        for (const QString& name : logs.entryList({QStringLiteral("debug_*_%1.log").arg(pid)}, QDir::Files))
-            logs.remove(name);
+        if (codePage)
+            qputenv("JEX_ANSI_CODEPAGE", codePage);
+        Outcome outcome = runLauncher(mWorld, copy,
+                                      {QStringLiteral("--unitTest"), QStringLiteral("-d"), QStringLiteral("d"),
+                                       QStringLiteral(EXIT0_FIXTURE)});
+        if (codePage)
+            qunsetenv("JEX_ANSI_CODEPAGE");
         return outcome;
     }
 

@@ -58,27 +58,30 @@ void testFileSystemMounter() {
     const auto map = [&mounter](const char* path) { return mounter.mapPath(QString::fromLatin1(path)); };
     const auto mountPoint = [&mounter](const char16_t* path) { return mounter.isMountPoint(VirtualPath(string_t(path))); };
 
-    // At the root every form of the root maps to "/" (was "C:\").
+    // The same inputs mapped through the root "/" (was "C:\"), where every form of the root
+    // maps to "/", and through "/123" (was "C:\123"), where the input's trailing mark alone
+    // decides the trailing separator.
+    struct RootRow {
+        const char* input;
+        const char* atRoot;
+        const char* belowRoot;
+    };
+    const RootRow rootRows[] = {
+        {"", "/", "/123"},
+        {".", "/", "/123"},
+        {"./", "/", "/123/"},
+        {"..", "/", "/123"},
+        {"../", "/", "/123/"},
+        {"/", "/", "/123/"},
+        {"abc", "/abc", "/123/abc"},      // was "C:\abc" and "C:\123\abc"
+        {"/abc/", "/abc/", "/123/abc/"}, // was "C:\abc\" and "C:\123\abc\"
+    };
     mounter.setRootDir(root);
-    JEX_ASSERT(map("") == QLatin1String("/"));
-    JEX_ASSERT(map(".") == QLatin1String("/"));
-    JEX_ASSERT(map("./") == QLatin1String("/"));
-    JEX_ASSERT(map("..") == QLatin1String("/"));
-    JEX_ASSERT(map("../") == QLatin1String("/"));
-    JEX_ASSERT(map("/") == QLatin1String("/"));
-    JEX_ASSERT(map("abc") == QLatin1String("/abc"));     // was "C:\abc"
-    JEX_ASSERT(map("/abc/") == QLatin1String("/abc/")); // was "C:\abc\"
-
-    // Below the root the trailing mark alone decides the trailing separator (was "C:\123").
+    for (const RootRow& row : rootRows)
+        JEX_ASSERT(map(row.input) == QLatin1String(row.atRoot));
     mounter.setRootDir(below);
-    JEX_ASSERT(map("") == QLatin1String("/123"));
-    JEX_ASSERT(map(".") == QLatin1String("/123"));
-    JEX_ASSERT(map("./") == QLatin1String("/123/"));
-    JEX_ASSERT(map("..") == QLatin1String("/123"));
-    JEX_ASSERT(map("../") == QLatin1String("/123/"));
-    JEX_ASSERT(map("/") == QLatin1String("/123/"));
-    JEX_ASSERT(map("abc") == QLatin1String("/123/abc"));
-    JEX_ASSERT(map("/abc/") == QLatin1String("/123/abc/"));
+    for (const RootRow& row : rootRows)
+        JEX_ASSERT(map(row.input) == QLatin1String(row.belowRoot));
 
     // Mounted at "D:\11", "E:\22\" and "F:\33\" in the Windows table.
     mounter.mount(VirtualPath(string_t(u"/abc/1")), QDir(QStringLiteral("/d/11")));

@@ -25,6 +25,20 @@ constexpr char16_t kShortSample[] = u"abcあいう123";
 constexpr char kShortSampleCp932[] = "\x61\x62\x63\x82\xA0\x82\xA2\x82\xA4\x31\x32\x33";
 
 
+// A text that holds the sample: its UTF-16 units, two for each character beyond the basic plane.
+void checkIsSample(const string_t& s) {
+    JEX_ASSERT(s == kSample);
+    JEX_ASSERT(s.length() == 13);
+}
+
+// The sample from a wide literal (UTF-32 here) and from a UTF-16 one: both bodies check these.
+void checkSampleFromWideAndUtf16() {
+    Log::v(LogType::Other, u"test : wchar_t");
+    checkIsSample(strings::from(kWideSample));
+    Log::v(LogType::Other, u"test : char16_t");
+    checkIsSample(strings::from(kSample));
+}
+
 void testStringsFrom() {
     Log::v(LogType::Other, u"test : from");
 
@@ -34,24 +48,9 @@ void testStringsFrom() {
         JEX_ASSERT(s == kShortSample);
         JEX_ASSERT(s.length() == 9);
     }
-    Log::v(LogType::Other, u"test : wchar_t");
-    {
-        const string_t s = strings::from(kWideSample);
-        JEX_ASSERT(s == kSample);
-        JEX_ASSERT(s.length() == 13);
-    }
-    Log::v(LogType::Other, u"test : char16_t");
-    {
-        const string_t s = strings::from(kSample);
-        JEX_ASSERT(s == kSample);
-        JEX_ASSERT(s.length() == 13);
-    }
+    checkSampleFromWideAndUtf16();
     Log::v(LogType::Other, u"test : utf-8");
-    {
-        const string_t s = strings::from_utf8(kSampleUtf8);
-        JEX_ASSERT(s == kSample);
-        JEX_ASSERT(s.length() == 13);
-    }
+    checkIsSample(strings::from_utf8(kSampleUtf8));
 
     Log::v(LogType::Other, u"test : integer");
     JEX_ASSERT(strings::from(std::uint32_t(0)) == u"0");
@@ -82,18 +81,7 @@ void testStringsTo() {
     Log::v(LogType::Other, u"test : char");
     if (localCodePageIs932())
         JEX_ASSERT(string_t(kShortSample, 9).toStdString() == std::string(kShortSampleCp932, 12));
-    Log::v(LogType::Other, u"test : wchar_t");
-    {
-        const string_t s = strings::from(kWideSample);
-        JEX_ASSERT(s == kSample);
-        JEX_ASSERT(s.length() == 13);
-    }
-    Log::v(LogType::Other, u"test : char16_t");
-    {
-        const string_t s = strings::from(kSample);
-        JEX_ASSERT(s == kSample);
-        JEX_ASSERT(s.length() == 13);
-    }
+    checkSampleFromWideAndUtf16();
     Log::v(LogType::Other, u"test : utf-8");
     JEX_ASSERT(string_t(kSample, 13).toUtf8() == std::string(kSampleUtf8, 29));
 
