@@ -32,8 +32,8 @@ QUrl scriptUrl(const char* name) {
     return QUrl(QStringLiteral("assets:///internal/rt/test_scripts/") + QString::fromLatin1(name));
 }
 
-void logLabel(const char* prefix, const QString& label, const char* suffix = " ...") {
-    Log::d(LogType::Other, [&](QTextStream& s) { s << prefix << label << suffix; });
+void logLabel(const char* prefix, const QString& label) {
+    Log::d(LogType::Other, [&](QTextStream& s) { s << prefix << label << " ..."; });
 }
 
 void runInConsoleActor(const QString& label, const QUrl& url) {
