@@ -20,7 +20,7 @@ namespace {
     qputenv("UNICODEMAP_JP", "cp932,nec-vdc");
 
     jex::AppInfo::initialize(
-        argc, argv, true, QUuid(QStringLiteral("{8e3f5c21-4a7b-4d2e-9c61-2f0b7a9d4e13}")),
+        argc, argv, NORVANE_PRODUCT_RELEASE_BUILD != 0, QUuid(QStringLiteral("{8e3f5c21-4a7b-4d2e-9c61-2f0b7a9d4e13}")),
         {jex::strings::from("Norvane"), jex::strings::from("Norvane KQ"), jex::strings::from("Norvane"),
          jex::strings::from("NorvaneKQ")},
         jex::strings::from("1.4.2"), jex::strings::from(""), 0x01040200, 20856,

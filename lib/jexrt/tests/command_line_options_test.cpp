@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"IdeOneDash", {"-ide"}, BootupMode::Ide, 0, false, kDefaultLevel, false, 0, {}},
         OptionCase{"IdeTwoDashes", {"--ide"}, BootupMode::Ide, 0, false, kDefaultLevel, false, 0, {}},
         OptionCase{"LogLevelLetter", {"-logLevel", "W"}, BootupMode::Normal, 0, false, LogLevel::Warning, true, 0, {}},
+        OptionCase{"LogLevelOneLetter", {"-d", "e"}, BootupMode::Normal, 0, false, LogLevel::Error, true, 0, {}},
         OptionCase{"LogLevelJoined", {"--logLevel=error"}, BootupMode::Normal, 0, false, LogLevel::Error, true, 0, {}},
         OptionCase{"LogLevelUnknownIsVerbose", {"-logLevel", "loud"}, BootupMode::Normal, 0, false, LogLevel::Verbose,
                    true, 0, {}},

@@ -83,6 +83,10 @@ public:
     // per start URL (the given one, else the command line's, else the default start page), the
     // event loop until the application quits, then every actor's shut-down.
     void exec(const QUrl& startUrl, ContextMode mode);
+    // The engine's self-check suite, once, on the main thread before `exec`: logs that it is
+    // skipped in a product release build; otherwise the native checks, then the check scripts,
+    // with the suite's log levels. A failing check ends the process; returning means all held.
+    static void unitTest();
     // Sets the quit flag and asks Qt to leave the event loop.
     void quit();
     bool isQuitting() const noexcept { return mQuit; }

@@ -65,8 +65,13 @@ void JEXApplication::start() {
     if (mSkipStart)
         return;
     JEX_ASSERT(mAppContext != nullptr);
+    // Not under a debugger's or the IDE's control: their sessions would see the check actors.
+    if (mOptions.enableUnitTest &&
+        !any(mAppContext->defaultOptions(), ContextOptions::DebuggingEnabled | ContextOptions::IdeMode))
+        AppContext::unitTest();
     if (mOptions.bootupMode == BootupMode::Ide)
         splash().show();
+    // The start's own levels, also after the self-check suite's.
     Log::setLogLevel(mOptions.logLevel);
     Log::setLogLevel(LogType::DbgLog, LogLevel::Debug);
     Log::setLogLevel(LogType::Event, LogLevel::Info);

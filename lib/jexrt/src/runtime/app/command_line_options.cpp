@@ -68,7 +68,9 @@ QString CommandLineOptions::parse(const QStringList& arguments, CommandLineOptio
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption(kProxy, QStringLiteral("proxy name"), kProxy));
     parser.addOption(QCommandLineOption(kIde, QStringLiteral("start up in IDE mode")));
-    parser.addOption(QCommandLineOption(kLogLevel, QStringLiteral("intial log level"), kLogLevel, QStringLiteral("d")));
+    // "-d" is the one-letter form of the log level.
+    parser.addOption(QCommandLineOption({QStringLiteral("d"), kLogLevel}, QStringLiteral("intial log level"), kLogLevel,
+                                        QStringLiteral("d")));
     parser.addOption(QCommandLineOption(kUnitTest, QStringLiteral("enable engine unit test")));
     parser.addOption(QCommandLineOption(kDebug, QStringLiteral("enable debug mode"), kDebug, QStringLiteral("18888")));
     parser.addOption(QCommandLineOption(kWaitIDE, QStringLiteral("IDE Application")));
