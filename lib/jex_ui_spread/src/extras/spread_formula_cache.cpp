@@ -4,7 +4,28 @@
 
 namespace jex::objects::spread {
 
+namespace {
+
+// The same text buffer: formulas that share a tree share their script text, and the cache holds
+// a copy of the buffer, which keeps it from being freed or changed while the entry lives.
+bool sameBuffer(const string_t& a, const string_t& b) {
+    return a.q_str().constData() == b.q_str().constData() && a.size() == b.size();
+}
+
+// Entries looked at by their buffer before the text is hashed: a recalculation alternates
+// among the few formulas of a row.
+constexpr int kRecentEntries = 4;
+
+} // namespace
+
 SpreadFormulaCache::Unit SpreadFormulaCache::find(const string_t& scriptText) {
+    int looked = 0;
+    for (auto it = mOrder.begin(); it != mOrder.end() && looked < kRecentEntries; ++it, ++looked) {
+        if (sameBuffer(it->first, scriptText)) {
+            mOrder.splice(mOrder.begin(), mOrder, it);
+            return it->second;
+        }
+    }
     const auto found = mIndex.find(scriptText);
     if (found == mIndex.end())
         return nullptr;
