@@ -702,8 +702,9 @@ private:
     // The link records of the made cells the ranges cover.
     void eachReferredLinks(const SpreadRangeArray& ranges, const std::function<void(SpreadCellLinks&)>& visit);
     void unlinkCell(std::int64_t row, std::int64_t column);
-    // The cell's text and script rebuilt from its parsed formula, and its referRanges listed again.
-    static void refreshFormula(SpreadCell& cell);
+    // The cell's text and script rebuilt from its parsed formula, its referRanges listed again,
+    // and its tree shared again with the formulas of the same relative text.
+    void refreshFormula(SpreadCell& cell);
     // A stored formula changed by `change`, its texts and references written again, and linked
     // where it now refers when `link` is set.
     void rebaseFormula(std::int64_t row, std::int64_t column, const std::function<void(SpreadFormula&)>& change,
@@ -813,6 +814,7 @@ private:
     mutable std::vector<SpreadRange> mAutoMergeCache;
     QByteArray mTheme;
     SpreadUndoBuffer mUndoBuffer;
+    SpreadFormulaPool mFormulaPool;
     mutable std::uint64_t mDependencyWalks = 0;
     // Set once a formula of the sheet has had a wide reference: only then do the walks look
     // for such formulas.
