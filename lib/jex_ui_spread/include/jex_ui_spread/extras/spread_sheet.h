@@ -694,6 +694,13 @@ private:
     // cells in place as the row grows.
     using CellRow = std::deque<SpreadCell>;
 
+    // The stored cells of a row, null when it has none. The row last reached is kept, so that
+    // a walk along a row looks the map up once; rows removed or renumbered forget it.
+    const CellRow* storedRow(std::int64_t row) const;
+    void forgetStoredRow() const {
+        mStoredRow = -1;
+        mStoredCells = nullptr;
+    }
     void allocate(std::int64_t rows, std::int64_t columns);
     void carryMergeBorders(const IJEXObject& owner, const SpreadRange& range);
     // The positions a referred range covers, cut to the sheet; an invalid range when none.
@@ -789,6 +796,8 @@ private:
     std::vector<SpreadLine> mRows;
     std::vector<SpreadLine> mColumns;
     std::map<std::int64_t, CellRow> mCells;
+    mutable std::int64_t mStoredRow = -1;
+    mutable const CellRow* mStoredCells = nullptr;
     SpreadRangeArray mSelectedRanges;
     SpreadIndex mActiveCellIndex;
     SpreadMerge mMerges;
