@@ -334,6 +334,10 @@ TEST(SpreadSheetLines, AFilledColumnKeepsOneSharedTree) {
     ASSERT_EQ(filled.size(), 1u);
     EXPECT_NE(*filled.begin(), nullptr);
     EXPECT_NE(sheet.cellRef(0, 2)->parsedFormula()->shared.get(), *filled.begin()) << "another text, another tree";
+    // One script text for the column: the compiled unit is found by it without hashing.
+    const SpreadReferenceFunctions& functions = SpreadReferenceFunctions::builtIn();
+    EXPECT_EQ(sheet.cellRef(0, 1)->script(functions).q_str().constData(),
+              sheet.cellRef(49, 1)->script(functions).q_str().constData());
     std::set<SpreadIndex> dependents;
     // Rows 10 and 11 apart: each formula moves with its A cell, $D$1 stays above.
     ASSERT_TRUE(sheet.insertRows(10, 2, dependents, UNDOPUSH_NONE));

@@ -3,28 +3,18 @@
 #include <jex_ui_spread/extras/spread_formula_cache.h>
 
 namespace jex::objects::spread {
-
 namespace {
 
-// The same text buffer: formulas that share a tree share their script text, and the cache holds
-// a copy of the buffer, which keeps it from being freed or changed while the entry lives.
-bool sameBuffer(const string_t& a, const string_t& b) {
-    return a.q_str().constData() == b.q_str().constData() && a.size() == b.size();
-}
-
-// Entries looked at by their buffer before the text is hashed: a recalculation alternates
-// among the few formulas of a row.
-constexpr int kRecentEntries = 4;
+const void* bufferOf(const string_t& text) { return text.q_str().constData(); }
 
 } // namespace
 
 SpreadFormulaCache::Unit SpreadFormulaCache::find(const string_t& scriptText) {
-    int looked = 0;
-    for (auto it = mOrder.begin(); it != mOrder.end() && looked < kRecentEntries; ++it, ++looked) {
-        if (sameBuffer(it->first, scriptText)) {
-            mOrder.splice(mOrder.begin(), mOrder, it);
-            return it->second;
-        }
+    // The entry's key holds the buffer, so no other text can have its address while it lives.
+    if (const auto same = mByBuffer.find(bufferOf(scriptText));
+        same != mByBuffer.end() && same->second->first.size() == scriptText.size()) {
+        mOrder.splice(mOrder.begin(), mOrder, same->second);
+        return same->second->second;
     }
     const auto found = mIndex.find(scriptText);
     if (found == mIndex.end())
@@ -38,8 +28,10 @@ SpreadFormulaCache::Unit SpreadFormulaCache::put(const string_t& scriptText, Uni
         if (mOrder.empty()) {
             mCount = 0;
             mIndex.clear();
+            mByBuffer.clear();
             break;
         }
+        forgetBuffer(mOrder.back().first);
         mIndex.erase(mOrder.back().first);
         mOrder.pop_back();
         --mCount;
@@ -48,13 +40,17 @@ SpreadFormulaCache::Unit SpreadFormulaCache::put(const string_t& scriptText, Uni
     ++mCount;
     const auto old = mIndex.find(scriptText);
     if (old != mIndex.end()) {
+        forgetBuffer(old->second->first);
         mOrder.erase(old->second);
         mIndex.erase(old);
         --mCount;
     }
     mIndex.emplace(scriptText, mOrder.begin());
+    mByBuffer[bufferOf(mOrder.front().first)] = mOrder.begin();
     return mOrder.front().second;
 }
+
+void SpreadFormulaCache::forgetBuffer(const string_t& key) { mByBuffer.erase(bufferOf(key)); }
 
 std::list<string_t> SpreadFormulaCache::texts() const {
     std::list<string_t> out;
