@@ -108,9 +108,8 @@ struct RecalcSheet {
     double heapBytes = 0;
 };
 
-// Argument 1: a "Change" handler is connected.
-void BM_SpreadFullRecalculation(benchmark::State& state) {
-    RecalcSheet& fixture = RecalcSheet::get(state.range(0) != 0);
+// Full recalculations in which every value changes, the new values set outside the timing.
+void timeChangingRecalculations(benchmark::State& state, RecalcSheet& fixture) {
     std::int64_t offset = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -119,6 +118,11 @@ void BM_SpreadFullRecalculation(benchmark::State& state) {
         fixture.fullRecalculation();
     }
     fixture.report(state);
+}
+
+// Argument 1: a "Change" handler is connected.
+void BM_SpreadFullRecalculation(benchmark::State& state) {
+    timeChangingRecalculations(state, RecalcSheet::get(state.range(0) != 0));
 }
 BENCHMARK(BM_SpreadFullRecalculation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -150,14 +154,7 @@ BENCHMARK(BM_SpreadChangeOfA1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // iteration: "perFormula" (seconds) and "bytesPerCell" should not grow with the height.
 void BM_SpreadSheetGrowth(benchmark::State& state) {
     RecalcSheet fixture(false, state.range(0), 20);
-    std::int64_t offset = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        fixture.setValues(++offset);
-        state.ResumeTiming();
-        fixture.fullRecalculation();
-    }
-    fixture.report(state);
+    timeChangingRecalculations(state, fixture);
     state.counters["perFormula"] = benchmark::Counter(double(state.range(0) * 19) * double(state.iterations()),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
