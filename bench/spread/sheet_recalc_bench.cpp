@@ -2,17 +2,25 @@
 // =ROUND(A*1.1,2)+IF(A>0,1,0), in C the running total =C(n-1)+B (a chain 10,000 deep), and in
 // D to J copies of the B formula: 90,000 formulas. Timed: a full
 // recalculation in which every formula's value changes, the same when none changes, and a change
-// of A1, which reaches the first row and the whole C chain.
+// of A1, which reaches the first row and the whole C chain; each also with a script "Change"
+// handler on the sheet. The heap the filled sheet holds is reported beside them ("MiB",
+// "bytesPerCell"), and the same sheet 20 columns wide at growing heights shows time and memory
+// per cell as the sheet grows.
 
 #include "../bench_actor.h"
 
 #include <jex_ui_spread/objects/spread_object.h>
 
+#include <jexc/common/source_holder.h>
+
 #include <jexrt/runtime/class.h>
 #include <jexrt/runtime/class_manager.h>
+#include <jexrt/runtime/engine.h>
 #include <jexrt/widgets/base_widget.h>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <memory>
 
@@ -24,16 +32,32 @@ using namespace jex::objects::spread;
 constexpr std::int64_t kRecalcRows = 10000;
 constexpr std::int64_t kRecalcColumns = 10;
 
+// Bytes the heap hands out at the moment, small blocks and mapped ones.
+double heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
+}
+
 struct RecalcSheet {
-    RecalcSheet()
-        : world(false, {string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread")}, base.get(), true) {
-        const Class& cls = world.context().classManager().get(SpreadObject::spec());
-        object = cls.instantiation({}, symbol_t(), symbol_t(), true);
+    // With handlers the sheet is a script's Spread whose "Change" handler runs for every changed cell.
+    RecalcSheet(bool handlers, std::int64_t rows, std::int64_t columns)
+        : world(false, {string_t(u"jex_core"), string_t(u"jex_ui"), string_t(u"jex_ui_spread")}, base.get(), true),
+          rows(rows), columns(columns) {
+        if (handlers) {
+            world.context().engine().login(compiler::common::SourceHolder(
+                QUrl(QStringLiteral("file:///bench/recalc.jex")),
+                string_t(u"Spread s { function onChange(e) { var row = e.row; } }\n")));
+            object = world.context().rootObject()->getChild(symbol_t(string_t(u"s")));
+        } else {
+            const Class& cls = world.context().classManager().get(SpreadObject::spec());
+            object = cls.instantiation({}, symbol_t(), symbol_t(), true);
+        }
         sheet = dynamic_cast<SpreadObject*>(object.get());
-        sheet->setMaxRows(kRecalcRows);
-        sheet->setMaxColumns(kRecalcColumns);
+        const double before = heapInUse();
+        sheet->setMaxRows(rows);
+        sheet->setMaxColumns(columns);
         sheet->setAutoCalc(false);
-        for (std::int64_t r = 0; r < kRecalcRows; ++r) {
+        for (std::int64_t r = 0; r < rows; ++r) {
             const QString n = QString::number(r + 1), previous = QString::number(r);
             const auto rounded = [](const QString& cell) {
                 return string_t(QStringLiteral("=ROUND(%1*1.1,2)+IF(%1>0,1,0)").arg(cell));
@@ -41,21 +65,37 @@ struct RecalcSheet {
             sheet->setFormula(r, 1, rounded(QStringLiteral("A") + n), false);
             sheet->setFormula(r, 2, string_t(r == 0 ? QStringLiteral("=B1") : QStringLiteral("=C%1+B%2").arg(previous, n)),
                               false);
-            for (std::int64_t c = 3; c < kRecalcColumns; ++c)
+            for (std::int64_t c = 3; c < columns; ++c)
                 sheet->setFormula(r, c, rounded(QStringLiteral("A") + n), false);
         }
         setValues(0);
         sheet->setAutoCalc(true);
         sheet->updateDependencyExec();
+        heapBytes = heapInUse() - before;
     }
 
     void setValues(std::int64_t offset) {
-        for (std::int64_t r = 0; r < kRecalcRows; ++r)
+        for (std::int64_t r = 0; r < rows; ++r)
             sheet->sheet().cell(r, 0)->setValue(Primitive::Integer(r + 1 + offset));
     }
 
-    static RecalcSheet& get() {
-        static RecalcSheet* instance = new RecalcSheet();
+    void fullRecalculation() {
+        sheet->updateDependency(SpreadRange(), true);
+        sheet->updateDependencyExec();
+    }
+
+    void report(benchmark::State& state) const {
+        state.counters["formulas"] = double(rows * (columns - 1));
+        state.counters["MiB"] = heapBytes / double(1 << 20);
+        state.counters["bytesPerCell"] = heapBytes / double(rows * columns);
+    }
+
+    static RecalcSheet& get(bool handlers) {
+        static RecalcSheet* plain = nullptr;
+        static RecalcSheet* handled = nullptr;
+        RecalcSheet*& instance = handlers ? handled : plain;
+        if (!instance)
+            instance = new RecalcSheet(handlers, kRecalcRows, kRecalcColumns);
         return *instance;
     }
 
@@ -63,34 +103,39 @@ struct RecalcSheet {
     bench::BenchWorld world;
     Reference::Local<IJEXObject> object;
     SpreadObject* sheet = nullptr;
+    std::int64_t rows;
+    std::int64_t columns;
+    double heapBytes = 0;
 };
 
-void BM_SpreadFullRecalculation(benchmark::State& state) {
-    RecalcSheet& fixture = RecalcSheet::get();
+// Full recalculations in which every value changes, the new values set outside the timing.
+void timeChangingRecalculations(benchmark::State& state, RecalcSheet& fixture) {
     std::int64_t offset = 0;
     for (auto _ : state) {
         state.PauseTiming();
         fixture.setValues(++offset);
         state.ResumeTiming();
-        fixture.sheet->updateDependency(SpreadRange(), true);
-        fixture.sheet->updateDependencyExec();
+        fixture.fullRecalculation();
     }
-    state.counters["formulas"] = double(kRecalcRows * (kRecalcColumns - 1));
+    fixture.report(state);
 }
-BENCHMARK(BM_SpreadFullRecalculation)->Unit(benchmark::kMillisecond);
+
+// Argument 1: a "Change" handler is connected.
+void BM_SpreadFullRecalculation(benchmark::State& state) {
+    timeChangingRecalculations(state, RecalcSheet::get(state.range(0) != 0));
+}
+BENCHMARK(BM_SpreadFullRecalculation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same run when no value changes: no "Change" is sent.
 void BM_SpreadFullRecalculationUnchanged(benchmark::State& state) {
-    RecalcSheet& fixture = RecalcSheet::get();
-    for (auto _ : state) {
-        fixture.sheet->updateDependency(SpreadRange(), true);
-        fixture.sheet->updateDependencyExec();
-    }
+    RecalcSheet& fixture = RecalcSheet::get(false);
+    for (auto _ : state)
+        fixture.fullRecalculation();
 }
 BENCHMARK(BM_SpreadFullRecalculationUnchanged)->Unit(benchmark::kMillisecond);
 
 void BM_SpreadChangeOfA1(benchmark::State& state) {
-    RecalcSheet& fixture = RecalcSheet::get();
+    RecalcSheet& fixture = RecalcSheet::get(state.range(0) != 0);
     std::int64_t value = 1;
     for (auto _ : state) {
         fixture.sheet->setFormulaOrValue(0, 0, Primitive::Integer(++value % 7 + 1), false, 1, false);
@@ -103,6 +148,17 @@ void BM_SpreadChangeOfA1(benchmark::State& state) {
                                             });
     state.counters["cells"] = double(reached);
 }
-BENCHMARK(BM_SpreadChangeOfA1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpreadChangeOfA1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The sheet 20 columns wide at the height given, filled and then recalculated in full once per
+// iteration: "perFormula" (seconds) and "bytesPerCell" should not grow with the height.
+void BM_SpreadSheetGrowth(benchmark::State& state) {
+    RecalcSheet fixture(false, state.range(0), 20);
+    timeChangingRecalculations(state, fixture);
+    state.counters["perFormula"] = benchmark::Counter(double(state.range(0) * 19) * double(state.iterations()),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpreadSheetGrowth)->Arg(12500)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(2)->Unit(
+    benchmark::kMillisecond);
 
 } // namespace

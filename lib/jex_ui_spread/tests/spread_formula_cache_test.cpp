@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace jex::objects::spread {
 namespace {
@@ -45,6 +46,28 @@ TEST(SpreadFormulaCache, PuttingACachedTextReplacesItsEntry) {
     EXPECT_EQ(cache.count(), 2);
     EXPECT_EQ(cache.find(text(1)), unit(3));
     EXPECT_EQ(cache.texts(), (std::list<string_t>{text(1), text(2)}));
+}
+
+// Cells of one shared formula hand the cache the very text it keeps: found by that text, the
+// entry behaves as when found by an equal copy, through eviction, replacement and return.
+TEST(SpreadFormulaCache, TheKeptTextItselfFindsItsEntryInEveryState) {
+    std::vector<string_t> kept;
+    for (std::size_t n = 0; n <= 1000; ++n)
+        kept.push_back(text(n));
+    SpreadFormulaCache cache;
+    for (std::size_t n = 0; n < 1000; ++n)
+        cache.put(kept[n], unit(n));
+    EXPECT_EQ(cache.find(kept[0]), unit(0));
+    cache.put(kept[1000], unit(1000));
+    EXPECT_EQ(cache.find(kept[1]), nullptr) << "the evicted text is not found by its own buffer either";
+    EXPECT_EQ(cache.find(kept[0]), unit(0));
+    EXPECT_EQ(cache.put(kept[2], unit(3)), unit(3));
+    EXPECT_EQ(cache.find(kept[2]), unit(3)) << "the replaced entry, not the one it replaced";
+    EXPECT_EQ(cache.find(text(2)), unit(3));
+    cache.put(kept[1], unit(1));
+    EXPECT_EQ(cache.find(kept[1]), unit(1)) << "an evicted text put again";
+    EXPECT_EQ(cache.count(), 1000);
+    EXPECT_EQ(cache.texts().front(), kept[1]);
 }
 
 } // namespace

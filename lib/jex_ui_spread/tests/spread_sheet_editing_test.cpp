@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace jex::test {
@@ -139,6 +141,46 @@ TEST(SpreadSheetSort, EqualKeysKeepTheirOrderAndASecondKeyDecides) {
     EXPECT_EQ(column(sheet, 1, 4),
               (std::vector<Primitive>{Primitive::Integer(1), Primitive::Integer(0), Primitive::Integer(1),
                                       Primitive::Integer(0)}));
+}
+
+// Values of every kind, with ties across types and integers too large for a double: in both
+// directions the rows come out as a stable sort by the cells' own comparison puts them.
+TEST(SpreadSheetSort, MixedValuesOrderAsTheCellsCompare) {
+    const std::int64_t large = std::int64_t(1) << 53;
+    const std::vector<Primitive> values = {
+        Primitive::Integer(large + 1), Primitive::Number(2.5), Primitive::Integer(2), Primitive::String(u"b"),
+        Primitive::Number(2.0), Primitive::Integer(large), Primitive::Number(std::nan("")), Primitive(),
+        Primitive::String(u"B"), Primitive::Boolean(true), Primitive::Number(-0.0), Primitive::Integer(0),
+        Primitive::Date(QDateTime(QDate(1900, 1, 3), QTime(0, 0))), Primitive::String(u"a"), Primitive::Boolean(false),
+        Primitive::Integer(-7), Primitive::Number(3.0), Primitive::String(u"b")};
+    const std::int64_t rows = std::int64_t(values.size()) + 1;
+    for (const constants::SortOrder order : {constants::SORTORDER_ASCENDING, constants::SORTORDER_DESCENDING}) {
+        SCOPED_TRACE(order);
+        SpreadSheet sheet = sized(rows, 2);
+        std::vector<SpreadCell> cells;
+        for (std::int64_t r = 0; r < rows; ++r) {
+            SpreadCell* cell = sheet.cell(r, 0);
+            if (r < std::int64_t(values.size()))
+                cell->setValue(values[std::size_t(r)]);
+            else
+                cell->setErrorType(constants::ERROR_NA);
+            sheet.cell(r, 1)->setValue(Primitive::Integer(r));
+            cells.push_back(*cell);
+        }
+        std::vector<std::int64_t> expected(std::size_t(rows), 0);
+        for (std::int64_t r = 0; r < rows; ++r)
+            expected[std::size_t(r)] = r;
+        const bool ascending = order == constants::SORTORDER_ASCENDING;
+        std::stable_sort(expected.begin(), expected.end(), [&](std::int64_t x, std::int64_t y) {
+            const SpreadCell &a = cells[std::size_t(x)], &b = cells[std::size_t(y)];
+            return a != b && a.compareLessThan(b, ascending);
+        });
+        sheet.sort(SpreadRange(1, 1, rows, 2), constants::SORTBY_ROW, {{0, order}}, UNDOPUSH_NONE);
+        std::vector<std::int64_t> sorted;
+        for (std::int64_t r = 0; r < rows; ++r)
+            sorted.push_back(sheet.cellRef(r, 1)->value().toInteger());
+        EXPECT_EQ(sorted, expected);
+    }
 }
 
 TEST(SpreadSheetSort, AHiddenRowStaysAndWholeRowsCarryTheirLines) {

@@ -3,6 +3,7 @@
 // or deleted and blocks are moved, swapped, copied or sorted; the undo of line edits.
 
 #include <jex_ui_spread/extras/spread_reference_functions.h>
+#include <jex_ui_spread/extras/spread_formula_node.h>
 #include <jex_ui_spread/extras/spread_sheet.h>
 
 #include "spread_sheet_support.h"
@@ -15,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 #include <utility>
@@ -258,6 +260,103 @@ TEST(SpreadSheetLines, FormulasFollowInsertedAndDeletedLinesAndCopies) {
         EXPECT_EQ(textAt(sheet, c.movedTo), QString::fromUtf16(c.expected));
         expectLinksSound(sheet);
     }
+}
+
+// The formula cells of a sheet (0-based), row by row.
+std::vector<std::pair<std::int64_t, std::int64_t>> formulaCells(const SpreadSheet& sheet) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> cells;
+    sheet.eachMadeCell([&](const SpreadIndex& i) {
+        if (sheet.cellRef(i)->parsedFormula())
+            cells.emplace_back(i.row() - 1, i.column() - 1);
+    });
+    return cells;
+}
+
+// A block of copies of each table formula shares one parsed tree; after the line edit every
+// copy reads, refers and translates as the same formula alone on a sheet would.
+TEST(SpreadSheetLines, FormulasSharingATreeFollowLineEditsAsEachAlone) {
+    for (const EditCase& c : editCases()) {
+        if (std::string(c.edit) == "copy")
+            continue;
+        SCOPED_TRACE(c.what);
+        SpreadSheet sheet = sized(40, 10);
+        put(sheet, c.cell, c.formula);
+        const SpreadIndex origin = at(c.cell);
+        const std::int64_t top = origin.row() - 1, left = origin.column() - 1;
+        // Copies below and to the right, up to three rows and two columns.
+        for (std::int64_t r = top; r < std::min<std::int64_t>(top + 3, 40); ++r)
+            for (std::int64_t cl = left; cl < std::min<std::int64_t>(left + 2, 10); ++cl)
+                if (r != top || cl != left)
+                    ASSERT_TRUE(sheet.copyRange(top, left, top, left, r, cl, UNDOPUSH_NONE));
+        std::vector<std::pair<std::int64_t, QString>> alone;
+        std::set<const SpreadSharedFormula*> trees;
+        for (const auto& [r, cl] : formulaCells(sheet)) {
+            alone.emplace_back(r * 10 + cl, sheet.cellRef(r, cl)->formula().q_str());
+            trees.insert(sheet.cellRef(r, cl)->parsedFormula()->shared.get());
+        }
+        EXPECT_EQ(trees.size(), 1u) << "copies of one formula share one tree";
+        EXPECT_NE(*trees.begin(), nullptr);
+        ASSERT_TRUE(applyEdit(sheet, c));
+        expectLinksSound(sheet);
+        const SpreadReferenceFunctions& functions = SpreadReferenceFunctions::builtIn();
+        for (const auto& [position, text] : alone) {
+            SpreadSheet single = sized(40, 10);
+            single.setFormula(position / 10, position % 10, string_t(text));
+            ASSERT_TRUE(applyEdit(single, c));
+            for (const auto& [r, cl] : formulaCells(single)) {
+                SCOPED_TRACE(text.toStdString() + " now at " + std::to_string(r + 1) + "," + std::to_string(cl + 1));
+                const SpreadCell* expected = single.cellRef(r, cl);
+                const SpreadCell* shared = sheet.cellRef(r, cl);
+                ASSERT_TRUE(shared->parsedFormula());
+                EXPECT_EQ(shared->formula(), expected->formula());
+                EXPECT_EQ(shared->parsedFormula()->toR1C1Text(), expected->parsedFormula()->toR1C1Text());
+                EXPECT_EQ(shared->referRanges(), expected->referRanges());
+                EXPECT_EQ(shared->script(functions), expected->script(functions));
+            }
+        }
+    }
+}
+
+// A column filled with one formula holds one tree while edits move the whole column with its
+// references; an edit that changes what they read gives them another, again shared.
+TEST(SpreadSheetLines, AFilledColumnKeepsOneSharedTree) {
+    SpreadSheet sheet = sized(200, 6);
+    for (std::int64_t r = 0; r < 50; ++r)
+        sheet.setFormula(r, 1, string_t(QStringLiteral("A%1*2+$D$1").arg(r + 1)));
+    sheet.setFormula(0, 2, string_t(u"A1*3"));
+    const auto treesOfColumn = [&sheet](std::int64_t first) {
+        std::set<const SpreadSharedFormula*> trees;
+        for (std::int64_t r = first; r < first + 50; ++r)
+            trees.insert(sheet.cellRef(r, 1)->parsedFormula()->shared.get());
+        return trees;
+    };
+    const std::set<const SpreadSharedFormula*> filled = treesOfColumn(0);
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_NE(*filled.begin(), nullptr);
+    EXPECT_NE(sheet.cellRef(0, 2)->parsedFormula()->shared.get(), *filled.begin()) << "another text, another tree";
+    // One script text for the column: the compiled unit is found by it without hashing.
+    const SpreadReferenceFunctions& functions = SpreadReferenceFunctions::builtIn();
+    EXPECT_EQ(sheet.cellRef(0, 1)->script(functions).q_str().constData(),
+              sheet.cellRef(49, 1)->script(functions).q_str().constData());
+    std::set<SpreadIndex> dependents;
+    // Rows 10 and 11 apart: each formula moves with its A cell, $D$1 stays above.
+    ASSERT_TRUE(sheet.insertRows(10, 2, dependents, UNDOPUSH_NONE));
+    std::set<const SpreadSharedFormula*> moved;
+    for (std::int64_t r = 0; r < 52; ++r)
+        if (r != 10 && r != 11)
+            moved.insert(sheet.cellRef(r, 1)->parsedFormula()->shared.get());
+    EXPECT_EQ(moved, filled);
+    EXPECT_EQ(sheet.cellRef(12, 1)->formula().q_str(), QStringLiteral("A13 * 2 + $D$1"));
+    // One row at the top moves $D$1 too: every formula reads $D$2 now, from one new tree.
+    ASSERT_TRUE(sheet.insertRows(0, 1, dependents, UNDOPUSH_NONE));
+    std::set<const SpreadSharedFormula*> again;
+    for (std::int64_t r = 1; r < 53; ++r)
+        if (r != 11 && r != 12)
+            again.insert(sheet.cellRef(r, 1)->parsedFormula()->shared.get());
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NE(*again.begin(), *filled.begin());
+    EXPECT_EQ(sheet.cellRef(1, 1)->formula().q_str(), QStringLiteral("A2 * 2 + $D$2"));
+    EXPECT_EQ(sheet.cellRef(52, 1)->formula().q_str(), QStringLiteral("A53 * 2 + $D$2"));
 }
 
 // Calc over its Python bridge: each formula is entered, the same edit made, and the formula

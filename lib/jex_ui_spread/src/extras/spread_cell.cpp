@@ -280,7 +280,7 @@ SpreadCell::SpreadCell(const SpreadCell& other)
     : mValue(other.mValue), mErrorType(other.mErrorType), mStyle(other.mStyle), mFormula(other.mFormula),
       mFormulaR1C1(other.mFormulaR1C1), mTag(other.mTag), mComment(other.mComment), mHtml(other.mHtml),
       mLock(other.mLock) {
-    if (other.mLinks && (other.mLinks->parsed.root || !other.mLinks->referRanges.empty())) {
+    if (other.mLinks && (other.mLinks->parsed.valid() || !other.mLinks->referRanges.empty())) {
         mLinks = std::make_unique<SpreadCellLinks>();
         mLinks->parsed = other.mLinks->parsed;
         mLinks->script = other.mLinks->script;
@@ -310,10 +310,7 @@ const string_t& SpreadCell::script(const SpreadReferenceFunctions& functions) co
     if (!mLinks)
         return none;
     if (mLinks->scriptStale) {
-        QString script = mLinks->parsed.toScript(functions);
-        if (!script.isEmpty())
-            script += u';';
-        mLinks->script = string_t(std::move(script));
+        mLinks->script = string_t(mLinks->parsed.toStatement(functions));
         mLinks->scriptStale = false;
     }
     return mLinks->script;

@@ -3,6 +3,8 @@
 
 #include <jex_ui_spread/extras/spread_formula_node.h>
 
+#include <algorithm>
+
 namespace jex::objects::spread {
 namespace {
 
@@ -69,6 +71,67 @@ bool shiftPart(std::int64_t& value, bool absolute, std::int64_t offset) {
     return value > 0;
 }
 
+std::int64_t shifted(std::int64_t value, bool absolute, std::int64_t offset) {
+    shiftPart(value, absolute, offset);
+    return value;
+}
+
+// Whether moving a shared tree's formula by (rows, columns) from the tree's base keeps every
+// reference on the sheet: the tree then reads the same there.
+bool staysOnSheet(const SpreadFormulaNode& node, std::int64_t rows, std::int64_t columns) {
+    if (node.kind == SpreadFormulaNode::CellRef) {
+        const auto& reference = static_cast<const SpreadFormulaCellRef&>(node);
+        std::int64_t row = reference.row, column = reference.column;
+        return !reference.invalid && shiftPart(row, reference.rowAbsolute, rows) &&
+               shiftPart(column, reference.columnAbsolute, columns);
+    }
+    if (node.kind == SpreadFormulaNode::CellRefRange && static_cast<const SpreadFormulaCellRefRange&>(node).invalid)
+        return false;
+    return std::all_of(node.mChildren.begin(), node.mChildren.end(),
+                       [&](const SpreadFormulaNodePtr& child) { return staysOnSheet(*child, rows, columns); });
+}
+
+// One axis of an insertion or deletion seen from a shared tree placed at its formula's base:
+// the tree reads the same afterwards when every relative coordinate moves as the formula's cell
+// does and every absolute one stays.
+struct AxisChange {
+    std::int64_t at;
+    std::int64_t delta;
+    std::int64_t last;
+    std::int64_t placed; // the formula's base less the tree's
+    std::int64_t moved;  // how far the formula's cell moves
+
+    bool keepsPoint(std::int64_t value, bool absolute) const {
+        const std::int64_t before = shifted(value, absolute, placed);
+        std::int64_t after = before;
+        return adjustPoint(after, at, delta, last) && after == shifted(before, absolute, moved);
+    }
+    bool keepsInterval(const SpreadFormulaCellRef& start, const SpreadFormulaCellRef& end, bool rows) const {
+        const bool startAbsolute = rows ? start.rowAbsolute : start.columnAbsolute;
+        const bool endAbsolute = rows ? end.rowAbsolute : end.columnAbsolute;
+        const std::int64_t p = shifted(rows ? start.row : start.column, startAbsolute, placed);
+        const std::int64_t q = shifted(rows ? end.row : end.column, endAbsolute, placed);
+        std::int64_t p2 = p, q2 = q;
+        return adjustInterval(p2, q2, at, delta, last) && p2 == shifted(p, startAbsolute, moved) &&
+               q2 == shifted(q, endAbsolute, moved);
+    }
+};
+
+bool keepsForm(const SpreadFormulaNode& node, const AxisChange& rows, const AxisChange& columns) {
+    if (node.kind == SpreadFormulaNode::CellRef) {
+        const auto& reference = static_cast<const SpreadFormulaCellRef&>(node);
+        return !reference.invalid && rows.keepsPoint(reference.row, reference.rowAbsolute) &&
+               columns.keepsPoint(reference.column, reference.columnAbsolute);
+    }
+    if (node.kind == SpreadFormulaNode::CellRefRange) {
+        const auto& range = static_cast<const SpreadFormulaCellRefRange&>(node);
+        return !range.invalid && rows.keepsInterval(range.start(), range.end(), true) &&
+               columns.keepsInterval(range.start(), range.end(), false);
+    }
+    return std::all_of(node.mChildren.begin(), node.mChildren.end(),
+                       [&](const SpreadFormulaNodePtr& child) { return keepsForm(*child, rows, columns); });
+}
+
 } // namespace
 
 bool SpreadFormulaNode::adjustForInsertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
@@ -129,7 +192,15 @@ bool SpreadFormulaCellRefRange::shiftRelative(std::int64_t rowOffset, std::int64
     return !invalid;
 }
 
+// A shared tree that reads the same at the new base stays shared: only the base moves.
 bool SpreadFormula::moveTo(std::int64_t row, std::int64_t column) {
+    if (shared && row > 0 && column > 0 &&
+        staysOnSheet(*shared->root, row - shared->baseRow, column - shared->baseColumn)) {
+        baseRow = row;
+        baseColumn = column;
+        return true;
+    }
+    own();
     if (!root || row <= 0 || column <= 0)
         return false;
     const bool ok = root->shiftRelative(row - baseRow, column - baseColumn);
@@ -140,6 +211,17 @@ bool SpreadFormula::moveTo(std::int64_t row, std::int64_t column) {
 
 bool SpreadFormula::insertDelete(std::int64_t row, std::int64_t column, std::int64_t rowDelta,
                                  std::int64_t columnDelta, std::int64_t lastRow, std::int64_t lastColumn) {
+    if (shared) {
+        std::int64_t r = baseRow, c = baseColumn;
+        if (adjustPoint(r, row, rowDelta, lastRow) && adjustPoint(c, column, columnDelta, lastColumn) &&
+            keepsForm(*shared->root, AxisChange{row, rowDelta, lastRow, baseRow - shared->baseRow, r - baseRow},
+                      AxisChange{column, columnDelta, lastColumn, baseColumn - shared->baseColumn, c - baseColumn})) {
+            baseRow = r;
+            baseColumn = c;
+            return true;
+        }
+        own();
+    }
     if (!root)
         return false;
     const bool ok = root->adjustForInsertDelete(row, column, rowDelta, columnDelta, lastRow, lastColumn);

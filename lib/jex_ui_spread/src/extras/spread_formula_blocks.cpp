@@ -196,6 +196,7 @@ bool SpreadFormulaCellRefRange::swapBlocks(const SpreadRange& first, const Sprea
 
 bool SpreadFormula::moveBlock(std::int64_t srcTop, std::int64_t srcLeft, std::int64_t srcBottom,
                               std::int64_t srcRight, std::int64_t dstTop, std::int64_t dstLeft) {
+    own();
     if (!root)
         return false;
     const SpreadRange source(srcTop, srcLeft, srcBottom, srcRight);
@@ -211,6 +212,7 @@ bool SpreadFormula::moveBlock(std::int64_t srcTop, std::int64_t srcLeft, std::in
 bool SpreadFormula::swapBlocks(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                                std::int64_t secondTop, std::int64_t secondLeft, std::int64_t cellRow,
                                std::int64_t cellColumn) {
+    own();
     if (!root)
         return false;
     const SpreadRange first(top, left, bottom, right);

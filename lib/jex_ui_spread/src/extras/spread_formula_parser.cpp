@@ -306,6 +306,7 @@ bool SpreadFormula::parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::i
     baseRow = row;
     baseColumn = column;
     a1Style = a1 ? 1 : 0;
+    shared.reset();
     tokens->position = 0;
     if (tokens->currentKind() == Token::End) {
         root.reset();
@@ -322,13 +323,15 @@ bool SpreadFormula::parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::i
     return true;
 }
 
+// A shared tree is copied by its handle: it is never changed.
 SpreadFormula::SpreadFormula(const SpreadFormula& other)
-    : root(other.root ? other.root->clone() : nullptr), baseRow(other.baseRow), baseColumn(other.baseColumn),
-      a1Style(other.a1Style) {}
+    : root(other.root ? other.root->clone() : nullptr), shared(other.shared), baseRow(other.baseRow),
+      baseColumn(other.baseColumn), a1Style(other.a1Style) {}
 
 SpreadFormula& SpreadFormula::operator=(const SpreadFormula& other) {
     if (this != &other) {
         root = other.root ? other.root->clone() : nullptr;
+        shared = other.shared;
         baseRow = other.baseRow;
         baseColumn = other.baseColumn;
         a1Style = other.a1Style;
@@ -337,21 +340,35 @@ SpreadFormula& SpreadFormula::operator=(const SpreadFormula& other) {
 }
 
 QString SpreadFormula::toScript(const SpreadReferenceFunctions& functions) const {
+    if (shared)
+        return placedCopy()->toScript(baseRow, baseColumn, 0, functions);
     return root ? root->toScript(baseRow, baseColumn, 0, functions) : QString();
 }
-QString SpreadFormula::toA1Text() const { return root ? root->toA1Text() : QString(); }
-QString SpreadFormula::toR1C1Text() const { return root ? root->toR1C1Text(baseRow, baseColumn) : QString(); }
+
+
+QString SpreadFormula::toA1Text() const {
+    if (shared)
+        return placedCopy()->toA1Text();
+    return root ? root->toA1Text() : QString();
+}
+
+// Formulas share a tree only when their R1C1 texts are equal, so the shared one reads the same.
+QString SpreadFormula::toR1C1Text() const {
+    if (shared)
+        return shared->root->toR1C1Text(shared->baseRow, shared->baseColumn);
+    return root ? root->toR1C1Text(baseRow, baseColumn) : QString();
+}
 
 SpreadRangeArray SpreadFormula::references() const {
     SpreadRangeArray out;
-    if (root)
-        root->collectReferences(out);
+    collectReferences(out);
     return out;
 }
 
 bool SpreadFormula::setBaseCell(std::int64_t row, std::int64_t column) {
     if (row <= 0 || column <= 0)
         return false;
+    own();
     baseRow = row;
     baseColumn = column;
     return true;

@@ -22,6 +22,7 @@ SpreadSheet& SpreadSheet::operator=(const SpreadSheet& other) {
         mRows = other.mRows;
         mColumns = other.mColumns;
         mCells = other.mCells;
+        forgetStoredRow();
         // A copied cell leaves behind the cells that refer to it; the copy has the same places.
         for (auto& [row, cells] : mCells) {
             const CellRow& original = other.mCells.at(row);
@@ -58,6 +59,8 @@ SpreadSheet& SpreadSheet::operator=(SpreadSheet&& other) {
     mRows = std::move(other.mRows);
     mColumns = std::move(other.mColumns);
     mCells = std::move(other.mCells);
+    forgetStoredRow();
+    other.forgetStoredRow();
     mSelectedRanges = std::move(other.mSelectedRanges);
     mActiveCellIndex = other.mActiveCellIndex;
     mMerges = std::move(other.mMerges);
@@ -87,10 +90,26 @@ bool SpreadSheet::freshLock(std::int64_t row, std::int64_t column) const {
     return (line && line->defaultLockValue()) || (columnLine && columnLine->defaultLockValue());
 }
 
+const SpreadSheet::CellRow* SpreadSheet::storedRow(std::int64_t row) const {
+    if (row == mStoredRow)
+        return mStoredCells;
+    const auto found = mCells.find(row);
+    if (found == mCells.end())
+        return nullptr;
+    mStoredRow = row;
+    mStoredCells = &found->second;
+    return mStoredCells;
+}
+
 SpreadCell* SpreadSheet::cell(std::int64_t row, std::int64_t column) {
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return nullptr;
-    CellRow& cells = mCells[row];
+    if (row != mStoredRow) {
+        mStoredCells = &mCells[row];
+        mStoredRow = row;
+    }
+    // The sheet itself is not const here.
+    CellRow& cells = const_cast<CellRow&>(*mStoredCells);
     if (std::int64_t(cells.size()) <= column) {
         for (std::int64_t c = std::int64_t(cells.size()); c <= column; ++c)
             cells.emplace_back(freshLock(row, c));
@@ -101,8 +120,8 @@ SpreadCell* SpreadSheet::cell(std::int64_t row, std::int64_t column) {
 bool SpreadSheet::isMaterialised(std::int64_t row, std::int64_t column) const {
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return false;
-    const auto found = mCells.find(row);
-    return found != mCells.end() && std::int64_t(found->second.size()) > column;
+    const CellRow* cells = storedRow(row);
+    return cells && std::int64_t(cells->size()) > column;
 }
 
 const SpreadCell* SpreadSheet::cellRef(std::int64_t row, std::int64_t column) const {
@@ -110,10 +129,10 @@ const SpreadCell* SpreadSheet::cellRef(std::int64_t row, std::int64_t column) co
     static const SpreadCell locked(true);
     if (row < 0 || row >= mMaxRows || column < 0 || column >= mMaxColumns)
         return nullptr;
-    const auto found = mCells.find(row);
-    if (found == mCells.end() || std::int64_t(found->second.size()) <= column)
+    const CellRow* cells = storedRow(row);
+    if (!cells || std::int64_t(cells->size()) <= column)
         return freshLock(row, column) ? &locked : &unlocked;
-    return &found->second[std::size_t(column)];
+    return &(*cells)[std::size_t(column)];
 }
 
 SpreadLine* SpreadSheet::row(std::int64_t row) { return const_cast<SpreadLine*>(std::as_const(*this).row(row)); }
@@ -179,6 +198,7 @@ void SpreadSheet::allocate(std::int64_t rows, std::int64_t columns) {
     } else {
         mMerges.clear();
         mCells.clear();
+        forgetStoredRow();
         if (rows == 0)
             mRowHeader.merges().clear();
         if (columns == 0)

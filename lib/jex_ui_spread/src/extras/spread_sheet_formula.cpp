@@ -124,7 +124,7 @@ void SpreadSheet::eachReferredLinks(const SpreadRangeArray& ranges, const std::f
 
 void SpreadSheet::refreshFormula(SpreadCell& target) {
     SpreadCellLinks* links = target.links();
-    if (!links || !links->parsed.root) {
+    if (!links || !links->parsed.valid()) {
         if (links)
             links->clearFormula();
         return;
@@ -133,7 +133,8 @@ void SpreadSheet::refreshFormula(SpreadCell& target) {
     links->script = string_t();
     links->scriptStale = true;
     links->referRanges.clear();
-    links->parsed.root->collectReferences(links->referRanges);
+    links->parsed.collectReferences(links->referRanges);
+    mFormulaPool.share(links->parsed);
 }
 
 void SpreadSheet::placeFormula(std::int64_t row, std::int64_t column, const string_t& text, bool r1c1,
@@ -163,7 +164,8 @@ void SpreadSheet::placeFormula(std::int64_t row, std::int64_t column, const stri
         refreshFormula(*target);
     } else {
         made.scriptStale = true;
-        made.parsed.root->collectReferences(made.referRanges);
+        made.parsed.collectReferences(made.referRanges);
+        mFormulaPool.share(made.parsed);
     }
     linkCell(row, column);
 }
@@ -276,7 +278,7 @@ void SpreadSheet::updateReferredCellAffectTo(std::int64_t row, std::int64_t colu
         return;
     SpreadCellLinks* links = target->links();
     links->referRanges.clear();
-    links->parsed.root->collectReferences(links->referRanges);
+    links->parsed.collectReferences(links->referRanges);
     linkCell(row, column);
 }
 

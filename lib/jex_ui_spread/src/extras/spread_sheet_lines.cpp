@@ -126,7 +126,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
             return;
         SpreadCell* stays = cell(dependent);
         SpreadCellLinks* links = stays ? stays->links() : nullptr;
-        if (!links || !links->parsed.root || links->visitWalk == following)
+        if (!links || !links->parsed.valid() || links->visitWalk == following)
             return;
         links->visitWalk = following;
         links->parsed.insertDelete(rows ? change.at : 0, rows ? 0 : change.at, rows ? count : 0, rows ? 0 : count,
@@ -147,6 +147,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
 
     // The cells and lines themselves.
     if (rows) {
+        forgetStoredRow();
         if (inserting) {
             for (auto it = mCells.end(); it != mCells.begin();) {
                 --it;
@@ -210,7 +211,7 @@ bool SpreadSheet::changeLines(bool rows, std::int64_t first, std::int64_t count,
         CellRow& cells = it->second;
         for (std::size_t c = rows ? 0 : std::size_t(movedFirst); c < cells.size(); ++c) {
             SpreadCellLinks* links = cells[c].links();
-            if (!links || !links->parsed.root)
+            if (!links || !links->parsed.valid())
                 continue;
             links->parsed.insertDelete(rows ? change.at : 0, rows ? 0 : change.at, rows ? count : 0,
                                        rows ? 0 : count, MAX_ROWS, MAX_COLUMNS);

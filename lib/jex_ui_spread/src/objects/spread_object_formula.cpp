@@ -306,7 +306,7 @@ Variant SpreadObject::fncIsFormulaValid(ActorContext& context, std::vector<Varia
     if (!tokens->tokenize(text, true) || !formula.parse(tokens, 1, 1, true))
         return Variant(Primitive::Boolean(false));
     try {
-        const string_t script(formula.toScript(SpreadReferenceFunctions::of(context)) + u';');
+        const string_t script(formula.toStatement(SpreadReferenceFunctions::of(context)));
         compileFormulaScript(context, script);
         return Variant(Primitive::Boolean(true));
     } catch (const jex_exception& e) {

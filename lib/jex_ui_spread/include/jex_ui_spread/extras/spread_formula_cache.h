@@ -35,8 +35,13 @@ public:
 private:
     using Order = std::list<std::pair<string_t, Unit>>;
     Order mOrder;
+    void forgetBuffer(const string_t& key);
+
     // Hashed rather than ordered: a lookup per evaluated cell, no order of texts needed.
     std::unordered_map<string_t, Order::iterator> mIndex;
+    // The entries by the address of their key's text: formulas that share a tree share their
+    // script text, so most lookups find it without hashing the text.
+    std::unordered_map<const void*, Order::iterator> mByBuffer;
     std::int64_t mCount = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include <jex_ui_spread/extras/spread_index.h>
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -136,18 +137,41 @@ public:
     bool invalid = false;
 };
 
-// The parsed part of a cell's formula.
+// One parsed tree that the formulas of the same relative text share, as it stands at the cell
+// that made it. It is never changed: a formula about to change takes a copy of its own.
+struct SpreadSharedFormula {
+    SpreadFormulaNodePtr root;
+    std::int64_t baseRow = 1;
+    std::int64_t baseColumn = 1;
+    // Without range references the script is the same at every cell (relative references are
+    // written as offsets), so it is translated once for all.
+    bool positionFree = false;
+    mutable QString statement;
+};
+
+// The parsed part of a cell's formula: a tree of its own, or a shared one (see
+// SpreadFormulaPool) read as if its relative references were placed at this formula's base.
 class SpreadFormula {
 public:
     SpreadFormula() = default;
     SpreadFormula(const SpreadFormula& other);
     SpreadFormula& operator=(const SpreadFormula& other);
+    SpreadFormula(SpreadFormula&&) noexcept = default;
+    SpreadFormula& operator=(SpreadFormula&&) noexcept = default;
+
+    // A tree, own or shared; false for no formula or one that did not parse.
+    bool valid() const { return root || shared; }
+    bool isShared() const { return bool(shared); }
+    void collectReferences(SpreadRangeArray& out) const;
 
     // Builds the tree from the tokens; false (and no tree) on a syntax error or no tokens.
     bool parse(std::shared_ptr<SpreadFormulaTokenizer> tokens, std::int64_t baseRow, std::int64_t baseColumn,
                bool a1Style);
     // The script text; the functions that take references are those of the table given.
     QString toScript(const SpreadReferenceFunctions& functions) const;
+    // The script as the one statement the sheet compiles (empty without a tree); formulas that
+    // share a position-free tree share its text.
+    QString toStatement(const SpreadReferenceFunctions& functions) const;
     QString toA1Text() const;
     QString toR1C1Text() const;
     QString toStyleText() const { return a1Style ? toA1Text() : toR1C1Text(); }
@@ -168,10 +192,33 @@ public:
     bool swapBlocks(std::int64_t top, std::int64_t left, std::int64_t bottom, std::int64_t right,
                     std::int64_t secondTop, std::int64_t secondLeft, std::int64_t cellRow, std::int64_t cellColumn);
 
+    // The own tree; null while the formula is shared.
     SpreadFormulaNodePtr root;
+    std::shared_ptr<const SpreadSharedFormula> shared;
     std::int64_t baseRow = 1;
     std::int64_t baseColumn = 1;
     std::int32_t a1Style = 1;
+
+private:
+    friend class SpreadFormulaPool;
+    // The shared tree copied and placed at the base, to change or to read absolute positions.
+    SpreadFormulaNodePtr placedCopy() const;
+    void own();
+};
+
+// The shared trees of a sheet's formulas, by their relative (R1C1) text and reference style: a
+// column filled with one formula holds one tree. Trees no formula uses any more are dropped.
+class SpreadFormulaPool {
+public:
+    // The formula's own tree is given up for the shared one of its text (made from it when
+    // there is none). A tree with a reference before the first line stays its own: moved to
+    // another base, it would not read the same.
+    void share(SpreadFormula& formula);
+    std::size_t size() const { return std::size_t(mForms.size()); }
+
+private:
+    QHash<QString, std::weak_ptr<const SpreadSharedFormula>> mForms;
+    std::size_t mPruneAt = 1024;
 };
 
 } // namespace jex::objects::spread

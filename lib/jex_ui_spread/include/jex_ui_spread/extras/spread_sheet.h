@@ -694,6 +694,13 @@ private:
     // cells in place as the row grows.
     using CellRow = std::deque<SpreadCell>;
 
+    // The stored cells of a row, null when it has none. The row last reached is kept, so that
+    // a walk along a row looks the map up once; rows removed or renumbered forget it.
+    const CellRow* storedRow(std::int64_t row) const;
+    void forgetStoredRow() const {
+        mStoredRow = -1;
+        mStoredCells = nullptr;
+    }
     void allocate(std::int64_t rows, std::int64_t columns);
     void carryMergeBorders(const IJEXObject& owner, const SpreadRange& range);
     // The positions a referred range covers, cut to the sheet; an invalid range when none.
@@ -702,8 +709,9 @@ private:
     // The link records of the made cells the ranges cover.
     void eachReferredLinks(const SpreadRangeArray& ranges, const std::function<void(SpreadCellLinks&)>& visit);
     void unlinkCell(std::int64_t row, std::int64_t column);
-    // The cell's text and script rebuilt from its parsed formula, and its referRanges listed again.
-    static void refreshFormula(SpreadCell& cell);
+    // The cell's text and script rebuilt from its parsed formula, its referRanges listed again,
+    // and its tree shared again with the formulas of the same relative text.
+    void refreshFormula(SpreadCell& cell);
     // A stored formula changed by `change`, its texts and references written again, and linked
     // where it now refers when `link` is set.
     void rebaseFormula(std::int64_t row, std::int64_t column, const std::function<void(SpreadFormula&)>& change,
@@ -788,6 +796,8 @@ private:
     std::vector<SpreadLine> mRows;
     std::vector<SpreadLine> mColumns;
     std::map<std::int64_t, CellRow> mCells;
+    mutable std::int64_t mStoredRow = -1;
+    mutable const CellRow* mStoredCells = nullptr;
     SpreadRangeArray mSelectedRanges;
     SpreadIndex mActiveCellIndex;
     SpreadMerge mMerges;
@@ -813,6 +823,7 @@ private:
     mutable std::vector<SpreadRange> mAutoMergeCache;
     QByteArray mTheme;
     SpreadUndoBuffer mUndoBuffer;
+    SpreadFormulaPool mFormulaPool;
     mutable std::uint64_t mDependencyWalks = 0;
     // Set once a formula of the sheet has had a wide reference: only then do the walks look
     // for such formulas.
